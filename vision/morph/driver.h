@@ -111,6 +111,22 @@ void rowPass(const T* s, T* d, int32_t n, int32_t taps, int32_t stride) {
     return;
   }
   int32_t i = 0;
+  for (; i + 4 * P::kN <= n; i += 4 * P::kN) {
+    const T* p = s + i;
+    V a0 = simd::load<V>(p), a1 = simd::load<V>(p + P::kN), a2 = simd::load<V>(p + 2 * P::kN),
+      a3 = simd::load<V>(p + 3 * P::kN);
+    for (int32_t k = 1; k < taps; ++k) {
+      p += stride;
+      a0 = P::vec(a0, simd::load<V>(p));
+      a1 = P::vec(a1, simd::load<V>(p + P::kN));
+      a2 = P::vec(a2, simd::load<V>(p + 2 * P::kN));
+      a3 = P::vec(a3, simd::load<V>(p + 3 * P::kN));
+    }
+    simd::store(d + i, a0);
+    simd::store(d + i + P::kN, a1);
+    simd::store(d + i + 2 * P::kN, a2);
+    simd::store(d + i + 3 * P::kN, a3);
+  }
   for (; i + 2 * P::kN <= n; i += 2 * P::kN) {
     V a = simd::load<V>(s + i), b = simd::load<V>(s + i + P::kN);
     for (int32_t k = 1; k < taps; ++k) {
@@ -141,45 +157,93 @@ void rowPass(const T* s, T* d, int32_t n, int32_t taps, int32_t stride) {
 }
 
 // d[i] = fold of `count` ring rows, top row first: slot `first`, then the following slots cyclically (mh
-// slots of ringLen values).
-template <class T, bool kMax>
-void columnPass(const T* ring, int32_t ringLen, int32_t mh, int32_t first, int32_t count, T* d, int32_t n) {
+// slots of ringLen values). C is the count where it is fixed (the common windows: the rows' addresses
+// taken once, the folds unrolled), 0 for any (the rows as two runs of consecutive slots).
+//
+// kPair (integers, whose extreme does not depend on the order): the count rows are those two destination
+// rows share, `older` the ring row above them and d2 holds the row below them on entry. Then d[i] takes
+// the shared fold with older[i], d2[i] the shared fold with the entry's d2[i], and older[i] the entry's
+// d2[i] (the ring's newest row). The vector that ends at the last value reads the entry's values of both,
+// saved before anything is stored.
+template <class T, bool kMax, int C, bool kPair>
+void foldRing(const T* ring, int32_t ringLen, int32_t mh, int32_t first, int32_t count, T* d, int32_t n,
+              T* older, T* d2) {
+  static_assert(!kPair || !std::is_same_v<T, float>, "pairs regroup the fold: integers only");
   using P = Pick<T, kMax>;
   using V = typename P::V;
+  const intptr_t len = ringLen;
+  const T* rows[C ? C : 1];
+  if constexpr (C > 0)
+    for (int32_t k = 0, slot = first; k < C; ++k, slot = slot + 1 == mh ? 0 : slot + 1) rows[k] = ring + slot * len;
+  const int32_t run0 = count < mh - first ? count : mh - first, run1 = count - run0;
+  const T* top = ring + first * len;
+  // f(row) for the window's rows after the top one, in order.
+  auto rest = [&](auto&& f) {
+    if constexpr (C > 0) {
+      for (int32_t k = 1; k < C; ++k) f(rows[k]);
+    } else {
+      const T* r = top + len;
+      for (int32_t k = 1; k < run0; ++k, r += len) f(r);
+      r = ring;
+      for (int32_t k = 0; k < run1; ++k, r += len) f(r);
+    }
+  };
+  V lastOlder{}, lastNew{};
+  if (kPair && n >= P::kN) {
+    lastOlder = simd::load<V>(older + n - P::kN);
+    lastNew = simd::load<V>(d2 + n - P::kN);
+  }
+  auto put = [&](int32_t i, V a, V o, V nw) {
+    if constexpr (kPair) {
+      simd::store(d + i, P::vec(a, o));
+      simd::store(d2 + i, P::vec(a, nw));
+      simd::store(older + i, nw);
+    } else {
+      simd::store(d + i, a);
+    }
+  };
+  auto entry = [&](const T* p, int32_t i) { return kPair ? simd::load<V>(p + i) : V{}; };
   int32_t i = 0;
   for (; i + 2 * P::kN <= n; i += 2 * P::kN) {
-    const T* r = ring + static_cast<intptr_t>(first) * ringLen;
-    V a = simd::load<V>(r + i), b = simd::load<V>(r + i + P::kN);
-    int32_t slot = first;
-    for (int32_t k = 1; k < count; ++k) {
-      if (++slot == mh) slot = 0;
-      r = ring + static_cast<intptr_t>(slot) * ringLen;
+    V a = simd::load<V>(top + i), b = simd::load<V>(top + i + P::kN);
+    rest([&](const T* r) {
       a = P::vec(a, simd::load<V>(r + i));
       b = P::vec(b, simd::load<V>(r + i + P::kN));
-    }
-    simd::store(d + i, a);
-    simd::store(d + i + P::kN, b);
+    });
+    const V o0 = entry(older, i), o1 = entry(older, i + P::kN), n0 = entry(d2, i), n1 = entry(d2, i + P::kN);
+    put(i, a, o0, n0);
+    put(i + P::kN, b, o1, n1);
   }
   // The rest in single vectors, the last one ending at the last value.
   for (; i < n && n >= P::kN; i += P::kN) {
-    if (i + P::kN > n) i = n - P::kN;
-    const T* r = ring + static_cast<intptr_t>(first) * ringLen;
-    V a = simd::load<V>(r + i);
-    int32_t slot = first;
-    for (int32_t k = 1; k < count; ++k) {
-      if (++slot == mh) slot = 0;
-      a = P::vec(a, simd::load<V>(ring + static_cast<intptr_t>(slot) * ringLen + i));
-    }
-    simd::store(d + i, a);
+    const bool last = i + P::kN >= n;
+    if (last) i = n - P::kN;
+    V a = simd::load<V>(top + i);
+    rest([&](const T* r) { a = P::vec(a, simd::load<V>(r + i)); });
+    put(i, a, last ? lastOlder : entry(older, i), last ? lastNew : entry(d2, i));
   }
   for (; i < n; ++i) {
-    T a = ring[static_cast<intptr_t>(first) * ringLen + i];
-    int32_t slot = first;
-    for (int32_t k = 1; k < count; ++k) {
-      if (++slot == mh) slot = 0;
-      a = P::one(a, ring[static_cast<intptr_t>(slot) * ringLen + i]);
+    T a = top[i];
+    rest([&](const T* r) { a = P::one(a, r[i]); });
+    if constexpr (kPair) {
+      const T o = older[i], nw = d2[i];
+      d[i] = P::one(a, o);
+      d2[i] = P::one(a, nw);
+      older[i] = nw;
+    } else {
+      d[i] = a;
     }
-    d[i] = a;
+  }
+}
+
+template <class T, bool kMax, bool kPair = false>
+void columnPass(const T* ring, int32_t ringLen, int32_t mh, int32_t first, int32_t count, T* d, int32_t n,
+                T* older = nullptr, T* d2 = nullptr) {
+  switch (count) {
+    case 3: return foldRing<T, kMax, 3, kPair>(ring, ringLen, mh, first, count, d, n, older, d2);
+    case 4: return foldRing<T, kMax, 4, kPair>(ring, ringLen, mh, first, count, d, n, older, d2);
+    case 5: return foldRing<T, kMax, 5, kPair>(ring, ringLen, mh, first, count, d, n, older, d2);
+    default: return foldRing<T, kMax, 0, kPair>(ring, ringLen, mh, first, count, d, n, older, d2);
   }
 }
 
@@ -209,27 +273,30 @@ void separable(Next&& next, T* dst, intptr_t dstStep, int32_t w, int32_t h, int3
   const int32_t ringLen = static_cast<int32_t>(align32(static_cast<int64_t>(n) * sizeof(T)) / sizeof(T));
   for (int32_t r = 0; r < mh - 1; ++r) next(ring + static_cast<intptr_t>(r) * ringLen);
   int32_t slot = mh - 1;
-  if (!std::is_same_v<T, float> && mh >= 5) {
-    // Integers: two destination rows share mh - 1 window rows; their fold goes to the second row first.
-    auto at = [&](int32_t k) { return ring + static_cast<intptr_t>(k) * ringLen; };
-    for (int32_t y = 0; y < h;) {
-      next(at(slot));
-      const int32_t oldest = slot + 1 == mh ? 0 : slot + 1;
-      if (y + 1 < h) {
-        T* d1 = byteAdd(dst, dstStep);
-        columnPass<T, kMax>(ring, ringLen, mh, oldest + 1 == mh ? 0 : oldest + 1, mh - 1, d1, n);
-        pairFold<T, kMax>(d1, at(oldest), dst, n);
-        next(at(oldest));
-        pairFold<T, kMax>(d1, at(oldest), d1, n);
-        slot = oldest + 1 == mh ? 0 : oldest + 1;
-        dst = byteAdd(d1, dstStep);
-        y += 2;
-      } else {
-        columnPass<T, kMax>(ring, ringLen, mh, oldest, mh, dst, n);
-        y += 1;
+  if constexpr (!std::is_same_v<T, float>) {
+    if (mh >= 5) {
+      // Integers: two destination rows share mh - 1 window rows. The row below them is made in the second
+      // destination row, then one pass folds the shared rows with the oldest into the first destination row
+      // and with that row into the second, and moves it into the oldest row's slot.
+      auto at = [&](int32_t k) { return ring + static_cast<intptr_t>(k) * ringLen; };
+      for (int32_t y = 0; y < h;) {
+        next(at(slot));
+        const int32_t oldest = slot + 1 == mh ? 0 : slot + 1;
+        if (y + 1 < h) {
+          T* d1 = byteAdd(dst, dstStep);
+          next(d1);
+          const int32_t shared = oldest + 1 == mh ? 0 : oldest + 1;
+          columnPass<T, kMax, true>(ring, ringLen, mh, shared, mh - 1, dst, n, at(oldest), d1);
+          slot = shared;
+          dst = byteAdd(d1, dstStep);
+          y += 2;
+        } else {
+          columnPass<T, kMax>(ring, ringLen, mh, oldest, mh, dst, n);
+          y += 1;
+        }
       }
+      return;
     }
-    return;
   }
   for (int32_t y = 0; y < h; ++y, dst = byteAdd(dst, dstStep)) {
     next(ring + static_cast<intptr_t>(slot) * ringLen);
@@ -338,6 +405,18 @@ inline int32_t mapIndex(int32_t i, int32_t n, uint32_t kind) {
   return i < 0 ? 0 : n - 1;
 }
 
+// One pixel of ch values by a copy of constant size for the layouts (inline moves, the bits as they are),
+// where a call to copy the few bytes of a pixel costs more than the copy.
+template <class T>
+WYQ_SIMD_INLINE void copyPixel(T* d, const T* s, int32_t ch) {
+  switch (ch) {
+    case 1: __builtin_memcpy(d, s, sizeof(T)); break;
+    case 3: __builtin_memcpy(d, s, 3 * sizeof(T)); break;
+    case 4: __builtin_memcpy(d, s, 4 * sizeof(T)); break;
+    default: memcpy(d, s, sizeof(T) * static_cast<size_t>(ch)); break;
+  }
+}
+
 // A bordered copy: the sw x sh source block at (left, top) of a dw x dh destination block (rows dw * ch
 // values apart); every other destination pixel by the kind (1 replicate, 3 mirror, 6 the value).
 template <class T>
@@ -349,18 +428,18 @@ void fillBlock(const T* s, intptr_t srcStep, int32_t sw, int32_t sh, T* d, int32
     T* out = d + r * dstride;
     const int32_t sr = r - top;
     if (kind == BorderConst && (sr < 0 || sr >= sh)) {
-      for (int32_t x = 0; x < dw; ++x) memcpy(out + static_cast<intptr_t>(x) * ch, value, sizeof(T) * ch);
+      for (int32_t x = 0; x < dw; ++x) copyPixel(out + static_cast<intptr_t>(x) * ch, value, ch);
       continue;
     }
     const T* in = byteAdd(s, static_cast<intptr_t>(mapIndex(sr, sh, kind)) * srcStep);
     for (int32_t x = 0; x < left; ++x) {
       const T* px = kind == BorderConst ? value : in + static_cast<intptr_t>(mapIndex(x - left, sw, kind)) * ch;
-      memcpy(out + static_cast<intptr_t>(x) * ch, px, sizeof(T) * ch);
+      copyPixel(out + static_cast<intptr_t>(x) * ch, px, ch);
     }
     memcpy(out + static_cast<intptr_t>(left) * ch, in, sizeof(T) * static_cast<size_t>(sw) * ch);
     for (int32_t x = 0; x < right; ++x) {
       const T* px = kind == BorderConst ? value : in + static_cast<intptr_t>(mapIndex(sw + x, sw, kind)) * ch;
-      memcpy(out + static_cast<intptr_t>(left + sw + x) * ch, px, sizeof(T) * ch);
+      copyPixel(out + static_cast<intptr_t>(left + sw + x) * ch, px, ch);
     }
   }
 }
@@ -415,7 +494,7 @@ StatusCode filterMaxMin(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep
       int32_t r = v++;
       if (r < rt || r >= rb) {
         if (K == BorderConst) {
-          for (int32_t x = 0; x < G; ++x) memcpy(area + static_cast<intptr_t>(x) * px, value, sizeof(T) * ch);
+          for (int32_t x = 0; x < G; ++x) copyPixel(area + static_cast<intptr_t>(x) * px, value, ch);
           pass(area, out, w * ch, mw, ch);
           return;
         }

@@ -300,8 +300,8 @@ TEST(MorphFlat, SixteenBitLayoutsMatchTheModel) {
 }
 TEST(MorphFlat, FloatLayoutsMatchTheModelBitForBit) { sweepLayouts(k32f); }
 
-// Every tail of the widest vector, the ring wrapping (heights up to 9 with 3- and 5-row masks), and one
-// large region, for the separable and the masked paths.
+// Every tail of the widest vector up to three 8u vectors and one (97), the ring wrapping (heights up to 9
+// with 3- and 5-row masks), and one large region, for the separable and the masked paths.
 TEST(MorphFlat, WidthsHeightsAndALargeRegion) {
   const std::vector<Mask> ks = masks();
   // A mask of more members than the masked path keeps in its list (17 x 17 but one cell).
@@ -309,16 +309,18 @@ TEST(MorphFlat, WidthsHeightsAndALargeRegion) {
   many.m[17 * 5 + 3] = 0;
   // A full 9 x 7: integer rows by doubling windows, columns in pairs of destination rows.
   Mask tall = shape("full9x7", 9, 7, nullptr);
-  const Mask* pick[] = {&ks[3], &ks[9], &ks[2], &many, &tall};
+  // Seven taps a row over three rows.
+  Mask seven = shape("full7x3", 7, 3, nullptr);
+  const Mask* pick[] = {&ks[3], &ks[9], &ks[2], &many, &tall, &seven};
   uint64_t seed = 99;
   auto run = [&](auto& lay) {
     for (const Mask* k : pick) {
       const int gen = static_cast<int>(++seed % 2);
-      const Prepared p = prepare(lay, gen, *k, {67, 9}, 0);
+      const Prepared p = prepare(lay, gen, *k, {97, 9}, 0);
       // Replicated edges at every width, and in turn the other kinds and a side in memory (a mirrored side
       // beside a readable one included).
       static const uint32_t words[] = {3, 6, 5, 0x43, 0x83, 0x41, 0x13};
-      for (int w = 1; w <= 67; ++w) {
+      for (int w = 1; w <= 97; ++w) {
         checkOne(lay, gen, w % 2, *k, p, w, 1 + w % 9, 1, ++seed);
         checkOne(lay, gen, (w + 1) % 2, *k, p, w, 1 + (w + 3) % 9, words[w % 7], ++seed);
       }
