@@ -113,16 +113,12 @@ class LevelFlood {
         if (v < c[x]) m[x] = m[x + 1], c[x] = v, st[x] = kDirE;
       }
     if (h_ < 2) return;
-    for (int32_t y = 1; y < h_; ++y) {
-      seedRow(y);
-      sweepRow<Pass::First, false>(y);
-    }
-    bool sticky = false;
-    for (int32_t y = h_ - 2; y >= 0; --y) sweepRow<Pass::Set, true>(y, &sticky);
+    sweep<Pass::First, false>();
+    sweep<Pass::Set, true>();
     do {
-      for (int32_t y = 1; y < h_; ++y) sweepRow<Pass::Check, false>(y);
+      sweep<Pass::Check, false>();
       counter_ = 0;
-      for (int32_t y = h_ - 2; y >= 0; --y) sweepRow<Pass::Check, true>(y);
+      sweep<Pass::Check, true>();
     } while (counter_ > 0);
   }
 
@@ -257,13 +253,23 @@ class LevelFlood {
     return changed;
   }
 
-  // The passes run on a local copy of the flood: the marker stores (8u labels are char stores, which may
-  // alias anything whose address is known) then cannot change its fields, so the row loops keep the
-  // pointers, strides and weights in registers instead of reloading them after every store.
+  // One pass over the rows after the first (downward) or before the last (upward), the first pass seeding
+  // each row as it reaches it. A pass runs on a local copy of the flood, made once: the marker stores (8u
+  // labels are char stores, which may alias anything whose address is known) then cannot change its
+  // fields, so the row loops keep the pointers, strides and weights in registers instead of reloading
+  // them after every store.
   template <Pass pass, bool up>
-  void sweepRow(int32_t y, bool* sticky = nullptr) {
+  __attribute__((noinline)) void sweep() {
     LevelFlood k(*this);
-    k.template sweepRowHere<pass, up>(y, sticky);
+    bool sticky = false;
+    if constexpr (up) {
+      for (int32_t y = h_ - 2; y >= 0; --y) k.template sweepRowHere<pass, up>(y, pass == Pass::Set ? &sticky : nullptr);
+    } else {
+      for (int32_t y = 1; y < h_; ++y) {
+        if (pass == Pass::First) k.seedRow(y);
+        k.template sweepRowHere<pass, up>(y, nullptr);
+      }
+    }
     counter_ = k.counter_;
   }
 
