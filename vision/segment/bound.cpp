@@ -38,9 +38,9 @@ inline uint64_t marksOf(uint64_t up, uint64_t left) {
   return up | (t & (afterMark ^ flip));
 }
 
-// Lanes k of the 64 elements at n and p (bit k) where n holds the line value or equals p: the pixels that
-// the neighbour n does not mark.
-template <class T>
+// Lanes k of the K (32 or 64) elements at n and p (bit k) where n holds the line value or equals p: the
+// pixels that the neighbour n does not mark. Bits from K on are clear.
+template <int K, class T>
 inline uint64_t sameBits(const T* n, const T* p, T val) {
   using V = simd::Vec<T, simd::kIntBytes>;
   constexpr int kN = simd::Lanes<V>::kN;
@@ -51,58 +51,56 @@ inline uint64_t sameBits(const T* n, const T* p, T val) {
   };
   uint64_t bits = 0;
   if constexpr (sizeof(T) == 1) {
-    for (int i = 0; i < 64; i += kN) bits |= uint64_t(simd::byteSignBits(same(i))) << i;
+    for (int i = 0; i < K; i += kN) bits |= uint64_t(simd::byteSignBits(same(i))) << i;
   } else {
     using S = simd::Vec<int16_t, simd::kIntBytes>;
-    for (int i = 0; i < 64; i += 2 * kN)
+    for (int i = 0; i < K; i += 2 * kN)
       bits |= uint64_t(simd::byteSignBits(simd::packSat<int8_t>(simd::as<S>(same(i)), simd::as<S>(same(i + kN))))) << i;
   }
   return bits;
 }
 
-// The marks of the 64 pixels from p; t and c point at the first one's upper and left neighbours, each with
+// The marks of the K pixels from p; t and c point at the first one's upper and left neighbours, each with
 // its row's elements before and after readable as the neighbour set needs (t null for the first row). The
 // left neighbour is read as it is now: where it was marked it holds the line value and marks nothing, so
 // its mark is not needed.
-template <bool kEight, class T>
+template <int K, bool kEight, class T>
 inline uint64_t marksAt(const T* t, const T* c, const T* p, T val) {
+  constexpr uint64_t kAll = K == 64 ? ~uint64_t(0) : (uint64_t(1) << K) - 1;
   uint64_t up = 0;
   if (t) {
-    uint64_t keep = sameBits(t, p, val);
-    if constexpr (kEight) keep &= sameBits(t - 1, p, val) & sameBits(t + 1, p, val);
-    up = ~keep;
+    uint64_t keep = sameBits<K>(t, p, val);
+    if constexpr (kEight) keep &= sameBits<K>(t - 1, p, val) & sameBits<K>(t + 1, p, val);
+    up = ~keep & kAll;
   }
-  const uint64_t left = ~sameBits(c, p, val);
+  const uint64_t left = ~sameBits<K>(c, p, val) & kAll;
   return up | left ? marksOf(up, left) : 0;
 }
 
 // Row c from column 1 to its end, but for the last column with 8 neighbours (its upper right neighbour
-// is outside), 64 pixels a step (t the final row above, or null for the first row). The last step
+// is outside), 64 or 32 pixels a step (t the final row above, or null for the first row). The last step
 // overlaps the one before it: a pixel done already reads what it read on its own visit, or holds the line
-// value, so it is given the same value again. Rows of fewer than 64 such columns go through copies padded to a step.
-// Returns the first column not done.
+// value, so it is given the same value again. Returns the first column not done: rows of fewer than 32
+// such columns are left to the pixel loop.
 template <bool kEight, class T>
 int32_t markRuns(const T* t, T* c, int32_t w, T val) {
   const int32_t end = w - (kEight ? 1 : 0);
-  if (end <= 1) return 1;
-  auto apply = [&](int32_t x, uint64_t m) {
+  if (end - 1 < 32) return 1;
+  auto step = [&](auto k, int32_t x) {
+    constexpr int K = decltype(k)::value;
+    uint64_t m = marksAt<K, kEight>(t ? t + x : nullptr, c + x - 1, c + x, val);
     for (; m; m &= m - 1) c[x + __builtin_ctzll(m)] = val;
   };
-  if (end - 1 < 64) {
-    // Columns 0 ... end (the upper right neighbour of column end - 1) copied, the rest zero: the step's
-    // bits from end - 1 on are cleared below.
-    T tc[66] = {}, cc[66] = {};
-    if (t) __builtin_memcpy(tc, t, static_cast<size_t>(end + (kEight ? 1 : 0)) * sizeof(T));
-    __builtin_memcpy(cc, c, static_cast<size_t>(end) * sizeof(T));
-    const uint64_t m = marksAt<kEight>(t ? tc + 1 : nullptr, cc, cc + 1, val) & ((uint64_t(1) << (end - 1)) - 1);
-    apply(1, m);
-    return end;
-  }
+  using Wide = std::integral_constant<int, 64>;
+  using Narrow = std::integral_constant<int, 32>;
   int32_t x = 1;
-  for (; x + 64 <= end; x += 64) apply(x, marksAt<kEight>(t ? t + x : nullptr, c + x - 1, c + x, val));
-  if (x < end) {
-    const int32_t x0 = end - 64;
-    apply(x0, marksAt<kEight>(t ? t + x0 : nullptr, c + x0 - 1, c + x0, val));
+  for (; x + 64 <= end; x += 64) step(Wide{}, x);
+  if (x == end) return end;
+  if (end - 64 >= 1) {
+    step(Wide{}, end - 64);
+  } else {
+    step(Narrow{}, 1);
+    if (end > 33) step(Narrow{}, end - 32);
   }
   return end;
 }
