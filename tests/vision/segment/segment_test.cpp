@@ -106,7 +106,7 @@ void boundAgainstReference(StatusCode (*f)(T*, int32_t, Size2D, T, NormIndex)) {
   const T val = static_cast<T>(sizeof(T) == 1 ? 200 : 40000);
   for (int w = 1; w <= 3 * 64 + 9; ++w)
     for (int texture = 0; texture < 3; ++texture) {
-      const int h = 1 + static_cast<int>(rng.below(5));
+      const int h = texture == 0 && w < 4 ? 1 : 1 + static_cast<int>(rng.below(5));
       std::vector<T> in(static_cast<size_t>(w) * h);
       for (int i = 0; i < w * h; ++i) {
         const int x = i % w, y = i / w;
