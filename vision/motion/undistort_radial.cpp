@@ -15,6 +15,7 @@
 
 #include "frame/export.h"
 #include "frame/fpenv.h"
+#include "simd/simd.h"
 #include "wyq/wyqvision.h"
 
 WYQ_NS_BEGIN
@@ -58,6 +59,33 @@ inline void sample(const uint8_t* src, intptr_t srcStep, float sx, float sy, T* 
   const float w00 = u1 * v1, w10 = u * v1, w01 = u1 * v, w11 = u * v;
   const T* r0 = reinterpret_cast<const T*>(src + static_cast<intptr_t>(iy) * srcStep) + static_cast<intptr_t>(ix) * C;
   const T* r1 = reinterpret_cast<const T*>(reinterpret_cast<const uint8_t*>(r0) + srcStep);
+  if constexpr (C == 3) {
+    // The three channels in the first three lanes of one register, each lane the operations of the
+    // channel loop below in the same order. The four elements from 0 and from 2 are exactly the pixel
+    // pair's six; lanes 1 to 3 of the second hold the right pixel's channels.
+    using F4 = simd::Vec<float, 16>;
+    using I4 = simd::Vec<int32_t, 16>;
+    auto four = [](const T* p) {
+      if constexpr (kFloat<T>) return simd::load<F4>(p);
+      else return __builtin_convertvector((simd::loadWiden<I4, T>(p)), F4);
+    };
+    auto right = [&](const T* p) {
+      const F4 x = four(p + 2);
+      return __builtin_shufflevector(x, x, 1, 2, 3, 0);
+    };
+    const F4 s00 = four(r0), s10 = right(r0), s01 = four(r1), s11 = right(r1);
+    auto all = [](float x) { return simd::splat<F4>(x); };
+    if constexpr (kFloat<T>) {
+      const F4 r = (s00 * all(w00) + s10 * all(w10)) + (s01 * all(w01) + s11 * all(w11));
+      simd::storePartial(out, r, 3);
+    } else {
+      const F4 r = ((s00 * all(w00) + s01 * all(w01)) + (s10 * all(w10) + s11 * all(w11))) + all(0.5f);
+      const I4 q = __builtin_convertvector(r, I4);  // truncation, as the scalar conversion
+      const T res[3] = {static_cast<T>(q[0]), static_cast<T>(q[1]), static_cast<T>(q[2])};
+      for (int ch = 0; ch < 3; ++ch) out[ch] = res[ch];
+    }
+    return;
+  }
   for (int ch = 0; ch < C; ++ch) {
     const float s00 = static_cast<float>(r0[ch]), s10 = static_cast<float>(r0[C + ch]);
     const float s01 = static_cast<float>(r1[ch]), s11 = static_cast<float>(r1[C + ch]);

@@ -30,6 +30,7 @@
 
 #include <stdint.h>
 
+#include "simd/simd.h"
 #include "vision/segment/watershed.h"
 #include "wyq/wyqsignal.h"
 
@@ -113,16 +114,12 @@ class LevelFlood {
         if (v < c[x]) m[x] = m[x + 1], c[x] = v, st[x] = kDirE;
       }
     if (h_ < 2) return;
-    for (int32_t y = 1; y < h_; ++y) {
-      seedRow(y);
-      sweepRow<Pass::First, false>(y);
-    }
-    bool sticky = false;
-    for (int32_t y = h_ - 2; y >= 0; --y) sweepRow<Pass::Set, true>(y, &sticky);
+    sweep<Pass::First, false>();
+    sweep<Pass::Set, true>();
     do {
-      for (int32_t y = 1; y < h_; ++y) sweepRow<Pass::Check, false>(y);
+      sweep<Pass::Check, false>();
       counter_ = 0;
-      for (int32_t y = h_ - 2; y >= 0; --y) sweepRow<Pass::Check, true>(y);
+      sweep<Pass::Check, true>();
     } while (counter_ > 0);
   }
 
@@ -257,13 +254,23 @@ class LevelFlood {
     return changed;
   }
 
-  // The passes run on a local copy of the flood: the marker stores (8u labels are char stores, which may
-  // alias anything whose address is known) then cannot change its fields, so the row loops keep the
-  // pointers, strides and weights in registers instead of reloading them after every store.
+  // One pass over the rows after the first (downward) or before the last (upward), the first pass seeding
+  // each row as it reaches it. A pass runs on a local copy of the flood, made once: the marker stores (8u
+  // labels are char stores, which may alias anything whose address is known) then cannot change its
+  // fields, so the row loops keep the pointers, strides and weights in registers instead of reloading
+  // them after every store.
   template <Pass pass, bool up>
-  void sweepRow(int32_t y, bool* sticky = nullptr) {
+  __attribute__((noinline)) void sweep() {
     LevelFlood k(*this);
-    k.template sweepRowHere<pass, up>(y, sticky);
+    bool sticky = false;
+    if constexpr (up) {
+      for (int32_t y = h_ - 2; y >= 0; --y) k.template sweepRowHere<pass, up>(y, pass == Pass::Set ? &sticky : nullptr);
+    } else {
+      for (int32_t y = 1; y < h_; ++y) {
+        if (pass == Pass::First) k.seedRow(y);
+        k.template sweepRowHere<pass, up>(y, nullptr);
+      }
+    }
     counter_ = k.counter_;
   }
 
@@ -291,32 +298,47 @@ class LevelFlood {
     const uint8_t* st = srow(y);
     const uint8_t* a = arow(y);
     bool changed = false;
-    auto visit = [&](int32_t x, bool ltr) {
-      if (pass == Pass::Set ? st[x] != kDirSeed : a[x] != 0) changed |= look<pass, up>(ltr, x, y);
-    };
     if constexpr (pass == Pass::Check) {
-      // Few pixels are active in the later passes: runs of eight inactive ones are passed over a word at a
-      // time. The map is read again after every look, which may mark the pixels beside it.
-      auto idle8 = [&](int32_t x0) {
-        uint64_t word;
-        __builtin_memcpy(&word, a + x0, sizeof word);
-        return word == 0;
+      // Few pixels are active in the later passes: they are taken from the map 32 at a time as a bit
+      // mask, in the sweep's order. A look that changes its pixel may mark the next one of the sweep, so
+      // then the mask is read again past it.
+      auto activeBits = [&](int32_t x0) {
+        using V = simd::VU8;
+        constexpr int kN = simd::Lanes<V>::kN;
+        uint32_t bits = 0;
+        for (int i = 0; i < 32; i += kN)
+          bits |= (~simd::byteSignBits(simd::load<V>(a + x0 + i) == V{}) & simd::allLanes(kN)) << i;
+        return bits;
       };
-      for (int32_t x = 0; x < w_;) {
-        if (x + 8 <= w_ && idle8(x)) {
-          x += 8;
-          continue;
+      // The map's rows are W_ >= w_ entries, a multiple of 32, and 0 from w_ on.
+      for (int32_t x0 = 0; x0 < w_; x0 += 32)
+        for (uint32_t m = activeBits(x0); m;) {
+          const int j = __builtin_ctz(m);
+          if (look<pass, up>(true, x0 + j, y)) {
+            changed = true;
+            m = j == 31 ? 0 : activeBits(x0) & (~0u << (j + 1));
+          } else {
+            m &= m - 1;
+          }
         }
-        visit(x++, true);
-      }
-      for (int32_t x = w_ - 2; x >= 0;) {
-        if (x >= 7 && idle8(x - 7)) {
-          x -= 8;
-          continue;
+      // Right to left from w_ - 2.
+      for (int32_t x0 = (w_ - 2) & ~31; x0 >= 0; x0 -= 32) {
+        const int top = w_ - 2 - x0;  // the last bit of the block to visit (31 below the first block)
+        uint32_t m = activeBits(x0) & (top >= 31 ? ~0u : (2u << top) - 1);
+        while (m) {
+          const int j = 31 - __builtin_clz(m);
+          if (look<pass, up>(false, x0 + j, y)) {
+            changed = true;
+            m = activeBits(x0) & ((1u << j) - 1);
+          } else {
+            m &= ~(1u << j);
+          }
         }
-        visit(x--, false);
       }
     } else {
+      auto visit = [&](int32_t x, bool ltr) {
+        if (st[x] != kDirSeed) changed |= look<pass, up>(ltr, x, y);
+      };
       for (int32_t x = 0; x < w_; ++x) visit(x, true);
       for (int32_t x = w_ - 2; x >= 0; --x) visit(x, false);
     }

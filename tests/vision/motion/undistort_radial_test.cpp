@@ -129,8 +129,12 @@ const Camera kCameras[] = {
 template <class T, int C>
 void sweep() {
   size_t off = 0;
+  // Every width to three float registers and one more (the positions run in lanes), then wider ones.
+  std::vector<int> widths;
+  for (int w = 1; w <= 25; ++w) widths.push_back(w);
+  for (int w : {33, 64, 131}) widths.push_back(w);
   for (const Camera& c : kCameras)
-    for (int w : {1, 2, 3, 4, 5, 7, 16, 33, 64, 131})
+    for (int w : widths)
       for (int h : {1, 2, 5}) {
         const auto img = randomImage<T>(w, h, C, unsigned(w * 31 + h));
         for (bool buffered : {false, true}) EXPECT_TRUE((check<T, C>(img, w, h, c, buffered, off++)));

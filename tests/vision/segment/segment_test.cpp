@@ -81,6 +81,58 @@ TEST(BoundSegments, NoDifferentLabelsStayAdjacent) {
     }
 }
 
+// Boundaries by the pixel-by-pixel rule in place, raster order: the plain form the masked rows must equal.
+template <class T>
+void referenceBound(std::vector<T>& m, int w, int h, T val, bool eight) {
+  auto differs = [&](int x, int y, T p) {
+    if (x < 0 || x >= w || y < 0) return false;
+    const T n = m[y * w + x];
+    return n != val && n != p;
+  };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const T p = m[y * w + x];
+      bool mark = differs(x - 1, y, p) || differs(x, y - 1, p);
+      if (eight) mark = mark || differs(x - 1, y - 1, p) || differs(x + 1, y - 1, p);
+      if (mark) m[y * w + x] = val;
+    }
+}
+
+// Every width to past three 64-pixel steps, against guard pages on both sides, in label textures that give
+// long alternating stretches (neighbours all different), sparse changes, and noise with the line value.
+template <class T>
+void boundAgainstReference(StatusCode (*f)(T*, int32_t, Size2D, T, NormIndex)) {
+  Rng rng(sizeof(T) * 77);
+  const T val = static_cast<T>(sizeof(T) == 1 ? 200 : 40000);
+  for (int w = 1; w <= 3 * 64 + 9; ++w)
+    for (int texture = 0; texture < 3; ++texture) {
+      const int h = texture == 0 && w < 4 ? 1 : 1 + static_cast<int>(rng.below(5));
+      std::vector<T> in(static_cast<size_t>(w) * h);
+      for (int i = 0; i < w * h; ++i) {
+        const int x = i % w, y = i / w;
+        uint64_t v = texture == 0 ? (x + y + (rng.below(9) == 0)) % 3 : texture == 1 ? (x / 37 + y / 2) % 4 : rng.below(4);
+        if (rng.below(texture == 2 ? 5 : 40) == 0) v = val;
+        in[i] = static_cast<T>(v == val ? val : v + (sizeof(T) == 1 ? 1 : 1000));
+      }
+      for (NormIndex norm : {NormIdxInf, NormIdxL1})
+        for (Guard side : {Guard::After, Guard::Before}) {
+          std::vector<T> want = in;
+          referenceBound(want, w, h, val, norm == NormIdxInf && w > 1);
+          GuardedImage<T> img(w, h, static_cast<int>(w * sizeof(T)), side);
+          for (int y = 0; y < h; ++y) std::memcpy(img.row(y), in.data() + y * w, w * sizeof(T));
+          ASSERT_EQ(f(img.data(), img.step(), {w, h}, val, norm), StatusOk);
+          for (int y = 0; y < h; ++y)
+            ASSERT_EQ(std::vector<T>(img.row(y), img.row(y) + w), std::vector<T>(want.begin() + y * w, want.begin() + (y + 1) * w))
+                << "width " << w << " height " << h << " texture " << texture << " norm " << norm << " row " << y;
+        }
+    }
+}
+
+TEST(BoundSegments, EqualsThePixelRule) {
+  boundAgainstReference<Wyq8u>(wyqiBoundSegments_8u_C1IR);
+  boundAgainstReference<Wyq16u>(wyqiBoundSegments_16u_C1IR);
+}
+
 // The reference of gradient segmentation.
 template <int C>
 std::vector<Wyq8u> referenceSegment(const std::vector<Wyq8u>& src, std::vector<Wyq8u> m, int w, int h, bool eight,

@@ -161,11 +161,11 @@ TEST(WatershedSchedule, ReliefsRisingFromTheSeeds) {
 }
 
 // Few levels make plateaus and ties everywhere; widths and heights 1, 2 and 3 take the single-pixel and
-// first/last positions of every kernel.
+// first/last positions of every kernel, widths 31 to 97 every end of the check passes' 32-pixel masks.
 TEST(WatershedSchedule, RandomReliefsAtSmallShapes) {
   Rng rng(133);
-  const std::pair<int, int> shapes[] = {{1, 1}, {1, 7}, {7, 1}, {2, 2}, {2, 9}, {9, 2}, {3, 3},
-                                        {3, 11}, {11, 3}, {17, 13}, {33, 9}, {40, 23}};
+  const std::pair<int, int> shapes[] = {{1, 1},  {1, 7},  {7, 1},  {2, 2},  {2, 9},  {9, 2},  {3, 3},  {3, 11}, {11, 3},
+                                        {17, 13}, {33, 9}, {40, 23}, {31, 6}, {32, 5}, {64, 4}, {65, 5}, {97, 4}};
   for (auto [w, h] : shapes)
     for (int levels : {1, 3, 40})
       for (int rep = 0; rep < 3; ++rep) {
