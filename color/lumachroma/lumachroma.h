@@ -688,17 +688,21 @@ template <class Fam, class Row, bool Vector = true>
 inline void rowPair420(const Row& s0, const Row& s1, uint8_t* y0, uint8_t* y1, uint8_t* c1, uint8_t* c2,
                        size_t nBlocks, bool interleaved) {
   size_t k = 0;
+  // The chroma bytes of blocks k .. k + kPix − 1.
+  const auto putChroma = [&](PixB u, PixB v) {
+    if (interleaved) {
+      simd::store(c1 + 2 * k, simd::zipLo(u, v));
+      simd::store(c1 + 2 * k + kPix, simd::zipHi(u, v));
+    } else {
+      simd::store(c1 + k, u);
+      simd::store(c2 + k, v);
+    }
+  };
   if constexpr (Vector && Direct4Of<Fam, Row>::kFits)
     for (; k + kPix <= nBlocks; k += kPix) {
       PixB u, v;
       Direct4Of<Fam, Row>::blocks(s0.p + 8 * k, s1.p + 8 * k, y0 + 2 * k, y1 + 2 * k, u, v);
-      if (interleaved) {
-        simd::store(c1 + 2 * k, simd::zipLo(u, v));
-        simd::store(c1 + 2 * k + kPix, simd::zipHi(u, v));
-      } else {
-        simd::store(c1 + k, u);
-        simd::store(c2 + k, v);
-      }
+      putChroma(u, v);
     }
   if (Vector)
     for (; k + kPix <= nBlocks; k += kPix) {
@@ -711,13 +715,7 @@ inline void rowPair420(const Row& s0, const Row& s1, uint8_t* y0, uint8_t* y1, u
       simd::store(y1 + 2 * k + kPix, p.y[1]);
       PixB u, v;
       chromaBytes<Fam, 2>(p.r[0], p.g[0], p.b[0], p.r[1], p.g[1], p.b[1], u, v);
-      if (interleaved) {
-        simd::store(c1 + 2 * k, simd::zipLo(u, v));
-        simd::store(c1 + 2 * k + kPix, simd::zipHi(u, v));
-      } else {
-        simd::store(c1 + k, u);
-        simd::store(c2 + k, v);
-      }
+      putChroma(u, v);
     }
   for (; k < nBlocks; ++k) {
     const size_t x = 2 * k;
