@@ -606,8 +606,10 @@ struct Direct4 {
     for (int k = 0; k < 2; ++k) {
       PixW lk = addAdjacentBlocks(l[2 * k], l[2 * k + 1]);
       if constexpr (kLowRound != 0) lk = lk + splat<PixW>(static_cast<int16_t>(kLowRound));
-      const PixW v = addAdjacentBlocks(h[2 * k], h[2 * k + 1]) + splat<PixW>(static_cast<int16_t>(kBias)) + (lk >> 8);
-      t[k] = as<PixW>(as<VU16>(v) >> 8);
+      // Wrapping: in unsigned lanes.
+      const VU16 v = as<VU16>(addAdjacentBlocks(h[2 * k], h[2 * k + 1])) + splat<VU16>(static_cast<uint16_t>(kBias)) +
+                     as<VU16>(lk >> 8);
+      t[k] = as<PixW>(v >> 8);
     }
     return lumaOrder(packSatBlocks<uint8_t>(t[0], t[1]));
   }
