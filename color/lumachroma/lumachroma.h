@@ -18,6 +18,7 @@
 
 #include "frame/export.h"
 #include "image/image.h"
+#include "simd/add_adjacent.h"
 #include "simd/pixel_bytes.h"
 #include "wyq/wyqcolor.h"
 
@@ -544,12 +545,167 @@ inline void row422Planes(const Row& s, uint8_t* y, uint8_t* c1, uint8_t* c2, siz
 
 // ---- 4:2:0 and 4:1:1 ---------------------------------------------------------------------------------
 
+// 4:2:0 from four-byte pixels taken in pixel order: no split into channel registers. Byte q of a pixel
+// is R, G, B (or B, G, R) for q = 0, 1, 2; byte 3 has weight 0 everywhere.
+//
+// Luma: each coefficient k = 256·h + l with h, l in 0..255, and each byte c taken as the signed byte
+// c − 128 (one XOR), so that PMADDUBSW with the unsigned h and l multiplies exactly: per pixel
+// H = Σ h·(c − 128) and L = Σ l·(c − 128), each the sum of the pixel's two 16-bit pair sums. With
+// K = 256·Kh + Kl and 128·Σl + Kl = 256·cq + cr,
+//   Y = (Σ k·c + K) >> 16 = (H + 128·Σh + Kh + cq + ((L + cr) >> 8)) >> 8,
+// because floor((256·a + b) / 65536) = floor((a + floor(b / 256)) / 256) for integers a, b. A pair sum
+// stays within 16 bits while the pair's h (and l) add to at most 256; L lies within ±128·Σl, so with
+// Σl ≤ 256, L + cr is exact in 16 bits; the sum before the last shift is floor((Σ k·c + K) / 256), below
+// 2^16 while every luma is below 256, so it is formed in wrapping 16-bit lanes and shifted as unsigned.
+// Chroma: the four pixels of a block summed per byte position (S ≤ 1020) by a byte shuffle of each pixel
+// pair and PMADDUBSW by 1 (0 for byte 3), the two rows added, then k0·S0 + k1·S1 and k2·S2 by PMADDWD and
+// the two added: the 32-bit expression of the scalar family, for chroma coefficients within 16 bits.
+template <const Linear& F, bool Bgr>
+struct Direct4 {
+  // The weight of byte q of a pixel among the channel weights r, g, b.
+  static constexpr int32_t at(int q, int32_t r, int32_t g, int32_t b) {
+    return q == 3 ? 0 : q == 1 ? g : (q == 0) == Bgr ? b : r;
+  }
+  static constexpr int32_t hi(int q) { return at(q, F.yR, F.yG, F.yB) >> 8; }
+  static constexpr int32_t lo(int q) { return at(q, F.yR, F.yG, F.yB) & 255; }
+  static constexpr int32_t kSumLo = lo(0) + lo(1) + lo(2);
+  static constexpr int32_t kCarry = 128 * kSumLo + (F.yOffset & 255);  // 256·cq + cr
+  static constexpr int32_t kLowRound = kCarry & 255;
+  static constexpr int32_t kBias = (128 * (hi(0) + hi(1) + hi(2)) + (F.yOffset >> 8) + (kCarry >> 8)) & 0xFFFF;
+  static constexpr bool fits16(int32_t k) { return k >= -32768 && k <= 32767; }
+  static constexpr bool kFits = !F.limit && F.yR >= 0 && F.yG >= 0 && F.yB >= 0 && F.yR < 65536 &&
+                                F.yG < 65536 && F.yB < 65536 && F.yOffset >= 0 && hi(0) + hi(1) <= 256 &&
+                                lo(0) + lo(1) <= 256 && kSumLo <= 256 &&
+                                255 * (int64_t{F.yR} + F.yG + F.yB) + F.yOffset < (int64_t{1} << 24) &&
+                                fits16(F.bR) && fits16(F.bG) && fits16(F.bB) && fits16(F.rR) && fits16(F.rG) &&
+                                fits16(F.rB);
+
+  // Byte weights b0, b1, b2, 0 of every pixel.
+  static PixB byteWeights(int32_t b0, int32_t b1, int32_t b2) {
+    return simd::as<PixB>(simd::splat<simd::VU32>(static_cast<uint32_t>(b0 | b1 << 8 | b2 << 16)));
+  }
+  // 16-bit weights k0, k1, k2, 0 of every block's sums.
+  static PixW wordWeights(int32_t k0, int32_t k1, int32_t k2) {
+    const uint64_t q = uint64_t{static_cast<uint16_t>(k0)} | uint64_t{static_cast<uint16_t>(k1)} << 16 |
+                       uint64_t{static_cast<uint16_t>(k2)} << 32;
+    return simd::as<PixW>(simd::splat<simd::VU64>(q));
+  }
+
+  // The luma bytes of the kPix pixels at p (four registers of pixels).
+  static PixB luma(const uint8_t* p) {
+    using namespace simd;
+    static_assert(kFits, "coefficients the pixel-order form holds exactly");
+    const PixB hw = byteWeights(hi(0), hi(1), hi(2)), lw = byteWeights(lo(0), lo(1), lo(2));
+    PixW h[4], l[4];
+    for (int k = 0; k < 4; ++k) {
+      const VS8 x = as<VS8>(load<PixB>(p + k * sizeof(PixB)) ^ splat<PixB>(0x80));
+      h[k] = mulAddBytes(hw, x);
+      l[k] = mulAddBytes(lw, x);
+    }
+    PixW t[2];
+    for (int k = 0; k < 2; ++k) {
+      PixW lk = addAdjacentBlocks(l[2 * k], l[2 * k + 1]);
+      if constexpr (kLowRound != 0) lk = lk + splat<PixW>(static_cast<int16_t>(kLowRound));
+      // Wrapping: in unsigned lanes.
+      const VU16 v = as<VU16>(addAdjacentBlocks(h[2 * k], h[2 * k + 1])) + splat<VU16>(static_cast<uint16_t>(kBias)) +
+                     as<VU16>(lk >> 8);
+      t[k] = as<PixW>(v >> 8);
+    }
+    return lumaOrder(packSatBlocks<uint8_t>(t[0], t[1]));
+  }
+  // A 32-byte register's block k holds the luma of pixels 4k .. 4k+3, 8+4k .., 16+4k .., 24+4k ..: one
+  // permutation of 32-bit lanes puts them in pixel order.
+  template <class V>
+  static V lumaOrder(V y) {
+    if constexpr (sizeof(V) == 32) {
+      return simd::fromNat<V>(_mm256_permutevar8x32_epi32(simd::nat(y), _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7)));
+    } else {
+      return y;
+    }
+  }
+
+  // Per-block sums of byte positions 0, 1, 2 (and 0 for byte 3) in 16-bit lanes, one register of pixels
+  // of each row: the pixels 2i, 2i+1 give block i.
+  static PixW blockSums(const uint8_t* p0, const uint8_t* p1) {
+    using namespace simd;
+    static constexpr uint8_t kPairs[16] = {0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15};
+    const VS8 ones = as<VS8>(splat<VU64>(0x0000010101010101ull));
+    return mulAddBytes(shuffleBytes(load<PixB>(p0), kPairs), ones) +
+           mulAddBytes(shuffleBytes(load<PixB>(p1), kPairs), ones);
+  }
+  // One chroma of the blocks of two registers of block sums, in block order (a's block j, then b's).
+  static PixD chroma(PixW a, PixW b, PixW w) {
+    using namespace simd;
+    constexpr int32_t half = 257 << 17;
+    return (addAdjacentBlocks(mulAddPairs(a, w), mulAddPairs(b, w)) + splat<PixD>(half)) >> 18;
+  }
+  // The bytes of four registers of one chroma as chroma() orders them.
+  static PixB chromaBytes(const PixD (&d)[4]) {
+    using namespace simd;
+    return chromaOrder(packSatBlocks<uint8_t>(packSatBlocks<int16_t>(d[0], d[1]), packSatBlocks<int16_t>(d[2], d[3])));
+  }
+  // A 32-byte register's block 0 holds the byte pairs of blocks 0-1, 4-5, ..., 28-29 and block 1 those of
+  // 2-3, 6-7, ..., 30-31: a quadword exchange gives each half its 16 blocks, a byte shuffle their order.
+  template <class V>
+  static V chromaOrder(V c) {
+    if constexpr (sizeof(V) == 32) {
+      static constexpr uint8_t kWords[16] = {0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15};
+      return simd::shuffleBytes(simd::fromNat<V>(_mm256_permute4x64_epi64(simd::nat(c), 0xD8)), kWords);
+    } else {
+      return c;
+    }
+  }
+
+  // The kPix blocks of a row pair from s0, s1 (2·kPix pixels, eight registers, of each row): both luma
+  // rows, and the two chroma rows' bytes.
+  static void blocks(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, PixB& c1, PixB& c2) {
+    constexpr size_t kReg = sizeof(PixB);
+    simd::store(y0, luma(s0));
+    simd::store(y0 + kPix, luma(s0 + 4 * kReg));
+    simd::store(y1, luma(s1));
+    simd::store(y1 + kPix, luma(s1 + 4 * kReg));
+    const PixW w1 = wordWeights(at(0, F.bR, F.bG, F.bB), at(1, F.bR, F.bG, F.bB), at(2, F.bR, F.bG, F.bB));
+    const PixW w2 = wordWeights(at(0, F.rR, F.rG, F.rB), at(1, F.rR, F.rG, F.rB), at(2, F.rR, F.rG, F.rB));
+    PixD d1[4], d2[4];
+    for (int k = 0; k < 4; ++k) {
+      const PixW a = blockSums(s0 + 2 * k * kReg, s1 + 2 * k * kReg);
+      const PixW b = blockSums(s0 + (2 * k + 1) * kReg, s1 + (2 * k + 1) * kReg);
+      d1[k] = chroma(a, b, w1);
+      d2[k] = chroma(a, b, w2);
+    }
+    c1 = chromaBytes(d1);
+    c2 = chromaBytes(d2);
+  }
+};
+template <class Fam, class Row>
+struct Direct4Of {
+  static constexpr bool kFits = false;
+};
+template <const Linear& F, bool Bgr>
+struct Direct4Of<LinearFamily<F>, PackedRow<4, Bgr>> : Direct4<F, Bgr> {};
+
 // Row pair j: blocks k < nBlocks of columns 2k, 2k+1 of both rows; luma to both Y rows, chroma to sample
 // k of the chroma rows: `interleaved` writes bytes 2k, 2k+1 of one row (two-plane), else byte k of two.
 template <class Fam, class Row, bool Vector = true>
 inline void rowPair420(const Row& s0, const Row& s1, uint8_t* y0, uint8_t* y1, uint8_t* c1, uint8_t* c2,
                        size_t nBlocks, bool interleaved) {
   size_t k = 0;
+  // The chroma bytes of blocks k .. k + kPix − 1.
+  const auto putChroma = [&](PixB u, PixB v) {
+    if (interleaved) {
+      simd::store(c1 + 2 * k, simd::zipLo(u, v));
+      simd::store(c1 + 2 * k + kPix, simd::zipHi(u, v));
+    } else {
+      simd::store(c1 + k, u);
+      simd::store(c2 + k, v);
+    }
+  };
+  if constexpr (Vector && Direct4Of<Fam, Row>::kFits)
+    for (; k + kPix <= nBlocks; k += kPix) {
+      PixB u, v;
+      Direct4Of<Fam, Row>::blocks(s0.p + 8 * k, s1.p + 8 * k, y0 + 2 * k, y1 + 2 * k, u, v);
+      putChroma(u, v);
+    }
   if (Vector)
     for (; k + kPix <= nBlocks; k += kPix) {
       PixPairs p;
@@ -561,13 +717,7 @@ inline void rowPair420(const Row& s0, const Row& s1, uint8_t* y0, uint8_t* y1, u
       simd::store(y1 + 2 * k + kPix, p.y[1]);
       PixB u, v;
       chromaBytes<Fam, 2>(p.r[0], p.g[0], p.b[0], p.r[1], p.g[1], p.b[1], u, v);
-      if (interleaved) {
-        simd::store(c1 + 2 * k, simd::zipLo(u, v));
-        simd::store(c1 + 2 * k + kPix, simd::zipHi(u, v));
-      } else {
-        simd::store(c1 + k, u);
-        simd::store(c2 + k, v);
-      }
+      putChroma(u, v);
     }
   for (; k < nBlocks; ++k) {
     const size_t x = 2 * k;

@@ -290,11 +290,22 @@ struct Buffers {
   return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult runOne(const Case& c, int w, int h, int offset, uint64_t seed) {
+// `guard`: an interleaved source is read from a gapless copy against a guard page on that side instead.
+::testing::AssertionResult runOne(const Case& c, int w, int h, int offset, uint64_t seed,
+                                  const wyq::test::Guard* guard = nullptr) {
   const Picture p = randomPicture(w, h, seed);
   Buffers s(c, p, offset, seed ^ 0x9E3779B97F4A7C15ull);
   std::vector<std::vector<uint8_t>> want = s.contents();
   expect(c, p, want, s.geo);
+  std::unique_ptr<wyq::test::GuardedImage<uint8_t>> guarded;
+  if (guard && c.src != Src::P3) {
+    const int rowBytes = (c.src == Src::C3 ? 3 : 4) * w;
+    guarded.reset(new wyq::test::GuardedImage<uint8_t>(rowBytes, h, rowBytes, *guard));
+    for (int y = 0; y < h; ++y) std::memcpy(guarded->row(y), s.src[0]->row(y), size_t(rowBytes));
+    s.io.src = guarded->data();
+    s.io.srcStep = guarded->step();
+    wyq::test::guardNote("%s %dx%d, guard %s", c.name.c_str(), w, h, *guard == wyq::test::Guard::After ? "after" : "before");
+  }
   const StatusCode st = c.call(s.io, Size2D{w, h});
   if (st != expectedStatus(c, w, h))
     return ::testing::AssertionFailure() << c.name << " " << w << "x" << h << " returns " << st;
@@ -311,6 +322,21 @@ TEST(LumaChromaEncoders, EveryPositionAgainstTheFamilyFormulas) {
       for (int h = c.minH; h <= 5; ++h, ++n) ASSERT_TRUE(runOne(c, w, h, n + int(i), 1000 * i + n));
     for (int w : {1920, 1921})
       for (int h = c.minH; h <= 3; ++h) ASSERT_TRUE(runOne(c, w, h, n++ + int(i), 7 * i + w + h));
+  }
+}
+
+// Rows that take whole vector steps of every build and each tail after them (widths to three 64-pixel
+// steps and one more), heights 1-3 (an even one puts a 4:2:0 row pair's last row at the page), interleaved
+// sources ending and starting at a guard page.
+TEST(LumaChromaEncoders, WideRowsAgainstGuardPages) {
+  using wyq::test::Guard;
+  for (size_t i = 0; i < cases().size(); ++i) {
+    const Case& c = cases()[i];
+    if (c.src == Src::P3 || c.implied) continue;
+    for (int w = 34; w <= 3 * 64 + 1; ++w)
+      for (int h : {1, 2, 3})
+        for (Guard side : {Guard::After, Guard::Before})
+          if (h >= c.minH) ASSERT_TRUE(runOne(c, w, h, w + h + int(i), 31 * i + 4 * w + h, &side));
   }
 }
 
