@@ -307,20 +307,27 @@ __attribute__((always_inline)) inline void oddDft(const Z<T, W>* x, Z<T, W>* y) 
 #pragma GCC unroll 8
     for (int m = 2; m <= h; ++m) acc = acc + s[m];
     (kRe ? y[0].re : y[0].im) = acc + mine(x[0]);
+    // a[k]: this part of A_k, from the sums; then P_k (real parts) or Q_k (imaginary parts) from the
+    // differences, each set of sums with the h + 1 values it reads.
+    V<T, W> a[h + 1];
 #pragma GCC unroll 8
     for (int k = 1; k <= h; ++k) {
-      // a: this part of A_k; p: P_k (real parts) or Q_k (imaginary parts).
-      V<T, W> a = C::c[foldIdx<N>(k)] * s[1], p = C::s[foldIdx<N>(k)] * d[1];
+      a[k] = C::c[foldIdx<N>(k)] * s[1];
+#pragma GCC unroll 8
+      for (int m = 2; m <= h; ++m) a[k] = a[k] + C::c[foldIdx<N>(k * m)] * s[m];
+      a[k] = a[k] + mine(x[0]);
+    }
+#pragma GCC unroll 8
+    for (int k = 1; k <= h; ++k) {
+      V<T, W> p = C::s[foldIdx<N>(k)] * d[1];
 #pragma GCC unroll 8
       for (int m = 2; m <= h; ++m) {
         const int km = k * m;
-        const T cv = C::c[foldIdx<N>(km)], sv = C::s[foldIdx<N>(km)];
-        a = a + cv * s[m];
+        const T sv = C::s[foldIdx<N>(km)];
         p = foldNeg<N>(km) ? p - sv * d[m] : p + sv * d[m];
       }
-      a = a + mine(x[0]);
       // Forward y_k = (Re A + P, Im A - Q), y_(N-k) = (Re A - P, Im A + Q); the inverse swaps them.
-      const V<T, W> first = kRe ? a + p : a - p, second = kRe ? a - p : a + p;
+      const V<T, W> first = kRe ? a[k] + p : a[k] - p, second = kRe ? a[k] - p : a[k] + p;
       (kRe ? y[k].re : y[k].im) = Inv ? second : first;
       (kRe ? y[N - k].re : y[N - k].im) = Inv ? first : second;
     }
