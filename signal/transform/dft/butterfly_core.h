@@ -285,42 +285,55 @@ constexpr bool foldNeg(int km) {
 }
 
 // The odd-radix DFT of the N values x (already twiddled): the pair scheme above, into y. y may not be x.
+// One part of the results at a time: the real parts need only Re s_m, Im d_m and Re x_0, the imaginary
+// parts Im s_m, Re d_m and Im x_0, 2h + 1 values each (15 registers at 13 points) where both parts at
+// once keep 4h + 2 live and spill. Each value still takes the operations above in their order.
 template <class T, int N, bool Inv, int W>
 __attribute__((always_inline)) inline void oddDft(const Z<T, W>* x, Z<T, W>* y) {
   constexpr int h = (N - 1) / 2;
   using C = Trig<T, N>;
-  Z<T, W> s[h + 1], d[h + 1];
+  auto part = [&](auto isRe) __attribute__((always_inline)) {
+    constexpr bool kRe = decltype(isRe)::value;
+    // This part of z, and the other part.
+    auto mine = [](const Z<T, W>& z) __attribute__((always_inline)) -> const V<T, W>& { return kRe ? z.re : z.im; };
+    auto other = [](const Z<T, W>& z) __attribute__((always_inline)) -> const V<T, W>& { return kRe ? z.im : z.re; };
+    V<T, W> s[h + 1], d[h + 1];
 #pragma GCC unroll 8
-  for (int m = 1; m <= h; ++m) {
-    s[m] = x[m] + x[N - m];
-    d[m] = x[m] - x[N - m];
-  }
-  Z<T, W> acc = s[1];
-#pragma GCC unroll 8
-  for (int m = 2; m <= h; ++m) acc = acc + s[m];
-  y[0] = acc + x[0];
-#pragma GCC unroll 8
-  for (int k = 1; k <= h; ++k) {
-    Z<T, W> a = C::c[foldIdx<N>(k)] * s[1];
-    V<T, W> p = C::s[foldIdx<N>(k)] * d[1].im, q = C::s[foldIdx<N>(k)] * d[1].re;
-#pragma GCC unroll 8
-    for (int m = 2; m <= h; ++m) {
-      const int km = k * m;
-      const T cv = C::c[foldIdx<N>(km)], sv = C::s[foldIdx<N>(km)];
-      a = a + cv * s[m];
-      if (foldNeg<N>(km)) {
-        p = p - sv * d[m].im;
-        q = q - sv * d[m].re;
-      } else {
-        p = p + sv * d[m].im;
-        q = q + sv * d[m].re;
-      }
+    for (int m = 1; m <= h; ++m) {
+      s[m] = mine(x[m]) + mine(x[N - m]);
+      d[m] = other(x[m]) - other(x[N - m]);
     }
-    a = a + x[0];
-    const Z<T, W> plus = {a.re + p, a.im - q}, minus = {a.re - p, a.im + q};
-    y[k] = Inv ? minus : plus;
-    y[N - k] = Inv ? plus : minus;
-  }
+    V<T, W> acc = s[1];
+#pragma GCC unroll 8
+    for (int m = 2; m <= h; ++m) acc = acc + s[m];
+    (kRe ? y[0].re : y[0].im) = acc + mine(x[0]);
+    // a[k]: this part of A_k, from the sums; then P_k (real parts) or Q_k (imaginary parts) from the
+    // differences, each set of sums with the h + 1 values it reads.
+    V<T, W> a[h + 1];
+#pragma GCC unroll 8
+    for (int k = 1; k <= h; ++k) {
+      a[k] = C::c[foldIdx<N>(k)] * s[1];
+#pragma GCC unroll 8
+      for (int m = 2; m <= h; ++m) a[k] = a[k] + C::c[foldIdx<N>(k * m)] * s[m];
+      a[k] = a[k] + mine(x[0]);
+    }
+#pragma GCC unroll 8
+    for (int k = 1; k <= h; ++k) {
+      V<T, W> p = C::s[foldIdx<N>(k)] * d[1];
+#pragma GCC unroll 8
+      for (int m = 2; m <= h; ++m) {
+        const int km = k * m;
+        const T sv = C::s[foldIdx<N>(km)];
+        p = foldNeg<N>(km) ? p - sv * d[m] : p + sv * d[m];
+      }
+      // Forward y_k = (Re A + P, Im A - Q), y_(N-k) = (Re A - P, Im A + Q); the inverse swaps them.
+      const V<T, W> first = kRe ? a[k] + p : a[k] - p, second = kRe ? a[k] - p : a[k] + p;
+      (kRe ? y[k].re : y[k].im) = Inv ? second : first;
+      (kRe ? y[N - k].re : y[N - k].im) = Inv ? first : second;
+    }
+  };
+  part(std::true_type{});
+  part(std::false_type{});
 }
 
 // The real N-point DFT of the N real values a: X(0), Re X(1), Im X(1), .., Re X(h), Im X(h) into out.

@@ -142,14 +142,6 @@ inline void genericDft(int32_t p, const Z<T, W>* x, Z<T, W>* y, const T* table, 
 template <class T>
 constexpr int kW = sizeof(T) == 8 ? 2 : 4;
 
-// Interleaved complex elements i, i + step, .. of p, one a lane, and the way back. Of a gather only the
-// first `used` lanes are elements of their own: the rest repeat lane used - 1, so that nothing past the
-// last element is read.
-template <class T, int Wl>
-__attribute__((always_inline)) inline Z<T, Wl> gather(const T* p, int64_t i, int64_t step, int used = Wl) {
-  return core::gatherAt<T, Wl>(p, [&](int l) { return i + (l < used ? l : used - 1) * step; });
-}
-
 // Where results go: the work area in layout B, or the caller's split arrays.
 template <class T, int B>
 struct WorkOut {
@@ -270,15 +262,15 @@ __attribute__((always_inline)) inline void transposeBlock(const Z<T, B>* z, Vec*
   t(i, im);
 }
 
-// Innermost modules of length P (R = 0: the generic odd length p over its root table): for each block b
-// and module q < count, the inputs at offs[b] + (q + j count) stride (j < p), results to the work area at
-// (b count + q) p, layout B. In gives input element i as a complex value. Wl modules side by side, one
-// per lane, of which the first `used` are modules q, q + 1, ..: the other lanes repeat the last of them
-// (so read only its inputs) and store nothing.
+// Innermost modules of length P (R = 0: the generic odd length p over its root table): module g = b count
+// + q (block b, q < count) reads its inputs at offs[b] + (q + j count) stride (j < p) and writes its
+// results to the work area at g p, layout B. In gives input element i as a complex value. Wl modules side
+// by side, one per lane: lane l runs module g + l, whose input 0 is element base[l] and input j element
+// base[l] + j jstep. Of the lanes only the first `used` are modules of their own: the others repeat the
+// last of them (base holds its element, so they read only its inputs) and store nothing.
 template <class T, int P, bool Inv, int B, int Wl, class In>
-__attribute__((always_inline)) inline void moduleLanes(const In& in, int64_t o, int32_t stride, T* dst, int32_t p,
-                                                       int32_t count, int32_t q, int64_t e, const T* roots,
-                                                       int used = Wl) {
+__attribute__((always_inline)) inline void moduleLanes(const In& in, const int64_t* base, int64_t jstep, T* dst,
+                                                       int32_t p, int64_t e, const T* roots, int used = Wl) {
   constexpr int kMax = 150;
   constexpr Sum S = sizeof(T) == 8 ? Sum::kSeq : Sum::kTwoSets;
   core::Scratch<Z<T, Wl>, P ? P : kMax> x, y;
@@ -286,26 +278,23 @@ __attribute__((always_inline)) inline void moduleLanes(const In& in, int64_t o, 
   const int32_t pp = P ? P : p;
   // Input 0 apart, so that the compiler sees it written whatever it assumes of p (GCC 12 otherwise takes
   // the generic length's inputs for possibly unwritten).
-  x[0] = in.template lanes<Wl>(o + q * int64_t{stride}, stride, used);
-  for (int32_t j = 1; j < pp; ++j)
-    x[j] = in.template lanes<Wl>(o + (q + int64_t{j} * count) * stride, stride, used);
+  x[0] = in.template gather<Wl>([&](int l) { return base[l]; });
+  for (int32_t j = 1; j < pp; ++j) x[j] = in.template gather<Wl>([&](int l) { return base[l] + j * jstep; });
   if constexpr (P != 0) smallDft<T, P, Inv, false>(x.a, y.a);
   else genericDft<T, Inv, S>(pp, x.a, y.a, roots, sd.a);
   if constexpr (B > 1 && Wl == B && P != 0 && P % B == 0 && core::Lanes<T, Wl>::vec) {
     // B modules side by side, B dividing P (so e is a multiple of B): results k0 .. k0 + B - 1 of lane l
     // are one block, a B x B transpose of the result registers.
-    if (used == Wl) {
-      for (int32_t k0 = 0; k0 < P; k0 += B) {
-        typename core::Lanes<T, Wl>::type re[B], im[B];
-        transposeBlock<T, B>(y.a + k0, re, im);
-        for (int l = 0; l < B; ++l) {
-          T* q = dst + 2 * (e + int64_t{l} * P + k0);
-          memcpy(q, &re[l], sizeof(T) * B);
-          memcpy(q + B, &im[l], sizeof(T) * B);
-        }
+    for (int32_t k0 = 0; k0 < P; k0 += B) {
+      typename core::Lanes<T, Wl>::type re[B], im[B];
+      transposeBlock<T, B>(y.a + k0, re, im);
+      for (int l = 0; l < used; ++l) {
+        T* q = dst + 2 * (e + int64_t{l} * P + k0);
+        memcpy(q, &re[l], sizeof(T) * B);
+        memcpy(q + B, &im[l], sizeof(T) * B);
       }
-      return;
     }
+    return;
   }
   for (int l = 0; l < used; ++l)
     for (int32_t k = 0; k < pp; ++k) {
@@ -314,22 +303,41 @@ __attribute__((always_inline)) inline void moduleLanes(const In& in, int64_t o, 
       core::store<B, T, 1>(dst, e + int64_t{l} * pp + k, v);
     }
 }
+// The modules of nBlocks blocks of count modules each, kW of them a pass across the blocks' boundaries
+// (the modules of a block are often fewer than a register's lanes), the last fewer than kW in one pass of
+// partly used lanes, or alone when one is left (every lane rounds as a lone module does). A loop of lone
+// modules here is vectorised by GCC 12 with an epilogue that loads the (re, im) pair after the last
+// element, past the end of the caller's array.
 template <class T, int P, bool Inv, int B, class In>
 inline void modules(const In& in, int32_t stride, T* dst, int32_t p, int32_t count, int32_t nBlocks,
                     const int32_t* offs, const T* roots) {
   constexpr int Wc = kW<T>;
   const int32_t pp = P ? P : p;
-  for (int32_t b = 0; b < nBlocks; ++b) {
-    const int64_t o = offs ? offs[b] : 0;
-    int32_t q = 0;
-    for (; q + Wc <= count; q += Wc)
-      moduleLanes<T, P, Inv, B, Wc>(in, o, stride, dst, pp, count, q, (int64_t{b} * count + q) * pp, roots);
-    // The last count - q < Wc modules: one alone, more in one pass of partly used lanes (every lane
-    // rounds as a lone module does). A loop of lone modules here is vectorised by GCC 12 with an
-    // epilogue that loads the (re, im) pair after the last element, past the end of the caller's array.
-    const int64_t e = (int64_t{b} * count + q) * pp;
-    if (q + 1 == count) moduleLanes<T, P, Inv, B, 1>(in, o, stride, dst, pp, count, q, e, roots);
-    else if (q < count) moduleLanes<T, P, Inv, B, Wc>(in, o, stride, dst, pp, count, q, e, roots, count - q);
+  const int64_t total = int64_t{count} * nBlocks, jstep = int64_t{count} * stride;
+  // Block and index within it of the next module to place in a lane.
+  int32_t b = 0, q = 0;
+  auto next = [&] {
+    const int64_t o = (offs ? offs[b] : 0) + int64_t{q} * stride;
+    if (++q == count) q = 0, ++b;
+    return o;
+  };
+  int64_t g = 0;
+  for (; g + Wc <= total; g += Wc) {
+    int64_t base[Wc];
+    for (int l = 0; l < Wc; ++l) base[l] = next();
+    moduleLanes<T, P, Inv, B, Wc>(in, base, jstep, dst, pp, g * pp, roots);
+  }
+  const int used = static_cast<int>(total - g);
+  if (used == 1) {
+    const int64_t base[1] = {next()};
+    moduleLanes<T, P, Inv, B, 1>(in, base, jstep, dst, pp, g * pp, roots);
+  } else if constexpr (Wc > 2) {
+    // (Two lanes leave at most one module.)
+    if (used > 1) {
+      int64_t base[Wc];
+      for (int l = 0; l < Wc; ++l) base[l] = l < used ? next() : base[used - 1];
+      moduleLanes<T, P, Inv, B, Wc>(in, base, jstep, dst, pp, g * pp, roots, used);
+    }
   }
 }
 
@@ -395,15 +403,11 @@ struct Source {
   const T* a;
   const T* b;
   Source at(int64_t e) const { return Split ? Source{a + e, b + e} : Source{a + 2 * e, nullptr}; }
-  // Elements i, i + step, .., one a lane; lanes from `used` on repeat lane used - 1.
-  template <int Wl>
-  __attribute__((always_inline)) Z<T, Wl> lanes(int64_t i, int64_t step, int used) const {
-    if constexpr (!Split) {
-      return gather<T, Wl>(a, i, step, used);
-    } else {
-      auto at = [&](int l) { return i + (l < used ? l : used - 1) * step; };
-      return core::zOf<T, Wl>([&](int l) { return a[at(l)]; }, [&](int l) { return b[at(l)]; });
-    }
+  // Element at(l) in lane l.
+  template <int Wl, class At>
+  __attribute__((always_inline)) Z<T, Wl> gather(const At& at) const {
+    if constexpr (!Split) return core::gatherAt<T, Wl>(a, at);
+    else return core::zOf<T, Wl>([&](int l) { return a[at(l)]; }, [&](int l) { return b[at(l)]; });
   }
 };
 

@@ -242,30 +242,33 @@ struct SrcSplit {
 // per lane, the rest alone through Lone. Where Lone is Scheme, lanes round alike whatever ran beside
 // them, so the transforms are taken Pair at a time across the entries too, then the last few half as
 // many at a time (for Pair 4 and 8) and alone; where a kernel defines its own Lone, the pairs are those
-// of one entry, j and j + 1 (several pairs a pass), and a last odd transform of each entry is the lone
-// one. The destination is written strictly forward; nothing is read from it.
+// of one entry, j and j + 1, and a last odd transform of each entry is the lone one; both schemes act
+// lane by lane, so the paired transforms of all entries fill registers of them (then half registers,
+// then one), and so do the lone ones through Lone: a transform's bits depend only on its place in its
+// entry. Nothing is read from the destination.
 template <class T, int N, int OutB, int Pair, class Scheme, class Lone, class Src>
 __attribute__((always_inline)) inline void runModule(const Src& src, int32_t stride, T* dst, int32_t len, int32_t count, const int32_t* offsets) {
   if (count < 1 || len < 1) return;
   constexpr bool kAcross = std::is_same_v<Scheme, Lone>;
   const ptrdiff_t st = stride, sl = static_cast<ptrdiff_t>(stride) * len;
   T* out = dst;
-  // One pass: W transforms side by side, lane l the one whose first input is element at[l].
-  auto pass = [&](auto lanes, const ptrdiff_t* at) {
+  // One pass: W transforms side by side, lane l the one whose first input is element at[l] and whose
+  // outputs start at to(l); through Lone where `lone` holds, else through Scheme (the two are one where
+  // they are the same).
+  auto pass = [&](auto lanes, const ptrdiff_t* at, auto lone, const auto& to) {
     constexpr int W = decltype(lanes)::value;
     Scratch<Z<T, W>, N> x, y;
     for (int k = 0; k < N; ++k) x[k] = src.template lanes<W>(at, k * sl);
-    if constexpr (W >= Pair) Scheme::template run<W>(x, y);
-    else Lone::template run<W>(x, y);
+    if constexpr (decltype(lone)::value) Lone::template run<W>(x, y);
+    else Scheme::template run<W>(x, y);
     if constexpr (OutB == 1) {
-      // Lane l's output m is element l N + m from out.
-      for (int m = 0; m < N; ++m) scatterAt<T, W>(out, [&](int l) { return l * N + m; }, y[m]);
-      out += 2 * N * W;
+      // Lane l's output m is element m from to(l) (lanes' outputs N elements apart, or anywhere).
+      for (int m = 0; m < N; ++m) scatterAt<T, W>(to(0), [&](int l) { return (to(l) - to(0)) / 2 + m; }, y[m]);
     } else if constexpr (OutB == 2 && W >= 2 && Lanes<T, W>::vec) {
       // Pair blocks (re m, re m+1, im m, im m+1) of each lane (double, N even): the parts of outputs m
       // and m + 1 interleaved lane by lane, each 16-byte half one lane's half block.
       T* o[W];
-      for (int l = 0; l < W; ++l) o[l] = out + 2 * N * l;
+      for (int l = 0; l < W; ++l) o[l] = to(l);
       auto put = [](T* at, const auto& v) { memcpy(at, &v, sizeof v); };
       for (int m = 0; m < N; m += 2) {
         const auto &r = y[m].re.v, &r1 = y[m + 1].re.v, &i = y[m].im.v, &i1 = y[m + 1].im.v;
@@ -290,7 +293,6 @@ __attribute__((always_inline)) inline void runModule(const Src& src, int32_t str
           put(o[3] + 2 * m + 2, __builtin_shufflevector(im13, im13, 2, 3));
         }
       }
-      out += 2 * N * W;
     } else if constexpr (OutB == 4 && (W == 4 || W == 8) && Lanes<T, W>::vec) {
       // Quad blocks (four real parts, four imaginary parts) of each lane (float, N a multiple of 4):
       // the parts of outputs m .. m + 3 transposed 4 x 4 within each 128-bit half, so that half h of
@@ -312,22 +314,21 @@ __attribute__((always_inline)) inline void runModule(const Src& src, int32_t str
         put4(m, [](const Z<T, W>& z) { return z.im.v; }, im);
         for (int k = 0; k < 4; ++k)
           for (int h = 0; h < W / 4; ++h) {
-            T* q = out + 2 * N * (k + 4 * h) + 2 * m;
+            T* q = to(k + 4 * h) + 2 * m;
             const Half<T, 4> a = h ? __builtin_shufflevector(re[k], re[k], 4, 5, 6, 7) : __builtin_shufflevector(re[k], re[k], 0, 1, 2, 3);
             const Half<T, 4> b = h ? __builtin_shufflevector(im[k], im[k], 4, 5, 6, 7) : __builtin_shufflevector(im[k], im[k], 0, 1, 2, 3);
             memcpy(q, &a, sizeof a);
             memcpy(q + 4, &b, sizeof b);
           }
       }
-      out += 2 * N * W;
     } else {
       for (int l = 0; l < W; ++l) {
+        T* o = to(l);
         for (int m = 0; m < N; ++m) {
           const ptrdiff_t r = reIdx<OutB>(m);
-          out[r] = y[m].re.v[l];
-          out[r + OutB] = y[m].im.v[l];
+          o[r] = y[m].re.v[l];
+          o[r + OutB] = y[m].im.v[l];
         }
-        out += 2 * N;
       }
     }
   };
@@ -346,35 +347,44 @@ __attribute__((always_inline)) inline void runModule(const Src& src, int32_t str
           at[l] = offsets[i] + j * st;
           if (++j == len) j = 0, ++i;
         }
-        pass(lanes, at);
+        // Transforms t .. t + W - 1: their outputs follow on.
+        pass(lanes, at, std::false_type{}, [&](int l) { return out + 2 * N * l; });
+        out += 2 * N * W;
       }
     };
     run(Wide{});
     if constexpr (Pair >= 4) run(std::integral_constant<int, Pair / 2>{});
     run(One{});
   } else {
-    // The pairs of an entry also run several side by side (a register of them, then half one), j
-    // staying even, so that every pair's transforms still go through Scheme.
+    static_assert(Pair == 2, "transforms paired two by two");
     constexpr int kMax = simd::kFloatBytes / static_cast<int>(sizeof(T));
-    for (int32_t i = 0; i < count; ++i) {
-      const ptrdiff_t base = offsets[i];
-      int32_t j = 0;
+    // The transforms j0 <= j < j0 + per of every entry, W at a time while W are left, for each width in
+    // turn; (i, j) is the next one's place.
+    auto walk = [&](auto lone, int32_t j0, int32_t per) {
+      if (per < 1) return;
+      int32_t i = 0, j = j0;
+      const int64_t total = int64_t{count} * per;
+      int64_t t = 0;
       auto run = [&](auto lanes) {
         constexpr int W = decltype(lanes)::value;
-        for (; j + W <= len; j += W) {
-          ptrdiff_t at[W];
-          for (int l = 0; l < W; ++l) at[l] = base + (j + l) * st;
-          pass(lanes, at);
+        for (; t + W <= total; t += W) {
+          ptrdiff_t at[W], oe[W];
+          for (int l = 0; l < W; ++l) {
+            at[l] = offsets[i] + j * st;
+            oe[l] = (static_cast<ptrdiff_t>(i) * len + j) * N;
+            if (++j == j0 + per) j = j0, ++i;
+          }
+          pass(lanes, at, lone, [&](int l) { return dst + 2 * oe[l]; });
         }
       };
-      if constexpr (Pair == 2 && kMax >= 8) run(std::integral_constant<int, kMax>{});
-      if constexpr (Pair == 2 && kMax >= 4) run(std::integral_constant<int, kMax / 2>{});
+      if constexpr (kMax >= 8) run(std::integral_constant<int, kMax>{});
+      if constexpr (kMax >= 4) run(std::integral_constant<int, kMax / 2>{});
       run(Wide{});
-      for (; j < len; ++j) {
-        const ptrdiff_t at = base + j * st;
-        pass(One{}, &at);
-      }
-    }
+      run(One{});
+    };
+    const int32_t paired = len - (len & 1);
+    walk(std::false_type{}, 0, paired);
+    walk(std::true_type{}, paired, len - paired);
   }
 }
 

@@ -229,23 +229,31 @@ TEST(DftPrimeModules, PairedTransformEqualsLoneOne) {
 }
 
 // Every width a module's passes take (up to eight float lanes, four double, then half as many and one)
-// against the one-transform pass: for 1 .. 25 transforms, in one entry (len transforms of stride 2) or
-// one per entry (len 1, entries out of order, so passes cross entries), each transform's outputs equal
-// bit for bit those of a call that computes it alone. A module whose lone transform has a scheme of its
-// own pairs the transforms of one entry: there each pair is held to a call of len 2 and the lone last
-// one to a call of len 1. Source and destination lie flush against a no-access page, after their end
-// and before their start.
+// against the one-transform pass: for 1 .. 25 transforms, in one entry (len transforms of stride 2), one
+// per entry (len 1, entries out of order, so passes cross entries) or in entries of three (out of order,
+// so passes cross entries and, where a module pairs transforms, each entry ends with a lone one), each
+// transform's outputs equal bit for bit those of a call that computes it alone. A module whose lone
+// transform has a scheme of its own pairs the transforms of an entry: there each pair is held to a call
+// of len 2 and the lone last one of an entry to a call of len 1. Source and destination lie flush
+// against a no-access page, after their end and before their start.
 template <class T>
 void checkLanesAgainstLone(const std::vector<Module<T>>& table) {
   GuardedArena re, im, dst, one, lre, lim;
   for (const Module<T>& m : table) {
     for (int total = 1; total <= 25; ++total)
-      for (bool perEntry : {false, true}) {
-        if (perEntry && !m.pairEqualsLone) continue;
+      for (int kind = 0; kind < 3; ++kind) {
+        // 0: one entry; 1: one transform an entry; 2: entries of three transforms.
+        const bool perEntry = kind == 1, inThrees = kind == 2;
+        if ((perEntry && !m.pairEqualsLone) || (inThrees && total % 3)) continue;
         Shape sh;
         if (perEntry) {
           sh.stride = total + 1, sh.len = 1;
           for (int i = 0; i < total; ++i) sh.offsets.push_back((5 * i + 3) % (total + 1));
+        } else if (inThrees) {
+          // Entry i's transforms at block (5 i + 3) mod e of e blocks of 3 m.n elements, stride 1.
+          const int e = total / 3;
+          sh.stride = 1, sh.len = 3;
+          for (int i = 0; i < e; ++i) sh.offsets.push_back(((5 * i + 3) % e) * 3 * m.n);
         } else {
           sh = Shape{2, total, {1}};
         }
@@ -253,7 +261,8 @@ void checkLanesAgainstLone(const std::vector<Module<T>>& table) {
         const std::vector<T> vre = uniform<T>(m.split ? ns : 2 * ns, 40 + total), vim = uniform<T>(ns, 60 + total);
         const size_t outVals = 2 * static_cast<size_t>(m.n) * total;
         for (Guard side : {Guard::After, Guard::Before}) {
-          guardNote("%s, %d transforms%s, against the page %s", m.name, total, perEntry ? " one per entry" : "",
+          guardNote("%s, %d transforms%s, against the page %s", m.name, total,
+                    perEntry ? " one per entry" : inThrees ? " in entries of three" : "",
                     side == Guard::After ? "after" : "before");
           const T* r = re.place(vre, side);
           const T* i = im.place(vim, side);
@@ -261,16 +270,16 @@ void checkLanesAgainstLone(const std::vector<Module<T>>& table) {
           m.fn(r, i, sh.stride, d, sh.len, static_cast<int32_t>(sh.offsets.size()), sh.offsets.data());
           const std::vector<T> all(d, d + outVals);
           for (int t = 0; t < total; ++t) {
-            // Transform t alone (or its pair alone), its inputs laid out afresh: leg k of transform
-            // first + jj at element jj + k n.
-            const bool paired = !m.pairEqualsLone && (t % 2 == 1 || t + 1 < total);
-            const int first = paired ? t - t % 2 : t, n = paired ? 2 : 1;
+            // Transform t = i len + j alone (or its pair alone), its inputs laid out afresh: leg k of
+            // transform first + jj of entry i at element jj + k n.
+            const int i = t / sh.len, j = t % sh.len;
+            const bool paired = !m.pairEqualsLone && (j % 2 == 1 || j + 1 < sh.len);
+            const int first = paired ? j - j % 2 : j, n = paired ? 2 : 1;
             std::vector<T> are(m.split ? n * m.n : 2 * n * m.n), aim(n * m.n);
             for (int k = 0; k < m.n; ++k)
               for (int jj = 0; jj < n; ++jj) {
-                const size_t e = perEntry ? sh.offsets[t] + static_cast<size_t>(k) * sh.stride
-                                          : sh.offsets[0] + static_cast<size_t>(first + jj) * sh.stride +
-                                                static_cast<size_t>(k) * sh.stride * sh.len;
+                const size_t e = sh.offsets[i] + static_cast<size_t>(first + jj) * sh.stride +
+                                 static_cast<size_t>(k) * sh.stride * sh.len;
                 const size_t a = jj + static_cast<size_t>(k) * n;
                 if (m.split) are[a] = vre[e], aim[a] = vim[e];
                 else are[2 * a] = vre[2 * e], are[2 * a + 1] = vre[2 * e + 1];
@@ -280,8 +289,9 @@ void checkLanesAgainstLone(const std::vector<Module<T>>& table) {
             const T* ai = lim.place(aim, side);
             T* o = one.room<T>(2 * static_cast<size_t>(m.n) * n, side);
             m.fn(ar, ai, 1, o, n, 1, &zero);
-            ASSERT_EQ(std::memcmp(o + 2 * m.n * (t - first), all.data() + 2 * m.n * t, 2 * m.n * sizeof(T)), 0)
-                << m.name << ": transform " << t << " of " << total << (perEntry ? " (one per entry)" : "");
+            ASSERT_EQ(std::memcmp(o + 2 * m.n * (j - first), all.data() + 2 * m.n * t, 2 * m.n * sizeof(T)), 0)
+                << m.name << ": transform " << t << " of " << total
+                << (perEntry ? " (one per entry)" : inThrees ? " (entries of three)" : "");
           }
         }
       }
