@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include "frame/export.h"
+#include "signal/filter/direct_sum.h"
 #include "wyq/wyqsignal.h"
 
 WYQ_DECLARE_ENTRY(wyqsFFTGetSize_R_32f)
@@ -202,7 +203,18 @@ StatusCode convBiased(const float* h, int32_t len1, const float* s, int32_t len2
     }
     return StatusOk;
   }
+  // Outputs [nA, nB) have every term inside the signal (n - k from n - len1 + 1 to n): one sum from +0 in
+  // order of k, several outputs to a register; the others keep the bounds-tested loop, in the same order.
+  int64_t nA = int64_t{len1} - 1 - b, nB = int64_t{len2} - b;
+  if (nA < 0) nA = 0;
+  if (nB > dstLen) nB = dstLen;
+  if (nB < nA) nB = nA;
   for (int64_t n = 0; n < dstLen; ++n) {
+    if (n == nA && nB > nA) {
+      dsum::directReal<float, true>(h, 1, s + nA, dst + nA, nB - nA, len1, -1);
+      n = nB - 1;
+      continue;
+    }
     // Signal index m = n - k must satisfy -bias <= m < len2 - bias: k in (n - len2 + bias, n + bias].
     int64_t k0 = n - int64_t{len2} + b + 1, k1 = n + b;
     if (k0 < 0) k0 = 0;
