@@ -7,6 +7,7 @@
 #include <cmath>
 #include <complex>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "support/buffers.h"
@@ -136,6 +137,62 @@ TEST(ConvBiased, AgainstDefinition) {
   EXPECT_EQ(wyqsConvBiased_32f(a, 2, a, 2, nullptr, 2, 0), ErrNullPointer);
   EXPECT_EQ(wyqsConvBiased_32f(a, 2, a, 0, d, 2, 0), ErrSize);
   EXPECT_EQ(wyqsConvBiased_32f(a, 4, a, 45, d, 0, 4), ErrSize);
+}
+
+// The direct convolution as the tap-outer loop forms it, to the bit: the longer input (src1 on equal
+// lengths) is the signal, every output a sum from +0 over the taps in order.
+template <class T>
+void tapOuterLoop(const T* a, int la, const T* b, int lb, T* d) {
+  const bool swap = lb > la;
+  const T* s = swap ? b : a;
+  const T* k = swap ? a : b;
+  const int len = swap ? lb : la, n = swap ? la : lb;
+  for (int m = 0; m < len + n - 1; ++m) d[m] = 0;
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < len; ++i) d[i + j] += s[i] * k[j];
+}
+
+// The direct path's register blocks (the outputs with every tap inside the signal, and the edge blocks
+// before and after them) against the tap-outer loop bit for bit: every length of either input up to three
+// groups of four registers and one, longer ones on both sides of the path switches, inputs against a
+// guard page on either side. Taps of -0 make every product -0 (the sum from +0 gives +0); an infinite
+// tap makes every output it reaches infinite and leaves the others finite, so a lane outside the signal
+// must add nothing (infinity times its zero would be a NaN).
+template <class T>
+void registerConvolveCases() {
+  GuardedArena arenaA(8192), arenaB(8192);
+  std::vector<int> lens;
+  for (int l = 1; l <= 3 * 4 * 8 + 1; ++l) lens.push_back(l);
+  for (int l : {127, 128, 129, 200, 255, 256, 300}) lens.push_back(l);
+  for (int la : lens)
+    for (int lb : {1, 2, 3, 5, 8, 9, 16, 17, 31, 33, 37, 64, 97, 128, 130, 255, 256}) {
+      if (lb > la + 40) continue;
+      for (int fixture = 0; fixture < 3; ++fixture) {
+        const bool negZero = fixture == 1;
+        const std::vector<T> a = uniform<T>(la, 3 * la + lb);
+        std::vector<T> b = uniform<T>(lb, 5 * lb + la);
+        if (negZero) b.assign(lb, T(-0.0));
+        if (fixture == 2) b[lb / 2] = std::numeric_limits<T>::infinity();
+        std::vector<T> want(la + lb - 1);
+        tapOuterLoop(a.data(), la, b.data(), lb, want.data());
+        for (Guard side : {Guard::After, Guard::Before}) {
+          guardNote("convolve %d x %d", la, lb);
+          const T* pa = arenaA.place(a, side);
+          const T* pb = arenaB.place(b, side == Guard::After ? Guard::Before : Guard::After);
+          SentinelBuffer<T> d(la + lb - 1, ((la + lb) * sizeof(T)) % 64);
+          Wyq8u buf[64];
+          ASSERT_EQ(convolve(pa, la, pb, lb, d.data(), AlgDirect, buf), StatusOk);
+          ASSERT_TRUE(d.intact());
+          ASSERT_EQ(0, std::memcmp(d.data(), want.data(), want.size() * sizeof(T)))
+              << la << " x " << lb << " fixture " << fixture << (sizeof(T) == 4 ? " 32f" : " 64f");
+        }
+      }
+    }
+}
+
+TEST(Convolve, RegisterBlocksEqualTheTapLoop) {
+  registerConvolveCases<Wyq32f>();
+  registerConvolveCases<Wyq64f>();
 }
 
 // The one-sum loop the bounds-tested path defines, to the bit: for each n, k upwards from a sum of +0.
