@@ -206,10 +206,13 @@ StatusCode convolve(const T* src1, int32_t len1, const T* src2, int32_t len2, T*
   const int64_t len = swap ? len2 : len1, n = swap ? len1 : len2, outLen = len + n - 1;
   if (!useFft(alg, outLen, n)) {
     if ((alg & 0xFF) == AlgDirect || len < 4096) {
-      // Both forms give the same bits. In double, with fewer than 128 taps and an interior shorter than
-      // twice the taps, the edge blocks' short chains of four-lane registers measured slower than the
-      // tap-outer loop (64 x 64: 0.81, 100 x 37: 0.89 of it); in single precision they never did.
-      if (sizeof(T) == 4 || n >= 128 || len - n + 1 >= 2 * n) {
+      // Both forms give the same bits. The register path pays for its edge blocks where 256 taps or more
+      // run in them, or where the outputs with every tap inside the signal are at least twice the taps
+      // and 32 registers; on smaller shapes the tap-outer loop measured as fast or faster (16-byte
+      // builds: 0.6 - 0.9 of it at 64 x 64, 128 x 128, 40 x 9 and 64 x 8).
+      constexpr int64_t kLanes = simd::Lanes<simd::Vec<T, simd::kFloatBytes>>::kN;
+      const int64_t interior = len - n + 1;
+      if (n >= 256 || (interior >= 2 * n && interior >= 32 * kLanes)) {
         registerConvolve(sig, len, ker, n, dst);
       } else {
         memset(dst, 0, static_cast<size_t>(outLen) * sizeof(T));

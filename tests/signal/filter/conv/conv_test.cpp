@@ -161,33 +161,38 @@ void tapOuterLoop(const T* a, int la, const T* b, int lb, T* d) {
 template <class T>
 void registerConvolveCases() {
   GuardedArena arenaA(8192), arenaB(8192);
-  std::vector<int> lens;
-  for (int l = 1; l <= 3 * 4 * 8 + 1; ++l) lens.push_back(l);
-  for (int l : {127, 128, 129, 200, 255, 256, 300}) lens.push_back(l);
-  for (int la : lens)
-    for (int lb : {1, 2, 3, 5, 8, 9, 16, 17, 31, 33, 37, 64, 97, 128, 130, 255, 256}) {
-      if (lb > la + 40) continue;
-      for (int fixture = 0; fixture < 3; ++fixture) {
-        const bool negZero = fixture == 1;
-        const std::vector<T> a = uniform<T>(la, 3 * la + lb);
-        std::vector<T> b = uniform<T>(lb, 5 * lb + la);
-        if (negZero) b.assign(lb, T(-0.0));
-        if (fixture == 2) b[lb / 2] = std::numeric_limits<T>::infinity();
-        std::vector<T> want(la + lb - 1);
-        tapOuterLoop(a.data(), la, b.data(), lb, want.data());
-        for (Guard side : {Guard::After, Guard::Before}) {
-          guardNote("convolve %d x %d", la, lb);
-          const T* pa = arenaA.place(a, side);
-          const T* pb = arenaB.place(b, side == Guard::After ? Guard::Before : Guard::After);
-          SentinelBuffer<T> d(la + lb - 1, ((la + lb) * sizeof(T)) % 64);
-          Wyq8u buf[64];
-          ASSERT_EQ(convolve(pa, la, pb, lb, d.data(), AlgDirect, buf), StatusOk);
-          ASSERT_TRUE(d.intact());
-          ASSERT_EQ(0, std::memcmp(d.data(), want.data(), want.size() * sizeof(T)))
-              << la << " x " << lb << " fixture " << fixture << (sizeof(T) == 4 ? " 32f" : " 64f");
-        }
+  // Short inputs (the tap-outer loop, and the register path's small blocks in the 16-byte builds); then
+  // every interior length up to 3 x 32 + 1 past the register path's thresholds, with short kernels and
+  // with 256 taps and more.
+  std::vector<std::pair<int, int>> shapes;
+  for (int la = 1; la <= 3 * 4 * 8 + 1; ++la)
+    for (int lb : {1, 2, 3, 5, 8, 9, 16, 17, 31, 33, 37, 64, 97})
+      if (lb <= la + 40) shapes.push_back({la, lb});
+  for (int la = 256; la <= 256 + 97; ++la)
+    for (int lb : {1, 2, 9, 17, 37, 256, 257}) shapes.push_back({la, lb});
+  for (auto [la, lb] : {std::pair{600, 100}, {1000, 63}, {256, 300}, {255, 256}}) shapes.push_back({la, lb});
+  for (auto [la, lb] : shapes) {
+    for (int fixture = 0; fixture < 3; ++fixture) {
+      const bool negZero = fixture == 1;
+      const std::vector<T> a = uniform<T>(la, 3 * la + lb);
+      std::vector<T> b = uniform<T>(lb, 5 * lb + la);
+      if (negZero) b.assign(lb, T(-0.0));
+      if (fixture == 2) b[lb / 2] = std::numeric_limits<T>::infinity();
+      std::vector<T> want(la + lb - 1);
+      tapOuterLoop(a.data(), la, b.data(), lb, want.data());
+      for (Guard side : {Guard::After, Guard::Before}) {
+        guardNote("convolve %d x %d", la, lb);
+        const T* pa = arenaA.place(a, side);
+        const T* pb = arenaB.place(b, side == Guard::After ? Guard::Before : Guard::After);
+        SentinelBuffer<T> d(la + lb - 1, ((la + lb) * sizeof(T)) % 64);
+        Wyq8u buf[64];
+        ASSERT_EQ(convolve(pa, la, pb, lb, d.data(), AlgDirect, buf), StatusOk);
+        ASSERT_TRUE(d.intact());
+        ASSERT_EQ(0, std::memcmp(d.data(), want.data(), want.size() * sizeof(T)))
+            << la << " x " << lb << " fixture " << fixture << (sizeof(T) == 4 ? " 32f" : " 64f");
       }
     }
+  }
 }
 
 TEST(Convolve, RegisterBlocksEqualTheTapLoop) {
