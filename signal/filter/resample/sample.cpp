@@ -30,15 +30,22 @@ template <>
 struct WordOf<16> { typedef uint64_t __attribute__((may_alias)) type; };
 template <class T>
 constexpr int kWords = sizeof(T) == 16 ? 2 : 1;
+template <class T>
+const typename WordOf<sizeof(T)>::type* words(const T* p) {
+  return reinterpret_cast<const typename WordOf<sizeof(T)>::type*>(p);
+}
+template <class T>
+typename WordOf<sizeof(T)>::type* words(T* p) {
+  return reinterpret_cast<typename WordOf<sizeof(T)>::type*>(p);
+}
 
 // Up by F (a constant for the common small factors, 0 for a run-time f) from n samples: each group of
 // outputs written once, the sample at phase p and zeros around it.
 template <int F, class T>
 void upBy(const T* src, T* dst, int64_t n, int f, int p) {
-  using W = typename WordOf<sizeof(T)>::type;
   constexpr int C = kWords<T>;
-  const W* s = reinterpret_cast<const W*>(src);
-  W* d = reinterpret_cast<W*>(dst);
+  const auto* s = words(src);
+  auto* d = words(dst);
   const int64_t g = F ? F : f;
   for (int64_t k = 0; k < n; ++k)
     for (int64_t j = 0; j < g; ++j)
@@ -52,10 +59,9 @@ void upByPhase(const T* src, T* dst, int64_t n, int p, std::integer_sequence<int
 // Down by F (0: run-time f), n outputs: dst[k] = src[k f].
 template <int F, class T>
 void downBy(const T* src, T* dst, int64_t n, int f) {
-  using W = typename WordOf<sizeof(T)>::type;
   constexpr int C = kWords<T>;
-  const W* s = reinterpret_cast<const W*>(src);
-  W* d = reinterpret_cast<W*>(dst);
+  const auto* s = words(src);
+  auto* d = words(dst);
   const int64_t g = F ? F : f;
   for (int64_t k = 0; k < n; ++k)
     for (int c = 0; c < C; ++c) d[k * C + c] = s[k * g * C + c];
