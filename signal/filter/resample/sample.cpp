@@ -39,17 +39,23 @@ typename WordOf<sizeof(T)>::type* words(T* p) {
   return reinterpret_cast<typename WordOf<sizeof(T)>::type*>(p);
 }
 
-// Up by F (a constant for the common small factors, 0 for a run-time f) from n samples: each group of
-// outputs written once, the sample at phase p and zeros around it.
+// Up by F (a constant for the common small factors, 0 for a run-time f) from n samples. A constant factor
+// writes each group of outputs once, the sample at phase p and zeros around it; a run-time one clears the
+// whole output, then places the samples (an inner loop over a run-time group measured 0.3 of that).
 template <int F, class T>
 void upBy(const T* src, T* dst, int64_t n, int f, int p) {
   constexpr int C = kWords<T>;
   const auto* s = words(src);
   auto* d = words(dst);
-  const int64_t g = F ? F : f;
-  for (int64_t k = 0; k < n; ++k)
-    for (int64_t j = 0; j < g; ++j)
-      for (int c = 0; c < C; ++c) d[(k * g + j) * C + c] = j == p ? s[k * C + c] : 0;
+  if constexpr (F == 0) {
+    memset(dst, 0, static_cast<size_t>(n * f) * sizeof(T));
+    for (int64_t k = 0; k < n; ++k)
+      for (int c = 0; c < C; ++c) d[(k * f + p) * C + c] = s[k * C + c];
+  } else {
+    for (int64_t k = 0; k < n; ++k)
+      for (int64_t j = 0; j < F; ++j)
+        for (int c = 0; c < C; ++c) d[(k * F + j) * C + c] = j == p ? s[k * C + c] : 0;
+  }
 }
 template <int F, class T, int... P>
 void upByPhase(const T* src, T* dst, int64_t n, int p, std::integer_sequence<int, P...>) {
