@@ -12,8 +12,8 @@
 #include <type_traits>
 
 #include "frame/export.h"
-#include "simd/simd.h"
 #include "signal/math/scalar_math.h"
+#include "simd/simd.h"
 #include "wyq/wyqsignal.h"
 
 WYQ_NS_BEGIN
@@ -225,11 +225,12 @@ StatusCode run(const S* src, int32_t len, S* dst, double factor, float norm, dou
     const double i = wyqsFloorOne(t), i1 = two ? wyqsFloorOne(t1) : 0;
     const S* x = src + static_cast<int64_t>(i);
     const S* x1 = two ? src + static_cast<int64_t>(i1) : nullptr;
+    const double f1 = two ? t1 - i1 : 0;
     double acc[2];
     if (intTaps)
-      evalAt(st, reinterpret_cast<const int16_t*>(base + st->taps), x, t - i, x1, t1 - i1, factor, acc);
+      evalAt(st, reinterpret_cast<const int16_t*>(base + st->taps), x, t - i, x1, f1, factor, acc);
     else
-      evalAt(st, reinterpret_cast<const float*>(base + st->taps), x, t - i, x1, t1 - i1, factor, acc);
+      evalAt(st, reinterpret_cast<const float*>(base + st->taps), x, t - i, x1, f1, factor, acc);
     put(acc[0]);
     if (!two) {
       t = t1;
