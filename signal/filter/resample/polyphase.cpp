@@ -126,10 +126,10 @@ template <class Tap, bool kUp>
 struct Wing {
   const Tap* taps;
   int64_t tl, ns, j;
-  double a, q, s, lim;
+  double a, ca, q, s, lim;  // ca = 1 - a
   bool more() const { return kUp ? j < tl : q < lim; }
   double coef() const {
-    if constexpr (kUp) return static_cast<double>(taps[j]) * (1 - a) + static_cast<double>(taps[j + 1]) * a;
+    if constexpr (kUp) return static_cast<double>(taps[j]) * ca + static_cast<double>(taps[j + 1]) * a;
     const int64_t i = static_cast<int64_t>(q);
     const double b = q - static_cast<double>(i);
     return static_cast<double>(taps[i]) * (1 - b) + static_cast<double>(taps[i + 1]) * b;
@@ -148,6 +148,7 @@ Wing<Tap, kUp> wingOf(const PolyState* st, const Tap* taps, double f, double fac
     const double u = static_cast<double>(w.ns) * f;
     w.j = static_cast<int64_t>(u + 1e-5);
     w.a = u - static_cast<double>(w.j);
+    w.ca = 1 - w.a;
   } else {
     w.s = factor * static_cast<double>(w.ns), w.lim = static_cast<double>(w.tl) - 1e-5;
     w.q = w.s * f;
