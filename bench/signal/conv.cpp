@@ -9,7 +9,8 @@
 // autocorrelation (r2c, |X|^2, c2r). The fixed-ratio 32f resampler (147/160, 160/147, 1/2) against a
 // polyphase loop over wyq's own filter rows (read back with GetFixedFilter), each output the dot product
 // of its window in eight partial sums. A case's size is the bytes of its output. Sums differ in their
-// order, so there is no start-up check (the tests hold wyq to long-double references).
+// order, so there is no start-up check (the tests hold wyq to long-double references), except that the
+// fixed-ratio rows say how far apart the sides are.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -286,7 +287,10 @@ void resampleCases() {
                    float* d = reinterpret_cast<float*>(buffer(kFirstDestination));
                    return [=] { plainFixed(*plain, x, n, d, 1.0f); };
                  },
-                 Sizes{size_t{4} << 10, size_t{16} << 20});
+                 // The rival's dot products in eight partial sums, scaled in single precision (the
+                 // library: its own grouping, scaled in double): on check values to 2^24 up to 56 apart,
+                 // about 2^-24 of the outputs' magnitude.
+                 differentOn<Wyq32f>(64), Sizes{size_t{4} << 10, size_t{16} << 20});
   }
 }
 

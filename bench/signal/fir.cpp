@@ -7,8 +7,9 @@
 // (decimation by 2, interpolation by 2, 3/2) and the 32f LMS filter against plain loops of the same filter,
 // their dot products in eight partial sums so that the compiler vectorises them. Every side reads the
 // same history: the taps - 1 (multi-rate: ceil(taps / up)) samples before the block, wyq's through its
-// delay line. A case's size is the bytes of its output. Sums differ in their order, so there is no
-// start-up check (the tests hold wyq to a long-double reference).
+// delay line (LMS: the taps samples before the block). A case's size is the bytes of its output. Sums
+// differ in their order, so the FIR rows have no start-up check (the tests hold wyq to a long-double
+// reference); the LMS rows say how far apart the sides are.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -271,37 +272,92 @@ void firMrCases() {
   }
 }
 
+// The same filter in the library's own arithmetic, as a plain loop of this build: the AVX2 builds sum
+// each output as one fused chain and update fused; the others sum in order (from 80 taps in four partial
+// sums by index mod 4, combined as (s0 + s2) + (s1 + s3)) and update unfused.
+[[gnu::noinline]] void plainLmsDefined(const float* x, const float* ref, float* y, int n, float* __restrict g,
+                                       int taps, float mu) {
+  const float twoMu = mu + mu;
+  for (int i = 0; i < n; ++i) {
+    const float* __restrict w = x + i - taps + 1;
+    float out;
+#if defined(__AVX2__) && defined(__FMA__)
+    out = g[0] * w[0];
+    for (int j = 1; j < taps; ++j) out = __builtin_fmaf(g[j], w[j], out);
+#else
+    if (taps >= 80) {
+      float p[4] = {};
+      for (int j = 0; j < taps; ++j) p[j & 3] = p[j & 3] + g[j] * w[j];
+      out = (p[0] + p[2]) + (p[1] + p[3]);
+    } else {
+      out = 0;
+      for (int j = 0; j < taps; ++j) out = out + g[j] * w[j];
+    }
+#endif
+    const float e = (ref[i] - out) * twoMu;
+#if defined(__AVX2__) && defined(__FMA__)
+    for (int j = 0; j < taps; ++j) g[j] = __builtin_fmaf(w[j], e, g[j]);
+#else
+    for (int j = 0; j < taps; ++j) g[j] = w[j] * e + g[j];
+#endif
+    y[i] = out;
+  }
+}
+
+// The LMS check data: a signal and a reference in [-1, 1), on which the taps stay bounded as on real
+// data (the general check data's magnitudes to 2^24 drive both sides to overflow).
+void fillSignal(uint8_t* p, size_t bytes, int slot, bool) {
+  float* v = reinterpret_cast<float*>(p);
+  uint64_t x = 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(slot + 3);
+  for (size_t i = 0; i < bytes / sizeof(float); ++i) {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    v[i] = static_cast<float>(static_cast<int64_t>(x >> 40) - (int64_t{1} << 23)) / 8388608.0f;
+  }
+}
+
 void firLmsCases() {
   const auto size = wyqFunction<decltype(&wyqsFIRLMSGetStateSize_32f)>("wyqsFIRLMSGetStateSize_32f");
   const auto init = wyqFunction<decltype(&wyqsFIRLMSInit_32f)>("wyqsFIRLMSInit_32f");
   const auto run = wyqFunction<decltype(&wyqsFIRLMS_32f)>("wyqsFIRLMS_32f");
   if (!size || !init || !run) return;
   const float mu = 1e-6f;
+  // The rival sums each output in eight partial sums (the AVX2 build's defined sum is one fused chain,
+  // the others' four partial sums): another result, 4.5e-8 apart at most on the check data, whose
+  // outputs stay below 1 in magnitude.
+  Verify lms = differentOn<Wyq32f>(2e-7);
+  for (Fill& f : lms.fill) f = &fillSignal;
   for (int taps : {16, 64, 256}) {
     const std::string name = "FIRLMS_32f/taps" + std::to_string(taps);
     const std::vector<float> h = lowPass<float>(taps);
-    registerPair(name, "-O3 loop",
-                 [=](size_t bytes) {
-                   int32_t b = 0;
-                   size(taps, 0, &b);
-                   auto mem = std::make_shared<std::vector<Wyq8u>>(b);
-                   FirLmsState* st = nullptr;
-                   const float* x = withHistory<float>(taps);
-                   init(&st, h.data(), taps, nullptr, 0, mem->data());
-                   const float* ref = reinterpret_cast<const float*>(buffer(1));
-                   float* y = reinterpret_cast<float*>(buffer(kFirstDestination));
-                   const int32_t n = static_cast<int32_t>(bytes / sizeof(float));
-                   return [=] { run(x, ref, y, n, mu, st), (void)mem; };
-                 },
-                 [=](size_t bytes) {
-                   auto g = std::make_shared<std::vector<float>>(h.rbegin(), h.rend());
-                   const float* x = withHistory<float>(taps);
-                   const float* ref = reinterpret_cast<const float*>(buffer(1));
-                   float* y = reinterpret_cast<float*>(buffer(kFirstDestination));
-                   const int n = static_cast<int>(bytes / sizeof(float));
-                   return [=] { plainLms(x, ref, y, n, g->data(), taps, mu); };
-                 },
-                 Sizes{size_t{4} << 10, size_t{256} << 10});
+    const auto wyqSide = [=](size_t bytes) {
+      int32_t b = 0;
+      size(taps, 0, &b);
+      auto mem = std::make_shared<std::vector<Wyq8u>>(b);
+      FirLmsState* st = nullptr;
+      const float* x = withHistory<float>(taps);
+      // The delay line is the rivals' history: a[i] = x[i - taps], the oldest at index 0.
+      init(&st, h.data(), taps, x - taps, 0, mem->data());
+      const float* ref = reinterpret_cast<const float*>(buffer(1));
+      float* y = reinterpret_cast<float*>(buffer(kFirstDestination));
+      const int32_t n = static_cast<int32_t>(bytes / sizeof(float));
+      return [=] { run(x, ref, y, n, mu, st), (void)mem; };
+    };
+    const auto loopSide = [=](bool defined) {
+      return [=](size_t bytes) {
+        auto g = std::make_shared<std::vector<float>>(h.rbegin(), h.rend());
+        const float* x = withHistory<float>(taps);
+        const float* ref = reinterpret_cast<const float*>(buffer(1));
+        float* y = reinterpret_cast<float*>(buffer(kFirstDestination));
+        const int n = static_cast<int>(bytes / sizeof(float));
+        return [=] { (defined ? plainLmsDefined : plainLms)(x, ref, y, n, g->data(), taps, mu); };
+      };
+    };
+    registerPair(name, "-O3 loop", wyqSide, loopSide(false), lms, Sizes{size_t{4} << 10, size_t{256} << 10});
+    // Against this build's loop the sides agree to the bit; the check of another build compares its
+    // library with these loops, hence the same tolerance.
+    registerPair(name, "loop of wyq's sums", wyqSide, loopSide(true), lms, Sizes{size_t{4} << 10, size_t{256} << 10});
   }
 }
 

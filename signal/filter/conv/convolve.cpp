@@ -7,7 +7,11 @@
 // buffers and two arrays of N elements; the spec is built anew on every call.
 #include <string.h>
 
+#include <type_traits>
+
 #include "frame/export.h"
+#include "signal/filter/direct_sum.h"
+#include "simd/simd.h"
 #include "wyq/wyqsignal.h"
 
 WYQ_DECLARE_ENTRY(wyqsFFTGetSize_R_32f)
@@ -77,6 +81,120 @@ void ownConvolve(const T* s, int64_t len, const T* k, int64_t n, T* dst) {
   }
 }
 
+// The signal's first and last lanes between zeros, so that a register across an end of the signal loads
+// from here without reading outside it: the register whose lane 0 is signal index i (-W < i < len, not
+// wholly inside) is at(i). Signals shorter than two registers are kept whole.
+template <class T, int W>
+struct EdgeLanes {
+  T head[3 * W], tail[2 * W];
+  int64_t len;
+  EdgeLanes(const T* s, int64_t n) : len(n) {
+    for (int l = 0; l < W; ++l) head[l] = tail[W + l] = T(0);
+    if (len < 2 * W) {
+      for (int64_t l = 0; l < 2 * W; ++l) head[W + l] = l < len ? s[l] : T(0);
+    } else {
+      memcpy(head + W, s, W * sizeof(T));
+      memcpy(tail, s + len - W, W * sizeof(T));
+    }
+  }
+  const T* at(int64_t i) const { return len < 2 * W || i < 0 ? head + W + i : tail + (i - (len - W)); }
+};
+
+// Outputs m0 .. m0 + G W - 1 (W lanes a register), each one sum from +0 in order of j over its terms
+// k[j] s[m - j] with 0 <= m - j < len, as the tap-outer loop below forms it. Register r has all its lanes
+// inside the signal for j in [C_r, D_r]; over the j common to every register ([C_{G-1}, D_0]) all G run
+// side by side, and before and after it each register takes its own j in order: inside ones straight from
+// the signal, those across an end through the edge lanes with the other lanes' products masked to +0.
+// Adding +0 leaves a sum from +0 as it is in every rounding mode (such a sum is -0 only after an exact
+// cancellation rounded down, and -0 + +0 is -0 there); a register wholly outside adds nothing.
+template <class T, int G, int W>
+void edgeBlock(const T* s, const EdgeLanes<T, W>& edge, const T* k, int64_t n, int64_t m0, T* dst) {
+  using V = simd::Vec<T, W * sizeof(T)>;
+  using M = typename simd::Lanes<V>::Mask;
+  using I = std::remove_reference_t<decltype(M{}[0])>;
+  const int64_t len = edge.len;
+  M lane;
+  for (int l = 0; l < W; ++l) lane[l] = static_cast<I>(l);
+  V a[G];
+  for (int r = 0; r < G; ++r) a[r] = simd::zero<V>();
+  const auto lo0 = [&](int64_t m) { return m - len + 1 > 0 ? m - len + 1 : int64_t{0}; };  // first j of output m
+  const auto hi0 = [&](int64_t m) { return m < n - 1 ? m : n - 1; };                      // last j
+  // Register r over j in [ja, jb]: lanes m = m0 + r W + l.
+  const auto run = [&](int r, int64_t ja, int64_t jb) {
+    const int64_t b = m0 + int64_t{r} * W;
+    const int64_t c = lo0(b + W - 1) > ja ? lo0(b + W - 1) : ja;  // from here every lane is inside ...
+    const int64_t d = hi0(b) < jb ? hi0(b) : jb;                  // ... up to here
+    const auto partial = [&](int64_t j) {
+      const int64_t i0 = b - j;
+      const I lo = static_cast<I>(i0 < 0 ? -i0 : 0), hi = static_cast<I>(i0 + W > len ? len - i0 : W);
+      const M in = (lane >= lo) & (lane < hi);
+      a[r] = a[r] + simd::as<V>(simd::as<M>(simd::splat<V>(k[j]) * simd::load<V>(edge.at(i0))) & in);
+    };
+    if (c > d) {
+      for (int64_t j = ja; j <= jb; ++j) partial(j);
+      return;
+    }
+    int64_t j = ja;
+    for (; j < c; ++j) partial(j);
+    for (; j <= d; ++j) a[r] = a[r] + simd::splat<V>(k[j]) * simd::load<V>(s + (b - j));
+    for (; j <= jb; ++j) partial(j);
+  };
+  const int64_t cAll = lo0(m0 + int64_t{G} * W - 1), dAll = hi0(m0);
+  if (cAll > dAll) {
+    for (int r = 0; r < G; ++r) run(r, lo0(m0 + int64_t{r} * W), hi0(m0 + int64_t{r} * W + W - 1));
+  } else {
+    for (int r = 0; r < G; ++r) run(r, lo0(m0 + int64_t{r} * W), cAll - 1);
+    for (int64_t j = cAll; j <= dAll; ++j) {
+      const V t = simd::splat<V>(k[j]);
+      const T* p = s + (m0 - j);
+#pragma GCC unroll 8
+      for (int r = 0; r < G; ++r) a[r] = a[r] + t * simd::load<V>(p + r * W);
+    }
+    for (int r = 0; r < G; ++r) run(r, dAll + 1, hi0(m0 + int64_t{r} * W + W - 1));
+  }
+  for (int r = 0; r < G; ++r) simd::store(dst + m0 + int64_t{r} * W, a[r]);
+}
+
+// Outputs [b, e) of the full convolution (outLen outputs in all) by edge blocks of four registers, then
+// of one; a block may reach past e (or be placed to end at outLen), writing outputs that other blocks
+// write too, with the same bits. Below one register of outputs in all, the loop.
+template <class T, int W>
+void edgeOutputs(const T* s, const EdgeLanes<T, W>& edge, const T* k, int64_t n, int64_t b, int64_t e, int64_t outLen,
+                 T* dst) {
+  constexpr int G = 4;
+  const int64_t len = edge.len;
+  int64_t m = b;
+  while (m < e) {
+    if (e - m > 2 * W && m + G * W <= outLen) {
+      edgeBlock<T, G>(s, edge, k, n, m, dst);
+      m += G * W;
+    } else if (outLen >= W) {
+      const int64_t at = m + W <= outLen ? m : outLen - W;
+      edgeBlock<T, 1>(s, edge, k, n, at, dst);
+      m = at + W;
+    } else {
+      for (; m < e; ++m) {
+        T acc = 0;
+        for (int64_t j = m - len + 1 > 0 ? m - len + 1 : 0; j <= m && j < n; ++j) acc += k[j] * s[m - j];
+        dst[m] = acc;
+      }
+    }
+  }
+}
+
+// The whole convolution: the outputs with all n terms inside the signal (n - 1 .. len - 1) several to a
+// register by the direct-sum kernel from +0, the others as the tap-outer loop forms them; every output is
+// that loop's sum, bit for bit.
+template <class T>
+void registerConvolve(const T* s, int64_t len, const T* k, int64_t n, T* dst) {
+  const int64_t outLen = len + n - 1;
+  dsum::directReal<T, true>(k, 1, s + (n - 1), dst + (n - 1), len - n + 1, static_cast<int32_t>(n), -1);
+  if (n == 1) return;
+  const EdgeLanes<T, simd::Lanes<simd::Vec<T, simd::kFloatBytes>>::kN> edge(s, len);
+  edgeOutputs(s, edge, k, n, 0, n - 1, outLen, dst);
+  edgeOutputs(s, edge, k, n, len, outLen, outLen, dst);
+}
+
 template <class T>
 StatusCode convolve(const T* src1, int32_t len1, const T* src2, int32_t len2, T* dst, int32_t alg, Wyq8u* buffer) {
   if (!src1 || !src2 || !dst || !buffer) return ErrNullPointer;
@@ -88,8 +206,18 @@ StatusCode convolve(const T* src1, int32_t len1, const T* src2, int32_t len2, T*
   const int64_t len = swap ? len2 : len1, n = swap ? len1 : len2, outLen = len + n - 1;
   if (!useFft(alg, outLen, n)) {
     if ((alg & 0xFF) == AlgDirect || len < 4096) {
-      memset(dst, 0, static_cast<size_t>(outLen) * sizeof(T));
-      ownConvolve(sig, len, ker, n, dst);
+      // Both forms give the same bits. The register path pays for its edge blocks where 256 taps or more
+      // run in them, or where the outputs with every tap inside the signal are at least twice the taps
+      // and 32 registers; on smaller shapes the tap-outer loop measured as fast or faster (16-byte
+      // builds: 0.6 - 0.9 of it at 64 x 64, 128 x 128, 40 x 9 and 64 x 8).
+      constexpr int64_t kLanes = simd::Lanes<simd::Vec<T, simd::kFloatBytes>>::kN;
+      const int64_t interior = len - n + 1;
+      if (n >= 256 || (interior >= 2 * n && interior >= 32 * kLanes)) {
+        registerConvolve(sig, len, ker, n, dst);
+      } else {
+        memset(dst, 0, static_cast<size_t>(outLen) * sizeof(T));
+        ownConvolve(sig, len, ker, n, dst);
+      }
       return StatusOk;
     }
     // Blocks of 4096 signal samples, each adding onto the n - 1 outputs the block before left.
@@ -202,7 +330,18 @@ StatusCode convBiased(const float* h, int32_t len1, const float* s, int32_t len2
     }
     return StatusOk;
   }
+  // Outputs [nA, nB) have every term inside the signal (n - k from n - len1 + 1 to n): one sum from +0 in
+  // order of k, several outputs to a register; the others keep the bounds-tested loop, in the same order.
+  int64_t nA = int64_t{len1} - 1 - b, nB = int64_t{len2} - b;
+  if (nA < 0) nA = 0;
+  if (nB > dstLen) nB = dstLen;
+  if (nB < nA) nB = nA;
   for (int64_t n = 0; n < dstLen; ++n) {
+    if (n == nA && nB > nA) {
+      dsum::directReal<float, true>(h, 1, s + nA, dst + nA, nB - nA, len1, -1);
+      n = nB - 1;
+      continue;
+    }
     // Signal index m = n - k must satisfy -bias <= m < len2 - bias: k in (n - len2 + bias, n + bias].
     int64_t k0 = n - int64_t{len2} + b + 1, k1 = n + b;
     if (k0 < 0) k0 = 0;

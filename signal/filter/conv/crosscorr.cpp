@@ -10,6 +10,7 @@
 
 #include "frame/export.h"
 #include "signal/arith/mul.h"
+#include "signal/filter/direct_sum.h"
 #include "simd/simd.h"
 #include "wyq/wyqsignal.h"
 
@@ -255,7 +256,21 @@ StatusCode crossCorr(const T* src1, int32_t len1, const T* src2, int32_t len2, T
     const StatusCode st = fftPath(src1, len1, src2, len2, dst, m, lowLag, buffer);
     if (st != StatusOk) return st;
   } else {
+    // Real data: the lags whose products all lie inside both sequences (0 <= k <= len2 - len1; n from 0 to
+    // len1 - 1) several to a register, each its own sum from +0 in order of n, as the loop below forms it.
+    int64_t iA = 0, iB = 0;
+    if constexpr (!Cc<T>::kCx) {
+      iA = lowLag < 0 ? -lowLag : 0;
+      iB = int64_t{len2} - len1 - lowLag + 1;
+      if (iB > m) iB = m;
+      if (iB > iA) dsum::directReal<T, true>(src1, 1, src2 + (lowLag + iA), dst + iA, iB - iA, len1, 1);
+      else iB = iA;
+    }
     for (int64_t i = 0; i < m; ++i) {
+      if (i == iA && iB > iA) {
+        i = iB - 1;
+        continue;
+      }
       const int64_t k = lowLag + i;
       const int64_t n0 = k < 0 ? -k : 0;
       const int64_t n1 = len2 - k < len1 ? len2 - k : len1;

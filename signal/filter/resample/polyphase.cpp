@@ -13,6 +13,7 @@
 
 #include "frame/export.h"
 #include "signal/math/scalar_math.h"
+#include "simd/simd.h"
 #include "wyq/wyqsignal.h"
 
 WYQ_NS_BEGIN
@@ -117,46 +118,75 @@ StatusCode init(float window, int32_t nStep, float rollf, float alpha, void* pSt
   return StatusOk;
 }
 
-template <class Tap, class S>
-double evalAt(const PolyState* st, const Tap* taps, const S* x, double f, double factor) {
-  const int64_t tl = st->tapsLen, ns = st->nStep;
-  // Left wing x[0], x[-1], ...; right wing x[1], x[2], ...
-  double acc = 0;
-  if (factor >= 1) {
-    {
-      const double u = ns * f;
-      const int64_t p = static_cast<int64_t>(u + 1e-5);
-      const double a = u - static_cast<double>(p);
-      for (int64_t k = 0; p + k * ns < tl; ++k) {
-        const int64_t j = p + k * ns;
-        acc += static_cast<double>(x[-k]) * (static_cast<double>(taps[j]) * (1 - a) + static_cast<double>(taps[j + 1]) * a);
-      }
-    }
-    {
-      const double u = ns * (1 - f);
-      const int64_t p = static_cast<int64_t>(u + 1e-5);
-      const double a = u - static_cast<double>(p);
-      for (int64_t k = 0; p + k * ns < tl; ++k) {
-        const int64_t j = p + k * ns;
-        acc += static_cast<double>(x[1 + k]) * (static_cast<double>(taps[j]) * (1 - a) + static_cast<double>(taps[j + 1]) * a);
-      }
-    }
-  } else {
-    const double s = factor * ns, lim = static_cast<double>(tl) - 1e-5;
-    int64_t k = 0;
-    for (double q = s * f; q < lim; q += s, ++k) {
-      const int64_t j = static_cast<int64_t>(q);
-      const double b = q - static_cast<double>(j);
-      acc += static_cast<double>(x[-k]) * (static_cast<double>(taps[j]) * (1 - b) + static_cast<double>(taps[j + 1]) * b);
-    }
-    k = 0;
-    for (double q = s * (1 - f); q < lim; q += s, ++k) {
-      const int64_t j = static_cast<int64_t>(q);
-      const double b = q - static_cast<double>(j);
-      acc += static_cast<double>(x[1 + k]) * (static_cast<double>(taps[j]) * (1 - b) + static_cast<double>(taps[j + 1]) * b);
-    }
+// One wing of an output: the taps at table positions j = p, p + nStep, ... (factor >= 1: a fixed fraction
+// a between points) or q = q0, q0 + s, ... by repeated addition (factor < 1: j = trunc(q), fraction
+// q - j), each the two neighbouring points interpolated in double; the samples x[-k] (left) or x[1 + k]
+// (right) for the k-th tap.
+template <class Tap, bool kUp>
+struct Wing {
+  const Tap* taps;
+  int64_t tl, ns, j;
+  double a, ca, q, s, lim;  // ca = 1 - a
+  bool more() const { return kUp ? j < tl : q < lim; }
+  double coef() const {
+    if constexpr (kUp) return static_cast<double>(taps[j]) * ca + static_cast<double>(taps[j + 1]) * a;
+    const int64_t i = static_cast<int64_t>(q);
+    const double b = q - static_cast<double>(i);
+    return static_cast<double>(taps[i]) * (1 - b) + static_cast<double>(taps[i + 1]) * b;
   }
-  return acc;
+  void next() {
+    if constexpr (kUp) j += ns;
+    else q += s;
+  }
+};
+
+template <bool kUp, class Tap>
+Wing<Tap, kUp> wingOf(const PolyState* st, const Tap* taps, double f, double factor) {
+  Wing<Tap, kUp> w{};
+  w.taps = taps, w.tl = st->tapsLen, w.ns = st->nStep;
+  if constexpr (kUp) {
+    const double u = static_cast<double>(w.ns) * f;
+    w.j = static_cast<int64_t>(u + 1e-5);
+    w.a = u - static_cast<double>(w.j);
+    w.ca = 1 - w.a;
+  } else {
+    w.s = factor * static_cast<double>(w.ns), w.lim = static_cast<double>(w.tl) - 1e-5;
+    w.q = w.s * f;
+  }
+  return w;
+}
+
+// acc over one wing from sample pointer x in steps of dx (left: x[0], x[-1], ...; right: x[1], x[2], ...),
+// for one output or two side by side: each output's terms stay in its own order, the two chains of
+// dependent additions overlap.
+template <class W, class S>
+WYQ_SIMD_INLINE void wingSums(W wa, const S* xa, double& acca, W* wb, const S* xb, double* accb, int dx) {
+  if (wb) {
+    for (; wa.more() && wb->more(); wa.next(), wb->next(), xa += dx, xb += dx) {
+      acca += static_cast<double>(*xa) * wa.coef();
+      *accb += static_cast<double>(*xb) * wb->coef();
+    }
+    for (; wb->more(); wb->next(), xb += dx) *accb += static_cast<double>(*xb) * wb->coef();
+  }
+  for (; wa.more(); wa.next(), xa += dx) acca += static_cast<double>(*xa) * wa.coef();
+}
+
+// The output at x + f (0 <= f < 1), and with xb a second one at xb + fb: the left wing from +0, then the
+// right wing.
+template <bool kUp, class Tap, class S>
+void evalAt(const PolyState* st, const Tap* taps, const S* x, double f, const S* xb, double fb, double factor,
+            double* acc) {
+  double a0 = 0, a1 = 0;
+  auto lb = wingOf<kUp>(st, taps, fb, factor), rb = wingOf<kUp>(st, taps, 1 - fb, factor);
+  wingSums(wingOf<kUp>(st, taps, f, factor), x, a0, xb ? &lb : nullptr, xb, &a1, -1);
+  wingSums(wingOf<kUp>(st, taps, 1 - f, factor), x + 1, a0, xb ? &rb : nullptr, xb ? xb + 1 : nullptr, &a1, 1);
+  acc[0] = a0, acc[1] = a1;
+}
+template <class Tap, class S>
+void evalAt(const PolyState* st, const Tap* taps, const S* x, double f, const S* xb, double fb, double factor,
+            double* acc) {
+  if (factor >= 1) evalAt<true>(st, taps, x, f, xb, fb, factor, acc);
+  else evalAt<false>(st, taps, x, f, xb, fb, factor, acc);
 }
 
 inline int16_t round16(double y) {
@@ -180,12 +210,7 @@ StatusCode run(const S* src, int32_t len, S* dst, double factor, float norm, dou
   const float ng = norm * st->gain;
   int64_t count = 0;
   double t = t0;
-  for (; t < limit; t += d) {
-    const double i = wyqsFloorOne(t);
-    const double f = t - i;
-    const S* x = src + static_cast<int64_t>(i);
-    const double acc = intTaps ? evalAt(st, reinterpret_cast<const int16_t*>(base + st->taps), x, f, factor)
-                               : evalAt(st, reinterpret_cast<const float*>(base + st->taps), x, f, factor);
+  const auto put = [&](double acc) {
     const double y = factor >= 1 ? acc * static_cast<double>(ng)
                                  : acc * static_cast<double>(st->gain) * factor * static_cast<double>(norm);
     if constexpr (std::is_same_v<S, float>)
@@ -193,6 +218,27 @@ StatusCode run(const S* src, int32_t len, S* dst, double factor, float norm, dou
     else
       dst[count] = round16(y);
     ++count;
+  };
+  // Outputs two at a time while both positions are below the limit (t, then t + d as the loop forms it).
+  while (t < limit) {
+    const double t1 = t + d;
+    const bool two = t1 < limit;
+    const double i = wyqsFloorOne(t), i1 = two ? wyqsFloorOne(t1) : 0;
+    const S* x = src + static_cast<int64_t>(i);
+    const S* x1 = two ? src + static_cast<int64_t>(i1) : nullptr;
+    const double f1 = two ? t1 - i1 : 0;
+    double acc[2];
+    if (intTaps)
+      evalAt(st, reinterpret_cast<const int16_t*>(base + st->taps), x, t - i, x1, f1, factor, acc);
+    else
+      evalAt(st, reinterpret_cast<const float*>(base + st->taps), x, t - i, x1, f1, factor, acc);
+    put(acc[0]);
+    if (!two) {
+      t = t1;
+      break;
+    }
+    put(acc[1]);
+    t = t1 + d;
   }
   *pTime = t;
   *pOutlen = static_cast<int32_t>(count);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <complex>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "support/buffers.h"
@@ -136,6 +137,113 @@ TEST(ConvBiased, AgainstDefinition) {
   EXPECT_EQ(wyqsConvBiased_32f(a, 2, a, 2, nullptr, 2, 0), ErrNullPointer);
   EXPECT_EQ(wyqsConvBiased_32f(a, 2, a, 0, d, 2, 0), ErrSize);
   EXPECT_EQ(wyqsConvBiased_32f(a, 4, a, 45, d, 0, 4), ErrSize);
+}
+
+// The direct convolution as the tap-outer loop forms it, to the bit: the longer input (src1 on equal
+// lengths) is the signal, every output a sum from +0 over the taps in order.
+template <class T>
+void tapOuterLoop(const T* a, int la, const T* b, int lb, T* d) {
+  const bool swap = lb > la;
+  const T* s = swap ? b : a;
+  const T* k = swap ? a : b;
+  const int len = swap ? lb : la, n = swap ? la : lb;
+  for (int m = 0; m < len + n - 1; ++m) d[m] = 0;
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < len; ++i) d[i + j] += s[i] * k[j];
+}
+
+// The direct path's register blocks (the outputs with every tap inside the signal, and the edge blocks
+// before and after them) against the tap-outer loop bit for bit: every length of either input up to three
+// groups of four registers and one, longer ones on both sides of the path switches, inputs against a
+// guard page on either side. Taps of -0 make every product -0 (the sum from +0 gives +0); an infinite
+// tap makes every output it reaches infinite and leaves the others finite, so a lane outside the signal
+// must add nothing (infinity times its zero would be a NaN).
+template <class T>
+void registerConvolveCases() {
+  GuardedArena arenaA(8192), arenaB(8192);
+  // Short inputs (the tap-outer loop, and the register path's small blocks in the 16-byte builds); then
+  // every interior length up to 3 x 32 + 1 past the register path's thresholds, with short kernels and
+  // with 256 taps and more.
+  std::vector<std::pair<int, int>> shapes;
+  for (int la = 1; la <= 3 * 4 * 8 + 1; ++la)
+    for (int lb : {1, 2, 3, 5, 8, 9, 16, 17, 31, 33, 37, 64, 97})
+      if (lb <= la + 40) shapes.push_back({la, lb});
+  for (int la = 256; la <= 256 + 97; ++la)
+    for (int lb : {1, 2, 9, 17, 37, 256, 257}) shapes.push_back({la, lb});
+  for (auto [la, lb] : {std::pair{600, 100}, {1000, 63}, {256, 300}, {255, 256}}) shapes.push_back({la, lb});
+  for (auto [la, lb] : shapes) {
+    for (int fixture = 0; fixture < 3; ++fixture) {
+      const bool negZero = fixture == 1;
+      const std::vector<T> a = uniform<T>(la, 3 * la + lb);
+      std::vector<T> b = uniform<T>(lb, 5 * lb + la);
+      if (negZero) b.assign(lb, T(-0.0));
+      if (fixture == 2) b[lb / 2] = std::numeric_limits<T>::infinity();
+      std::vector<T> want(la + lb - 1);
+      tapOuterLoop(a.data(), la, b.data(), lb, want.data());
+      for (Guard side : {Guard::After, Guard::Before}) {
+        guardNote("convolve %d x %d", la, lb);
+        const T* pa = arenaA.place(a, side);
+        const T* pb = arenaB.place(b, side == Guard::After ? Guard::Before : Guard::After);
+        SentinelBuffer<T> d(la + lb - 1, ((la + lb) * sizeof(T)) % 64);
+        Wyq8u buf[64];
+        ASSERT_EQ(convolve(pa, la, pb, lb, d.data(), AlgDirect, buf), StatusOk);
+        ASSERT_TRUE(d.intact());
+        ASSERT_EQ(0, std::memcmp(d.data(), want.data(), want.size() * sizeof(T)))
+            << la << " x " << lb << " fixture " << fixture << (sizeof(T) == 4 ? " 32f" : " 64f");
+      }
+    }
+  }
+}
+
+TEST(Convolve, RegisterBlocksEqualTheTapLoop) {
+  registerConvolveCases<Wyq32f>();
+  registerConvolveCases<Wyq64f>();
+}
+
+// The one-sum loop the bounds-tested path defines, to the bit: for each n, k upwards from a sum of +0.
+void biasedLoop(const float* h, int len1, const float* sig, int len2, float* d, int dstLen, int bias) {
+  for (int n = 0; n < dstLen; ++n) {
+    float acc = 0.0f;
+    for (int k = 0; k < len1; ++k) {
+      const int64_t m = int64_t{bias} + n - k;
+      if (m >= 0 && m < len2) acc += h[k] * sig[m];
+    }
+    d[n] = acc;
+  }
+}
+
+// The outputs with every term inside the signal run several to a register: they must equal the one-sum
+// loop bit for bit at every window length up to three groups of eight registers and one, with the window
+// wholly inside the signal and with bounded outputs before and after it, the signal against a guard page
+// on either side. Taps of -0 make every product -0: the sum from +0 gives +0, the first product alone -0.
+TEST(ConvBiased, RegisterOutputsEqualTheLoop) {
+  GuardedArena arena(4096);
+  for (int len1 : {1, 3, 5, 17, 64}) {
+    for (bool negZero : {false, true}) {
+      std::vector<float> h = uniform<float>(len1, len1 + 1);
+      if (negZero) h.assign(len1, -0.0f);
+      for (int dstLen = 1; dstLen <= 3 * 64 + 1; ++dstLen) {
+        const int b0 = len1 - 1;
+        // bias and len2: every term inside; three bounded outputs first; two bounded outputs last.
+        const std::pair<int, int> shapes[] = {{b0, dstLen + b0}, {b0 - 3, dstLen + b0}, {b0, dstLen + b0 - 2}};
+        for (auto [bias, len2] : shapes) {
+          if (len2 < 1) continue;
+          const std::vector<float> x = uniform<float>(len2, 31 * len2 + bias);
+          std::vector<float> want(dstLen);
+          biasedLoop(h.data(), len1, x.data(), len2, want.data(), dstLen, bias);
+          for (Guard side : {Guard::After, Guard::Before}) {
+            guardNote("taps %d dst %d bias %d len2 %d", len1, dstLen, bias, len2);
+            const float* sig = arena.place(x, side);
+            SentinelBuffer<float> d(dstLen, (dstLen * 4) % 64);
+            ASSERT_EQ(wyqsConvBiased_32f(h.data(), len1, sig + bias, len2, d.data(), dstLen, bias), StatusOk);
+            ASSERT_TRUE(d.intact());
+            ASSERT_EQ(0, std::memcmp(d.data(), want.data(), dstLen * sizeof(float)))
+                << len1 << " taps, " << dstLen << " outputs, bias " << bias << ", len2 " << len2;
+          }
+        }
+      }
+    }
+  }
 }
 
 // ---- autocorrelation ----
@@ -330,6 +438,59 @@ TEST(CrossCorrNorm, AgainstDirectSums) {
   crossCases<Wyq64f>();
   crossCases<Wyq32fc>();
   crossCases<Wyq64fc>();
+}
+
+// The unnormalised direct lag as its loop forms it, to the bit: n upwards from a sum of +0.
+template <class T>
+void crossLoop(const T* a, int len1, const T* b, int len2, T* d, int dstLen, int lowLag) {
+  for (int i = 0; i < dstLen; ++i) {
+    const int k = lowLag + i;
+    T acc = 0;
+    for (int n = 0; n < len1; ++n)
+      if (n + k >= 0 && n + k < len2) acc += a[n] * b[n + k];
+    d[i] = acc;
+  }
+}
+
+// Real lags with every product inside both sequences run several to a register: every lag count up to
+// three groups of eight registers and one, windows starting before, at and inside that band and ending
+// past it, both sequences against a guard page on either side, bit for bit against the loop. A short
+// sequence of -0 makes every product -0 (the sum from +0 gives +0).
+template <class T>
+void crossRegisterLags() {
+  GuardedArena arenaA(4096), arenaB(4096);
+  for (int len1 : {1, 4, 13, 40}) {
+    for (bool negZero : {false, true}) {
+      std::vector<T> a = uniform<T>(len1, len1 + 5);
+      if (negZero) a.assign(len1, T(-0.0));
+      for (int lags = 1; lags <= 3 * 64 + 1; lags += lags < 80 ? 1 : 5) {
+        for (int lowLag : {-3, 0, 2}) {
+          // The band ends at len2 - len1: inside the window, or just past its last lag.
+          for (int len2 : {len1 + lowLag + lags - 3, len1 + lowLag + lags + 1}) {
+            if (len2 < 1) continue;
+            const std::vector<T> b = uniform<T>(len2, 7 * len2 + lags);
+            std::vector<T> want(lags);
+            crossLoop(a.data(), len1, b.data(), len2, want.data(), lags, lowLag);
+            for (Guard side : {Guard::After, Guard::Before}) {
+              guardNote("len1 %d len2 %d lags %d low %d", len1, len2, lags, lowLag);
+              const T* pa = arenaA.place(a, side);
+              const T* pb = arenaB.place(b, side == Guard::After ? Guard::Before : Guard::After);
+              SentinelBuffer<T> d(lags, (lags * sizeof(T)) % 64);
+              ASSERT_EQ(Xc<T>::run(pa, len1, pb, len2, d.data(), lags, lowLag, AlgDirect, nullptr), StatusOk);
+              ASSERT_TRUE(d.intact());
+              ASSERT_EQ(0, std::memcmp(d.data(), want.data(), lags * sizeof(T)))
+                  << len1 << " x " << len2 << ", " << lags << " lags from " << lowLag << (sizeof(T) == 4 ? " 32f" : " 64f");
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(CrossCorrNorm, RegisterLagsEqualTheLoop) {
+  crossRegisterLags<Wyq32f>();
+  crossRegisterLags<Wyq64f>();
 }
 
 TEST(CrossCorrNorm, SizesAndChecks) {

@@ -111,6 +111,97 @@ TEST(ResamplePolyphase, IdentityAtFactorOne) {
   EXPECT_EQ(t, 152.0);
 }
 
+// The defined double arithmetic one output at a time, over the state's own table (nStep at byte 12,
+// tapsLen at 16, gain at 20, flags at 24, the table's offset at 28): the left wing from +0, then the right
+// wing, each tap the two neighbouring table points interpolated; the library forms outputs two at a time.
+template <class S>
+int oneAtATime(const Wyq8u* state, const S* x, int len, S* d, double factor, float norm, double* pt) {
+  int32_t nStep, tl, flags, off;
+  float gain;
+  std::memcpy(&nStep, state + 12, 4);
+  std::memcpy(&tl, state + 16, 4);
+  std::memcpy(&gain, state + 20, 4);
+  std::memcpy(&flags, state + 24, 4);
+  std::memcpy(&off, state + 28, 4);
+  const bool intTaps = sizeof(S) == 2 && flags != 1;
+  const auto tap = [&](int64_t j) {
+    if (intTaps) {
+      int16_t v;
+      std::memcpy(&v, state + off + 2 * j, 2);
+      return double(v);
+    }
+    float v;
+    std::memcpy(&v, state + off + 4 * j, 4);
+    return double(v);
+  };
+  const double limit = double(len) + double(int64_t(*pt));
+  int count = 0;
+  double t = *pt;
+  for (; t < limit; t += 1 / factor) {
+    const double i = std::floor(t), f = t - i;
+    const S* p = x + int64_t(i);
+    double acc = 0;
+    for (int side = 0; side < 2; ++side) {
+      const double g = side ? 1 - f : f;
+      if (factor >= 1) {
+        const double u = nStep * g;
+        const int64_t q = int64_t(u + 1e-5);
+        const double a = u - double(q);
+        for (int64_t k = 0; q + k * nStep < tl; ++k) {
+          const int64_t j = q + k * nStep;
+          acc += double(side ? p[1 + k] : p[-k]) * (tap(j) * (1 - a) + tap(j + 1) * a);
+        }
+      } else {
+        const double st = factor * nStep, lim = double(tl) - 1e-5;
+        int64_t k = 0;
+        for (double q = st * g; q < lim; q += st, ++k) {
+          const int64_t j = int64_t(q);
+          const double b = q - double(j);
+          acc += double(side ? p[1 + k] : p[-k]) * (tap(j) * (1 - b) + tap(j + 1) * b);
+        }
+      }
+    }
+    const double y = factor >= 1 ? acc * double(norm * gain) : acc * double(gain) * factor * double(norm);
+    if constexpr (sizeof(S) == 4) {
+      d[count++] = float(y);
+    } else {
+      d[count++] = y > 32767 ? 32767 : y < -32768 ? -32768 : int16_t(y >= 0 ? int64_t(y + 0.5) : int64_t(y - 0.5));
+    }
+  }
+  *pt = t;
+  return count;
+}
+
+template <class S>
+void pairsCase(bool is16, AlgHint hint) {
+  Poly p(12, 32, 0.9f, 8, is16, hint);
+  std::vector<S> buf(400);
+  if constexpr (sizeof(S) == 4) fillUniform(buf.data(), buf.size(), 3, -1.0f, 1.0f);
+  else fillRandom(buf.data(), buf.size(), 3);
+  const S* x = buf.data() + 100;
+  for (double factor : {0.3, 0.75, 1.0, 1.3, 2.7})
+    for (double t0 : {0.0, 0.37})
+      for (int len = 1; len <= 40; ++len) {
+        std::vector<S> got(200), want(200);
+        double tg = t0, tw = t0;
+        int32_t n = -1;
+        if constexpr (sizeof(S) == 4)
+          ASSERT_EQ(wyqsResamplePolyphase_32f(x, len, got.data(), factor, 0.8f, &tg, &n, p.st), StatusOk);
+        else
+          ASSERT_EQ(wyqsResamplePolyphase_16s(x, len, got.data(), factor, 0.8f, &tg, &n, p.st), StatusOk);
+        const int m = oneAtATime(p.mem.data() + 3, x, len, want.data(), factor, 0.8f, &tw);
+        ASSERT_EQ(n, m) << factor << " " << len;
+        ASSERT_EQ(tg, tw);
+        ASSERT_EQ(0, std::memcmp(got.data(), want.data(), m * sizeof(S))) << factor << " t0 " << t0 << " len " << len;
+      }
+}
+
+TEST(ResamplePolyphase, OutputsInPairsEqualOneAtATime) {
+  pairsCase<float>(false, HintNone);
+  pairsCase<int16_t>(true, HintNone);
+  pairsCase<int16_t>(true, HintAccurate);
+}
+
 TEST(ResamplePolyphase, StreamInCalls) {
   Poly p(16, 64, 0.9f, 8);
   std::vector<float> buf(2000);

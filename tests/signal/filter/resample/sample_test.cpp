@@ -30,16 +30,22 @@ WYQ_SAMPLE_FN(Wyq64f, 64f)
 WYQ_SAMPLE_FN(Wyq64fc, 64fc)
 #undef WYQ_SAMPLE_FN
 
+// Every length to 3 x 16 + 1 (the widest register's 16-bit lanes) and longer ones, every phase of the
+// factors with loops of their own (2, 3, 4) and of run-time ones (5, 7), the source against a guard page on
+// either side.
 template <class T>
 void everyLength() {
-  for (int len = 1; len <= 2 * 64 + 3; len += (len < 20 ? 1 : 7)) {
-    std::vector<T> x(len);
-    fillRandom(reinterpret_cast<uint8_t*>(x.data()), len * sizeof(T), len);  // any bits, NaNs included
-    for (int factor : {1, 2, 3, 4, 7}) {
-      for (int phase = 0; phase < factor; phase += (factor > 3 ? 3 : 1)) {
+  GuardedArena arena(4096);
+  for (int len = 1; len <= 2 * 64 + 3; len += (len < 50 ? 1 : 7)) {
+    std::vector<T> bits(len);
+    fillRandom(reinterpret_cast<uint8_t*>(bits.data()), len * sizeof(T), len);  // any bits, NaNs included
+    for (int factor : {1, 2, 3, 4, 5, 7}) {
+      for (int phase = 0; phase < factor; phase += (factor > 5 ? 3 : 1)) {
+        const T* x = arena.place(bits, (len + phase) % 2 ? Guard::After : Guard::Before);
+        guardNote("len %d factor %d phase %d", len, factor, phase);
         SentinelBuffer<T> up(size_t(len) * factor, 4);
         int32_t n = -1, p = phase;
-        ASSERT_EQ(Fn<T>::up(x.data(), len, up.data(), &n, factor, &p), StatusOk);
+        ASSERT_EQ(Fn<T>::up(x, len, up.data(), &n, factor, &p), StatusOk);
         EXPECT_TRUE(up.intact());
         ASSERT_EQ(n, len * factor);
         EXPECT_EQ(p, phase);
@@ -54,8 +60,8 @@ void everyLength() {
         int32_t m = -1, q = phase;
         const int cut = len / 3;
         int32_t m1 = 0;
-        if (cut > 0) ASSERT_EQ(Fn<T>::down(x.data(), cut, down.data(), &m1, factor, &q), StatusOk);
-        ASSERT_EQ(Fn<T>::down(x.data() + cut, len - cut, down.data() + m1, &m, factor, &q), StatusOk);
+        if (cut > 0) ASSERT_EQ(Fn<T>::down(x, cut, down.data(), &m1, factor, &q), StatusOk);
+        ASSERT_EQ(Fn<T>::down(x + cut, len - cut, down.data() + m1, &m, factor, &q), StatusOk);
         EXPECT_TRUE(down.intact());
         int k = 0;
         for (int i = factor == 1 ? 0 : phase; i < len; i += factor, ++k)
