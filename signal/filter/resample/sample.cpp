@@ -88,6 +88,8 @@ StatusCode up(const T* src, int32_t srcLen, T* dst, int32_t* dstLen, int32_t fac
   const StatusCode st = checks(src, srcLen, dst, dstLen, factor, phase);
   if (st != StatusOk) return st;
   const int64_t total = int64_t{srcLen} * factor;
+  // The output's length must be a length the caller can be told: beyond int32 nothing is written.
+  if (total > INT32_MAX) return ErrSize;
   *dstLen = static_cast<int32_t>(total);
   if (factor == 1) {
     memcpy(dst, src, static_cast<size_t>(srcLen) * sizeof(T));

@@ -120,6 +120,13 @@ TEST(SampleUpDown, WorkedValuesAndChecks) {
   p0 = -1;
   EXPECT_EQ(wyqsSampleDown_16s(a, 2, b, &n0, 2, &p0), ErrSamplePhase);
   EXPECT_EQ(n0, 77);
+  // An output longer than an int32 can count: refused before anything is written (b holds four).
+  const std::vector<Wyq16s> longSrc(size_t{1} << 16, 1);
+  p0 = 0;
+  b[0] = 0x55;
+  EXPECT_EQ(wyqsSampleUp_16s(longSrc.data(), 1 << 16, b, &n0, (1 << 15) + 1, &p0), ErrSize);
+  EXPECT_EQ(n0, 77);
+  EXPECT_EQ(b[0], 0x55);
 }
 
 }  // namespace
