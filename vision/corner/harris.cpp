@@ -19,6 +19,7 @@
 // of R32 bytes over the rectangle's extended size, then the stages' work area.
 #include <string.h>
 
+#include "image/filter/strips.h"
 #include "image/image.h"
 #include "signal/math/scalar_math.h"
 #include "wyq/wyqvision.h"
@@ -144,6 +145,77 @@ struct Suppress {
   }
 };
 
+// The window means of the three product planes of a rectangle whose planes cover the window's reach
+// (plane row 0 is the top of output row 0's window), a row at a time into out. Each plane takes the box
+// filter's own steps (the bordered running-sum engine): double column sums formed top to bottom, then
+// c += entering - leaving (formed anew from the window's rows after a non-finite leaving value); along a
+// row the first window sum left to right, then S += entering - leaving (formed anew likewise); the mean
+// float(S) * (1 / area). The three planes' row chains are independent and run side by side, so each
+// mean has the bits the filter gives it. cs: three rows of W doubles; mean: three rows of rw floats.
+template <class Out>
+void planeMeans(float* const prod[3], intptr_t fp, int rw, int rh, int wnd, double* const cs[3], float* const mean[3],
+                const Out& out) {
+  const intptr_t W = static_cast<intptr_t>(rw) + wnd - 1;
+  const float r = 1.0f / static_cast<float>(static_cast<int64_t>(wnd) * wnd);
+  auto row = [&](int i, intptr_t y) { return at(static_cast<const float*>(prod[i]), fp, y, 0); };
+  for (int i = 0; i < 3; ++i) {
+    const float* r0 = row(i, 0);
+    for (intptr_t x = 0; x < W; ++x) cs[i][x] = static_cast<double>(r0[x]);
+    for (int j = 1; j < wnd; ++j) {
+      const float* rj = row(i, j);
+      for (intptr_t x = 0; x < W; ++x) cs[i][x] += static_cast<double>(rj[x]);
+    }
+  }
+  for (int y = 0; y < rh; ++y) {
+    if (y > 0)
+      for (int i = 0; i < 3; ++i) {
+        const float* en = row(i, y + wnd - 1);
+        const float* lv = row(i, y - 1);
+        double* c = cs[i];
+        for (intptr_t x = image::filter::strips::columnStep<float, double>(c, en, lv, W); x < W; ++x) {
+          const double l = static_cast<double>(lv[x]);
+          if (!isfinite(l)) {
+            double s = static_cast<double>(row(i, y)[x]);
+            for (int j = 1; j < wnd; ++j) s += static_cast<double>(row(i, y + j)[x]);
+            c[x] = s;
+          } else {
+            c[x] += static_cast<double>(en[x]) - l;
+          }
+        }
+      }
+    // Three named sums and pointers: kept in an array indexed by plane, the sums lived in memory and
+    // each step waited on a store.
+    const double *c0 = cs[0], *c1 = cs[1], *c2 = cs[2];
+    float *m0 = mean[0], *m1 = mean[1], *m2 = mean[2];
+    auto first = [&](const double* c) {
+      double v = c[0];
+      for (int j = 1; j < wnd; ++j) v += c[j];
+      return v;
+    };
+    // The window sum of column x + 1 from that of column x.
+    auto next = [&](const double* c, double v, intptr_t x) {
+      const double leave = c[x];
+      if (__builtin_expect(!isfinite(leave), 0)) {
+        double u = c[x + 1];
+        for (int j = 2; j <= wnd; ++j) u += c[x + j];
+        return u;
+      }
+      return v + (c[x + wnd] - leave);
+    };
+    double S0 = first(c0), S1 = first(c1), S2 = first(c2);
+    for (intptr_t x = 0;; ++x) {
+      m0[x] = static_cast<float>(S0) * r;
+      m1[x] = static_cast<float>(S1) * r;
+      m2[x] = static_cast<float>(S2) * r;
+      if (x + 1 == rw) break;
+      S0 = next(c0, S0, x);
+      S1 = next(c1, S1, x);
+      S2 = next(c2, S2, x);
+    }
+    out.row(y, mean[0], mean[1], mean[2], rw);
+  }
+}
+
 // One rectangle of rw x rh pixels at src (the output's rectangle at out's origin), border word b.
 template <class T, class Out>
 StatusCode rect(const T* src, intptr_t ss, int rw, int rh, int kernel, int mask, int wnd, BorderWord b, T cv,
@@ -190,6 +262,18 @@ StatusCode rect(const T* src, intptr_t ss, int rw, int rh, int kernel, int mask,
   const Size2D roi = {rw, rh}, msk = {wnd, wnd};
   float* prod[3] = {pxx, pxy, pyy};
   float* avg[3];
+  // With every side in memory the planes cover the reach: the three means are made together, their sums
+  // and mean rows in the gradient planes (no longer read) where those hold them.
+  const intptr_t csp = r32(8 * static_cast<int64_t>(cw)), mp = r32(4 * static_cast<int64_t>(rw));
+  if (all && 3 * (csp + mp) <= 2 * gp * X) {
+    double* const cs[3] = {reinterpret_cast<double*>(base), reinterpret_cast<double*>(base + csp),
+                           reinterpret_cast<double*>(base + 2 * csp)};
+    uint8_t* const m = base + 3 * csp;
+    float* const mean[3] = {reinterpret_cast<float*>(m), reinterpret_cast<float*>(m + mp),
+                            reinterpret_cast<float*>(m + 2 * mp)};
+    planeMeans(prod, fp, rw, rh, wnd, cs, mean, out);
+    return StatusOk;
+  }
   if (all) {
     // The planes cover the window's reach: filter them where they are, each mean over a plane already used.
     avg[0] = reinterpret_cast<float*>(base);

@@ -246,12 +246,21 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
   const int32_t r = static_cast<int32_t>(static_cast<double>(static_cast<float>(h) / rate) + 0.5);
 
   // Weight table over source indices -r … L + r - 1, then the reciprocals (N / sum; sums at most kTiny
-  // stay as they are).
+  // stay as they are). The sums repeat with the phase of the position (at rate 2 two values fill the
+  // table), so the last two quotients are kept: an equal sum gives the same quotient.
   const float N = sizeof(T) == 1 ? 32768.0f : 1.0f;
+  float seenSum[2] = {0.0f, 0.0f}, seenRcp[2] = {0.0f, 0.0f};
   for (int32_t d = 0; d < L; ++d) {
     float acc = 0.0f;
     ax.each(d, -r, L + r - 1, [&](int32_t, bool integral, Tap tap, float wt) { acc += integral ? static_cast<float>(tap) : wt; });
-    wtab[d] = acc > kTiny || acc < -kTiny ? N / acc : acc;
+    if (!(acc > kTiny || acc < -kTiny)) {
+      wtab[d] = acc;
+    } else if (acc == seenSum[d & 1]) {
+      wtab[d] = seenRcp[d & 1];
+    } else {
+      seenSum[d & 1] = acc;
+      wtab[d] = seenRcp[d & 1] = N / acc;
+    }
   }
 
   // Row pass over the bordered rows the column pass reads (-r … H + h - 1), source columns -r … w + h - 1.
@@ -327,55 +336,94 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
   };
 
   // One-channel 8u at rate 2: the interior columns (every reaching source inside the bordered row) by
-  // registers of consecutive sources. Every position is integral; position d = 2m + p takes the sources
-  // m + q with tap[p − 2q + h] (a tap index outside the kernel gives a zero product). Below the bound every
-  // product and partial sum is an integer under 2^24, so single precision holds them exactly: the even and
-  // odd sums of L consecutive m are the listed path's integers, interleaved into position order, and the
-  // rescaling stays inside int32.
+  // registers of consecutive positions. Every position is integral; position d = 2m + p takes the sources
+  // m + q (q = qLo … qHi) with tap[p − 2q + h] (a tap index outside the kernel is a zero tap). Below the
+  // bound every product and partial sum is an integer under 2^24: the 32-bit integer sum is the listed
+  // path's sum, exact in single precision, and the rescaling stays inside int32.
+  // A register of four positions 2m, 2m + 1, 2m + 2, 2m + 3 (each 128-bit half; the upper half of a 32-byte
+  // register two sources on) takes its sources in pairs: one byte shuffle places (b[m + q], b[m + q + 1])
+  // in the lanes of 2m and 2m + 1 and (b[m + 1 + q], b[m + 2 + q]) in those of 2m + 2 and 2m + 3 as 16-bit
+  // pairs, and one 16-bit multiply-add takes each lane's own tap pair (even or odd phase). An odd count of
+  // sources pads the last pair with a zero tap; the pair loads read up to 16 bytes on from a pair's first
+  // source, inside the work area (the weight table and the row-pass rows follow the bordered source), and
+  // whatever they read beyond the kernel's reach is dropped by the shuffle or multiplied by zero.
   int32_t vecBegin = 0, vecEnd = 0;
   if constexpr (sizeof(T) == 1 && C == 1) {
     double tapSum = 0.0, maxW = 0.0;
     for (int32_t j = 0; j < k; ++j) tapSum += taps[j] < 0 ? -double(taps[j]) : double(taps[j]);
     for (int32_t d = 0; d < Wd; ++d) maxW = wtab[d] > maxW ? wtab[d] : -wtab[d] > maxW ? -wtab[d] : maxW;
     const double bound = 255.0 * tapSum;
-    const int32_t qLo = -(h / 2), qHi = (h + 1) / 2;
-    if (rate == 2.0f && bound < 16777216.0 && bound * maxW + 256.0 < 2147483648.0 - 4194304.0 && qHi - qLo + 1 <= 64) {
+    const int32_t qLo = -(h / 2), qHi = (h + 1) / 2, nq = qHi - qLo + 1, pairs = (nq + 1) / 2;
+    if (rate == 2.0f && bound < 16777216.0 && bound * maxW + 256.0 < 2147483648.0 - 4194304.0 && nq <= 64) {
       vecBegin = -2 * r + h > 0 ? -2 * r + h : 0;
       vecBegin += vecBegin & 1;
       const int32_t last = 2 * (w + h - 1) - h + 1 < Wd - 1 ? 2 * (w + h - 1) - h + 1 : Wd - 1;
       constexpr int L = simd::kIntBytes / 4;
       using VI = simd::Vec<int32_t, simd::kIntBytes>;
       using VF = simd::Vec<float, simd::kIntBytes>;
+      using V8 = simd::Vec<uint8_t, simd::kIntBytes>;
+      using V16 = simd::Vec<int16_t, simd::kIntBytes>;
       const int32_t count = last + 1 - vecBegin > 0 ? (last + 1 - vecBegin) / (2 * L) * (2 * L) : 0;
       vecEnd = vecBegin + count;
-      float tEven[64], tOdd[64];
-      for (int32_t q = qLo; q <= qHi; ++q) {
-        const int32_t je = h - 2 * q, jo = h + 1 - 2 * q;
-        tEven[q - qLo] = je >= 0 && je <= 2 * h ? float(taps[je]) : 0.0f;
-        tOdd[q - qLo] = jo >= 0 && jo <= 2 * h ? float(taps[jo]) : 0.0f;
+      // Tap pair g of each phase as one 32-bit lane: source qLo + 2g in the low half, qLo + 2g + 1 above.
+      auto phaseTap = [&](int32_t i, int32_t p) -> uint32_t {
+        const int32_t j = h + p - 2 * (qLo + i);
+        return i < nq && j >= 0 && j <= 2 * h ? static_cast<uint16_t>(taps[j]) : 0u;
+      };
+      V16 pairTaps[32];
+      for (int32_t g = 0; g < pairs; ++g) {
+        int32_t lanes[L];
+        for (int l = 0; l < L; ++l)
+          lanes[l] = static_cast<int32_t>(phaseTap(2 * g, l & 1) | phaseTap(2 * g + 1, l & 1) << 16);
+        pairTaps[g] = simd::load<V16>(lanes);
       }
-      VI vmax = VI{};
+      static constexpr uint8_t kPairs[16] = {0, 0x80, 1, 0x80, 0, 0x80, 1, 0x80, 1, 0x80, 2, 0x80, 1, 0x80, 2, 0x80};
       const VF half = simd::splat<VF>(128.0f);
-      for (int32_t i = -r; i < H + h && vecEnd > vecBegin; ++i) {
-        const T* b = rowIn(i);
-        Row* out = rowOut(i);
-        for (int32_t d = vecBegin; d < vecEnd; d += 2 * L) {
-          VF ev = VF{}, od = VF{};
-          for (int32_t q = qLo; q <= qHi; ++q) {
-            const VF p = simd::toFloat(simd::loadWiden<VI, uint8_t>(b + d / 2 + q + h));
-            ev += p * simd::splat<VF>(tEven[q - qLo]);
-            od += p * simd::splat<VF>(tOdd[q - qLo]);
+      auto rowsBy = [&](auto fixedPairs) {
+        constexpr int32_t P = decltype(fixedPairs)::value;
+        const int32_t np = P > 0 ? P : pairs;
+        V16 tv[P > 0 ? P : 1];
+        for (int32_t g = 0; g < P; ++g) tv[g] = pairTaps[g];
+        auto sum = [&](const uint8_t* p) {
+          auto term = [&](int32_t g) {
+            const V8 px = simd::shuffleBytes(simd::loadHalves<V8>(p + 2 * g, p + 2 * g + 2), kPairs);
+            if constexpr (P > 0) return simd::mulAddPairs(simd::as<V16>(px), tv[g]);
+            else return simd::mulAddPairs(simd::as<V16>(px), pairTaps[g]);
+          };
+          VI acc = term(0);
+          for (int32_t g = 1; g < np; ++g) acc += term(g);
+          return acc;
+        };
+        for (int32_t i = -r; i < H + h && vecEnd > vecBegin; ++i) {
+          const T* b = rowIn(i) + qLo + h;
+          Row* out = rowOut(i);
+          for (int32_t d = vecBegin; d < vecEnd; d += 2 * L) {
+            const VI v0 = simd::truncToInt32(simd::toFloat(sum(b + d / 2)) * simd::load<VF>(wtab + d) + half) >> 8;
+            const VI v1 =
+                simd::truncToInt32(simd::toFloat(sum(b + d / 2 + L / 2)) * simd::load<VF>(wtab + d + L) + half) >> 8;
+            simd::store(out + d, v0);
+            simd::store(out + d + L, v1);
           }
-          const VI e = simd::as<VI>(ev), o = simd::as<VI>(od);
-          const VF lo = simd::as<VF>(simd::zipLo(e, o)), hi = simd::as<VF>(simd::zipHi(e, o));
-          const VI v0 = simd::truncToInt32(lo * simd::load<VF>(wtab + d) + half) >> 8;
-          const VI v1 = simd::truncToInt32(hi * simd::load<VF>(wtab + d + L) + half) >> 8;
-          simd::store(out + d, v0);
-          simd::store(out + d + L, v1);
-          vmax = simd::maxOf(vmax, simd::maxOf(simd::maxOf(v0, -v0), simd::maxOf(v1, -v1)));
         }
+      };
+      if (pairs == 1) rowsBy(std::integral_constant<int32_t, 1>{});
+      else if (pairs == 2) rowsBy(std::integral_constant<int32_t, 2>{});
+      else if (pairs == 3) rowsBy(std::integral_constant<int32_t, 3>{});
+      else rowsBy(std::integral_constant<int32_t, 0>{});
+      // These rows' magnitudes are bounded by the largest phase sum of 255 · |tap| times the largest
+      // weight, rescaled (two more cover the product's rounding, the truncation and the flooring shift):
+      // the column pass's range check takes that bound instead of the values.
+      double phaseBound = 0.0;
+      for (int32_t p = 0; p < 2; ++p) {
+        double sum = 0.0;
+        for (int32_t i = 0; i < nq; ++i) {
+          const int32_t t = static_cast<int16_t>(phaseTap(i, p));
+          sum += t < 0 ? -t : t;
+        }
+        phaseBound = sum > phaseBound ? sum : phaseBound;
       }
-      for (int i = 0; i < L; ++i) maxRow = vmax[i] > maxRow ? vmax[i] : maxRow;
+      const int64_t rowBound = static_cast<int64_t>((255.0 * phaseBound * maxW + 128.0) / 256.0) + 2;
+      if (vecEnd > vecBegin) maxRow = rowBound > maxRow ? rowBound : maxRow;
     }
   }
   listedCols(0, vecBegin);

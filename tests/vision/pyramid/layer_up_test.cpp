@@ -274,11 +274,16 @@ TEST(PyramidLayerUp, WideRows8u) {
     }
 }
 
-// One-channel 8u at rate 2, kernels reaching 1 … 4 source rows per destination row (3, 5 and 7 taps): every
-// destination width from 1 to three blocks of 32 bytes and one more, both images flush against a guard page
-// at either end, against the model.
+// One-channel 8u at rate 2, kernels reaching 1 … 7 source rows per destination row (3, 5, 7, 9 and 13 taps:
+// one to four source pairs a row position, negative taps): every destination width from 1 to three blocks of
+// 32 bytes and one more, both images flush against a guard page at either end, against the model.
 TEST(PyramidLayerUp, Rate2EveryWidthAgainstGuardPages8u) {
-  const std::vector<std::vector<Wyq16s>> kernels = {{1, 2, 1}, {1, 4, 6, 4, 1}, {1, 3, 5, 7, 5, 3, 1}};
+  const std::vector<std::vector<Wyq16s>> kernels = {{1, 2, 1},
+                                                    {1, 4, 6, 4, 1},
+                                                    {-1, 4, 10, 4, -1},
+                                                    {1, 3, 5, 7, 5, 3, 1},
+                                                    {1, 2, 3, 5, 8, 5, 3, 2, 1},
+                                                    {1, 1, 2, 3, 4, 5, 6, 5, 4, 3, 2, 1, 1}};
   int seed = 7000;
   for (const auto& k : kernels)
     for (int Wd = 1; Wd <= 3 * 32 + 1; ++Wd)
