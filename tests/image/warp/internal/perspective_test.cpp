@@ -463,10 +463,11 @@ TEST(WarpPerspectiveKernels, LanesMatchThePointLoops) {
     everyTapKind<Wyq16u, 1, pp::kLinear>(s.w, s.h, rng);
     everyTapKind<Wyq16s, 1, pp::kLinear>(s.w, s.h, rng);
     everyTapKind<float, 1, pp::kLinear>(s.w, s.h, rng);
+    everyTapKind<float, 3, pp::kLinear>(s.w, s.h, rng);
+    everyTapKind<float, 4, pp::kLinear>(s.w, s.h, rng);
   }
   // Layouts the linear lanes leave to the point loop.
   everyTapKind<Wyq16u, 3, pp::kLinear>(5, 4, rng);
-  everyTapKind<float, 4, pp::kLinear>(5, 4, rng);
   // Nearest: one pixel wide and high, and wider.
   for (const Shape& s : {Shape{1, 1}, Shape{2, 3}, Shape{13, 6}}) {
     everyTapKind<Wyq8u, 1, pp::kNearest>(s.w, s.h, rng);
