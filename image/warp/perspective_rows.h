@@ -369,10 +369,11 @@ WYQ_SIMD_INLINE void finishLanes(T* dst, LaneU out, const LaneF (&chans)[kPixWor
   }
 }
 
-// The layouts the lanes serve: 8u of one, three and four channels, 16u and 16s of one, 32f of one, three
-// and four.
+// The layouts the lanes serve: 8u of one, three and four channels, 16u and 16s of one, 32f of one, and of
+// three and four where the build blends lanes in one instruction (without, SSSE3, the replicate rows of
+// those ran at 0.72 to 0.83 times the point loop's speed).
 template <class T, int C>
-constexpr bool kLinearLanes = sizeof(T) == 1 || C == 1 || kFloat<T>;
+constexpr bool kLinearLanes = sizeof(T) == 1 || C == 1 || (kFloat<T> && simd::kHasLaneInserts);
 
 // Whether rowLLanes serves a source: 8u rows of one channel at least five columns wide (the four-byte
 // reads), others at least two, at least two rows, every byte offset from the origin within 31 bits.
@@ -558,10 +559,14 @@ void rowCPoints(const T* src, int32_t srcStep, T* dst, int32_t n, const double* 
 // each tap row's sum and the sum of the rows in their order, in single precision, stored as storeOf does.
 // A lane reads a tap row's four pixels as one run: the four bytes of one 8u channel, the sixteen of four
 // 8u channels or of one 32f channel, the eight of one 16-bit channel, sixteen bytes holding the twelve of
-// three 8u channels (from the fourth byte before the run where the bounds allow, else from the run); every
-// byte read lies within the kernel's bounds, which the caller keeps readable.
+// three 8u channels (from the fourth byte before the run where the bounds allow, else from the run), the
+// 48 or 64 of three or four 32f channels as runs of four words; every byte read lies within the kernel's
+// bounds, which the caller keeps readable.
+// Four 32f channels only with the gather instruction: in the 16-byte builds their lanes ran at 0.91 to 0.97
+// times the point loop's speed on 64 x 64 images.
 template <class T, int C>
-constexpr bool kCubicLanes = C == 1 || (sizeof(T) == 1 && (C == 3 || C == 4));
+constexpr bool kCubicLanes = C == 1 || (sizeof(T) == 1 && (C == 3 || C == 4)) ||
+                             (kFloat<T> && (C == 3 || (C == 4 && simd::kHasGather)));
 
 WYQ_SIMD_INLINE void memAxisLanes(const double* p, int32_t low, int32_t high, LaneI& first, LaneF& frac) {
   constexpr int kHalf = kLanes / 2;
@@ -603,6 +608,12 @@ WYQ_SIMD_INLINE void tapRowLanes(const uint8_t* src, LaneI at, LaneI back, LaneF
         const int m = 3 * j + c;
         s[j][c] = simd::toFloat(simd::as<LaneI>((w[m / 4] >> (8 * (m % 4))) & simd::splat<LaneU>(255)));
       }
+  } else if constexpr (kFloat<T> && C > 1) {
+    // Word m = C j + c of the run is tap j's channel c: run m / 4, word m % 4.
+    LaneI q[C][4];
+    for (int k = 0; k < C; ++k) simd::gatherRunBytes32<4>(src, at + simd::splat<LaneI>(16 * k), q[k]);
+    for (int j = 0; j < 4; ++j)
+      for (int c = 0; c < C; ++c) s[j][c] = simd::as<LaneF>(q[(C * j + c) / 4][(C * j + c) % 4]);
   } else if constexpr (sizeof(T) == 1 && C == 1) {
     const LaneU w = simd::as<LaneU>(simd::gatherBytes32(src, at));
     for (int j = 0; j < 4; ++j) s[j][0] = simd::toFloat(simd::as<LaneI>((w >> (8 * j)) & simd::splat<LaneU>(255)));

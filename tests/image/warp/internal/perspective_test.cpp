@@ -486,6 +486,8 @@ TEST(WarpPerspectiveKernels, LanesMatchThePointLoops) {
     cubicLanesCase<Wyq16u, 1>(s.w, s.h, rng);
     cubicLanesCase<Wyq16s, 1>(s.w, s.h, rng);
     cubicLanesCase<float, 1>(s.w, s.h, rng);
+    cubicLanesCase<float, 3>(s.w, s.h, rng);
+    cubicLanesCase<float, 4>(s.w, s.h, rng);
   }
   // A single source row: the linear edge kernels only (the lanes leave it to the point loop).
   lanesCase<Wyq8u, 1, pp::kRepl, pp::kLinear>(6, 1, rng);
