@@ -155,6 +155,9 @@ inline void l3Sum(const uint8_t* p, int32_t srcStep, intptr_t pix, uint8_t* dst,
   }
 }
 
+// The taps of a direct point (all six inside on both axes): columns 0 … 5 from the first, rows one apart.
+constexpr int32_t kDirectCols[6] = {0, 1, 2, 3, 4, 5}, kDirectRows[6] = {5, 1, 1, 1, 1, 1};
+
 // The border preparation: clamped taps around the integer parts, relative lists, the first tap's address.
 template <class T, int E>
 inline void l3Border(const void* src, int32_t step, double x, double y, MapOf<T> u, MapOf<T> v, const Bounds& b,
@@ -246,11 +249,10 @@ struct L3Group64 {
     VL64 uv, vv, wx[6], wy[6];
     for (int l = 0; l < kL64; ++l) uv[l] = u[l < n ? l : n - 1], vv[l] = v[l < n ? l : n - 1];
     formulaWeights64(uv, vv, wx, wy);
-    static constexpr int32_t xo[6] = {0, 1, 2, 3, 4, 5}, ys[6] = {5, 1, 1, 1, 1, 1};
     for (int l = 0; l < n; ++l) {
       const double px[6] = {wx[0][l], wx[1][l], wx[2][l], wx[3][l], wx[4][l], wx[5][l]};
       const double py[6] = {wy[0][l], wy[1][l], wy[2][l], wy[3][l], wy[4][l], wy[5][l]};
-      l3Sum<double>(tap0[l], step, elemsOf(Lay) * 8, dst[l], chansOf(Lay), px, py, xo, ys);
+      l3Sum<double>(tap0[l], step, elemsOf(Lay) * 8, dst[l], chansOf(Lay), px, py, kDirectCols, kDirectRows);
     }
     n = 0;
   }
@@ -306,11 +308,10 @@ void ownpi_dInterPoint_L3_PixelB(const T* pTap0, int32_t srcStep, int32_t pixelE
 
 void ownpi_dInterPoint_L3_Pixel_64f(const double* src, int32_t srcStep, int32_t pixelElems, double* dst,
                                     int32_t channels, double u, double v) {
-  static constexpr int32_t xo[6] = {0, 1, 2, 3, 4, 5}, ys[6] = {5, 1, 1, 1, 1, 1};
   double wx[6], wy[6];
   formulaWeights(u, v, wx, wy);
   l3Sum<double>(reinterpret_cast<const uint8_t*>(src), srcStep, static_cast<intptr_t>(pixelElems) * 8,
-                reinterpret_cast<uint8_t*>(dst), channels, wx, wy, xo, ys);
+                reinterpret_cast<uint8_t*>(dst), channels, wx, wy, kDirectCols, kDirectRows);
 }
 
 template <class T, int L, bool Smooth>
