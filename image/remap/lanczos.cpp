@@ -226,10 +226,10 @@ inline bool l3Direct(const L3Tap64& p, const Bounds& b) {
   return p.xi >= 2 && p.xi <= b.xLast - 3 && p.yi >= 2 && p.yi <= b.yLast - 3;
 }
 
-// Direct points are taken kL64 at a time, one a lane, for their weights (the divisions and the sines in
-// registers); each point's sum is then the single point's.
-constexpr int kL64 = 4;
-using VL64 = simd::Vec<double, 8 * kL64>;
+// Direct points are taken a register of doubles at a time, one a lane, for their weights (the divisions
+// and the sines in registers); each point's sum is then the single point's.
+using VL64 = simd::VD;
+constexpr int kL64 = simd::Lanes<VL64>::kN;
 
 template <int Lay>
 struct L3Group64 {
@@ -245,13 +245,15 @@ struct L3Group64 {
   }
   // Sums the points held (lanes past them repeat the last one: its own values, so no new flags).
   void flush(int32_t step) {
-    if (n == 0) return;
-    VL64 uv, vv, wx[6], wy[6];
-    for (int l = 0; l < kL64; ++l) uv[l] = u[l < n ? l : n - 1], vv[l] = v[l < n ? l : n - 1];
-    formulaWeights64(uv, vv, wx, wy);
+    if (n < 1 || n > kL64) return;
+    for (int l = n; l < kL64; ++l) u[l] = u[n - 1], v[l] = v[n - 1];
+    VL64 wx[6], wy[6];
+    formulaWeights64(simd::load<VL64>(u), simd::load<VL64>(v), wx, wy);
+    double lx[6][kL64], ly[6][kL64];
+    for (int k = 0; k < 6; ++k) simd::store(lx[k], wx[k]), simd::store(ly[k], wy[k]);
     for (int l = 0; l < n; ++l) {
-      const double px[6] = {wx[0][l], wx[1][l], wx[2][l], wx[3][l], wx[4][l], wx[5][l]};
-      const double py[6] = {wy[0][l], wy[1][l], wy[2][l], wy[3][l], wy[4][l], wy[5][l]};
+      const double px[6] = {lx[0][l], lx[1][l], lx[2][l], lx[3][l], lx[4][l], lx[5][l]};
+      const double py[6] = {ly[0][l], ly[1][l], ly[2][l], ly[3][l], ly[4][l], ly[5][l]};
       l3Sum<double>(tap0[l], step, elemsOf(Lay) * 8, dst[l], chansOf(Lay), px, py, kDirectCols, kDirectRows);
     }
     n = 0;
