@@ -13,6 +13,14 @@
 WYQ_NS_BEGIN
 namespace simd {
 
+// Whether lanes read one by one go straight into a register (the SSE4.1 inserts, with its blends): where a
+// gather is one load per lane, without them (SSSE3) the lanes are assembled through shifts or memory.
+#if defined(__SSE4_1__)
+constexpr bool kHasLaneInserts = true;
+#else
+constexpr bool kHasLaneInserts = false;
+#endif
+
 // Four registers of eight 32-bit lanes (integers or floats) transposed 4 x 4 within each 128-bit half:
 // out[k] lane j + 4h is in[j] lane k + 4h.
 template <class V>

@@ -9,7 +9,8 @@
 //   taps read one by one, integer results rounded half up;
 //   OpenCV's warpPerspective with WARP_INVERSE_MAP, INTER_NEAREST, INTER_LINEAR or INTER_CUBIC (the cubic
 //   kernel of both with a = -0.75, i.e. B = 0, C = 0.75 here) and BORDER_CONSTANT, BORDER_REPLICATE or
-//   BORDER_TRANSPARENT. OpenCV interpolates in fixed point, so the results differ: speed only.
+//   BORDER_TRANSPARENT. OpenCV interpolates in fixed point, so the linear and cubic results differ (the
+//   rows say by how much).
 #include <array>
 #include <cmath>
 #include <limits>
@@ -245,9 +246,19 @@ void warpCases(const std::string& t) {
                        : in.word == WarpLinear ? cv::INTER_LINEAR
                                                : cv::INTER_CUBIC) |
                       cv::WARP_INVERSE_MAP;
+    // OpenCV takes the points to 1/32 pixel and blends by fixed-point or table weights: the largest
+    // differences the check finds (values over each type's range, 32f up to 2^24), rounded up, are 8u 4
+    // (linear) and 6 (cubic), 16u and 16s about 1,020 and 1,320, 32f 5.7e5 and 7.3e5; nearest picks the same
+    // pixels. With the transparent border each side leaves other edge pixels untouched, which keep
+    // arbitrary values: those rows are not checked.
+    const double tolerance = in.word == WarpNearest ? 0
+                             : sizeof(T) == 1       ? (in.word == WarpLinear ? 4 : 8)
+                             : sizeof(T) == 2       ? (in.word == WarpLinear ? 1100 : 1400)
+                                                    : (in.word == WarpLinear ? 6e5 : 8e5);
     for (const Border& b : kBorders) {
       const int border = b.cv;
-      pair(
+      const Verify check = b.word == BorderTransp ? Verify{} : in.word == WarpNearest ? exactOn<T>() : differentOn<T>(tolerance);
+      registerPair(
           "WarpPerspective" + suffix + "_tilt30_" + b.name, "opencv", wyqCase<T>(in, C, b.word, fnName),
           [=](size_t bytes) {
             const Size2D s = sizeOf(bytes, px);
@@ -259,7 +270,7 @@ void warpCases(const std::string& t) {
             const cv::Scalar value(1, 2, 3, 4);
             return [=]() mutable { cv::warpPerspective(a, o, M, o.size(), flags, border, value); };
           },
-          sizesOf(px));
+          check, sizesOf(px));
     }
 #else
     skip("WarpPerspective" + suffix + " against OpenCV", "OpenCV (pkg-config opencv4) was not found at configure time");

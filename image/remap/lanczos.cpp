@@ -31,32 +31,50 @@ inline void formulaWeights(A u, double w[6]) {
   }
   for (int k = 0; k < 6; ++k) w[k] = w[k] / sum;
 }
-// Both axes' weights. For double distances the 24 sines go to wyqsSinMany at once (the bits of
-// wyqsSinOne, several arguments a register); each weight is then formed as formulaWeights forms it.
+// m ? a : b for one double (m a bool) or per lane (m a comparison of double lanes).
+inline double pickIf(bool m, double a, double b) { return m ? a : b; }
+template <class M, class V, class = std::enable_if_t<!std::is_arithmetic<M>::value>>
+inline V pickIf(M m, V a, V b) {
+  return reinterpret_cast<V>((reinterpret_cast<M>(a) & m) | (reinterpret_cast<M>(b) & ~m));
+}
+
+// Both axes' weights from double distances, for one point (V = double) or one point a lane (V a vector of
+// double lanes): the 24 sines of a point, or of a group, go to wyqsSinMany at once (the bits of wyqsSinOne,
+// several arguments a register), and each lane forms its weights with the scalar steps in the scalar
+// order, so a point's weights have the same bits whichever way it is taken. A zero argument divides by 1
+// (its sinc is 1 and that quotient is not used), so no lane raises a flag the single point would not.
+template <class V>
+inline void formulaWeights64(V u, V v, V wx[6], V wy[6]) {
+  V t[12], arg[24], sine[24];
+  for (int axis = 0; axis < 2; ++axis) {
+    V d = axis ? v : u;
+    for (int k = 0; k < 6; ++k, d = d + 1.0) {
+      const int j = 6 * axis + k;
+      t[j] = d, arg[2 * j] = 3.141592653589793 * d, arg[2 * j + 1] = 3.141592653589793 * (d / 3.0);
+    }
+  }
+  wyqsSinMany(reinterpret_cast<const double*>(arg), reinterpret_cast<double*>(sine),
+              static_cast<int64_t>(sizeof arg / 8));
+  const V one = V{} + 1.0, none = V{};
+  for (int axis = 0; axis < 2; ++axis) {
+    V* w = axis ? wy : wx;
+    V sum = none;
+    for (int k = 0; k < 6; ++k) {
+      const int j = 6 * axis + k;
+      const V a = arg[2 * j], b = arg[2 * j + 1];
+      const auto za = a == 0.0, zb = b == 0.0;
+      const V sa = pickIf(za, one, sine[2 * j] / pickIf(za, one, a));
+      const V sb = pickIf(zb, one, sine[2 * j + 1] / pickIf(zb, one, b));
+      w[k] = pickIf((t[j] > -3.0) & (t[j] < 3.0), sa * sb, none);
+      sum = k == 0 ? w[0] : sum + w[k];
+    }
+    for (int k = 0; k < 6; ++k) w[k] = w[k] / sum;
+  }
+}
 template <class A>
 inline void formulaWeights(A u, A v, double wx[6], double wy[6]) {
   if constexpr (std::is_same<A, double>::value) {
-    double t[12], arg[24], sine[24];
-    for (int axis = 0; axis < 2; ++axis) {
-      double d = axis ? v : u;
-      for (int k = 0; k < 6; ++k, d = d + 1.0) {
-        const int j = 6 * axis + k;
-        t[j] = d, arg[2 * j] = 3.141592653589793 * d, arg[2 * j + 1] = 3.141592653589793 * (d / 3.0);
-      }
-    }
-    wyqsSinMany(arg, sine, 24);
-    for (int axis = 0; axis < 2; ++axis) {
-      double* w = axis ? wy : wx;
-      double sum = 0;
-      for (int k = 0; k < 6; ++k) {
-        const int j = 6 * axis + k;
-        const double a = arg[2 * j], b = arg[2 * j + 1];
-        const double sa = a == 0 ? 1.0 : sine[2 * j] / a, sb = b == 0 ? 1.0 : sine[2 * j + 1] / b;
-        w[k] = t[j] > -3.0 && t[j] < 3.0 ? sa * sb : 0.0;
-        sum = k == 0 ? w[0] : sum + w[k];
-      }
-      for (int k = 0; k < 6; ++k) w[k] = w[k] / sum;
-    }
+    formulaWeights64(u, v, wx, wy);
   } else {
     formulaWeights(u, wx);
     formulaWeights(v, wy);
@@ -137,6 +155,9 @@ inline void l3Sum(const uint8_t* p, int32_t srcStep, intptr_t pix, uint8_t* dst,
   }
 }
 
+// The taps of a direct point (all six inside on both axes): columns 0 … 5 from the first, rows one apart.
+constexpr int32_t kDirectCols[6] = {0, 1, 2, 3, 4, 5}, kDirectRows[6] = {5, 1, 1, 1, 1, 1};
+
 // The border preparation: clamped taps around the integer parts, relative lists, the first tap's address.
 template <class T, int E>
 inline void l3Border(const void* src, int32_t step, double x, double y, MapOf<T> u, MapOf<T> v, const Bounds& b,
@@ -193,17 +214,51 @@ using L3Taps = InteriorTaps<6, L3Weights>;
 
 // 64f: accepted points (NaN never) at xi = trunc(x + 1e-7), u = (xi − 2) − x; the direct form when all six
 // taps lie inside the image on both axes, the clamped form otherwise (the same sum either way).
-template <int Lay>
-inline void l3Point64(const void* src, int32_t step, double x, double y, const Bounds& b, uint8_t* dst) {
-  constexpr int E = elemsOf(Lay), C = chansOf(Lay);
+struct L3Tap64 {
+  int32_t xi, yi;
+  double u, v;
+};
+inline L3Tap64 l3Tap64(double x, double y) {
   const int32_t xi = static_cast<int32_t>(x + 1e-7), yi = static_cast<int32_t>(y + 1e-7);
-  const double u = (static_cast<double>(xi) - 2.0) - x, v = (static_cast<double>(yi) - 2.0) - y;
-  if (xi >= 2 && xi <= b.xLast - 3 && yi >= 2 && yi <= b.yLast - 3)
-    ownpi_dInterPoint_L3_Pixel_64f(reinterpret_cast<const double*>(pixelAt<double, E>(src, step, xi - 2, yi - 2)),
-                                   step, E, reinterpret_cast<double*>(dst), C, u, v);
-  else
-    l3Border<double, E>(src, step, x, y, u, v, b, dst, C);
+  return {xi, yi, (static_cast<double>(xi) - 2.0) - x, (static_cast<double>(yi) - 2.0) - y};
 }
+inline bool l3Direct(const L3Tap64& p, const Bounds& b) {
+  return p.xi >= 2 && p.xi <= b.xLast - 3 && p.yi >= 2 && p.yi <= b.yLast - 3;
+}
+
+// Direct points are taken a register of doubles at a time, one a lane, for their weights (the divisions
+// and the sines in registers); each point's sum is then the single point's.
+using VL64 = simd::VD;
+constexpr int kL64 = simd::Lanes<VL64>::kN;
+
+template <int Lay>
+struct L3Group64 {
+  const uint8_t* tap0[kL64];
+  uint8_t* dst[kL64];
+  double u[kL64], v[kL64];
+  int n = 0;
+  // Appends a direct point; a full group is summed at once.
+  void add(const void* src, int32_t step, const L3Tap64& p, uint8_t* out) {
+    tap0[n] = pixelAt<double, elemsOf(Lay)>(src, step, p.xi - 2, p.yi - 2);
+    dst[n] = out, u[n] = p.u, v[n] = p.v;
+    if (++n == kL64) flush(step);
+  }
+  // Sums the points held (lanes past them repeat the last one: its own values, so no new flags).
+  void flush(int32_t step) {
+    if (n < 1 || n > kL64) return;
+    for (int l = n; l < kL64; ++l) u[l] = u[n - 1], v[l] = v[n - 1];
+    VL64 wx[6], wy[6];
+    formulaWeights64(simd::load<VL64>(u), simd::load<VL64>(v), wx, wy);
+    double lx[6][kL64], ly[6][kL64];
+    for (int k = 0; k < 6; ++k) simd::store(lx[k], wx[k]), simd::store(ly[k], wy[k]);
+    for (int l = 0; l < n; ++l) {
+      const double px[6] = {lx[0][l], lx[1][l], lx[2][l], lx[3][l], lx[4][l], lx[5][l]};
+      const double py[6] = {ly[0][l], ly[1][l], ly[2][l], ly[3][l], ly[4][l], ly[5][l]};
+      l3Sum<double>(tap0[l], step, elemsOf(Lay) * 8, dst[l], chansOf(Lay), px, py, kDirectCols, kDirectRows);
+    }
+    n = 0;
+  }
+};
 
 template <int Lay, bool Smooth>
 void lanczos64(WYQ_REMAP_ARGS) {
@@ -211,6 +266,7 @@ void lanczos64(WYQ_REMAP_ARGS) {
   if (dstWidth < 1 || dstHeight < 1) return;
   const Bounds b{xMin, yMin, xMax, yMax, xLast, yLast};
   const Limits<double> l(b);
+  L3Group64<Lay> group;
   for (int32_t r = 0; r < dstHeight; ++r) {
     uint8_t* dst = rowAt(static_cast<uint8_t*>(pDst), dstStep, r);
     const uint8_t* xm = rowAt(static_cast<const uint8_t*>(pxMap), xMapStep, r);
@@ -218,7 +274,11 @@ void lanczos64(WYQ_REMAP_ARGS) {
     for (int32_t j = 0; j < dstWidth; ++j, dst += E * 8) {
       const double x = ld<double>(xm + static_cast<intptr_t>(j) * 8), y = ld<double>(ym + static_cast<intptr_t>(j) * 8);
       if (l.inside(x, y)) {
-        l3Point64<Lay>(pSrc, srcStep, x, y, b, dst);
+        const L3Tap64 p = l3Tap64(x, y);
+        if (l3Direct(p, b))
+          group.add(pSrc, srcStep, p, dst);
+        else
+          l3Border<double, E>(pSrc, srcStep, x, y, p.u, p.v, b, dst, C);
       } else if (Smooth && l.inBand(x, y)) {  // NaN positions count as outside here
         // This band blends as b·p + a·q: b = (1 − dx)(1 − dy) in a corner, else 1 − d; a = 1 − b or d.
         const BandPoint<double> p = bandPoint(x, y, l, b);
@@ -233,6 +293,7 @@ void lanczos64(WYQ_REMAP_ARGS) {
       }
     }
   }
+  group.flush(srcStep);
 }
 
 }  // namespace
@@ -249,11 +310,10 @@ void ownpi_dInterPoint_L3_PixelB(const T* pTap0, int32_t srcStep, int32_t pixelE
 
 void ownpi_dInterPoint_L3_Pixel_64f(const double* src, int32_t srcStep, int32_t pixelElems, double* dst,
                                     int32_t channels, double u, double v) {
-  static constexpr int32_t xo[6] = {0, 1, 2, 3, 4, 5}, ys[6] = {5, 1, 1, 1, 1, 1};
   double wx[6], wy[6];
   formulaWeights(u, v, wx, wy);
   l3Sum<double>(reinterpret_cast<const uint8_t*>(src), srcStep, static_cast<intptr_t>(pixelElems) * 8,
-                reinterpret_cast<uint8_t*>(dst), channels, wx, wy, xo, ys);
+                reinterpret_cast<uint8_t*>(dst), channels, wx, wy, kDirectCols, kDirectRows);
 }
 
 template <class T, int L, bool Smooth>

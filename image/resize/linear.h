@@ -248,6 +248,36 @@ void colLinear(T* dst, int32_t length, V w, const V* top, const V* bottom) {
 
 // ---- fixed-point passes (8u) ----------------------------------------------------------------------------
 
+// One-channel fixed-point rows from column j on, W (16-bit lanes) a register: eight columns whose taps lie
+// in one 16-byte window (every enlargement, reductions up to 2:1), the tap pairs shuffled out of the window
+// into 16-bit lanes, one multiply-add of pairs with the weight pairs. A 32-byte register takes sixteen
+// columns a step, the second eight from a window of their own in the upper half (the byte shuffle and the
+// unpacks stay within halves; the in-half pack puts the columns back in order). The resize's tables do not
+// decrease, so a block's span is its last index less its first; a window ends at the row's last tap at the
+// latest. Returns the column at which the first step that does not fit stops.
+template <class W>
+inline int32_t rowQ14Windows(const uint8_t* row, int32_t width, const int32_t* xIndex, const int16_t* xPairs,
+                             int16_t* buf, int32_t j) {
+  using I = simd::Vec<int32_t, sizeof(W)>;
+  using B = simd::Vec<uint8_t, sizeof(W)>;
+  constexpr int kHalves = sizeof(W) / 16, kStep = 8 * kHalves, kN = sizeof(I) / 4;
+  const int32_t lastX = xIndex[width - 1];
+  for (; j + kStep <= width; j += kStep) {
+    const int32_t base0 = xIndex[j], base1 = xIndex[j + kStep - 8];
+    if (xIndex[j + 7] - base0 > 14 || xIndex[j + kStep - 1] - base1 > 14 || base1 > lastX - 14) break;
+    // Mask bytes d and d + 1 per column, d its index within its window.
+    const I d0 = vec::loadAt<I>(xIndex + j) - base0, d1 = vec::loadAt<I>(xIndex + j + kN) - (kHalves == 2 ? base1 : base0);
+    const W d = simd::packSat<int16_t>(d0, d1);
+    const B mask = reinterpret_cast<B>((d << 8) + d + 256);
+    const B pairs = simd::lookupBytes(simd::loadHalves<B>(row + base0, row + base1), mask);  // a0 b0 a1 b1 ...
+    const W lo = reinterpret_cast<W>(simd::interleaveLo(pairs, B{})), hi = reinterpret_cast<W>(simd::interleaveHi(pairs, B{}));
+    const I r0 = (simd::mulAddPairs(lo, simd::loadHalves<W>(xPairs + 2 * j, xPairs + 2 * j + 16)) + 128) >> 8;
+    const I r1 = (simd::mulAddPairs(hi, simd::loadHalves<W>(xPairs + 2 * j + 8, xPairs + 2 * j + 24)) + 128) >> 8;
+    vec::storeAt(buf + j, simd::packSatBlocks<int16_t>(r0, r1));  // 0 … 16320
+  }
+  return j;
+}
+
 template <int C>
 void rowLinearQ14(const uint8_t* row, int32_t width, const int32_t* xIndex, const int16_t* xPairs, int16_t* buf) {
   int32_t j = 0;
@@ -257,31 +287,8 @@ void rowLinearQ14(const uint8_t* row, int32_t width, const int32_t* xIndex, cons
     for (int c = 0; c < C; ++c) buf[col * C + c] = static_cast<int16_t>((p[c] * w0 + p[C + c] * w1 + 128) >> 8);
   };
   if constexpr (C == 1) {
-    // Eight columns whose taps lie in one 16-byte window (every enlargement, reductions up to 2:1): the tap
-    // pairs shuffled out of the window into 16-bit lanes, one multiply-add of pairs with the weight pairs.
-    // The resize's tables do not decrease, so a block's span is its last index less its first; the window
-    // ends at the row's last tap at the latest. The first block that does not fit leaves the rest below.
-    using namespace vec;
-    using H = simd::Vec<int32_t, 16>;
-    using B = simd::Vec<uint8_t, 16>;
-    using W = simd::VS16;
-    const int32_t lastX = xIndex[width - 1];
-    for (; j + 8 <= width; j += 8) {
-      const int32_t base = xIndex[j];
-      if (xIndex[j + 7] - base > 14 || base > lastX - 14) break;
-      // Mask bytes d and d + 1 per column, d its index within the window.
-      const H d0 = loadAt<H>(xIndex + j) - base, d1 = loadAt<H>(xIndex + j + 4) - base;
-      const B mask = reinterpret_cast<B>(simd::packSat<int16_t>(d0 * 257 + 256, d1 * 257 + 256));
-      const B pairs = simd::lookupBytes(loadAt<B>(row + base), mask);  // a0 b0 a1 b1 ... a7 b7
-      simd::Pack<I, 8 / kN> r;
-      if constexpr (sizeof(W) == 32) {
-        r.v[0] = (simd::mulAddPairs(simd::extendLow<W>(pairs), loadAt<W>(xPairs + 2 * j)) + 128) >> 8;
-      } else {
-        r.v[0] = (simd::mulAddPairs(simd::widenLo<W>(pairs), loadAt<W>(xPairs + 2 * j)) + 128) >> 8;
-        r.v[1] = (simd::mulAddPairs(simd::widenHi<W>(pairs), loadAt<W>(xPairs + 2 * j + 8)) + 128) >> 8;
-      }
-      simd::storeNarrowSat<int16_t>(buf + j, r);  // 0 … 16320
-    }
+    j = rowQ14Windows<simd::VS16>(row, width, xIndex, xPairs, buf, j);
+    if constexpr (sizeof(simd::VS16) > 16) j = rowQ14Windows<simd::Vec<int16_t, 16>>(row, width, xIndex, xPairs, buf, j);
   }
   if constexpr (simd::kHasGather && C == 1) {
     using namespace vec;
@@ -372,23 +379,45 @@ void rowLinearQ14(const uint8_t* row, int32_t width, const int32_t* xIndex, cons
 
 inline void colLinearQ14(uint8_t* dst, int32_t length, int32_t m, const int16_t* top, const int16_t* bottom) {
   int32_t k = 0;
-  {
+  if ((m & 4095) == 0) {
+    // m = 4096 q (the rows of enlargements by two, and the weights 0 and 1): the exact value is
+    // (4096 ((4 − q) t0 + q t1) + 2^19) >> 20 = ((4 − q) t0 + q t1 + 128) >> 8, whose sum stays below
+    // 4 · 16320 + 128 < 2^16: unsigned 16-bit lanes hold it, and the result needs no clamp.
+    using U = simd::VU16;
+    using S = simd::VS16;
+    constexpr int n = sizeof(U) / 2;
+    const U w0 = U{} + static_cast<uint16_t>(4 - (m >> 12)), w1 = U{} + static_cast<uint16_t>(m >> 12);
+    auto block = [&](int32_t at) {
+      simd::Pack<S, 2> r;
+      for (int q = 0; q < 2; ++q) {
+        const U t0 = vec::loadAt<U>(top + at + q * n), t1 = vec::loadAt<U>(bottom + at + q * n);
+        r.v[q] = reinterpret_cast<S>((t0 * w0 + t1 * w1 + 128) >> 8);
+      }
+      simd::storeNarrowSat<uint8_t>(dst + at, r);
+    };
+    for (; k + 2 * n <= length; k += 2 * n) block(k);
+    // The tail as one more block ending at the last element (dst is neither row): the elements it
+    // repeats get the same values.
+    if (k < length && length >= 2 * n) block(length - 2 * n), k = length;
+  } else {
     // The two rows' values interleaved into 16-bit pairs against the weight pair (16384 - m, m): one
     // multiply-add of pairs per four or eight elements, exact (values 0 … 16320, weights 0 … 16384, sums
     // below 2^28). The in-block interleave and pack cancel, so the lanes come back in order.
     using W = simd::VS16;
     constexpr int n = sizeof(W) / 2, K = 16 / n;
     const W wp = reinterpret_cast<W>(vec::I{} + ((16384 - m) | (m << 16)));
-    for (; k + 16 <= length; k += 16) {
+    auto block = [&](int32_t at) {
       simd::Pack<W, K> r;
       for (int q = 0; q < K; ++q) {
-        const W t0 = vec::loadAt<W>(top + k + q * n), t1 = vec::loadAt<W>(bottom + k + q * n);
+        const W t0 = vec::loadAt<W>(top + at + q * n), t1 = vec::loadAt<W>(bottom + at + q * n);
         const vec::I lo = (simd::mulAddPairs(simd::interleaveLo(t0, t1), wp) + 524288) >> 20;
         const vec::I hi = (simd::mulAddPairs(simd::interleaveHi(t0, t1), wp) + 524288) >> 20;
         r.v[q] = simd::packSatBlocks<int16_t>(lo, hi);
       }
-      simd::storeNarrowSat<uint8_t>(dst + k, r);  // the clamp to 0 … 255
-    }
+      simd::storeNarrowSat<uint8_t>(dst + at, r);  // the clamp to 0 … 255
+    };
+    for (; k + 16 <= length; k += 16) block(k);
+    if (k < length && length >= 16) block(length - 16), k = length;
   }
   for (; k < length; ++k) {
     const int32_t v = (top[k] * (16384 - m) + bottom[k] * m + 524288) >> 20;

@@ -23,6 +23,7 @@
 #include "frame/fpenv.h"
 #include "image/resize/linear.h"
 #include "image/warp/warp_proc.h"
+#include "simd/gather_run.h"
 
 WYQ_NS_BEGIN
 namespace image {
@@ -328,9 +329,18 @@ inline void storeBlock(const simd::Pack<VF, K>& r, T* d) {
 // times their speed (the same at 64 x 64).
 template <class T, int C>
 constexpr bool kInnerLanes = simd::kHasGather && sizeof(Acc<T>) == 4 && !(kFloat<T> && C == 4);
+// One channel takes the lanes with the gather instruction, and 8u and 16-bit also in the SSE4.2 builds:
+// there a lane's taps are loaded one by one, the indices, fractions and conversions still a register at
+// a time (1920 x 1080 and 64 x 64 rotations, 8u 1.20 to 1.35 times the speed of the pixel path, 16-bit
+// 1.01 to 1.05). Elsewhere the pixel path stays: 32f ran at 0.86 to 0.89 in lanes; the AVX builds' pixel
+// path already ran as fast as these lanes (1.13 to 1.46 times the SSE4.2 one), and without the SSE4.1
+// inserts and blends (SSSE3) the lanes ran at 0.69 to 0.95.
+template <class T, int C>
+constexpr bool kInnerOneLanes = C == 1 && sizeof(Acc<T>) == 4 &&
+                                (simd::kHasGather || (!kFloat<T> && simd::kHasLaneInserts && simd::kFloatBytes == 16));
 template <class T, int C>
 inline bool innerGathers(const Frame& f) {
-  if constexpr (kInnerLanes<T, C>) {
+  if constexpr (kInnerLanes<T, C> || kInnerOneLanes<T, C>) {
     const int64_t span = int64_t{f.srcStep} * f.srcLastY + (int64_t{f.srcLastX} + 1) * int64_t{C * sizeof(T)};
     return f.srcStep > 0 && span <= INT32_MAX && f.srcLastY >= 1 &&
            f.srcLastX >= (sizeof(T) == 1 && C == 1 ? 3 : 1);
@@ -343,17 +353,19 @@ template <class T, int C>
 inline void blendBlock(const Acc<T>* tl, const Acc<T>* tr, const Acc<T>* bl, const Acc<T>* br, const Acc<T>* wx,
                        const Acc<T>* wy, T* d);
 
-// innerBlock's indices and fractions of the eight points px[0 … 7], py[0 … 7] in vector lanes: each point
-// raised to 0 (NaN and 2^31 or beyond to 0) and pulled back to the last column and row but one, truncated;
-// the fractions v − i in double, then single precision.
-struct InnerPoints8 {
-  simd::Vec<int32_t, 32> ix, iy;
-  simd::Vec<float, 32> fx, fy;
+// innerBlock's indices and fractions of the points px[0 …], py[0 …] in vector lanes, one point a lane of VI
+// (32-bit lanes): each point raised to 0 (NaN and 2^31 or beyond to 0) and pulled back to the last column
+// and row but one, truncated; the fractions v − i in double, then single precision.
+template <class VI>
+struct InnerPoints {
+  VI ix, iy;
+  simd::Vec<float, sizeof(VI)> fx, fy;
 };
-// (A template, compiled only where the gather builds call it.)
-template <class F>
-inline InnerPoints8 innerPoints8(const F& f, const double* px, const double* py) {
-  using VD = simd::Vec<double, 32>;
+using InnerPoints8 = InnerPoints<simd::Vec<int32_t, 32>>;
+template <class VI, class F>
+inline InnerPoints<VI> innerPoints(const F& f, const double* px, const double* py) {
+  using VD = simd::Vec<double, sizeof(VI)>;
+  constexpr int H = sizeof(VD) / 8;  // points a register of doubles: half the group
   const VD zero{}, top = simd::splat<VD>(2147483648.0);
   const VD hx = simd::splat<VD>(static_cast<double>(f.srcLastX) - 1);
   const VD hy = simd::splat<VD>(static_cast<double>(f.srcLastY) - 1);
@@ -364,11 +376,16 @@ inline InnerPoints8 innerPoints8(const F& f, const double* px, const double* py)
   };
   VD x[2], y[2], ixd[2], iyd[2];
   for (int h = 0; h < 2; ++h) {
-    x[h] = simd::load<VD>(px + 4 * h), y[h] = simd::load<VD>(py + 4 * h);
+    x[h] = simd::load<VD>(px + H * h), y[h] = simd::load<VD>(py + H * h);
     ixd[h] = index(x[h], hx), iyd[h] = index(y[h], hy);
   }
   return {simd::truncToInt32(ixd[0], ixd[1]), simd::truncToInt32(iyd[0], iyd[1]),
           simd::narrow(x[0] - ixd[0], x[1] - ixd[1]), simd::narrow(y[0] - iyd[0], y[1] - iyd[1])};
+}
+// (A template, compiled only where the gather builds call it.)
+template <class F>
+inline InnerPoints8 innerPoints8(const F& f, const double* px, const double* py) {
+  return innerPoints<simd::Vec<int32_t, 32>>(f, px, py);
 }
 
 // The four taps of eight pixels of a multi-channel block (the gather builds): the columns x0 and x1 of the
@@ -523,14 +540,16 @@ inline void innerBlock(const Frame& f, const double* px, const double* py, T* d)
         else blendQuadGroup<T, C, true>(f, t, d + g * C);
       }
       return;
-    } else if constexpr (simd::kHasGather && C == 1 && sizeof(A) == 4) {
-      // Eight points at a time: the same clamps, truncation and fractions in double lanes, each pair of
-      // taps of a row as one gathered word (16-bit) or two lanes (32f); 8u from column ix − min(ix, 2).
-      using VI = simd::Vec<int32_t, 32>;
-      using VF = simd::Vec<float, 32>;
+    } else if constexpr (kInnerOneLanes<T, C>) {
+      // A register of points at a time: the same clamps, truncation and fractions in double lanes, each
+      // pair of taps of a row as one gathered word (16-bit) or two lanes (32f); 8u from column
+      // ix − min(ix, 2) by the gather, the pair's two bytes lane by lane without it.
+      using VI = simd::Vec<int32_t, simd::kIntBytes>;
+      using VF = simd::Vec<float, simd::kIntBytes>;
+      constexpr int G = simd::kIntBytes / 4;
       const VI stepV = simd::splat<VI>(static_cast<int32_t>(f.srcStep));
-      for (int g = 0; g < P; g += 8) {
-        const InnerPoints8 q = innerPoints8(f, px + g, py + g);
+      for (int g = 0; g < P; g += G) {
+        const InnerPoints<VI> q = innerPoints<VI>(f, px + g, py + g);
         const VI ix = q.ix, iy = q.iy;
         simd::store(wx + g, q.fx);
         simd::store(wy + g, q.fy);
@@ -538,17 +557,22 @@ inline void innerBlock(const Frame& f, const double* px, const double* py, T* d)
         VF a[2], b[2];
         for (int r = 0; r < 2; ++r) {
           const VI row = r == 0 ? r0 : r1;
-          if constexpr (sizeof(T) == 1) {
+          if constexpr (sizeof(T) == 1 && simd::kHasGather) {
             const VI two = simd::splat<VI>(2), back = ix < two ? ix : two, bytes = simd::splat<VI>(255);
             const VI w = simd::gatherBytes32(f.src, row + ix - back) >> (back * simd::splat<VI>(8));
             a[r] = simd::toFloat(w & bytes), b[r] = simd::toFloat((w >> 8) & bytes);
+          } else if constexpr (sizeof(T) == 1) {
+            const VI at = row + ix;
+            VI w;
+            for (int l = 0; l < G; ++l) w[l] = simd::ld<uint16_t>(f.src + at[l]);
+            a[r] = simd::toFloat(w & simd::splat<VI>(255)), b[r] = simd::toFloat(w >> 8);
           } else if constexpr (sizeof(T) == 2) {
             const VI w = simd::gatherBytes32(f.src, row + ix * simd::splat<VI>(2));
             if constexpr (static_cast<T>(-1) < 0) {
               a[r] = simd::toFloat((w << 16) >> 16), b[r] = simd::toFloat(w >> 16);
             } else {
               a[r] = simd::toFloat(w & simd::splat<VI>(0xFFFF));
-              b[r] = simd::toFloat(reinterpret_cast<VI>(reinterpret_cast<simd::Vec<uint32_t, 32>>(w) >> 16));
+              b[r] = simd::toFloat(reinterpret_cast<VI>(reinterpret_cast<simd::Vec<uint32_t, sizeof(VI)>>(w) >> 16));
             }
           } else {
             const VI at = row + ix * simd::splat<VI>(4);

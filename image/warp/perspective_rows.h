@@ -276,14 +276,40 @@ WYQ_SIMD_INLINE void axisLanes(const double* p, int32_t limit, LaneI& pick, Lane
   pick = simd::truncToInt32(f[0], f[1]);
   frac = simd::narrow(v[0] - f[0], v[1] - f[1]);
 }
+// The words of a pixel a lane: one for 8u (channel c in byte c) and the one-element layouts, one a
+// channel for 32f of three and four channels.
+template <class T, int C>
+constexpr int kPixWords = kFloat<T> && C > 1 ? C : 1;
+template <class T, int C>
+struct PixLanes {
+  LaneU w[kPixWords<T, C>];
+};
+
 // The pixel words of columns a and a + 1 of the rows at byte offsets row, a lane a pixel. 8u (channel c
 // in byte c): one channel the four bytes from a - 2 (from a when a < 2; xLimit >= 4 keeps them in the row);
 // three channels column a from the byte before it (from a itself at column 0), column a + 1 from the byte
 // before it; four channels the eight bytes of the pair. One 16-bit channel: the four bytes of the pair;
-// one 32f channel: the eight bytes of the pair.
+// 32f: the 8, 24 or 32 bytes of the pair, as runs of two and four words.
 template <class T, int C>
-WYQ_SIMD_INLINE void pairLanes(const uint8_t* src, LaneI row, LaneI a, LaneU& first, LaneU& second) {
-  if constexpr (sizeof(T) == 1 && C == 1) {
+WYQ_SIMD_INLINE void pairLanes(const uint8_t* src, LaneI row, LaneI a, PixLanes<T, C>& firstPix,
+                               PixLanes<T, C>& secondPix) {
+  LaneU& first = firstPix.w[0];
+  LaneU& second = secondPix.w[0];
+  if constexpr (kPixWords<T, C> > 1) {
+    const LaneI at = row + a * simd::splat<LaneI>(4 * C);
+    LaneI w[4];
+    simd::gatherRunBytes32<4>(src, at, w);
+    for (int c = 0; c < C && c < 4; ++c) firstPix.w[c] = simd::as<LaneU>(w[c]);
+    if constexpr (C == 4) {
+      LaneI v[4];
+      simd::gatherRunBytes32<4>(src, at + simd::splat<LaneI>(16), v);
+      for (int c = 0; c < 4; ++c) secondPix.w[c] = simd::as<LaneU>(v[c]);
+    } else {
+      LaneI u[2];
+      simd::gatherRunBytes32<2>(src, at + simd::splat<LaneI>(16), u);
+      secondPix.w[0] = simd::as<LaneU>(w[3]), secondPix.w[1] = simd::as<LaneU>(u[0]), secondPix.w[2] = simd::as<LaneU>(u[1]);
+    }
+  } else if constexpr (sizeof(T) == 1 && C == 1) {
     const LaneI back = a >= simd::splat<LaneI>(2);
     const LaneU w = simd::as<LaneU>(simd::gatherBytes32(src, row + a + (back & simd::splat<LaneI>(-2))));
     first = simd::select(simd::as<LaneU>(back), w >> 16, w);
@@ -316,10 +342,11 @@ WYQ_SIMD_INLINE auto elementLanes(LaneU w, int c) {
 // and the clamp takes it there). One-element pixels are stored at once, 8u channels of more gathered in
 // out, a byte a channel, and stored by finishLanes.
 template <class T, int C>
-WYQ_SIMD_INLINE void storeLanes(T* dst, LaneF r, int c, LaneU& out) {
-  if constexpr (kFloat<T>) {
-    static_assert(C == 1, "one channel");
+WYQ_SIMD_INLINE void storeLanes(T* dst, LaneF r, int c, LaneU& out, LaneF (&chans)[kPixWords<T, C>]) {
+  if constexpr (kFloat<T> && C == 1) {
     simd::store(dst, r);
+  } else if constexpr (kFloat<T>) {
+    chans[c] = r;  // interleaved by finishLanes
   } else {
     const LaneF hi = simd::splat<LaneF>(static_cast<float>(kHi<T>)), lo = simd::splat<LaneF>(static_cast<float>(kLo<T>));
     const LaneI v = clampLanes(simd::toInt32(simd::select(r <= lo, lo, simd::select(r >= hi, hi, r))), kLo<T>, kHi<T>);
@@ -329,14 +356,24 @@ WYQ_SIMD_INLINE void storeLanes(T* dst, LaneF r, int c, LaneU& out) {
   }
 }
 template <class T, int C>
-WYQ_SIMD_INLINE void finishLanes(T* dst, LaneU out) {
-  if constexpr (sizeof(T) == 1 && C == 3) simd::pack24(dst, out);
-  else if constexpr (sizeof(T) == 1 && C == 4) simd::store(dst, out);
+WYQ_SIMD_INLINE void finishLanes(T* dst, LaneU out, const LaneF (&chans)[kPixWords<T, C>]) {
+  if constexpr (sizeof(T) == 1 && C == 3) {
+    simd::pack24(dst, out);
+  } else if constexpr (sizeof(T) == 1 && C == 4) {
+    simd::store(dst, out);
+  } else if constexpr (kPixWords<T, C> > 1) {
+    float lanes[C][kLanes];
+    for (int c = 0; c < C; ++c) simd::store(lanes[c], chans[c]);
+    for (int l = 0; l < kLanes; ++l)
+      for (int c = 0; c < C; ++c) dst[l * C + c] = lanes[c][l];
+  }
 }
 
-// The layouts the lanes serve: 8u of one, three and four channels, 16u, 16s and 32f of one.
+// The layouts the lanes serve: 8u of one, three and four channels, 16u and 16s of one, 32f of one, and of
+// three and four where the build blends lanes in one instruction (without, SSSE3, the replicate rows of
+// those ran at 0.72 to 0.83 times the point loop's speed).
 template <class T, int C>
-constexpr bool kLinearLanes = sizeof(T) == 1 || C == 1;
+constexpr bool kLinearLanes = sizeof(T) == 1 || C == 1 || (kFloat<T> && simd::kHasLaneInserts);
 
 // Whether rowLLanes serves a source: 8u rows of one channel at least five columns wide (the four-byte
 // reads), others at least two, at least two rows, every byte offset from the origin within 31 bits.
@@ -355,15 +392,19 @@ int32_t rowLLanes(const T* src, int32_t srcStep, T* dst, int32_t n, const double
   const uint8_t* base = reinterpret_cast<const uint8_t*>(src);
   const LaneI stepV = simd::splat<LaneI>(srcStep), one = simd::splat<LaneI>(1), minus1 = simd::splat<LaneI>(-1);
   const LaneI xL = simd::splat<LaneI>(xLimit), yL = simd::splat<LaneI>(yLimit);
-  // The border pixel as a pixel word (one element for the wider types).
-  uint32_t bw = 0;
-  if constexpr (K == kConst) {
-    if constexpr (sizeof(T) == 1)
-      for (int k = 0; k < C; ++k) bw |= uint32_t{border[k]} << (8 * k);
-    else
-      __builtin_memcpy(&bw, border, sizeof(T));
+  // The border pixel as pixel words (one element a word for the wider types).
+  constexpr int W = kPixWords<T, C>;
+  PixLanes<T, C> borderV;
+  for (int k = 0; k < W; ++k) {
+    uint32_t bw = 0;
+    if constexpr (K == kConst) {
+      if constexpr (sizeof(T) == 1)
+        for (int c = 0; c < C; ++c) bw |= uint32_t{border[c]} << (8 * c);
+      else
+        __builtin_memcpy(&bw, border + k, sizeof(T));
+    }
+    borderV.w[k] = simd::splat<LaneU>(bw);
   }
-  const LaneU borderV = simd::splat<LaneU>(bw);
   int32_t i = 0;
   for (; i + kLanes <= n; i += kLanes, dst += kLanes * C) {
     LaneI xi, yi;
@@ -377,37 +418,41 @@ int32_t rowLLanes(const T* src, int32_t srcStep, T* dst, int32_t n, const double
       a = clampLanes(xi, 0, xLimit - 1);
       top = clampLanes(yi, 0, yLimit) * stepV, bottom = (clampLanes(yi, -1, yLimit - 1) + one) * stepV;
     }
-    LaneU p00, p10, p01, p11;
+    PixLanes<T, C> p00, p10, p01, p11;
     pairLanes<T, C>(base, top, a, p00, p10);
     pairLanes<T, C>(base, bottom, a, p01, p11);
-    if constexpr (K != kMem) {
-      // A pick beyond the pair's right column takes that column for both taps; one left of it the left one.
-      const LaneU right = simd::as<LaneU>(xi >= xL), left = simd::as<LaneU>(xi < LaneI{});
-      const LaneU t0 = simd::select(right, p10, p00), t1 = simd::select(left, p00, p10);
-      const LaneU b0 = simd::select(right, p11, p01), b1 = simd::select(left, p01, p11);
-      p00 = t0, p10 = t1, p01 = b0, p11 = b1;
-    }
-    if constexpr (K == kConst) {
-      const LaneI cx0 = (xi >= LaneI{}) & (xi <= xL), cx1 = (xi >= minus1) & (xi < xL);
-      const LaneI ry0 = (yi >= LaneI{}) & (yi <= yL), ry1 = (yi >= minus1) & (yi < yL);
-      p00 = simd::select(simd::as<LaneU>(cx0 & ry0), p00, borderV);
-      p10 = simd::select(simd::as<LaneU>(cx1 & ry0), p10, borderV);
-      p01 = simd::select(simd::as<LaneU>(cx0 & ry1), p01, borderV);
-      p11 = simd::select(simd::as<LaneU>(cx1 & ry1), p11, borderV);
+    for (int k = 0; k < W; ++k) {
+      if constexpr (K != kMem) {
+        // A pick beyond the pair's right column takes that column for both taps; one left of it the left one.
+        const LaneU right = simd::as<LaneU>(xi >= xL), left = simd::as<LaneU>(xi < LaneI{});
+        const LaneU t0 = simd::select(right, p10.w[k], p00.w[k]), t1 = simd::select(left, p00.w[k], p10.w[k]);
+        const LaneU b0 = simd::select(right, p11.w[k], p01.w[k]), b1 = simd::select(left, p01.w[k], p11.w[k]);
+        p00.w[k] = t0, p10.w[k] = t1, p01.w[k] = b0, p11.w[k] = b1;
+      }
+      if constexpr (K == kConst) {
+        const LaneI cx0 = (xi >= LaneI{}) & (xi <= xL), cx1 = (xi >= minus1) & (xi < xL);
+        const LaneI ry0 = (yi >= LaneI{}) & (yi <= yL), ry1 = (yi >= minus1) & (yi < yL);
+        p00.w[k] = simd::select(simd::as<LaneU>(cx0 & ry0), p00.w[k], borderV.w[k]);
+        p10.w[k] = simd::select(simd::as<LaneU>(cx1 & ry0), p10.w[k], borderV.w[k]);
+        p01.w[k] = simd::select(simd::as<LaneU>(cx0 & ry1), p01.w[k], borderV.w[k]);
+        p11.w[k] = simd::select(simd::as<LaneU>(cx1 & ry1), p11.w[k], borderV.w[k]);
+      }
     }
     LaneU out{};
+    LaneF chans[W];
     for (int c = 0; c < C; ++c) {
-      const auto a0 = elementLanes<T>(p00, c), b0 = elementLanes<T>(p10, c);
-      const auto a1 = elementLanes<T>(p01, c), b1 = elementLanes<T>(p11, c);
+      const int k = W > 1 ? c : 0;
+      const auto a0 = elementLanes<T>(p00.w[k], c), b0 = elementLanes<T>(p10.w[k], c);
+      const auto a1 = elementLanes<T>(p01.w[k], c), b1 = elementLanes<T>(p11.w[k], c);
       LaneF t, u;
       if constexpr (kFloat<T>) {
         t = (b0 - a0) * fx + a0, u = (b1 - a1) * fx + a1;
       } else {
         t = simd::toFloat(b0 - a0) * fx + simd::toFloat(a0), u = simd::toFloat(b1 - a1) * fx + simd::toFloat(a1);
       }
-      storeLanes<T, C>(dst, (u - t) * fy + t, c, out);
+      storeLanes<T, C>(dst, (u - t) * fy + t, c, out, chans);
     }
-    finishLanes<T, C>(dst, out);
+    finishLanes<T, C>(dst, out, chans);
   }
   return i;
 }
@@ -514,10 +559,14 @@ void rowCPoints(const T* src, int32_t srcStep, T* dst, int32_t n, const double* 
 // each tap row's sum and the sum of the rows in their order, in single precision, stored as storeOf does.
 // A lane reads a tap row's four pixels as one run: the four bytes of one 8u channel, the sixteen of four
 // 8u channels or of one 32f channel, the eight of one 16-bit channel, sixteen bytes holding the twelve of
-// three 8u channels (from the fourth byte before the run where the bounds allow, else from the run); every
-// byte read lies within the kernel's bounds, which the caller keeps readable.
+// three 8u channels (from the fourth byte before the run where the bounds allow, else from the run), the
+// 48 or 64 of three or four 32f channels as runs of four words; every byte read lies within the kernel's
+// bounds, which the caller keeps readable.
+// Four 32f channels only with the gather instruction: in the 16-byte builds their lanes ran at 0.91 to 0.97
+// times the point loop's speed on 64 x 64 images.
 template <class T, int C>
-constexpr bool kCubicLanes = C == 1 || (sizeof(T) == 1 && (C == 3 || C == 4));
+constexpr bool kCubicLanes = C == 1 || (sizeof(T) == 1 && (C == 3 || C == 4)) ||
+                             (kFloat<T> && (C == 3 || (C == 4 && simd::kHasGather)));
 
 WYQ_SIMD_INLINE void memAxisLanes(const double* p, int32_t low, int32_t high, LaneI& first, LaneF& frac) {
   constexpr int kHalf = kLanes / 2;
@@ -559,6 +608,12 @@ WYQ_SIMD_INLINE void tapRowLanes(const uint8_t* src, LaneI at, LaneI back, LaneF
         const int m = 3 * j + c;
         s[j][c] = simd::toFloat(simd::as<LaneI>((w[m / 4] >> (8 * (m % 4))) & simd::splat<LaneU>(255)));
       }
+  } else if constexpr (kFloat<T> && C > 1) {
+    // Word m = C j + c of the run is tap j's channel c: run m / 4, word m % 4.
+    LaneI q[C][4];
+    for (int k = 0; k < C; ++k) simd::gatherRunBytes32<4>(src, at + simd::splat<LaneI>(16 * k), q[k]);
+    for (int j = 0; j < 4; ++j)
+      for (int c = 0; c < C; ++c) s[j][c] = simd::as<LaneF>(q[(C * j + c) / 4][(C * j + c) % 4]);
   } else if constexpr (sizeof(T) == 1 && C == 1) {
     const LaneU w = simd::as<LaneU>(simd::gatherBytes32(src, at));
     for (int j = 0; j < 4; ++j) s[j][0] = simd::toFloat(simd::as<LaneI>((w >> (8 * j)) & simd::splat<LaneU>(255)));
@@ -612,9 +667,10 @@ int32_t rowCMemLanes(const T* src, int32_t srcStep, T* dst, int32_t n, const dou
       for (int c = 0; c < C; ++c) h[r][c] = ((sv[0][c] * wx[0] + sv[1][c] * wx[1]) + sv[2][c] * wx[2]) + sv[3][c] * wx[3];
     }
     LaneU out{};
+    LaneF chans[kPixWords<T, C>];
     for (int c = 0; c < C; ++c)
-      storeLanes<T, C>(dst, ((h[0][c] * wy[0] + h[1][c] * wy[1]) + h[2][c] * wy[2]) + h[3][c] * wy[3], c, out);
-    finishLanes<T, C>(dst, out);
+      storeLanes<T, C>(dst, ((h[0][c] * wy[0] + h[1][c] * wy[1]) + h[2][c] * wy[2]) + h[3][c] * wy[3], c, out, chans);
+    finishLanes<T, C>(dst, out, chans);
   }
   return i;
 }

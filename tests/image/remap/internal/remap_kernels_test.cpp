@@ -3,12 +3,14 @@
 // nearest members against the interleaved ones.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "image/remap/remap.h"
+#include "support/buffers.h"
 #include "support/random.h"
 
 namespace wyq::WYQ_CODE::image::resize {
@@ -103,6 +105,65 @@ TEST(RemapKernels, Cubic16uRowsUnderWarpBounds) {
   EXPECT_EQ(out[0], 900);   // 4·1000 − 6·1100 + 4·1200 − 1300
   EXPECT_EQ(out[1], 1600);  // the line continued one column past the last
   EXPECT_EQ(out[2], 7);     // below xMin: left alone
+}
+
+// The 64f Lanczos rows take the points whose six taps lie inside the image several at a time, one a lane:
+// each must equal the single-point function bit for bit (other points: the row of that point alone), for
+// runs of 1 … 13 points with a border or outside point at every place (so groups start at every lane and
+// end part-filled), integral positions (a zero sine argument) among them, every layout, plain and smooth,
+// every rounding mode, the source and the destination against guard pages on either side.
+TEST(RemapKernels, Lanczos64fGroupsMatchTheSinglePoint) {
+  using Fn = void (*)(WYQ_REMAP_ARGS);
+  const Fn rows[2][4] = {{rm::ownpi_Remap_L3<double, rm::kC1>, rm::ownpi_Remap_L3<double, rm::kC3>,
+                          rm::ownpi_Remap_L3<double, rm::kC4>, rm::ownpi_Remap_L3<double, rm::kAC4>},
+                         {rm::ownpi_RemapS_L3<double, rm::kC1>, rm::ownpi_RemapS_L3<double, rm::kC3>,
+                          rm::ownpi_RemapS_L3<double, rm::kC4>, rm::ownpi_RemapS_L3<double, rm::kAC4>}};
+  const int w = 12, h = 10, elems[4] = {1, 3, 4, 4}, chans[4] = {1, 3, 4, 3};
+  const int modes[4] = {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO};
+  wyq::test::Rng rng(64);
+  wyq::test::GuardedArena srcArena(w * h * 32), dstArena(13 * 32);
+  const int saved = std::fegetround();
+  for (int layout = 0; layout < 4; ++layout)
+    for (int smooth = 0; smooth < 2; ++smooth)
+      for (int n = 1; n <= 13; ++n)
+        for (int odd = -1; odd < n; ++odd) {
+          const int E = elems[layout], C = chans[layout], step = w * E * 8;
+          std::vector<double> img(size_t(w) * h * E), xs(n), ys(n), init(size_t(n) * E);
+          for (double& v : img) v = rng.unit() * 2000 - 1000;
+          for (double& v : init) v = rng.unit() * 100;
+          for (int i = 0; i < n; ++i) {
+            xs[i] = 2 + rng.unit() * (w - 5.0001), ys[i] = 2 + rng.unit() * (h - 5.0001);
+            if (rng.below(4) == 0) xs[i] = std::floor(xs[i]), ys[i] = std::floor(ys[i]);
+          }
+          // One point where the group cannot take it: near an edge (clamped taps), in the band, or NaN.
+          if (odd >= 0) {
+            const double pick[4][2] = {{0.7, 4.2}, {w - 1.5, 3.0}, {-0.5, 5.5}, {NAN, 2.5}};
+            const int k = odd % 4;
+            xs[odd] = pick[k][0], ys[odd] = pick[k][1];
+          }
+          for (int m : modes)
+            for (wyq::test::Guard gs : {wyq::test::Guard::After, wyq::test::Guard::Before}) {
+              const wyq::test::Guard gd = gs == wyq::test::Guard::After ? wyq::test::Guard::Before : wyq::test::Guard::After;
+              const double* src = srcArena.place(img, gs);
+              double* dst = dstArena.place(init, gd);
+              std::vector<double> want(init);
+              std::fesetround(m);
+              rows[smooth][layout](src, step, dst, n * E * 8, xs.data(), n * 8, ys.data(), n * 8, n, 1, 0, 0, w - 1,
+                                   h - 1, w - 1, h - 1);
+              for (int i = 0; i < n; ++i) {
+                const int32_t xi = int32_t(xs[i] + 1e-7), yi = int32_t(ys[i] + 1e-7);
+                if (i != odd)
+                  rm::ownpi_dInterPoint_L3_Pixel_64f(src + (size_t(yi - 2) * w + (xi - 2)) * E, step, E, &want[size_t(i) * E],
+                                                     C, (xi - 2.0) - xs[i], (yi - 2.0) - ys[i]);
+                else
+                  rows[smooth][layout](src, step, &want[size_t(i) * E], E * 8, &xs[i], 8, &ys[i], 8, 1, 1, 0, 0, w - 1,
+                                       h - 1, w - 1, h - 1);
+              }
+              std::fesetround(saved);
+              ASSERT_EQ(std::memcmp(dst, want.data(), want.size() * 8), 0)
+                  << "layout " << layout << " smooth " << smooth << " points " << n << " odd " << odd << " mode " << m;
+            }
+        }
 }
 
 TEST(RemapKernels, PlanarNearestMatchesTheInterleavedRows) {

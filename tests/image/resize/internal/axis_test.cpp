@@ -11,6 +11,7 @@
 
 #include "image/resize/linear.h"
 #include "image/resize/resize.h"
+#include "support/buffers.h"
 #include "support/random.h"
 
 namespace {
@@ -234,6 +235,68 @@ TEST(ResizeLinearPasses, RowTablesInEitherDirection) {
         EXPECT_EQ(dst[i][j], t + yW[i] * (u - t)) << i << "," << j;
       }
   }
+}
+
+// The 8u fixed-point passes against their formulas: rows (a w0 + b w1 + 128) >> 8 over index tables of
+// enlargements by two, of random steps (blocks that fit one window and blocks that do not), of 2:1, with
+// weight pairs of any value and multiples of 256; columns (t0 (16384 - m) + t1 m + 2^19) >> 20 clamped, for
+// weights of any value and multiples of 4096, samples up to 16320. Every length up to three 32-byte steps and
+// one; sources, samples and destinations flush against a no-access page at either end; nothing written past
+// the length.
+TEST(ResizeLinearPasses, FixedPointRowsAndColumnsAgainstTheFormula) {
+  using wyq::test::Guard;
+  wyq::test::Rng rng(14);
+  wyq::test::GuardedArena srcA(256), idxA(256 * 4), wA(512 * 2), outA(256 * 2), topA(256 * 2), botA(256 * 2), dstA(256);
+  for (int width = 1; width <= 3 * 16 + 1; ++width)
+    for (int table = 0; table < 4; ++table)
+      for (int weights = 0; weights < 2; ++weights)
+        for (Guard side : {Guard::After, Guard::Before}) {
+          std::vector<int32_t> x(width);
+          for (int j = 0; j < width; ++j)
+            x[j] = table == 0 ? (j + 1) / 2 : table == 1 ? 2 * j : j == 0 ? 0 : x[j - 1] + int(rng.below(table == 2 ? 3 : 5));
+          std::vector<int16_t> w(2 * width);
+          for (int j = 0; j < width; ++j) {
+            const int m = weights ? 256 * int(rng.below(65)) : int(rng.below(16385));
+            w[2 * j] = int16_t(16384 - m), w[2 * j + 1] = int16_t(m);
+          }
+          std::vector<uint8_t> row(x[width - 1] + 2);
+          wyq::test::fillRandom(row.data(), row.size(), rng.next());
+          const uint8_t* r = srcA.place(row, side);
+          const int32_t* xi = idxA.place(x, side);
+          const int16_t* wp = wA.place(w, side);
+          int16_t* out = outA.room<int16_t>(width + (side == Guard::Before ? 1 : 0), side);
+          if (side == Guard::Before) out[width] = 0x5A5A;
+          rz::rowLinearQ14<1>(r, width, xi, wp, out);
+          for (int j = 0; j < width; ++j)
+            ASSERT_EQ(out[j], (row[x[j]] * w[2 * j] + row[x[j] + 1] * w[2 * j + 1] + 128) >> 8)
+                << "row width " << width << " table " << table << " weights " << weights << " column " << j;
+          if (side == Guard::Before) {
+            ASSERT_EQ(out[width], 0x5A5A);
+          }
+        }
+  const int ms[] = {0, 4096, 8192, 12288, 16384, 1, 5000, 16383};
+  for (int length = 1; length <= 3 * 32 + 1; ++length)
+    for (int m : ms)
+      for (Guard side : {Guard::After, Guard::Before}) {
+        std::vector<int16_t> t0(length), t1(length);
+        for (int k = 0; k < length; ++k) {
+          const int pick = int(rng.below(4));
+          t0[k] = int16_t(pick == 0 ? 16320 : pick == 1 ? 0 : int(rng.below(16321)));
+          t1[k] = int16_t(pick == 2 ? 16320 : pick == 3 ? 0 : int(rng.below(16321)));
+        }
+        const int16_t* a = topA.place(t0, side);
+        const int16_t* b = botA.place(t1, side);
+        uint8_t* d = dstA.room<uint8_t>(length + (side == Guard::Before ? 1 : 0), side);
+        if (side == Guard::Before) d[length] = 0x5A;
+        rz::colLinearQ14(d, length, m, a, b);
+        for (int k = 0; k < length; ++k) {
+          const int v = (t0[k] * (16384 - m) + t1[k] * m + 524288) >> 20;
+          ASSERT_EQ(d[k], std::min(v, 255)) << "column length " << length << " m " << m << " at " << k;
+        }
+        if (side == Guard::Before) {
+          ASSERT_EQ(d[length], 0x5A);
+        }
+      }
 }
 
 // Every tail of the vector loop, extreme samples included, against the mean with ties to even.

@@ -463,10 +463,11 @@ TEST(WarpPerspectiveKernels, LanesMatchThePointLoops) {
     everyTapKind<Wyq16u, 1, pp::kLinear>(s.w, s.h, rng);
     everyTapKind<Wyq16s, 1, pp::kLinear>(s.w, s.h, rng);
     everyTapKind<float, 1, pp::kLinear>(s.w, s.h, rng);
+    everyTapKind<float, 3, pp::kLinear>(s.w, s.h, rng);
+    everyTapKind<float, 4, pp::kLinear>(s.w, s.h, rng);
   }
   // Layouts the linear lanes leave to the point loop.
   everyTapKind<Wyq16u, 3, pp::kLinear>(5, 4, rng);
-  everyTapKind<float, 4, pp::kLinear>(5, 4, rng);
   // Nearest: one pixel wide and high, and wider.
   for (const Shape& s : {Shape{1, 1}, Shape{2, 3}, Shape{13, 6}}) {
     everyTapKind<Wyq8u, 1, pp::kNearest>(s.w, s.h, rng);
@@ -485,6 +486,8 @@ TEST(WarpPerspectiveKernels, LanesMatchThePointLoops) {
     cubicLanesCase<Wyq16u, 1>(s.w, s.h, rng);
     cubicLanesCase<Wyq16s, 1>(s.w, s.h, rng);
     cubicLanesCase<float, 1>(s.w, s.h, rng);
+    cubicLanesCase<float, 3>(s.w, s.h, rng);
+    cubicLanesCase<float, 4>(s.w, s.h, rng);
   }
   // A single source row: the linear edge kernels only (the lanes leave it to the point loop).
   lanesCase<Wyq8u, 1, pp::kRepl, pp::kLinear>(6, 1, rng);

@@ -1,0 +1,88 @@
+// The linear affine inner rule a block of pixels at a time against the same rule a pixel at a time, bit for
+// bit: every element type of single-precision blends and one, three and four channels; sources the
+// register path takes and the narrowest it refuses; points inside, on the last column and row, just past
+// them, on integers and halves, negative, NaN and beyond the int32 range (the block's clamps must give the
+// pixel's indices); every rounding mode (the integer stores round in it); the source against a no-access
+// page at either end.
+#include <gtest/gtest.h>
+#include <xmmintrin.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "image/warp/affine_rows.h"
+#include "support/buffers.h"
+
+namespace {
+
+namespace wr = wyq::WYQ_CODE::image::warp::rows;
+
+template <class T, int C>
+void blocksCase(int w, int h, std::mt19937& rng) {
+  using wyq::test::Guard;
+  constexpr int P = wr::kInnerBlock;
+  const double nan = std::nan(""), big = 2147483648.0;
+  auto pool = [&](int last) {
+    const double odd[] = {0, -0.0, -0.5, -1.25, double(last), last - 0.5, last + 0.25, last + 1.0, 0.5,
+                          big, big + 3, -big - 5, 1e12, nan};
+    std::uniform_real_distribution<double> in(-0.2, last + 0.2);
+    std::vector<double> v(P);
+    for (int k = 0; k < P; ++k) {
+      v[k] = in(rng);
+      if (k % 5 == 1) v[k] = std::floor(v[k]);
+      if (k % 3 == 0) v[k] = odd[rng() % (sizeof odd / sizeof odd[0])];
+    }
+    return v;
+  };
+  for (Guard side : {Guard::After, Guard::Before}) {
+    wyq::test::GuardedImage<T> src(w * C, h, (w * C + (side == Guard::After ? 1 : 0)) * sizeof(T), side);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w * C; ++x) {
+        const uint32_t bits = rng();
+        if constexpr (std::is_floating_point_v<T>) src.row(y)[x] = T(int(bits % 20001) - 10000) / 64;
+        else std::memcpy(src.row(y) + x, &bits, sizeof(T));
+      }
+    const wr::Frame f{reinterpret_cast<const uint8_t*>(src.data()), src.step(), nullptr, 0, 0, 0, nullptr, w - 1, h - 1};
+    for (int round = 0; round < 3; ++round) {
+      const std::vector<double> xs = pool(w - 1), ys = pool(h - 1);
+      for (int mode = 0; mode < 4; ++mode) {
+        T got[P * C], want[P * C];
+        const unsigned saved = _mm_getcsr();
+        _mm_setcsr((saved & ~0x6000u) | (unsigned(mode) << 13));
+        wr::innerBlock<T, C>(f, xs.data(), ys.data(), got);
+        for (int k = 0; k < P; ++k) wr::innerPixel<T, C>(f, xs[k], ys[k], want + k * C);
+        _mm_setcsr(saved);
+        for (int i = 0; i < P * C; ++i)
+          ASSERT_EQ(std::memcmp(&got[i], &want[i], sizeof(T)), 0)
+              << sizeof(T) << "-byte C" << C << " " << w << "x" << h << " mode " << mode << " point " << i / C
+              << " at (" << xs[i / C] << ", " << ys[i / C] << ")";
+      }
+    }
+  }
+}
+
+template <class T, int C>
+void shapes(std::mt19937& rng) {
+  // 8u one channel: four columns are the narrowest the register path takes (three go pixel by pixel);
+  // the rest from two.
+  for (const auto& s : {std::pair{2, 2}, std::pair{3, 5}, std::pair{4, 2}, std::pair{17, 6}}) blocksCase<T, C>(s.first, s.second, rng);
+}
+
+TEST(WarpAffineRows, InnerBlocksMatchTheInnerPixel) {
+  std::mt19937 rng(86);
+  shapes<Wyq8u, 1>(rng);
+  shapes<Wyq16u, 1>(rng);
+  shapes<Wyq16s, 1>(rng);
+  shapes<Wyq32f, 1>(rng);
+  shapes<Wyq8u, 3>(rng);
+  shapes<Wyq8u, 4>(rng);
+  shapes<Wyq16u, 3>(rng);
+  shapes<Wyq32f, 3>(rng);
+  shapes<Wyq32f, 4>(rng);
+}
+
+}  // namespace
