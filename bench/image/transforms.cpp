@@ -1,6 +1,6 @@
 // Two-dimensional DFT of any size, DCT and one level of wavelet analysis. The DFT (real to packed and
 // complex forward) against FFTW's measured single-precision r2c and complex plans (one thread) at 64 x 64,
-// 1920 x 1080 and 1021 x 1031 (prime sides); the DCT forward and inverse against FFTW's two-dimensional
+// 60 x 60, 1920 x 1080 and 1021 x 1031 (prime sides); the DCT forward and inverse against FFTW's two-dimensional
 // REDFT10 and REDFT01 plans followed (or preceded) by the orthonormal scaling, at 64 x 64 and 1920 x 1080;
 // both against cv::dct and cv::dft (one thread), checked at start-up;
 // the wavelet analysis against a plain polyphase loop (columns filtered into two rows, then both rows
@@ -36,7 +36,7 @@ namespace {
 struct Side {
   int W, H;
 };
-constexpr Side kDftSides[] = {{64, 64}, {1920, 1080}, {1021, 1031}};
+constexpr Side kDftSides[] = {{64, 64}, {60, 60}, {1920, 1080}, {1021, 1031}};
 Sizes sidesBytes(const Side* s, int n, int bytesPerPixel) {
   Sizes v;
   for (int i = 0; i < n; ++i) v.push_back(size_t(s[i].W) * s[i].H * bytesPerPixel);

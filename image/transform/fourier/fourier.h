@@ -139,6 +139,23 @@ inline const fft::FftHeader<float>* laneSpec(const void* spec) {
   return h->order >= 6 && h->order <= kLaneMaxOrder ? h : nullptr;
 }
 
+// The one-dimensional complex DFT specs whose transforms run through the lane kernel dftLanes, a block
+// of kLaneCols columns at once: plans of the mixed-radix engine (lengths 17 to its depth limit) whose
+// stages and innermost module are all of radix 2 to 5. The spec's aligned header, or null.
+const dft::DftSpec<float>* dftLaneSpec(const void* spec);
+// The transforms of kLaneCols adjacent complex columns in place, each equal bit for bit to the
+// one-dimensional transform of h (scaled as h scales): the column values of row y at pCol + y * step bytes
+// (kLaneCols complex values side by side, any alignment), h->len rows. pBuf: 64-byte aligned, h->len times
+// 8 kLaneCols bytes (what the column gather of 8 columns takes).
+template <bool Inv>
+void dftLanes(const dft::DftSpec<float>* h, float* pCol, intptr_t step, float* pBuf);
+// The same for `used` (1 .. kLaneCols) sequences of h->len complex values apart in memory: value i of
+// sequence l read at pSrc + l * srcLane + i * srcValue bytes and written at pDst + l * dstLane + i *
+// dstValue (rows: the row step and 8; columns: 8 and the row step). The destination may be the source.
+template <bool Inv>
+void dftGatherLanes(const dft::DftSpec<float>* h, const Wyq32fc* pSrc, intptr_t srcLane, intptr_t srcValue,
+                    Wyq32fc* pDst, intptr_t dstLane, intptr_t dstValue, int used, float* pBuf);
+
 // Rows of an image at pointer width.
 inline Wyq32fc* crow(const void* base, int32_t step, int32_t y) {
   return reinterpret_cast<Wyq32fc*>(rowAt(const_cast<uint8_t*>(static_cast<const uint8_t*>(base)), step, y));

@@ -221,6 +221,23 @@ TEST(ImageDFT, LaneBlocksEqualRowsThenColumns) {
     }
 }
 
+// Sides whose mixed-radix plans are all radix 2 to 5 (60: 5 3 | 4; 45: 3 3 | 5, odd and not blocked; 50:
+// 5 5 | 2; 36, 20, 100, 75, 125, 180) run blocks of columns, and of rows where the work buffer holds a
+// block, a sequence per lane: every width from 1 to three blocks of columns and a remainder at height 60,
+// heights that leave 1 .. 8 rows for the last block of rows, odd, prime and unequal sides, a row length
+// whose block does not fit the buffer (300 x 7), against the one-row and one-column transforms.
+TEST(ImageDFT, MixedRadixLaneBlocksEqualRowsThenColumns) {
+  WYQ_NEED_SIGNAL();
+  std::vector<Size> sizes;
+  for (int n = 1; n <= 25; ++n) sizes.push_back({n, 60});
+  for (int n = 56; n <= 65; ++n) sizes.push_back({60, n});
+  for (const Size& z : {Size{45, 45}, Size{50, 50}, Size{36, 36}, Size{20, 20}, Size{100, 100}, Size{75, 80},
+                        Size{125, 20}, Size{17, 45}, Size{180, 180}, Size{300, 7}})
+    sizes.push_back(z);
+  for (const Size& z : sizes)
+    for (bool fwd : {true, false}) checkComplex(z.W, z.H, kFlags[(z.W + z.H) % 4], fwd, 3 * z.W + z.H);
+}
+
 TEST(ImageDFT, RealEqualsRowsThenColumnsEveryLayout) {
   WYQ_NEED_SIGNAL();
   for (const Layout& l : kLayouts)
@@ -618,6 +635,30 @@ TEST(ImageDFT, ArraysFlushAgainstGuardPages) {
           }
         }
       }
+  }
+}
+
+// The lane blocks of rows and columns (the last ones partly used) with every array flush against a
+// no-access page, out of place and in place, both directions.
+TEST(ImageDFT, LaneBlocksFlushAgainstGuardPages) {
+  for (Guard g : {Guard::After, Guard::Before}) {
+    GuardedArena specA, initA, workA, srcA, dstA;
+    for (const Size& z : {Size{60, 60}, Size{61, 60}, Size{60, 61}, Size{45, 47}, Size{20, 23}, Size{100, 103}}) {
+      int32_t s, i, w;
+      ASSERT_EQ(wyqiDFTGetSize_C_32fc(z.W, z.H, FftNoScale, 0, &s, &i, &w), StatusOk);
+      auto* spec = reinterpret_cast<ImgFourierSpec*>(specA.room<Wyq8u>(s, g));
+      Wyq8u* work = workA.room<Wyq8u>(w, g);
+      ASSERT_EQ(wyqiDFTInit_C_32fc(z.W, z.H, FftNoScale, 0, spec, initA.room<Wyq8u>(i, g)), StatusOk);
+      const size_t n = static_cast<size_t>(z.W) * z.H;
+      Wyq32fc* src = srcA.room<Wyq32fc>(n, g);
+      Wyq32fc* dst = dstA.room<Wyq32fc>(n, g);
+      fillUniform(&src->re, 2 * n, z.W + z.H, -1.0f, 1.0f);
+      guardNote("image DFT complex lanes %dx%d, %s", z.W, z.H, g == Guard::After ? "ending at a page" : "after a page");
+      ASSERT_EQ(wyqiDFTFwd_CToC_32fc_C1R(src, 8 * z.W, dst, 8 * z.W, spec, work), StatusOk);
+      ASSERT_EQ(wyqiDFTInv_CToC_32fc_C1R(dst, 8 * z.W, src, 8 * z.W, spec, work), StatusOk);
+      ASSERT_EQ(wyqiDFTFwd_CToC_32fc_C1IR(src, 8 * z.W, spec, work), StatusOk);
+      ASSERT_EQ(wyqiDFTInv_CToC_32fc_C1IR(src, 8 * z.W, spec, work), StatusOk);
+    }
   }
 }
 

@@ -1,0 +1,229 @@
+// The mixed-radix DFT of several columns at once, a lane per column, for plans of radix 2 to 5 stages and
+// modules. Each lane repeats the one-dimensional engine's operations (pfa_complex.h) for its column, in the
+// same order and with the spec's own tables, so each column gets its one-dimensional transform bit for bit:
+//   modules: module q of block b (q < count = factor of the last stage, b < its local groups) takes the
+//            inputs offs[b] + (q + j count) stride (stride: the last stage's groups), j < P, through the
+//            P-point kernel, its results to elements (b count + q) P + k;
+//   stages L .. 0: in each group of r l elements, column c < l takes elements j l + c, each j >= 1 times
+//            the stage's twiddle for (c, j) (not column 0 of an odd l where the transform is not blocked,
+//            whose slots the table leaves out), through the r-point kernel (radix 5 in its blocked grouping
+//            where the transform is blocked: n a multiple of four), results back to j l + c; stage 0 writes
+//            the output, scaled where the spec scales.
+// Which of two NaN operands an operation passes on may differ between a lane and the engine's own layout,
+// as it may between builds. The work array holds n elements of a register of real parts and one of
+// imaginary parts; the module pass reads every input before the top stage writes one, so a transform may
+// be in place. The lanes are adjacent columns of an image (its column pass) or adjacent rows (its row pass).
+#include "image/transform/fourier/fourier.h"
+#include <immintrin.h>
+
+#include "signal/transform/dft/pfa_complex.h"
+
+WYQ_NS_BEGIN
+namespace image {
+namespace fourier {
+
+namespace {
+
+using Zl = dft::core::Z<float, kLaneCols>;
+using VF = simd::Vec<float, 4 * kLaneCols>;
+static_assert(dft::core::Lanes<float, kLaneCols>::vec, "a register per part");
+
+inline bool laneRadix(int32_t f) { return f >= 2 && f <= 5; }
+
+// Where the lanes' values lie. ColumnBlock: value y of lane l is complex value l of row y (rows y at base
+// + y step bytes), read and written in place. Gathered: value i of lane l at src + l laneStep + i valueStep
+// bytes (a row per lane: the row step and 8; a column per lane: 8 and the row step), written at dst
+// likewise; lanes from `used` on repeat the reads of lane used - 1 and store nothing.
+struct ColumnBlock {
+  Wyq8u* base;
+  intptr_t step;
+  Zl in(int64_t y) const {
+    VF re, im;
+    simd::deinterleave(reinterpret_cast<const float*>(base + step * y), re, im);
+    Zl z;
+    z.re.v = re, z.im.v = im;
+    return z;
+  }
+  void out(int64_t y, VF re, VF im) const {
+    simd::interleaveStore(reinterpret_cast<float*>(base + step * y), re, im);
+  }
+};
+struct Gathered {
+  const Wyq8u* src;
+  Wyq8u* dst;
+  intptr_t srcValue, dstValue;
+  int used;
+  intptr_t srcLane[kLaneCols], dstLane[kLaneCols];  // lane offsets; the reads of unused lanes repeat the last
+  Gathered(const Wyq8u* s, intptr_t sLane, intptr_t sValue, Wyq8u* d, intptr_t dLane, intptr_t dValue, int u)
+      : src(s), dst(d), srcValue(sValue), dstValue(dValue), used(u) {
+    for (int l = 0; l < kLaneCols; ++l) {
+      const int m = l < used ? l : used - 1;
+      srcLane[l] = sLane * m, dstLane[l] = dLane * m;
+    }
+  }
+  // Value i of lanes l and l + 1 as one 16-byte register (re, im, re, im).
+  __m128 pairAt(int64_t i, int l) const {
+    const Wyq8u* p = src + srcValue * i;
+    return _mm_loadh_pi(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(p + srcLane[l]))),
+                        reinterpret_cast<const __m64*>(p + srcLane[l + 1]));
+  }
+  void putPair(int64_t i, int l, __m128 v) const {
+    Wyq8u* p = dst + dstValue * i;
+    if (l < used) _mm_storel_pi(reinterpret_cast<__m64*>(p + dstLane[l]), v);
+    if (l + 1 < used) _mm_storeh_pi(reinterpret_cast<__m64*>(p + dstLane[l + 1]), v);
+  }
+  // (Templates, so that only the build's width is compiled.)
+  template <int C = kLaneCols>
+  Zl in(int64_t i) const {
+    Zl z;
+    if constexpr (C == 8) {
+      // Halves crosswise (lanes 0 1 | 4 5, 2 3 | 6 7), as deinterleave loads them.
+      const __m256 a = _mm256_insertf128_ps(_mm256_castps128_ps256(pairAt(i, 0)), pairAt(i, 4), 1);
+      const __m256 b = _mm256_insertf128_ps(_mm256_castps128_ps256(pairAt(i, 2)), pairAt(i, 6), 1);
+      z.re.v = simd::fromNat<VF>(_mm256_shuffle_ps(a, b, 0x88));
+      z.im.v = simd::fromNat<VF>(_mm256_shuffle_ps(a, b, 0xDD));
+    } else {
+      const __m128 a = pairAt(i, 0), b = pairAt(i, 2);
+      z.re.v = simd::fromNat<VF>(_mm_shuffle_ps(a, b, 0x88));
+      z.im.v = simd::fromNat<VF>(_mm_shuffle_ps(a, b, 0xDD));
+    }
+    return z;
+  }
+  template <class V>
+  void out(int64_t i, V re, V im) const {
+    if constexpr (sizeof(V) == 32) {
+      const __m256 a = _mm256_unpacklo_ps(simd::nat(re), simd::nat(im));
+      const __m256 b = _mm256_unpackhi_ps(simd::nat(re), simd::nat(im));
+      putPair(i, 0, _mm256_castps256_ps128(a)), putPair(i, 2, _mm256_castps256_ps128(b));
+      putPair(i, 4, _mm256_extractf128_ps(a, 1)), putPair(i, 6, _mm256_extractf128_ps(b, 1));
+    } else {
+      putPair(i, 0, _mm_unpacklo_ps(simd::nat(re), simd::nat(im)));
+      putPair(i, 2, _mm_unpackhi_ps(simd::nat(re), simd::nat(im)));
+    }
+  }
+};
+
+template <bool Inv, class Access>
+struct Lanes {
+  const dft::DftSpec<float>* h;
+  const dft::DftStage* st;
+  int32_t L;
+  bool blocked;
+  Access io;
+  Zl* a;
+
+  Zl in(int64_t y) const { return io.in(y); }
+  void out(int64_t y, const Zl& z, bool scaled) const {
+    VF re = z.re.v, im = z.im.v;
+    if (scaled) re = re * h->scale, im = im * h->scale;
+    io.out(y, re, im);
+  }
+
+  template <int P>
+  void modules() const {
+    const int32_t count = st[L].factor, stride = st[L].groups, nb = st[L].localGroups;
+    const int32_t* offs = h->template at<int32_t>(h->blockOffsets);
+    for (int32_t b = 0; b < nb; ++b)
+      for (int32_t q = 0; q < count; ++q) {
+        Zl x[P], y[P];
+        for (int j = 0; j < P; ++j) x[j] = in(offs[b] + (q + int64_t{j} * count) * stride);
+        dft::pfa::smallDft<float, P, Inv, false>(x, y);
+        for (int k = 0; k < P; ++k) a[(int64_t{b} * count + q) * P + k] = y[k];
+      }
+  }
+
+  // Stage k over `count` groups, in place in the work array, or into the output (stage 0).
+  template <int R>
+  void stage(int32_t k, int32_t count, bool scaled) const {
+    const int32_t l = st[k].subLen;
+    const float* tw = h->template at<float>(st[k].twiddles);
+    const dft::TwMap map = dft::TwMap::of<float>(R, l, false);
+    const bool skip0 = !blocked && (l & 1);
+    // The branches of a column lie a fixed distance apart in every layout (TwMap): 2 w values in the
+    // blocked one, one record of (re, im) per branch in the column one, two records in the pair ones.
+    const int64_t jStep = map.kind == dft::TwMap::kBlocked ? 2 * map.w : map.kind == dft::TwMap::kColumn ? 2 : 4;
+    for (int32_t c = 0; c < l; ++c) {
+      const bool twiddled = !(skip0 && c == 0);
+      const float* t = twiddled ? tw + map.re(c, 1) : tw;
+      for (int32_t q = 0; q < count; ++q) {
+        Zl* g = a + int64_t{q} * R * l;
+        Zl x[R], y[R];
+        x[0] = g[c];
+#pragma GCC unroll 4
+        for (int j = 1; j < R; ++j) {
+          x[j] = g[int64_t{j} * l + c];
+          if (!twiddled) continue;
+          const float* e = t + (j - 1) * jStep;
+          Zl w;
+          w.re.v = VF{} + e[0], w.im.v = VF{} + e[map.imOff];
+          x[j] = dft::core::twiddle<Inv>(x[j], w);
+        }
+        if (blocked) dft::pfa::smallDft<float, R, Inv, R == 5>(x, y);
+        else dft::pfa::smallDft<float, R, Inv, false>(x, y);
+#pragma GCC unroll 5
+        for (int j = 0; j < R; ++j) {
+          if (k == 0) out(int64_t{j} * l + c, y[j], scaled);
+          else g[int64_t{j} * l + c] = y[j];
+        }
+      }
+    }
+  }
+
+  template <class F>
+  static void byRadix(int32_t r, const F& f) {
+    switch (r) {
+      case 2: return f(std::integral_constant<int, 2>{});
+      case 3: return f(std::integral_constant<int, 3>{});
+      case 4: return f(std::integral_constant<int, 4>{});
+      default: return f(std::integral_constant<int, 5>{});
+    }
+  }
+
+  void run(bool scaled) const {
+    byRadix(st[L + 1].factor, [&](auto P) { modules<decltype(P)::value>(); });
+    for (int32_t k = L; k >= 0; --k)
+      byRadix(st[k].factor, [&](auto R) { stage<decltype(R)::value>(k, k == 0 ? 1 : st[k].localGroups, scaled); });
+  }
+};
+
+}  // namespace
+
+const dft::DftSpec<float>* dftLaneSpec(const void* spec) {
+  const dft::DftSpec<float>* d = fourier::alignUp64(static_cast<const dft::DftSpec<float>*>(spec));
+  if (d->len <= 16 || d->useFft || !d->primeFact || d->len > dft::Limits<float>::depthLimit) return nullptr;
+  if (d->lastStage < 0 || d->lastStage + 1 >= dft::kMaxStages) return nullptr;
+  for (int32_t k = 0; k <= d->lastStage + 1; ++k)
+    if (!laneRadix(d->stages[k].factor)) return nullptr;
+  return d;
+}
+
+template <bool Inv, class Access>
+void runLanes(const dft::DftSpec<float>* h, const Access& io, float* pBuf) {
+  const dft::DftStage* st = h->stages;
+  const bool blocked = int64_t{st[0].factor} * st[0].subLen % 4 == 0;
+  const Lanes<Inv, Access> e{h, st, h->lastStage, blocked, io, reinterpret_cast<Zl*>(pBuf)};
+  e.run(Inv ? h->scaleInv != 0 : h->scaleFwd != 0);
+}
+
+template <bool Inv>
+void dftLanes(const dft::DftSpec<float>* h, float* pCol, intptr_t step, float* pBuf) {
+  runLanes<Inv>(h, ColumnBlock{reinterpret_cast<Wyq8u*>(pCol), step}, pBuf);
+}
+template <bool Inv>
+void dftGatherLanes(const dft::DftSpec<float>* h, const Wyq32fc* pSrc, intptr_t srcLane, intptr_t srcValue,
+                    Wyq32fc* pDst, intptr_t dstLane, intptr_t dstValue, int used, float* pBuf) {
+  runLanes<Inv>(h,
+                Gathered(reinterpret_cast<const Wyq8u*>(pSrc), srcLane, srcValue, reinterpret_cast<Wyq8u*>(pDst),
+                         dstLane, dstValue, used),
+                pBuf);
+}
+template void dftLanes<false>(const dft::DftSpec<float>*, float*, intptr_t, float*);
+template void dftLanes<true>(const dft::DftSpec<float>*, float*, intptr_t, float*);
+template void dftGatherLanes<false>(const dft::DftSpec<float>*, const Wyq32fc*, intptr_t, intptr_t, Wyq32fc*,
+                                    intptr_t, intptr_t, int, float*);
+template void dftGatherLanes<true>(const dft::DftSpec<float>*, const Wyq32fc*, intptr_t, intptr_t, Wyq32fc*,
+                                   intptr_t, intptr_t, int, float*);
+
+}  // namespace fourier
+}  // namespace image
+WYQ_NS_END
