@@ -1,9 +1,10 @@
 // The mixed-radix DFT of several columns at once, a lane per column, for plans of radix 2 to 5 stages and
-// modules. Each lane repeats the one-dimensional engine's operations (pfa_complex.h) for its column, in the
+// modules of 2 to 8, 11, 13 or 16 points. Each lane repeats the one-dimensional engine's operations (pfa_complex.h) for its column, in the
 // same order and with the spec's own tables, so each column gets its one-dimensional transform bit for bit:
 //   modules: module q of block b (q < count = factor of the last stage, b < its local groups) takes the
 //            inputs offs[b] + (q + j count) stride (stride: the last stage's groups), j < P, through the
-//            P-point kernel, its results to elements (b count + q) P + k;
+//            P-point kernel (the written-out kernels' schemes for 6 .. 16), its results to elements
+//            (b count + q) P + k;
 //   stages L .. 0: in each group of r l elements, column c < l takes elements j l + c, each j >= 1 times
 //            the stage's twiddle for (c, j) (not column 0 of an odd l where the transform is not blocked,
 //            whose slots the table leaves out), through the r-point kernel (radix 5 in its blocked grouping
@@ -17,6 +18,7 @@
 #include <immintrin.h>
 
 #include "signal/transform/dft/pfa_complex.h"
+#include "signal/transform/dft/prime_core.h"
 
 WYQ_NS_BEGIN
 namespace image {
@@ -29,23 +31,46 @@ using VF = simd::Vec<float, 4 * kLaneCols>;
 static_assert(dft::core::Lanes<float, kLaneCols>::vec, "a register per part");
 
 inline bool laneRadix(int32_t f) { return f >= 2 && f <= 5; }
+// Innermost modules: the radices, and the written-out kernels of 6, 7, 8, 11, 13 and 16 points.
+inline bool laneModule(int32_t f) {
+  return laneRadix(f) || f == 6 || f == 7 || f == 8 || f == 11 || f == 13 || f == 16;
+}
 
-// Where the lanes' values lie. ColumnBlock: value y of lane l is complex value l of row y (rows y at base
-// + y step bytes), read and written in place. Gathered: value i of lane l at src + l laneStep + i valueStep
+// The P-point module kernel of module q of a block of `count` (x to y): the radices' own, or the
+// written-out kernel's scheme (prime_core.h) as the module loop picks it: the 8-point one pairs the
+// modules of a block and takes its split form for the last of an odd count; the others one form for all.
+template <int P, bool Inv>
+WYQ_SIMD_INLINE void moduleKernel(const Zl* x, Zl* y, int32_t q, int32_t count) {
+  using namespace dft::core;
+  if constexpr (P <= 5) dft::pfa::smallDft<float, P, Inv, false>(x, y);
+  else if constexpr (P == 6) Scheme6<float, Inv>::template run<kLaneCols>(x, y);
+  else if constexpr (P == 16) Scheme16Split<Inv>::template run<kLaneCols>(x, y);
+  else if constexpr (P == 8) {
+    if ((count & 1) && q == count - 1) Scheme8Split<Inv>::template run<kLaneCols>(x, y);
+    else Scheme8<float, Inv, true>::template run<kLaneCols>(x, y);
+  } else {
+    OddScheme<float, P, Inv>::template run<kLaneCols>(x, y);
+  }
+}
+
+// Where the lanes' values lie. ColumnBlock: value y of lane l is complex value l of row y (source rows at
+// src + y srcStep bytes, destination rows likewise). Gathered: value i of lane l at src + l laneStep + i valueStep
 // bytes (a row per lane: the row step and 8; a column per lane: 8 and the row step), written at dst
 // likewise; lanes from `used` on repeat the reads of lane used - 1 and store nothing.
 struct ColumnBlock {
-  Wyq8u* base;
-  intptr_t step;
+  const Wyq8u* src;
+  intptr_t srcStep;
+  Wyq8u* dst;
+  intptr_t dstStep;
   Zl in(int64_t y) const {
     VF re, im;
-    simd::deinterleave(reinterpret_cast<const float*>(base + step * y), re, im);
+    simd::deinterleave(reinterpret_cast<const float*>(src + srcStep * y), re, im);
     Zl z;
     z.re.v = re, z.im.v = im;
     return z;
   }
   void out(int64_t y, VF re, VF im) const {
-    simd::interleaveStore(reinterpret_cast<float*>(base + step * y), re, im);
+    simd::interleaveStore(reinterpret_cast<float*>(dst + dstStep * y), re, im);
   }
 };
 struct Gathered {
@@ -127,7 +152,7 @@ struct Lanes {
       for (int32_t q = 0; q < count; ++q) {
         Zl x[P], y[P];
         for (int j = 0; j < P; ++j) x[j] = in(offs[b] + (q + int64_t{j} * count) * stride);
-        dft::pfa::smallDft<float, P, Inv, false>(x, y);
+        moduleKernel<P, Inv>(x, y, q, count);
         for (int k = 0; k < P; ++k) a[(int64_t{b} * count + q) * P + k] = y[k];
       }
   }
@@ -180,7 +205,16 @@ struct Lanes {
   }
 
   void run(bool scaled) const {
-    byRadix(st[L + 1].factor, [&](auto P) { modules<decltype(P)::value>(); });
+    auto mod = [&](auto P) { modules<decltype(P)::value>(); };
+    switch (st[L + 1].factor) {
+      case 6: mod(std::integral_constant<int, 6>{}); break;
+      case 7: mod(std::integral_constant<int, 7>{}); break;
+      case 8: mod(std::integral_constant<int, 8>{}); break;
+      case 11: mod(std::integral_constant<int, 11>{}); break;
+      case 13: mod(std::integral_constant<int, 13>{}); break;
+      case 16: mod(std::integral_constant<int, 16>{}); break;
+      default: byRadix(st[L + 1].factor, mod); break;
+    }
     for (int32_t k = L; k >= 0; --k)
       byRadix(st[k].factor, [&](auto R) { stage<decltype(R)::value>(k, k == 0 ? 1 : st[k].localGroups, scaled); });
   }
@@ -192,8 +226,9 @@ const dft::DftSpec<float>* dftLaneSpec(const void* spec) {
   const dft::DftSpec<float>* d = fourier::alignUp64(static_cast<const dft::DftSpec<float>*>(spec));
   if (d->len <= 16 || d->useFft || !d->primeFact || d->len > dft::Limits<float>::depthLimit) return nullptr;
   if (d->lastStage < 0 || d->lastStage + 1 >= dft::kMaxStages) return nullptr;
-  for (int32_t k = 0; k <= d->lastStage + 1; ++k)
+  for (int32_t k = 0; k <= d->lastStage; ++k)
     if (!laneRadix(d->stages[k].factor)) return nullptr;
+  if (!laneModule(d->stages[d->lastStage + 1].factor)) return nullptr;
   return d;
 }
 
@@ -206,8 +241,10 @@ void runLanes(const dft::DftSpec<float>* h, const Access& io, float* pBuf) {
 }
 
 template <bool Inv>
-void dftLanes(const dft::DftSpec<float>* h, float* pCol, intptr_t step, float* pBuf) {
-  runLanes<Inv>(h, ColumnBlock{reinterpret_cast<Wyq8u*>(pCol), step}, pBuf);
+void dftLanes(const dft::DftSpec<float>* h, const float* pSrc, intptr_t srcStep, float* pDst, intptr_t dstStep,
+              float* pBuf) {
+  runLanes<Inv>(h, ColumnBlock{reinterpret_cast<const Wyq8u*>(pSrc), srcStep, reinterpret_cast<Wyq8u*>(pDst), dstStep},
+                pBuf);
 }
 template <bool Inv>
 void dftGatherLanes(const dft::DftSpec<float>* h, const Wyq32fc* pSrc, intptr_t srcLane, intptr_t srcValue,
@@ -217,8 +254,8 @@ void dftGatherLanes(const dft::DftSpec<float>* h, const Wyq32fc* pSrc, intptr_t 
                          dstLane, dstValue, used),
                 pBuf);
 }
-template void dftLanes<false>(const dft::DftSpec<float>*, float*, intptr_t, float*);
-template void dftLanes<true>(const dft::DftSpec<float>*, float*, intptr_t, float*);
+template void dftLanes<false>(const dft::DftSpec<float>*, const float*, intptr_t, float*, intptr_t, float*);
+template void dftLanes<true>(const dft::DftSpec<float>*, const float*, intptr_t, float*, intptr_t, float*);
 template void dftGatherLanes<false>(const dft::DftSpec<float>*, const Wyq32fc*, intptr_t, intptr_t, Wyq32fc*,
                                     intptr_t, intptr_t, int, float*);
 template void dftGatherLanes<true>(const dft::DftSpec<float>*, const Wyq32fc*, intptr_t, intptr_t, Wyq32fc*,

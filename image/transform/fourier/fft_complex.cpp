@@ -197,7 +197,10 @@ StatusCode transform(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pDst, int32_
     // Blocks of columns a column per lane, adjacent ones straight from the rows, the last few apart.
     if (const dft::DftSpec<float>* d = j < W ? dftLaneSpec(colSpec) : nullptr) {
       float* b = reinterpret_cast<float*>(buf);
-      for (; j + kLaneCols <= W; j += kLaneCols) dftLanes<!Fwd>(d, reinterpret_cast<float*>(pDst + j), dstStep, b);
+      for (; j + kLaneCols <= W; j += kLaneCols) {
+        float* c = reinterpret_cast<float*>(pDst + j);
+        dftLanes<!Fwd>(d, c, dstStep, c, dstStep, b);
+      }
       if (j < W) dftGatherLanes<!Fwd>(d, pDst + j, 8, dstStep, pDst + j, 8, dstStep, W - j, b), j = W;
     }
     if (W >= 8 && H >= 2)

@@ -260,11 +260,10 @@ struct Driver {
     return StatusOk;
   }
 
-  // The column spec when kLaneCols frequencies a block go through the lane kernel, reading their values
-  // in place in every row (one channel, all rows read, no convolution stage), else null.
-  const fft::FftHeader<float>* lanes(bool fromSrc) const {
-    if (K != 1 || cols || !(fromSrc || zeroRowsTransformed || (y0 <= 0 && y1 >= H))) return nullptr;
-    return laneSpec<Dft>(colC);
+  // Whether kLaneCols frequencies a block may go through a lane kernel, reading their values in place in
+  // every row: one channel, all rows read, no convolution stage.
+  bool laneColumns(bool fromSrc) const {
+    return K == 1 && !cols && (fromSrc || zeroRowsTransformed || (y0 <= 0 && y1 >= H));
   }
 
   // Every column pair, left to right, in the blocks of the layout: one channel eight or four frequencies a
@@ -277,11 +276,19 @@ struct Driver {
     StatusCode st = StatusOk;
     if constexpr (K == 1) {
       int32_t i = 1;  // value column of the block start
-      if (const fft::FftHeader<float>* c = lanes(fromSrc))
+      // The radix-4 lanes for power-of-two heights, the mixed-radix ones for heights of radix 2 to 5.
+      const fft::FftHeader<float>* c = laneColumns(fromSrc) ? laneSpec<Dft>(colC) : nullptr;
+      const dft::DftSpec<float>* d = nullptr;
+      if constexpr (Dft) d = laneColumns(fromSrc) && !c ? dftLaneSpec(colC) : nullptr;
+      if (c || d)
         for (; i + 2 * kLaneCols <= W - 1; i += 2 * kLaneCols) {
           const float* in = (fromSrc ? srow(0) : drow(0)) + i;
-          fft::radix4Lanes<!Fwd>(c, reinterpret_cast<const Wyq32fc*>(in), fromSrc ? srcStep : dstStep,
-                                 reinterpret_cast<Wyq32fc*>(drow(0) + i), dstStep, buf);
+          const intptr_t inStep = fromSrc ? srcStep : dstStep;
+          if (c)
+            fft::radix4Lanes<!Fwd>(c, reinterpret_cast<const Wyq32fc*>(in), inStep,
+                                   reinterpret_cast<Wyq32fc*>(drow(0) + i), dstStep, buf);
+          else
+            dftLanes<!Fwd>(d, in, inStep, drow(0) + i, dstStep, buf);
         }
       if (big)
         for (; i <= ((W - 1) & ~15) && st == StatusOk; i += 16) st = eightPairs(i, fromSrc);

@@ -141,14 +141,17 @@ inline const fft::FftHeader<float>* laneSpec(const void* spec) {
 
 // The one-dimensional complex DFT specs whose transforms run through the lane kernel dftLanes, a block
 // of kLaneCols columns at once: plans of the mixed-radix engine (lengths 17 to its depth limit) whose
-// stages and innermost module are all of radix 2 to 5. The spec's aligned header, or null.
+// stages are all of radix 2 to 5 and whose innermost module has 2 to 8, 11, 13 or 16 points. The spec's
+// aligned header, or null.
 const dft::DftSpec<float>* dftLaneSpec(const void* spec);
-// The transforms of kLaneCols adjacent complex columns in place, each equal bit for bit to the
-// one-dimensional transform of h (scaled as h scales): the column values of row y at pCol + y * step bytes
-// (kLaneCols complex values side by side, any alignment), h->len rows. pBuf: 64-byte aligned, h->len times
-// 8 kLaneCols bytes (what the column gather of 8 columns takes).
+// The transforms of kLaneCols adjacent complex columns, each equal bit for bit to the one-dimensional
+// transform of h (scaled as h scales): the column values of row y read at pSrc + y * srcStep bytes
+// (kLaneCols complex values side by side, any alignment) and written at pDst + y * dstStep (the same rows,
+// or apart), h->len rows. pBuf: 64-byte aligned, h->len times 8 kLaneCols bytes (what the column gather of
+// 8 columns takes).
 template <bool Inv>
-void dftLanes(const dft::DftSpec<float>* h, float* pCol, intptr_t step, float* pBuf);
+void dftLanes(const dft::DftSpec<float>* h, const float* pSrc, intptr_t srcStep, float* pDst, intptr_t dstStep,
+              float* pBuf);
 // The same for `used` (1 .. kLaneCols) sequences of h->len complex values apart in memory: value i of
 // sequence l read at pSrc + l * srcLane + i * srcValue bytes and written at pDst + l * dstLane + i *
 // dstValue (rows: the row step and 8; columns: 8 and the row step). The destination may be the source.

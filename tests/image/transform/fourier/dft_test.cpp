@@ -221,11 +221,12 @@ TEST(ImageDFT, LaneBlocksEqualRowsThenColumns) {
     }
 }
 
-// Sides whose mixed-radix plans are all radix 2 to 5 (60: 5 3 | 4; 45: 3 3 | 5, odd and not blocked; 50:
-// 5 5 | 2; 36, 20, 100, 75, 125, 180) run blocks of columns, and of rows where the work buffer holds a
+// Sides whose mixed-radix plans have stages of radix 2 to 5 (60: 5 3 | 4; 45: 3 3 | 5, odd and not blocked;
+// 50: 5 5 | 2; 36, 20, 100, 75, 125, 180) run blocks of columns, and of rows where the work buffer holds a
 // block, a sequence per lane: every width from 1 to three blocks of columns and a remainder at height 60,
 // heights that leave 1 .. 8 rows for the last block of rows, odd, prime and unequal sides, a row length
-// whose block does not fit the buffer (300 x 7), against the one-row and one-column transforms.
+// whose block does not fit the buffer (300 x 7), against the one-row and one-column transforms; the real
+// one-channel form's frequency columns likewise.
 TEST(ImageDFT, MixedRadixLaneBlocksEqualRowsThenColumns) {
   WYQ_NEED_SIGNAL();
   std::vector<Size> sizes;
@@ -234,8 +235,18 @@ TEST(ImageDFT, MixedRadixLaneBlocksEqualRowsThenColumns) {
   for (const Size& z : {Size{45, 45}, Size{50, 50}, Size{36, 36}, Size{20, 20}, Size{100, 100}, Size{75, 80},
                         Size{125, 20}, Size{17, 45}, Size{180, 180}, Size{300, 7}})
     sizes.push_back(z);
+  // Innermost modules of the written-out kernels: 8 points after an odd count (24: 3 | 8, 40, 120: 5 3 | 8,
+  // the last module of a block in the split form) and an even one (96: 3 4 | 8), 16 (48, 80), 6 (18, 30,
+  // 90), 7 (35, 63), 11 (33, 55), 13 (39, 65).
+  for (const Size& z : {Size{24, 40}, Size{40, 24}, Size{48, 18}, Size{30, 35}, Size{55, 39}, Size{63, 65},
+                        Size{80, 96}, Size{120, 33}, Size{96, 120}, Size{90, 90}})
+    sizes.push_back(z);
   for (const Size& z : sizes)
-    for (bool fwd : {true, false}) checkComplex(z.W, z.H, kFlags[(z.W + z.H) % 4], fwd, 3 * z.W + z.H);
+    for (bool fwd : {true, false}) {
+      const int flag = kFlags[(z.W + z.H) % 4];
+      checkComplex(z.W, z.H, flag, fwd, 3 * z.W + z.H);
+      checkReal(kLayouts[0], z.W, z.H, flag, fwd, 11 * z.W + z.H);
+    }
 }
 
 TEST(ImageDFT, RealEqualsRowsThenColumnsEveryLayout) {
