@@ -26,9 +26,13 @@ namespace fourier {
 
 namespace {
 
-using Zl = dft::core::Z<float, kLaneCols>;
-using VF = simd::Vec<float, 4 * kLaneCols>;
-static_assert(dft::core::Lanes<float, kLaneCols>::vec, "a register per part");
+// NL lanes: kLaneCols, or four in a build of eight (row blocks whose work array of eight lanes would not
+// fit the buffer).
+template <int NL>
+using ZL = dft::core::Z<float, NL>;
+template <int NL>
+using VFL = simd::Vec<float, 4 * NL>;
+static_assert(dft::core::Lanes<float, kLaneCols>::vec && dft::core::Lanes<float, 4>::vec, "a register per part");
 
 inline bool laneRadix(int32_t f) { return f >= 2 && f <= 5; }
 // Innermost modules: the radices, and the written-out kernels of 6, 7, 8, 11, 13 and 16 points.
@@ -39,17 +43,17 @@ inline bool laneModule(int32_t f) {
 // The P-point module kernel of module q of a block of `count` (x to y): the radices' own, or the
 // written-out kernel's scheme (prime_core.h) as the module loop picks it: the 8-point one pairs the
 // modules of a block and takes its split form for the last of an odd count; the others one form for all.
-template <int P, bool Inv>
-WYQ_SIMD_INLINE void moduleKernel(const Zl* x, Zl* y, int32_t q, int32_t count) {
+template <int P, bool Inv, int NL>
+WYQ_SIMD_INLINE void moduleKernel(const ZL<NL>* x, ZL<NL>* y, int32_t q, int32_t count) {
   using namespace dft::core;
   if constexpr (P <= 5) dft::pfa::smallDft<float, P, Inv, false>(x, y);
-  else if constexpr (P == 6) Scheme6<float, Inv>::template run<kLaneCols>(x, y);
-  else if constexpr (P == 16) Scheme16Split<Inv>::template run<kLaneCols>(x, y);
+  else if constexpr (P == 6) Scheme6<float, Inv>::template run<NL>(x, y);
+  else if constexpr (P == 16) Scheme16Split<Inv>::template run<NL>(x, y);
   else if constexpr (P == 8) {
-    if ((count & 1) && q == count - 1) Scheme8Split<Inv>::template run<kLaneCols>(x, y);
-    else Scheme8<float, Inv, true>::template run<kLaneCols>(x, y);
+    if ((count & 1) && q == count - 1) Scheme8Split<Inv>::template run<NL>(x, y);
+    else Scheme8<float, Inv, true>::template run<NL>(x, y);
   } else {
-    OddScheme<float, P, Inv>::template run<kLaneCols>(x, y);
+    OddScheme<float, P, Inv>::template run<NL>(x, y);
   }
 }
 
@@ -57,7 +61,11 @@ WYQ_SIMD_INLINE void moduleKernel(const Zl* x, Zl* y, int32_t q, int32_t count) 
 // src + y srcStep bytes, destination rows likewise). Gathered: value i of lane l at src + l laneStep + i valueStep
 // bytes (a row per lane: the row step and 8; a column per lane: 8 and the row step), written at dst
 // likewise; lanes from `used` on repeat the reads of lane used - 1 and store nothing.
+template <int NL>
 struct ColumnBlock {
+  using Zl = ZL<NL>;
+  using VF = VFL<NL>;
+  static constexpr int kNL = NL;
   const Wyq8u* src;
   intptr_t srcStep;
   Wyq8u* dst;
@@ -73,15 +81,19 @@ struct ColumnBlock {
     simd::interleaveStore(reinterpret_cast<float*>(dst + dstStep * y), re, im);
   }
 };
+template <int NL>
 struct Gathered {
+  using Zl = ZL<NL>;
+  using VF = VFL<NL>;
+  static constexpr int kNL = NL;
   const Wyq8u* src;
   Wyq8u* dst;
   intptr_t srcValue, dstValue;
   int used;
-  intptr_t srcLane[kLaneCols], dstLane[kLaneCols];  // lane offsets; the reads of unused lanes repeat the last
+  intptr_t srcLane[NL], dstLane[NL];  // lane offsets; the reads of unused lanes repeat the last
   Gathered(const Wyq8u* s, intptr_t sLane, intptr_t sValue, Wyq8u* d, intptr_t dLane, intptr_t dValue, int u)
       : src(s), dst(d), srcValue(sValue), dstValue(dValue), used(u) {
-    for (int l = 0; l < kLaneCols; ++l) {
+    for (int l = 0; l < NL; ++l) {
       const int m = l < used ? l : used - 1;
       srcLane[l] = sLane * m, dstLane[l] = dLane * m;
     }
@@ -98,7 +110,7 @@ struct Gathered {
     if (l + 1 < used) _mm_storeh_pi(reinterpret_cast<__m64*>(p + dstLane[l + 1]), v);
   }
   // (Templates, so that only the build's width is compiled.)
-  template <int C = kLaneCols>
+  template <int C = NL>
   Zl in(int64_t i) const {
     Zl z;
     if constexpr (C == 8) {
@@ -130,6 +142,9 @@ struct Gathered {
 
 template <bool Inv, class Access>
 struct Lanes {
+  using Zl = typename Access::Zl;
+  using VF = typename Access::VF;
+  static constexpr int NL = Access::kNL;
   const dft::DftSpec<float>* h;
   const dft::DftStage* st;
   int32_t L;
@@ -152,7 +167,7 @@ struct Lanes {
       for (int32_t q = 0; q < count; ++q) {
         Zl x[P], y[P];
         for (int j = 0; j < P; ++j) x[j] = in(offs[b] + (q + int64_t{j} * count) * stride);
-        moduleKernel<P, Inv>(x, y, q, count);
+        moduleKernel<P, Inv, NL>(x, y, q, count);
         for (int k = 0; k < P; ++k) a[(int64_t{b} * count + q) * P + k] = y[k];
       }
   }
@@ -236,30 +251,33 @@ template <bool Inv, class Access>
 void runLanes(const dft::DftSpec<float>* h, const Access& io, float* pBuf) {
   const dft::DftStage* st = h->stages;
   const bool blocked = int64_t{st[0].factor} * st[0].subLen % 4 == 0;
-  const Lanes<Inv, Access> e{h, st, h->lastStage, blocked, io, reinterpret_cast<Zl*>(pBuf)};
+  const Lanes<Inv, Access> e{h, st, h->lastStage, blocked, io, reinterpret_cast<typename Access::Zl*>(pBuf)};
   e.run(Inv ? h->scaleInv != 0 : h->scaleFwd != 0);
 }
 
 template <bool Inv>
 void dftLanes(const dft::DftSpec<float>* h, const float* pSrc, intptr_t srcStep, float* pDst, intptr_t dstStep,
               float* pBuf) {
-  runLanes<Inv>(h, ColumnBlock{reinterpret_cast<const Wyq8u*>(pSrc), srcStep, reinterpret_cast<Wyq8u*>(pDst), dstStep},
+  runLanes<Inv>(h,
+                ColumnBlock<kLaneCols>{reinterpret_cast<const Wyq8u*>(pSrc), srcStep, reinterpret_cast<Wyq8u*>(pDst),
+                                       dstStep},
                 pBuf);
 }
 template <bool Inv>
 void dftGatherLanes(const dft::DftSpec<float>* h, const Wyq32fc* pSrc, intptr_t srcLane, intptr_t srcValue,
-                    Wyq32fc* pDst, intptr_t dstLane, intptr_t dstValue, int used, float* pBuf) {
-  runLanes<Inv>(h,
-                Gathered(reinterpret_cast<const Wyq8u*>(pSrc), srcLane, srcValue, reinterpret_cast<Wyq8u*>(pDst),
-                         dstLane, dstValue, used),
-                pBuf);
+                    Wyq32fc* pDst, intptr_t dstLane, intptr_t dstValue, int width, int used, float* pBuf) {
+  const Wyq8u* s = reinterpret_cast<const Wyq8u*>(pSrc);
+  Wyq8u* d = reinterpret_cast<Wyq8u*>(pDst);
+  if constexpr (kLaneCols == 8)
+    if (width == 4) return runLanes<Inv>(h, Gathered<4>(s, srcLane, srcValue, d, dstLane, dstValue, used), pBuf);
+  runLanes<Inv>(h, Gathered<kLaneCols>(s, srcLane, srcValue, d, dstLane, dstValue, used), pBuf);
 }
 template void dftLanes<false>(const dft::DftSpec<float>*, const float*, intptr_t, float*, intptr_t, float*);
 template void dftLanes<true>(const dft::DftSpec<float>*, const float*, intptr_t, float*, intptr_t, float*);
 template void dftGatherLanes<false>(const dft::DftSpec<float>*, const Wyq32fc*, intptr_t, intptr_t, Wyq32fc*,
-                                    intptr_t, intptr_t, int, float*);
+                                    intptr_t, intptr_t, int, int, float*);
 template void dftGatherLanes<true>(const dft::DftSpec<float>*, const Wyq32fc*, intptr_t, intptr_t, Wyq32fc*,
-                                   intptr_t, intptr_t, int, float*);
+                                   intptr_t, intptr_t, int, int, float*);
 
 }  // namespace fourier
 }  // namespace image

@@ -152,12 +152,13 @@ const dft::DftSpec<float>* dftLaneSpec(const void* spec);
 template <bool Inv>
 void dftLanes(const dft::DftSpec<float>* h, const float* pSrc, intptr_t srcStep, float* pDst, intptr_t dstStep,
               float* pBuf);
-// The same for `used` (1 .. kLaneCols) sequences of h->len complex values apart in memory: value i of
-// sequence l read at pSrc + l * srcLane + i * srcValue bytes and written at pDst + l * dstLane + i *
-// dstValue (rows: the row step and 8; columns: 8 and the row step). The destination may be the source.
+// The same for `used` (1 .. width) sequences of h->len complex values apart in memory, width kLaneCols or 4
+// (pBuf then h->len times 32 bytes): value i of sequence l read at pSrc + l * srcLane + i * srcValue bytes
+// and written at pDst + l * dstLane + i * dstValue (rows: the row step and 8; columns: 8 and the row step).
+// The destination may be the source.
 template <bool Inv>
 void dftGatherLanes(const dft::DftSpec<float>* h, const Wyq32fc* pSrc, intptr_t srcLane, intptr_t srcValue,
-                    Wyq32fc* pDst, intptr_t dstLane, intptr_t dstValue, int used, float* pBuf);
+                    Wyq32fc* pDst, intptr_t dstLane, intptr_t dstValue, int width, int used, float* pBuf);
 
 // Rows of an image at pointer width.
 inline Wyq32fc* crow(const void* base, int32_t step, int32_t y) {

@@ -241,6 +241,8 @@ TEST(ImageDFT, MixedRadixLaneBlocksEqualRowsThenColumns) {
   for (const Size& z : {Size{24, 40}, Size{40, 24}, Size{48, 18}, Size{30, 35}, Size{55, 39}, Size{63, 65},
                         Size{80, 96}, Size{120, 33}, Size{96, 120}, Size{90, 90}})
     sizes.push_back(z);
+  // Rows whose block of eight lanes would not fit the buffer but one of four does, the last one partly used.
+  for (const Size& z : {Size{120, 81}, Size{96, 50}}) sizes.push_back(z);
   for (const Size& z : sizes)
     for (bool fwd : {true, false}) {
       const int flag = kFlags[(z.W + z.H) % 4];
@@ -649,12 +651,13 @@ TEST(ImageDFT, ArraysFlushAgainstGuardPages) {
   }
 }
 
-// The lane blocks of rows and columns (the last ones partly used) with every array flush against a
-// no-access page, out of place and in place, both directions.
+// The lane blocks of rows (eight lanes, and four for 120 x 81) and of columns, the last ones partly used,
+// with every array flush against a no-access page, out of place and in place, both directions.
 TEST(ImageDFT, LaneBlocksFlushAgainstGuardPages) {
   for (Guard g : {Guard::After, Guard::Before}) {
     GuardedArena specA, initA, workA, srcA, dstA;
-    for (const Size& z : {Size{60, 60}, Size{61, 60}, Size{60, 61}, Size{45, 47}, Size{20, 23}, Size{100, 103}}) {
+    for (const Size& z : {Size{60, 60}, Size{61, 60}, Size{60, 61}, Size{45, 47}, Size{20, 23}, Size{100, 103},
+                          Size{120, 81}}) {
       int32_t s, i, w;
       ASSERT_EQ(wyqiDFTGetSize_C_32fc(z.W, z.H, FftNoScale, 0, &s, &i, &w), StatusOk);
       auto* spec = reinterpret_cast<ImgFourierSpec*>(specA.room<Wyq8u>(s, g));
