@@ -62,10 +62,15 @@ WYQ_SIMD_INLINE void moduleKernel(const ZL<NL>* x, ZL<NL>* y, int32_t q, int32_t
 // bytes (a row per lane: the row step and 8; a column per lane: 8 and the row step), written at dst
 // likewise; lanes from `used` on repeat the reads of lane used - 1 and store nothing.
 template <int NL>
-struct ColumnBlock {
+struct LaneTypes {
   using Zl = ZL<NL>;
   using VF = VFL<NL>;
   static constexpr int kNL = NL;
+};
+template <int NL>
+struct ColumnBlock : LaneTypes<NL> {
+  using typename LaneTypes<NL>::Zl;
+  using typename LaneTypes<NL>::VF;
   const Wyq8u* src;
   intptr_t srcStep;
   Wyq8u* dst;
@@ -82,10 +87,9 @@ struct ColumnBlock {
   }
 };
 template <int NL>
-struct Gathered {
-  using Zl = ZL<NL>;
-  using VF = VFL<NL>;
-  static constexpr int kNL = NL;
+struct Gathered : LaneTypes<NL> {
+  using typename LaneTypes<NL>::Zl;
+  using typename LaneTypes<NL>::VF;
   const Wyq8u* src;
   Wyq8u* dst;
   intptr_t srcValue, dstValue;
@@ -259,8 +263,8 @@ template <bool Inv>
 void dftLanes(const dft::DftSpec<float>* h, const float* pSrc, intptr_t srcStep, float* pDst, intptr_t dstStep,
               float* pBuf) {
   runLanes<Inv>(h,
-                ColumnBlock<kLaneCols>{reinterpret_cast<const Wyq8u*>(pSrc), srcStep, reinterpret_cast<Wyq8u*>(pDst),
-                                       dstStep},
+                ColumnBlock<kLaneCols>{{}, reinterpret_cast<const Wyq8u*>(pSrc), srcStep,
+                                       reinterpret_cast<Wyq8u*>(pDst), dstStep},
                 pBuf);
 }
 template <bool Inv>

@@ -276,7 +276,7 @@ struct Driver {
     StatusCode st = StatusOk;
     if constexpr (K == 1) {
       int32_t i = 1;  // value column of the block start
-      // The radix-4 lanes for power-of-two heights, the mixed-radix ones for heights of radix 2 to 5.
+      // The radix-4 lanes for power-of-two heights, the mixed-radix ones for the heights dftLaneSpec takes.
       const fft::FftHeader<float>* c = laneColumns(fromSrc) ? laneSpec<Dft>(colC) : nullptr;
       const dft::DftSpec<float>* d = nullptr;
       if constexpr (Dft) d = laneColumns(fromSrc) && !c ? dftLaneSpec(colC) : nullptr;
