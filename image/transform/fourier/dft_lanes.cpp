@@ -243,7 +243,8 @@ struct Lanes {
 
 const dft::DftSpec<float>* dftLaneSpec(const void* spec) {
   const dft::DftSpec<float>* d = fourier::alignUp64(static_cast<const dft::DftSpec<float>*>(spec));
-  if (d->len <= 16 || d->useFft || !d->primeFact || d->len > dft::Limits<float>::depthLimit) return nullptr;
+  if (d->len <= 16 || d->useFft || !d->primeFact || d->realOdd || d->len > dft::Limits<float>::depthLimit)
+    return nullptr;
   if (d->lastStage < 0 || d->lastStage + 1 >= dft::kMaxStages) return nullptr;
   for (int32_t k = 0; k <= d->lastStage; ++k)
     if (!laneRadix(d->stages[k].factor)) return nullptr;
@@ -252,11 +253,11 @@ const dft::DftSpec<float>* dftLaneSpec(const void* spec) {
 }
 
 template <bool Inv, class Access>
-void runLanes(const dft::DftSpec<float>* h, const Access& io, float* pBuf) {
+void runLanes(const dft::DftSpec<float>* h, const Access& io, float* pBuf, bool scale = true) {
   const dft::DftStage* st = h->stages;
   const bool blocked = int64_t{st[0].factor} * st[0].subLen % 4 == 0;
   const Lanes<Inv, Access> e{h, st, h->lastStage, blocked, io, reinterpret_cast<typename Access::Zl*>(pBuf)};
-  e.run(Inv ? h->scaleInv != 0 : h->scaleFwd != 0);
+  e.run(scale && (Inv ? h->scaleInv != 0 : h->scaleFwd != 0));
 }
 
 template <bool Inv>
@@ -269,19 +270,21 @@ void dftLanes(const dft::DftSpec<float>* h, const float* pSrc, intptr_t srcStep,
 }
 template <bool Inv>
 void dftGatherLanes(const dft::DftSpec<float>* h, const Wyq32fc* pSrc, intptr_t srcLane, intptr_t srcValue,
-                    Wyq32fc* pDst, intptr_t dstLane, intptr_t dstValue, int width, int used, float* pBuf) {
+                    Wyq32fc* pDst, intptr_t dstLane, intptr_t dstValue, int width, int used, float* pBuf,
+                    bool scale) {
   const Wyq8u* s = reinterpret_cast<const Wyq8u*>(pSrc);
   Wyq8u* d = reinterpret_cast<Wyq8u*>(pDst);
   if constexpr (kLaneCols == 8)
-    if (width == 4) return runLanes<Inv>(h, Gathered<4>(s, srcLane, srcValue, d, dstLane, dstValue, used), pBuf);
-  runLanes<Inv>(h, Gathered<kLaneCols>(s, srcLane, srcValue, d, dstLane, dstValue, used), pBuf);
+    if (width == 4)
+      return runLanes<Inv>(h, Gathered<4>(s, srcLane, srcValue, d, dstLane, dstValue, used), pBuf, scale);
+  runLanes<Inv>(h, Gathered<kLaneCols>(s, srcLane, srcValue, d, dstLane, dstValue, used), pBuf, scale);
 }
 template void dftLanes<false>(const dft::DftSpec<float>*, const float*, intptr_t, float*, intptr_t, float*);
 template void dftLanes<true>(const dft::DftSpec<float>*, const float*, intptr_t, float*, intptr_t, float*);
 template void dftGatherLanes<false>(const dft::DftSpec<float>*, const Wyq32fc*, intptr_t, intptr_t, Wyq32fc*,
-                                    intptr_t, intptr_t, int, int, float*);
+                                    intptr_t, intptr_t, int, int, float*, bool);
 template void dftGatherLanes<true>(const dft::DftSpec<float>*, const Wyq32fc*, intptr_t, intptr_t, Wyq32fc*,
-                                   intptr_t, intptr_t, int, int, float*);
+                                   intptr_t, intptr_t, int, int, float*, bool);
 
 }  // namespace fourier
 }  // namespace image

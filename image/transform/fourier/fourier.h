@@ -141,8 +141,9 @@ inline const fft::FftHeader<float>* laneSpec(const void* spec) {
 
 // The one-dimensional complex DFT specs whose transforms run through the lane kernel dftLanes, a block
 // of kLaneCols columns at once: plans of the mixed-radix engine (lengths 17 to its depth limit) whose
-// stages are all of radix 2 to 5 and whose innermost module has 2 to 8, 11, 13 or 16 points. The spec's
-// aligned header, or null.
+// stages are all of radix 2 to 5 and whose innermost module has 2 to 8, 11, 13 or 16 points (complex
+// specs, and real ones of even length, whose plan is of half the length). The spec's aligned header, or
+// null.
 const dft::DftSpec<float>* dftLaneSpec(const void* spec);
 // The transforms of kLaneCols adjacent complex columns, each equal bit for bit to the one-dimensional
 // transform of h (scaled as h scales): the column values of row y read at pSrc + y * srcStep bytes
@@ -152,13 +153,15 @@ const dft::DftSpec<float>* dftLaneSpec(const void* spec);
 template <bool Inv>
 void dftLanes(const dft::DftSpec<float>* h, const float* pSrc, intptr_t srcStep, float* pDst, intptr_t dstStep,
               float* pBuf);
-// The same for `used` (1 .. width) sequences of h->len complex values apart in memory, width kLaneCols or 4
-// (pBuf then h->len times 32 bytes): value i of sequence l read at pSrc + l * srcLane + i * srcValue bytes
-// and written at pDst + l * dstLane + i * dstValue (rows: the row step and 8; columns: 8 and the row step).
-// The destination may be the source.
+// The same for `used` (1 .. width) sequences of n complex values apart in memory, width kLaneCols or 4
+// (pBuf then n times 32 bytes): value i of sequence l read at pSrc + l * srcLane + i * srcValue bytes and
+// written at pDst + l * dstLane + i * dstValue (rows: the row step and 8; columns: 8 and the row step). The
+// destination may be the source. n is the plan's length: h->len, or half of it for an even real spec, whose
+// complex half-length transform this is (scale false: unscaled, as the real transform scales last).
 template <bool Inv>
 void dftGatherLanes(const dft::DftSpec<float>* h, const Wyq32fc* pSrc, intptr_t srcLane, intptr_t srcValue,
-                    Wyq32fc* pDst, intptr_t dstLane, intptr_t dstValue, int width, int used, float* pBuf);
+                    Wyq32fc* pDst, intptr_t dstLane, intptr_t dstValue, int width, int used, float* pBuf,
+                    bool scale = true);
 
 // Rows of an image at pointer width.
 inline Wyq32fc* crow(const void* base, int32_t step, int32_t y) {
