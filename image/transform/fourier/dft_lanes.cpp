@@ -1,6 +1,7 @@
-// The mixed-radix DFT of several columns at once, a lane per column, for plans of radix 2 to 5 stages and
-// modules of 2 to 8, 11, 13 or 16 points. Each lane repeats the one-dimensional engine's operations (pfa_complex.h) for its column, in the
-// same order and with the spec's own tables, so each column gets its one-dimensional transform bit for bit:
+// The mixed-radix DFT of several sequences at once, a lane per sequence, for plans of radix 2 to 5 stages
+// and modules of 2 to 8, 11, 13 or 16 points. Each lane repeats the one-dimensional engine's operations
+// (pfa_complex.h) for its sequence, in the same order and with the spec's own tables, so each sequence gets
+// its one-dimensional transform bit for bit:
 //   modules: module q of block b (q < count = factor of the last stage, b < its local groups) takes the
 //            inputs offs[b] + (q + j count) stride (stride: the last stage's groups), j < P, through the
 //            P-point kernel (the written-out kernels' schemes for 6 .. 16), its results to elements
@@ -58,9 +59,9 @@ WYQ_SIMD_INLINE void moduleKernel(const ZL<NL>* x, ZL<NL>* y, int32_t q, int32_t
 }
 
 // Where the lanes' values lie. ColumnBlock: value y of lane l is complex value l of row y (source rows at
-// src + y srcStep bytes, destination rows likewise). Gathered: value i of lane l at src + l laneStep + i valueStep
-// bytes (a row per lane: the row step and 8; a column per lane: 8 and the row step), written at dst
-// likewise; lanes from `used` on repeat the reads of lane used - 1 and store nothing.
+// src + y srcStep bytes, destination rows likewise). Gathered: value i of lane l at src + l laneStep +
+// i valueStep bytes (a row per lane: the row step and 8; a column per lane: 8 and the row step), written
+// at dst likewise; lanes from `used` on repeat the reads of lane used - 1 and store nothing.
 template <int NL>
 struct LaneTypes {
   using Zl = ZL<NL>;
