@@ -295,6 +295,14 @@ struct Driver {
           else
             dftLanes<!Fwd>(d, in, inStep, drow(0) + i, dstStep, buf);
         }
+      if (d && i < W - 1) {
+        // The last frequencies, fewer than a block, one per lane of a partly used block.
+        const intptr_t inStep = fromSrc ? srcStep : dstStep;
+        const auto* in = reinterpret_cast<const Wyq32fc*>((fromSrc ? srow(0) : drow(0)) + i);
+        dftGatherLanes<!Fwd>(d, in, 8, inStep, reinterpret_cast<Wyq32fc*>(drow(0) + i), 8, dstStep, kLaneCols,
+                             last - (i + 1) / 2 + 1, buf);
+        i = W;  // every pair done
+      }
       if (big)
         for (; i <= ((W - 1) & ~15) && st == StatusOk; i += 16) st = eightPairs(i, fromSrc);
       for (; i <= ((W - 1) & ~7) && st == StatusOk; i += 8) st = pairs((i + 1) / 2, 4, fromSrc);

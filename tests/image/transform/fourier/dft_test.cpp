@@ -652,7 +652,8 @@ TEST(ImageDFT, ArraysFlushAgainstGuardPages) {
 }
 
 // The lane blocks of rows (eight lanes, and four for 120 x 81) and of columns, the last ones partly used,
-// with every array flush against a no-access page, out of place and in place, both directions.
+// with every array flush against a no-access page, out of place and in place, both directions, complex and
+// real one-channel forms.
 TEST(ImageDFT, LaneBlocksFlushAgainstGuardPages) {
   for (Guard g : {Guard::After, Guard::Before}) {
     GuardedArena specA, initA, workA, srcA, dstA;
@@ -672,6 +673,19 @@ TEST(ImageDFT, LaneBlocksFlushAgainstGuardPages) {
       ASSERT_EQ(wyqiDFTInv_CToC_32fc_C1R(dst, 8 * z.W, src, 8 * z.W, spec, work), StatusOk);
       ASSERT_EQ(wyqiDFTFwd_CToC_32fc_C1IR(src, 8 * z.W, spec, work), StatusOk);
       ASSERT_EQ(wyqiDFTInv_CToC_32fc_C1IR(src, 8 * z.W, spec, work), StatusOk);
+      // The real one-channel form: its rows and frequency columns through the lanes.
+      ASSERT_EQ(wyqiDFTGetSize_R_32f(z.W, z.H, FftNoScale, 0, &s, &i, &w), StatusOk);
+      auto* rspec = reinterpret_cast<ImgFourierSpec*>(specA.room<Wyq8u>(s, g));
+      Wyq8u* rwork = workA.room<Wyq8u>(w, g);
+      ASSERT_EQ(wyqiDFTInit_R_32f(z.W, z.H, FftNoScale, 0, rspec, initA.room<Wyq8u>(i, g)), StatusOk);
+      float* rsrc = srcA.room<float>(n, g);
+      float* rdst = dstA.room<float>(n, g);
+      fillUniform(rsrc, n, z.W + z.H, -1.0f, 1.0f);
+      guardNote("image DFT real lanes %dx%d, %s", z.W, z.H, g == Guard::After ? "ending at a page" : "after a page");
+      ASSERT_EQ(wyqiDFTFwd_RToPack_32f_C1R(rsrc, 4 * z.W, rdst, 4 * z.W, rspec, rwork), StatusOk);
+      ASSERT_EQ(wyqiDFTInv_PackToR_32f_C1R(rdst, 4 * z.W, rsrc, 4 * z.W, rspec, rwork), StatusOk);
+      ASSERT_EQ(wyqiDFTFwd_RToPack_32f_C1IR(rsrc, 4 * z.W, rspec, rwork), StatusOk);
+      ASSERT_EQ(wyqiDFTInv_PackToR_32f_C1IR(rsrc, 4 * z.W, rspec, rwork), StatusOk);
     }
   }
 }
