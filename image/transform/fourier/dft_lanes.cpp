@@ -16,10 +16,9 @@
 // imaginary parts; the module pass reads every input before the top stage writes one, so a transform may
 // be in place. The lanes are adjacent columns of an image (its column pass) or adjacent rows (its row pass).
 #include "image/transform/fourier/fourier.h"
-#include <immintrin.h>
-
 #include "signal/transform/dft/pfa_complex.h"
 #include "signal/transform/dft/prime_core.h"
+#include "simd/complex_gather.h"
 
 WYQ_NS_BEGIN
 namespace image {
@@ -103,45 +102,16 @@ struct Gathered : LaneTypes<NL> {
       srcLane[l] = sLane * m, dstLane[l] = dLane * m;
     }
   }
-  // Value i of lanes l and l + 1 as one 16-byte register (re, im, re, im).
-  __m128 pairAt(int64_t i, int l) const {
-    const Wyq8u* p = src + srcValue * i;
-    return _mm_loadh_pi(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(p + srcLane[l]))),
-                        reinterpret_cast<const __m64*>(p + srcLane[l + 1]));
-  }
-  void putPair(int64_t i, int l, __m128 v) const {
-    Wyq8u* p = dst + dstValue * i;
-    if (l < used) _mm_storel_pi(reinterpret_cast<__m64*>(p + dstLane[l]), v);
-    if (l + 1 < used) _mm_storeh_pi(reinterpret_cast<__m64*>(p + dstLane[l + 1]), v);
-  }
-  // (Templates, so that only the build's width is compiled.)
-  template <int C = NL>
   Zl in(int64_t i) const {
+    const Wyq8u* p = src + srcValue * i;
     Zl z;
-    if constexpr (C == 8) {
-      // Halves crosswise (lanes 0 1 | 4 5, 2 3 | 6 7), as deinterleave loads them.
-      const __m256 a = _mm256_insertf128_ps(_mm256_castps128_ps256(pairAt(i, 0)), pairAt(i, 4), 1);
-      const __m256 b = _mm256_insertf128_ps(_mm256_castps128_ps256(pairAt(i, 2)), pairAt(i, 6), 1);
-      z.re.v = simd::fromNat<VF>(_mm256_shuffle_ps(a, b, 0x88));
-      z.im.v = simd::fromNat<VF>(_mm256_shuffle_ps(a, b, 0xDD));
-    } else {
-      const __m128 a = pairAt(i, 0), b = pairAt(i, 2);
-      z.re.v = simd::fromNat<VF>(_mm_shuffle_ps(a, b, 0x88));
-      z.im.v = simd::fromNat<VF>(_mm_shuffle_ps(a, b, 0xDD));
-    }
+    simd::gatherComplex([&](int l) { return reinterpret_cast<const float*>(p + srcLane[l]); }, z.re.v, z.im.v);
     return z;
   }
-  template <class V>
-  void out(int64_t i, V re, V im) const {
-    if constexpr (sizeof(V) == 32) {
-      const __m256 a = _mm256_unpacklo_ps(simd::nat(re), simd::nat(im));
-      const __m256 b = _mm256_unpackhi_ps(simd::nat(re), simd::nat(im));
-      putPair(i, 0, _mm256_castps256_ps128(a)), putPair(i, 2, _mm256_castps256_ps128(b));
-      putPair(i, 4, _mm256_extractf128_ps(a, 1)), putPair(i, 6, _mm256_extractf128_ps(b, 1));
-    } else {
-      putPair(i, 0, _mm_unpacklo_ps(simd::nat(re), simd::nat(im)));
-      putPair(i, 2, _mm_unpackhi_ps(simd::nat(re), simd::nat(im)));
-    }
+  void out(int64_t i, VF re, VF im) const {
+    Wyq8u* p = dst + dstValue * i;
+    simd::scatterComplex([&](int l) { return reinterpret_cast<float*>(p + dstLane[l]); },
+                         [&](int l) { return l < used; }, re, im);
   }
 };
 
