@@ -16,6 +16,12 @@ WYQ_SIMD_INLINE __m128 complexPair(const float* a, const float* b) {
   return _mm_loadh_pi(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(a))),
                       reinterpret_cast<const __m64*>(b));
 }
+// The two elements of v (as complexPair holds them) stored at at(l) and at(l + 1), each where keep says.
+template <class At, class Keep>
+WYQ_SIMD_INLINE void storeComplexPair(const At& at, const Keep& keep, int l, __m128 v) {
+  if (keep(l)) _mm_storel_pi(reinterpret_cast<__m64*>(at(l)), v);
+  if (keep(l + 1)) _mm_storeh_pi(reinterpret_cast<__m64*>(at(l + 1)), v);
+}
 }  // namespace detail
 
 // re and im of the four or eight lanes' elements, lane l's at at(l).
@@ -41,17 +47,15 @@ WYQ_SIMD_INLINE void gatherComplex(const At& at, V& re, V& im) {
 template <class V, class At, class Keep>
 WYQ_SIMD_INLINE void scatterComplex(const At& at, const Keep& keep, V re, V im) {
   static_assert(std::is_same_v<typename Lanes<V>::T, float>, "float parts");
-  auto put = [&](int l, __m128 v) {
-    if (keep(l)) _mm_storel_pi(reinterpret_cast<__m64*>(at(l)), v);
-    if (keep(l + 1)) _mm_storeh_pi(reinterpret_cast<__m64*>(at(l + 1)), v);
-  };
   if constexpr (sizeof(V) == 32) {
     const __m256 a = _mm256_unpacklo_ps(nat(re), nat(im)), b = _mm256_unpackhi_ps(nat(re), nat(im));
-    put(0, _mm256_castps256_ps128(a)), put(2, _mm256_castps256_ps128(b));
-    put(4, _mm256_extractf128_ps(a, 1)), put(6, _mm256_extractf128_ps(b, 1));
+    detail::storeComplexPair(at, keep, 0, _mm256_castps256_ps128(a));
+    detail::storeComplexPair(at, keep, 2, _mm256_castps256_ps128(b));
+    detail::storeComplexPair(at, keep, 4, _mm256_extractf128_ps(a, 1));
+    detail::storeComplexPair(at, keep, 6, _mm256_extractf128_ps(b, 1));
   } else {
-    put(0, _mm_unpacklo_ps(nat(re), nat(im)));
-    put(2, _mm_unpackhi_ps(nat(re), nat(im)));
+    detail::storeComplexPair(at, keep, 0, _mm_unpacklo_ps(nat(re), nat(im)));
+    detail::storeComplexPair(at, keep, 2, _mm_unpackhi_ps(nat(re), nat(im)));
   }
 }
 
