@@ -1,8 +1,8 @@
 // Two-dimensional DFT of any size, DCT and one level of wavelet analysis. The DFT (real to packed and
 // complex forward) against FFTW's measured single-precision r2c and complex plans (one thread) at 64 x 64,
-// 1920 x 1080 and 1021 x 1031 (prime sides); the DCT forward and inverse against FFTW's two-dimensional
-// REDFT10 and REDFT01 plans followed (or preceded) by the orthonormal scaling, at 64 x 64 and 1920 x 1080;
-// both against cv::dct and cv::dft (one thread), checked at start-up;
+// 60 x 60, 1920 x 1080 and 1021 x 1031 (prime sides); the DCT forward and inverse against FFTW's
+// two-dimensional REDFT10 and REDFT01 plans followed (or preceded) by the orthonormal scaling, at 64 x 64,
+// 256 x 256 and 1920 x 1080; both against cv::dct and cv::dft (one thread), checked at start-up;
 // the wavelet analysis against a plain polyphase loop (columns filtered into two rows, then both rows
 // filtered along x with every second output kept) compiled for the build, with the two-tap Haar pair and
 // the 9/7 biorthogonal pair, on 64 x 64 and 1920 x 1080 sources, and the synthesis of the same sizes
@@ -36,7 +36,7 @@ namespace {
 struct Side {
   int W, H;
 };
-constexpr Side kDftSides[] = {{64, 64}, {1920, 1080}, {1021, 1031}};
+constexpr Side kDftSides[] = {{64, 64}, {60, 60}, {1920, 1080}, {1021, 1031}};
 Sizes sidesBytes(const Side* s, int n, int bytesPerPixel) {
   Sizes v;
   for (int i = 0; i < n; ++i) v.push_back(size_t(s[i].W) * s[i].H * bytesPerPixel);
@@ -91,7 +91,8 @@ auto dftSide(bool real) {
   });
 }
 
-constexpr Side kDctSides[] = {{64, 64}, {1920, 1080}};
+constexpr Side kDctSides[] = {{64, 64}, {256, 256}, {1920, 1080}};
+constexpr int kDctCount = int(sizeof kDctSides / sizeof kDctSides[0]);
 
 // The wyq side of the DCT cases, forward or inverse.
 auto dctSide(bool fwd) {
@@ -102,7 +103,7 @@ auto dctSide(bool fwd) {
   const GetSize getSize = wyqFunction<GetSize>(fwd ? "wyqiDCTFwdGetSize_32f" : "wyqiDCTInvGetSize_32f");
   const Init init = wyqFunction<Init>(fwd ? "wyqiDCTFwdInit_32f" : "wyqiDCTInvInit_32f");
   return std::make_pair(f && getSize && init, [=](size_t bytes) {
-    const Side s = sideFor(kDctSides, 2, bytes, 4);
+    const Side s = sideFor(kDctSides, kDctCount, bytes, 4);
     int32_t sz = 0, in = 0, bf = 0;
     getSize({s.W, s.H}, &sz, &in, &bf);
     auto mem = std::make_shared<std::vector<Wyq8u>>(size_t(sz) + size_t(bf) + 64);
@@ -131,11 +132,11 @@ void cvTransformCases() {
     registerPair(
         fwd ? "DCTFwd_32f_C1R" : "DCTInv_32f_C1R", "opencv", side.second,
         [=](size_t bytes) {
-          const Side s = sideFor(kDctSides, 2, bytes, 4);
+          const Side s = sideFor(kDctSides, kDctCount, bytes, 4);
           cv::Mat a(s.H, s.W, CV_32F, src(0)), d(s.H, s.W, CV_32F, dst());
           return [=]() mutable { cv::dct(a, d, fwd ? 0 : cv::DCT_INVERSE); };
         },
-        differentOn<float>(fwd ? 4 : 2), sidesBytes(kDctSides, 2, 4));
+        differentOn<float>(fwd ? 4 : 2), sidesBytes(kDctSides, kDctCount, 4));
   }
   for (bool real : {true, false}) {
     const auto side = dftSide(real);
@@ -209,7 +210,7 @@ void dctCases() {
     pair(
         fwd ? "DCTFwd_32f_C1R" : "DCTInv_32f_C1R", fwd ? "fftw_redft10" : "fftw_redft01", side.second,
         [=](size_t bytes) {
-          const Side s = sideFor(kDctSides, 2, bytes, 4);
+          const Side s = sideFor(kDctSides, kDctCount, bytes, 4);
           const fftwf_r2r_kind k = fwd ? FFTW_REDFT10 : FFTW_REDFT01;
           float* x = fftwf_alloc_real(size_t(s.W) * s.H);
           float* y = fftwf_alloc_real(size_t(s.W) * s.H);
@@ -235,7 +236,7 @@ void dctCases() {
                 for (size_t c = 0; c < W; ++c) d[r * W + c] *= (*sy)[size_t(r)] * (*sx)[c];
           };
         },
-        sidesBytes(kDctSides, 2, 4));
+        sidesBytes(kDctSides, kDctCount, 4));
   }
 }
 

@@ -172,7 +172,19 @@ StatusCode transform(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pDst, int32_
       return StatusOk;
     }
   }
-  for (int32_t y = 0; y < H; ++y) {
+  int32_t y = 0;
+  // Blocks of rows a row per lane (the last one partly used), kLaneCols rows a block where the lane kernel's
+  // work array (8 bytes a value and lane) fits the buffer, else four; each row gets the bits of its
+  // one-dimensional transform.
+  if constexpr (Dft) {
+    const dft::DftSpec<float>* d = dftLaneSpec(rowSpec);
+    const int width = int64_t{8} * kLaneCols * W <= s->bufSize ? kLaneCols : int64_t{32} * W <= s->bufSize ? 4 : 0;
+    if (d && width)
+      for (; y < H; y += width)
+        dftGatherLanes<!Fwd>(d, crow(pSrc, srcStep, y), srcStep, 8, crow(pDst, dstStep, y), dstStep, 8, width,
+                             H - y < width ? H - y : width, reinterpret_cast<float*>(buf));
+  }
+  for (; y < H; ++y) {
     const StatusCode st = run<Dft, Fwd>(crow(pSrc, srcStep, y), crow(pDst, dstStep, y), rowSpec, bytes);
     if (st != StatusOk) return st;
   }
@@ -184,6 +196,15 @@ StatusCode transform(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pDst, int32_
       fft::radix4Lanes<!Fwd>(c, pDst + j, dstStep, pDst + j, dstStep, reinterpret_cast<float*>(buf));
   StatusCode st = StatusOk;
   if constexpr (Dft) {
+    // Blocks of columns a column per lane, adjacent ones straight from the rows, the last few apart.
+    if (const dft::DftSpec<float>* d = j < W ? dftLaneSpec(colSpec) : nullptr) {
+      float* b = reinterpret_cast<float*>(buf);
+      for (; j + kLaneCols <= W; j += kLaneCols) {
+        float* c = reinterpret_cast<float*>(pDst + j);
+        dftLanes<!Fwd>(d, c, dstStep, c, dstStep, b);
+      }
+      if (j < W) dftGatherLanes<!Fwd>(d, pDst + j, 8, dstStep, pDst + j, 8, dstStep, kLaneCols, W - j, b), j = W;
+    }
     if (W >= 8 && H >= 2)
       for (; j + 8 <= W && st == StatusOk; j += 8) st = columnBlock<Dft, Fwd>(pDst, dstStep, H, j, 8, colSpec, buf);
     for (; j + 4 <= W && st == StatusOk; j += 4) st = columnBlock<Dft, Fwd>(pDst, dstStep, H, j, 4, colSpec, buf);

@@ -12,11 +12,16 @@
 
 #include "image/transform/fourier/fourier.h"
 #include "image/transform/spectrum/mulpack.h"
+#include "signal/arith/mul.h"
 
 WYQ_NS_BEGIN
 namespace image {
 namespace fourier {
 namespace {
+
+// The widest rows whose forward DFT runs four rows a block through the lane kernel: at 1920 the blocks ran
+// at 0.7 of one row at a time (measured), at 960 and below faster.
+constexpr int32_t kRowLaneMax = 1024;
 
 template <int K, int T>
 struct Layout {
@@ -260,11 +265,10 @@ struct Driver {
     return StatusOk;
   }
 
-  // The column spec when kLaneCols frequencies a block go through the lane kernel, reading their values
-  // in place in every row (one channel, all rows read, no convolution stage), else null.
-  const fft::FftHeader<float>* lanes(bool fromSrc) const {
-    if (K != 1 || cols || !(fromSrc || zeroRowsTransformed || (y0 <= 0 && y1 >= H))) return nullptr;
-    return laneSpec<Dft>(colC);
+  // Whether kLaneCols frequencies a block may go through a lane kernel, reading their values in place in
+  // every row: one channel, all rows read, no convolution stage.
+  bool laneColumns(bool fromSrc) const {
+    return K == 1 && !cols && (fromSrc || zeroRowsTransformed || (y0 <= 0 && y1 >= H));
   }
 
   // Every column pair, left to right, in the blocks of the layout: one channel eight or four frequencies a
@@ -277,12 +281,28 @@ struct Driver {
     StatusCode st = StatusOk;
     if constexpr (K == 1) {
       int32_t i = 1;  // value column of the block start
-      if (const fft::FftHeader<float>* c = lanes(fromSrc))
+      // The radix-4 lanes for power-of-two heights, the mixed-radix ones for the heights dftLaneSpec takes.
+      const fft::FftHeader<float>* c = laneColumns(fromSrc) ? laneSpec<Dft>(colC) : nullptr;
+      const dft::DftSpec<float>* d = nullptr;
+      if constexpr (Dft) d = laneColumns(fromSrc) && !c ? dftLaneSpec(colC) : nullptr;
+      if (c || d)
         for (; i + 2 * kLaneCols <= W - 1; i += 2 * kLaneCols) {
           const float* in = (fromSrc ? srow(0) : drow(0)) + i;
-          fft::radix4Lanes<!Fwd>(c, reinterpret_cast<const Wyq32fc*>(in), fromSrc ? srcStep : dstStep,
-                                 reinterpret_cast<Wyq32fc*>(drow(0) + i), dstStep, buf);
+          const intptr_t inStep = fromSrc ? srcStep : dstStep;
+          if (c)
+            fft::radix4Lanes<!Fwd>(c, reinterpret_cast<const Wyq32fc*>(in), inStep,
+                                   reinterpret_cast<Wyq32fc*>(drow(0) + i), dstStep, buf);
+          else
+            dftLanes<!Fwd>(d, in, inStep, drow(0) + i, dstStep, buf);
         }
+      if (d && i < W - 1) {
+        // The last frequencies, fewer than a block, one per lane of a partly used block.
+        const intptr_t inStep = fromSrc ? srcStep : dstStep;
+        const auto* in = reinterpret_cast<const Wyq32fc*>((fromSrc ? srow(0) : drow(0)) + i);
+        dftGatherLanes<!Fwd>(d, in, 8, inStep, reinterpret_cast<Wyq32fc*>(drow(0) + i), 8, dstStep, kLaneCols,
+                             last - (i + 1) / 2 + 1, buf);
+        i = W;  // every pair done
+      }
       if (big)
         for (; i <= ((W - 1) & ~15) && st == StatusOk; i += 16) st = eightPairs(i, fromSrc);
       for (; i <= ((W - 1) & ~7) && st == StatusOk; i += 8) st = pairs((i + 1) / 2, 4, fromSrc);
@@ -294,6 +314,34 @@ struct Driver {
     return st;
   }
 
+  // Forward DFT, one channel, even W above 32 up to kRowLaneMax: rows y .. yEnd - 1 four at a time, the
+  // half-length complex transform of each row's samples (read as W/2 complex values) a row per lane, then
+  // per row the recombination, the scaling and the packing, in the order and with the tables the
+  // one-dimensional transform takes (four lanes: a block's work array of 16 W bytes fits every buffer the
+  // size query reports). Returns the first row left.
+  int32_t rowLanes(int32_t y, int32_t yEnd) const {
+    if constexpr (Dft && Fwd && K == 1) {
+      const dft::DftSpec<float>* d = W % 2 == 0 && W > 32 && W <= kRowLaneMax ? dftLaneSpec(rowR) : nullptr;
+      if (!d) return y;
+      const int32_t n = W / 2;
+      const float* rec = d->at<float>(d->fwdRecTable);
+      for (; y < yEnd; y += 4) {
+        const int used = yEnd - y < 4 ? yEnd - y : 4;
+        dftGatherLanes<false>(d, reinterpret_cast<const Wyq32fc*>(srow(y)), srcStep, 8,
+                              reinterpret_cast<Wyq32fc*>(drow(y)), dstStep, 8, 4, used, buf, false);
+        for (int r = 0; r < used; ++r) {
+          float* o = drow(y + r);
+          dft::fwdRecombine<float>(o, n, rec);
+          if (d->scaleFwd) ownsMulC_32f_I(d->scale, o, W);
+          const float top = o[1];
+          memmove(o + 1, o + 2, sizeof(float) * static_cast<size_t>(W - 2));
+          o[W - 1] = top;
+        }
+      }
+    }
+    return y;
+  }
+
   StatusCode run() const {
     if (H == 1) return row(srow(0), drow(0));
     if (W == 1) {
@@ -303,7 +351,7 @@ struct Driver {
     StatusCode st;
     if constexpr (Fwd) {
       const int32_t yEnd = y1 < H ? y1 : H;
-      for (int32_t y = y0; y < yEnd; ++y)
+      for (int32_t y = rowLanes(y0, yEnd); y < yEnd; ++y)
         if ((st = row(srow(y), drow(y))) != StatusOk) return st;
       if (zeroRowsTransformed && (y0 > 0 || yEnd < H)) {
         const int32_t z = y0 > 0 ? 0 : yEnd;

@@ -139,6 +139,30 @@ inline const fft::FftHeader<float>* laneSpec(const void* spec) {
   return h->order >= 6 && h->order <= kLaneMaxOrder ? h : nullptr;
 }
 
+// The one-dimensional complex DFT specs whose transforms run through the lane kernel dftLanes, a block
+// of kLaneCols columns at once: plans of the mixed-radix engine (lengths 17 to its depth limit) whose
+// stages are all of radix 2 to 5 and whose innermost module has 2 to 8, 11, 13 or 16 points (complex
+// specs, and real ones of even length, whose plan is of half the length). The spec's aligned header, or
+// null.
+const dft::DftSpec<float>* dftLaneSpec(const void* spec);
+// The transforms of kLaneCols adjacent complex columns, each equal bit for bit to the one-dimensional
+// transform of h (scaled as h scales): the column values of row y read at pSrc + y * srcStep bytes
+// (kLaneCols complex values side by side, any alignment) and written at pDst + y * dstStep (the same rows,
+// or apart), h->len rows. pBuf: 64-byte aligned, h->len times 8 kLaneCols bytes (what the column gather of
+// 8 columns takes).
+template <bool Inv>
+void dftLanes(const dft::DftSpec<float>* h, const float* pSrc, intptr_t srcStep, float* pDst, intptr_t dstStep,
+              float* pBuf);
+// The same for `used` (1 .. width) sequences of n complex values apart in memory, width kLaneCols or 4
+// (pBuf then n times 32 bytes): value i of sequence l read at pSrc + l * srcLane + i * srcValue bytes and
+// written at pDst + l * dstLane + i * dstValue (rows: the row step and 8; columns: 8 and the row step). The
+// destination may be the source. n is the plan's length: h->len, or half of it for an even real spec, whose
+// complex half-length transform this is (scale false: unscaled, as the real transform scales last).
+template <bool Inv>
+void dftGatherLanes(const dft::DftSpec<float>* h, const Wyq32fc* pSrc, intptr_t srcLane, intptr_t srcValue,
+                    Wyq32fc* pDst, intptr_t dstLane, intptr_t dstValue, int width, int used, float* pBuf,
+                    bool scale = true);
+
 // Rows of an image at pointer width.
 inline Wyq32fc* crow(const void* base, int32_t step, int32_t y) {
   return reinterpret_cast<Wyq32fc*>(rowAt(const_cast<uint8_t*>(static_cast<const uint8_t*>(base)), step, y));

@@ -221,6 +221,36 @@ TEST(ImageDFT, LaneBlocksEqualRowsThenColumns) {
     }
 }
 
+// Sides whose mixed-radix plans have stages of radix 2 to 5 (60: 5 3 | 4; 45: 3 3 | 5, odd and not blocked;
+// 50: 5 5 | 2; 36, 20, 100, 75, 125, 180) run blocks of columns, and of rows where the work buffer holds a
+// block, a sequence per lane: every width from 1 to three blocks of columns and a remainder at height 60,
+// heights that leave 1 .. 8 rows for the last block of rows, odd, prime and unequal sides, a row length
+// whose block does not fit the buffer (300 x 7), against the one-row and one-column transforms; the real
+// one-channel form's frequency columns likewise.
+TEST(ImageDFT, MixedRadixLaneBlocksEqualRowsThenColumns) {
+  WYQ_NEED_SIGNAL();
+  std::vector<Size> sizes;
+  for (int n = 1; n <= 25; ++n) sizes.push_back({n, 60});
+  for (int n = 56; n <= 65; ++n) sizes.push_back({60, n});
+  for (const Size& z : {Size{45, 45}, Size{50, 50}, Size{36, 36}, Size{20, 20}, Size{100, 100}, Size{75, 80},
+                        Size{125, 20}, Size{17, 45}, Size{180, 180}, Size{300, 7}})
+    sizes.push_back(z);
+  // Innermost modules of the written-out kernels: 8 points after an odd count (24: 3 | 8, 40, 120: 5 3 | 8,
+  // the last module of a block in the split form) and an even one (96: 3 4 | 8), 16 (48, 80), 6 (18, 30,
+  // 90), 7 (35, 63), 11 (33, 55), 13 (39, 65).
+  for (const Size& z : {Size{24, 40}, Size{40, 24}, Size{48, 18}, Size{30, 35}, Size{55, 39}, Size{63, 65},
+                        Size{80, 96}, Size{120, 33}, Size{96, 120}, Size{90, 90}})
+    sizes.push_back(z);
+  // Rows whose block of eight lanes would not fit the buffer but one of four does, the last one partly used.
+  for (const Size& z : {Size{120, 81}, Size{96, 50}}) sizes.push_back(z);
+  for (const Size& z : sizes)
+    for (bool fwd : {true, false}) {
+      const int flag = kFlags[(z.W + z.H) % 4];
+      checkComplex(z.W, z.H, flag, fwd, 3 * z.W + z.H);
+      checkReal(kLayouts[0], z.W, z.H, flag, fwd, 11 * z.W + z.H);
+    }
+}
+
 TEST(ImageDFT, RealEqualsRowsThenColumnsEveryLayout) {
   WYQ_NEED_SIGNAL();
   for (const Layout& l : kLayouts)
@@ -618,6 +648,45 @@ TEST(ImageDFT, ArraysFlushAgainstGuardPages) {
           }
         }
       }
+  }
+}
+
+// The lane blocks of rows (eight lanes, and four for 120 x 81) and of columns, the last ones partly used,
+// with every array flush against a no-access page, out of place and in place, both directions, complex and
+// real one-channel forms.
+TEST(ImageDFT, LaneBlocksFlushAgainstGuardPages) {
+  for (Guard g : {Guard::After, Guard::Before}) {
+    GuardedArena specA, initA, workA, srcA, dstA;
+    for (const Size& z : {Size{60, 60}, Size{61, 60}, Size{60, 61}, Size{45, 47}, Size{20, 23}, Size{100, 103},
+                          Size{120, 81}}) {
+      int32_t s, i, w;
+      ASSERT_EQ(wyqiDFTGetSize_C_32fc(z.W, z.H, FftNoScale, 0, &s, &i, &w), StatusOk);
+      auto* spec = reinterpret_cast<ImgFourierSpec*>(specA.room<Wyq8u>(s, g));
+      Wyq8u* work = workA.room<Wyq8u>(w, g);
+      ASSERT_EQ(wyqiDFTInit_C_32fc(z.W, z.H, FftNoScale, 0, spec, initA.room<Wyq8u>(i, g)), StatusOk);
+      const size_t n = static_cast<size_t>(z.W) * z.H;
+      Wyq32fc* src = srcA.room<Wyq32fc>(n, g);
+      Wyq32fc* dst = dstA.room<Wyq32fc>(n, g);
+      fillUniform(&src->re, 2 * n, z.W + z.H, -1.0f, 1.0f);
+      guardNote("image DFT complex lanes %dx%d, %s", z.W, z.H, g == Guard::After ? "ending at a page" : "after a page");
+      ASSERT_EQ(wyqiDFTFwd_CToC_32fc_C1R(src, 8 * z.W, dst, 8 * z.W, spec, work), StatusOk);
+      ASSERT_EQ(wyqiDFTInv_CToC_32fc_C1R(dst, 8 * z.W, src, 8 * z.W, spec, work), StatusOk);
+      ASSERT_EQ(wyqiDFTFwd_CToC_32fc_C1IR(src, 8 * z.W, spec, work), StatusOk);
+      ASSERT_EQ(wyqiDFTInv_CToC_32fc_C1IR(src, 8 * z.W, spec, work), StatusOk);
+      // The real one-channel form: its rows and frequency columns through the lanes.
+      ASSERT_EQ(wyqiDFTGetSize_R_32f(z.W, z.H, FftNoScale, 0, &s, &i, &w), StatusOk);
+      auto* rspec = reinterpret_cast<ImgFourierSpec*>(specA.room<Wyq8u>(s, g));
+      Wyq8u* rwork = workA.room<Wyq8u>(w, g);
+      ASSERT_EQ(wyqiDFTInit_R_32f(z.W, z.H, FftNoScale, 0, rspec, initA.room<Wyq8u>(i, g)), StatusOk);
+      float* rsrc = srcA.room<float>(n, g);
+      float* rdst = dstA.room<float>(n, g);
+      fillUniform(rsrc, n, z.W + z.H, -1.0f, 1.0f);
+      guardNote("image DFT real lanes %dx%d, %s", z.W, z.H, g == Guard::After ? "ending at a page" : "after a page");
+      ASSERT_EQ(wyqiDFTFwd_RToPack_32f_C1R(rsrc, 4 * z.W, rdst, 4 * z.W, rspec, rwork), StatusOk);
+      ASSERT_EQ(wyqiDFTInv_PackToR_32f_C1R(rdst, 4 * z.W, rsrc, 4 * z.W, rspec, rwork), StatusOk);
+      ASSERT_EQ(wyqiDFTFwd_RToPack_32f_C1IR(rsrc, 4 * z.W, rspec, rwork), StatusOk);
+      ASSERT_EQ(wyqiDFTInv_PackToR_32f_C1IR(rsrc, 4 * z.W, rspec, rwork), StatusOk);
+    }
   }
 }
 

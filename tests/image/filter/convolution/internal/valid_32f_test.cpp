@@ -119,6 +119,31 @@ TEST(ConvValid32f, ThreeChannelOrders) { sweep<3>(24, 1); }
 
 TEST(ConvValid32f, FourChannelOrders) { sweep<4>(13, 2); }
 
+// Kernels of eight columns or more on rows long enough for the runs of four vector blocks a phase at a time
+// (and every tail after them), tall kernels among them.
+TEST(ConvValid32f, ThreeChannelWideKernelsOnLongRows) {
+  struct Kernel {
+    int32_t w, h;
+  };
+  const Kernel kernels[] = {{8, 1}, {9, 11}, {11, 11}, {16, 2}, {15, 14}, {16, 14}, {11, 21}, {23, 3}};
+  const int32_t widths[] = {1, 2, 7, 8, 9, 31, 32, 33, 39, 47, 64, 65, 97, 130};
+  wyq::test::Rng rng(7);
+  int32_t n = 0;
+  for (const Kernel& kd : kernels)
+    for (int32_t dw : widths) {
+      const Layout L = kLayouts[n++ % 5], D = kLayouts[(n + kd.w) % 5];
+      SCOPED_TRACE(testing::Message() << "kernel " << kd.w << "x" << kd.h << " dst width " << dw);
+      Img<F> im(dw + kd.w - 1, 2 + kd.h - 1, 3, L.pad, L.off), ker(kd.w, kd.h, 3, 4, 4 * (kd.w % 4));
+      im.random(rng, -1, 1);
+      ker.random(rng, -1, 1);
+      Call<F, 3> call;
+      call.run(im, ker, AlgDirect, 1, PathValidFirst, D.pad, D.off);
+      ASSERT_EQ(call.status, StatusOk);
+      call.expect([&](int32_t x, int32_t y, int32_t k) { return modelC3(im, ker, x, y, k, dw); });
+      if (testing::Test::HasFatalFailure()) return;
+    }
+}
+
 // Products that separate the groupings: one kernel row of ones and image values chosen so that the
 // products are the ones given; the previous destination contents never enter.
 TEST(ConvValid32f, ThreeChannelGroupings) {
