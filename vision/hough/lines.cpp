@@ -93,14 +93,25 @@ struct Hough {
       if (!(v > threshold && v >= fl && v > cell(rc, k - 1) && v >= cell(rc, k + 1) && v >= cell(rn, k) &&
             v > cell(rp, k)))
         continue;
+      // kept[0, filled) is sorted by non-increasing votes and the rest is zero (every kept line has more
+      // than threshold >= 1 votes), so the first line with fewer votes is found by bisection of the filled
+      // part, and only filled lines move.
+      const int64_t filled = n < maxLines ? n : maxLines;
       if (n < maxLines)
         ++n;
       else
         floor = kept[maxLines - 1].votes;
-      int32_t m = 0;
-      while (m < maxLines && kept[m].votes >= v) ++m;
+      int64_t m = 0, end = filled;
+      while (m < end) {
+        const int64_t mid = m + (end - m) / 2;
+        if (kept[mid].votes >= v)
+          m = mid + 1;
+        else
+          end = mid;
+      }
       if (m == maxLines) continue;
-      memmove(kept + m + 1, kept + m, sizeof(Line) * static_cast<size_t>(maxLines - 1 - m));
+      const int64_t last = filled < maxLines ? filled : maxLines - 1;  // lines [m, last) move up one place
+      memmove(kept + m + 1, kept + m, sizeof(Line) * static_cast<size_t>(last - m));
       kept[m] = Line{static_cast<int32_t>(k), static_cast<int32_t>(a), v, 0};
     }
   }

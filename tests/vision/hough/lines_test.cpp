@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "support/buffers.h"
@@ -152,6 +153,19 @@ TEST(HoughLine, AgainstReferenceInEveryRoundingMode) {
       expectSame(run(img, wh.first, wh.second, d, 3, 9, region), wantR, "region");
     }
   }
+}
+
+// The kept list sorted by votes, ties in the order found: lists that never fill, fill exactly, and overflow
+// many times over (hundreds of peaks with many equal vote counts at threshold 2).
+TEST(HoughLine, KeptListAtEveryLength) {
+  Rng rng(90417);
+  const auto img = lineImage(73, 61, rng);
+  const PolarPoint d{1.0f, 0.0174533f};
+  const int total = static_cast<int>(reference(img, 73, 61, d, 2, 1 << 20).rho.size());
+  ASSERT_GT(total, 300);
+  for (int maxLines : {1, 2, 3, 17, 64, 255, total - 1, total, total + 1, 4 * total})
+    expectSame(run(img, 73, 61, d, 2, maxLines), reference(img, 73, 61, d, 2, maxLines),
+               ("maxLines " + std::to_string(maxLines)).c_str());
 }
 
 TEST(HoughLine, DocumentedCases) {
