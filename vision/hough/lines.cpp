@@ -169,7 +169,9 @@ StatusCode run(const uint8_t* src, int32_t srcStep, Size2D roi, PolarPoint d, in
   };
   // Plain votes take kN points at a time in float lanes where every x·cos + y·sin lies well inside int32:
   // the same product and sum per lane, and the conversion rounds to nearest with ties to even (the call
-  // runs in round-to-nearest), as nearestEven does.
+  // runs in round-to-nearest), as nearestEven does. There |r| < 2^30 and c < 2^30, so the cell
+  // ((r + 512) >> 10) + c is exact in int32 lanes too; a register whose cells all lie in the row updates
+  // the angle's lowest and highest cell in lanes, any other takes the scalar vote lane by lane.
   using VF = simd::VF;
   using VI = simd::VI;
   constexpr int kN = simd::kFloatBytes / 4;
@@ -180,6 +182,8 @@ StatusCode run(const uint8_t* src, int32_t srcStep, Size2D roi, PolarPoint d, in
     tableMax = b > tableMax ? b : -b > tableMax ? -b : tableMax;
   }
   const bool lanes = !region && static_cast<double>(hg.W + hg.H) * tableMax < 1073741824.0;
+  const VI vcen = simd::splat<VI>(static_cast<int32_t>(hg.c)), vfirst = simd::splat<VI>(-4),
+           vend = simd::splat<VI>(static_cast<int32_t>(NR));
   int64_t prevLo = NR - 1, prevHi = 0;
   for (int64_t i = 0; i <= NA; ++i) {
     int32_t* row = hg.rows[i % 3];
@@ -191,6 +195,7 @@ StatusCode run(const uint8_t* src, int32_t srcStep, Size2D roi, PolarPoint d, in
       lo = k < lo ? k : lo;
       hi = k > hi ? k : hi;
     };
+    VI vlo = simd::splat<VI>(static_cast<int32_t>(NR - 1)), vhi = simd::splat<VI>(0);
     if (inRange(i)) {
       const int64_t cs = hg.cosK[i], sn = hg.sinK[i];
       const float cf = static_cast<float>(cs), sf = static_cast<float>(sn);
@@ -202,9 +207,16 @@ StatusCode run(const uint8_t* src, int32_t srcStep, Size2D roi, PolarPoint d, in
         if (lanes) {
           const VF vc = simd::splat<VF>(cf), vy = simd::splat<VF>(ys);
           for (; j + kN <= e; j += kN) {
+            const VI k = ((simd::toInt32(simd::toFloat(simd::load<VI>(hg.xs + j)) * vc + vy) + 512) >> 10) + vcen;
             int32_t r[kN];
-            simd::store(r, simd::toInt32(simd::toFloat(simd::load<VI>(hg.xs + j)) * vc + vy));
-            for (int l = 0; l < kN; ++l) vote(((static_cast<int64_t>(r[l]) + 512) >> 10) + hg.c);
+            if (simd::signBits((k < vfirst) | (k >= vend)) == 0) {
+              vlo = simd::minOf(vlo, k), vhi = simd::maxOf(vhi, k);
+              simd::store(r, k + 4);
+              for (int l = 0; l < kN; ++l) ++row[r[l]];
+            } else {
+              simd::store(r, k);
+              for (int l = 0; l < kN; ++l) vote(r[l]);
+            }
           }
         }
         for (; j < e; ++j) {
@@ -217,6 +229,12 @@ StatusCode run(const uint8_t* src, int32_t srcStep, Size2D roi, PolarPoint d, in
           }
         }
       }
+    }
+    int32_t laneLo[kN], laneHi[kN];
+    simd::store(laneLo, vlo), simd::store(laneHi, vhi);
+    for (int l = 0; l < kN; ++l) {
+      lo = laneLo[l] < lo ? laneLo[l] : lo;
+      hi = laneHi[l] > hi ? laneHi[l] : hi;
     }
     if (i > 0 && inRange(i - 1))
       hg.peaks(i - 1, hg.rows[(i - 1) % 3], row, i >= 2 ? hg.rows[(i - 2) % 3] : hg.rows[(i + 1) % 3], prevLo, prevHi);
