@@ -171,7 +171,10 @@ StatusCode run(const uint8_t* src, int32_t srcStep, Size2D roi, PolarPoint d, in
   // the same product and sum per lane, and the conversion rounds to nearest with ties to even (the call
   // runs in round-to-nearest), as nearestEven does. There |r| < 2^30 and c < 2^30, so the cell
   // ((r + 512) >> 10) + c is exact in int32 lanes too; a register whose cells all lie in the row updates
-  // the angle's lowest and highest cell in lanes, any other takes the scalar vote lane by lane.
+  // the angle's lowest and highest cell in lanes, any other takes the scalar vote lane by lane. Where
+  // integer registers are narrower than float ones (the AVX build) the cells stay scalar: there the wide
+  // integer operations are pairs of narrow ones and cost more than they save.
+  constexpr bool kLaneCells = simd::kIntBytes == simd::kFloatBytes;
   using VF = simd::VF;
   using VI = simd::VI;
   constexpr int kN = simd::kFloatBytes / 4;
@@ -207,8 +210,14 @@ StatusCode run(const uint8_t* src, int32_t srcStep, Size2D roi, PolarPoint d, in
         if (lanes) {
           const VF vc = simd::splat<VF>(cf), vy = simd::splat<VF>(ys);
           for (; j + kN <= e; j += kN) {
-            const VI k = ((simd::toInt32(simd::toFloat(simd::load<VI>(hg.xs + j)) * vc + vy) + 512) >> 10) + vcen;
+            const VI t = simd::toInt32(simd::toFloat(simd::load<VI>(hg.xs + j)) * vc + vy);
             int32_t r[kN];
+            if constexpr (!kLaneCells) {
+              simd::store(r, t);
+              for (int l = 0; l < kN; ++l) vote(((static_cast<int64_t>(r[l]) + 512) >> 10) + hg.c);
+              continue;
+            }
+            const VI k = ((t + 512) >> 10) + vcen;
             if (simd::signBits((k < vfirst) | (k >= vend)) == 0) {
               vlo = simd::minOf(vlo, k), vhi = simd::maxOf(vhi, k);
               simd::store(r, k + 4);
