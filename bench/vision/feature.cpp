@@ -36,7 +36,7 @@ const Wyq8u* pattern(const ImageShape& s, bool corners) {
 }
 
 // Slot 2 for the Hough cases on a natural-looking image: the Canny edges (thresholds 50 and 150, 3x3
-// aperture, L1 gradient) of a smooth random field (plane waves of periods 24 to 61 pixels, values 8 to 248)
+// aperture, L1 gradient) of a smooth random field (plane waves of periods 24 to 61 pixels, values 20 to 236)
 // with noise of +-8. Without OpenCV (whose cases are then skipped) the slot is left as it is.
 const Wyq8u* cannyEdges(const ImageShape& s) {
   uint8_t* p = src(2);
