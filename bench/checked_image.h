@@ -24,25 +24,27 @@ inline ImageShape checkedShapeOf(size_t bytes, int pixelBytes, ImageShape check 
 // A case of two sides over image shapes (factories of ImageShape) with the start-up check `verify`.
 template <class Wyq, class Rival>
 void checkedPair(const std::string& name, const std::string& rival, int pixelBytes, Wyq wyq, Rival r,
-                 const Verify& verify, ImageShape check = kCheckShape) {
+                 const Verify& verify, ImageShape check = kCheckShape, Sizes sizes = {}) {
   registerPair(
       name, rival, [=](size_t bytes) { return wyq(checkedShapeOf(bytes, pixelBytes, check)); },
-      [=](size_t bytes) { return r(checkedShapeOf(bytes, pixelBytes, check)); }, verify, imageSizes(pixelBytes));
+      [=](size_t bytes) { return r(checkedShapeOf(bytes, pixelBytes, check)); }, verify,
+      sizes.empty() ? imageSizes(pixelBytes) : sizes);
 }
 
 // The same against OpenCV (one thread), as vsOpenCv does without the check.
 template <class Wyq, class Cv>
 void checkedVsOpenCv(const std::string& name, const char* wyqName, int pixelBytes, Wyq wyq, Cv cv,
-                     const Verify& verify) {
+                     const Verify& verify, Sizes sizes = {}) {
   if (!wyqSymbol(wyqName)) return;
 #ifdef WYQ_HAVE_OPENCV4
   cv::setNumThreads(1);
-  checkedPair(name, "opencv", pixelBytes, wyq, cv, verify);
+  checkedPair(name, "opencv", pixelBytes, wyq, cv, verify, kCheckShape, sizes);
 #else
   (void)pixelBytes;
   (void)wyq;
   (void)cv;
   (void)verify;
+  (void)sizes;
   skip(name, "OpenCV (pkg-config opencv4) was not found at configure time");
 #endif
 }

@@ -2,7 +2,8 @@
 // the registration of a case against OpenCV (one thread).
 //
 // Image cases run at two shapes: a 64 x 64 region of a 1920-wide image (rows 1920 pixels apart, per-row costs
-// show) and a whole 1920 x 1080 image (packed rows). A case's size is the bytes of its main image operand.
+// show) and a whole 1920 x 1080 image (packed rows); cases that name visionSizes also at a whole 640 x 480
+// image (packed rows). A case's size is the bytes of its main image operand.
 #ifndef WYQ_BENCH_IMAGE_IMAGE_BENCH_H
 #define WYQ_BENCH_IMAGE_IMAGE_BENCH_H
 
@@ -22,17 +23,22 @@ struct ImageShape {
   int width, height;
   int step(int pixelBytes) const { return (width == 64 ? 1920 : width) * pixelBytes; }
 };
-constexpr ImageShape kRegion{64, 64}, kWhole{1920, 1080};
-inline Sizes imageSizes(int pixelBytes) {
-  return {static_cast<size_t>(kRegion.width) * kRegion.height * pixelBytes,
-          static_cast<size_t>(kWhole.width) * kWhole.height * pixelBytes};
+constexpr ImageShape kRegion{64, 64}, kVga{640, 480}, kWhole{1920, 1080};
+inline size_t shapeBytes(const ImageShape& s, int pixelBytes) {
+  return static_cast<size_t>(s.width) * s.height * pixelBytes;
+}
+inline Sizes imageSizes(int pixelBytes) { return {shapeBytes(kRegion, pixelBytes), shapeBytes(kWhole, pixelBytes)}; }
+// The region, the 640 x 480 image and the 1080p image: the sizes of the vision cases measured at both
+// common camera resolutions.
+inline Sizes visionSizes(int pixelBytes) {
+  return {shapeBytes(kRegion, pixelBytes), shapeBytes(kVga, pixelBytes), shapeBytes(kWhole, pixelBytes)};
 }
 // The start-up check of a checked case runs at kCheck, packed rows of 37 pixels (a tail at every vector
 // width) by 19, inside the check slots at every pixel size up to 32 bytes and enlargements up to 2x.
 constexpr ImageShape kCheck{37, 19};
 inline ImageShape shapeOf(size_t bytes, int pixelBytes) {
   if (bytes == detail::kCheckBytes) return kCheck;
-  return bytes == static_cast<size_t>(kRegion.width) * kRegion.height * pixelBytes ? kRegion : kWhole;
+  return bytes == shapeBytes(kRegion, pixelBytes) ? kRegion : bytes == shapeBytes(kVga, pixelBytes) ? kVga : kWhole;
 }
 
 inline uint8_t* src(int k = 0) { return buffer(k); }
@@ -64,17 +70,19 @@ inline void vsRival(const std::string& name, const std::string& rival, int pixel
 // start-up check at kCheck.
 template <class Wyq, class Cv>
 inline void vsOpenCv(const std::string& name, const char* wyqName, int pixelBytes, Wyq wyq, Cv cv,
-                     const Verify& verify = Verify{}) {
+                     const Verify& verify = Verify{}, Sizes sizes = {}) {
   if (!wyqSymbol(wyqName)) return;
 #ifdef WYQ_HAVE_OPENCV4
   cv::setNumThreads(1);
   registerPair(
       name, "opencv", [=](size_t bytes) { return wyq(shapeOf(bytes, pixelBytes)); },
-      [=](size_t bytes) { return cv(shapeOf(bytes, pixelBytes)); }, verify, imageSizes(pixelBytes));
+      [=](size_t bytes) { return cv(shapeOf(bytes, pixelBytes)); }, verify,
+      sizes.empty() ? imageSizes(pixelBytes) : sizes);
 #else
   (void)wyq;
   (void)cv;
   (void)verify;
+  (void)sizes;
   skip(name, "OpenCV (pkg-config opencv4) was not found at configure time");
 #endif
 }

@@ -1,6 +1,7 @@
-// Hough lines, FAST-N corners and 3x3 peaks, one thread, at the 64 x 64 region and the whole 1920 x 1080
-// image: the standard Hough transform (rho 1, theta pi/180) against cv::HoughLines and the probabilistic one
-// against cv::HoughLinesP on an edge image of straight lines; FAST corners (radius 3, arcs of 9 of 16,
+// Hough lines, FAST-N corners and 3x3 peaks, one thread, at the 64 x 64 region and the whole 640 x 480 and
+// 1920 x 1080 images: the standard Hough transform (rho 1, theta pi/180) against cv::HoughLines and the
+// probabilistic one against cv::HoughLinesP on an edge image of straight lines and on the Canny edges of a
+// natural-looking image; FAST corners (radius 3, arcs of 9 of 16,
 // threshold 20, with and without non-maximum suppression) against cv::FAST (TYPE_9_16) on an image of
 // squares; and the 3x3 peaks of a 32f image against the plain loop a user writes for them. Hough and FAST
 // results differ from OpenCV's in details (vote rounding, the order of lines, the corner score), so those
@@ -34,41 +35,72 @@ const Wyq8u* pattern(const ImageShape& s, bool corners) {
   return p;
 }
 
+// Slot 2 for the Hough cases on a natural-looking image: the Canny edges (thresholds 50 and 150, 3x3
+// aperture, L1 gradient) of a smooth random field (plane waves of periods 24 to 61 pixels, values 20 to 236)
+// with noise of +-8. Without OpenCV (whose cases are then skipped) the slot is left as it is.
+const Wyq8u* cannyEdges(const ImageShape& s) {
+  uint8_t* p = src(2);
+#ifdef WYQ_HAVE_OPENCV4
+  static const double kWave[6][3] = {{0.26, 0.05, 0.3}, {-0.07, 0.19, 1.7}, {0.11, -0.13, 2.9},
+                                     {0.05, 0.09, 4.1}, {-0.17, -0.04, 5.3}, {0.02, -0.23, 0.9}};
+  cv::Mat field(s.height, s.width, CV_8UC1);
+  uint64_t state = 0x9E3779B97F4A7C15ull;
+  for (int y = 0; y < s.height; ++y)
+    for (int x = 0; x < s.width; ++x) {
+      double v = 0;
+      for (const auto& k : kWave) v += std::sin(k[0] * x + k[1] * y + k[2]);
+      state = state * 6364136223846793005ull + 1442695040888963407ull;
+      field.at<uint8_t>(y, x) = static_cast<uint8_t>(128 + v * 18 + static_cast<int>(state >> 60) - 8);
+    }
+  cv::Mat edges = mat(s, CV_8UC1, 1, p);
+  cv::Canny(field, edges, 50, 150);
+#else
+  (void)s;
+#endif
+  return p;
+}
+
 constexpr int kMaxLines = 4096;
 
-void houghCases() {
+// On the line pattern the standard transform keeps lines of half the width's votes; on Canny edges,
+// whose straight stretches are short, lines of 60 votes.
+void houghCases(bool canny) {
+  auto edges = [=](const ImageShape& s) { return canny ? cannyEdges(s) : pattern(s, false); };
+  auto lineVotes = [=](const ImageShape& s) { return canny ? 60 : s.width / 2; };
+  const std::string suffix = canny ? "_canny" : "";
   auto size = wyqFunction<decltype(&wyqiHoughLineGetSize_8u_C1R)>("wyqiHoughLineGetSize_8u_C1R");
   auto run = wyqFunction<decltype(&wyqiHoughLine_8u32f_C1R)>("wyqiHoughLine_8u32f_C1R");
   const PolarPoint delta{1.0f, 3.14159265f / 180};
   if (size && run)
-    vsOpenCv("HoughLine_8u32f_C1R", "wyqiHoughLine_8u32f_C1R", 1,
+    vsOpenCv("HoughLine_8u32f_C1R" + suffix, "wyqiHoughLine_8u32f_C1R", 1,
              [=](const ImageShape& s) {
-               const Wyq8u* a = pattern(s, false);
+               const Wyq8u* a = edges(s);
                int32_t n = 0;
                size({s.width, s.height}, delta, kMaxLines, &n);
                auto buf = std::make_shared<std::vector<Wyq8u>>(n + 64);
                auto lines = std::make_shared<std::vector<PolarPoint>>(kMaxLines);
-               const int threshold = s.width / 2;
+               const int threshold = lineVotes(s);
                return [=] {
                  int32_t count = 0;
                  run(a, s.step(1), {s.width, s.height}, delta, threshold, lines->data(), kMaxLines, &count, buf->data());
                };
              },
              WYQ_CV([=](const ImageShape& s) {
-               cv::Mat a = mat(s, CV_8UC1, 1, const_cast<Wyq8u*>(pattern(s, false)));
-               const int threshold = s.width / 2;
+               cv::Mat a = mat(s, CV_8UC1, 1, const_cast<Wyq8u*>(edges(s)));
+               const int threshold = lineVotes(s);
                return [=]() mutable {
                  std::vector<cv::Vec2f> lines;
                  cv::HoughLines(a, lines, 1, CV_PI / 180, threshold);
                };
-             }));
+             }),
+             Verify{}, visionSizes(1));
   auto psize = wyqFunction<decltype(&wyqiHoughProbLineGetSize_8u_C1R)>("wyqiHoughProbLineGetSize_8u_C1R");
   auto pinit = wyqFunction<decltype(&wyqiHoughProbLineInit_8u32f_C1R)>("wyqiHoughProbLineInit_8u32f_C1R");
   auto prun = wyqFunction<decltype(&wyqiHoughProbLine_8u32f_C1R)>("wyqiHoughProbLine_8u32f_C1R");
   if (psize && pinit && prun)
-    vsOpenCv("HoughProbLine_8u32f_C1R", "wyqiHoughProbLine_8u32f_C1R", 1,
+    vsOpenCv("HoughProbLine_8u32f_C1R" + suffix, "wyqiHoughProbLine_8u32f_C1R", 1,
              [=](const ImageShape& s) {
-               const Wyq8u* a = pattern(s, false);
+               const Wyq8u* a = edges(s);
                int32_t specSize = 0, bufSize = 0;
                psize({s.width, s.height}, delta, &specSize, &bufSize);
                auto spec = std::make_shared<std::vector<Wyq8u>>(specSize + 64);
@@ -83,12 +115,13 @@ void houghCases() {
                };
              },
              WYQ_CV([=](const ImageShape& s) {
-               cv::Mat a = mat(s, CV_8UC1, 1, const_cast<Wyq8u*>(pattern(s, false)));
+               cv::Mat a = mat(s, CV_8UC1, 1, const_cast<Wyq8u*>(edges(s)));
                return [=]() mutable {
                  std::vector<cv::Vec4i> lines;
                  cv::HoughLinesP(a, lines, 1, CV_PI / 180, 30, 20, 3);
                };
-             }));
+             }),
+             Verify{}, visionSizes(1));
 }
 
 void fastCases() {
@@ -120,7 +153,8 @@ void fastCases() {
                  std::vector<cv::KeyPoint> points;
                  cv::FAST(a, points, 20, nms, cv::FastFeatureDetector::TYPE_9_16);
                };
-             }));
+             }),
+             Verify{}, visionSizes(1));
 }
 
 // The 3x3 peaks of a 32f image: maxima above the threshold at least every neighbour of the square, minima
@@ -177,7 +211,8 @@ void peakCases() {
 }
 
 void registerFeatureCases() {
-  houghCases();
+  houghCases(false);
+  houghCases(true);
   fastCases();
   peakCases();
 }

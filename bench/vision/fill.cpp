@@ -1,5 +1,5 @@
 // Flood fills against cv::floodFill (one thread), on one region covering the 64 x 64 region or the whole
-// 1920 x 1080 image: each iteration fills it with whichever of two values it does not find at the seed (the
+// 640 x 480 or 1920 x 1080 image: each iteration fills it with whichever of two values it does not find at the seed (the
 // sides share the image, so a side never meets a region the other left at the value it would write;
 // equal fills: loDiff = upDiff = 0; range fills: FLOODFILL_FIXED_RANGE; gradient fills: the floating range),
 // so no copy is timed. Marker labelling (8u to 32s) against cv::connectedComponents on blobs, a thresholded
@@ -99,7 +99,8 @@ void fillCase(Kind kind, bool eight, const char* tn, int cvType) {
                cv::floodFill(m, cv::Point(0, 0), cv::Scalar::all(nv), nullptr, cv::Scalar::all(double(d)),
                              cv::Scalar::all(double(d)), flags);
              };
-           }));
+           }),
+           Verify{}, visionSizes(pb));
 }
 
 // The plain fill a user writes: a stack of pixels from the seed, a pixel joining when it equals the seed's
@@ -217,7 +218,8 @@ void registerFillCases() {
                    cv::Mat a = mat(s, CV_8U, 1, src()), l = mat(s, CV_32S, 4, dst());
                    cv::connectedComponents(a, l, norm ? 4 : 8, CV_32S);
                  };
-               }));
+               }),
+               Verify{}, visionSizes(1));
     }
   auto sp8 = wyqFunction<decltype(&wyqiMarkSpeckles_8u_C1IR)>("wyqiMarkSpeckles_8u_C1IR");
   auto sp16 = wyqFunction<decltype(&wyqiMarkSpeckles_16s_C1IR)>("wyqiMarkSpeckles_16s_C1IR");

@@ -81,7 +81,8 @@ void watershedCase(const char* name, const char* fn, int flags, int norm) {
                d->seeds.copyTo(d->marker);
                cv::watershed(d->relief, d->marker);
              };
-           }));
+           }),
+           Verify{}, visionSizes(1));
 }
 
 void registerSegmentCases() {
@@ -215,7 +216,7 @@ void registerLoopCases() {
              floodLoop(d->relief.data(), d->marker.data(), s.width, s.height);
            };
          },
-         imageSizes(1));
+         visionSizes(1));
   }
   if (auto f = wyqFunction<decltype(&wyqiSegmentGradient_8u_C1IR)>("wyqiSegmentGradient_8u_C1IR")) {
     auto q = wyqFunction<decltype(&wyqiSegmentGradientGetBufferSize_8u_C1R)>("wyqiSegmentGradientGetBufferSize_8u_C1R");

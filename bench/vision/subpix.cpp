@@ -4,6 +4,7 @@
 // rival's window is centred on the same point). Lines run corner to corner, 64 and 1920 pixels long (a
 // case's size is the bytes of its samples). Radial undistortion against cv::undistort and the undistortion
 // maps against cv::initUndistortRectifyMap, for a barrel camera of the shape.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -44,7 +45,7 @@ void copySubpix(const char* fn, int cvSrc, int cvDst, const Verify& verify) {
         const cv::Point2f c(kDx + (s.width - 2) * 0.5f, kDy + (s.height - 2) * 0.5f);
         return [=]() mutable { cv::getRectSubPix(a, b.size(), c, b, b.type()); };
       }),
-      verify);
+      verify, visionSizes(ps));
 }
 
 // The samples of the line from (0, 0) to (x2, y2): the major axis x only when |dx| > |dy|; the error starts
@@ -98,6 +99,21 @@ struct Camera {
 };
 constexpr float kK1 = -0.2f, kK2 = 0.05f, kP1 = 0.001f, kP2 = -0.0005f;
 
+// The source of an undistortion case: a smooth texture (plane waves, 8 to 248 in 8u units; 16u scaled by
+// 256, 32f the same values), so that the time does not depend on what the cases before left in the slot
+// (leftover bytes read as floats can be subnormal, which slows the arithmetic of both sides).
+template <class T>
+void texture(const ImageShape& s, int ch) {
+  const double scale = sizeof(T) == 2 ? 256.0 : 1.0;
+  for (int y = 0; y < s.height; ++y) {
+    T* r = reinterpret_cast<T*>(src() + static_cast<size_t>(y) * s.step(ch * static_cast<int>(sizeof(T))));
+    for (int x = 0; x < s.width * ch; ++x) {
+      const double v = 128.0 + 60.0 * std::sin(0.11 * (x / ch) + 0.05 * y + x % ch) + 60.0 * std::cos(0.07 * (x / ch) - 0.13 * y);
+      r[x] = static_cast<T>(v * scale);
+    }
+  }
+}
+
 // Radial undistortion against cv::undistort with k1 and k2 only (8UC1, 8UC3, 16UC1, 32FC1; with the column
 // cache and, for 8u, without it). OpenCV writes every pixel (0 where the source position is outside) and
 // blends 8u and 16u with 5-bit weights; ours leaves those pixels unwritten and rounds toward zero, so no
@@ -112,6 +128,7 @@ void undistort(const char* fn, int ch, int cvType, bool cached) {
   const int px = ch * static_cast<int>(sizeof(T));
   vsOpenCv(std::string(fn).substr(4) + (cached ? "" : "/nobuffer"), fn, px,
            [=](const ImageShape& s) {
+             texture<T>(s, ch);
              int32_t n = 0;
              q({s.width, s.height}, &n);
              auto buf = std::make_shared<std::vector<Wyq8u>>(n + 64);
@@ -122,11 +139,13 @@ void undistort(const char* fn, int ch, int cvType, bool cached) {
              };
            },
            WYQ_CV([=](const ImageShape& s) {
+             texture<T>(s, ch);
              cv::Mat a = mat(s, cvType, px, src()), b = mat(s, cvType, px, dst());
              const cv::Matx33d k = Camera(s).matrix();
              const cv::Vec4d d(kK1, kK2, 0, 0);
              return [=]() mutable { cv::undistort(a, b, k, d); };
-           }));
+           }),
+           Verify{}, visionSizes(px));
 }
 
 // The undistortion maps against cv::initUndistortRectifyMap (CV_32FC1 maps, the camera its own new

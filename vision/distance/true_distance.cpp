@@ -11,6 +11,7 @@
 #include <stdint.h>
 
 #include "frame/export.h"
+#include "simd/simd.h"
 #include "wyq/wyqsignal.h"
 #include "wyq/wyqvision.h"
 
@@ -40,7 +41,34 @@ void transform(const uint8_t* src, int32_t srcStep, float* dst, int32_t dstStep,
   for (int32_t i = 0; i < H; ++i) A[i] = static_cast<float>(static_cast<int64_t>(i) * i);
   for (int32_t i = H; i < 2 * H; ++i) A[i] = kFmax;
   for (int32_t k = 0; k <= 3 * H; ++k) T[k] = k > 2 * H ? k - 2 * H : 0;
-  for (int32_t x = 0; x < W; ++x) {
+  // Up to 4096 rows every square below H is exact in single precision, so a register of columns runs the
+  // same counts and minima in lanes and converts the squares directly: u < H gives float(u * u), u >= H
+  // (at most 2H - 1) FMAX, as A does. The first pass parks each count in the destination's own cell, which
+  // the second pass reads and overwrites; the remaining columns take the path through D and the tables.
+  using VW = simd::Vec<int32_t, simd::kIntBytes>;
+  using VG = simd::Vec<float, simd::kIntBytes>;
+  constexpr int32_t kN = simd::Lanes<VW>::kN;
+  int32_t xs = 0;
+  if (H <= 4096) {
+    const VW one = simd::splat<VW>(1), top = simd::splat<VW>(H - 1), rows = simd::splat<VW>(H);
+    const VG inf = simd::splat<VG>(kFmax);
+    for (; xs + kN <= W; xs += kN) {
+      VW c = top;
+      for (int32_t y = H - 1; y >= 0; --y) {
+        const VW p = simd::loadWiden<VW, uint8_t>(src + static_cast<intptr_t>(y) * srcStep + xs);
+        c = (c + one) & (p != 0);
+        simd::store(drow(y) + xs, reinterpret_cast<VG>(c));
+      }
+      VW u = top;
+      for (int32_t y = 0; y < H; ++y) {
+        const VW d = reinterpret_cast<VW>(simd::load<VG>(drow(y) + xs));
+        u = simd::minOf(u + one, d);
+        const VW k = simd::minOf(u, rows);  // H * H < 2^31: no lane overflows
+        simd::store(drow(y) + xs, simd::select(u < rows, simd::toFloat(k * k), inf));
+      }
+    }
+  }
+  for (int32_t x = xs; x < W; ++x) {
     int32_t c = H - 1;
     for (int32_t y = H - 1; y >= 0; --y) {
       c = src[static_cast<intptr_t>(y) * srcStep + x] ? c + 1 : 0;

@@ -93,14 +93,25 @@ struct Hough {
       if (!(v > threshold && v >= fl && v > cell(rc, k - 1) && v >= cell(rc, k + 1) && v >= cell(rn, k) &&
             v > cell(rp, k)))
         continue;
+      // kept[0, filled) is sorted by non-increasing votes and the rest is zero (every kept line has more
+      // than threshold >= 1 votes), so the first line with fewer votes is found by bisection of the filled
+      // part, and only filled lines move.
+      const int64_t filled = n < maxLines ? n : maxLines;
       if (n < maxLines)
         ++n;
       else
         floor = kept[maxLines - 1].votes;
-      int32_t m = 0;
-      while (m < maxLines && kept[m].votes >= v) ++m;
+      int64_t m = 0, end = filled;
+      while (m < end) {
+        const int64_t mid = m + (end - m) / 2;
+        if (kept[mid].votes >= v)
+          m = mid + 1;
+        else
+          end = mid;
+      }
       if (m == maxLines) continue;
-      memmove(kept + m + 1, kept + m, sizeof(Line) * static_cast<size_t>(maxLines - 1 - m));
+      const int64_t last = filled < maxLines ? filled : maxLines - 1;  // lines [m, last) move up one place
+      memmove(kept + m + 1, kept + m, sizeof(Line) * static_cast<size_t>(last - m));
       kept[m] = Line{static_cast<int32_t>(k), static_cast<int32_t>(a), v, 0};
     }
   }
@@ -158,7 +169,12 @@ StatusCode run(const uint8_t* src, int32_t srcStep, Size2D roi, PolarPoint d, in
   };
   // Plain votes take kN points at a time in float lanes where every x·cos + y·sin lies well inside int32:
   // the same product and sum per lane, and the conversion rounds to nearest with ties to even (the call
-  // runs in round-to-nearest), as nearestEven does.
+  // runs in round-to-nearest), as nearestEven does. There |r| < 2^30 and c < 2^30, so the cell
+  // ((r + 512) >> 10) + c is exact in int32 lanes too; a register whose cells all lie in the row updates
+  // the angle's lowest and highest cell in lanes, any other takes the scalar vote lane by lane. Where
+  // integer registers are narrower than float ones (the AVX build) the cells stay scalar: there the wide
+  // integer operations are pairs of narrow ones and cost more than they save.
+  constexpr bool kLaneCells = simd::kIntBytes == simd::kFloatBytes;
   using VF = simd::VF;
   using VI = simd::VI;
   constexpr int kN = simd::kFloatBytes / 4;
@@ -169,6 +185,8 @@ StatusCode run(const uint8_t* src, int32_t srcStep, Size2D roi, PolarPoint d, in
     tableMax = b > tableMax ? b : -b > tableMax ? -b : tableMax;
   }
   const bool lanes = !region && static_cast<double>(hg.W + hg.H) * tableMax < 1073741824.0;
+  const VI vcen = simd::splat<VI>(static_cast<int32_t>(hg.c)), vfirst = simd::splat<VI>(-4),
+           vend = simd::splat<VI>(static_cast<int32_t>(NR));
   int64_t prevLo = NR - 1, prevHi = 0;
   for (int64_t i = 0; i <= NA; ++i) {
     int32_t* row = hg.rows[i % 3];
@@ -180,6 +198,7 @@ StatusCode run(const uint8_t* src, int32_t srcStep, Size2D roi, PolarPoint d, in
       lo = k < lo ? k : lo;
       hi = k > hi ? k : hi;
     };
+    VI vlo = simd::splat<VI>(static_cast<int32_t>(NR - 1)), vhi = simd::splat<VI>(0);
     if (inRange(i)) {
       const int64_t cs = hg.cosK[i], sn = hg.sinK[i];
       const float cf = static_cast<float>(cs), sf = static_cast<float>(sn);
@@ -191,9 +210,22 @@ StatusCode run(const uint8_t* src, int32_t srcStep, Size2D roi, PolarPoint d, in
         if (lanes) {
           const VF vc = simd::splat<VF>(cf), vy = simd::splat<VF>(ys);
           for (; j + kN <= e; j += kN) {
+            const VI t = simd::toInt32(simd::toFloat(simd::load<VI>(hg.xs + j)) * vc + vy);
             int32_t r[kN];
-            simd::store(r, simd::toInt32(simd::toFloat(simd::load<VI>(hg.xs + j)) * vc + vy));
-            for (int l = 0; l < kN; ++l) vote(((static_cast<int64_t>(r[l]) + 512) >> 10) + hg.c);
+            if constexpr (!kLaneCells) {
+              simd::store(r, t);
+              for (int l = 0; l < kN; ++l) vote(((static_cast<int64_t>(r[l]) + 512) >> 10) + hg.c);
+              continue;
+            }
+            const VI k = ((t + 512) >> 10) + vcen;
+            if (simd::signBits((k < vfirst) | (k >= vend)) == 0) {
+              vlo = simd::minOf(vlo, k), vhi = simd::maxOf(vhi, k);
+              simd::store(r, k + 4);
+              for (int l = 0; l < kN; ++l) ++row[r[l]];
+            } else {
+              simd::store(r, k);
+              for (int l = 0; l < kN; ++l) vote(r[l]);
+            }
           }
         }
         for (; j < e; ++j) {
@@ -206,6 +238,12 @@ StatusCode run(const uint8_t* src, int32_t srcStep, Size2D roi, PolarPoint d, in
           }
         }
       }
+    }
+    int32_t laneLo[kN], laneHi[kN];
+    simd::store(laneLo, vlo), simd::store(laneHi, vhi);
+    for (int l = 0; l < kN; ++l) {
+      lo = laneLo[l] < lo ? laneLo[l] : lo;
+      hi = laneHi[l] > hi ? laneHi[l] : hi;
     }
     if (i > 0 && inRange(i - 1))
       hg.peaks(i - 1, hg.rows[(i - 1) % 3], row, i >= 2 ? hg.rows[(i - 2) % 3] : hg.rows[(i + 1) % 3], prevLo, prevHi);

@@ -93,29 +93,33 @@ void ownModifiedConvolution_16s_C1R_R2(const int16_t* src, int32_t srcStep, int1
   const float w00 = weights[0], w01 = weights[1], w10 = weights[2], w11 = weights[3];
   const VF v00 = simd::splat<VF>(w00), v01 = simd::splat<VF>(w01), v10 = simd::splat<VF>(w10),
            v11 = simd::splat<VF>(w11);
-  for (int64_t r = 0; r < rows; ++r) {
-    const int16_t* a = rowAt(src, srcStep, r);
-    const int16_t* b = rowAt(src, srcStep, r + 1);
-    int16_t* o = rowAt(dst, dstStep, r);
-    // Every lane is the scalar expression: the same products and sums in the same order. A row of at least
-    // one register ends with a register that overlaps the one before (it rewrites the same values).
-    auto chunk = [&](int64_t c, int n) {
-      const VF v = ((v00 * loadH(a + c, n) + v01 * loadH(a + c + 1, n)) + v10 * loadH(b + c, n)) +
-                   v11 * loadH(b + c + 1, n);
+  // Every lane is the scalar expression: the same products and sums in the same order. The columns c ..
+  // c + n - 1 run down the rows as a strip, so that a source row is loaded and converted once for the
+  // output row above it and the one below. A row of at least one register ends with a strip that
+  // overlaps the one before (it rewrites the same values).
+  auto strip = [&](int64_t c, int n) {
+    const int16_t* a = rowAt(src, srcStep, 0) + c;
+    VF a0 = loadH(a, n), a1 = loadH(a + 1, n);
+    for (int64_t r = 0; r < rows; ++r) {
+      const int16_t* b = rowAt(src, srcStep, r + 1) + c;
+      const VF b0 = loadH(b, n), b1 = loadH(b + 1, n);
+      const VF v = ((v00 * a0 + v01 * a1) + v10 * b0) + v11 * b1;
       const VH h = __builtin_convertvector(roundEvenLanes(v), VH);
+      int16_t* o = rowAt(dst, dstStep, r) + c;
       if (n == kN)
-        simd::store(o + c, h);
+        simd::store(o, h);
       else
-        simd::storePartial(o + c, h, n);
-    };
-    if (width < kN) {
-      chunk(0, width);
-      continue;
+        simd::storePartial(o, h, n);
+      a0 = b0, a1 = b1;
     }
-    int64_t c = 0;
-    for (; c + kN <= width; c += kN) chunk(c, kN);
-    if (c < width) chunk(width - kN, kN);
+  };
+  if (width < kN) {
+    strip(0, width);
+    return;
   }
+  int64_t c = 0;
+  for (; c + kN <= width; c += kN) strip(c, kN);
+  if (c < width) strip(width - kN, kN);
 }
 
 namespace {

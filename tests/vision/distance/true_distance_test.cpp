@@ -92,6 +92,31 @@ TEST(TrueDistanceTransform, WorkedCasesAndChecks) {
   for (float v : d) EXPECT_EQ(v, 0.0f);
 }
 
+// Columns a register at a time and the remaining ones singly: every width from 1 to 3 x 8 + 1, packed
+// source and destination against a no-access page on either side; and 4096 rows (the last height the
+// lanes take) beside 4097 (all columns singly), where the squares pass 2^24.
+TEST(TrueDistanceTransform, ColumnsAtEveryWidthAgainstGuardPages) {
+  Rng rng(41);
+  auto check = [&](int w, int h, int density, Guard side) {
+    std::vector<Wyq8u> img(static_cast<size_t>(w) * h);
+    for (auto& v : img) v = static_cast<int>(rng.below(1000)) < density ? 0 : static_cast<Wyq8u>(1 + rng.below(255));
+    GuardedBuffer<Wyq8u> s(img.size(), side);
+    GuardedBuffer<Wyq32f> d(img.size(), side);
+    std::memcpy(s.data(), img.data(), img.size());
+    int32_t n = 0;
+    ASSERT_EQ(wyqiTrueDistanceTransformGetBufferSize_8u32f_C1R({w, h}, &n), StatusOk);
+    GuardedBuffer<Wyq8u> buf(n, side);
+    ASSERT_EQ(wyqiTrueDistanceTransform_8u32f_C1R(s.data(), w, d.data(), 4 * w, {w, h}, buf.data()), StatusOk);
+    const std::vector<float> want = brute(img, w, h);
+    ASSERT_EQ(std::memcmp(d.data(), want.data(), 4 * want.size()), 0) << w << "x" << h << " density " << density;
+  };
+  for (int w = 1; w <= 25; ++w)
+    for (int h : {1, 2, 3, 9})
+      for (int density : {0, 100, 600})
+        for (Guard side : {Guard::Before, Guard::After}) check(w, h, density, side);
+  for (int h : {4096, 4097}) check(9, h, 3, Guard::After);
+}
+
 TEST(TrueDistanceTransform, LargeImageWithFewZeros) {
   const std::string code = WYQ_TEST_CODE;
   if (code != "j8" && code != "r8") GTEST_SKIP() << "large images run in the AVX2 builds";

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "support/buffers.h"
@@ -152,6 +153,44 @@ TEST(HoughLine, AgainstReferenceInEveryRoundingMode) {
       expectSame(run(img, wh.first, wh.second, d, 3, 9, region), wantR, "region");
     }
   }
+}
+
+// The votes taken a register of points at a time, with the leftover points one by one: every width from 1
+// to 3 x 16 + 1 (past three registers of the widest build), one to three rows, sparse and dense points,
+// the source and the work buffer against a no-access page on either side.
+TEST(HoughLine, VotesAtEveryWidth) {
+  Rng rng(7741);
+  const PolarPoint d{1.0f, 0.0174533f};
+  for (int w = 1; w <= 49; ++w)
+    for (int h : {1, 2, 3})
+      for (int density : {3, 60, 100}) {
+        std::vector<uint8_t> img(size_t(w) * h);
+        for (auto& p : img) p = static_cast<int>(rng.below(100)) < density ? 1 + rng.below(255) : 0;
+        const Result want = reference(img, w, h, d, 1, 50);
+        for (Guard side : {Guard::Before, Guard::After}) {
+          GuardedBuffer<uint8_t> src(img.size(), side), buf(sizeOf(w, h, d, 50), side);
+          std::memcpy(src.data(), img.data(), img.size());
+          PolarPoint lines[50];
+          int count = -1;
+          ASSERT_EQ(wyqiHoughLine_8u32f_C1R(src.data(), w, {w, h}, d, 1, lines, 50, &count, buf.data()), StatusOk);
+          Result got;
+          for (int i = 0; i < count; ++i) got.rho.push_back(lines[i].rho), got.theta.push_back(lines[i].theta);
+          expectSame(got, want, ("w " + std::to_string(w) + " h " + std::to_string(h)).c_str());
+        }
+      }
+}
+
+// The kept list sorted by votes, ties in the order found: lists that never fill, fill exactly, and overflow
+// many times over (hundreds of peaks with many equal vote counts at threshold 2).
+TEST(HoughLine, KeptListAtEveryLength) {
+  Rng rng(90417);
+  const auto img = lineImage(73, 61, rng);
+  const PolarPoint d{1.0f, 0.0174533f};
+  const int total = static_cast<int>(reference(img, 73, 61, d, 2, 1 << 20).rho.size());
+  ASSERT_GT(total, 300);
+  for (int maxLines : {1, 2, 3, 17, 64, 255, total - 1, total, total + 1, 4 * total})
+    expectSame(run(img, 73, 61, d, 2, maxLines), reference(img, 73, 61, d, 2, maxLines),
+               ("maxLines " + std::to_string(maxLines)).c_str());
 }
 
 TEST(HoughLine, DocumentedCases) {

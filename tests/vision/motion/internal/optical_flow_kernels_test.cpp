@@ -92,6 +92,30 @@ TEST(FlowPatchKernels, Resampling) {
   EXPECT_EQ(out, 2);  // 2.5 to even
 }
 
+// The resampling's column strips at every width from 1 to 3 x 8 + 1 and 1, 2 or 7 rows, the source exactly
+// (width + 1) x (rows + 1) elements with a no-access page on either side, against the scalar expression.
+TEST(FlowPatchKernels, ResamplingStripsAgainstGuardPages) {
+  test::Rng rng(812);
+  for (int w = 1; w <= 25; ++w)
+    for (int r : {1, 2, 7})
+      for (test::Guard side : {test::Guard::Before, test::Guard::After}) {
+        const int ss = w + 1;
+        test::GuardedBuffer<int16_t> src(static_cast<size_t>(ss) * (r + 1), side);
+        for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<int16_t>(static_cast<int>(rng.below(32641)) - 16320);
+        const float fx = static_cast<float>(rng.below(1000)) / 1000.0f, fy = static_cast<float>(rng.below(1000)) / 1000.0f;
+        const float wt[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+        test::GuardedBuffer<int16_t> dst(static_cast<size_t>(w) * r, side);
+        ownModifiedConvolution_16s_C1R_R2(src.data(), ss * 2, dst.data(), w * 2, w, r, wt);
+        for (int y = 0; y < r; ++y)
+          for (int x = 0; x < w; ++x) {
+            const int16_t* a = &src[static_cast<size_t>(y) * ss + x];
+            const float v = ((wt[0] * a[0] + wt[1] * a[1]) + wt[2] * a[ss]) + wt[3] * a[ss + 1];
+            ASSERT_EQ(dst[static_cast<size_t>(y) * w + x], static_cast<int16_t>(std::nearbyint(v)))
+                << "w " << w << " rows " << r << " at " << x << "," << y;
+          }
+      }
+}
+
 // The Gauss-Newton sums from their definition: 64-bit row totals added in double, rows in order.
 void sumsRef(const int16_t* a, const int16_t* b, const int16_t* g, const int16_t* h, int ws, int x0, int y0, int x1,
              int y1, bool matrix, double out[5]) {
