@@ -5,11 +5,12 @@
 // place and in place, inverse; source and destination flush against a guard page on either side.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "signal/transform/dft/dft_access.h"
 #include "support/buffers.h"
+#include "support/compare.h"
 #include "support/random.h"
 
 using namespace wyq::WYQ_CODE::dft;
@@ -59,11 +60,8 @@ std::vector<Cplx<T>> plain(const DftSpec<T>* h, const Cplx<T>* x, int32_t n, boo
 }
 
 template <class T>
-void sameBits(const Cplx<T>* got, const std::vector<Cplx<T>>& want, int32_t n, const char* what, Guard side) {
-  for (int32_t i = 0; i < n; ++i)
-    ASSERT_EQ(std::memcmp(&got[i], &want[i], sizeof(Cplx<T>)), 0)
-        << what << " " << sizeof(T) << "-byte n " << n << " value " << i << " guard "
-        << (side == Guard::After ? "after" : "before");
+::testing::AssertionResult sameBits(const Cplx<T>* got, const std::vector<Cplx<T>>& want, int32_t n) {
+  return wyq::test::equalBits(reinterpret_cast<const T*>(got), reinterpret_cast<const T*>(want.data()), 2 * size_t(n));
 }
 
 template <class T>
@@ -80,16 +78,17 @@ void check(int32_t n) {
     const std::vector<Cplx<T>> want = plain(m.h, x.data(), n, inv, m.buf());
     for (Guard side : {Guard::After, Guard::Before}) {
       guardNote("chirp-z %zu-byte n %d", sizeof(T), n);
+      const char* where = side == Guard::After ? ", guard after" : ", guard before";
       const Cplx<T>* s = src.place(x, side);
       Cplx<T>* d = dst.room<Cplx<T>>(n, side);
       const StatusCode st = inv ? complexTransform<T, true>(m.h, s, d, m.buf())
                                 : complexTransform<T, false>(m.h, s, d, m.buf());
       ASSERT_EQ(st, StatusOk);
-      sameBits(d, want, n, inv ? "inverse" : "forward", side);
+      ASSERT_TRUE(sameBits(d, want, n)) << (inv ? "inverse" : "forward") << " " << sizeof(T) << "-byte n " << n << where;
       Cplx<T>* io = src.place(x, side);
       ASSERT_EQ((inv ? complexTransform<T, true>(m.h, io, io, m.buf()) : complexTransform<T, false>(m.h, io, io, m.buf())),
                 StatusOk);
-      sameBits(io, want, n, inv ? "inverse in place" : "forward in place", side);
+      ASSERT_TRUE(sameBits(io, want, n)) << (inv ? "inverse" : "forward") << " in place " << sizeof(T) << "-byte n " << n << where;
     }
   }
 }

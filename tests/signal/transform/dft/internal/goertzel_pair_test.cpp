@@ -7,11 +7,11 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "frame/export.h"
 #include "signal/transform/dft/goertzel.h"
+#include "support/compare.h"
 #include "support/random.h"
 #include "wyq/wyqvecmath.h"
 
@@ -22,12 +22,6 @@ WYQ_DECLARE_ENTRY(wyqsSinCos_64f_A26)
 using namespace wyq::WYQ_CODE::dft;
 
 namespace {
-
-uint64_t bits(double v) {
-  uint64_t b;
-  std::memcpy(&b, &v, 8);
-  return b;
-}
 
 TEST(GoertzelPair, EqualsTheVectorMathEntry) {
   using Entry = StatusCode (*)(const Wyq64f*, Wyq64f*, Wyq64f*, int32_t);
@@ -60,8 +54,8 @@ TEST(GoertzelPair, EqualsTheVectorMathEntry) {
         _mm_setcsr(saved);
         ASSERT_EQ(st, StatusOk);
         ASSERT_EQ(after & ~0x3Fu, word & ~0x3Fu) << k.name << " mxcsr " << std::hex << word;
-        ASSERT_EQ(bits(s), bits(ws)) << k.name << std::hexfloat << " theta " << t << " mxcsr " << std::hex << word;
-        ASSERT_EQ(bits(c), bits(wc)) << k.name << std::hexfloat << " theta " << t << " mxcsr " << std::hex << word;
+        ASSERT_TRUE(wyq::test::equalBits(&s, &ws, 1)) << k.name << std::hexfloat << " sin " << t << " mxcsr " << std::hex << word;
+        ASSERT_TRUE(wyq::test::equalBits(&c, &wc, 1)) << k.name << std::hexfloat << " cos " << t << " mxcsr " << std::hex << word;
       }
     }
   }
