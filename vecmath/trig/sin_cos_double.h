@@ -138,6 +138,37 @@ inline V piTerms(V x) {
   return simd::select(d == kHalfPi, simd::splat<V>(1.0), y);
 }
 
+// The sine and cosine pair of the LA (EP false) and EP kernels for |x| up to 2^23: the nearest multiple n
+// of pi for the sine and the nearest odd multiple of pi/2 for the cosine (n + 1/2 or n - 1/2 by the side of
+// the sine's first remainder), in four parts (LA) or three (EP). The cosine is 1.0 exactly at +-0.
+template <bool EP, class V>
+inline void piSinCos(V x, V& s, V& c) {
+  using simd::select;
+  using simd::splat;
+  const V a = simd::absBits(x);
+  const V sh = a * kInvPi + kShift52;
+  const V n = sh - kShift52;
+  const QOf<V> parity = reinterpret_cast<QOf<V>>(sh) << 63;
+  const V pi3 = splat<V>(EP ? kPi3EP : kPi3LA);
+  const V r2 = EP ? (a - kPi1 * n) - n * kPi2 : (a - kPi1 * n) - kPi2 * n;
+  const V rs = EP ? r2 - n * pi3 : (r2 - pi3 * n) - kPi4LA * n;
+  const V m = simd::selectBySign(r2, n - 0.5, n + 0.5);
+  V rc = ((a - kPi1 * m) - kPi2 * m) - (EP ? m * pi3 : pi3 * m);
+  if (!EP) rc = rc - kPi4LA * m;
+  const V zs = rs * rs, zc = rc * rc;
+  V ys, yc;
+  if (EP) {
+    ys = rs + rs * (epPoly(zs) * zs);
+    yc = rc + rc * (epPoly(zc) * zc);
+  } else {
+    ys = rs + (zs * laPoly<LaSet::SinCos>(zs)) * rs;
+    yc = rc + (zc * laPoly<LaSet::SinCos>(zc)) * rc;
+  }
+  s = xorBits(ys, parity ^ signOf(x));
+  yc = xorBits(yc, parity ^ signOf(r2) ^ 0x8000000000000000u);
+  c = select(a == 0.0, splat<V>(1.0), yc);
+}
+
 // ---- LA large arguments: sectors of pi/256 -----------------------------------------------------------------
 
 // The sector terms of sin(b_k + r), entry k = {D, W, Shi, Slo} of kSector256.

@@ -74,28 +74,8 @@ struct SinCosBothFastPi {
   template <class V>
   static void fast(V x, V& s, V& c) {
     using Q = QOf<V>;
-    const V a = absBits(x);
-    const V sh = a * kInvPi + kShift52;
-    const V n = sh - kShift52;
-    const Q parity = reinterpret_cast<Q>(sh) << 63;
-    const V pi3 = splat<V>(EP ? kPi3EP : kPi3LA);
-    const V r2 = EP ? (a - kPi1 * n) - n * kPi2 : (a - kPi1 * n) - kPi2 * n;
-    const V rs = EP ? r2 - n * pi3 : (r2 - pi3 * n) - kPi4LA * n;
-    const V m = selectBySign(r2, n - 0.5, n + 0.5);
-    V rc = ((a - kPi1 * m) - kPi2 * m) - (EP ? m * pi3 : pi3 * m);
-    if (!EP) rc = rc - kPi4LA * m;
-    const V zs = rs * rs, zc = rc * rc;
     V ys, yc;
-    if (EP) {
-      ys = rs + rs * (epPoly(zs) * zs);
-      yc = rc + rc * (epPoly(zc) * zc);
-    } else {
-      ys = rs + (zs * laPoly<LaSet::SinCos>(zs)) * rs;
-      yc = rc + (zc * laPoly<LaSet::SinCos>(zc)) * rc;
-    }
-    ys = xorBits(ys, parity ^ signOf(x));
-    yc = xorBits(yc, parity ^ signOf(r2) ^ 0x8000000000000000u);
-    yc = select(a == 0.0, splat<V>(1.0), yc);
+    piSinCos<EP>(x, ys, yc);
     if (!EP) {
       const auto big = large(x);
       if (signBits(big)) {

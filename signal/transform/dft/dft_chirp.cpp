@@ -32,6 +32,25 @@ Wyq8u* nestedWork(const DftSpec<T>* c, Wyq8u* at) {
   return c->workSize > 0 ? alignUp64(at) : nullptr;
 }
 
+// w <- (the forward M-point DFT of w) times filt. Where the nested spec runs the radix-4 FFT (a power of
+// two up to its range; the spec is unscaled), the product is taken in the FFT's last pass: the same
+// products and differences as the separate pass, one pass over the array fewer.
+template <class T>
+StatusCode forwardTimes(const DftSpec<T>* c, Cplx<T>* w, const Cplx<T>* filt, int32_t M, Wyq8u* nw) {
+  if (c->useFft) {
+    const auto* f = c->template at<fft::FftHeader<T>>(c->fftSpec);
+    if (nw && f->order > fft::kShortMaxOrder && f->order <= fft::kRadix4MaxOrder<T> && !f->scaleFwd) {
+      T* p = reinterpret_cast<T*>(w);
+      fft::radix4NormTimes<T>(p, p, M, f->twdTab, f->bitRevTab, reinterpret_cast<T*>(nw),
+                              reinterpret_cast<const T*>(filt));
+      return StatusOk;
+    }
+  }
+  const StatusCode st = complexTransform<T, false>(c, w, w, nw);
+  if (st == StatusOk) mulI(filt, w, M);
+  return st;
+}
+
 }  // namespace
 
 int32_t convLength(int32_t n) {
@@ -117,9 +136,8 @@ StatusCode dftConv(const DftSpec<T>* h, Src<T> src, Dst<T> dst, int32_t n, void*
   else
     for (int32_t j = 0; j < n; ++j) w[j] = twiddle<false>(load<T, I>(src, n, j), chirp[j]);
   for (int32_t j = n; j < M; ++j) w[j] = Cplx<T>{T(0), T(0)};
-  StatusCode st = complexTransform<T, false>(c, w, w, nw);
+  StatusCode st = forwardTimes(c, w, filt, M, nw);
   if (st != StatusOk) return st;
-  mulI(filt, w, M);
   st = complexTransform<T, true>(c, w, w, nw);
   if (st != StatusOk) return st;
   if constexpr (O == Out::kC && !Inv) {

@@ -10,42 +10,42 @@
 
 #include "frame/fpenv.h"
 #include "signal/transform/dft/dft_access.h"
+#include "signal/transform/dft/goertzel.h"
 #include "vecmath/trig/sin_cos_double.h"
-#include "wyq/wyqvecmath.h"
-
-WYQ_DECLARE_ENTRY(wyqsSinCos_64f_A50)
-WYQ_DECLARE_ENTRY(wyqsSinCos_64f_A26)
 
 WYQ_NS_BEGIN
 namespace dft {
 
-namespace {
-
-enum class Acc { k53, k50, k26 };
-
-// The pair wyqsSinCos_64f_A53 gives for theta in [0, 2 pi): its table method (every |x| below 90112
-// takes it), evaluated here in the rounding and exception state that function runs in. The array call's
-// floating-point environment switches (x87 control and status, MXCSR) take about as long as 16 samples
-// of the recurrence, a quarter of a 64-sample call.
-inline void sinCos53(double theta, double* s, double* c) {
+// The pair wyqsSinCos_64f_A53, _A50 or _A26 gives for theta in [0, 2 pi): below 90112 the A53 table
+// method, below 2^23 the A50 and A26 reductions by multiples of pi (every theta here takes them), evaluated
+// here in the rounding and exception state those functions run in. The array calls' floating-point
+// environment switches (x87 control and status, MXCSR) take about as long as 16 samples of the recurrence,
+// a quarter of a 64-sample call.
+[[gnu::always_inline]] inline void pairOf(double theta, Acc a, double* s, double* c) {
   using V = simd::Vec<double, 16>;
   const uint32_t mx = fpenv::readMxcsr();
   const bool change = (mx & 0xFFC0u) != 0x1F80u;  // round to nearest, all masked, no FTZ or DAZ
   if (change) fpenv::loadMxcsr((mx & 0x3Fu) | 0x1F80u);
   // The volatile statements keep the arithmetic between the two MXCSR loads.
   __asm__ volatile("" : "+x"(theta));
-  const vm::HaTerms<V> h = vm::haTerms<true>(simd::splat<V>(theta));
-  V vs = h.template value<true>(0), vc = h.template value<false>(32);
+  const V x = simd::splat<V>(theta);
+  V vs, vc;
+  if (a == Acc::k53) {
+    const vm::HaTerms<V> h = vm::haTerms<true>(x);
+    vs = h.template value<true>(0), vc = h.template value<false>(32);
+  } else if (a == Acc::k50) {
+    vm::piSinCos<false>(x, vs, vc);
+  } else {
+    vm::piSinCos<true>(x, vs, vc);
+  }
   __asm__ volatile("" : "+x"(vs), "+x"(vc));
   *s = vs[0], *c = vc[0];
   if (change) fpenv::loadMxcsr(mx);
 }
 
-inline void sinCos(double theta, Acc a, double* s, double* c) {
-  if (a == Acc::k53) sinCos53(theta, s, c);
-  else if (a == Acc::k50) WYQ_FN(wyqsSinCos_64f_A50)(&theta, s, c, 1);
-  else WYQ_FN(wyqsSinCos_64f_A26)(&theta, s, c, 1);
-}
+void sinCos(double theta, Acc a, double* s, double* c) { pairOf(theta, a, s, c); }
+
+namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
@@ -53,7 +53,7 @@ constexpr double kTwoPi = 6.283185307179586;
 template <class X>
 Wyq64fc recurrence(X x, int32_t len, double freq) {
   double s, c;
-  sinCos(kTwoPi * freq, Acc::k53, &s, &c);
+  pairOf(kTwoPi * freq, Acc::k53, &s, &c);
   const double c2 = 2 * c;
   double r1 = 0, r2 = 0, i1 = 0, i2 = 0;
   for (int32_t n = 0; n < len; ++n) {
@@ -67,7 +67,7 @@ Wyq64fc recurrence(X x, int32_t len, double freq) {
 // Real samples: the imaginary chain of the recurrence stays 0, so G = (c s1 - s2, s s1).
 Wyq64fc recurrenceReal(const double* x, int32_t len, double freq) {
   double s, c;
-  sinCos(kTwoPi * freq, Acc::k53, &s, &c);
+  pairOf(kTwoPi * freq, Acc::k53, &s, &c);
   const double c2 = 2 * c;
   double r1 = 0, r2 = 0;
   for (int32_t n = 0; n < len; ++n) {
@@ -91,7 +91,7 @@ inline CxF horner(CxF v, CxF a, float c4, float s4) {
 template <class X>
 CxF lanes(X x, int32_t len, double freq, Acc acc) {
   double sd, cd;
-  sinCos(kTwoPi * static_cast<double>(freq), acc, &sd, &cd);
+  pairOf(kTwoPi * static_cast<double>(freq), acc, &sd, &cd);
   const double c2d = 2 * cd * cd - 1, s2d = 2 * cd * sd;
   const float cs[5] = {1.0f, static_cast<float>(cd), static_cast<float>(c2d),
                        static_cast<float>((4 * cd * cd - 3) * cd), static_cast<float>(2 * c2d * c2d - 1)};
