@@ -1,6 +1,6 @@
 // Marker watersheds of 8u reliefs (8u and 16u labels, priority queue and level flooding) against
-// cv::watershed (CV_32S markers, the relief as a three-channel 8u image, one thread). Its lines and
-// algorithm differ, so the results are not compared. The relief is a smooth pattern of basins with a seed
+// cv::watershed (CV_32S markers, the relief as a three-channel 8u image, one thread) and against the
+// priority-queue flood loop below. The lines and algorithms differ, so the results are not compared. The relief is a smooth pattern of basins with a seed
 // in each; the markers are restored from a copy inside the timing on both sides.
 // The 32f watershed, gradient segmentation and segment boundaries, which OpenCV lacks, race the plain
 // loops a user writes for them, compiled with the build's flags: a priority-queue flood of the float
@@ -32,68 +32,6 @@ uint8_t reliefAt(int x, int y) {
 }
 bool seedAt(int x, int y) { return x % 32 == 16 && y % 32 == 16; }
 
-template <class L>
-void watershedCase(const char* name, const char* fn, int flags, int norm) {
-  auto f = wyqFunction<StatusCode (*)(const Wyq8u*, int32_t, L*, int32_t, Size2D, NormIndex, int32_t, Wyq8u*)>(fn);
-  auto q = wyqFunction<decltype(&wyqiSegmentWatershedGetBufferSize_8u_C1R)>(
-      sizeof(L) == 1 ? "wyqiSegmentWatershedGetBufferSize_8u_C1R" : "wyqiSegmentWatershedGetBufferSize_8u16u_C1R");
-  if (!f || !q) return;
-  vsOpenCv(name, fn, 1,
-           [=](const ImageShape& s) {
-             struct Data {
-               std::vector<Wyq8u> relief, buf;
-               std::vector<L> seeds, marker;
-             };
-             auto d = std::make_shared<Data>();
-             const int w = s.width, h = s.height;
-             d->relief.resize(w * h);
-             d->seeds.assign(w * h, 0);
-             for (int y = 0; y < h; ++y)
-               for (int x = 0; x < w; ++x) {
-                 d->relief[y * w + x] = reliefAt(x, y);
-                 if (seedAt(x, y)) d->seeds[y * w + x] = static_cast<L>(1 + (x / 32 + y / 32) % 200);
-               }
-             d->marker = d->seeds;
-             int32_t n = 0;
-             q({w, h}, &n);
-             d->buf.resize(n);
-             return [=] {
-               std::memcpy(d->marker.data(), d->seeds.data(), d->seeds.size() * sizeof(L));
-               f(d->relief.data(), w, d->marker.data(), w * static_cast<int>(sizeof(L)), {w, h}, norm, flags,
-                 d->buf.data());
-             };
-           },
-           WYQ_CV([=](const ImageShape& s) {
-             struct Data {
-               cv::Mat relief, seeds, marker;
-             };
-             auto d = std::make_shared<Data>();
-             const int w = s.width, h = s.height;
-             d->relief.create(h, w, CV_8UC3);
-             d->seeds = cv::Mat::zeros(h, w, CV_32S);
-             for (int y = 0; y < h; ++y)
-               for (int x = 0; x < w; ++x) {
-                 const uint8_t v = reliefAt(x, y);
-                 d->relief.template at<cv::Vec3b>(y, x) = cv::Vec3b(v, v, v);
-                 if (seedAt(x, y)) d->seeds.template at<int32_t>(y, x) = 1 + (x / 32 + y / 32) % 200;
-               }
-             return [=] {
-               d->seeds.copyTo(d->marker);
-               cv::watershed(d->relief, d->marker);
-             };
-           }),
-           Verify{}, visionSizes(1));
-}
-
-void registerSegmentCases() {
-  watershedCase<Wyq8u>("SegmentWatershed_8u_queue", "wyqiSegmentWatershed_8u_C1IR", 0x41, 1);
-  watershedCase<Wyq8u>("SegmentWatershed_8u_level4", "wyqiSegmentWatershed_8u_C1IR", 0x42, 1);
-  watershedCase<Wyq8u>("SegmentWatershed_8u_level8", "wyqiSegmentWatershed_8u_C1IR", 0x82, 0);
-  watershedCase<Wyq16u>("SegmentWatershed_8u16u_queue", "wyqiSegmentWatershed_8u16u_C1IR", 0x41, 1);
-  watershedCase<Wyq16u>("SegmentWatershed_8u16u_levelFM", "wyqiSegmentWatershed_8u16u_C1IR", 0x42, 3);
-}
-const CaseSource kSegmentCases(registerSegmentCases);
-
 // The seeds of the pattern, as labels of type L.
 template <class L>
 std::vector<L> seedImage(int w, int h) {
@@ -110,9 +48,10 @@ std::vector<Wyq8u> reliefImage(int w, int h) {
   return r;
 }
 
-// A priority-queue flood of a float relief by 4 neighbours: the lowest queued pixel takes its label.
-void floodLoop(const float* relief, uint16_t* m, int w, int h) {
-  using Item = std::pair<float, int>;
+// A priority-queue flood of a relief by 4 neighbours: the lowest queued pixel takes its label.
+template <class R, class L>
+void floodLoop(const R* relief, L* m, int w, int h) {
+  using Item = std::pair<R, int>;
   std::priority_queue<Item, std::vector<Item>, std::greater<Item>> q;
   auto push = [&](int p) {
     const int x = p % w, y = p / w;
@@ -133,6 +72,75 @@ void floodLoop(const float* relief, uint16_t* m, int w, int h) {
     push(p);
   }
 }
+
+template <class L>
+void watershedCase(const char* name, const char* fn, int flags, int norm) {
+  auto f = wyqFunction<StatusCode (*)(const Wyq8u*, int32_t, L*, int32_t, Size2D, NormIndex, int32_t, Wyq8u*)>(fn);
+  auto q = wyqFunction<decltype(&wyqiSegmentWatershedGetBufferSize_8u_C1R)>(
+      sizeof(L) == 1 ? "wyqiSegmentWatershedGetBufferSize_8u_C1R" : "wyqiSegmentWatershedGetBufferSize_8u16u_C1R");
+  if (!f || !q) return;
+  // The library's side, raced by OpenCV (another result) and by the flood loop a user writes.
+  const auto side = [=](const ImageShape& s) {
+    struct Data {
+      std::vector<Wyq8u> relief, buf;
+      std::vector<L> seeds, marker;
+    };
+    auto d = std::make_shared<Data>();
+    const int w = s.width, h = s.height;
+    d->relief = reliefImage(w, h);
+    d->seeds = seedImage<L>(w, h);
+    d->marker = d->seeds;
+    int32_t n = 0;
+    q({w, h}, &n);
+    d->buf.resize(n);
+    return [=] {
+      std::memcpy(d->marker.data(), d->seeds.data(), d->seeds.size() * sizeof(L));
+      f(d->relief.data(), w, d->marker.data(), w * static_cast<int>(sizeof(L)), {w, h}, norm, flags, d->buf.data());
+    };
+  };
+  vsOpenCv(name, fn, 1, side,
+           WYQ_CV([=](const ImageShape& s) {
+             struct Data {
+               cv::Mat relief, seeds, marker;
+             };
+             auto d = std::make_shared<Data>();
+             const int w = s.width, h = s.height;
+             d->relief.create(h, w, CV_8UC3);
+             d->seeds = cv::Mat::zeros(h, w, CV_32S);
+             for (int y = 0; y < h; ++y)
+               for (int x = 0; x < w; ++x) {
+                 const uint8_t v = reliefAt(x, y);
+                 d->relief.template at<cv::Vec3b>(y, x) = cv::Vec3b(v, v, v);
+                 if (seedAt(x, y)) d->seeds.template at<int32_t>(y, x) = 1 + (x / 32 + y / 32) % 200;
+               }
+             return [=] {
+               d->seeds.copyTo(d->marker);
+               cv::watershed(d->relief, d->marker);
+             };
+           }),
+           Verify{}, visionSizes(1));
+  pair(name, "loop", [=](size_t bytes) { return side(shapeOf(bytes, 1)); },
+       [=](size_t bytes) {
+         const ImageShape s = shapeOf(bytes, 1);
+         auto relief = std::make_shared<std::vector<Wyq8u>>(reliefImage(s.width, s.height));
+         auto seeds = std::make_shared<std::vector<L>>(seedImage<L>(s.width, s.height));
+         auto marker = std::make_shared<std::vector<L>>(*seeds);
+         return [=] {
+           std::memcpy(marker->data(), seeds->data(), seeds->size() * sizeof(L));
+           floodLoop(relief->data(), marker->data(), s.width, s.height);
+         };
+       },
+       visionSizes(1));
+}
+
+void registerSegmentCases() {
+  watershedCase<Wyq8u>("SegmentWatershed_8u_queue", "wyqiSegmentWatershed_8u_C1IR", 0x41, 1);
+  watershedCase<Wyq8u>("SegmentWatershed_8u_level4", "wyqiSegmentWatershed_8u_C1IR", 0x42, 1);
+  watershedCase<Wyq8u>("SegmentWatershed_8u_level8", "wyqiSegmentWatershed_8u_C1IR", 0x82, 0);
+  watershedCase<Wyq16u>("SegmentWatershed_8u16u_queue", "wyqiSegmentWatershed_8u16u_C1IR", 0x41, 1);
+  watershedCase<Wyq16u>("SegmentWatershed_8u16u_levelFM", "wyqiSegmentWatershed_8u16u_C1IR", 0x42, 3);
+}
+const CaseSource kSegmentCases(registerSegmentCases);
 
 // Region growing on 256 first-in-first-out buckets by the absolute difference to the pixel that reached
 // a pixel first; the outer rows and columns are not grown.
