@@ -153,6 +153,20 @@ inline void convertBlock8u(const Side<const uint8_t>& s, const Side<uint8_t>& d,
   scatter8u<DD>(d, i, codes);  // integer-valued already
 }
 
+// Two blocks at a time, as convertBlocks32f: both gathered, both converted, both scattered.
+template <class Cv, int SD, int DD>
+inline void convertBlocks8u(const Side<const uint8_t>& s, const Side<uint8_t>& d, intptr_t i, const Cv& cv) {
+  VF in[2][3], out[2][3];
+  gather8u<SD>(s, i, in[0]);
+  gather8u<SD>(s, i + kBlock, in[1]);
+  cv.template run<VF>(in[0], out[0]);
+  cv.template run<VF>(in[1], out[1]);
+  for (int b = 0; b < 2; ++b) {
+    const VI codes[3] = {simd::truncToInt32(out[b][0]), simd::truncToInt32(out[b][1]), simd::truncToInt32(out[b][2])};
+    scatter8u<DD>(d, i + b * kBlock, codes);
+  }
+}
+
 // 32f interleaved rows: four pixels are three (or four) 128-bit loads, transposed into channel lanes by
 // shuffles and back; a four-channel destination keeps its element 3.
 // Four interleaved pixels held as Ch registers of four elements each, split into their channel registers
@@ -385,6 +399,7 @@ inline void convertRow(const Side<const S>& s, const Side<D>& d, int32_t width, 
   if constexpr (std::is_same_v<S, uint8_t> && std::is_same_v<D, uint8_t>) {
     // An interleaved side's s.ch / d.ch are its row's channels 0 … 2.
     constexpr int32_t reach = SD == 3 ? 2 : 0;
+    for (; i + 2 * kBlock + reach <= width; i += 2 * kBlock) convertBlocks8u<Cv, SD, DD>(s, d, i, cv);
     for (; i + kBlock + reach <= width; i += kBlock) convertBlock8u<Cv, SD, DD>(s, d, i, cv);
   } else if constexpr (std::is_same_v<S, float> && std::is_same_v<D, float> && SD == DD && SD >= 3) {
     for (; i + 2 * kBlock <= width; i += 2 * kBlock)
