@@ -167,8 +167,9 @@ inline void convertBlocks8u(const Side<const uint8_t>& s, const Side<uint8_t>& d
   }
 }
 
-// 32f interleaved rows: four pixels are three (or four) 128-bit loads, transposed into channel lanes by
-// shuffles and back; a four-channel destination keeps its element 3.
+// 32f interleaved rows: in the AVX2 builds a block is three (or four) full-width loads split into channel
+// lanes and joined back by lane permutes and blends; elsewhere four pixels at a time, three (or four)
+// 128-bit loads transposed by shuffles. A four-channel destination keeps its element 3.
 // Four interleaved pixels held as Ch registers of four elements each, split into their channel registers
 // (also for rows of other types widened to float).
 template <int Ch>
