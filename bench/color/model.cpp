@@ -294,23 +294,101 @@ template <class T>
   }
 }
 
-template <class T = Wyq16u, class Loop>
-void vsLoop16(const char* name, Loop loop) {
+// HLS of 32f and the forward Lab of 8u, whose cvtColor forms compute other results (HLS within a few
+// units of the last place: reciprocals for the divisions; Lab codes up to 2 apart: fixed-point tables),
+// also against the plain loops of their own arithmetic, checked to the bit. The vector unit's maximum and
+// minimum (the second operand unless the first is larger or smaller) as written.
+[[gnu::noinline]] void plainHls32f(const float* s, int ss, float* d, int ds, int w, int h) {
+  for (int y = 0; y < h; ++y) {
+    const float* p = s + static_cast<size_t>(y) * ss;
+    float* q = d + static_cast<size_t>(y) * ds;
+    for (int x = 0; x < w; ++x) {
+      const float r = p[3 * x], g = p[3 * x + 1], b = p[3 * x + 2];
+      const float rg = r > g ? r : g, hi = rg > b ? rg : b, rgl = r < g ? r : g, lo = rgl < b ? rgl : b;
+      const float diff = hi - lo, sum = lo + hi, l = 0.5f * sum;
+      float* o = q + 3 * x;
+      o[1] = l;
+      if (diff <= 1.1920929e-7f) {
+        o[0] = o[2] = 0.0f;
+        continue;
+      }
+      o[2] = l <= 0.5f ? diff / sum : diff / (2.0f - sum);
+      float hd = hi == r ? ((g - b) * 60.0f) / diff
+                         : hi == g ? 120.0f + (((b - r) * 60.0f) / diff) : (((r - g) * 60.0f) / diff) + 240.0f;
+      if (hd < 0.0f) hd = hd + 360.0f;
+      o[0] = hd / 360.0f;
+    }
+  }
+}
+
+[[gnu::noinline]] void plainHlsBack32f(const float* s, int ss, float* d, int ds, int w, int h) {
+  for (int y = 0; y < h; ++y) {
+    const float* p = s + static_cast<size_t>(y) * ss;
+    float* q = d + static_cast<size_t>(y) * ds;
+    for (int x = 0; x < w; ++x) {
+      const float hh = p[3 * x] * 360.0f, l = p[3 * x + 1], sat = p[3 * x + 2];
+      float* o = q + 3 * x;
+      if (sat == 0.0f) {
+        o[0] = o[1] = o[2] = l;
+        continue;
+      }
+      const float m2 = l <= 0.5f ? (sat + 1.0f) * l : (l + sat) - (l * sat);
+      const float m1 = (2.0f * l) - m2, dd = m2 - m1;
+      auto V = [&](float t) {
+        const float u = t < 60.0f ? t : 240.0f - t;
+        const float slope = ((dd * u) / 60.0f) + m1;
+        return t < 60.0f ? slope : t < 180.0f ? m2 : t < 240.0f ? slope : m1;
+      };
+      float tr = hh + 120.0f, tb = hh - 120.0f;
+      if (tr > 360.0f) tr = tr - 360.0f;
+      if (tb < 0.0f) tb = tb + 360.0f;
+      o[0] = V(tr), o[1] = V(hh), o[2] = V(tb);
+    }
+  }
+}
+
+// Lab of linear 8-bit RGB: the XYZ sums from the B term, divided by the white, the double cube root
+// narrowed to single above 0.008856 (the CIE line at or below), the 8-bit codes.
+[[gnu::noinline]] void plainLab8u(const uint8_t* s, int ss, uint8_t* d, int ds, int w, int h) {
+  static constexpr float m[3][3] = {{0.412453f, 0.35758f, 0.180423f}, {0.212671f, 0.71516f, 0.072169f},
+                                    {0.019334f, 0.119193f, 0.950227f}};
+  auto f = [](float t) { return t > 0.008856f ? static_cast<float>(std::cbrt(static_cast<double>(t))) : 7.787f * t + 0.137931034f; };
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* p = s + static_cast<size_t>(y) * ss;
+    uint8_t* q = d + static_cast<size_t>(y) * ds;
+    for (int x = 0; x < w; ++x) {
+      const float r = p[3 * x], g = p[3 * x + 1], b = p[3 * x + 2];
+      float c[3];
+      for (int k = 0; k < 3; ++k) c[k] = (m[k][2] * b + m[k][1] * g) + m[k][0] * r;
+      const float xn = c[0] / 242.366f, yn = c[1] / 255.0f, zn = c[2] / 277.632f;
+      const float fx = f(xn), fy = f(yn), fz = f(zn);
+      const float L = yn > 0.008856f ? 116.0f * fy - 16.0f : 903.3f * yn;
+      q[3 * x] = static_cast<uint8_t>(static_cast<int32_t>((L * 255.0f) / 100.0f + 0.5f));
+      q[3 * x + 1] = static_cast<uint8_t>(static_cast<int32_t>((fx - fy) * 500.0f + 128.5f));
+      q[3 * x + 2] = static_cast<uint8_t>(static_cast<int32_t>((fy - fz) * 200.0f + 128.5f));
+    }
+  }
+}
+
+// A three-channel packed form against its plain loop (steps in elements), checked to the bit.
+template <class T, class Loop>
+void vsLoop(const char* name, Loop loop) {
   const auto fn = wyqFunction<Packed<T>>(name);
   if (!fn) return;
+  constexpr int px = 3 * static_cast<int>(sizeof(T));
   checkedPair(
-      std::string(name + 4), "loop", 6,
+      std::string(name + 4), "loop", px,
       [=](const ImageShape& s) {
-        return [=] { fn(reinterpret_cast<const T*>(src()), s.step(6), reinterpret_cast<T*>(dst()), s.step(6), {s.width, s.height}); };
+        return [=] { fn(reinterpret_cast<const T*>(src()), s.step(px), reinterpret_cast<T*>(dst()), s.step(px), {s.width, s.height}); };
       },
       [=](const ImageShape& s) {
         return [=] {
-          loop(reinterpret_cast<const T*>(src()), s.step(6) / 2, reinterpret_cast<T*>(dst()), s.step(6) / 2, s.width, s.height);
+          const int es = s.step(px) / static_cast<int>(sizeof(T));
+          loop(reinterpret_cast<const T*>(src()), es, reinterpret_cast<T*>(dst()), es, s.width, s.height);
         };
       },
       exactOn<T>());
 }
-
 #ifdef WYQ_HAVE_OPENCV4
 constexpr int kHsv = cv::COLOR_RGB2HSV_FULL, kHsvBack = cv::COLOR_HSV2RGB_FULL, kHls = cv::COLOR_RGB2HLS_FULL,
               kHlsBack = cv::COLOR_HLS2RGB_FULL, kXyz = cv::COLOR_RGB2XYZ, kXyzBack = cv::COLOR_XYZ2RGB,
@@ -346,12 +424,15 @@ void registerModelCases() {
   luvUnitRange();
   planar();
   plainLoops();
-  vsLoop16("wyqiRGBToHSV_16u_C3R", plainHsv16u);
-  vsLoop16("wyqiHSVToRGB_16u_C3R", plainHsvBack16u);
-  vsLoop16("wyqiRGBToHLS_16u_C3R", plainHls16<Wyq16u>);
-  vsLoop16("wyqiHLSToRGB_16u_C3R", plainHlsBack16<Wyq16u>);
-  vsLoop16<Wyq16s>("wyqiRGBToHLS_16s_C3R", plainHls16<Wyq16s>);
-  vsLoop16<Wyq16s>("wyqiHLSToRGB_16s_C3R", plainHlsBack16<Wyq16s>);
+  vsLoop<Wyq16u>("wyqiRGBToHSV_16u_C3R", plainHsv16u);
+  vsLoop<Wyq16u>("wyqiHSVToRGB_16u_C3R", plainHsvBack16u);
+  vsLoop<Wyq16u>("wyqiRGBToHLS_16u_C3R", plainHls16<Wyq16u>);
+  vsLoop<Wyq16u>("wyqiHLSToRGB_16u_C3R", plainHlsBack16<Wyq16u>);
+  vsLoop<Wyq16s>("wyqiRGBToHLS_16s_C3R", plainHls16<Wyq16s>);
+  vsLoop<Wyq16s>("wyqiHLSToRGB_16s_C3R", plainHlsBack16<Wyq16s>);
+  vsLoop<Wyq32f>("wyqiRGBToHLS_32f_C3R", plainHls32f);
+  vsLoop<Wyq32f>("wyqiHLSToRGB_32f_C3R", plainHlsBack32f);
+  vsLoop<Wyq8u>("wyqiRGBToLab_8u_C3R", plainLab8u);
 }
 
 const CaseSource kModelCases(registerModelCases);

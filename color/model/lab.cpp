@@ -130,10 +130,13 @@ struct ToLabCv {
   static void run(const F (&in)[3], F (&out)[3]) {
     run(in, out);
   }
-  // Every 8-bit input gives codes within 0 … 255 (a 42 … 226, b 20 … 222).
+  // Every 8-bit input gives codes within 0 … 255 (a 42 … 226, b 20 … 222). The L code is defined with
+  // (L·255) / 100; the product by the single nearest 1/100 gives the same code for every one of the 2^24
+  // inputs (the all-inputs test checks each), at a multiply instead of a division.
   template <class F>
   static void code8u(F (&v)[3]) {
-    v[0] = lanes::truncF((v[0] * 255.0f) / 100.0f + 0.5f);
+    constexpr float hundredth = 1.0f / 100.0f;
+    v[0] = lanes::truncF((v[0] * 255.0f) * hundredth + 0.5f);
     v[1] = lanes::truncF(v[1] + 128.5f);
     v[2] = lanes::truncF(v[2] + 128.5f);
   }

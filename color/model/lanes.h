@@ -153,8 +153,23 @@ inline void convertBlock8u(const Side<const uint8_t>& s, const Side<uint8_t>& d,
   scatter8u<DD>(d, i, codes);  // integer-valued already
 }
 
-// 32f interleaved rows: four pixels are three (or four) 128-bit loads, transposed into channel lanes by
-// shuffles and back; a four-channel destination keeps its element 3.
+// Two blocks at a time, as convertBlocks32f: both gathered, both converted, both scattered.
+template <class Cv, int SD, int DD>
+inline void convertBlocks8u(const Side<const uint8_t>& s, const Side<uint8_t>& d, intptr_t i, const Cv& cv) {
+  VF in[2][3], out[2][3];
+  gather8u<SD>(s, i, in[0]);
+  gather8u<SD>(s, i + kBlock, in[1]);
+  cv.template run<VF>(in[0], out[0]);
+  cv.template run<VF>(in[1], out[1]);
+  for (int b = 0; b < 2; ++b) {
+    const VI codes[3] = {simd::truncToInt32(out[b][0]), simd::truncToInt32(out[b][1]), simd::truncToInt32(out[b][2])};
+    scatter8u<DD>(d, i + b * kBlock, codes);
+  }
+}
+
+// 32f interleaved rows: in the AVX2 builds a block is three (or four) full-width loads split into channel
+// lanes and joined back by lane permutes and blends; elsewhere four pixels at a time, three (or four)
+// 128-bit loads transposed by shuffles. A four-channel destination keeps its element 3.
 // Four interleaved pixels held as Ch registers of four elements each, split into their channel registers
 // (also for rows of other types widened to float).
 template <int Ch>
@@ -251,6 +266,60 @@ inline void scatterGroup32f(float* q, const VF (&out)[3]) {
   for (int j = 0; j < Ch; ++j) simd::store(q + 4 * j, v[j]);
 }
 
+#if defined(__AVX2__)
+// The inverse of split3x8: each channel permuted so that its lanes sit where the three registers of
+// memory order take them, then each register blended from the three.
+inline void join3x8(const VF (&out)[3], float* q) {
+  if constexpr (kBlock == 8) {
+    const VF tr = __builtin_shufflevector(out[0], out[0], 0, 3, 6, 1, 4, 7, 2, 5);
+    const VF tg = __builtin_shufflevector(out[1], out[1], 5, 0, 3, 6, 1, 4, 7, 2);
+    const VF tb = __builtin_shufflevector(out[2], out[2], 2, 5, 0, 3, 6, 1, 4, 7);
+    // Three lanes from the first, three from the second, two from the third.
+    auto mix = [](VF x, VF y, VF z) {
+      return __builtin_shufflevector(__builtin_shufflevector(x, y, 0, 9, 2, 3, 12, 5, 6, 15), z, 0, 1, 10, 3, 4, 13, 6, 7);
+    };
+    simd::store(q, mix(tr, tg, tb));
+    simd::store(q + 8, mix(tb, tr, tg));
+    simd::store(q + 16, mix(tg, tb, tr));
+  }
+}
+// The inverse of split4x8, element 3 of each pixel kept from the destination: each channel put with
+// pixels 0, 2, 4, 6 in its low half and 1, 3, 5, 7 in its high, a 4 x 4 transposition within each half
+// (the blue lanes standing in for element 3), then element 3 blended back from the pixels in memory.
+inline void join4x8(const VF (&out)[3], float* q) {
+  if constexpr (kBlock == 8) {
+    const VF r = __builtin_shufflevector(out[0], out[0], 0, 2, 4, 6, 1, 3, 5, 7);
+    const VF g = __builtin_shufflevector(out[1], out[1], 0, 2, 4, 6, 1, 3, 5, 7);
+    const VF b = __builtin_shufflevector(out[2], out[2], 0, 2, 4, 6, 1, 3, 5, 7);
+    const VF rgLo = __builtin_shufflevector(r, g, 0, 8, 1, 9, 4, 12, 5, 13);
+    const VF rgHi = __builtin_shufflevector(r, g, 2, 10, 3, 11, 6, 14, 7, 15);
+    const VF bbLo = __builtin_shufflevector(b, b, 0, 0, 1, 1, 4, 4, 5, 5);
+    const VF bbHi = __builtin_shufflevector(b, b, 2, 2, 3, 3, 6, 6, 7, 7);
+    const VF px[4] = {__builtin_shufflevector(rgLo, bbLo, 0, 1, 8, 9, 4, 5, 12, 13),
+                      __builtin_shufflevector(rgLo, bbLo, 2, 3, 10, 11, 6, 7, 14, 15),
+                      __builtin_shufflevector(rgHi, bbHi, 0, 1, 8, 9, 4, 5, 12, 13),
+                      __builtin_shufflevector(rgHi, bbHi, 2, 3, 10, 11, 6, 7, 14, 15)};
+    for (int j = 0; j < 4; ++j)
+      simd::store(q + 8 * j, __builtin_shufflevector(px[j], simd::load<VF>(q + 8 * j), 0, 1, 2, 11, 4, 5, 6, 15));
+  }
+}
+#endif
+// One block of kBlock pixels back to memory order.
+template <int Ch>
+inline void scatter32f(float* q, const VF (&out)[3]) {
+#if defined(__AVX2__)
+  if constexpr (kBlock == 8) {
+    if constexpr (Ch == 3)
+      join3x8(out, q);
+    else
+      join4x8(out, q);
+    return;
+  }
+#endif
+  scatterGroup32f<Ch, 0>(q, out);
+  if constexpr (kBlock == 8) scatterGroup32f<Ch, 1>(q, out);
+}
+
 // 16-bit interleaved rows (16u, or 16s entering as value + 32768 when Biased), eight pixels at a time as
 // two groups of four: widened to float and split into channels; and back, each channel's codes (int32
 // lanes within the element's range once the offset is removed) joined into pixels, a four-channel
@@ -316,10 +385,7 @@ inline void convertBlocks32f(const float* s, float* d, const Cv& cv) {
   gather32f<Ch>(s + kBlock * Ch, in[1]);
   cv.template run<VF>(in[0], out[0]);
   cv.template run<VF>(in[1], out[1]);
-  for (int b = 0; b < 2; ++b) {
-    scatterGroup32f<Ch, 0>(d + b * kBlock * Ch, out[b]);
-    if constexpr (kBlock == 8) scatterGroup32f<Ch, 1>(d + b * kBlock * Ch, out[b]);
-  }
+  for (int b = 0; b < 2; ++b) scatter32f<Ch>(d + b * kBlock * Ch, out[b]);
 }
 
 // One row of `width` pixels: channels 0 … 2 of the source through Cv::run<F>(in[3], out[3]) to channels
@@ -334,6 +400,7 @@ inline void convertRow(const Side<const S>& s, const Side<D>& d, int32_t width, 
   if constexpr (std::is_same_v<S, uint8_t> && std::is_same_v<D, uint8_t>) {
     // An interleaved side's s.ch / d.ch are its row's channels 0 … 2.
     constexpr int32_t reach = SD == 3 ? 2 : 0;
+    for (; i + 2 * kBlock + reach <= width; i += 2 * kBlock) convertBlocks8u<Cv, SD, DD>(s, d, i, cv);
     for (; i + kBlock + reach <= width; i += kBlock) convertBlock8u<Cv, SD, DD>(s, d, i, cv);
   } else if constexpr (std::is_same_v<S, float> && std::is_same_v<D, float> && SD == DD && SD >= 3) {
     for (; i + 2 * kBlock <= width; i += 2 * kBlock)

@@ -199,6 +199,27 @@ TEST(ColorHLS, AllInputs8u) {
   EXPECT_TRUE(allInputsMatch(4, wyqiHLSToRGB_8u_AC4R, inv8));
 }
 
+// The 32f forms take two blocks of pixels at a time, then one block, then single pixels: every row length to
+// three pairs of blocks and one past, both layouts, the source against a page after it and before it.
+TEST(ColorHLS, EveryRowLength32f) {
+  uint64_t seed = 3;
+  for (int ch : {3, 4})
+    for (int w = 1; w <= 49; ++w)
+      for (int guard : {0, 1, 2}) {
+        const Region g{w, 2, (w * 4) % 16, (w * 7) % 16, 0, 1, 1, 1, guard};
+        for (int dir = 0; dir < 2; ++dir) {
+          ::testing::AssertionResult r = runRegion<Wyq32f, Wyq32f>(
+              g, ch, ch, fillColor<Wyq32f>, dir ? inv32 : fwd32,
+              [ch, dir](const Wyq32f* s, int32_t ss, Wyq32f* d, int32_t ds, Size2D sz) {
+                if (dir) return ch == 3 ? wyqiHLSToRGB_32f_C3R(s, ss, d, ds, sz) : wyqiHLSToRGB_32f_AC4R(s, ss, d, ds, sz);
+                return ch == 3 ? wyqiRGBToHLS_32f_C3R(s, ss, d, ds, sz) : wyqiRGBToHLS_32f_AC4R(s, ss, d, ds, sz);
+              },
+              seed += 17);
+          ASSERT_TRUE(r) << (dir ? "inverse " : "forward ") << ch << " channels " << g;
+        }
+      }
+}
+
 // Random 16-bit pixels with edge codes and equal channels mixed in; random 32f in and around [0, 1].
 TEST(ColorHLS, Random16And32f) {
   Rng rng(11);
