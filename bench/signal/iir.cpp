@@ -3,7 +3,10 @@
 // in double compiled here, sample after sample (converting 32f and 16s data on the way in and out). Both
 // sides run a stable filter with the same taps and carry their delay lines from one iteration to the
 // next; a case's size is the bytes of its signal, 1 Ki and 1 Mi samples. The two differ in the last bits
-// of their sums, so there is no start-up check (the tests hold wyq to a long-double reference).
+// of their sums, so there is no start-up check (the tests hold wyq to a long-double reference). The
+// forward-backward filter of order 4 on 64f data is against two such passes over the signal, each
+// followed by a reversal (without the edge extension, which adds 2 x 12 samples).
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -181,7 +184,44 @@ void iirCases() {
   }
 }
 
+void forwardBackwardCase() {
+  auto size = wyqFunction<decltype(&wyqsIIRIIRGetStateSize_64f)>("wyqsIIRIIRGetStateSize_64f");
+  auto init = wyqFunction<decltype(&wyqsIIRIIRInit_64f)>("wyqsIIRIIRInit_64f");
+  auto run = wyqFunction<decltype(&wyqsIIRIIR_64f)>("wyqsIIRIIR_64f");
+  if (!size || !init || !run) return;
+  const int N = 4;
+  const std::vector<double> taps = arTaps(N);
+  registerPair(
+      "IIRIIR_64f/order4", "-O3 loop",
+      [=](size_t bytes) {
+        int32_t b = 0;
+        size(N, &b);
+        auto mem = std::make_shared<std::vector<Wyq8u>>(b);
+        IirState* st = nullptr;
+        init(&st, taps.data(), N, nullptr, mem->data());
+        const auto* x = reinterpret_cast<const Wyq64f*>(buffer(0));
+        auto* y = reinterpret_cast<Wyq64f*>(buffer(kFirstDestination));
+        const int32_t n = static_cast<int32_t>(bytes / sizeof(Wyq64f));
+        return [=] { run(x, y, n, st), (void)mem; };
+      },
+      [=](size_t bytes) {
+        const int n = static_cast<int>(bytes / sizeof(Wyq64f));
+        auto p = std::make_shared<Plain>(taps, N, false);
+        auto w = std::make_shared<std::vector<double>>(n);
+        const auto* x = reinterpret_cast<const Wyq64f*>(buffer(0));
+        auto* y = reinterpret_cast<Wyq64f*>(buffer(kFirstDestination));
+        return [=] {
+          plainOrder(x, w->data(), n, p->b[0].data(), p->a[0].data(), p->d[0].data(), N);
+          std::reverse(w->begin(), w->end());
+          plainOrder(w->data(), y, n, p->b[0].data(), p->a[0].data(), p->d[0].data(), N);
+          std::reverse(y, y + n);
+        };
+      },
+      Sizes{1024 * sizeof(Wyq64f), (size_t{1} << 20) * sizeof(Wyq64f)});
+}
+
 void registerIirCases() {
+  forwardBackwardCase();
   iirCases<Wyq64f>();
   iirCases<Wyq32f>();
   iirCases<Wyq16s>();

@@ -97,6 +97,9 @@ inline Wyq16s out16(float y, const Scale& s) { return Out<Wyq16s>::put(static_ca
 // A real state of kind TagIIR_32f, TagIIRBiQuad_32f or TagIIRBiQuadDF1_32f over len >= 1 samples,
 // continuing from its delay line; src may equal dst.
 void filterReal32(const float* src, float* dst, int32_t len, IirState32f* st);
+// A TagIIR_32f state over the same len samples taken from src[len-1] down to src[0]: dst[i] is the
+// output of src[i], each the bits the forward filter gives on the reversed signal. src may equal dst.
+void filterAr32Backward(const float* src, float* dst, int32_t len, IirState32f* st);
 
 // ---- states ------------------------------------------------------------------------------------------------
 

@@ -1,5 +1,7 @@
 // IIR filtering with single-precision coefficients: 32f, 32fc, 16s and 16sc signals, one channel or
 // several real channels with cascade states.
+#include <stddef.h>
+
 #include <utility>
 
 #include "signal/filter/iir/iir32.h"
@@ -48,16 +50,18 @@ struct S32<Wyq16sc> {
 // vector load of d[k+1] spans two of the previous sample's vector stores, so it cannot be forwarded and
 // waits for them; that wait is on the y -> d0 -> y chain (about twice as slow at order 8, 1.4x at 12).
 // The same operations in the same order as stepAr: the results are its bits.
-template <int N, class T, class V>
+// kStep is 1, or -1 for the samples taken from the last one down (src and dst then point at the last
+// sample); either way dst[i] is the output of src[i].
+template <int N, int kStep, class T, class V>
 void filterArFixed(const T* src, T* dst, int32_t len, const V* taps, V* d, const Scale& scale) {
   V t[2 * N + 1], z[N + 1];
   for (int k = 0; k < 2 * N + 1; ++k) t[k] = taps[k];
   for (int k = 0; k <= N; ++k) z[k] = d[k];
   for (int32_t i = 0; i < len; ++i) {
-    const V x = S32<T>::in(src[i]);
+    const V x = S32<T>::in(src[kStep * static_cast<ptrdiff_t>(i)]);
     const V y = t[0] * x + z[0];
     for (int k = 0; k < N; ++k) z[k] = (t[1 + k] * x - t[N + 1 + k] * y) + z[k + 1];
-    dst[i] = S32<T>::out(y, scale);
+    dst[kStep * static_cast<ptrdiff_t>(i)] = S32<T>::out(y, scale);
   }
   for (int k = 0; k < N; ++k) d[k] = z[k];
 }
@@ -65,22 +69,28 @@ void filterArFixed(const T* src, T* dst, int32_t len, const V* taps, V* d, const
 constexpr int kFixedOrders = 20;
 template <class T, class V>
 using FixedFn = void (*)(const T*, T*, int32_t, const V*, V*, const Scale&);
-template <class T, class V, int... I>
+template <int kStep, class T, class V, int... I>
 const FixedFn<T, V>* fixedTable(std::integer_sequence<int, I...>) {
-  static constexpr FixedFn<T, V> table[] = {&filterArFixed<I + 1, T, V>...};
+  static constexpr FixedFn<T, V> table[] = {&filterArFixed<I + 1, kStep, T, V>...};
   return table;
 }
 
-// Each input is read before the output of its position is written, so src may equal dst.
-template <class T>
+// Each input is read before the output of its position is written, so src may equal dst. With kStep = -1
+// the samples run from src[len-1] down to src[0].
+template <int kStep = 1, class T>
 void filterAr32(const T* src, T* dst, int32_t len, IirState32f* st, const Scale& scale) {
   using V = typename S32<T>::V;
   const V* taps = reinterpret_cast<const V*>(st->taps);
   V* d = reinterpret_cast<V*>(st->dlyLine);
   const int32_t n = st->order;
-  if (n >= 1 && n <= kFixedOrders) return fixedTable<T, V>(std::make_integer_sequence<int, kFixedOrders>{})[n - 1](
-                                       src, dst, len, taps, d, scale);
-  for (int32_t i = 0; i < len; ++i) dst[i] = S32<T>::out(stepAr(S32<T>::in(src[i]), taps, d, n), scale);
+  if (kStep < 0) src += len - 1, dst += len - 1;
+  if (n >= 1 && n <= kFixedOrders)
+    return fixedTable<kStep, T, V>(std::make_integer_sequence<int, kFixedOrders>{})[n - 1](src, dst, len, taps, d,
+                                                                                           scale);
+  for (int32_t i = 0; i < len; ++i) {
+    const ptrdiff_t at = kStep * static_cast<ptrdiff_t>(i);
+    dst[at] = S32<T>::out(stepAr(S32<T>::in(src[at]), taps, d, n), scale);
+  }
 }
 
 template <class T>
@@ -114,6 +124,10 @@ void filterReal32(const float* src, float* dst, int32_t len, IirState32f* st) {
   if (st->tag == TagIIR_32f) filterAr32(src, dst, len, st, none);
   else if (st->tag == TagIIRBiQuad_32f) filterBq32(src, dst, len, st, none);
   else filterDf1(src, dst, len, st);
+}
+
+void filterAr32Backward(const float* src, float* dst, int32_t len, IirState32f* st) {
+  filterAr32<-1>(src, dst, len, st, Scale(0));
 }
 
 namespace {

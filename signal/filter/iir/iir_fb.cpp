@@ -5,7 +5,9 @@
 // followed at block + S by the steady-state vector (N taps' type values) and the work buffers A and B
 // (6N + 1024 samples each). The plain state's header words 10..13 hold the ready flag (1 only after a
 // successful forward-backward initialisation: a state of the same tag made by the plain initialisation
-// has neither vector nor buffers and is refused) and the three pointers.
+// has neither vector nor buffers and is refused) and the three pointers. The 32f filter, whose results do
+// not depend on where the signal is cut into calls, uses A alone (3N samples of it); the sizes stay those
+// of every variant.
 #include <string.h>
 
 #include "signal/filter/iir/iir32.h"
@@ -31,6 +33,9 @@ struct Fb32f {
     return initState32(Kind32::kReal, kTag, pp, taps, n, dly, buf);
   }
   static void filter(const D* s, D* d, int32_t len, St* st) { filterReal32(s, d, len, st); }
+  // The backward pass straight from the forward outputs, from the last one down.
+  static constexpr bool kBackward = true;
+  static void filterBack(const D* s, D* d, int32_t len, St* st) { filterAr32Backward(s, d, len, st); }
   static int32_t& ready(St* st) { return st->iirIirReady; }
   static int32_t order(const St* st) { return st->order; }
   static P* delay(const St* st) { return st->dlyLine; }
@@ -52,6 +57,10 @@ struct Fb64 {
     return initState(Layout::kReal, kTag, pp, taps, n, dly, buf);
   }
   static void filter(const D* s, D* d, int32_t len, St* st) { filterAr<D>(s, d, len, st, 0); }
+  // The block filter's sums depend on where its blocks start, so the backward pass keeps running forward
+  // over reversed copies, cut into calls as before.
+  static constexpr bool kBackward = false;
+  static void filterBack(const D*, D*, int32_t, St*) {}
   static int32_t& ready(St* st) { return st->flag; }
   static int32_t order(const St* st) { return st->dlyLen; }
   static P* delay(const St* st) { return st->pDelay; }
@@ -163,7 +172,20 @@ StatusCode process(const typename F::D* x, typename F::D* y, int32_t len, typena
   const D two0 = 2 * x[0], twoL = 2 * x[L - 1];
   for (int32_t i = 0; i < p; ++i) A[i] = two0 - x[p - i];
   scaleDelay<F>(st, static_cast<P>(A[0]));
-  if (L <= kBlock) {
+  if constexpr (F::kBackward) {
+    // The extended signal is the p samples of A, the signal, then A refilled with the trailing p: each
+    // filtered where it lies (the leading outputs are dropped). The trailing samples are formed before an
+    // in-place call overwrites the signal. The backward pass starts from the last forward output and never
+    // runs over the leading extension, whose outputs are not kept.
+    F::filter(A, A, p, st);
+    for (int32_t i = 0; i < p; ++i) A[i] = twoL - x[L - 2 - i];
+    F::filter(x, y, L, st);
+    F::filter(A, A, p, st);
+    steadyTimes<F>(st, static_cast<P>(A[p - 1]));
+    F::reset(st);
+    F::filterBack(A, A, p, st);
+    F::filterBack(y, y, L, st);
+  } else if (L <= kBlock) {
     memcpy(A + p, x, static_cast<size_t>(L) * sizeof(D));
     for (int32_t i = 0; i < p; ++i) A[p + L + i] = twoL - x[L - 2 - i];
     const int32_t m = L + 2 * p;

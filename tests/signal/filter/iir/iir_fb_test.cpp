@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "signal/filter/iir/iir_reference.h"
+#include "support/buffers.h"
 
 using namespace wyq::test;
 using namespace wyq::test::iir;
@@ -167,6 +168,75 @@ TEST(IirIir, ConstantSignalStays) {
     std::vector<Wyq64f> x(len, 2.5), y(len);
     ASSERT_EQ(wyqsIIRIIR_64f(x.data(), y.data(), len, st), StatusOk);
     for (int i = 0; i < len; ++i) ASSERT_NEAR(y[i], 2.5, 1e-12) << i;
+  }
+}
+
+// The 32f filter against the procedure run through the plain single-precision entries: the signal
+// extended by 3N samples at both ends, one forward call from the steady state times the first extended
+// sample, a reversed copy, one more forward call from the steady state times its first sample, reversed
+// again. Same bits at every length from the shortest allowed over three registers of lanes, around the
+// one-block length and beyond it, in place and out, each array against a guard page at either end; and
+// the call ends in the steady state.
+std::vector<Wyq32f> twoPlainPasses(const std::vector<Wyq32f>& t, int n, const std::vector<Wyq32f>& ss,
+                                   const std::vector<Wyq32f>& x) {
+  const int p = 3 * n, L = static_cast<int>(x.size()), m = L + 2 * p;
+  const Wyq32f two0 = 2 * x[0], twoL = 2 * x[L - 1];
+  std::vector<Wyq32f> e(m), f(m);
+  for (int i = 0; i < p; ++i) e[i] = two0 - x[p - i], e[p + L + i] = twoL - x[L - 2 - i];
+  std::copy(x.begin(), x.end(), e.begin() + p);
+  int32_t size = 0;
+  EXPECT_EQ(wyqsIIRGetStateSize_32f(n, &size), StatusOk);
+  std::vector<Wyq8u> mem(size);
+  IirState32f* st = nullptr;
+  std::vector<Wyq32f> d(n);
+  for (int j = 0; j < n; ++j) d[j] = ss[j] * e[0];
+  EXPECT_EQ(wyqsIIRInit_32f(&st, t.data(), n, d.data(), mem.data()), StatusOk);
+  EXPECT_EQ(wyqsIIR_32f(e.data(), f.data(), m, st), StatusOk);
+  std::reverse(f.begin(), f.end());
+  for (int j = 0; j < n; ++j) d[j] = ss[j] * f[0];
+  EXPECT_EQ(wyqsIIRSetDlyLine_32f(st, d.data()), StatusOk);
+  EXPECT_EQ(wyqsIIR_32f(f.data(), e.data(), m, st), StatusOk);
+  std::reverse(e.begin(), e.end());
+  return std::vector<Wyq32f>(e.begin() + p, e.begin() + p + L);
+}
+
+TEST(IirIir, Filter32fIsTwoPlainPasses) {
+  GuardedArena src(4096 * sizeof(Wyq32f)), dst(4096 * sizeof(Wyq32f));
+  for (const int n : {1, 2, 4, 7, 20, 21}) {
+    const std::vector<Wyq32f> t = taps<Wyq32f>(n, 200 + n);
+    int32_t size = 0;
+    ASSERT_EQ(wyqsIIRIIRGetStateSize_32f(n, &size), StatusOk);
+    std::vector<Wyq8u> mem(size);
+    IirState32f* st = nullptr;
+    ASSERT_EQ(wyqsIIRIIRInit_32f(&st, t.data(), n, nullptr, mem.data()), StatusOk);
+    std::vector<Wyq32f> ss(n), after(n);
+    ASSERT_EQ(wyqsIIRIIRGetDlyLine_32f(st, ss.data()), StatusOk);
+    std::vector<int> lens;
+    for (int len = 3 * n + 1; len <= 3 * n + 1 + 3 * 8 + 1; ++len) lens.push_back(len);
+    for (const int len : {1023, 1024, 1025, 1024 + 3 * n, 1025 + 6 * n, 3001}) lens.push_back(len);
+    for (const int len : lens) {
+      const std::vector<Wyq32f> x = signal<Wyq32f>(len, 300 + len);
+      const std::vector<Wyq32f> want = twoPlainPasses(t, n, ss, x);
+      for (const Guard side : {Guard::After, Guard::Before}) {
+        for (const bool inPlace : {false, true}) {
+          guardNote("order %d length %d side %d in place %d", n, len, static_cast<int>(side), inPlace);
+          SCOPED_TRACE(testing::Message() << "order " << n << " length " << len << " side "
+                                          << static_cast<int>(side) << (inPlace ? " in place" : ""));
+          Wyq32f* s = src.place(x, side);
+          Wyq32f* y = s;
+          if (inPlace) {
+            ASSERT_EQ(wyqsIIRIIR_32f_I(s, len, st), StatusOk);
+          } else {
+            y = dst.room<Wyq32f>(len, side);
+            ASSERT_EQ(wyqsIIRIIR_32f(s, y, len, st), StatusOk);
+            ASSERT_EQ(std::memcmp(s, x.data(), len * sizeof(Wyq32f)), 0);
+          }
+          ASSERT_EQ(std::memcmp(y, want.data(), len * sizeof(Wyq32f)), 0);
+          ASSERT_EQ(wyqsIIRIIRGetDlyLine_32f(st, after.data()), StatusOk);
+          ASSERT_EQ(after, ss);
+        }
+      }
+    }
   }
 }
 
