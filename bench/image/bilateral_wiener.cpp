@@ -140,6 +140,27 @@ auto plainBilateral(int r) {
   };
 }
 
+constexpr ElemType elemOf(size_t bytes) { return bytes == 1 ? Elem8u : bytes == 4 ? Elem32f : Elem64f; }
+
+// The wyq side of a packed case: the spec for the region (`size` and `init` of the form, `reach` its
+// radius or kernel size as the form takes it) made once per size, then the call on the region.
+template <class T, int C, class Size, class Init>
+auto bilateralSide(BorderFn<T> fn, Size size, Init init, int r, int32_t reach, int32_t method) {
+  constexpr int e = C * static_cast<int>(sizeof(T));
+  return [=](size_t bytes) {
+    const Region g = regionOf(shapeOf3(bytes, e), e, r);
+    int32_t specBytes = 0, bufBytes = 0;
+    size(kGauss, g.roi, reach, elemOf(sizeof(T)), C, method, &specBytes, &bufBytes);
+    auto spec = std::make_shared<std::vector<Wyq8u>>(static_cast<size_t>(specBytes) + 64);
+    auto buf = std::make_shared<std::vector<Wyq8u>>(static_cast<size_t>(bufBytes) + 64);
+    init(kGauss, g.roi, reach, elemOf(sizeof(T)), C, method, kValSq<T>, kPosSq, spec->data());
+    return [=] {
+      fn(reinterpret_cast<const T*>(src() + g.offset), g.step, reinterpret_cast<T*>(dst()), g.step, g.roi,
+         kInMemory, nullptr, spec->data(), buf->data());
+    };
+  };
+}
+
 template <class T, int C>
 void borderCase(const char* fnName) {
   const auto fn = wyqFunction<BorderFn<T>>(fnName);
@@ -147,21 +168,9 @@ void borderCase(const char* fnName) {
   const auto init = wyqFunction<BorderInit>("wyqiFilterBilateralBorderInit");
   if (!fn || !size || !init) return;
   constexpr int e = C * static_cast<int>(sizeof(T));
-  const ElemType type = sizeof(T) == 1 ? Elem8u : Elem32f;
   for (int r : {1, 2, 3, 4}) {
     const std::string name = std::string(fnName + 4) + "/r" + std::to_string(r);
-    auto wyq = [=](size_t bytes) {
-      const Region g = regionOf(shapeOf3(bytes, e), e, r);
-      int32_t specBytes = 0, bufBytes = 0;
-      size(kGauss, g.roi, r, type, C, kL1, &specBytes, &bufBytes);
-      auto spec = std::make_shared<std::vector<Wyq8u>>(static_cast<size_t>(specBytes) + 64);
-      auto buf = std::make_shared<std::vector<Wyq8u>>(static_cast<size_t>(bufBytes) + 64);
-      init(kGauss, g.roi, r, type, C, kL1, kValSq<T>, kPosSq, spec->data());
-      return [=] {
-        fn(reinterpret_cast<const T*>(src() + g.offset), g.step, reinterpret_cast<T*>(dst()), g.step, g.roi,
-           kInMemory, nullptr, spec->data(), buf->data());
-      };
-    };
+    const auto wyq = bilateralSide<T, C>(fn, size, init, r, r, kL1);
     pair(name, "loop", wyq, plainBilateral<T, C, true>(r), threeSizes(e));
 #ifdef WYQ_HAVE_OPENCV4
     // cv::bilateralFilter with d = 2r + 1 weighs the same disc by the same Gaussians of the squared
@@ -190,7 +199,6 @@ void borderCase(const char* fnName) {
   }
 }
 
-constexpr ElemType elemOf(size_t bytes) { return bytes == 1 ? Elem8u : bytes == 4 ? Elem32f : Elem64f; }
 constexpr int32_t kL2 = 4;
 
 // The square-kernel form, packed pixels, the L1 norm or (three channels) the L2 norm.
@@ -201,23 +209,11 @@ void squareCase(const char* fnName) {
   const auto init = wyqFunction<SquareInit>("wyqiFilterBilateralInit");
   if (!fn || !size || !init) return;
   constexpr int e = C * static_cast<int>(sizeof(T));
-  const ElemType type = elemOf(sizeof(T));
   const int32_t method = L2 ? kL2 : kL1;
   for (int k : {3, 5, 7}) {
     const int r = k / 2;
     const std::string name = std::string(fnName + 4) + (L2 ? "/L2" : "") + "/k" + std::to_string(k);
-    auto wyq = [=](size_t bytes) {
-      const Region g = regionOf(shapeOf(bytes, e), e, r);
-      int32_t specBytes = 0, bufBytes = 0;
-      size(kGauss, g.roi, k, type, C, method, &specBytes, &bufBytes);
-      auto spec = std::make_shared<std::vector<Wyq8u>>(static_cast<size_t>(specBytes) + 64);
-      auto buf = std::make_shared<std::vector<Wyq8u>>(static_cast<size_t>(bufBytes) + 64);
-      init(kGauss, g.roi, k, type, C, method, kValSq<T>, kPosSq, spec->data());
-      return [=] {
-        fn(reinterpret_cast<const T*>(src() + g.offset), g.step, reinterpret_cast<T*>(dst()), g.step, g.roi,
-           kInMemory, nullptr, spec->data(), buf->data());
-      };
-    };
+    const auto wyq = bilateralSide<T, C>(fn, size, init, r, k, method);
     pair(name, "loop", wyq, plainBilateral<T, C, false, L2>(r), imageSizes(e));
 #ifdef WYQ_HAVE_OPENCV4
     // cv::bilateralFilter on the same region (its border copy reads the image around it) with d = k,
