@@ -92,9 +92,8 @@ template <class S, class D>
 auto fixedSide(const std::string& wyqName, const char* queryName, int k, int ch, const Border& b) {
   const int px = ch * int(sizeof(S)), dpx = ch * int(sizeof(D)), mask = k == 3 ? 33 : 55;
   const auto query = wyqFunction<decltype(&wyqiFilterLaplaceBorderGetBufferSize)>(queryName);
-  auto region = [=](const ImageShape& sh) { return regionOf(sh, b); };
   return [=](const ImageShape& sh) {
-    const cv::Rect r = region(sh);
+    const cv::Rect r = regionOf(sh, b);
     int32_t size = 0;
     query({r.width, r.height}, mask, elemOf<S>(), elemOf<D>(), ch, &size);
     auto buf = std::make_shared<std::vector<uint8_t>>(size_t(size) + 4096);
