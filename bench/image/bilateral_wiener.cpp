@@ -1,9 +1,10 @@
 // The bilateral filters and the adaptive Wiener filter, one thread, at the 64 x 64 region and the whole
-// 1920 x 1080 image (a case's size is the bytes of the source image; the whole-image region is narrowed by
-// the window's reach so that every neighbourhood lies in memory, border bits 0xF0 for the bilateral forms).
+// 1920 x 1080 image, the bilateral filter with border also at 640 x 480 (a case's size is the bytes of the
+// source image; the whole-image region is narrowed by the window's reach so that every neighbourhood lies
+// in memory, border bits 0xF0 for the bilateral forms).
 // The Wiener filter has no counterpart in OpenCV, so every rival is a plain loop of the definition compiled
-// with the build's flags (the square-kernel bilateral also meets cv::bilateralFilter, see squareCase):
-//   bilateral with border, 8u and 32f, one and three channels, radii 1, 2, 3: the weighted mean over the
+// with the build's flags (the bilateral forms also meet cv::bilateralFilter, see borderCase and squareCase):
+//   bilateral with border, 8u and 32f, one and three channels, radii 1 … 4: the weighted mean over the
 //   disc, the spatial weight from a table, the range weight from a table of L1 distances (8u) or exp (32f);
 //   square-kernel bilateral, 8u, 32f and 64f, one and three channels (L1; three also L2) and three planes,
 //   kernels 3, 5, 7: the weighted mean over the square window;
@@ -49,6 +50,17 @@ struct Region {
   size_t offset;  // bytes from the buffer start to the region's first pixel
   int32_t step;
 };
+// The bilateral filter with border also runs at 640 x 480 (packed rows), between the two common shapes.
+constexpr ImageShape kVga{640, 480};
+Sizes threeSizes(int pixelBytes) {
+  Sizes s = imageSizes(pixelBytes);
+  s.insert(s.begin() + 1, static_cast<size_t>(kVga.width) * kVga.height * pixelBytes);
+  return s;
+}
+ImageShape shapeOf3(size_t bytes, int pixelBytes) {
+  return bytes == static_cast<size_t>(kVga.width) * kVga.height * pixelBytes ? kVga : shapeOf(bytes, pixelBytes);
+}
+
 Region regionOf(const ImageShape& s, int pixelBytes, int r) {
   const int32_t step = s.step(pixelBytes);
   const Size2D roi = s.width == 64 ? Size2D{64, 64} : Size2D{s.width - 2 * r, s.height - 2 * r};
@@ -63,7 +75,7 @@ auto plainBilateral(int r) {
   return [=](size_t bytes) {
     using A = std::conditional_t<sizeof(T) == 8, double, float>;
     constexpr int e = (Planar ? 1 : C) * static_cast<int>(sizeof(T));  // bytes from pixel to pixel
-    const Region g = regionOf(shapeOf(bytes, e), e, r);
+    const Region g = regionOf(shapeOf3(bytes, e), e, r);
     const A cv = A(-1) / (A(2) * kValSq<T>), cs = A(-1) / (A(2) * kPosSq);
     auto taps = std::make_shared<std::vector<int>>();  // byte offsets of the window's pixels
     auto spatial = std::make_shared<std::vector<A>>();
@@ -128,6 +140,27 @@ auto plainBilateral(int r) {
   };
 }
 
+constexpr ElemType elemOf(size_t bytes) { return bytes == 1 ? Elem8u : bytes == 4 ? Elem32f : Elem64f; }
+
+// The wyq side of a packed case: the spec for the region (`size` and `init` of the form, `reach` its
+// radius or kernel size as the form takes it) made once per size, then the call on the region.
+template <class T, int C, class Size, class Init>
+auto bilateralSide(BorderFn<T> fn, Size size, Init init, int r, int32_t reach, int32_t method) {
+  constexpr int e = C * static_cast<int>(sizeof(T));
+  return [=](size_t bytes) {
+    const Region g = regionOf(shapeOf3(bytes, e), e, r);
+    int32_t specBytes = 0, bufBytes = 0;
+    size(kGauss, g.roi, reach, elemOf(sizeof(T)), C, method, &specBytes, &bufBytes);
+    auto spec = std::make_shared<std::vector<Wyq8u>>(static_cast<size_t>(specBytes) + 64);
+    auto buf = std::make_shared<std::vector<Wyq8u>>(static_cast<size_t>(bufBytes) + 64);
+    init(kGauss, g.roi, reach, elemOf(sizeof(T)), C, method, kValSq<T>, kPosSq, spec->data());
+    return [=] {
+      fn(reinterpret_cast<const T*>(src() + g.offset), g.step, reinterpret_cast<T*>(dst()), g.step, g.roi,
+         kInMemory, nullptr, spec->data(), buf->data());
+    };
+  };
+}
+
 template <class T, int C>
 void borderCase(const char* fnName) {
   const auto fn = wyqFunction<BorderFn<T>>(fnName);
@@ -135,27 +168,37 @@ void borderCase(const char* fnName) {
   const auto init = wyqFunction<BorderInit>("wyqiFilterBilateralBorderInit");
   if (!fn || !size || !init) return;
   constexpr int e = C * static_cast<int>(sizeof(T));
-  const ElemType type = sizeof(T) == 1 ? Elem8u : Elem32f;
-  for (int r : {1, 2, 3}) {
-    pair(
-        std::string(fnName + 4) + "/r" + std::to_string(r), "loop",
-        [=](size_t bytes) {
-          const Region g = regionOf(shapeOf(bytes, e), e, r);
-          int32_t specBytes = 0, bufBytes = 0;
-          size(kGauss, g.roi, r, type, C, kL1, &specBytes, &bufBytes);
-          auto spec = std::make_shared<std::vector<Wyq8u>>(static_cast<size_t>(specBytes) + 64);
-          auto buf = std::make_shared<std::vector<Wyq8u>>(static_cast<size_t>(bufBytes) + 64);
-          init(kGauss, g.roi, r, type, C, kL1, kValSq<T>, kPosSq, spec->data());
-          return [=] {
-            fn(reinterpret_cast<const T*>(src() + g.offset), g.step, reinterpret_cast<T*>(dst()), g.step, g.roi,
-               kInMemory, nullptr, spec->data(), buf->data());
-          };
-        },
-        plainBilateral<T, C, true>(r), imageSizes(e));
+  for (int r : {1, 2, 3, 4}) {
+    const std::string name = std::string(fnName + 4) + "/r" + std::to_string(r);
+    const auto wyq = bilateralSide<T, C>(fn, size, init, r, r, kL1);
+    pair(name, "loop", wyq, plainBilateral<T, C, true>(r), threeSizes(e));
+#ifdef WYQ_HAVE_OPENCV4
+    // cv::bilateralFilter with d = 2r + 1 weighs the same disc by the same Gaussians of the squared
+    // distance and (8u) of the L1 colour distance from tables; its float weights and rounding put some
+    // outputs 1 apart. Diameters 5 and 9; 32f takes its colour weight by interpolation, so 8u only.
+    if constexpr (sizeof(T) == 1) {
+      if (r == 2 || r == 4) {
+        cv::setNumThreads(1);
+        registerPair(
+            name, "opencv", wyq,
+            [=](size_t bytes) {
+              const Region g = regionOf(shapeOf3(bytes, e), e, r);
+              // The region and its reach, as wyq reads them (the 64 x 64 region sits in a wider buffer).
+              cv::Mat around(g.roi.height + 2 * r, g.roi.width + 2 * r, CV_MAKETYPE(CV_8U, C), src(),
+                             static_cast<size_t>(g.step));
+              cv::Mat a = around(cv::Rect(r, r, g.roi.width, g.roi.height));
+              cv::Mat o(g.roi.height, g.roi.width, CV_MAKETYPE(CV_8U, C), dst(), static_cast<size_t>(g.step));
+              return [=]() mutable {
+                cv::bilateralFilter(a, o, 2 * r + 1, std::sqrt(kValSq<T>), std::sqrt(kPosSq), cv::BORDER_REPLICATE);
+              };
+            },
+            differentOn<Wyq8u>(1), threeSizes(e));
+      }
+    }
+#endif
   }
 }
 
-constexpr ElemType elemOf(size_t bytes) { return bytes == 1 ? Elem8u : bytes == 4 ? Elem32f : Elem64f; }
 constexpr int32_t kL2 = 4;
 
 // The square-kernel form, packed pixels, the L1 norm or (three channels) the L2 norm.
@@ -166,23 +209,11 @@ void squareCase(const char* fnName) {
   const auto init = wyqFunction<SquareInit>("wyqiFilterBilateralInit");
   if (!fn || !size || !init) return;
   constexpr int e = C * static_cast<int>(sizeof(T));
-  const ElemType type = elemOf(sizeof(T));
   const int32_t method = L2 ? kL2 : kL1;
   for (int k : {3, 5, 7}) {
     const int r = k / 2;
     const std::string name = std::string(fnName + 4) + (L2 ? "/L2" : "") + "/k" + std::to_string(k);
-    auto wyq = [=](size_t bytes) {
-      const Region g = regionOf(shapeOf(bytes, e), e, r);
-      int32_t specBytes = 0, bufBytes = 0;
-      size(kGauss, g.roi, k, type, C, method, &specBytes, &bufBytes);
-      auto spec = std::make_shared<std::vector<Wyq8u>>(static_cast<size_t>(specBytes) + 64);
-      auto buf = std::make_shared<std::vector<Wyq8u>>(static_cast<size_t>(bufBytes) + 64);
-      init(kGauss, g.roi, k, type, C, method, kValSq<T>, kPosSq, spec->data());
-      return [=] {
-        fn(reinterpret_cast<const T*>(src() + g.offset), g.step, reinterpret_cast<T*>(dst()), g.step, g.roi,
-           kInMemory, nullptr, spec->data(), buf->data());
-      };
-    };
+    const auto wyq = bilateralSide<T, C>(fn, size, init, r, k, method);
     pair(name, "loop", wyq, plainBilateral<T, C, false, L2>(r), imageSizes(e));
 #ifdef WYQ_HAVE_OPENCV4
     // cv::bilateralFilter on the same region (its border copy reads the image around it) with d = k,

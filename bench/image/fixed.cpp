@@ -80,22 +80,20 @@ ElemType elemOf() {
 constexpr Border kInMem{"mem", BorderAllInMem, cv::BORDER_REPLICATE};
 constexpr int kInset = 2;
 
-// A fixed-kernel filter `wyqName` (source S, destination D, ch channels) with border b against
-// cv::filter2D with the same k x k kernel (correlation, anchor at the centre).
+// The region a case filters: the whole shape, or for the in-memory border the inset region.
+inline cv::Rect regionOf(const ImageShape& sh, const Border& b) {
+  return b.wyq == BorderAllInMem ? cv::Rect(kInset, kInset, sh.width - 2 * kInset, sh.height - 2 * kInset)
+                                 : cv::Rect(0, 0, sh.width, sh.height);
+}
+
+// The wyq side of a fixed-kernel case: `wyqName` (source S, destination D, ch channels) with border b
+// over the case's region, into the first destination slot.
 template <class S, class D>
-void fixedCase(const std::string& wyqName, const char* queryName, const std::vector<float>& kernel, int k, int ch,
-               const Border& b, const Verify& verify) {
-  const std::string name = wyqName.substr(4) + "_" + std::to_string(k) + "x" + std::to_string(k) + "_" + b.name;
+auto fixedSide(const std::string& wyqName, const char* queryName, int k, int ch, const Border& b) {
   const int px = ch * int(sizeof(S)), dpx = ch * int(sizeof(D)), mask = k == 3 ? 33 : 55;
   const auto query = wyqFunction<decltype(&wyqiFilterLaplaceBorderGetBufferSize)>(queryName);
-  if (!wyqSymbol(wyqName.c_str()) || !query) return;
-  const bool inMem = b.wyq == BorderAllInMem;
-  auto region = [=](const ImageShape& sh) {
-    return inMem ? cv::Rect(kInset, kInset, sh.width - 2 * kInset, sh.height - 2 * kInset)
-                 : cv::Rect(0, 0, sh.width, sh.height);
-  };
-  auto wyq = [=](const ImageShape& sh) {
-    const cv::Rect r = region(sh);
+  return [=](const ImageShape& sh) {
+    const cv::Rect r = regionOf(sh, b);
     int32_t size = 0;
     query({r.width, r.height}, mask, elemOf<S>(), elemOf<D>(), ch, &size);
     auto buf = std::make_shared<std::vector<uint8_t>>(size_t(size) + 4096);
@@ -113,15 +111,93 @@ void fixedCase(const std::string& wyqName, const char* queryName, const std::vec
     }
     return std::function<void()>([] {});
   };
+}
+
+// A fixed-kernel filter `wyqName` (source S, destination D, ch channels) with border b against
+// cv::filter2D with the same k x k kernel (correlation, anchor at the centre).
+template <class S, class D>
+void fixedCase(const std::string& wyqName, const char* queryName, const std::vector<float>& kernel, int k, int ch,
+               const Border& b, const Verify& verify) {
+  const std::string name = wyqName.substr(4) + "_" + std::to_string(k) + "x" + std::to_string(k) + "_" + b.name;
+  const int px = ch * int(sizeof(S)), dpx = ch * int(sizeof(D));
+  if (!wyqSymbol(wyqName.c_str()) ||
+      !wyqFunction<decltype(&wyqiFilterLaplaceBorderGetBufferSize)>(queryName))
+    return;
   auto cv = [=](const ImageShape& sh) {
-    const cv::Rect r = region(sh);
+    const cv::Rect r = regionOf(sh, b);
     cv::Mat a = mat(sh, CV_MAKETYPE(cvDepth<S>(), ch), px, src(0))(r);
     cv::Mat o = mat(sh, CV_MAKETYPE(cvDepth<D>(), ch), dpx, dst())(cv::Rect(0, 0, r.width, r.height));
     cv::Mat K(k, k, CV_32F);
     for (int i = 0; i < k * k; ++i) K.at<float>(i / k, i % k) = kernel[i];
     return [=]() mutable { cv::filter2D(a, o, o.depth(), K, cv::Point(-1, -1), 0, b.cv); };
   };
-  vsOpenCv(name, wyqName.c_str(), px, wyq, cv, verify);
+  vsOpenCv(name, wyqName.c_str(), px, fixedSide<S, D>(wyqName, queryName, k, ch, b), cv, verify);
+}
+
+// The plain loop a user would write for the 32f kernels with a replicated border, in wyq's own grouping of
+// each element (OpenCV sums in another order): a ring of 2F + 1 source rows, each copied once into a line
+// padded by F replicated pixels at either end, then every element of the output row from the ring, its
+// neighbours ch elements apart. Kinds: 0 Laplace 3x3, 1 Laplace 5x5, 2 high-pass 5x5, 3 sharpen 3x3.
+template <int KIND, int CH>
+auto plainLhs32f() {
+  return [](const ImageShape& sh) {
+    constexpr int F = KIND == 1 || KIND == 2 ? 2 : 1, N = 2 * F + 1;
+    const int w = sh.width, h = sh.height, step = sh.step(CH * 4), line = (w + 2 * F) * CH;
+    auto ring = std::make_shared<std::vector<float>>(size_t(N) * line);
+    return [=] {
+      float* lines = ring->data();
+      auto fill = [&](int y) {  // source row y (clamped) into its slot of the ring
+        const int sy = y < 0 ? 0 : y >= h ? h - 1 : y;
+        const float* s = reinterpret_cast<const float*>(src(0) + size_t(sy) * step);
+        float* l = lines + size_t((y + N) % N) * line;
+        for (int x = -F; x < w + F; ++x) {
+          const int sx = x < 0 ? 0 : x >= w ? w - 1 : x;
+          for (int c = 0; c < CH; ++c) l[(x + F) * CH + c] = s[sx * CH + c];
+        }
+      };
+      for (int y = -F; y < F; ++y) fill(y);
+      for (int y = 0; y < h; ++y) {
+        fill(y + F);
+        const float* r[N];
+        for (int i = 0; i < N; ++i) r[i] = lines + size_t((y - F + i + 2 * N) % N) * line + F * CH;
+        float* __restrict o = reinterpret_cast<float*>(dst(0) + size_t(y) * step);
+        for (int e = 0; e < w * CH; ++e) {
+          auto at = [&](int i, int j) { return r[i][e + j * CH]; };
+          const float c = at(F, 0);
+          float v;
+          if constexpr (KIND == 0 || KIND == 3) {
+            float S[3];
+            for (int j = 0; j < 3; ++j) S[j] = (at(0, j - 1) + at(1, j - 1)) + at(2, j - 1);
+            v = KIND == 0 ? ((c * 9.0f - S[0]) - S[1]) - S[2] : (((c * 17.0f - S[0]) - S[1]) - S[2]) * 0.125f;
+          } else if constexpr (KIND == 2) {
+            float S[5];
+            for (int j = 0; j < 5; ++j)
+              S[j] = (((at(0, j - 2) + at(1, j - 2)) + at(2, j - 2)) + at(3, j - 2)) + at(4, j - 2);
+            v = c * 25.0f - (((S[0] + S[4]) + (S[1] + S[2])) + S[3]);
+          } else {
+            float out[5], in[5], ce[5];
+            for (int i = 0; i < 5; ++i) {
+              const float u = 0.0f - (at(i, -2) + at(i, 2)), q = at(i, -1) + at(i, 1), m = at(i, 0);
+              out[i] = (u - q * 3.0f) - m * 4.0f;
+              in[i] = u * 3.0f + (m * 3.0f + m * 3.0f);
+              ce[i] = (u * 4.0f + (q * 3.0f + q * 3.0f)) + ((m * 4.0f + m * 4.0f) + ((m * 3.0f + m * 3.0f) + (m * 3.0f + m * 3.0f)));
+            }
+            v = (((out[0] + in[1]) + ce[2]) + in[3]) + out[4];
+          }
+          o[e] = v;
+        }
+      }
+    };
+  };
+}
+
+template <int KIND>
+void lhsLoop(const std::string& wyqName, const char* queryName, int k, int ch, const Border& b) {
+  const std::string name = wyqName.substr(4) + "_" + std::to_string(k) + "x" + std::to_string(k) + "_" + b.name;
+  auto side = fixedSide<float, float>(wyqName, queryName, k, ch, b);
+  if (ch == 1) vsRival(name, "loop", 4, side, plainLhs32f<KIND, 1>(), exactOn<float>());
+  else if (ch == 3) vsRival(name, "loop", 12, side, plainLhs32f<KIND, 3>(), exactOn<float>());
+  else vsRival(name, "loop", 16, side, plainLhs32f<KIND, 4>(), exactOn<float>());
 }
 
 // Laplace, high-pass and sharpen: cv::filter2D with the same kernel. Integer kernels give OpenCV's float
@@ -150,6 +226,15 @@ void lhs(const char* stem, int k, int ch, const Border& b) {
   const std::string query = std::string("wyqiFilter") + stem + "BorderGetBufferSize";
   const Verify v = sizeof(T) == 4 ? differentOn<T>(k == 3 ? 64 : 128) : sharpen ? differentOn<T>(1) : exactOn<T>();
   fixedCase<T, T>(wyqName, query.c_str(), kernel, k, ch, b, v);
+  if constexpr (sizeof(T) == 4) {
+    // OpenCV sums in another order: the plain loop of the same grouping races it too.
+    if (b.wyq != BorderRepl || !wyqSymbol(wyqName.c_str())) return;
+    const int kind = sharpen ? 3 : k == 3 ? 0 : s == "Hipass" ? 2 : 1;
+    if (kind == 0) lhsLoop<0>(wyqName, query.c_str(), k, ch, b);
+    else if (kind == 1) lhsLoop<1>(wyqName, query.c_str(), k, ch, b);
+    else if (kind == 2) lhsLoop<2>(wyqName, query.c_str(), k, ch, b);
+    else lhsLoop<3>(wyqName, query.c_str(), k, ch, b);
+  }
 }
 
 // The 3x3 Prewitt and Roberts derivatives (C1) against cv::filter2D: 8u16s and 16s agree to the bit; 32f

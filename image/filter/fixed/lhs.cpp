@@ -41,54 +41,69 @@ inline T finish(A v) {
   else return static_cast<T>(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
 }
 
+// The value of element e of a row (e = x * CH + channel), r[i] the rows of offsets i - F; neighbours of the
+// same channel lie CH elements apart.
+template <class T, int CH, int KER>
+inline auto element(const T* const* r, intptr_t e) {
+  using A = typename std::conditional<sizeof(T) == 4, float, int32_t>::type;
+  constexpr int F = KER == Lap5 || KER == Hip5 ? 2 : 1;
+  auto at = [&](int i, int j) { return static_cast<A>(r[i][e + j * CH]); };
+  const A c = at(F, 0);
+  A res;
+  if constexpr (KER == Lap3 || KER == Sharp3) {
+    A S[3];
+    for (int j = 0; j < 3; ++j) S[j] = (at(0, j - 1) + at(1, j - 1)) + at(2, j - 1);
+    if constexpr (KER == Lap3) {
+      res = ((c * static_cast<A>(9) - S[0]) - S[1]) - S[2];
+    } else {
+      const A v = ((c * static_cast<A>(17) - S[0]) - S[1]) - S[2];
+      if constexpr (sizeof(T) == 4) res = v * 0.125f;
+      else res = (v + 3 + ((v >> 3) & 1)) >> 3;
+    }
+  } else if constexpr (KER == Hip5) {
+    A S[5];
+    for (int j = 0; j < 5; ++j) S[j] = (((at(0, j - 2) + at(1, j - 2)) + at(2, j - 2)) + at(3, j - 2)) + at(4, j - 2);
+    res = c * static_cast<A>(25) - (((S[0] + S[4]) + (S[1] + S[2])) + S[3]);
+  } else {
+    const A three = 3, four = 4;
+    auto outer = [&](int i) {
+      const A u = static_cast<A>(0) - (at(i, -2) + at(i, 2)), v = at(i, -1) + at(i, 1), m = at(i, 0);
+      return (u - v * three) - m * four;
+    };
+    auto inner = [&](int i) {
+      const A u = static_cast<A>(0) - (at(i, -2) + at(i, 2)), m = at(i, 0);
+      return u * three + (m * three + m * three);
+    };
+    auto centre = [&](int i) {
+      const A u = static_cast<A>(0) - (at(i, -2) + at(i, 2)), v = at(i, -1) + at(i, 1), m = at(i, 0);
+      return (u * four + (v * three + v * three)) + ((m * four + m * four) + ((m * three + m * three) + (m * three + m * three)));
+    };
+    res = (((outer(0) + inner(1)) + centre(2)) + inner(3)) + outer(4);
+  }
+  return finish<T>(res);
+}
+
+// Where every channel is filtered (C1, C3, C4) the row is one run of w x CH elements, each computed alike
+// with its neighbours CH apart, so the compiler keeps whole vectors of elements in lanes whatever the
+// layout; AC4 walks the pixels and leaves the fourth element of each as it is.
 template <class T, int CH, int NF, int KER>
 void rows(const uint8_t* src, intptr_t ss, uint8_t* dst, intptr_t ds, int32_t w, int32_t h, const void*,
           uint8_t*) {
-  using A = typename std::conditional<sizeof(T) == 4, float, int32_t>::type;
   constexpr int F = KER == Lap5 || KER == Hip5 ? 2 : 1;
   constexpr int N = 2 * F + 1;
   for (int32_t y = 0; y < h; ++y) {
     const T* r[N];
     for (int i = 0; i < N; ++i) r[i] = reinterpret_cast<const T*>(rowAt(src, ss, y + i - F));
     T* o = reinterpret_cast<T*>(rowAt(dst, ds, y));
-    for (int32_t x = 0; x < w; ++x) {
-      for (int ch = 0; ch < NF; ++ch) {
-        const intptr_t e = static_cast<intptr_t>(x) * CH + ch;
-        auto at = [&](int i, int j) { return static_cast<A>(r[i][e + j * CH]); };
-        const A c = at(F, 0);
-        A res;
-        if constexpr (KER == Lap3 || KER == Sharp3) {
-          A S[3];
-          for (int j = 0; j < 3; ++j) S[j] = (at(0, j - 1) + at(1, j - 1)) + at(2, j - 1);
-          if constexpr (KER == Lap3) {
-            res = ((c * static_cast<A>(9) - S[0]) - S[1]) - S[2];
-          } else {
-            const A v = ((c * static_cast<A>(17) - S[0]) - S[1]) - S[2];
-            if constexpr (sizeof(T) == 4) res = v * 0.125f;
-            else res = (v + 3 + ((v >> 3) & 1)) >> 3;
-          }
-        } else if constexpr (KER == Hip5) {
-          A S[5];
-          for (int j = 0; j < 5; ++j) S[j] = (((at(0, j - 2) + at(1, j - 2)) + at(2, j - 2)) + at(3, j - 2)) + at(4, j - 2);
-          res = c * static_cast<A>(25) - (((S[0] + S[4]) + (S[1] + S[2])) + S[3]);
-        } else {
-          const A three = 3, four = 4;
-          auto outer = [&](int i) {
-            const A u = static_cast<A>(0) - (at(i, -2) + at(i, 2)), v = at(i, -1) + at(i, 1), m = at(i, 0);
-            return (u - v * three) - m * four;
-          };
-          auto inner = [&](int i) {
-            const A u = static_cast<A>(0) - (at(i, -2) + at(i, 2)), m = at(i, 0);
-            return u * three + (m * three + m * three);
-          };
-          auto centre = [&](int i) {
-            const A u = static_cast<A>(0) - (at(i, -2) + at(i, 2)), v = at(i, -1) + at(i, 1), m = at(i, 0);
-            return (u * four + (v * three + v * three)) + ((m * four + m * four) + ((m * three + m * three) + (m * three + m * three)));
-          };
-          res = (((outer(0) + inner(1)) + centre(2)) + inner(3)) + outer(4);
+    if constexpr (NF == CH) {
+      const intptr_t n = static_cast<intptr_t>(w) * CH;
+      for (intptr_t e = 0; e < n; ++e) o[e] = element<T, CH, KER>(r, e);
+    } else {
+      for (int32_t x = 0; x < w; ++x)
+        for (int ch = 0; ch < NF; ++ch) {
+          const intptr_t e = static_cast<intptr_t>(x) * CH + ch;
+          o[e] = element<T, CH, KER>(r, e);
         }
-        o[e] = finish<T>(res);
-      }
     }
   }
 }

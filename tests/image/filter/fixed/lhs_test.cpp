@@ -160,6 +160,56 @@ TEST(FixedLaplace, EveryWidthUpToTwoVectorsAndThree) {
   }
 }
 
+// The three- and four-channel layouts at every tail of the widest vector (up to 33 pixels: 99 to 132
+// elements a row, three vectors of 32 and one more), every height 1-9, each border kind, with the source
+// (and for the memory border its frame) and the destination flush against a guard page on either side.
+template <class T, size_t N>
+void channelTails(const Entry<T> (&entries)[N]) {
+  GuardedArena srcArena(1 << 16), dstArena(1 << 16);
+  std::vector<uint8_t> buf;
+  for (size_t i = 0; i < N; ++i) {
+    const Entry<T>& e = entries[i];
+    if (e.ch == 1) continue;
+    for (int mask : {33, 55}) {
+      if (mask == 55 && e.fam == Sharpen) continue;
+      for (unsigned border : {0x01u, 0x06u, 0xF0u})
+        for (int h = 1; h <= 9; ++h)
+          for (int w = 1; w <= 33; ++w) {
+            const Guard side = (w + h) % 2 ? Guard::After : Guard::Before;
+            const int m = border == 0xF0 ? mask / 22 : 0;
+            const uint64_t seed = i * 100003 + mask * 1009 + border * 7 + h * 41 + w;
+            Rng rng(seed);
+            Framed<T> src(w, h, e.ch, m);
+            for (auto& v : src.data) v = draw<T>(rng);
+            T value[4] = {draw<T>(rng), draw<T>(rng), draw<T>(rng), e.nf == 3 ? T(0) : draw<T>(rng)};
+            int32_t size = 0;
+            ASSERT_EQ(kQueries[e.fam]({w, h}, mask, elemOf<T>(), elemOf<T>(), e.ch, &size), StatusOk);
+            buf.assign(size_t(size), 0);
+            const T* s = srcArena.place(src.data, side) + size_t(m) * src.stride() + size_t(m) * e.ch;
+            const size_t row = size_t(w) * e.ch;
+            T* d = dstArena.room<T>(row * h, side);
+            for (size_t k = 0; k < row * h; ++k) d[k] = static_cast<T>(k % 97);
+            guardNote("lhs fam %d ch %d/%d mask %d border %#x %dx%d", e.fam, e.ch, e.nf, mask, border, w, h);
+            ASSERT_EQ(call(e, s, src.stride() * int(sizeof(T)), d, int(row * sizeof(T)), {w, h}, mask, int(border),
+                           value, buf.data()),
+                      StatusOk);
+            const auto ref = fixed_ref::correlate(src, kernelOf(e.fam, mask), border, value, e.ch);
+            for (size_t k = 0; k < row * h; ++k) {
+              const int c = int(k % e.ch);
+              const T want = c < e.nf ? static_cast<T>(finish<T>(e.fam, ref[k])) : static_cast<T>(k % 97);
+              ASSERT_EQ(std::memcmp(&d[k], &want, sizeof(T)), 0)
+                  << "family " << e.fam << " ch " << e.ch << "/" << e.nf << " mask " << mask << " border " << border
+                  << " " << w << "x" << h << " element " << k << ": " << +d[k] << ", want " << +want;
+            }
+          }
+    }
+  }
+}
+
+TEST(FixedLaplace, ChannelLayoutsAtEveryTail8u) { channelTails(k8u); }
+TEST(FixedLaplace, ChannelLayoutsAtEveryTail16s) { channelTails(k16s); }
+TEST(FixedLaplace, ChannelLayoutsAtEveryTail32f) { channelTails(k32f); }
+
 // One C1 8u or 16s image of a pattern under the filter: the values the definitions give.
 TEST(FixedLaplace, WorkedValues) {
   auto run8 = [](Fn1<Wyq8u> f, int mask, int w, int h, const std::vector<uint8_t>& src, int border, uint8_t v) {
