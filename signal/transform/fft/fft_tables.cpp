@@ -116,13 +116,17 @@ T* baseTable(int order, T* table) {
   double a[kBlock], sn[kBlock], cs[kBlock];
   for (int64_t j0 = 0; j0 <= last; j0 += kBlock) {
     const int64_t m = last + 1 - j0 < kBlock ? last + 1 - j0 : kBlock;
-    for (int64_t i = 0; i < m; ++i) {
-      a[i] = static_cast<double>(j0 + i) * x;
+    // j < 2^27: the 32-bit index converts to the same double, and converts a register at a time.
+    const int32_t jb = static_cast<int32_t>(j0);
+    for (int32_t i = 0; i < static_cast<int32_t>(m); ++i) {
+      a[i] = static_cast<double>(jb + i) * x;
       if constexpr (sizeof(T) == 4) a[i] = static_cast<double>(static_cast<float>(a[i]));
     }
     wyqsSinCosMany(a, sn, cs, m);
-    for (int64_t i = 0; i < m && j0 + i <= e; ++i) table[j0 + i] = static_cast<T>(sn[i]);
-    for (int64_t i = 0; i < m && j0 + i < q - e; ++i) table[q - (j0 + i)] = static_cast<T>(cs[i]);
+    const int64_t ms = e + 1 - j0 < m ? e + 1 - j0 : m, mc = q - e - j0 < m ? q - e - j0 : m;
+    for (int64_t i = 0; i < ms; ++i) table[j0 + i] = static_cast<T>(sn[i]);
+    T* rev = table + (q - j0);
+    for (int64_t i = 0; i < mc; ++i) rev[-i] = static_cast<T>(cs[i]);
   }
   return endAligned<T>(table + q + 1);
 }
@@ -298,11 +302,13 @@ float* initTabTwdL1(int order, const float* base, int baseOrder, float* table) {
 
 // Forward factors A(k) = 0.5 cos t_k (exact) and B(k) = 0.5 - 0.5 sin t_k (one rounding, in double); the
 // two-level form holds the plain factors instead.
+// For float both are formed in float with the same bits: halving is exact (entries are 0 or at least
+// sin(2 pi / 2^29), far above the subnormals), and 0.5 - 0.5 s is exact in double (its bits span at most
+// 2^-2 .. 2^-51), so the double form rounds the exact value once, as the float subtraction does.
 template <class T>
 static T* realRec(int order, const T* base, int baseOrder, T* table) {
   return recTable(
-      order, base, baseOrder, table, [](T c) { return static_cast<T>(0.5 * static_cast<double>(c)); },
-      [](T s) { return static_cast<T>(0.5 - 0.5 * static_cast<double>(s)); });
+      order, base, baseOrder, table, [](T c) { return T(0.5) * c; }, [](T s) { return T(0.5) - T(0.5) * s; });
 }
 // Inverse factors cos t_k and -sin t_k.
 template <class T>

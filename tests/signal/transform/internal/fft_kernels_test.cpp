@@ -292,6 +292,7 @@ TEST(FftSpec, TablesAsBuiltEntryByEntry) {
     {15, 0x2fe09fdf66aa3b22ull, 0xef6e12917664b8f8ull, 0x2c67b857b28581c3ull, 0x46d2055495a6ccaeull},
     {16, 0xe9ae171065b2c5c7ull, 0xf672f0dd63060933ull, 0x53624c61c8cfe469ull, 0x6edc152cf5dbb808ull},
     {17, 0xf7e6cd11e224eedaull, 0xcdc95c328426e4a0ull, 0x1030f88be3224e3dull, 0x637e3332fbc076e1ull},
+    {18, 0x95977f8ea17989eaull, 0xffd6d521b284d8c6ull, 0xc154754410f08defull, 0x8d81a231ff388945ull},
   };
 #else
   const Row rows[] = {
@@ -313,6 +314,7 @@ TEST(FftSpec, TablesAsBuiltEntryByEntry) {
     {15, 0xa0630d95f8386e1aull, 0x3418679c8ff9ad84ull, 0x9b3bb80f51f9e83bull, 0x77419dabbe4190d2ull},
     {16, 0x00e7f5eb25813c7full, 0xf8817b46d0ea7327ull, 0xd06336dd1e371971ull, 0x76d73fcfb706f3d4ull},
     {17, 0xea151af3f9c2c6b2ull, 0x4748fdfe104e1cb4ull, 0x262f3a75102db215ull, 0x8b70aabca76c9015ull},
+    {18, 0x56c83c390885ff22ull, 0x96b2af983d5dc4faull, 0x14ef9b99ebad0487ull, 0x6febee309e719d29ull},
   };
 #endif
   for (const Row& r : rows) {
