@@ -320,45 +320,39 @@ bool coreLanes(VD v) {
   return simd::signBits(in) == (1u << kW) - 1;
 }
 
-template <bool kCosine>
-void sinCosMany(const double* x, double* y, int64_t n) {
+// The rows kOffsets of every argument into out[0], out[1], ...: a register at a time where the lane core
+// takes it, one(i) for the others.
+template <int... kOffsets, class One>
+void sinCosMany(const double* x, double* const* out, int64_t n, One one) {
   using simd::VD;
-  constexpr int kW = simd::Lanes<VD>::kN;
+  constexpr int kW = simd::Lanes<VD>::kN, kOut = sizeof...(kOffsets);
   int64_t i = 0;
   for (; i + kW <= n; i += kW) {
     const VD v = simd::load<VD>(x + i);
     if (coreLanes(v)) {
-      VD r;
-      sinCosCoreLanes<VD, kCosine ? 16 : 0>(v, &r);
-      simd::store(y + i, r);
+      VD r[kOut];
+      sinCosCoreLanes<VD, kOffsets...>(v, r);
+      for (int k = 0; k < kOut; ++k) simd::store(out[k] + i, r[k]);
     } else {
-      for (int l = 0; l < kW; ++l) y[i + l] = kCosine ? wyqsCosOne(x[i + l]) : wyqsSinOne(x[i + l]);
+      for (int l = 0; l < kW; ++l) one(i + l);
     }
   }
-  for (; i < n; ++i) y[i] = kCosine ? wyqsCosOne(x[i]) : wyqsSinOne(x[i]);
+  for (; i < n; ++i) one(i);
 }
 
 }  // namespace
 
-void wyqsSinMany(const double* x, double* y, int64_t n) { sinCosMany<false>(x, y, n); }
-void wyqsCosMany(const double* x, double* y, int64_t n) { sinCosMany<true>(x, y, n); }
-
+void wyqsSinMany(const double* x, double* y, int64_t n) {
+  double* const out[] = {y};
+  sinCosMany<0>(x, out, n, [&](int64_t i) { y[i] = wyqsSinOne(x[i]); });
+}
+void wyqsCosMany(const double* x, double* y, int64_t n) {
+  double* const out[] = {y};
+  sinCosMany<16>(x, out, n, [&](int64_t i) { y[i] = wyqsCosOne(x[i]); });
+}
 void wyqsSinCosMany(const double* x, double* sine, double* cosine, int64_t n) {
-  using simd::VD;
-  constexpr int kW = simd::Lanes<VD>::kN;
-  int64_t i = 0;
-  for (; i + kW <= n; i += kW) {
-    const VD v = simd::load<VD>(x + i);
-    if (coreLanes(v)) {
-      VD r[2];
-      sinCosCoreLanes<VD, 0, 16>(v, r);
-      simd::store(sine + i, r[0]);
-      simd::store(cosine + i, r[1]);
-    } else {
-      for (int l = 0; l < kW; ++l) wyqsSinCosOne(x[i + l], sine + i + l, cosine + i + l);
-    }
-  }
-  for (; i < n; ++i) wyqsSinCosOne(x[i], sine + i, cosine + i);
+  double* const out[] = {sine, cosine};
+  sinCosMany<0, 16>(x, out, n, [&](int64_t i) { wyqsSinCosOne(x[i], sine + i, cosine + i); });
 }
 
 double wyqsTanOne(double x) {

@@ -300,11 +300,11 @@ float* initTabTwdL1(int order, const float* base, int baseOrder, float* table) {
   return twiddleL1(order, base, baseOrder, table);
 }
 
-// Forward factors A(k) = 0.5 cos t_k (exact) and B(k) = 0.5 - 0.5 sin t_k (one rounding, in double); the
-// two-level form holds the plain factors instead.
-// For float both are formed in float with the same bits: halving is exact (entries are 0 or at least
-// sin(2 pi / 2^29), far above the subnormals), and 0.5 - 0.5 s is exact in double (its bits span at most
-// 2^-2 .. 2^-51), so the double form rounds the exact value once, as the float subtraction does.
+// Forward factors A(k) = 0.5 cos t_k (exact) and B(k) = 0.5 - 0.5 sin t_k rounded once; the two-level form
+// holds the plain factors instead. A float table forms both in float with the bits of the double
+// evaluation it is defined by: halving is exact (entries are 0 or at least sin(2 pi / 2^29), far above
+// the subnormals), and 0.5 - 0.5 s is exact in double (its bits span at most 2^-2 .. 2^-51), so both
+// forms round the same exact value once, in the same mode.
 template <class T>
 static T* realRec(int order, const T* base, int baseOrder, T* table) {
   return recTable(
