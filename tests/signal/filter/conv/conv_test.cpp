@@ -1,7 +1,7 @@
 // Convolution, biased convolution and normalised autocorrelation through the exports: long-double
 // direct sums on both sides of the direct/FFT switches, the blocked direct path, every normalisation,
 // the buffer-size rules, the check order (the late normalisation check included) and the cross-build
-// check within the AVX2 build's own thresholds.
+// check within the AVX2 build's own thresholds, and digests of the FFT paths' outputs.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,7 +1,7 @@
 // FFT kernels and tables below the exported entries: the bit-reversal tables and permutations (block and
 // pair kernels, in place and out of place, every element width), the radix-4 kernels' output layouts and
-// work-buffer rule, the recombination's middle values, the short kernels' stored constants, and the
-// work-buffer query.
+// work-buffer rule, the recombination's middle values, the short kernels' stored constants, the
+// work-buffer query and the digests of every spec's tables.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -227,9 +227,9 @@ TEST(FftTables, BaseTableEntries) {
 
 // The tables a spec holds, digested: the header's table offsets and work size, every byte behind the
 // header up to the size query's end, and the init buffer (both zero-filled first, so that a write into
-// alignment padding shows). The digests are those of the tables as the entry-by-entry construction made
-// them (one sine or cosine call per base entry, bit reversal a word at a time), per word size: the
-// header's size moves the tables' alignment padding.
+// alignment padding shows). The digests are those of the tables as the earlier construction made them
+// (separate sine and cosine passes, bit reversal a word at a time, recombination factors in double), per
+// word size: the header's size moves the tables' alignment padding.
 template <class T>
 uint64_t specDigest(bool real, int order) {
   int32_t s = 0, i = 0, w = 0;
