@@ -47,6 +47,8 @@ double wyqsTanOne(double x);
 // table set-up); y may be x.
 void wyqsSinMany(const double* x, double* y, int64_t n);
 void wyqsCosMany(const double* x, double* y, int64_t n);
+// Both at once: sine[i] and cosine[i] as wyqsSinCosOne(x[i]) gives them; neither output may be x.
+void wyqsSinCosMany(const double* x, double* sine, double* cosine, int64_t n);
 // The angle of the point (x, y) in [-pi, pi]; the ordinate comes first.
 double wyqsAtan2One(double y, double x);
 

@@ -71,9 +71,10 @@ double sinCosCore(double x) {
 }
 
 // sinCosCore's steps on every lane of a register, in the same order (so the same bits): all lanes in
-// 2^-252 <= |x| < 90112.
-template <bool kCosine, class VD>
-VD sinCosCoreLanes(VD x) {
+// 2^-252 <= |x| < 90112. The reduction and polynomials are shared by the rows asked for (offset 0: sine,
+// 16: cosine), as in the scalar pair.
+template <class VD, int... kOffsets>
+void sinCosCoreLanes(VD x, VD* out) {
   using VQ = typename simd::Lanes<VD>::U;
   constexpr int kW = simd::Lanes<VD>::kN;
   constexpr double k32OverPi = 0x1.45f306dc9c883p+3;
@@ -86,25 +87,6 @@ VD sinCosCoreLanes(VD x) {
   const VD c = ((y - r) - dn * kP2) - dn * kP3;
   static_assert(sizeof(scalar_tables::SinCosRow) == 4 * sizeof(double), "rows of four packed doubles");
   static_assert(kW == 2 || kW == 4, "two or four double lanes");
-  // Each lane's row (cl, sh, sl, ch) loaded whole and the rows transposed into one register per field.
-  const auto row = [&](int l) {
-    return reinterpret_cast<const double*>(&scalar_tables::kSinCos64[(n[l] + (kCosine ? 16 : 0)) & 63]);
-  };
-  VD vcl, vsh, vsl, vch;
-  if constexpr (kW == 4) {
-    const VD r0 = simd::load<VD>(row(0)), r1 = simd::load<VD>(row(1)), r2 = simd::load<VD>(row(2)),
-             r3 = simd::load<VD>(row(3));
-    const VD t0 = __builtin_shufflevector(r0, r1, 0, 4, 2, 6), t1 = __builtin_shufflevector(r0, r1, 1, 5, 3, 7);
-    const VD t2 = __builtin_shufflevector(r2, r3, 0, 4, 2, 6), t3 = __builtin_shufflevector(r2, r3, 1, 5, 3, 7);
-    vcl = __builtin_shufflevector(t0, t2, 0, 1, 4, 5), vsl = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
-    vsh = __builtin_shufflevector(t1, t3, 0, 1, 4, 5), vch = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
-  } else {
-    const VD a0 = simd::load<VD>(row(0)), b0 = simd::load<VD>(row(0) + 2);
-    const VD a1 = simd::load<VD>(row(1)), b1 = simd::load<VD>(row(1) + 2);
-    vcl = __builtin_shufflevector(a0, a1, 0, 2), vsh = __builtin_shufflevector(a0, a1, 1, 3);
-    vsl = __builtin_shufflevector(b0, b1, 0, 2), vch = __builtin_shufflevector(b0, b1, 1, 3);
-  }
-  const VD cs = vch + vcl;
   const VD r2 = r * r, r3 = r2 * r, r4 = r2 * r2, r5 = r4 * r;
   constexpr double kS1 = -0x1.5555555555555p-3, kS2 = 0x1.1111111111111p-7, kS3 = -0x1.a01a01a01a01ap-13,
                    kS4 = 0x1.71de3a556c734p-19;
@@ -117,11 +99,34 @@ VD sinCosCoreLanes(VD x) {
     const VD bb = s - a;
     e = (a - (s - bb)) + (b - bb);
   };
-  VD h1, e1, h2, e2;
-  twoSumV(vsh, vch * r, h1, e1);
-  twoSumV(h1, vcl * r, h2, e2);
-  const VD tail = (((vsl + c * (cs - vsh * r)) + cs * r3 * ps) + vsh * r2 * pc) + (e1 + e2);
-  return h2 + tail;
+  const auto fromRows = [&](int offset) {
+    // Each lane's row (cl, sh, sl, ch) loaded whole and the rows transposed into one register per field.
+    const auto row = [&](int l) {
+      return reinterpret_cast<const double*>(&scalar_tables::kSinCos64[(n[l] + offset) & 63]);
+    };
+    VD vcl, vsh, vsl, vch;
+    if constexpr (kW == 4) {
+      const VD r0 = simd::load<VD>(row(0)), r1 = simd::load<VD>(row(1)), r2 = simd::load<VD>(row(2)),
+               r3 = simd::load<VD>(row(3));
+      const VD t0 = __builtin_shufflevector(r0, r1, 0, 4, 2, 6), t1 = __builtin_shufflevector(r0, r1, 1, 5, 3, 7);
+      const VD t2 = __builtin_shufflevector(r2, r3, 0, 4, 2, 6), t3 = __builtin_shufflevector(r2, r3, 1, 5, 3, 7);
+      vcl = __builtin_shufflevector(t0, t2, 0, 1, 4, 5), vsl = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+      vsh = __builtin_shufflevector(t1, t3, 0, 1, 4, 5), vch = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+    } else {
+      const VD a0 = simd::load<VD>(row(0)), b0 = simd::load<VD>(row(0) + 2);
+      const VD a1 = simd::load<VD>(row(1)), b1 = simd::load<VD>(row(1) + 2);
+      vcl = __builtin_shufflevector(a0, a1, 0, 2), vsh = __builtin_shufflevector(a0, a1, 1, 3);
+      vsl = __builtin_shufflevector(b0, b1, 0, 2), vch = __builtin_shufflevector(b0, b1, 1, 3);
+    }
+    const VD cs = vch + vcl;
+    VD h1, e1, h2, e2;
+    twoSumV(vsh, vch * r, h1, e1);
+    twoSumV(h1, vcl * r, h2, e2);
+    const VD tail = (((vsl + c * (cs - vsh * r)) + cs * r3 * ps) + vsh * r2 * pc) + (e1 + e2);
+    return h2 + tail;
+  };
+  int i = 0;
+  ((out[i++] = fromRows(kOffsets)), ...);
 }
 
 // |x| < 12800.
@@ -303,26 +308,52 @@ void wyqsSinCosOne(double x, double* sine, double* cosine) {
   *cosine = wyqsCosOne(x);
 }
 
-template <bool kCosine>
-void sinCosMany(const double* x, double* y, int64_t n) {
-  using simd::VD;
+namespace {
+
+// A register of arguments goes to the lane core when every lane is inside its range (a NaN compares false
+// and takes the scalar path too).
+template <class VD>
+bool coreLanes(VD v) {
   constexpr int kW = simd::Lanes<VD>::kN;
-  int64_t i = 0;
-  for (; i + kW <= n; i += kW) {
-    const VD v = simd::load<VD>(x + i), a = simd::absBits(v);
-    // A NaN compares false and takes the scalar path too.
-    const auto in = (a >= 0x1p-252) & (a < fromBits(0x40f6ull << 48));
-    if (simd::signBits(in) == (1u << kW) - 1) {
-      simd::store(y + i, sinCosCoreLanes<kCosine, VD>(v));
-    } else {
-      for (int l = 0; l < kW; ++l) y[i + l] = kCosine ? wyqsCosOne(x[i + l]) : wyqsSinOne(x[i + l]);
-    }
-  }
-  for (; i < n; ++i) y[i] = kCosine ? wyqsCosOne(x[i]) : wyqsSinOne(x[i]);
+  const VD a = simd::absBits(v);
+  const auto in = (a >= 0x1p-252) & (a < fromBits(0x40f6ull << 48));
+  return simd::signBits(in) == (1u << kW) - 1;
 }
 
-void wyqsSinMany(const double* x, double* y, int64_t n) { sinCosMany<false>(x, y, n); }
-void wyqsCosMany(const double* x, double* y, int64_t n) { sinCosMany<true>(x, y, n); }
+// The rows kOffsets of every argument into out[0], out[1], ...: a register at a time where the lane core
+// takes it, one(i) for the others.
+template <int... kOffsets, class One>
+void sinCosMany(const double* x, double* const* out, int64_t n, One one) {
+  using simd::VD;
+  constexpr int kW = simd::Lanes<VD>::kN, kOut = sizeof...(kOffsets);
+  int64_t i = 0;
+  for (; i + kW <= n; i += kW) {
+    const VD v = simd::load<VD>(x + i);
+    if (coreLanes(v)) {
+      VD r[kOut];
+      sinCosCoreLanes<VD, kOffsets...>(v, r);
+      for (int k = 0; k < kOut; ++k) simd::store(out[k] + i, r[k]);
+    } else {
+      for (int l = 0; l < kW; ++l) one(i + l);
+    }
+  }
+  for (; i < n; ++i) one(i);
+}
+
+}  // namespace
+
+void wyqsSinMany(const double* x, double* y, int64_t n) {
+  double* const out[] = {y};
+  sinCosMany<0>(x, out, n, [&](int64_t i) { y[i] = wyqsSinOne(x[i]); });
+}
+void wyqsCosMany(const double* x, double* y, int64_t n) {
+  double* const out[] = {y};
+  sinCosMany<16>(x, out, n, [&](int64_t i) { y[i] = wyqsCosOne(x[i]); });
+}
+void wyqsSinCosMany(const double* x, double* sine, double* cosine, int64_t n) {
+  double* const out[] = {sine, cosine};
+  sinCosMany<0, 16>(x, out, n, [&](int64_t i) { wyqsSinCosOne(x[i], sine + i, cosine + i); });
+}
 
 double wyqsTanOne(double x) {
   const uint32_t h = (highWord(x) >> 16) & 0x7fff;

@@ -37,6 +37,18 @@ inline uint32_t revBits(uint32_t x, int bits) {
   return (x >> (31 - bits)) >> 1;  // the word's bit 0 is x's bit 31, zero
 }
 
+// table[i] = rev(i) << shift for i < 2^bits (rev over the low `bits` bits; rev(i) << shift stays below
+// 2^31): built by doubling, since rev(i + 2^t) = rev(i) + 2^(bits - 1 - t) for i < 2^t, each step one
+// pass of adds over the entries made so far.
+inline void reversedTimes(int bits, int shift, int32_t* table) {
+  table[0] = 0;
+  for (int t = 0; t < bits; ++t) {
+    const int32_t add = int32_t{1} << (bits - 1 - t + shift);
+    const int64_t half = int64_t{1} << t;
+    for (int64_t i = 0; i < half; ++i) table[half + i] = table[i] + add;
+  }
+}
+
 template <class T, class P>
 inline T* endAligned(P* last) {
   return reinterpret_cast<T*>(alignUp64(reinterpret_cast<uintptr_t>(last)));
@@ -95,23 +107,26 @@ template <class T>
 T* baseTable(int order, T* table) {
   const int64_t n = int64_t{1} << order, q = n / 4, e = n / 8;
   const double x = 2 * 3.141592653589793 / static_cast<double>(n);
-  // Up to pi/4 the sine of the angle, above it the cosine of the complementary angle; a float table
-  // takes the angle rounded to float first. The angles go through the batch forms in blocks (the same
-  // bits as one call per entry).
+  // Entry k up to N/8 is the sine of the angle k x, entry q - k above it the cosine of the same angle
+  // (a float table takes the angle rounded to float first); both come from one reduction per angle, with
+  // the bits of one call per entry. Angles j = 0 .. last: sines for j <= e, cosines for j < q - e (which
+  // is e from order 3 on; order 2 has one cosine and no sine past j = 0).
+  const int64_t last = e > q - e - 1 ? e : q - e - 1;
   constexpr int64_t kBlock = 256;
-  double a[kBlock];
-  for (int64_t k0 = 0; k0 <= q; k0 += kBlock) {
-    const int64_t m = q + 1 - k0 < kBlock ? q + 1 - k0 : kBlock;
-    for (int64_t i = 0; i < m; ++i) {
-      const int64_t k = k0 + i;
-      a[i] = static_cast<double>(k <= e ? k : q - k) * x;
+  double a[kBlock], sn[kBlock], cs[kBlock];
+  for (int64_t j0 = 0; j0 <= last; j0 += kBlock) {
+    const int64_t m = last + 1 - j0 < kBlock ? last + 1 - j0 : kBlock;
+    // j < 2^27: the 32-bit index converts to the same double, and converts a register at a time.
+    const int32_t jb = static_cast<int32_t>(j0);
+    for (int32_t i = 0; i < static_cast<int32_t>(m); ++i) {
+      a[i] = static_cast<double>(jb + i) * x;
       if constexpr (sizeof(T) == 4) a[i] = static_cast<double>(static_cast<float>(a[i]));
     }
-    // Entries k0 .. k0 + s - 1 are sines, the rest cosines.
-    const int64_t s = e + 1 - k0 < 0 ? 0 : (e + 1 - k0 < m ? e + 1 - k0 : m);
-    wyqsSinMany(a, a, s);
-    wyqsCosMany(a + s, a + s, m - s);
-    for (int64_t i = 0; i < m; ++i) table[k0 + i] = static_cast<T>(a[i]);
+    wyqsSinCosMany(a, sn, cs, m);
+    const int64_t ms = e + 1 - j0 < m ? e + 1 - j0 : m, mc = q - e - j0 < m ? q - e - j0 : m;
+    for (int64_t i = 0; i < ms; ++i) table[j0 + i] = static_cast<T>(sn[i]);
+    T* rev = table + (q - j0);
+    for (int64_t i = 0; i < mc; ++i) rev[-i] = static_cast<T>(cs[i]);
   }
   return endAligned<T>(table + q + 1);
 }
@@ -148,19 +163,27 @@ T* twiddleL1(int order, const T* base, int baseOrder, T* table) {
   return endAligned<T>(table + 2 * n);
 }
 
-// Records of the pairs k, k + 1 (k odd, 1 .. last - 1) of the factors a(k), b(k): double (a k, a k+1,
-// b k, b k+1), float (a k+1, b k+1, a k, b k).
-template <class T, class A, class B>
-T* recRecords(int64_t last, T* table, A a, B b) {
+// Records of the pairs k, k + 1 (k odd, 1 .. last - 1) of the factors a(cos t_k), b(sin t_k), with
+// cos t_k = base[(q - k) h] and sin t_k = base[k h]: double (a k, a k+1, b k, b k+1), float (a k+1, b k+1,
+// a k, b k). kH is h when known at compile time (1 for every order that has a base table of its own), 0
+// otherwise; unit steps let the loop run in registers.
+template <int64_t kH, class T, class A, class B>
+T* recRecords(const T* base, int64_t q, int64_t h, int64_t last, T* __restrict table, A a, B b) {
+  const int64_t hh = kH ? kH : h;
   T* p = table;
-  for (int64_t k = 1; k < last; k += 2) {
+  for (int64_t k = 1; k < last; k += 2, p += 4) {
+    const T c0 = base[(q - k) * hh], c1 = base[(q - k - 1) * hh], s0 = base[k * hh], s1 = base[(k + 1) * hh];
     if constexpr (sizeof(T) == 8) {
-      *p++ = a(k), *p++ = a(k + 1), *p++ = b(k), *p++ = b(k + 1);
+      p[0] = a(c0), p[1] = a(c1), p[2] = b(s0), p[3] = b(s1);
     } else {
-      *p++ = a(k + 1), *p++ = b(k + 1), *p++ = a(k), *p++ = b(k);
+      p[0] = a(c1), p[1] = b(s1), p[2] = a(c0), p[3] = b(s0);
     }
   }
   return p;
+}
+template <class T, class A, class B>
+T* recRecords(const T* base, int64_t q, int64_t h, int64_t last, T* table, A a, B b) {
+  return h == 1 ? recRecords<1>(base, q, h, last, table, a, b) : recRecords<0>(base, q, h, last, table, a, b);
 }
 
 // From this real order on the recombination tables take the two-level form: level 1 the factors
@@ -174,9 +197,8 @@ constexpr int64_t kRecBlock = sizeof(T) == 8 ? 512 : 1024;
 template <class T, class A, class B>
 T* recTable(int order, const T* base, int baseOrder, T* table, A a, B b) {
   const int64_t h = int64_t{1} << (baseOrder - order), q = (int64_t{1} << order) / 4;
-  if (order < kRecTwoLevelOrder<T>) return endAligned<T>(recRecords(q, table, a, b));
-  T* p = recRecords(kRecBlock<T>, table, [&](int64_t k) { return base[(q - k) * h]; },
-                    [&](int64_t k) { return -base[k * h]; });
+  if (order < kRecTwoLevelOrder<T>) return endAligned<T>(recRecords(base, q, h, q, table, a, b));
+  T* p = recRecords(base, q, h, kRecBlock<T>, table, [](T c) { return c; }, [](T s) { return -s; });
   for (int64_t m = 0; m < q / kRecBlock<T>; ++m) {
     *p++ = base[(q - kRecBlock<T> * m) * h];
     *p++ = -base[kRecBlock<T> * m * h];
@@ -278,23 +300,20 @@ float* initTabTwdL1(int order, const float* base, int baseOrder, float* table) {
   return twiddleL1(order, base, baseOrder, table);
 }
 
-// Forward factors A(k) = 0.5 cos t_k (exact) and B(k) = 0.5 - 0.5 sin t_k (one rounding, in double); the
-// two-level form holds the plain factors instead.
+// Forward factors A(k) = 0.5 cos t_k (exact) and B(k) = 0.5 - 0.5 sin t_k rounded once; the two-level form
+// holds the plain factors instead. A float table forms both in float with the bits of the double
+// evaluation it is defined by: halving is exact (entries are 0 or at least sin(2 pi / 2^29), far above
+// the subnormals), and 0.5 - 0.5 s is exact in double (its bits span at most 2^-2 .. 2^-51), so both
+// forms round the same exact value once, in the same mode.
 template <class T>
 static T* realRec(int order, const T* base, int baseOrder, T* table) {
-  const int64_t h = int64_t{1} << (baseOrder - order), q = (int64_t{1} << order) / 4;
   return recTable(
-      order, base, baseOrder, table,
-      [&](int64_t k) { return static_cast<T>(0.5 * static_cast<double>(base[(q - k) * h])); },
-      [&](int64_t k) { return static_cast<T>(0.5 - 0.5 * static_cast<double>(base[k * h])); });
+      order, base, baseOrder, table, [](T c) { return T(0.5) * c; }, [](T s) { return T(0.5) - T(0.5) * s; });
 }
 // Inverse factors cos t_k and -sin t_k.
 template <class T>
 static T* ccsRec(int order, const T* base, int baseOrder, T* table) {
-  const int64_t h = int64_t{1} << (baseOrder - order), q = (int64_t{1} << order) / 4;
-  return recTable(
-      order, base, baseOrder, table, [&](int64_t k) { return base[(q - k) * h]; },
-      [&](int64_t k) { return -base[k * h]; });
+  return recTable(order, base, baseOrder, table, [](T c) { return c; }, [](T s) { return -s; });
 }
 double* initTabTwdRealRec(int order, const double* base, int baseOrder, double* table) {
   return realRec(order, base, baseOrder, table);
@@ -353,7 +372,7 @@ template float* initTabStepTwd<float>(int, const float*, int, float*);
 int32_t* initTabBitRevNorm(int m, int32_t* table) {
   if (m < 2) return table;
   const uint32_t b = 1u << (m - 2);
-  for (uint32_t i = 0; i < b; ++i) table[i] = static_cast<int32_t>(2 * revBits(i, m - 2));
+  reversedTimes(m - 2, 1, table);
   table[b] = 0;
   return endAligned<int32_t>(table + b + 1);
 }
@@ -378,7 +397,7 @@ int32_t* initTabBitRev(int m, int32_t* table) {
 
 int32_t* initTabBitRevLarge(int m, int s, int32_t* table) {
   const uint32_t count = 1u << (m - 2 * s);
-  for (uint32_t i = 0; i < count; ++i) table[i] = static_cast<int32_t>(revBits(i, m - 2 * s) << s);
+  reversedTimes(m - 2 * s, s, table);
   return initTabBitRev(2 * s, table + count);
 }
 

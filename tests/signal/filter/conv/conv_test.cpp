@@ -1,7 +1,7 @@
 // Convolution, biased convolution and normalised autocorrelation through the exports: long-double
 // direct sums on both sides of the direct/FFT switches, the blocked direct path, every normalisation,
 // the buffer-size rules, the check order (the late normalisation check included) and the cross-build
-// check within the AVX2 build's own thresholds.
+// check within the AVX2 build's own thresholds, and digests of the FFT paths' outputs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -577,6 +577,74 @@ TEST(AutoCorrNorm, BuildsAgree) {
                             std::vector<Wyq8u> b(1 << 16);
                             return f(a.data(), n, a.data(), n, out, AlgDirect, b.data());
                           }));
+}
+
+
+// The FFT paths' outputs as digests, the same in every build of both word sizes: the whole transform
+// (300², 4096², 65536²), overlap-save blocks (1000 * 64, 20000 * 1000) and autocorrelation lags. The
+// inputs are multiples of 1/1024 in [-1000/1024, 1000/1024] given by an index formula, so the fixture
+// needs no generator; the digests were taken from the library before its FFT tables were rebuilt faster.
+template <class T>
+std::vector<T> indexed(int n, uint32_t seed) {
+  std::vector<T> v(n);
+  for (int i = 0; i < n; ++i)
+    v[i] = T(int((uint32_t(i) * 2654435761u + seed * 40503u) % 2001u) - 1000) / T(1024);
+  return v;
+}
+template <class T>
+uint64_t digestOf(const std::vector<T>& v) {
+  uint64_t d = 0xcbf29ce484222325ull;
+  const auto* b = reinterpret_cast<const unsigned char*>(v.data());
+  for (size_t k = 0; k < v.size() * sizeof(T); ++k) d = (d ^ b[k]) * 0x100000001b3ull;
+  return d;
+}
+
+TEST(Convolve, FftPathDigests) {
+  struct Row {
+    bool autocorr;
+    int a, b;  // lengths (autocorrelation: source and lags)
+    uint64_t f32, f64;
+  };
+  const Row rows[] = {
+      {false, 300, 300, 0x7c11597a28f023efull, 0xe97994fdbac2089eull},
+      {false, 1000, 64, 0x21c30e05b4803f28ull, 0x3a8959c7169063a2ull},
+      {false, 4096, 4096, 0x7f63591c83227b55ull, 0x821dbb002f811f3dull},
+      {false, 20000, 1000, 0xcb9f421b642a7765ull, 0xedb4d0fe20886485ull},
+      {false, 65536, 65536, 0x09f4fd041296e86dull, 0x08b68841b2dce686ull},
+      {true, 4096, 4096, 0x2233d744da4e3d1full, 0x427f17145c0fe254ull},
+      {true, 5000, 2000, 0x8420d47851d688c8ull, 0x75ad20732339c47full},
+      {true, 65536, 4096, 0x362e73c0b744f5b1ull, 0x600d4962efa2e63aull},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(::testing::Message() << (r.autocorr ? "autocorrelation " : "convolution ") << r.a << ", " << r.b);
+    int32_t size = 0;
+    if (!r.autocorr) {
+      const int out = r.a + r.b - 1;
+      ASSERT_EQ(wyqsConvolveGetBufferSize(r.a, r.b, Elem32f, AlgAuto, &size), StatusOk);
+      std::vector<Wyq8u> buf(size);
+      std::vector<float> d(out);
+      ASSERT_EQ(wyqsConvolve_32f(indexed<float>(r.a, 1).data(), r.a, indexed<float>(r.b, 2).data(), r.b, d.data(),
+                                 AlgAuto, buf.data()), StatusOk);
+      EXPECT_EQ(digestOf(d), r.f32);
+      ASSERT_EQ(wyqsConvolveGetBufferSize(r.a, r.b, Elem64f, AlgAuto, &size), StatusOk);
+      buf.assign(size, 0);
+      std::vector<double> e(out);
+      ASSERT_EQ(wyqsConvolve_64f(indexed<double>(r.a, 1).data(), r.a, indexed<double>(r.b, 2).data(), r.b, e.data(),
+                                 AlgAuto, buf.data()), StatusOk);
+      EXPECT_EQ(digestOf(e), r.f64);
+    } else {
+      ASSERT_EQ(wyqsAutoCorrNormGetBufferSize(r.a, r.b, Elem32f, AlgFFT, &size), StatusOk);
+      std::vector<Wyq8u> buf(size);
+      std::vector<float> d(r.b);
+      ASSERT_EQ(wyqsAutoCorrNorm_32f(indexed<float>(r.a, 3).data(), r.a, d.data(), r.b, AlgFFT, buf.data()), StatusOk);
+      EXPECT_EQ(digestOf(d), r.f32);
+      ASSERT_EQ(wyqsAutoCorrNormGetBufferSize(r.a, r.b, Elem64f, AlgFFT, &size), StatusOk);
+      buf.assign(size, 0);
+      std::vector<double> e(r.b);
+      ASSERT_EQ(wyqsAutoCorrNorm_64f(indexed<double>(r.a, 3).data(), r.a, e.data(), r.b, AlgFFT, buf.data()), StatusOk);
+      EXPECT_EQ(digestOf(e), r.f64);
+    }
+  }
 }
 
 }  // namespace

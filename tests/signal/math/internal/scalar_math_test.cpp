@@ -293,6 +293,21 @@ TEST(ScalarMath, SinCosManyMatchOneCall) {
               << (cosine ? "cos " : "sin ") << x[i] << " n=" << n;
         EXPECT_EQ(out[off + n], -7.0);
       }
+  // The pair form: both outputs the one-call bits, neither written past n.
+  std::vector<double> sine(pool.size() + 8), cosine(pool.size() + 8);
+  for (int64_t off = 0; off < 4; ++off)
+    for (int64_t n = 1; n <= 131; n += (n < 20 ? 1 : 7)) {
+      const double* x = pool.data() + off * 97 % (pool.size() - 131);
+      std::fill(sine.begin(), sine.end(), -7.0);
+      std::fill(cosine.begin(), cosine.end(), -7.0);
+      wyqsSinCosMany(x, sine.data() + off, cosine.data() + off, n);
+      for (int64_t i = 0; i < n; ++i) {
+        ASSERT_TRUE(same(sine[off + i], wyqsSinOne(x[i]))) << "pair sin " << x[i] << " n=" << n;
+        ASSERT_TRUE(same(cosine[off + i], wyqsCosOne(x[i]))) << "pair cos " << x[i] << " n=" << n;
+      }
+      EXPECT_EQ(sine[off + n], -7.0);
+      EXPECT_EQ(cosine[off + n], -7.0);
+    }
   // In place, the whole pool (every edge among in-range neighbours).
   for (int cosine = 0; cosine < 2; ++cosine) {
     std::vector<double> v = pool;

@@ -11,6 +11,10 @@ WYQ_FFT_ENTRY(wyqsFFTGetSize_C_64fc)
 WYQ_FFT_ENTRY(wyqsFFTGetSize_C_32fc)
 WYQ_FFT_ENTRY(wyqsFFTInit_C_64fc)
 WYQ_FFT_ENTRY(wyqsFFTInit_C_32fc)
+WYQ_FFT_ENTRY(wyqsFFTGetSize_R_64f)
+WYQ_FFT_ENTRY(wyqsFFTGetSize_R_32f)
+WYQ_FFT_ENTRY(wyqsFFTInit_R_64f)
+WYQ_FFT_ENTRY(wyqsFFTInit_R_32f)
 #undef WYQ_FFT_ENTRY
 
 #endif

@@ -1,7 +1,7 @@
 // FFT kernels and tables below the exported entries: the bit-reversal tables and permutations (block and
 // pair kernels, in place and out of place, every element width), the radix-4 kernels' output layouts and
-// work-buffer rule, the recombination's middle values, the short kernels' stored constants, and the
-// work-buffer query.
+// work-buffer rule, the recombination's middle values, the short kernels' stored constants, the
+// work-buffer query and the digests of every spec's tables.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -222,6 +222,106 @@ TEST(FftTables, BaseTableEntries) {
   for (int order = 2; order <= 17; ++order) {
     checkBaseTable<double>(order);
     checkBaseTable<float>(order);
+  }
+}
+
+// The tables a spec holds, digested: the header's table offsets and work size, every byte behind the
+// header up to the size query's end, and the init buffer (both zero-filled first, so that a write into
+// alignment padding shows). The digests are those of the tables as the earlier construction made them
+// (separate sine and cosine passes, bit reversal a word at a time, recombination factors in double), per
+// word size: the header's size moves the tables' alignment padding.
+template <class T>
+uint64_t specDigest(bool real, int order) {
+  int32_t s = 0, i = 0, w = 0;
+  const auto getSize = sizeof(T) == 8 ? (real ? WYQ_FN(wyqsFFTGetSize_R_64f) : WYQ_FN(wyqsFFTGetSize_C_64fc))
+                                      : (real ? WYQ_FN(wyqsFFTGetSize_R_32f) : WYQ_FN(wyqsFFTGetSize_C_32fc));
+  EXPECT_EQ(getSize(order, FftNoScale, HintNone, &s, &i, &w), StatusOk);
+  std::vector<Wyq8u> memBuf(static_cast<size_t>(s) + 64, 0), initBuf(static_cast<size_t>(i) + 128, 0);
+  Wyq8u* mem = memBuf.data() + (64 - reinterpret_cast<uintptr_t>(memBuf.data()) % 64) % 64;
+  Wyq8u* init = initBuf.data() + (64 - reinterpret_cast<uintptr_t>(initBuf.data()) % 64) % 64;
+  void* p = nullptr;
+  StatusCode st;
+  if constexpr (sizeof(T) == 8) {
+    st = real ? WYQ_FN(wyqsFFTInit_R_64f)(reinterpret_cast<FFTSpec_R_64f**>(&p), order, FftNoScale, HintNone, mem, init)
+              : WYQ_FN(wyqsFFTInit_C_64fc)(reinterpret_cast<FFTSpec_C_64fc**>(&p), order, FftNoScale, HintNone, mem, init);
+  } else {
+    st = real ? WYQ_FN(wyqsFFTInit_R_32f)(reinterpret_cast<FFTSpec_R_32f**>(&p), order, FftNoScale, HintNone, mem, init)
+              : WYQ_FN(wyqsFFTInit_C_32fc)(reinterpret_cast<FFTSpec_C_32fc**>(&p), order, FftNoScale, HintNone, mem, init);
+  }
+  EXPECT_EQ(st, StatusOk);
+  const auto* h = static_cast<const FftHeader<T>*>(p);
+  uint64_t d = 0xcbf29ce484222325ull;
+  const auto add = [&](const void* q, size_t n) {
+    for (size_t k = 0; k < n; ++k) d = (d ^ static_cast<const Wyq8u*>(q)[k]) * 0x100000001b3ull;
+  };
+  const void* tabs[] = {h->bitRevTab, h->twdTab, h->realRecTab, h->ccsRecTab, h->stepTwdTab[0], h->stepTwdTab[1],
+                        h->stepTwdTab[2]};
+  for (const void* t : tabs) {
+    const int64_t off = t ? static_cast<const Wyq8u*>(t) - reinterpret_cast<const Wyq8u*>(h) : -1;
+    add(&off, sizeof(off));
+  }
+  add(&h->workSize, sizeof(h->workSize));
+  const Wyq8u* behind = reinterpret_cast<const Wyq8u*>(h) + sizeof(FftHeader<T>);
+  add(behind, static_cast<size_t>(mem + s - behind));
+  add(init, static_cast<size_t>(i));
+  return d;
+}
+
+TEST(FftSpec, TablesAsBuiltEntryByEntry) {
+  struct Row {
+    int order;
+    uint64_t real32, real64, complex32, complex64;
+  };
+#if defined(__x86_64__)
+  const Row rows[] = {
+    { 0, 0x5335e60b7684f21dull, 0x5335e60b7684f21dull, 0x5335e60b7684f21dull, 0x5335e60b7684f21dull},
+    { 1, 0x5335e60b7684f21dull, 0x5335e60b7684f21dull, 0x5335e60b7684f21dull, 0x5335e60b7684f21dull},
+    { 2, 0x5335e60b7684f21dull, 0x5335e60b7684f21dull, 0x5335e60b7684f21dull, 0x5335e60b7684f21dull},
+    { 3, 0x5335e60b7684f21dull, 0x5335e60b7684f21dull, 0x5335e60b7684f21dull, 0x5335e60b7684f21dull},
+    { 4, 0x5335e60b7684f21dull, 0x5335e60b7684f21dull, 0x5335e60b7684f21dull, 0x5335e60b7684f21dull},
+    { 5, 0xdc89efda6e93738full, 0x5335e60b7684f21dull, 0x5335e60b7684f21dull, 0x5335e60b7684f21dull},
+    { 6, 0xacc998d8f31ed797ull, 0xd8fe2a3b4a64b535ull, 0x9449cf3fb67e9514ull, 0xf1f7c88749c5b162ull},
+    { 7, 0xf54611a72d924928ull, 0x8a5efd0c6d57dd59ull, 0x72fbf8cb860c23aeull, 0x7ecd050fd58d584aull},
+    { 8, 0x3e4736fc34f29919ull, 0xd178b21223416b74ull, 0x2c36b7cb96566526ull, 0x70604fdf743a0a8aull},
+    { 9, 0xc1396bfff9ccc184ull, 0x39be48739d3146f0ull, 0xaf2d4c0d0950c28full, 0xb1c1148d211033bbull},
+    {10, 0xd63d260bebe225b4ull, 0x28c5fb5176283253ull, 0x4b462fdb9ade0781ull, 0x263257d240b934d5ull},
+    {11, 0x4304a4fe249197ddull, 0x08dd9b15c57db635ull, 0xd969831eeeaa6127ull, 0x55f3bae66bde5fe2ull},
+    {12, 0xf27834badacfff0cull, 0x6b75939577b427e0ull, 0x4f059fea76931a9aull, 0x9d4414ab3e942231ull},
+    {13, 0x1c69d4d4c722cb6eull, 0x4307d24f154b9fa0ull, 0x7dcaee91a506ebf0ull, 0x7313420f27a1388full},
+    {14, 0x026e91715826535full, 0xf48c22bfd850af3dull, 0x382aecfe78457b1cull, 0xa77e3ac10348cfc3ull},
+    {15, 0x2fe09fdf66aa3b22ull, 0xef6e12917664b8f8ull, 0x2c67b857b28581c3ull, 0x46d2055495a6ccaeull},
+    {16, 0xe9ae171065b2c5c7ull, 0xf672f0dd63060933ull, 0x53624c61c8cfe469ull, 0x6edc152cf5dbb808ull},
+    {17, 0xf7e6cd11e224eedaull, 0xcdc95c328426e4a0ull, 0x1030f88be3224e3dull, 0x637e3332fbc076e1ull},
+    {18, 0x95977f8ea17989eaull, 0xffd6d521b284d8c6ull, 0xc154754410f08defull, 0x8d81a231ff388945ull},
+  };
+#else
+  const Row rows[] = {
+    { 0, 0x5335e60b7684f21dull, 0x5335e60b7684f21dull, 0x5335e60b7684f21dull, 0x5335e60b7684f21dull},
+    { 1, 0x5335e60b7684f21dull, 0x5335e60b7684f21dull, 0x5335e60b7684f21dull, 0x5335e60b7684f21dull},
+    { 2, 0x5335e60b7684f21dull, 0x5335e60b7684f21dull, 0x5335e60b7684f21dull, 0x5335e60b7684f21dull},
+    { 3, 0x5335e60b7684f21dull, 0x5335e60b7684f21dull, 0x5335e60b7684f21dull, 0x5335e60b7684f21dull},
+    { 4, 0x5335e60b7684f21dull, 0x5335e60b7684f21dull, 0x5335e60b7684f21dull, 0x5335e60b7684f21dull},
+    { 5, 0x4f51f64a46167b2full, 0x5335e60b7684f21dull, 0x5335e60b7684f21dull, 0x5335e60b7684f21dull},
+    { 6, 0x01d523bc8319c457ull, 0xa7812b6dd5129d15ull, 0x2f57826bc16f75ffull, 0xe5754a1eeafb2899ull},
+    { 7, 0xc4fb02dafd5d63b9ull, 0xfbb62409ae789f6eull, 0xc72d57b3141ab186ull, 0xb30ac8098a562cb6ull},
+    { 8, 0x50244384effd2ba1ull, 0xf1a7c42ca6dbc5b8ull, 0x1bed0b059474884eull, 0x1cb403810f07ad66ull},
+    { 9, 0x87e513bbed2c03ccull, 0x86c975bbb19fd304ull, 0xadb99a5901c7cda7ull, 0xc86646cb80f43347ull},
+    {10, 0x15cd9e79492ade0cull, 0xd5881973ea42557full, 0x3e245ac6b31f02d9ull, 0x82f45fbc7b1f1b19ull},
+    {11, 0xeee6672068e20da5ull, 0xcb5e78b3ae52b5f9ull, 0xe9e34c221a545e1full, 0xc79f3276450cc4b6ull},
+    {12, 0x107fa1857086eb24ull, 0x2c2f1376ebc425a4ull, 0x6840ef7ab4ff5ba2ull, 0x296868fdecf8a865ull},
+    {13, 0xdbfafdfef97916c6ull, 0x5fb5fa6896a5061cull, 0xb41fe5d26cd701f8ull, 0x8f683e1150a1afa3ull},
+    {14, 0x68aa91db6a6b7677ull, 0xc9de31b52d3fb2c9ull, 0x7424dfe88a4b12d4ull, 0xd970e15477e72cefull},
+    {15, 0xa0630d95f8386e1aull, 0x3418679c8ff9ad84ull, 0x9b3bb80f51f9e83bull, 0x77419dabbe4190d2ull},
+    {16, 0x00e7f5eb25813c7full, 0xf8817b46d0ea7327ull, 0xd06336dd1e371971ull, 0x76d73fcfb706f3d4ull},
+    {17, 0xea151af3f9c2c6b2ull, 0x4748fdfe104e1cb4ull, 0x262f3a75102db215ull, 0x8b70aabca76c9015ull},
+    {18, 0x56c83c390885ff22ull, 0x96b2af983d5dc4faull, 0x14ef9b99ebad0487ull, 0x6febee309e719d29ull},
+  };
+#endif
+  for (const Row& r : rows) {
+    EXPECT_EQ(specDigest<float>(true, r.order), r.real32) << "real float, order " << r.order;
+    EXPECT_EQ(specDigest<double>(true, r.order), r.real64) << "real double, order " << r.order;
+    EXPECT_EQ(specDigest<float>(false, r.order), r.complex32) << "complex float, order " << r.order;
+    EXPECT_EQ(specDigest<double>(false, r.order), r.complex64) << "complex double, order " << r.order;
   }
 }
 
