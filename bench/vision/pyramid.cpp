@@ -1,6 +1,6 @@
 // Pyramid layers against OpenCV, one thread: layer down with the kernel 1 4 6 4 1 at rate 2 against
 // cv::pyrDown (8UC1, 8UC3, 16UC1, 32FC1, 32FC3) and layer up with the same kernel at rate 2 against
-// cv::pyrUp (8UC1; 32FC1, the doubling path), at the 64 x 64 region and the whole 1920 x 1080 image. The
+// cv::pyrUp (8UC1, 8UC3; 32FC1, 32FC3, the doubling path), at the 64 x 64 region and the whole 640 x 480 and 1920 x 1080 images. The
 // specs are initialised once per shape, outside the timed calls. pyrDown on 8UC1 gives the same bytes as
 // the binomial path; the other outputs differ in their rounding, so no start-up check runs. Kernel sizes 3
 // and 7 at rate 2 and size 5 at rate 1.5 (8u, 32f) race a plain loop.
@@ -68,13 +68,13 @@ void down(const std::string& type, int ch, int cvType) {
 }
 
 template <class T, class K>
-void up(const std::string& type, int cvType) {
-  const std::string sfx = type + "_C1R";
+void up(const std::string& type, int ch, int cvType) {
+  const std::string sfx = type + (ch == 1 ? "_C1R" : "_C3R");
   const auto size = wyqFunction<UpSize<T, K>>(("wyqiPyramidLayerUpGetSize_" + sfx).c_str());
   const auto init = wyqFunction<UpInit<T, K>>(("wyqiPyramidLayerUpInit_" + sfx).c_str());
   const auto run = wyqFunction<UpRun<T>>(("wyqiPyramidLayerUp_" + sfx).c_str());
   if (!size || !init || !run) return;
-  const int px = static_cast<int>(sizeof(T));
+  const int px = static_cast<int>(sizeof(T)) * ch;
   (void)cvType;
   // The source is half the shape, the destination the shape itself.
   vsOpenCv(
@@ -218,8 +218,10 @@ void registerPyramidCases() {
   down<Wyq16u, Wyq16s>("16u", 1, k16UC1);
   down<Wyq32f, Wyq32f>("32f", 1, k32FC1);
   down<Wyq32f, Wyq32f>("32f", 3, k32FC3);
-  up<Wyq8u, Wyq16s>("8u", k8UC1);
-  up<Wyq32f, Wyq32f>("32f", k32FC1);
+  up<Wyq8u, Wyq16s>("8u", 1, k8UC1);
+  up<Wyq8u, Wyq16s>("8u", 3, k8UC3);
+  up<Wyq32f, Wyq32f>("32f", 1, k32FC1);
+  up<Wyq32f, Wyq32f>("32f", 3, k32FC3);
   for (int k : {3, 7}) {
     downVsLoop<Wyq8u, Wyq16s>("8u", k, 2.0f);
     downVsLoop<Wyq32f, Wyq32f>("32f", k, 2.0f);
