@@ -1,4 +1,4 @@
-// What the image benchmark sources share: the two shapes a case runs at, the buffers of its operands, and
+// What the image benchmark sources share: the three shapes a case runs at, the buffers of its operands, and
 // the registration of a case against OpenCV (one thread).
 //
 // Image cases run at three shapes: a 64 x 64 region of a 1920-wide image (rows 1920 pixels apart, per-row

@@ -2,9 +2,9 @@
 // cv::pyrDown (8UC1, 8UC3, 16UC1, 32FC1, 32FC3) and layer up with the same kernel at rate 2 against
 // cv::pyrUp (8UC1, 8UC3; 32FC1, 32FC3, the doubling path), at the 64 x 64 region and the whole 640 x 480
 // and 1920 x 1080 images. The specs are initialised once per shape, outside the timed calls. pyrDown on
-// 8UC1 gives the same bytes as the binomial path, checked to the byte; the other outputs differ in their
-// rounding and, for layer up, at the edges, each by the largest difference measured on the check image
-// (layer up on an even check image, which pyrUp doubles exactly). Kernel sizes 3 and 7 at rate 2 and
+// 8UC1 gives the same bytes as the binomial path, checked to the byte; the other outputs differ, each by
+// at most the largest difference measured on the check image (layer up on an even check image, which
+// pyrUp doubles exactly). Kernel sizes 3 and 7 at rate 2 and
 // size 5 at rate 1.5 (8u, 32f) race a plain loop.
 #include <algorithm>
 #include <cstdio>
