@@ -1,9 +1,9 @@
-// What the image benchmark sources share: the two shapes a case runs at, the buffers of its operands, and
+// What the image benchmark sources share: the three shapes a case runs at, the buffers of its operands, and
 // the registration of a case against OpenCV (one thread).
 //
-// Image cases run at two shapes: a 64 x 64 region of a 1920-wide image (rows 1920 pixels apart, per-row costs
-// show) and a whole 1920 x 1080 image (packed rows); cases that name visionSizes also at a whole 640 x 480
-// image (packed rows). A case's size is the bytes of its main image operand.
+// Image cases run at three shapes: a 64 x 64 region of a 1920-wide image (rows 1920 pixels apart, per-row
+// costs show), a whole 640 x 480 image and a whole 1920 x 1080 image (packed rows). A case's size is the
+// bytes of its main image operand.
 #ifndef WYQ_BENCH_IMAGE_IMAGE_BENCH_H
 #define WYQ_BENCH_IMAGE_IMAGE_BENCH_H
 
@@ -24,21 +24,19 @@ struct ImageShape {
   int step(int pixelBytes) const { return (width == 64 ? 1920 : width) * pixelBytes; }
 };
 constexpr ImageShape kRegion{64, 64}, kVga{640, 480}, kWhole{1920, 1080};
-inline size_t shapeBytes(const ImageShape& s, int pixelBytes) {
-  return static_cast<size_t>(s.width) * s.height * pixelBytes;
+inline size_t bytesOf(const ImageShape& s, int pixelBytes) {
+  return static_cast<size_t>(s.width) * static_cast<size_t>(s.height) * static_cast<size_t>(pixelBytes);
 }
-inline Sizes imageSizes(int pixelBytes) { return {shapeBytes(kRegion, pixelBytes), shapeBytes(kWhole, pixelBytes)}; }
-// The region, the 640 x 480 image and the 1080p image: the sizes of the vision cases measured at both
-// common camera resolutions.
-inline Sizes visionSizes(int pixelBytes) {
-  return {shapeBytes(kRegion, pixelBytes), shapeBytes(kVga, pixelBytes), shapeBytes(kWhole, pixelBytes)};
+inline Sizes imageSizes(int pixelBytes) {
+  return {bytesOf(kRegion, pixelBytes), bytesOf(kVga, pixelBytes), bytesOf(kWhole, pixelBytes)};
 }
 // The start-up check of a checked case runs at kCheck, packed rows of 37 pixels (a tail at every vector
 // width) by 19, inside the check slots at every pixel size up to 32 bytes and enlargements up to 2x.
 constexpr ImageShape kCheck{37, 19};
 inline ImageShape shapeOf(size_t bytes, int pixelBytes) {
   if (bytes == detail::kCheckBytes) return kCheck;
-  return bytes == shapeBytes(kRegion, pixelBytes) ? kRegion : bytes == shapeBytes(kVga, pixelBytes) ? kVga : kWhole;
+  if (bytes == bytesOf(kRegion, pixelBytes)) return kRegion;
+  return bytes == bytesOf(kVga, pixelBytes) ? kVga : kWhole;
 }
 
 inline uint8_t* src(int k = 0) { return buffer(k); }

@@ -93,7 +93,7 @@ void houghCases(bool canny) {
                  cv::HoughLines(a, lines, 1, CV_PI / 180, threshold);
                };
              }),
-             Verify{}, visionSizes(1));
+             Verify{}, imageSizes(1));
   auto psize = wyqFunction<decltype(&wyqiHoughProbLineGetSize_8u_C1R)>("wyqiHoughProbLineGetSize_8u_C1R");
   auto pinit = wyqFunction<decltype(&wyqiHoughProbLineInit_8u32f_C1R)>("wyqiHoughProbLineInit_8u32f_C1R");
   auto prun = wyqFunction<decltype(&wyqiHoughProbLine_8u32f_C1R)>("wyqiHoughProbLine_8u32f_C1R");
@@ -121,7 +121,7 @@ void houghCases(bool canny) {
                  cv::HoughLinesP(a, lines, 1, CV_PI / 180, 30, 20, 3);
                };
              }),
-             Verify{}, visionSizes(1));
+             Verify{}, imageSizes(1));
 }
 
 void fastCases() {
@@ -154,7 +154,7 @@ void fastCases() {
                  cv::FAST(a, points, 20, nms, cv::FastFeatureDetector::TYPE_9_16);
                };
              }),
-             Verify{}, visionSizes(1));
+             Verify{}, imageSizes(1));
 }
 
 // The 3x3 peaks of a 32f image: maxima above the threshold at least every neighbour of the square, minima

@@ -100,7 +100,7 @@ void fillCase(Kind kind, bool eight, const char* tn, int cvType) {
                              cv::Scalar::all(double(d)), flags);
              };
            }),
-           Verify{}, visionSizes(pb));
+           Verify{}, imageSizes(pb));
 }
 
 // The plain fill a user writes: a stack of pixels from the seed, a pixel joining when it equals the seed's
@@ -219,7 +219,7 @@ void registerFillCases() {
                    cv::connectedComponents(a, l, norm ? 4 : 8, CV_32S);
                  };
                }),
-               Verify{}, visionSizes(1));
+               Verify{}, imageSizes(1));
     }
   auto sp8 = wyqFunction<decltype(&wyqiMarkSpeckles_8u_C1IR)>("wyqiMarkSpeckles_8u_C1IR");
   auto sp16 = wyqFunction<decltype(&wyqiMarkSpeckles_16s_C1IR)>("wyqiMarkSpeckles_16s_C1IR");

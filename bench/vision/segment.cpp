@@ -118,7 +118,7 @@ void watershedCase(const char* name, const char* fn, int flags, int norm) {
                cv::watershed(d->relief, d->marker);
              };
            }),
-           Verify{}, visionSizes(1));
+           Verify{}, imageSizes(1));
   pair(name, "loop", [=](size_t bytes) { return side(shapeOf(bytes, 1)); },
        [=](size_t bytes) {
          const ImageShape s = shapeOf(bytes, 1);
@@ -130,7 +130,7 @@ void watershedCase(const char* name, const char* fn, int flags, int norm) {
            floodLoop(relief->data(), marker->data(), s.width, s.height);
          };
        },
-       visionSizes(1));
+       imageSizes(1));
 }
 
 void registerSegmentCases() {
@@ -224,7 +224,7 @@ void registerLoopCases() {
              floodLoop(d->relief.data(), d->marker.data(), s.width, s.height);
            };
          },
-         visionSizes(1));
+         imageSizes(1));
   }
   if (auto f = wyqFunction<decltype(&wyqiSegmentGradient_8u_C1IR)>("wyqiSegmentGradient_8u_C1IR")) {
     auto q = wyqFunction<decltype(&wyqiSegmentGradientGetBufferSize_8u_C1R)>("wyqiSegmentGradientGetBufferSize_8u_C1R");

@@ -1,5 +1,5 @@
 // Masked statistics, absolute differences and accumulators against OpenCV, one thread, at the 64 x 64
-// region and the whole 1920 x 1080 image: cv::meanStdDev and cv::mean with and without a mask,
+// region and the whole 640 x 480 and 1920 x 1080 images: cv::meanStdDev and cv::mean with and without a mask,
 // cv::minMaxLoc with a mask, cv::norm (one image, two, relative) with a mask, cv::absdiff with an image and
 // a scalar, and cv::accumulate, accumulateSquare, accumulateProduct and accumulateWeighted with and
 // without a mask; channel-of-interest forms and motion history against plain loops. The mask is a random
@@ -23,9 +23,9 @@ namespace wyq::bench {
 namespace {
 
 #ifdef WYQ_HAVE_OPENCV4
-constexpr int kC8 = CV_8UC1, kC16 = CV_16UC1, kC32 = CV_32FC1;
+constexpr int kC8 = CV_8UC1, kC8x3 = CV_8UC3, kC16 = CV_16UC1, kC32 = CV_32FC1;
 #else
-constexpr int kC8 = 0, kC16 = 0, kC32 = 0;
+constexpr int kC8 = 0, kC8x3 = 0, kC16 = 0, kC32 = 0;
 #endif
 
 const Wyq8u* maskOf() { return src(3); }
@@ -153,18 +153,18 @@ void normCases(const std::string& t, int cvType) {
 }
 
 template <class T>
-void absDiffCases(const std::string& t, int cvType) {
+void absDiffCases(const std::string& t, int cvType, int ch = 1) {
   (void)cvType;
-  constexpr int px = sizeof(T);
+  const int px = static_cast<int>(sizeof(T)) * ch;
   using D = StatusCode (*)(const T*, int32_t, const T*, int32_t, T*, int32_t, Size2D);
-  const std::string n = "wyqiAbsDiff_" + t + "_C1R";
+  const std::string n = "wyqiAbsDiff_" + t + (ch == 1 ? "_C1R" : "_C3R");
   if (auto f = wyqFunction<D>(n.c_str()))
     vsOpenCv(n.substr(4), n.c_str(), px, [=](const ImageShape& s) {
       return [=] { f(in<T>(0), s.step(px), in<T>(1), s.step(px), reinterpret_cast<T*>(dst()), s.step(px), {s.width, s.height}); };
     }, WYQ_CV([=](const ImageShape& s) {
       cv::Mat a = mat(s, cvType, px, src(0)), b = mat(s, cvType, px, src(1)), d = mat(s, cvType, px, dst());
       return [=]() mutable { cv::absdiff(a, b, d); };
-    }));
+    }), std::is_integral_v<T> ? exactOn<T>() : Verify{});
 }
 
 template <class T>
@@ -532,6 +532,7 @@ void registerMaskedStatCases() {
   normCases<Wyq16u>("16u", kC16);
   normCases<Wyq32f>("32f", kC32);
   absDiffCases<Wyq8u>("8u", kC8);
+  absDiffCases<Wyq8u>("8u", kC8x3, 3);
   absDiffCases<Wyq16u>("16u", kC16);
   absDiffCases<Wyq32f>("32f", kC32);
   absDiffConstCases<Wyq8u>("8u", kC8);

@@ -45,7 +45,7 @@ void copySubpix(const char* fn, int cvSrc, int cvDst, const Verify& verify) {
         const cv::Point2f c(kDx + (s.width - 2) * 0.5f, kDy + (s.height - 2) * 0.5f);
         return [=]() mutable { cv::getRectSubPix(a, b.size(), c, b, b.type()); };
       }),
-      verify, visionSizes(ps));
+      verify, imageSizes(ps));
 }
 
 // The samples of the line from (0, 0) to (x2, y2): the major axis x only when |dx| > |dy|; the error starts
@@ -145,7 +145,7 @@ void undistort(const char* fn, int ch, int cvType, bool cached) {
              const cv::Vec4d d(kK1, kK2, 0, 0);
              return [=]() mutable { cv::undistort(a, b, k, d); };
            }),
-           Verify{}, visionSizes(px));
+           Verify{}, imageSizes(px));
 }
 
 // The undistortion maps against cv::initUndistortRectifyMap (CV_32FC1 maps, the camera its own new

@@ -12,6 +12,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <type_traits>
+
 #include "frame/export.h"
 #include "image/image.h"
 #include "simd/simd.h"
@@ -30,6 +32,18 @@ inline bool bypass(image::Stream mode, int64_t f, Size2D roi) {
   return image::streams(mode, image::StreamRule{0, 0, 0, false}, bytes, 0);
 }
 
+// Whether an operation's rows run four registers a step (Op::kUnroll, false where it has none): the
+// unmasked accumulators of 8u and 16u sources gain from it (their widening and conversion leave the loop's
+// own instructions a large share); the masked ones lose, and 32f sources gain nothing.
+template <class Op, class = void>
+struct UnrollOf {
+  static constexpr bool value = false;
+};
+template <class Op>
+struct UnrollOf<Op, std::void_t<decltype(Op::kUnroll)>> {
+  static constexpr bool value = Op::kUnroll;
+};
+
 // One row: op.template vec<V>(x) gives the lanes of elements x …, op.one(x) writes element x itself.
 template <class D, int B, class Op>
 WYQ_SIMD_INLINE void runRow(Op& op, D* dst, int32_t w, bool nt) {
@@ -43,6 +57,14 @@ WYQ_SIMD_INLINE void runRow(Op& op, D* dst, int32_t w, bool nt) {
   if (nt) {
     for (; x + N <= w; x += N) simd::streamStore(dst + x, op.template vec<V>(x));
   } else {
+    if constexpr (UnrollOf<Op>::value)
+      for (; x + 4 * N <= w; x += 4 * N) {
+        // Each register stored before the next is read, as in the loop below.
+        simd::store(dst + x, op.template vec<V>(x));
+        simd::store(dst + x + N, op.template vec<V>(x + N));
+        simd::store(dst + x + 2 * N, op.template vec<V>(x + 2 * N));
+        simd::store(dst + x + 3 * N, op.template vec<V>(x + 3 * N));
+      }
     for (; x + N <= w; x += N) simd::store(dst + x, op.template vec<V>(x));
   }
   for (; x < w; ++x) op.one(x);

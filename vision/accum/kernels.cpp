@@ -14,6 +14,7 @@ namespace {
 template <AccOp O, class S, bool M>
 struct Acc {
   static constexpr int kBytes = (M || sizeof(S) < 4) ? kMixedBytes : simd::kFloatBytes;
+  static constexpr bool kUnroll = !M && sizeof(S) < 4;
   const S* s1r;
   const S* s2r;
   const uint8_t* mr;

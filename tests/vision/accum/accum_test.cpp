@@ -413,6 +413,75 @@ TEST(Accumulate, GuardedSourcesAndMasks) {
     }
 }
 
+// The unmasked forms run whole groups of four registers, then single registers, then single pixels: every
+// width through two groups and every tail, heights 1 … 9, sources and accumulator against a no-access page
+// on either side, bit for bit against the per-pixel rule.
+template <class S>
+void unmaskedGuardedSweep() {
+  for (int w = 1; w <= 73; ++w)
+    for (int h = 1; h <= 9; h += (w % 7 == 0 ? 1 : 4))
+      for (Guard g : {Guard::After, Guard::Before})
+        for (Op op : {Add, Square, Product, Weighted}) {
+          if (op == Add && std::is_same_v<S, float>) continue;  // no unmasked 32f form
+          const int es = static_cast<int>(sizeof(S));
+          GuardedImage<S> a(w, h, w * es, g), b(w, h, w * es, g);
+          GuardedImage<float> acc(w, h, w * 4, g);
+          std::vector<float> want(static_cast<size_t>(w) * h);
+          const float alpha = 0.3125f + 0.001f * w;
+          for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+              const int i = y * w + x;
+              a.row(y)[x] = std::is_same_v<S, float> ? static_cast<S>((i % 97) * 1.25f - 40.5f)
+                                                     : static_cast<S>((i * 7919 + op) % (es == 1 ? 256 : 65536));
+              b.row(y)[x] = static_cast<S>((i * 31 + 5) % 200);
+              acc.row(y)[x] = static_cast<float>(i % 13) * 0.75f - 3.0f;
+              want[i] = accRef(op, acc.row(y)[x], static_cast<float>(a.row(y)[x]), static_cast<float>(b.row(y)[x]), alpha);
+            }
+          const Size2D r{w, h};
+          StatusCode st = StatusOk;
+          auto run = [&](auto add, auto square, auto product, auto weighted) {
+            switch (op) {
+              case Add: st = add(a.data(), a.step(), acc.data(), acc.step(), r); break;
+              case Square: st = square(a.data(), a.step(), acc.data(), acc.step(), r); break;
+              case Product: st = product(a.data(), a.step(), b.data(), b.step(), acc.data(), acc.step(), r); break;
+              default: st = weighted(a.data(), a.step(), acc.data(), acc.step(), r, alpha);
+            }
+          };
+          if constexpr (std::is_same_v<S, Wyq8u>)
+            run(wyqiAdd_8u32f_C1IR, wyqiAddSquare_8u32f_C1IR, wyqiAddProduct_8u32f_C1IR, wyqiAddWeighted_8u32f_C1IR);
+          else if constexpr (std::is_same_v<S, Wyq16u>)
+            run(wyqiAdd_16u32f_C1IR, wyqiAddSquare_16u32f_C1IR, wyqiAddProduct_16u32f_C1IR, wyqiAddWeighted_16u32f_C1IR);
+          else
+            run([](const Wyq32f*, int32_t, Wyq32f*, int32_t, Size2D) { return StatusOk; }, wyqiAddSquare_32f_C1IR,
+                wyqiAddProduct_32f_C1IR, wyqiAddWeighted_32f_C1IR);
+          ASSERT_EQ(st, StatusOk);
+          for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+              ASSERT_EQ(bitsOf(acc.row(y)[x]), bitsOf(want[y * w + x]))
+                  << "op " << op << " " << es << "-byte source, " << w << "x" << h << " at " << x << "," << y;
+        }
+}
+
+TEST(Accumulate, UnmaskedRowsGuardedEveryWidth) {
+  unmaskedGuardedSweep<Wyq8u>();
+  unmaskedGuardedSweep<Wyq16u>();
+  unmaskedGuardedSweep<Wyq32f>();
+  // The blend into a separate destination, guarded likewise.
+  for (int w = 1; w <= 73; ++w)
+    for (Guard g : {Guard::After, Guard::Before}) {
+      const int h = 1 + w % 9;
+      GuardedImage<float> s1(w, h, w * 4, g), s2(w, h, w * 4, g), d(w, h, w * 4, g);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) s1.row(y)[x] = 0.5f * x - y, s2.row(y)[x] = 3.0f - 0.25f * x * y;
+      ASSERT_EQ(wyqiAddWeighted_32f_C1R(s1.data(), s1.step(), s2.data(), s2.step(), d.data(), d.step(), {w, h}, 0.3f),
+                StatusOk);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          ASSERT_EQ(bitsOf(d.row(y)[x]), bitsOf(accRef(Weighted, s2.row(y)[x], s1.row(y)[x], 0.0f, 0.3f)))
+              << w << "x" << h << " at " << x << "," << y;
+    }
+}
+
 TEST(Accumulate, BuildsAgree) {
   Plane<float> s(131, 3, 1, 1), acc(131, 3, 1, 2);
   s.fill(1, 0.05);
