@@ -86,18 +86,6 @@ struct FftwConv {
   }
 };
 
-// Pixel values 0 ... 255 (the check's full-range reals would overflow the sums).
-void fillPixels(uint8_t* p, size_t bytes, int slot, bool) {
-  float* v = reinterpret_cast<float*>(p);
-  uint64_t x = 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(slot + 5);
-  for (size_t i = 0; i < bytes / sizeof(float); ++i) {
-    x ^= x << 13;
-    x ^= x >> 7;
-    x ^= x << 17;
-    v[i] = static_cast<float>(x % 256);
-  }
-}
-
 void fftConv(int nc, bool valid) {
   using Fn = decltype(&wyqiConv_32f_C1R);
   const std::string fn = "wyqiConv_32f_C" + std::to_string(nc) + "R";
@@ -118,8 +106,7 @@ void fftConv(int nc, bool valid) {
   };
   auto dstStep = [=](const Geometry& g) { return valid ? g.step : (g.w + g.k - 1) * px; };
   // Measured on the check data (sums up to 121 x 255^2): 1.25 at most, the last places.
-  Verify v = differentOn<float>(4);
-  for (Fill& fill : v.fill) fill = &fillPixels;
+  const Verify v = pixelsWithin<float>(4);
   registerPair(
       name, "fftw_plain",
       [=](size_t bytes) {

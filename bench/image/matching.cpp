@@ -32,27 +32,6 @@ struct Shape {
   int W, H, t;
 };
 
-// Pixel values 0 ... 255 as T: sums of products of the check's own full-range reals would overflow the
-// single-precision results and say nothing about the two summation orders.
-template <class T>
-void fillPixels(uint8_t* p, size_t bytes, int slot, bool) {
-  T* v = reinterpret_cast<T*>(p);
-  uint64_t x = 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(slot + 3);
-  for (size_t i = 0; i < bytes / sizeof(T); ++i) {
-    x ^= x << 13;
-    x ^= x >> 7;
-    x ^= x << 17;
-    v[i] = static_cast<T>(x % 256);
-  }
-}
-
-template <class T>
-Verify pixelsWithin(double tolerance) {
-  Verify v = differentOn<Wyq32f>(tolerance);
-  for (Fill& f : v.fill) f = &fillPixels<T>;
-  return v;
-}
-
 template <class T>
 void matchCase(const char* family, const char* norm, AlgType normWord, int cvMethod, const Shape& whole,
                double tolerance) {
