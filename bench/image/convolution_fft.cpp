@@ -1,6 +1,6 @@
 // Image convolution of 32f images through the 2-D FFT (AlgFFT) against a plain implementation on FFTW's
 // measured single-precision real plans, as a user writes it: per channel the image and the kernel copied
-// into zeroed grids of the full shape, both forward, the spectra multiplied and scaled in a loop compiled for
+// into zeroed grids of the full shape padded to sides of small factors, both forward, the spectra multiplied and scaled in a loop compiled for
 // the build, backward, the full or valid part written out. Plans are made outside the timing; both operands
 // are transformed in every call, as wyq's entry does. One and three channels, a 31 x 31 kernel (11 x 11 at
 // the check's (k + 37) x (k + 19) shape), full and valid. The sides sum in other orders: each row says how far
@@ -34,6 +34,17 @@ namespace {
   }
 }
 
+// The least n' >= n whose factors are 2, 3, 5 and 7: the grid side a user pads to, where FFTW's codelets
+// run (a full side of 94 = 2 x 47 or 1110 = 2 x 3 x 5 x 37 would time FFTW's slow prime paths instead).
+int smoothSide(int n) {
+  for (;; ++n) {
+    int m = n;
+    for (int p : {2, 3, 5, 7})
+      while (m % p == 0) m /= p;
+    if (m == 1) return n;
+  }
+}
+
 struct FftwConv {
   int W = 0, H = 0, w = 0, h = 0, k = 0, nc = 1;
   bool valid = false;
@@ -41,7 +52,7 @@ struct FftwConv {
   fftwf_complex *specA = nullptr, *specB = nullptr;
   fftwf_plan fwdA = nullptr, fwdB = nullptr, bwd = nullptr;
   FftwConv(int w_, int h_, int k_, int nc_, bool valid_)
-      : W(w_ + k_ - 1), H(h_ + k_ - 1), w(w_), h(h_), k(k_), nc(nc_), valid(valid_) {
+      : W(smoothSide(w_ + k_ - 1)), H(smoothSide(h_ + k_ - 1)), w(w_), h(h_), k(k_), nc(nc_), valid(valid_) {
     const size_t spec = static_cast<size_t>(H) * (W / 2 + 1);
     grid = fftwf_alloc_real(static_cast<size_t>(W) * H);
     specA = fftwf_alloc_complex(spec);
@@ -69,7 +80,7 @@ struct FftwConv {
   }
   void run(const float* a, int aStep, const float* ker, float* d, int dStep) const {
     const size_t spec = static_cast<size_t>(H) * (W / 2 + 1);
-    const int ox = valid ? k - 1 : 0, ow = valid ? w - k + 1 : W, oh = valid ? h - k + 1 : H;
+    const int ox = valid ? k - 1 : 0, ow = valid ? w - k + 1 : w + k - 1, oh = valid ? h - k + 1 : h + k - 1;
     for (int c = 0; c < nc; ++c) {
       load(a, aStep, w, h, c);
       fftwf_execute(fwdA);

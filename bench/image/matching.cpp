@@ -3,9 +3,9 @@
 // squared distance unnormalised and scaled against TM_SQDIFF and TM_SQDIFF_NORMED, on 32f and 8u sources
 // (float results: wyq's 8u32f forms). Sources of 640 x 480 and 1920 x 1080 with 16 x 16 and 64 x 64
 // templates, and 64 x 64 with 8 x 8 (the direct method's range). The sides sum in other orders (OpenCV
-// through its DFT at every size here), so the results differ in their last places: each row says by how
-// much, on the start-up check's image-like data (pixel values 0 ... 255 in both types) of a (t + 37) x
-// (t + 19) source, output rows with a tail at every vector width. A case's size is the bytes of its source.
+// through its DFT), so the results differ in their last places: each row says by how much, on the start-up
+// check's image-like data (pixel values 0 ... 255 in both types) of a (t + 37) x (t + 19) source, output
+// rows with a tail at every vector width. A case's size is the bytes of its source.
 #include <memory>
 #include <string>
 #include <vector>
