@@ -39,6 +39,27 @@ inline ImageShape shapeOf(size_t bytes, int pixelBytes) {
   return bytes == bytesOf(kVga, pixelBytes) ? kVga : kWhole;
 }
 
+// Check data of pixel values 0 ... 255 held as T, for cases whose sums of products of the general check
+// data's full-range reals would overflow single precision (matching, convolution through the FFT); the
+// rival is allowed to differ by `tolerance` (other summation orders).
+template <class T>
+void fillPixels(uint8_t* p, size_t bytes, int slot, bool) {
+  T* v = reinterpret_cast<T*>(p);
+  uint64_t x = 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(slot + 3);
+  for (size_t i = 0; i < bytes / sizeof(T); ++i) {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    v[i] = static_cast<T>(x % 256);
+  }
+}
+template <class T>
+Verify pixelsWithin(double tolerance) {
+  Verify v = differentOn<float>(tolerance);
+  for (Fill& f : v.fill) f = &fillPixels<T>;
+  return v;
+}
+
 inline uint8_t* src(int k = 0) { return buffer(k); }
 inline uint8_t* dst(int k = 0) { return buffer(kFirstDestination + k); }
 

@@ -1,7 +1,7 @@
 // The kernel-weighted border extension. Every border cell copies an edge pixel of the image scaled by
 // numerator / n(denominator): two partial sums of the kernel, the numerator depending on the cell, the
-// denominator on the edge pixel. The sums are recomputed from the kernel for every cell (no prefix sums), so
-// a cell's value depends only on its own index sets.
+// denominator on the edge pixel. Each sum is formed from the kernel over its own index sets (no prefix sums),
+// so a cell's value depends only on those sets; cells that share the sets share the sum.
 #include "image/transform/deconvolution/deconvolution.h"
 
 WYQ_NS_BEGIN
@@ -37,6 +37,23 @@ inline float absOf(float v) { return v < 0 ? -v : v; }
 // becomes a finite value instead of a NaN that the transform would spread over the whole image.
 inline float normaliser(float s, float threshold) { return (absOf(s) < threshold || s == 0.0f) ? 1.0f : s; }
 
+// The last kernel sum of a walk along a strip, keyed by its index set [a, b). Along a row or column of the
+// border the set changes only within k - 1 cells of either end, so a strip costs O(k) sums rather than one a
+// cell; a reused sum is the same call's value, so every cell keeps its bits.
+struct SetCache {
+  int32_t a = -1, b = -1;
+  float v = 0.0f;
+  template <class F>
+  float at(int32_t a_, int32_t b_, F compute) {
+    if (a_ != a || b_ != b) {
+      a = a_;
+      b = b_;
+      v = compute();
+    }
+    return v;
+  }
+};
+
 }  // namespace
 
 void ownDeconvExtendBorder_32f(const float* src, int32_t srcStep, int32_t pixelStride, int32_t w, int32_t h,
@@ -67,21 +84,32 @@ void ownDeconvExtendBorder_32f(const float* src, int32_t srcStep, int32_t pixelS
       for (int32_t c = 0; c < o; ++c) cell(r, c) = value(pix(0, 0), sum(k - 1 - r, k, k - 1 - c, k), dTL);
       for (int32_t c = 0; c < L; ++c) cell(r, w + o + c) = value(pix(0, w - 1), sum(k - 1 - r, k, 0, c + 1), dTR);
     }
-    for (int32_t x = 0; x < w; ++x) {
-      const float d = normaliser(sum(L, k, jLo(x), jHi(x)), threshold);
-      for (int32_t r = 0; r < o; ++r) cell(r, o + x) = value(pix(0, x), sum(k - 1 - r, k, k - jHi(x), k - jLo(x)), d);
+    for (int32_t r = 0; r < o; ++r) {
+      SetCache d, num;
+      for (int32_t x = 0; x < w; ++x) {
+        const int32_t lo = jLo(x), hi = jHi(x);
+        const float dx = d.at(lo, hi, [&] { return normaliser(sum(L, k, lo, hi), threshold); });
+        cell(r, o + x) = value(pix(0, x), num.at(lo, hi, [&] { return sum(k - 1 - r, k, k - hi, k - lo); }), dx);
+      }
     }
   }
   // Left and right strips, rows clipped by I(y).
-  for (int32_t y = 0; y < h; ++y) {
-    const int32_t i0 = imax(0, o - y), i1 = imin(k, h + L - y);
-    if (o > 0) {
-      const float d = normaliser(sum(i0, i1, L, k), threshold);
-      for (int32_t c = 0; c < o; ++c) cell(o + y, c) = value(pix(y, 0), sum(i0, i1, k - 1 - c, k), d);
+  auto iLo = [&](int32_t y) { return imax(0, o - y); };
+  auto iHi = [&](int32_t y) { return imin(k, h + L - y); };
+  for (int32_t c = 0; c < o; ++c) {
+    SetCache d, num;
+    for (int32_t y = 0; y < h; ++y) {
+      const int32_t i0 = iLo(y), i1 = iHi(y);
+      const float dy = d.at(i0, i1, [&] { return normaliser(sum(i0, i1, L, k), threshold); });
+      cell(o + y, c) = value(pix(y, 0), num.at(i0, i1, [&] { return sum(i0, i1, k - 1 - c, k); }), dy);
     }
-    if (L > 0) {
-      const float d = normaliser(sum(i0, i1, 0, L + 1), threshold);
-      for (int32_t c = 0; c < L; ++c) cell(o + y, right0 - c) = value(pix(y, w - 1), sum(i0, i1, 0, c + 1), d);
+  }
+  for (int32_t c = 0; c < L; ++c) {
+    SetCache d, num;
+    for (int32_t y = 0; y < h; ++y) {
+      const int32_t i0 = iLo(y), i1 = iHi(y);
+      const float dy = d.at(i0, i1, [&] { return normaliser(sum(i0, i1, 0, L + 1), threshold); });
+      cell(o + y, right0 - c) = value(pix(y, w - 1), num.at(i0, i1, [&] { return sum(i0, i1, 0, c + 1); }), dy);
     }
   }
   // Bottom rows, kernel rows [0, m), denominators over rows [0, L].
@@ -93,10 +121,13 @@ void ownDeconvExtendBorder_32f(const float* src, int32_t srcStep, int32_t pixelS
       for (int32_t c = 0; c < L; ++c)
         cell(bottom0 - m, right0 - c) = value(pix(h - 1, w - 1), sum(0, m, 0, c + 1), dBR);
     }
-    for (int32_t x = 0; x < w; ++x) {
-      const float d = normaliser(sum(0, L + 1, jLo(x), jHi(x)), threshold);
-      for (int32_t m = 1; m <= L; ++m)
-        cell(bottom0 - m, o + x) = value(pix(h - 1, x), sum(0, m, k - jHi(x), k - jLo(x)), d);
+    for (int32_t m = 1; m <= L; ++m) {
+      SetCache d, num;
+      for (int32_t x = 0; x < w; ++x) {
+        const int32_t lo = jLo(x), hi = jHi(x);
+        const float dx = d.at(lo, hi, [&] { return normaliser(sum(0, L + 1, lo, hi), threshold); });
+        cell(bottom0 - m, o + x) = value(pix(h - 1, x), num.at(lo, hi, [&] { return sum(0, m, k - hi, k - lo); }), dx);
+      }
     }
   }
 }
