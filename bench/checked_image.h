@@ -34,26 +34,17 @@ void checkedPair(const std::string& name, const std::string& rival, int pixelByt
 // The same against OpenCV (one thread), as vsOpenCv does without the check.
 template <class Wyq, class Cv>
 void checkedVsOpenCv(const std::string& name, const char* wyqName, int pixelBytes, Wyq wyq, Cv cv,
-<<<<<<< HEAD
-                     const Verify& verify, Sizes sizes = {}) {
-  if (!wyqSymbol(wyqName)) return;
-#ifdef WYQ_HAVE_OPENCV4
-  cv::setNumThreads(1);
-  checkedPair(name, "opencv", pixelBytes, wyq, cv, verify, kCheckShape, sizes);
-=======
                      const Verify& verify, ImageShape check = kCheckShape) {
   if (!wyqSymbol(wyqName)) return;
 #ifdef WYQ_HAVE_OPENCV4
   cv::setNumThreads(1);
   checkedPair(name, "opencv", pixelBytes, wyq, cv, verify, check);
->>>>>>> h-vision3
 #else
   (void)check;
   (void)pixelBytes;
   (void)wyq;
   (void)cv;
   (void)verify;
-  (void)sizes;
   skip(name, "OpenCV (pkg-config opencv4) was not found at configure time");
 #endif
 }

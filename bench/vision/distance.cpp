@@ -53,7 +53,7 @@ void chamfer8u(const char* metric, int diagonal, int cvDist) {
         cv::Mat b = l1 ? mat(s, CV_8UC1, 1, dst()) : mat(s, CV_32FC1, 4, dst());
         return [=]() mutable { cv::distanceTransform(a, b, cvDist, 3, l1 ? CV_8U : CV_32F); };
       }),
-      diagonal == 2 ? exactOn<Wyq8u>() : Verify{}, imageSizes(1));
+      diagonal == 2 ? exactOn<Wyq8u>() : Verify{});
 }
 
 // OpenCV's L2 chamfers add 16.16 fixed-point costs (0.955 and 1.3693 for mask 3; 1, 1.4 and 2.1969 for
@@ -77,7 +77,7 @@ void chamfer32f(int size) {
         cv::Mat b = mat(s, CV_32FC1, 4, dst());
         return [=]() mutable { cv::distanceTransform(a, b, cv::DIST_L2, size, CV_32F); };
       }),
-      differentOn<Wyq32f, Wyq8u>(size == 3 ? 2.1e-5 : 1.9e-5), imageSizes(1));
+      differentOn<Wyq32f, Wyq8u>(size == 3 ? 2.1e-5 : 1.9e-5));
 }
 
 void exact() {
@@ -99,7 +99,7 @@ void exact() {
         cv::Mat b = mat(s, CV_32FC1, 4, dst());
         return [=]() mutable { cv::distanceTransform(a, b, cv::DIST_L2, cv::DIST_MASK_PRECISE, CV_32F); };
       }),
-      exactOn<Wyq8u>(), imageSizes(1));
+      exactOn<Wyq8u>());
 }
 
 #ifdef WYQ_HAVE_OPENCV4

@@ -45,7 +45,7 @@ void copySubpix(const char* fn, int cvSrc, int cvDst, const Verify& verify) {
         const cv::Point2f c(kDx + (s.width - 2) * 0.5f, kDy + (s.height - 2) * 0.5f);
         return [=]() mutable { cv::getRectSubPix(a, b.size(), c, b, b.type()); };
       }),
-      verify, imageSizes(ps));
+      verify);
 }
 
 // The samples of the line from (0, 0) to (x2, y2): the major axis x only when |dx| > |dy|; the error starts
