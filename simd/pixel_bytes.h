@@ -49,6 +49,16 @@ constexpr JoinBytes3<E> kJoinBytes3{};
 // independent pixels (or pairs kept within four-pixel runs) takes them split in spread order and joins
 // them in spread order, and needs no block exchange on either side.
 
+// The even and odd bytes of part0 then part1 (32-byte registers: each holds one 16-byte block of each
+// 32 bytes of the run, part0 the first, part1 the second), by 64-bit unpacks after the in-block split.
+template <class V>
+WYQ_SIMD_INLINE void splitBytes2Parts(V part0, V part1, V (&c)[2]) {
+  static constexpr uint8_t split[16] = {0, 2, 4, 6, 8, 10, 12, 14, 1, 3, 5, 7, 9, 11, 13, 15};
+  typedef Vec<uint64_t, sizeof(V)> U64;
+  const U64 a = as<U64>(shuffleBytes(part0, split)), b = as<U64>(shuffleBytes(part1, split));
+  c[0] = as<V>(interleaveLo(a, b));
+  c[1] = as<V>(interleaveHi(a, b));
+}
 // The sizeof(V) pixels of two bytes at p (or pairs of bytes: the even and odd bytes of a row) into one
 // byte register per channel, pixels in lane order: each 16 bytes to their even bytes then odd bytes, then
 // 64-bit unpacks; a 32-byte register takes blocks 0 and 2, and 1 and 3, so the unpacks give lane order.
@@ -57,17 +67,25 @@ constexpr JoinBytes3<E> kJoinBytes3{};
 template <bool Spread = false, class V>
 WYQ_SIMD_INLINE void splitBytes2(const void* p, V (&c)[2]) {
   static_assert(sizeof(typename Lanes<V>::T) == 1, "byte lanes");
-  static constexpr uint8_t split[16] = {0, 2, 4, 6, 8, 10, 12, 14, 1, 3, 5, 7, 9, 11, 13, 15};
-  typedef Vec<uint64_t, sizeof(V)> U64;
   const uint8_t* q = static_cast<const uint8_t*>(p);
   auto part = [&](int k) {  // the k-th of the two registers the unpacks join
     if constexpr (Spread && sizeof(V) == 32)
       return fromNat<V>(_mm256_permute4x64_epi64(nat(load<V>(q + 32 * k)), 0xD8));
     else return loadHalves<V>(q + 16 * k, q + 32 + 16 * k);
   };
-  const U64 a = as<U64>(shuffleBytes(part(0), split)), b = as<U64>(shuffleBytes(part(1), split));
-  c[0] = as<V>(interleaveLo(a, b));
-  c[1] = as<V>(interleaveHi(a, b));
+  splitBytes2Parts(part(0), part(1), c);
+}
+// The same, lane order, from the 2·sizeof(V) bytes already in registers: lo the first sizeof(V), hi the
+// rest (a 32-byte register's blocks exchanged across the two first, as the loads above place them).
+template <class V>
+WYQ_SIMD_INLINE void splitBytes2(V lo, V hi, V (&c)[2]) {
+  static_assert(sizeof(typename Lanes<V>::T) == 1, "byte lanes");
+  if constexpr (sizeof(V) == 32) {
+    const __m256i x = nat(lo), y = nat(hi);
+    splitBytes2Parts(fromNat<V>(_mm256_permute2x128_si256(x, y, 0x20)), fromNat<V>(_mm256_permute2x128_si256(x, y, 0x31)), c);
+  } else {
+    splitBytes2Parts(lo, hi, c);
+  }
 }
 // The sizeof(V) pixels of three bytes at p into one byte register per channel, pixels in lane order (a
 // 32-byte register takes its upper half's 16 pixels from 48 bytes further on); exactly 3·sizeof(V) bytes
@@ -139,6 +157,17 @@ WYQ_SIMD_INLINE void joinBytes4(void* p, V a, V b, V c, V d) {
     store(q + 2 * sizeof(V), p2);
     store(q + 3 * sizeof(V), p3);
   }
+}
+
+// ---- byte rows interleaved and parted ----------------------------------------------------------------------
+
+// The byte lanes of a and b interleaved in lane order, a's first: exactly 2·sizeof(V) bytes at p.
+template <class V>
+WYQ_SIMD_INLINE void zipBytes(void* p, V a, V b) {
+  static_assert(sizeof(typename Lanes<V>::T) == 1, "byte lanes");
+  uint8_t* q = static_cast<uint8_t*>(p);
+  store(q, zipLo(a, b));
+  store(q + sizeof(V), zipHi(a, b));
 }
 
 }  // namespace simd

@@ -6,7 +6,8 @@
 // RGB), 4:2:0 and 4:2:2 planes, two planes, packed 4:2:2 and 4:4:4 planes, BT.709 beside BT.601. The
 // formulas differ between the libraries: OpenCV's rows time the work and check nothing, libyuv's BT.601
 // rows say how far its bytes (6-bit chroma coefficients) are from wyq's, and plain loops of wyq's own
-// formula race the packed 4:2:2 and the 4:4:4 forms, checked to the byte.
+// formula race the four-byte 4:2:0 (planes and two planes), the 4:2:2 planes, the packed 4:2:2 and the 4:4:4
+// forms, checked to the byte. The libyuv rows and their loops also run at a whole 640 x 480 image.
 #include "bench_support.h"
 #include "image/image_bench.h"
 #include "color/lumachroma_bench.h"
@@ -128,16 +129,40 @@ void registerLumaChromaCases() {
 #define WYQ_YUV(...) [](const ImageShape&) { return [] {}; }
 #endif
 
+// The plain loop of wyq's formula over luma rows and chroma samples: a chroma row for RowsDiv luma rows, a
+// sample for ColsDiv pixels, Pitch bytes apart (1: planes, 2: one plane of pairs), to Bpp-byte B, G, R (A)
+// pixels.
+template <int Bpp, int ColsDiv, int RowsDiv, int Pitch>
+[[gnu::noinline]] void decodePlanesLoop(const uint8_t* l, int32_t ls, const uint8_t* u, const uint8_t* v, int32_t cs,
+                                        uint8_t* d, int32_t ds, int w, int h) {
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* __restrict a = l + static_cast<size_t>(y) * ls;
+    const uint8_t* __restrict cu = u + static_cast<size_t>(y / RowsDiv) * cs;
+    const uint8_t* __restrict cv = v + static_cast<size_t>(y / RowsDiv) * cs;
+    uint8_t* __restrict o = d + static_cast<size_t>(y) * ds;
+    for (int x = 0; x < w; ++x) {
+      const int k = x / ColsDiv * Pitch;
+      Bt601Formula::bgra<Bpp>(a[x], cu[k], cv[k], 255, o + Bpp * x);
+    }
+  }
+}
+using DecodeLoop = void (*)(const uint8_t*, int32_t, const uint8_t*, const uint8_t*, int32_t, uint8_t*, int32_t, int, int);
+
 // Three planes (4:2:0 when rowsDiv is 2, 4:2:2 when 1, 4:4:4 with chromaDiv 1) to dstBytes-byte pixels;
-// `verify` says how the bytes compare.
+// `verify` says how the bytes compare with libyuv's, and `loop`, where given, races the plain loop too.
 template <class F, class G>
 void planesVsYuv(const char* name, const char* wyqName, int chromaDiv, int rowsDiv, int dstBytes, F call, G rival,
-                 const Verify& verify = differentOn<Wyq8u>(kYuvDecodeDiff)) {
-  vsLibyuv(name, wyqName, 1,
-           [=](const ImageShape& s) {
-             const Planes pl(s, chromaDiv, s.height / rowsDiv);
-             return [=] { call(pl.p, pl.steps, dst(), s.step(dstBytes), Size2D{s.width, s.height}); };
-           },
+                 DecodeLoop loop, const Verify& verify = differentOn<Wyq8u>(kYuvDecodeDiff)) {
+  const auto wyq = [=](const ImageShape& s) {
+    const Planes pl(s, chromaDiv, s.height / rowsDiv);
+    return [=] { call(pl.p, pl.steps, dst(), s.step(dstBytes), Size2D{s.width, s.height}); };
+  };
+  if (loop)
+    vsFormulaLoop(name, wyqName, 1, wyq, [=](const ImageShape& s) {
+      const Planes pl(s, chromaDiv, s.height / rowsDiv);
+      return [=] { loop(pl.p[0], pl.steps[0], pl.p[1], pl.p[2], pl.steps[1], dst(), s.step(dstBytes), s.width, s.height); };
+    });
+  vsLibyuv(name, wyqName, 1, wyq,
            WYQ_YUV([=](const ImageShape& s) {
              const Planes pl(s, chromaDiv, s.height / rowsDiv);
              return [=] {
@@ -149,17 +174,23 @@ void planesVsYuv(const char* name, const char* wyqName, int chromaDiv, int rowsD
   (void)rival;
 }
 
-// Luma and one interleaved chroma plane of half the rows.
+// Luma and one interleaved chroma plane of half the rows, against libyuv and the plain loop (`crFirst`:
+// the pairs are Cr, Cb).
 template <class F, class G>
-void twoPlanesVsYuv(const char* name, const char* wyqName, int dstBytes, F call, G rival) {
-  vsLibyuv(name, wyqName, 1,
-           [=](const ImageShape& s) {
-             const int32_t step = s.step(1);
-             return [=] {
-               call(src(), step, src() + static_cast<size_t>(step) * s.height, step, dst(), s.step(dstBytes),
-                    Size2D{s.width, s.height});
-             };
-           },
+void twoPlanesVsYuv(const char* name, const char* wyqName, int dstBytes, bool crFirst, F call, G rival, DecodeLoop loop) {
+  const auto wyq = [=](const ImageShape& s) {
+    const int32_t step = s.step(1);
+    return [=] {
+      call(src(), step, src() + static_cast<size_t>(step) * s.height, step, dst(), s.step(dstBytes),
+           Size2D{s.width, s.height});
+    };
+  };
+  vsFormulaLoop(name, wyqName, 1, wyq, [=](const ImageShape& s) {
+    const int32_t step = s.step(1);
+    const uint8_t* c = src() + static_cast<size_t>(step) * s.height;
+    return [=] { loop(src(), step, c + crFirst, c + !crFirst, step, dst(), s.step(dstBytes), s.width, s.height); };
+  });
+  vsLibyuv(name, wyqName, 1, wyq,
            WYQ_YUV([=](const ImageShape& s) {
              const int32_t step = s.step(1);
              return [=] {
@@ -200,18 +231,6 @@ void packedVsYuv(const char* name, const char* wyqName, F call, G rival) {
   (void)rival;
 }
 
-// Planes of Y, Cb and Cr with one step to BGRA, the plain loop.
-[[gnu::noinline]] void decode444Loop(const Wyq8u* const* p, int32_t step, uint8_t* d, int32_t ds, int w, int h) {
-  for (int y = 0; y < h; ++y) {
-    const size_t at = static_cast<size_t>(y) * step;
-    const uint8_t* __restrict l = p[0] + at;
-    const uint8_t* __restrict u = p[1] + at;
-    const uint8_t* __restrict v = p[2] + at;
-    uint8_t* __restrict o = d + static_cast<size_t>(y) * ds;
-    for (int x = 0; x < w; ++x) Bt601Formula::bgra(l[x], u[x], v[x], 255, o + 4 * x);
-  }
-}
-
 #ifdef WYQ_HAVE_LIBYUV
 #define WYQ_YUV_FN(f) libyuv::f
 #else
@@ -226,7 +245,8 @@ void registerLibyuvCases() {
     return [=](const Wyq8u* const* p, const int32_t* st, Wyq8u* d, int32_t ds, Size2D r) { f(p, st, d, ds, r, 255); };
   };
   if (auto f = wyqFunction<P3C4>("wyqiYCbCr420ToBGR_8u_P3C4R"))
-    planesVsYuv("YCbCr420ToBGR_8u_P3C4R", "wyqiYCbCr420ToBGR_8u_P3C4R", 2, 2, 4, alpha(f), WYQ_YUV_FN(I420ToARGB));
+    planesVsYuv("YCbCr420ToBGR_8u_P3C4R", "wyqiYCbCr420ToBGR_8u_P3C4R", 2, 2, 4, alpha(f), WYQ_YUV_FN(I420ToARGB),
+                decodePlanesLoop<4, 2, 2, 1>);
   // The YCrCb name takes its Cr plane second: the planes exchanged, both sides decode the same image.
   if (auto f = wyqFunction<P3C4>("wyqiYCrCb420ToRGB_8u_P3C4R"))
     planesVsYuv("YCrCb420ToRGB_8u_P3C4R", "wyqiYCrCb420ToRGB_8u_P3C4R", 2, 2, 4,
@@ -235,47 +255,37 @@ void registerLibyuvCases() {
                   const int32_t qs[3] = {st[0], st[2], st[1]};
                   f(q, qs, d, ds, r, 255);
                 },
-                WYQ_YUV_FN(I420ToABGR));
+                WYQ_YUV_FN(I420ToABGR), nullptr);
   if (auto f = wyqFunction<P3C3>("wyqiYCbCr420ToBGR_8u_P3C3R"))
-    planesVsYuv("YCbCr420ToBGR_8u_P3C3R", "wyqiYCbCr420ToBGR_8u_P3C3R", 2, 2, 3, f, WYQ_YUV_FN(I420ToRGB24));
+    planesVsYuv("YCbCr420ToBGR_8u_P3C3R", "wyqiYCbCr420ToBGR_8u_P3C3R", 2, 2, 3, f, WYQ_YUV_FN(I420ToRGB24), nullptr);
   if (auto f = wyqFunction<P3C3>("wyqiYCbCr420ToRGB_8u_P3C3R"))
-    planesVsYuv("YCbCr420ToRGB_8u_P3C3R", "wyqiYCbCr420ToRGB_8u_P3C3R", 2, 2, 3, f, WYQ_YUV_FN(I420ToRAW));
+    planesVsYuv("YCbCr420ToRGB_8u_P3C3R", "wyqiYCbCr420ToRGB_8u_P3C3R", 2, 2, 3, f, WYQ_YUV_FN(I420ToRAW), nullptr);
   // libyuv's BT.709 is studio range, wyq's this full-range luma: the same work, not compared.
   if (auto f = wyqFunction<P3C4>("wyqiYCbCr420ToBGR_709HDTV_8u_P3C4R"))
     planesVsYuv("YCbCr420ToBGR_709HDTV_8u_P3C4R", "wyqiYCbCr420ToBGR_709HDTV_8u_P3C4R", 2, 2, 4, alpha(f),
-                WYQ_YUV_FN(H420ToARGB), Verify{});
+                WYQ_YUV_FN(H420ToARGB), nullptr, Verify{});
+  // wyq's planar 4:2:2 BT.601 decoder writes three-byte pixels: the 4:2:2 row is libyuv's three-byte form.
   if (auto f = wyqFunction<P3C3>("wyqiYCbCr422ToBGR_8u_P3C3R"))
-    planesVsYuv("YCbCr422ToBGR_8u_P3C3R", "wyqiYCbCr422ToBGR_8u_P3C3R", 2, 1, 3, f, WYQ_YUV_FN(I422ToRGB24));
-  if (auto f = wyqFunction<P3C4Steps>("wyqiYCbCrToBGR_8u_P3C4R")) {
-    const auto call = [=](const Wyq8u* const* p, const int32_t* st, Wyq8u* d, int32_t ds, Size2D r) {
-      f(p, st[0], d, ds, r, 255);
+    planesVsYuv("YCbCr422ToBGR_8u_P3C3R", "wyqiYCbCr422ToBGR_8u_P3C3R", 2, 1, 3, f, WYQ_YUV_FN(I422ToRGB24),
+                decodePlanesLoop<3, 2, 1, 1>);
+  if (auto f = wyqFunction<P3C4Steps>("wyqiYCbCrToBGR_8u_P3C4R"))
+    planesVsYuv("YCbCrToBGR_8u_P3C4R", "wyqiYCbCrToBGR_8u_P3C4R", 1, 1, 4,
+                [=](const Wyq8u* const* p, const int32_t* st, Wyq8u* d, int32_t ds, Size2D r) { f(p, st[0], d, ds, r, 255); },
+                WYQ_YUV_FN(I444ToARGB), decodePlanesLoop<4, 1, 1, 1>);
+  const auto alpha2 = [](auto f) {
+    return [=](const Wyq8u* y, int32_t ys, const Wyq8u* c, int32_t cs, Wyq8u* d, int32_t ds, Size2D r) {
+      f(y, ys, c, cs, d, ds, r, 255);
     };
-    planesVsYuv("YCbCrToBGR_8u_P3C4R", "wyqiYCbCrToBGR_8u_P3C4R", 1, 1, 4, call, WYQ_YUV_FN(I444ToARGB));
-    vsFormulaLoop(
-        "YCbCrToBGR_8u_P3C4R", "wyqiYCbCrToBGR_8u_P3C4R", 1,
-        [=](const ImageShape& s) {
-          const Planes pl(s, 1, s.height);
-          return [=] { call(pl.p, pl.steps, dst(), s.step(4), Size2D{s.width, s.height}); };
-        },
-        [](const ImageShape& s) {
-          const Planes pl(s, 1, s.height);
-          return [=] { decode444Loop(pl.p, pl.steps[0], dst(), s.step(4), s.width, s.height); };
-        });
-  }
+  };
   if (auto f = wyqFunction<P2C4>("wyqiYCbCr420ToBGR_8u_P2C4R"))
-    twoPlanesVsYuv("YCbCr420ToBGR_8u_P2C4R", "wyqiYCbCr420ToBGR_8u_P2C4R", 4,
-                   [=](const Wyq8u* y, int32_t ys, const Wyq8u* c, int32_t cs, Wyq8u* d, int32_t ds, Size2D r) {
-                     f(y, ys, c, cs, d, ds, r, 255);
-                   },
-                   WYQ_YUV_FN(NV12ToARGB));
+    twoPlanesVsYuv("YCbCr420ToBGR_8u_P2C4R", "wyqiYCbCr420ToBGR_8u_P2C4R", 4, false, alpha2(f), WYQ_YUV_FN(NV12ToARGB),
+                   decodePlanesLoop<4, 2, 2, 2>);
   if (auto f = wyqFunction<P2C4>("wyqiYCrCb420ToBGR_8u_P2C4R"))
-    twoPlanesVsYuv("YCrCb420ToBGR_8u_P2C4R", "wyqiYCrCb420ToBGR_8u_P2C4R", 4,
-                   [=](const Wyq8u* y, int32_t ys, const Wyq8u* c, int32_t cs, Wyq8u* d, int32_t ds, Size2D r) {
-                     f(y, ys, c, cs, d, ds, r, 255);
-                   },
-                   WYQ_YUV_FN(NV21ToARGB));
+    twoPlanesVsYuv("YCrCb420ToBGR_8u_P2C4R", "wyqiYCrCb420ToBGR_8u_P2C4R", 4, true, alpha2(f), WYQ_YUV_FN(NV21ToARGB),
+                   decodePlanesLoop<4, 2, 2, 2>);
   if (auto f = wyqFunction<P2C3>("wyqiYCbCr420ToBGR_8u_P2C3R"))
-    twoPlanesVsYuv("YCbCr420ToBGR_8u_P2C3R", "wyqiYCbCr420ToBGR_8u_P2C3R", 3, f, WYQ_YUV_FN(NV12ToRGB24));
+    twoPlanesVsYuv("YCbCr420ToBGR_8u_P2C3R", "wyqiYCbCr420ToBGR_8u_P2C3R", 3, false, f, WYQ_YUV_FN(NV12ToRGB24),
+                   decodePlanesLoop<3, 2, 2, 2>);
   if (auto f = wyqFunction<C2C4>("wyqiYCbCr422ToBGR_8u_C2C4R"))
     packedVsYuv<true>("YCbCr422ToBGR_8u_C2C4R", "wyqiYCbCr422ToBGR_8u_C2C4R", f, WYQ_YUV_FN(YUY2ToARGB));
   if (auto f = wyqFunction<C2C4>("wyqiCbYCr422ToBGR_8u_C2C4R"))

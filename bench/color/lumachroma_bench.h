@@ -44,6 +44,8 @@ struct OutPlanes : PlaneSet<Wyq8u*> {
 // tail at every vector width.
 constexpr ImageShape kCheckEven{46, 18};
 
+// The cases against libyuv and their plain loops run at the region, the 640 x 480 image and the 1080p
+// image (image/image_bench.h's visionSizes).
 // A case against libyuv over images of srcBytes-byte source pixels: wyq(shape) and yuv(shape) return the
 // callables. libyuv's formulas have 6- and 8-bit coefficients: `verify` (differentOn) has the rows say how
 // far its bytes are from wyq's.
@@ -52,7 +54,7 @@ void vsLibyuv(const std::string& name, const char* wyqName, int srcBytes, Wyq wy
               const Verify& verify = Verify{}) {
   if (!wyqSymbol(wyqName)) return;
 #ifdef WYQ_HAVE_LIBYUV
-  checkedPair(name, "libyuv", srcBytes, wyq, yuv, verify, kCheckEven);
+  checkedPair(name, "libyuv", srcBytes, wyq, yuv, verify, kCheckEven, visionSizes(srcBytes));
 #else
   (void)srcBytes;
   (void)wyq;
@@ -67,7 +69,7 @@ void vsLibyuv(const std::string& name, const char* wyqName, int srcBytes, Wyq wy
 template <class Wyq, class Loop>
 void vsFormulaLoop(const std::string& name, const char* wyqName, int srcBytes, Wyq wyq, Loop loop) {
   if (!wyqSymbol(wyqName)) return;
-  checkedPair(name, "loop", srcBytes, wyq, loop, exactOn<Wyq8u>(), kCheckEven);
+  checkedPair(name, "loop", srcBytes, wyq, loop, exactOn<Wyq8u>(), kCheckEven, visionSizes(srcBytes));
 }
 
 // The BT.601 studio-range formulas as a user would write them from their definition: Y and, over a group
@@ -84,13 +86,14 @@ struct Bt601Formula {
     return static_cast<uint8_t>((28770 * r - 24117 * g - 4653 * b + (257 << (15 + S))) >> (16 + S));
   }
   static uint8_t clamp(int v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
-  // B, G, R, alpha of luma y with chroma u, v (Cb and Cr) at q.
+  // B, G, R (and with Bpp 4 alpha) of luma y with chroma u, v (Cb and Cr) at q.
+  template <int Bpp = 4>
   static void bgra(int y, int u, int v, uint8_t alpha, uint8_t* q) {
     const int l = 76284 * (y - 16), cu = u - 128, cv = v - 128;
     q[0] = clamp((l + 132186 * cu + 32768) >> 16);
     q[1] = clamp((l - 25690 * cu - 53281 * cv + 32768) >> 16);
     q[2] = clamp((l + 104595 * cv + 32768) >> 16);
-    q[3] = alpha;
+    if (Bpp == 4) q[3] = alpha;
   }
 };
 

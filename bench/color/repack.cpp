@@ -1,7 +1,7 @@
-// The sample-copy repacking conversions against libyuv, one thread, at 1920 x 1080 and 3840 x 2160 (a
-// case's size is its luma bytes): 4:2:0 planes to and from two-plane, 4:2:2 planes to and from packed, 4:2:0
-// planes to packed 4:2:2, and packed 4:2:2 to 4:2:0 (libyuv averages the two rows' chroma where ours keeps
-// the even row's: speed only).
+// The sample-copy repacking conversions against libyuv, one thread, at 640 x 480, 1920 x 1080 and
+// 3840 x 2160 (a case's size is its luma bytes): 4:2:0 planes to and from two-plane, 4:2:2 planes to and
+// from packed, 4:2:0 planes to packed 4:2:2, and packed 4:2:2 in both byte orders to 4:2:0 (libyuv averages
+// the two rows' chroma where ours keeps the even row's: speed only).
 #include "bench_support.h"
 #include "wyq/wyqcolor.h"
 
@@ -15,7 +15,9 @@ namespace {
 struct Frame {
   int w, h;
 };
-inline Frame frameOf(size_t bytes) { return bytes == size_t(1920) * 1080 ? Frame{1920, 1080} : Frame{3840, 2160}; }
+inline Frame frameOf(size_t bytes) {
+  return bytes == size_t(640) * 480 ? Frame{640, 480} : bytes == size_t(1920) * 1080 ? Frame{1920, 1080} : Frame{3840, 2160};
+}
 
 // The planes of a frame in the benchmark buffers: luma, then two chroma planes (or one pair plane), packed.
 struct Planes {
@@ -31,7 +33,7 @@ void vsLibyuv(const char* name, const char* wyqName, Wyq wyq, Yuv yuv) {
   registerPair(
       name, "libyuv", [=](size_t bytes) { const Frame f = frameOf(bytes); return [=] { wyq(f, inputs(f), outputs(f)); }; },
       [=](size_t bytes) { const Frame f = frameOf(bytes); return [=] { yuv(f, inputs(f), outputs(f)); }; },
-      Sizes{size_t(1920) * 1080, size_t(3840) * 2160});
+      Sizes{size_t(640) * 480, size_t(1920) * 1080, size_t(3840) * 2160});
 #else
   (void)wyq;
   (void)yuv;
@@ -118,6 +120,12 @@ void registerRepackCases() {
              [=](Frame f, Planes in, Planes out) { WYQ_OUT(out); fn(in.p, 2 * f.w, ol, ost, Size2D{f.w, f.h}); },
              WYQ_YUV([](Frame f, Planes in, Planes out) {
                libyuv::YUY2ToI420(in.p, 2 * f.w, out.y, f.w, out.u, f.w / 2, out.v, f.w / 2, f.w, f.h);
+             }));
+  if (auto fn = wyqFunction<C2P3>("wyqiCbYCr422ToYCbCr420_8u_C2P3R"))
+    vsLibyuv("CbYCr422ToYCbCr420_8u_C2P3R", "wyqiCbYCr422ToYCbCr420_8u_C2P3R",
+             [=](Frame f, Planes in, Planes out) { WYQ_OUT(out); fn(in.p, 2 * f.w, ol, ost, Size2D{f.w, f.h}); },
+             WYQ_YUV([](Frame f, Planes in, Planes out) {
+               libyuv::UYVYToI420(in.p, 2 * f.w, out.y, f.w, out.u, f.w / 2, out.v, f.w / 2, f.w, f.h);
              }));
 }
 #undef WYQ_PLANES

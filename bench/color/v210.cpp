@@ -1,7 +1,7 @@
 // v210 decoding (10-bit 4:2:2, three samples to a 32-bit word, six pixels to four words) to packed 5-6-5
 // BGR and RGB words and to 16-bit gray, against the plain loop of the same single-precision BT.709
-// arithmetic compiled with the build's flags, at the 64 x 64 region and the whole 1920 x 1080 image (a
-// case's size is the bytes of its 16-bit destination). Checked to the bit.
+// arithmetic compiled with the build's flags, at the 64 x 64 region and the whole 640 x 480 and 1920 x 1080
+// images (a case's size is the bytes of its 16-bit destination). Checked to the bit.
 #include <cstdint>
 #include <string>
 
@@ -73,7 +73,7 @@ void registerV210Cases() {
                       s.height, kind);
           };
         },
-        exactOn<Wyq32u>());
+        exactOn<Wyq32u>(), kCheckShape, visionSizes(2));
   }
 }
 

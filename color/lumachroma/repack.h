@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "color/lumachroma/lumachroma.h"
+#include "simd/pixel_bytes.h"
 
 WYQ_NS_BEGIN
 namespace color {
@@ -90,9 +91,19 @@ struct Scratch {
   uint8_t y[kChunk], c0[kChunk / 2], c1[kChunk / 2];
 };
 
-// cn byte pairs of q split into a (first bytes) and b (second bytes).
+// cn byte pairs of q split into a (first bytes) and b (second bytes): a register of pairs' bytes at a
+// time, the rest one pair at a time.
 inline void splitPairs(const uint8_t* __restrict q, uint8_t* __restrict a, uint8_t* __restrict b, size_t cn) {
-  for (size_t k = 0; k < cn; ++k) a[k] = q[2 * k], b[k] = q[2 * k + 1];
+  using V = simd::VU8;
+  constexpr size_t kN = sizeof(V);
+  size_t k = 0;
+  for (; k + kN <= cn; k += kN) {
+    V c[2];
+    simd::splitBytes2(q + 2 * k, c);
+    simd::store(a + k, c[0]);
+    simd::store(b + k, c[1]);
+  }
+  for (; k < cn; ++k) a[k] = q[2 * k], b[k] = q[2 * k + 1];
 }
 
 template <class T>
@@ -103,12 +114,32 @@ inline Pieces take(const PackedSide<T>& s, intptr_t ly, intptr_t, size_t x0, siz
   uint8_t* __restrict y = ty;
   uint8_t* __restrict c0 = tc0;
   uint8_t* __restrict c1 = tc1;
+  // With 32-byte registers, a register of groups at a time: the even and odd bytes part luma from the
+  // chroma pairs, which part again into the two components; the groups past the last whole register go one
+  // at a time. (With 16-byte registers the compiled loops below ran 3-9 % faster than the register form.)
+  using V = simd::VU8;
+  constexpr size_t kN = sizeof(V);
+  const int yi = o.y0;  // luma in the even bytes (0) or the odd bytes (1)
+  const bool cbFirst = o.y0 == 1 || o.c1 == 1;
+  uint8_t* __restrict ca = cbFirst ? c0 : c1;
+  uint8_t* __restrict cb = cbFirst ? c1 : c0;
+  size_t k = 0;
+  for (; kN == 32 && k + kN <= n / 2; k += kN) {
+    V a[2], b[2], c[2];
+    simd::splitBytes2(p + 4 * k, a);
+    simd::splitBytes2(p + 4 * k + 2 * kN, b);
+    simd::store(y + 2 * k, a[yi]);
+    simd::store(y + 2 * k + kN, b[yi]);
+    simd::splitBytes2(a[1 - yi], b[1 - yi], c);
+    simd::store(ca + k, c[0]);
+    simd::store(cb + k, c[1]);
+  }
   if (o.y0 == 0 && o.c1 == 1) {  // Y0 Cb Y1 Cr
-    for (size_t k = 0; k < n / 2; ++k) y[2 * k] = p[4 * k], c0[k] = p[4 * k + 1], y[2 * k + 1] = p[4 * k + 2], c1[k] = p[4 * k + 3];
+    for (; k < n / 2; ++k) y[2 * k] = p[4 * k], c0[k] = p[4 * k + 1], y[2 * k + 1] = p[4 * k + 2], c1[k] = p[4 * k + 3];
   } else if (o.y0 == 1) {  // Cb Y0 Cr Y1
-    for (size_t k = 0; k < n / 2; ++k) c0[k] = p[4 * k], y[2 * k] = p[4 * k + 1], c1[k] = p[4 * k + 2], y[2 * k + 1] = p[4 * k + 3];
+    for (; k < n / 2; ++k) c0[k] = p[4 * k], y[2 * k] = p[4 * k + 1], c1[k] = p[4 * k + 2], y[2 * k + 1] = p[4 * k + 3];
   } else {  // Y0 Cr Y1 Cb
-    for (size_t k = 0; k < n / 2; ++k) y[2 * k] = p[4 * k], c1[k] = p[4 * k + 1], y[2 * k + 1] = p[4 * k + 2], c0[k] = p[4 * k + 3];
+    for (; k < n / 2; ++k) y[2 * k] = p[4 * k], c1[k] = p[4 * k + 1], y[2 * k + 1] = p[4 * k + 2], c0[k] = p[4 * k + 3];
   }
   return Pieces{ty, {tc0, tc1}};
 }
@@ -147,12 +178,33 @@ inline void put(const PackedSide<uint8_t>& d, intptr_t ly, intptr_t, size_t x0, 
   const uint8_t* __restrict c0 = in.c[0];
   const uint8_t* __restrict c1 = in.c[1];
   const C2Order o = d.o;
+  // A group is a luma pair and a chroma pair, interleaved byte by byte in the order's sense: the chroma
+  // pairs of a register are zipped first, then zipped with the luma (luma first unless the order starts
+  // with chroma). The groups past the last whole register go one at a time.
+  using V = simd::VU8;
+  constexpr size_t kN = sizeof(V);
+  const bool lumaFirst = o.y0 == 0, cbFirst = o.y0 == 1 || o.c1 == 1;
+  const uint8_t* __restrict ca = cbFirst ? c0 : c1;
+  const uint8_t* __restrict cb = cbFirst ? c1 : c0;
+  size_t k = 0;
+  for (; k + kN <= n / 2; k += kN) {
+    const V a = simd::load<V>(ca + k), b = simd::load<V>(cb + k);
+    const V lo = simd::zipLo(a, b), hi = simd::zipHi(a, b);
+    const V y0 = simd::load<V>(y + 2 * k), y1 = simd::load<V>(y + 2 * k + kN);
+    if (lumaFirst) {
+      simd::zipBytes(p + 4 * k, y0, lo);
+      simd::zipBytes(p + 4 * k + 2 * kN, y1, hi);
+    } else {
+      simd::zipBytes(p + 4 * k, lo, y0);
+      simd::zipBytes(p + 4 * k + 2 * kN, hi, y1);
+    }
+  }
   if (o.y0 == 0 && o.c1 == 1) {
-    for (size_t k = 0; k < n / 2; ++k) p[4 * k] = y[2 * k], p[4 * k + 1] = c0[k], p[4 * k + 2] = y[2 * k + 1], p[4 * k + 3] = c1[k];
+    for (; k < n / 2; ++k) p[4 * k] = y[2 * k], p[4 * k + 1] = c0[k], p[4 * k + 2] = y[2 * k + 1], p[4 * k + 3] = c1[k];
   } else if (o.y0 == 1) {
-    for (size_t k = 0; k < n / 2; ++k) p[4 * k] = c0[k], p[4 * k + 1] = y[2 * k], p[4 * k + 2] = c1[k], p[4 * k + 3] = y[2 * k + 1];
+    for (; k < n / 2; ++k) p[4 * k] = c0[k], p[4 * k + 1] = y[2 * k], p[4 * k + 2] = c1[k], p[4 * k + 3] = y[2 * k + 1];
   } else {
-    for (size_t k = 0; k < n / 2; ++k) p[4 * k] = y[2 * k], p[4 * k + 1] = c1[k], p[4 * k + 2] = y[2 * k + 1], p[4 * k + 3] = c0[k];
+    for (; k < n / 2; ++k) p[4 * k] = y[2 * k], p[4 * k + 1] = c1[k], p[4 * k + 2] = y[2 * k + 1], p[4 * k + 3] = c0[k];
   }
 }
 inline void put(const PlanesSide<uint8_t>& d, intptr_t ly, intptr_t cy, size_t x0, size_t n, size_t cn, size_t cx0,
@@ -174,6 +226,38 @@ inline void put(const TwoPlaneSide<uint8_t>& d, intptr_t ly, intptr_t cy, size_t
   }
 }
 
+// Packed 4:2:2 rows to a luma plane and a plane of pairs whose order the packed chroma already has (Cb
+// first for Y0 Cb Y1 Cr and Cb Y0 Cr Y1, Cr first for Y0 Cr Y1 Cb): the even and odd bytes of each row are
+// its luma and its pairs, parted a register at a time, the pairs stored on the rows that carry chroma
+// (every row, or with cRows < h the even ones). w is even.
+inline bool pairsInOrder(const PackedSide<const uint8_t>& s, const TwoPlaneSide<uint8_t>& d) {
+  const bool cbFirst = s.o.y0 == 1 || s.o.c1 == 1;
+  return cbFirst != d.crFirst;
+}
+inline void partPackedRows(const PackedSide<const uint8_t>& s, const TwoPlaneSide<uint8_t>& d, size_t w, intptr_t h,
+                           intptr_t cRows) {
+  using V = simd::VU8;
+  constexpr size_t kN = sizeof(V);
+  const int yi = s.o.y0;  // luma in the even bytes (0) or the odd bytes (1)
+  const bool half = cRows < h;
+  for (intptr_t r = 0; r < h; ++r) {
+    const uint8_t* __restrict p = rowAt(s.p, s.step, r);
+    uint8_t* __restrict y = rowAt(d.py, d.ys, r);
+    uint8_t* __restrict q = !half || (r & 1) == 0 ? rowAt(d.pc, d.cs, half ? r >> 1 : r) : nullptr;
+    size_t x = 0;
+    for (; x + kN <= w; x += kN) {
+      V c[2];
+      simd::splitBytes2(p + 2 * x, c);
+      simd::store(y + x, c[yi]);
+      if (q) simd::store(q + x, c[1 - yi]);
+    }
+    for (; x < w; ++x) {
+      y[x] = p[2 * x + yi];
+      if (q) q[x] = p[2 * x + 1 - yi];
+    }
+  }
+}
+
 // Destination luma rows 0..h-1 (w bytes) and chroma rows 0..cRows-1 of cCols samples by the rule: each luma
 // row r with the chroma row that belongs to it (r, or r/2 for every even r where the destination has half
 // as many chroma rows). The column-keeping rules take the source's chroma row as it is; the others gather
@@ -183,6 +267,9 @@ template <Rule R, class S, class D>
 void moveImage(const S& s, const D& d, size_t w, intptr_t h, intptr_t cRows, size_t cCols, bool stream = false) {
   constexpr bool kKeepsColumns = R == Rule::Same || R == Rule::EvenRows || R == Rule::RepeatRows;
   if (w == 0 || cCols == 0) return;
+  if constexpr (kKeepsColumns && std::is_same_v<S, PackedSide<const uint8_t>> && std::is_same_v<D, TwoPlaneSide<uint8_t>>) {
+    if (w == 2 * cCols && pairsInOrder(s, d)) return partPackedRows(s, d, w, h, cRows);
+  }
   const size_t div = w / cCols;  // destination luma pixels per chroma sample: 2 or 4
   const bool half = cRows < h;
   Scratch t;

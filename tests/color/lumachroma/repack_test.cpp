@@ -1,5 +1,5 @@
 // The repacking conversions against the reference of repack_cases.cpp: every byte of every destination
-// plane at widths 2–33 (to 195 for the filtering forms), 1920 and 1921 and heights around each minimum,
+// plane at widths 2–33 (to 195 for the filtering forms and the packed and paired movers), 1920 and 1921 and heights around each minimum,
 // planes at varying offsets and row gaps in sentinel images (the rounded-off columns and rows and the rows
 // around a slice keep their bytes), sources against guard pages after and before them with chroma planes
 // of exactly their stated size; sizes on both sides of the cache-bypassing thresholds; the check orders
@@ -95,7 +95,8 @@ enum class Mode { Sentinels, GuardedAfter, GuardedBefore };
 
 std::vector<int32_t> layoutsOf(const Case& c) { return c.kind == Kind::Slice ? std::vector<int32_t>{1, 4, 16, 21, 23} : std::vector<int32_t>{21}; }
 
-// The sizes of the sweep: widths 2–33 at heights around the case's minimum, and two wide rows.
+// The sizes of the sweep: widths 2–33 at heights around the case's minimum, and two wide rows; to 195 at
+// one odd height where chroma moves in registers.
 std::vector<Size2D> sweepSizes(const Case& c) {
   std::vector<Size2D> s;
   if (c.kind == Kind::Res) {
@@ -114,7 +115,9 @@ std::vector<Size2D> sweepSizes(const Case& c) {
     for (int h : hs) s.push_back(Size2D{w, h});
   // The filtering forms take whole rows of chroma in vector registers: every chroma length up to three
   // 32-byte registers and one more, at an odd height.
-  if (c.kind == Kind::Int || c.kind == Kind::Up)
+  // The same for the movers that interleave or part packed 4:2:2 and two-plane pairs in registers.
+  const auto pairs = [](L l) { return l == L::C2Y || l == L::C2U || l == L::C2R || l == L::P2 || l == L::P2r; };
+  if (c.kind == Kind::Int || c.kind == Kind::Up || (c.kind == Kind::Move && (pairs(c.src) || pairs(c.dst))))
     for (int w = 34; w <= 2 * (3 * 32 + 1) + 1; ++w) s.push_back(Size2D{w, hs[1]});
   s.push_back(Size2D{1920, hs[0]});
   s.push_back(Size2D{1921, hs[2]});

@@ -1,6 +1,7 @@
 // The colour kernels' pixel loads and stores of the vector layer (two-, three- and four-byte pixels split
-// into channel registers, three- and four-byte pixels joined back, two-byte splits and four-byte joins also
-// in spread order) at every width the build has, against
+// into channel registers, two-, three- and four-byte pixels joined back, two-byte splits and four-byte joins
+// also in spread order, two-byte splits also of bytes already in registers) at every width the build has,
+// against
 // the byte layout itself: rows of every length 0 .. 3 registers + 1 pixels, whole registers by the
 // operation and the rest by plain bytes, at every alignment 0 .. 63, against a no-access page at either end.
 #include <gtest/gtest.h>
@@ -65,27 +66,29 @@ size_t spreadPixel(size_t R, size_t j) {
   return 8 * run + 4 * block + j % 4;
 }
 
-// The layer's split and join of C-byte pixels.
-template <int C, bool Spread, class V>
+// The layer's split and join of C-byte pixels (Regs: two-byte pixels split from two plain loads).
+template <int C, bool Spread, class V, bool Regs = false>
 void split(const uint8_t* p, V (&c)[C]) {
-  if constexpr (C == 2) splitBytes2<Spread>(p, c);
+  if constexpr (C == 2 && Regs) splitBytes2(load<V>(p), load<V>(p + sizeof(V)), c);
+  else if constexpr (C == 2) splitBytes2<Spread>(p, c);
   else if constexpr (C == 3) splitBytes3(p, c);
   else splitBytes4(p, c);
 }
 template <int C, bool Spread, class V>
 void join(uint8_t* p, const V (&c)[C]) {
-  if constexpr (C == 3) joinBytes3(p, c[0], c[1], c[2]);
+  if constexpr (C == 2) zipBytes(p, c[0], c[1]);
+  else if constexpr (C == 3) joinBytes3(p, c[0], c[1], c[2]);
   else joinBytes4<Spread>(p, c[0], c[1], c[2], c[3]);
 }
 
-template <class V, int C, bool Spread = false>
+template <class V, int C, bool Spread = false, bool Regs = false>
 void checkSplit() {
   constexpr size_t R = sizeof(V);
   eachPlacement<C>(3 * R + 1, [](uint8_t* p, size_t n, const Row<C>& row) {
     if (n != 0) std::memcpy(p, row.pixels.data(), C * n);  // an empty row's data() may be null
     for (size_t i = 0; i + R <= n; i += R) {
       V c[C];
-      split<C, Spread>(p + C * i, c);
+      split<C, Spread, V, Regs>(p + C * i, c);
       for (int k = 0; k < C; ++k)
         for (size_t j = 0; j < R; ++j) {
           const size_t x = i + (Spread ? spreadPixel(R, j) : j);
@@ -119,12 +122,14 @@ TEST(PixelBytes, SplitTwoThreeAndFourBytePixels) {
     checkSplit<V, 3>();
     checkSplit<V, 4>();
     checkSplit<V, 2, true>();
+    checkSplit<V, 2, false, true>();
   });
 }
 
-TEST(PixelBytes, JoinThreeAndFourBytePixels) {
+TEST(PixelBytes, JoinTwoThreeAndFourBytePixels) {
   forWidths<uint8_t>([](auto tag) {
     using V = typename decltype(tag)::type;
+    checkJoin<V, 2>();
     checkJoin<V, 3>();
     checkJoin<V, 4>();
     checkJoin<V, 4, true>();
