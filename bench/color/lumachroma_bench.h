@@ -45,7 +45,7 @@ struct OutPlanes : PlaneSet<Wyq8u*> {
 constexpr ImageShape kCheckEven{46, 18};
 
 // The cases against libyuv and their plain loops run at the region, the 640 x 480 image and the 1080p
-// image (image/image_bench.h's visionSizes).
+// image (image/image_bench.h's imageSizes).
 // A case against libyuv over images of srcBytes-byte source pixels: wyq(shape) and yuv(shape) return the
 // callables. libyuv's formulas have 6- and 8-bit coefficients: `verify` (differentOn) has the rows say how
 // far its bytes are from wyq's.
@@ -54,7 +54,7 @@ void vsLibyuv(const std::string& name, const char* wyqName, int srcBytes, Wyq wy
               const Verify& verify = Verify{}) {
   if (!wyqSymbol(wyqName)) return;
 #ifdef WYQ_HAVE_LIBYUV
-  checkedPair(name, "libyuv", srcBytes, wyq, yuv, verify, kCheckEven, visionSizes(srcBytes));
+  checkedPair(name, "libyuv", srcBytes, wyq, yuv, verify, kCheckEven, imageSizes(srcBytes));
 #else
   (void)srcBytes;
   (void)wyq;
@@ -69,7 +69,7 @@ void vsLibyuv(const std::string& name, const char* wyqName, int srcBytes, Wyq wy
 template <class Wyq, class Loop>
 void vsFormulaLoop(const std::string& name, const char* wyqName, int srcBytes, Wyq wyq, Loop loop) {
   if (!wyqSymbol(wyqName)) return;
-  checkedPair(name, "loop", srcBytes, wyq, loop, exactOn<Wyq8u>(), kCheckEven, visionSizes(srcBytes));
+  checkedPair(name, "loop", srcBytes, wyq, loop, exactOn<Wyq8u>(), kCheckEven, imageSizes(srcBytes));
 }
 
 // The BT.601 studio-range formulas as a user would write them from their definition: Y and, over a group
