@@ -40,9 +40,9 @@ inline void toLab(float r, float g, float b, float& L, float& a, float& bb, bool
   if (Scale8) {
     xn = x / 242.366f, yn = y / 255.0f, zn = z / 277.632f;
   } else {
-    xn = atMostOne(static_cast<float>(static_cast<double>(x) / 0.950456023));
+    xn = atMostOne(static_cast<float>(static_cast<double>(x) * kOverWhiteX));
     yn = atMostOne(y);
-    zn = atMostOne(static_cast<float>(static_cast<double>(z) / 1.08875394));
+    zn = atMostOne(static_cast<float>(static_cast<double>(z) * kOverWhiteZ));
   }
   const float fx = cie(xn), fz = cie(zn);
   float fy;
@@ -77,9 +77,9 @@ inline void toLabLanes(simd::VF r, simd::VF g, simd::VF b, simd::VF& L, simd::VF
   } else {
     VD lo, hi;
     simd::widen(x, lo, hi);
-    xn = simd::narrow(lo / 0.950456023, hi / 0.950456023);
+    xn = simd::narrow(lo * kOverWhiteX, hi * kOverWhiteX);
     simd::widen(z, lo, hi);
-    zn = simd::narrow(lo / 1.08875394, hi / 1.08875394);
+    zn = simd::narrow(lo * kOverWhiteZ, hi * kOverWhiteZ);
     xn = lanes::sel(xn > 1.0f, one, xn), yn = lanes::sel(y > 1.0f, one, y), zn = lanes::sel(zn > 1.0f, one, zn);
   }
   const auto root = [&](VF t, VF& f) {
