@@ -370,49 +370,40 @@ template <class T>
   }
 }
 
-// Lab of linear 8-bit RGB: the XYZ sums from the B term, divided by the white, the double cube root
-// narrowed to single above 0.008856 (the CIE line at or below), the 8-bit codes.
-[[gnu::noinline]] void plainLab8u(const uint8_t* s, int ss, uint8_t* d, int ds, int w, int h) {
+// Lab of linear RGB: the XYZ sums from the B term, divided by the white (8u: the 8-bit white in single;
+// 32f: X and Z in double, narrowed, each ratio limited to 1), the double cube root narrowed to single
+// above 0.008856 (the CIE line at or below), for 8u the 8-bit codes. cvtColor's 32f results lie up to
+// 9e-5 away (its cube root is a table spline).
+template <class T>
+[[gnu::noinline]] void plainLab(const T* s, int ss, T* d, int ds, int w, int h) {
   static constexpr float m[3][3] = {{0.412453f, 0.35758f, 0.180423f}, {0.212671f, 0.71516f, 0.072169f},
                                     {0.019334f, 0.119193f, 0.950227f}};
-  auto f = [](float t) { return t > 0.008856f ? static_cast<float>(std::cbrt(static_cast<double>(t))) : 7.787f * t + 0.137931034f; };
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* p = s + static_cast<size_t>(y) * ss;
-    uint8_t* q = d + static_cast<size_t>(y) * ds;
-    for (int x = 0; x < w; ++x) {
-      const float r = p[3 * x], g = p[3 * x + 1], b = p[3 * x + 2];
-      float c[3];
-      for (int k = 0; k < 3; ++k) c[k] = (m[k][2] * b + m[k][1] * g) + m[k][0] * r;
-      const float xn = c[0] / 242.366f, yn = c[1] / 255.0f, zn = c[2] / 277.632f;
-      const float fx = f(xn), fy = f(yn), fz = f(zn);
-      const float L = yn > 0.008856f ? 116.0f * fy - 16.0f : 903.3f * yn;
-      q[3 * x] = static_cast<uint8_t>(static_cast<int32_t>((L * 255.0f) / 100.0f + 0.5f));
-      q[3 * x + 1] = static_cast<uint8_t>(static_cast<int32_t>((fx - fy) * 500.0f + 128.5f));
-      q[3 * x + 2] = static_cast<uint8_t>(static_cast<int32_t>((fy - fz) * 200.0f + 128.5f));
-    }
-  }
-}
-
-// Lab of linear float RGB: X and Z divided by the white in double and narrowed, each ratio limited to 1,
-// the roots as in the 8u loop; cvtColor's results lie up to 9e-5 away (its cube root is a table spline).
-[[gnu::noinline]] void plainLab32f(const float* s, int ss, float* d, int ds, int w, int h) {
-  static constexpr float m[3][3] = {{0.412453f, 0.35758f, 0.180423f}, {0.212671f, 0.71516f, 0.072169f},
-                                    {0.019334f, 0.119193f, 0.950227f}};
+  constexpr bool k8u = std::is_same_v<T, uint8_t>;
   auto f = [](float t) { return t > 0.008856f ? static_cast<float>(std::cbrt(static_cast<double>(t))) : 7.787f * t + 0.137931034f; };
   auto one = [](float t) { return t > 1.0f ? 1.0f : t; };
   for (int y = 0; y < h; ++y) {
-    const float* p = s + static_cast<size_t>(y) * ss;
-    float* q = d + static_cast<size_t>(y) * ds;
+    const T* p = s + static_cast<size_t>(y) * ss;
+    T* q = d + static_cast<size_t>(y) * ds;
     for (int x = 0; x < w; ++x) {
       const float r = p[3 * x], g = p[3 * x + 1], b = p[3 * x + 2];
       float c[3];
       for (int k = 0; k < 3; ++k) c[k] = (m[k][2] * b + m[k][1] * g) + m[k][0] * r;
-      const float xn = one(static_cast<float>(static_cast<double>(c[0]) / 0.950456023)), yn = one(c[1]),
-                  zn = one(static_cast<float>(static_cast<double>(c[2]) / 1.08875394));
+      float xn, yn, zn;
+      if constexpr (k8u) {
+        xn = c[0] / 242.366f, yn = c[1] / 255.0f, zn = c[2] / 277.632f;
+      } else {
+        xn = one(static_cast<float>(static_cast<double>(c[0]) / 0.950456023)), yn = one(c[1]);
+        zn = one(static_cast<float>(static_cast<double>(c[2]) / 1.08875394));
+      }
       const float fx = f(xn), fy = f(yn), fz = f(zn);
-      q[3 * x] = yn > 0.008856f ? 116.0f * fy - 16.0f : 903.3f * yn;
-      q[3 * x + 1] = (fx - fy) * 500.0f;
-      q[3 * x + 2] = (fy - fz) * 200.0f;
+      const float L = yn > 0.008856f ? 116.0f * fy - 16.0f : 903.3f * yn, A = (fx - fy) * 500.0f, B = (fy - fz) * 200.0f;
+      if constexpr (k8u) {
+        q[3 * x] = static_cast<uint8_t>(static_cast<int32_t>((L * 255.0f) / 100.0f + 0.5f));
+        q[3 * x + 1] = static_cast<uint8_t>(static_cast<int32_t>(A + 128.5f));
+        q[3 * x + 2] = static_cast<uint8_t>(static_cast<int32_t>(B + 128.5f));
+      } else {
+        q[3 * x] = L, q[3 * x + 1] = A, q[3 * x + 2] = B;
+      }
     }
   }
 }
@@ -498,8 +489,8 @@ void registerModelCases() {
   vsLoop<Wyq16s>("wyqiHLSToRGB_16s_C3R", plainHlsBack16<Wyq16s>);
   vsLoop<Wyq32f>("wyqiRGBToHLS_32f_C3R", plainHls32f);
   vsLoop<Wyq32f>("wyqiHLSToRGB_32f_C3R", plainHlsBack32f);
-  vsLoop<Wyq8u>("wyqiRGBToLab_8u_C3R", plainLab8u);
-  vsLoop<Wyq32f>("wyqiRGBToLab_32f_C3R", plainLab32f);
+  vsLoop<Wyq8u>("wyqiRGBToLab_8u_C3R", plainLab<Wyq8u>);
+  vsLoop<Wyq32f>("wyqiRGBToLab_32f_C3R", plainLab<Wyq32f>);
 }
 
 const CaseSource kModelCases(registerModelCases);
