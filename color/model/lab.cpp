@@ -5,7 +5,8 @@
 // 0.008856 (the double power's single from cube_root.h; the 64f form and the 16-bit L keep the double
 // power itself) and the CIE linear segment at or below it (a NaN takes the linear segment). Inverse: the cube for every L (there is no
 // linear segment, so Lab black returns as a dark grey), then the XYZ-to-RGB matrix. Every pixel divides
-// exactly, in every column. The 8-bit results of both inverse forms round by adding 0.5 before the
+// exactly, in every column (the float white ratios by products that give the quotients' singles,
+// tables.h). The 8-bit results of both inverse forms round by adding 0.5 before the
 // truncation (without it Lab white from 16 bits would come back as (254, 255, 254)).
 #include <type_traits>
 
