@@ -40,7 +40,8 @@ void gray(const char* name, int ch, int code, int cvDepth) {
       WYQ_CV([=](const ImageShape& s) {
         cv::Mat a = mat(s, CV_MAKETYPE(cvDepth, ch), px, src()), b = mat(s, CV_MAKETYPE(cvDepth, 1), one, dst());
         return [=]() mutable { cv::cvtColor(a, b, code); };
-      }));
+      }),
+      Verify{}, visionSizes(px));
 }
 
 void registerGrayTwistCases() {

@@ -28,14 +28,36 @@ using ToPlanes = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u* const[3], int32_t,
 using FromPlanes = StatusCode (*)(const Wyq8u* const[3], int32_t, Wyq8u*, int32_t, Size2D);
 using YCoCgFwd = StatusCode (*)(const Wyq8u*, int32_t, Wyq16s* const[3], int32_t, Size2D);
 
-// A three-channel packed conversion against cvtColor with `code`.
+// The 32f check source: every slot within [0, 1), the range of the 32f forms' defined input (the shared
+// check fill's magnitudes up to 2^24 and negative values lie outside what either side is meant for).
+void fillUnit(uint8_t* p, size_t bytes, int slot, bool) {
+  float* v = reinterpret_cast<float*>(p);
+  uint32_t x = 2463534242u ^ static_cast<uint32_t>(slot * 40503);
+  for (size_t i = 0; i < bytes / 4; ++i) {
+    x = x * 1664525u + 1013904223u;
+    v[i] = static_cast<float>(x >> 8) * (1.0f / 16777216.0f);
+  }
+}
+
+// The start-up check of a cvtColor row whose rival computes another result: up to `tolerance` apart in
+// any element (8u sources over every value, 32f within [0, 1)).
 template <class T>
-void packed(const char* name, int code, int cvType) {
+Verify cvWithin(double tolerance) {
+  Verify v = differentOn<T>(tolerance);
+  if constexpr (std::is_floating_point_v<T>)
+    for (Fill& f : v.fill) f = &fillUnit;
+  return v;
+}
+
+// A three-channel packed conversion against cvtColor with `code` at the region, 640 x 480 and 1080p, its
+// result within `tolerance` of the rival's.
+template <class T>
+void packed(const char* name, int code, int cvType, double tolerance) {
   const auto fn = wyqFunction<Packed<T>>(name);
   const int px = 3 * static_cast<int>(sizeof(T));
   (void)code;
   (void)cvType;
-  vsOpenCv(
+  checkedVsOpenCv(
       std::string(name + 4), name, px,
       [=](const ImageShape& s) {
         const T* a = reinterpret_cast<const T*>(src());
@@ -45,7 +67,8 @@ void packed(const char* name, int code, int cvType) {
       WYQ_CV([=](const ImageShape& s) {
         cv::Mat a = mat(s, cvType, px, src()), d = mat(s, cvType, px, dst());
         return [=]() mutable { cv::cvtColor(a, d, code); };
-      }));
+      }),
+      cvWithin<T>(tolerance), visionSizes(px));
 }
 
 // The 32f forward LUV form on linear RGB within [0, 1) (the shared sources read as float lie within about
@@ -347,25 +370,55 @@ template <class T>
   }
 }
 
-// Lab of linear 8-bit RGB: the XYZ sums from the B term, divided by the white, the double cube root
-// narrowed to single above 0.008856 (the CIE line at or below), the 8-bit codes.
-[[gnu::noinline]] void plainLab8u(const uint8_t* s, int ss, uint8_t* d, int ds, int w, int h) {
+// Lab of linear RGB: the XYZ sums from the B term, divided by the white (8u: the 8-bit white in single;
+// 32f: X and Z in double, narrowed, each ratio limited to 1), the double cube root narrowed to single
+// above 0.008856 (the CIE line at or below), for 8u the 8-bit codes. cvtColor's 32f results lie up to
+// 9e-5 away (its cube root is a table spline).
+template <class T>
+[[gnu::noinline]] void plainLab(const T* s, int ss, T* d, int ds, int w, int h) {
   static constexpr float m[3][3] = {{0.412453f, 0.35758f, 0.180423f}, {0.212671f, 0.71516f, 0.072169f},
                                     {0.019334f, 0.119193f, 0.950227f}};
+  constexpr bool k8u = std::is_same_v<T, uint8_t>;
   auto f = [](float t) { return t > 0.008856f ? static_cast<float>(std::cbrt(static_cast<double>(t))) : 7.787f * t + 0.137931034f; };
+  auto one = [](float t) { return t > 1.0f ? 1.0f : t; };
   for (int y = 0; y < h; ++y) {
-    const uint8_t* p = s + static_cast<size_t>(y) * ss;
-    uint8_t* q = d + static_cast<size_t>(y) * ds;
+    const T* p = s + static_cast<size_t>(y) * ss;
+    T* q = d + static_cast<size_t>(y) * ds;
     for (int x = 0; x < w; ++x) {
       const float r = p[3 * x], g = p[3 * x + 1], b = p[3 * x + 2];
       float c[3];
       for (int k = 0; k < 3; ++k) c[k] = (m[k][2] * b + m[k][1] * g) + m[k][0] * r;
-      const float xn = c[0] / 242.366f, yn = c[1] / 255.0f, zn = c[2] / 277.632f;
+      float xn, yn, zn;
+      if constexpr (k8u) {
+        xn = c[0] / 242.366f, yn = c[1] / 255.0f, zn = c[2] / 277.632f;
+      } else {
+        xn = one(static_cast<float>(static_cast<double>(c[0]) / 0.950456023)), yn = one(c[1]);
+        zn = one(static_cast<float>(static_cast<double>(c[2]) / 1.08875394));
+      }
       const float fx = f(xn), fy = f(yn), fz = f(zn);
-      const float L = yn > 0.008856f ? 116.0f * fy - 16.0f : 903.3f * yn;
-      q[3 * x] = static_cast<uint8_t>(static_cast<int32_t>((L * 255.0f) / 100.0f + 0.5f));
-      q[3 * x + 1] = static_cast<uint8_t>(static_cast<int32_t>((fx - fy) * 500.0f + 128.5f));
-      q[3 * x + 2] = static_cast<uint8_t>(static_cast<int32_t>((fy - fz) * 200.0f + 128.5f));
+      const float L = yn > 0.008856f ? 116.0f * fy - 16.0f : 903.3f * yn, A = (fx - fy) * 500.0f, B = (fy - fz) * 200.0f;
+      if constexpr (k8u) {
+        q[3 * x] = static_cast<uint8_t>(static_cast<int32_t>((L * 255.0f) / 100.0f + 0.5f));
+        q[3 * x + 1] = static_cast<uint8_t>(static_cast<int32_t>(A + 128.5f));
+        q[3 * x + 2] = static_cast<uint8_t>(static_cast<int32_t>(B + 128.5f));
+      } else {
+        q[3 * x] = L, q[3 * x + 1] = A, q[3 * x + 2] = B;
+      }
+    }
+  }
+}
+
+// Studio-range YCbCr of 8-bit RGB (cvtColor's YCrCb is full range, Cr before Cb): 16-bit weights, Y
+// offset 16.5 and chroma offset 128.5 in units of 2^-16.
+[[gnu::noinline]] void plainYCbCr8u(const uint8_t* s, int ss, uint8_t* d, int ds, int w, int h) {
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* p = s + static_cast<size_t>(y) * ss;
+    uint8_t* q = d + static_cast<size_t>(y) * ds;
+    for (int x = 0; x < w; ++x) {
+      const int32_t r = p[3 * x], g = p[3 * x + 1], b = p[3 * x + 2];
+      q[3 * x] = static_cast<uint8_t>((16843 * r + 33030 * g + 6423 * b + 1081344) >> 16);
+      q[3 * x + 1] = static_cast<uint8_t>((-9699 * r - 19071 * g + 28770 * b + (257 << 15)) >> 16);
+      q[3 * x + 2] = static_cast<uint8_t>((28770 * r - 24117 * g - 4653 * b + (257 << 15)) >> 16);
     }
   }
 }
@@ -387,40 +440,44 @@ void vsLoop(const char* name, Loop loop) {
           loop(reinterpret_cast<const T*>(src()), es, reinterpret_cast<T*>(dst()), es, s.width, s.height);
         };
       },
-      exactOn<T>());
+      exactOn<T>(), kCheckShape, visionSizes(px));
 }
 #ifdef WYQ_HAVE_OPENCV4
 constexpr int kHsv = cv::COLOR_RGB2HSV_FULL, kHsvBack = cv::COLOR_HSV2RGB_FULL, kHls = cv::COLOR_RGB2HLS_FULL,
               kHlsBack = cv::COLOR_HLS2RGB_FULL, kXyz = cv::COLOR_RGB2XYZ, kXyzBack = cv::COLOR_XYZ2RGB,
               kLab = cv::COLOR_LRGB2Lab, kLabBack = cv::COLOR_Lab2LRGB, kLuv = cv::COLOR_LRGB2Luv,
-              kLuvBack = cv::COLOR_Luv2LRGB, k8u3 = CV_8UC3, k16u3 = CV_16UC3, k32f3 = CV_32FC3;
+              kLuvBack = cv::COLOR_Luv2LRGB, kYcc = cv::COLOR_RGB2YCrCb,
+              kYccBack = cv::COLOR_YCrCb2RGB, k8u3 = CV_8UC3, k16u3 = CV_16UC3, k32f3 = CV_32FC3;
 #else
 constexpr int kHsv = 0, kHsvBack = 0, kHls = 0, kHlsBack = 0, kXyz = 0, kXyzBack = 0, kLab = 0, kLabBack = 0,
-              kLuv = 0, kLuvBack = 0, k8u3 = 0, k16u3 = 0, k32f3 = 0;
+              kLuv = 0, kLuvBack = 0, kYcc = 0, kYccBack = 0, k8u3 = 0, k16u3 = 0, k32f3 = 0;
 #endif
 
 void registerModelCases() {
-  packed<Wyq8u>("wyqiRGBToHSV_8u_C3R", kHsv, k8u3);
-  packed<Wyq8u>("wyqiHSVToRGB_8u_C3R", kHsvBack, k8u3);
-  packed<Wyq8u>("wyqiRGBToHLS_8u_C3R", kHls, k8u3);
-  packed<Wyq8u>("wyqiHLSToRGB_8u_C3R", kHlsBack, k8u3);
-  packed<Wyq32f>("wyqiRGBToHLS_32f_C3R", kHls, k32f3);
-  packed<Wyq32f>("wyqiHLSToRGB_32f_C3R", kHlsBack, k32f3);
+  packed<Wyq8u>("wyqiRGBToHSV_8u_C3R", kHsv, k8u3, 255);
+  packed<Wyq8u>("wyqiHSVToRGB_8u_C3R", kHsvBack, k8u3, 1);
+  packed<Wyq8u>("wyqiRGBToHLS_8u_C3R", kHls, k8u3, 2);
+  packed<Wyq8u>("wyqiHLSToRGB_8u_C3R", kHlsBack, k8u3, 1);
+  packed<Wyq32f>("wyqiRGBToHLS_32f_C3R", kHls, k32f3, 360);
+  packed<Wyq32f>("wyqiHLSToRGB_32f_C3R", kHlsBack, k32f3, 1);
   // XYZ, Lab and LUV from linear RGB, as ours are.
-  packed<Wyq8u>("wyqiRGBToXYZ_8u_C3R", kXyz, k8u3);
-  packed<Wyq8u>("wyqiXYZToRGB_8u_C3R", kXyzBack, k8u3);
-  packed<Wyq16u>("wyqiRGBToXYZ_16u_C3R", kXyz, k16u3);
-  packed<Wyq16u>("wyqiXYZToRGB_16u_C3R", kXyzBack, k16u3);
-  packed<Wyq32f>("wyqiRGBToXYZ_32f_C3R", kXyz, k32f3);
-  packed<Wyq32f>("wyqiXYZToRGB_32f_C3R", kXyzBack, k32f3);
-  packed<Wyq8u>("wyqiRGBToLab_8u_C3R", kLab, k8u3);
-  packed<Wyq8u>("wyqiLabToRGB_8u_C3R", kLabBack, k8u3);
-  packed<Wyq32f>("wyqiRGBToLab_32f_C3R", kLab, k32f3);
-  packed<Wyq32f>("wyqiLabToRGB_32f_C3R", kLabBack, k32f3);
-  packed<Wyq8u>("wyqiRGBToLUV_8u_C3R", kLuv, k8u3);
-  packed<Wyq8u>("wyqiLUVToRGB_8u_C3R", kLuvBack, k8u3);
-  packed<Wyq32f>("wyqiRGBToLUV_32f_C3R", kLuv, k32f3);
-  packed<Wyq32f>("wyqiLUVToRGB_32f_C3R", kLuvBack, k32f3);
+  packed<Wyq8u>("wyqiRGBToXYZ_8u_C3R", kXyz, k8u3, 1);
+  packed<Wyq8u>("wyqiXYZToRGB_8u_C3R", kXyzBack, k8u3, 1);
+  packed<Wyq16u>("wyqiRGBToXYZ_16u_C3R", kXyz, k16u3, 8);
+  packed<Wyq16u>("wyqiXYZToRGB_16u_C3R", kXyzBack, k16u3, 5);
+  packed<Wyq32f>("wyqiRGBToXYZ_32f_C3R", kXyz, k32f3, 0.08);
+  packed<Wyq32f>("wyqiXYZToRGB_32f_C3R", kXyzBack, k32f3, 2.1);
+  packed<Wyq8u>("wyqiRGBToLab_8u_C3R", kLab, k8u3, 1);
+  packed<Wyq8u>("wyqiLabToRGB_8u_C3R", kLabBack, k8u3, 13);
+  packed<Wyq32f>("wyqiRGBToLab_32f_C3R", kLab, k32f3, 0.0001);
+  packed<Wyq32f>("wyqiLabToRGB_32f_C3R", kLabBack, k32f3, 0.003);
+  packed<Wyq8u>("wyqiRGBToLUV_8u_C3R", kLuv, k8u3, 1);
+  packed<Wyq8u>("wyqiLUVToRGB_8u_C3R", kLuvBack, k8u3, 246);
+  packed<Wyq32f>("wyqiRGBToLUV_32f_C3R", kLuv, k32f3, 0.0006);
+  packed<Wyq32f>("wyqiLUVToRGB_32f_C3R", kLuvBack, k32f3, 0.001);
+  packed<Wyq8u>("wyqiRGBToYCbCr_8u_C3R", kYcc, k8u3, 161);
+  packed<Wyq8u>("wyqiYCbCrToRGB_8u_C3R", kYccBack, k8u3, 255);
+  vsLoop<Wyq8u>("wyqiRGBToYCbCr_8u_C3R", plainYCbCr8u);
   luvUnitRange();
   planar();
   plainLoops();
@@ -432,7 +489,8 @@ void registerModelCases() {
   vsLoop<Wyq16s>("wyqiHLSToRGB_16s_C3R", plainHlsBack16<Wyq16s>);
   vsLoop<Wyq32f>("wyqiRGBToHLS_32f_C3R", plainHls32f);
   vsLoop<Wyq32f>("wyqiHLSToRGB_32f_C3R", plainHlsBack32f);
-  vsLoop<Wyq8u>("wyqiRGBToLab_8u_C3R", plainLab8u);
+  vsLoop<Wyq8u>("wyqiRGBToLab_8u_C3R", plainLab<Wyq8u>);
+  vsLoop<Wyq32f>("wyqiRGBToLab_32f_C3R", plainLab<Wyq32f>);
 }
 
 const CaseSource kModelCases(registerModelCases);

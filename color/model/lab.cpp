@@ -5,7 +5,8 @@
 // 0.008856 (the double power's single from cube_root.h; the 64f form and the 16-bit L keep the double
 // power itself) and the CIE linear segment at or below it (a NaN takes the linear segment). Inverse: the cube for every L (there is no
 // linear segment, so Lab black returns as a dark grey), then the XYZ-to-RGB matrix. Every pixel divides
-// exactly, in every column. The 8-bit results of both inverse forms round by adding 0.5 before the
+// exactly, in every column (the float white ratios by products that give the quotients' singles,
+// tables.h). The 8-bit results of both inverse forms round by adding 0.5 before the
 // truncation (without it Lab white from 16 bits would come back as (254, 255, 254)).
 #include <type_traits>
 
@@ -40,9 +41,9 @@ inline void toLab(float r, float g, float b, float& L, float& a, float& bb, bool
   if (Scale8) {
     xn = x / 242.366f, yn = y / 255.0f, zn = z / 277.632f;
   } else {
-    xn = atMostOne(static_cast<float>(static_cast<double>(x) / 0.950456023));
+    xn = atMostOne(static_cast<float>(static_cast<double>(x) * kOverWhiteX));
     yn = atMostOne(y);
-    zn = atMostOne(static_cast<float>(static_cast<double>(z) / 1.08875394));
+    zn = atMostOne(static_cast<float>(static_cast<double>(z) * kOverWhiteZ));
   }
   const float fx = cie(xn), fz = cie(zn);
   float fy;
@@ -77,9 +78,9 @@ inline void toLabLanes(simd::VF r, simd::VF g, simd::VF b, simd::VF& L, simd::VF
   } else {
     VD lo, hi;
     simd::widen(x, lo, hi);
-    xn = simd::narrow(lo / 0.950456023, hi / 0.950456023);
+    xn = simd::narrow(lo * kOverWhiteX, hi * kOverWhiteX);
     simd::widen(z, lo, hi);
-    zn = simd::narrow(lo / 1.08875394, hi / 1.08875394);
+    zn = simd::narrow(lo * kOverWhiteZ, hi * kOverWhiteZ);
     xn = lanes::sel(xn > 1.0f, one, xn), yn = lanes::sel(y > 1.0f, one, y), zn = lanes::sel(zn > 1.0f, one, zn);
   }
   const auto root = [&](VF t, VF& f) {

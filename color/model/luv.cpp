@@ -136,10 +136,13 @@ struct ToLUV8u {
     const F up = lanes::sel(some, (4.0f * X) / d, zero), vp = lanes::sel(some, (9.0f * Y) / d, zero);
     F u, v;
     chroma(L, up, vp, u, v);
-    // For 8-bit sources all three codes lie within 0 … 255.
-    out[0] = lanes::truncF((255.0f * L) / 100.0f);
-    out[1] = lanes::truncF((((u + 134.0f) * 255.0f) / 354.0f) + 0.5f);
-    out[2] = lanes::truncF((((v + 140.0f) * 255.0f) / 262.0f) + 0.5f);
+    // For 8-bit sources all three codes lie within 0 … 255. The codes are defined with divisions by 100,
+    // 354 and 262; the products by the single nearest each reciprocal give the same code for every one
+    // of the 2^24 inputs (the all-inputs test checks each), at a multiply instead of a division.
+    constexpr float hundredth = 1.0f / 100.0f, overU = 1.0f / 354.0f, overV = 1.0f / 262.0f;
+    out[0] = lanes::truncF((255.0f * L) * hundredth);
+    out[1] = lanes::truncF((((u + 134.0f) * 255.0f) * overU) + 0.5f);
+    out[2] = lanes::truncF((((v + 140.0f) * 255.0f) * overV) + 0.5f);
   }
 };
 

@@ -11,6 +11,13 @@
 WYQ_NS_BEGIN
 namespace color {
 
+// The float forward Lab normalises X and Z by the white in double, narrowed to single: the quotient
+// float(x / 0.950456023) (and / 1.08875394). The product by the double nearest the reciprocal, narrowed,
+// is the same single for every float x in every rounding mode, but for one: x = 0x1.2c8f08p-127 rounded
+// to nearest by 0.950456023 comes out one subnormal unit apart, and that ratio takes the linear segment,
+// where 7.787·t + 0.137931034 is 0.137931034 for either (the kernel test sweeps the floats).
+constexpr double kOverWhiteX = 1.0 / 0.950456023, kOverWhiteZ = 1.0 / 1.08875394;
+
 // Rows X, Y, Z; columns R, G, B. The rows sum to the white (0.950456, 1, 1.088754).
 constexpr float RGBToXYZ[3][3] = {{0.412453f, 0.35758f, 0.180423f},
                                   {0.212671f, 0.71516f, 0.072169f},

@@ -27,11 +27,13 @@ struct ToXYZ32f {
     out[2] = lanes::minOf(lanes::maxOf(dot3(RGBToXYZ[2], r, g, b), F{}), F{} + 1.0f);
   }
 };
-// 32f inverse: below 0 gives 0, above 1 gives 1, NaN stays NaN.
+// 32f inverse: below 0 gives 0, above 1 gives 1, NaN stays NaN. The instructions' maximum and minimum
+// with v second give v unless the limit is larger (smaller): a NaN and -0 come through as they are, as
+// the two comparisons and selects they stand for.
 struct ToRGB32f {
   template <class F>
   static F limit(F v) {
-    return lanes::sel(v < 0.0f, F{}, lanes::sel(v > 1.0f, F{} + 1.0f, v));
+    return lanes::minOf(F{} + 1.0f, lanes::maxOf(F{}, v));
   }
   template <class F>
   static void run(const F (&in)[3], F (&out)[3]) {

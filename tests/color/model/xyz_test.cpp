@@ -58,7 +58,7 @@ void ref16(const T* p, T* q) {
 
 void fwd32(const float* p, float* q) {
   const float x = sum3(kFwd[0], p[0], p[1], p[2]), y = sum3(kFwd[1], p[0], p[1], p[2]), z = sum3(kFwd[2], p[0], p[1], p[2]);
-  float zl = std::isnan(z) || z < 0 ? 0.0f : z;
+  float zl = z > 0 ? z : 0.0f;  // NaN and -0 to +0
   if (zl > 1) zl = 1;
   q[0] = x, q[1] = y, q[2] = zl;
 }
@@ -99,6 +99,29 @@ TEST(ColorXYZ, EveryRowLength16) {
     WYQ_XYZ_LENGTHS(wyqiXYZToRGB_16u, Wyq16u, false);
     WYQ_XYZ_LENGTHS(wyqiRGBToXYZ_16s, Wyq16s, true);
     WYQ_XYZ_LENGTHS(wyqiXYZToRGB_16s, Wyq16s, false);
+#undef WYQ_XYZ_LENGTHS
+  }
+}
+
+// The float forms in lanes, the rest of a row pixel by pixel: every row length in both layouts, with
+// NaN, signed zeros, the limits and values just past them and far past them among random values (the
+// limits meet every lane).
+void fillEdgy(float* p, size_t n, uint64_t seed) {
+  static const float edge[] = {std::nanf(""), 0.0f, -0.0f, 1.0f, 1.0000001f, -1e-30f, 4.0f, -3.0f, 1e30f};
+  fillColor(p, n, seed);
+  Rng r(seed ^ 0x5a5a);
+  for (size_t i = 0; i < n; ++i)
+    if (r.unit() < 0.25) p[i] = edge[size_t(r.unit() * (sizeof edge / sizeof edge[0]))];
+}
+TEST(ColorXYZ, EveryRowLength32f) {
+  for (int ch : {3, 4}) {
+#define WYQ_XYZ_LENGTHS(NAME, REF)                                                                        \
+  sweepLengths<Wyq32f, Wyq32f>(#NAME, ch, ch, fillEdgy, REF,                                              \
+                               [ch](const Wyq32f* s, int32_t ss, Wyq32f* d, int32_t ds, Size2D r) {       \
+                                 return ch == 3 ? NAME##_C3R(s, ss, d, ds, r) : NAME##_AC4R(s, ss, d, ds, r); \
+                               })
+    WYQ_XYZ_LENGTHS(wyqiRGBToXYZ_32f, fwd32);
+    WYQ_XYZ_LENGTHS(wyqiXYZToRGB_32f, inv32);
 #undef WYQ_XYZ_LENGTHS
   }
 }

@@ -1,14 +1,18 @@
 // The fast narrowed cube root against the double power narrowed to single, for every float above the
 // lightness threshold up to 64 (the range its callers use: up to 2 the Lab and 8u LUV forms, past the
 // lightness table up to 64 the 32f LUV forms), and up to 1 + 2^-23 the 16-bit Lab lightness from the
-// double before the narrowing.
+// double before the narrowing. The float Lab's white normalisation by a product against its defined
+// quotient.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
+#include <cfenv>
+
 #include "color/model/cube_root.h"
+#include "color/model/tables.h"
 #include "signal/math/scalar_math.h"
 
 namespace {
@@ -34,6 +38,36 @@ TEST(ColorCubeRoot, EveryFloatAboveThreshold) {
     if (!same && bad++ == 0) firstBad = b;
   }
   EXPECT_EQ(bad, 0u) << "first at bits 0x" << std::hex << firstBad;
+}
+
+// float(x · (1 / w)) against float(x / w) for the white's X and Z in every rounding mode. Both sides scale
+// by powers of two exactly while the quotient and its single stay normal, so the binade [1, 2) stands for
+// the normal range; the subnormal floats, the two lowest normal binades (quotients crossing into the
+// subnormal singles) and the two highest (crossing into infinity) are swept too. Negative x mirror the
+// upward and downward modes into each other. A single that differs must lie on the linear segment,
+// where 7.787·t + 0.137931034 must not tell the two apart.
+TEST(ColorLabWhite, ProductEqualsQuotient) {
+  const double whites[2] = {0.950456023, 1.08875394}, over[2] = {color::kOverWhiteX, color::kOverWhiteZ};
+  const uint32_t ranges[4][2] = {{0x00000001u, 0x00800000u}, {0x00800000u, 0x01800000u},
+                                 {0x3F800000u, 0x40000000u}, {0x7E800000u, 0x7F800000u}};
+  for (const int mode : {FE_TONEAREST, FE_TOWARDZERO, FE_UPWARD, FE_DOWNWARD}) {
+    std::fesetround(mode);
+    for (int k = 0; k < 2; ++k) {
+      uint64_t bad = 0;
+      for (const auto& r : ranges)
+        for (uint32_t b = r[0]; b < r[1]; ++b) {
+          float x;
+          std::memcpy(&x, &b, 4);
+          const float q = static_cast<float>(static_cast<double>(x) / whites[k]);
+          const float p = static_cast<float>(static_cast<double>(x) * over[k]);
+          if (q == p) continue;
+          const float lq = 7.787f * q + 0.137931034f, lp = 7.787f * p + 0.137931034f;
+          if (q > 0.008856f || p > 0.008856f || lq != lp) ++bad;
+        }
+      EXPECT_EQ(bad, 0u) << "white " << k << " mode " << mode;
+    }
+  }
+  std::fesetround(FE_TONEAREST);
 }
 
 }  // namespace
