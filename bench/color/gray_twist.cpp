@@ -41,7 +41,7 @@ void gray(const char* name, int ch, int code, int cvDepth) {
         cv::Mat a = mat(s, CV_MAKETYPE(cvDepth, ch), px, src()), b = mat(s, CV_MAKETYPE(cvDepth, 1), one, dst());
         return [=]() mutable { cv::cvtColor(a, b, code); };
       }),
-      Verify{}, visionSizes(px));
+      Verify{}, imageSizes(px));
 }
 
 void registerGrayTwistCases() {

@@ -68,7 +68,7 @@ void packed(const char* name, int code, int cvType, double tolerance) {
         cv::Mat a = mat(s, cvType, px, src()), d = mat(s, cvType, px, dst());
         return [=]() mutable { cv::cvtColor(a, d, code); };
       }),
-      cvWithin<T>(tolerance), visionSizes(px));
+      cvWithin<T>(tolerance), imageSizes(px));
 }
 
 // The 32f forward LUV form on linear RGB within [0, 1) (the shared sources read as float lie within about
@@ -440,7 +440,7 @@ void vsLoop(const char* name, Loop loop) {
           loop(reinterpret_cast<const T*>(src()), es, reinterpret_cast<T*>(dst()), es, s.width, s.height);
         };
       },
-      exactOn<T>(), kCheckShape, visionSizes(px));
+      exactOn<T>(), kCheckShape, imageSizes(px));
 }
 #ifdef WYQ_HAVE_OPENCV4
 constexpr int kHsv = cv::COLOR_RGB2HSV_FULL, kHsvBack = cv::COLOR_HSV2RGB_FULL, kHls = cv::COLOR_RGB2HLS_FULL,
