@@ -68,7 +68,7 @@ void packed(const char* name, int code, int cvType, double tolerance) {
         cv::Mat a = mat(s, cvType, px, src()), d = mat(s, cvType, px, dst());
         return [=]() mutable { cv::cvtColor(a, d, code); };
       }),
-      cvWithin<T>(tolerance), imageSizes(px));
+      cvWithin<T>(tolerance));
 }
 
 // The 32f forward LUV form on linear RGB within [0, 1) (the shared sources read as float lie within about
