@@ -1,6 +1,6 @@
-// The general filter with border against cv::filter2D (one thread, BORDER_REPLICATE), kernels 3 x 3, 5 x 5
-// and 7 x 7 (below its DFT switch): 8u with integer taps and a divisor (OpenCV with the float kernel K / d),
-// 16s and 16u with float taps, 32f and 64f. The double-precision filter read in place against
+// The general filter with border against cv::filter2D (one thread, BORDER_REPLICATE), kernels 3 x 3, 5 x 5,
+// 7 x 7 and 11 x 11: 8u with integer taps and a divisor (OpenCV with the float kernel K / d), 16s and 16u
+// with float taps, 32f and 64f. The double-precision filter read in place against
 // cv::filter2D on a region of a larger image (neighbours from memory), its kernel flipped and anchor mapped.
 #include <memory>
 #include <string>
@@ -94,7 +94,7 @@ void bordered(int ch, int k, int32_t extra = 0) {
     if (std::is_same_v<T, Wyq64f>) kernel.convertTo(kernel, CV_64F);
     return [=]() mutable { cv::filter2D(a, o, -1, kernel, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE); };
   };
-  vsOpenCv(name, wyqName.c_str(), px, wyq, cv);
+  vsOpenCv(name, wyqName.c_str(), px, wyq, cv, Verify{}, visionSizes(px));
 }
 
 // The filter read in place on a region 8 pixels narrower and lower than the shape, neighbours from memory.
@@ -128,7 +128,7 @@ void inPlace64f(int k) {
 }
 
 void registerFilterCases() {
-  for (int k : {3, 5, 7}) {
+  for (int k : {3, 5, 7, 11}) {
     for (int ch : {1, 3, 4}) bordered<Wyq8u>(ch, k);
     bordered<Wyq8u>(1, k, 17);
     bordered<Wyq16s>(1, k);

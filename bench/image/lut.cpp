@@ -158,7 +158,8 @@ void adaptive(bool gauss, int m) {
                             cv::THRESH_BINARY, m, 2.0);
     };
   };
-  vsOpenCv(name, gauss ? "wyqiThresholdAdaptiveGauss_8u_C1R" : "wyqiThresholdAdaptiveBox_8u_C1R", 1, wyq, cv);
+  vsOpenCv(name, gauss ? "wyqiThresholdAdaptiveGauss_8u_C1R" : "wyqiThresholdAdaptiveBox_8u_C1R", 1, wyq, cv,
+           Verify{}, visionSizes(1));
 }
 
 #endif

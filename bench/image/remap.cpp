@@ -2,7 +2,7 @@
 // border): nearest, linear and cubic (against RemapCubic and RemapCubicCR) on 8u C1, C3, C4, 16u C1,
 // 16s C1, 32f C1 and C4, and OpenCV's eight-tap Lanczos against the six-tap one for information. The maps
 // rotate by 30 degrees and scale by 0.9 about the centre, built outside the timing; destinations of
-// 1920 x 1080 and 64 x 64 pixels over a source of the same size. A case's size is the destination's bytes.
+// 1920 x 1080, 640 x 480 and 64 x 64 pixels over a source of the same size. A case's size is the destination's bytes.
 // The smooth-edge forms of every kind (8u and 32f C1, nearest in every layout) run against a plain loop of
 // their rule, checked once against wyq at start-up.
 #include <cmath>
@@ -42,7 +42,7 @@ std::shared_ptr<Maps> rotation(int w, int h) {
   return m;
 }
 
-// The destination of a case of the given bytes: 64 x 64 or 1920 x 1080 pixels of px bytes.
+// The destination of a case of the given bytes: 64 x 64, 640 x 480 or 1920 x 1080 pixels of px bytes.
 inline Size2D destOf(size_t bytes, int px) {
   const ImageShape s = shapeOf(bytes, px);
   return {s.width, s.height};
@@ -288,7 +288,7 @@ void smoothCases(const std::string& t, const char* kind, const char* L = "C1") {
         T* o = reinterpret_cast<T*>(dst());
         return [=] { smoothLoop<T, Kind, E, C>(a, d.width, d.height, m->x.data(), m->y.data(), o); };
       },
-      {size_t{64} * 64 * px, size_t{1920} * 1080 * px});
+      visionSizes(px));
 }
 
 template <class T>
@@ -336,7 +336,7 @@ void remapCases(const std::string& t, int layout, int interp, int cvInterp, cons
   pair(
       std::string("Remap") + kind + "_" + t + "_" + kLayouts[layout] + "R", "opencv", wyqRemap<T>(fn, px, interp),
       cvRemap(type, px, cvInterp),
-      {size_t{64} * 64 * px, size_t{1920} * 1080 * px});
+      visionSizes(px));
 }
 
 template <class T>
@@ -376,7 +376,7 @@ void remap64f(int interp, int cvInterp, const char* kind) {
         };
       },
       cvRemap(CV_64F, px, cvInterp),
-      Verify{}, {size_t{64} * 64 * px, size_t{1920} * 1080 * px});
+      Verify{}, visionSizes(px));
 }
 
 void registerRemapCases() {

@@ -3,9 +3,9 @@
 // and 64f in C1, C3, C4, 16u and 16s C1; other weights) and INTER_AREA (8u, 16u, 16s, 32f in C1, C3, C4;
 // reductions only), and the cubic (B = 0, C = 1/2, the float tables and the 8u fixed-point ones) and
 // three-lobe Lanczos resizes against INTER_CUBIC (another cubic) and INTER_LANCZOS4 (eight taps against
-// six, for information), sources of 1920 x 1080 and 64 x 64 to half and two thirds of their size, and of
-// 960 x 540 and 64 x 64 to twice it (a 3840 x 2160 destination of 12-byte pixels or more would not fit a
-// bench buffer), as one tile. A case's size is the source's bytes.
+// six, for information), sources of 1920 x 1080, 640 x 480 and 64 x 64 to a half, a third, four fifths and
+// two thirds of their size, and of 960 x 540, 320 x 240 and 64 x 64 to twice it (a 3840 x 2160 destination
+// of 12-byte pixels or more would not fit a bench buffer), as one tile. A case's size is the source's bytes.
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -29,23 +29,29 @@ struct Scale {
   const char* name;
   int num, den;
 };
-constexpr Scale kScales[] = {{"half", 1, 2}, {"twothirds", 2, 3}, {"twice", 2, 1}};
+constexpr Scale kScales[] = {{"half", 1, 2},  {"third", 1, 3},     {"fourfifths", 4, 5},
+                             {"twothirds", 2, 3}, {"twice", 2, 1}};
 
 struct Prepared {
   std::vector<uint8_t> spec, buf;
 };
 
-// The large source of a scale: the whole image for reductions; for enlargements the one whose destination
-// is the whole image, so that every destination of up to 32-byte pixels fits one bench buffer.
+// The 640 x 480 and the large source of a scale: the whole image for reductions; for enlargements the one
+// whose destination is the whole image, so that every destination of up to 32-byte pixels fits one bench
+// buffer.
+Size2D vgaSource(const Scale& sc) { return sc.num > sc.den ? Size2D{320, 240} : Size2D{640, 480}; }
 Size2D largeSource(const Scale& sc) { return sc.num > sc.den ? Size2D{960, 540} : Size2D{1920, 1080}; }
-// A case's sizes: the source bytes of the region and of the large source.
+// A case's sizes: the source bytes of the region, the 640 x 480 source and the large source.
 Sizes sourceBytes(int px, const Scale& sc) {
-  const Size2D l = largeSource(sc);
-  return {size_t{64} * 64 * px, size_t(l.width) * l.height * px};
+  const Size2D v = vgaSource(sc), l = largeSource(sc);
+  return {size_t{64} * 64 * px, size_t(v.width) * v.height * px, size_t(l.width) * l.height * px};
 }
 // The source and destination of a case of `bytes`.
 void shapesOf(size_t bytes, int px, const Scale& sc, Size2D& src, Size2D& dst) {
-  src = bytes == size_t{64} * 64 * px ? Size2D{64, 64} : largeSource(sc);
+  const Size2D v = vgaSource(sc);
+  src = bytes == size_t{64} * 64 * px                  ? Size2D{64, 64}
+        : bytes == size_t(v.width) * v.height * px ? v
+                                                     : largeSource(sc);
   dst = {src.width * sc.num / sc.den, src.height * sc.num / sc.den};
   if (size_t(dst.width) * dst.height * px > kBufferBytes) std::abort();
 }

@@ -3,7 +3,7 @@
 // the same with kFilterBox at 1/2, 2/3, 1/3, 4/5 and 3/4 of the size, and against a plain loop of its own
 // arithmetic (the same bits); the two-plane 4:2:0 super-sampling
 // against NV12Scale with kFilterBox (which filters the chroma plane bilinearly) at 1/2, 2/3 and 3/4. Sources
-// of 64 x 64 and 1920 x 1080 with packed rows, one tile for the whole destination; a case's size is the
+// of 64 x 64, 640 x 480 and 1920 x 1080 with packed rows, one tile for the whole destination; a case's size is the
 // source's bytes (4:2:0: both planes).
 //
 // libyuv samples at other positions and rounds its own way (its bilinear filter in 8-bit fractions, its box
@@ -50,11 +50,13 @@ constexpr Scale kNv12Scales[] = {{"half", 1, 2, 1, 0}, {"twothirds", 2, 3, 40, 0
 constexpr Size2D kCheckSource{48, 24};
 Size2D sourceOf(size_t bytes, size_t pixelBytesTimes2) {
   if (bytes == detail::kCheckBytes) return kCheckSource;
-  return bytes == size_t{64} * 64 * pixelBytesTimes2 / 2 ? Size2D{64, 64} : Size2D{1920, 1080};
+  if (bytes == size_t{64} * 64 * pixelBytesTimes2 / 2) return {64, 64};
+  return bytes == size_t{640} * 480 * pixelBytesTimes2 / 2 ? Size2D{640, 480} : Size2D{1920, 1080};
 }
 Size2D scaled(Size2D s, const Scale& sc) { return {s.width * sc.num / sc.den, s.height * sc.num / sc.den}; }
 Sizes sourceBytes(size_t pixelBytesTimes2) {
-  return {size_t{64} * 64 * pixelBytesTimes2 / 2, size_t{1920} * 1080 * pixelBytesTimes2 / 2};
+  return {size_t{64} * 64 * pixelBytesTimes2 / 2, size_t{640} * 480 * pixelBytesTimes2 / 2,
+          size_t{1920} * 1080 * pixelBytesTimes2 / 2};
 }
 
 struct Prepared {

@@ -5,8 +5,8 @@
 // Maps: a rotation by 30 degrees about the centre (the general path), a scale by 0.75 (the shift/scale
 // path of linear 16u, 16s and 32f) and an integer shift (the whole-pixel shift). Cubic (B = 0, C = 0.75
 // against INTER_CUBIC) on 8u C1, C3, 16u C1 and 32f C1, constant and replicate borders: the rotation and a
-// magnification by 1.5 (the cubic shift/scale path). Destinations of 1920 x 1080
-// and 64 x 64, each the same size as its source, warped as one tile. A case's size is the source's bytes.
+// magnification by 1.5 (the cubic shift/scale path). Destinations of 1920 x 1080,
+// 640 x 480 and 64 x 64, each the same size as its source, warped as one tile. A case's size is the source's bytes.
 //
 // The general cubic rows (a rotation by 30 degrees with scale 0.9, B = 0, C = 0.75) against a plain loop
 // of the same arithmetic compiled for the build (one result to the bit, checked once at start-up on
@@ -242,7 +242,8 @@ void plainCubicCases(const std::string& t) {
     }
     // The shape a size stands for and its map.
     auto shape = [=](size_t bytes, double c[2][3]) {
-      const Size2D s = bytes == size_t{64} * 64 * px ? Size2D{64, 64} : Size2D{1920, 1080};
+      const ImageShape is = shapeOf(bytes, px);
+      const Size2D s{is.width, is.height};
       rotScaleCoeffs(s.width, s.height, c);
       return s;
     };
@@ -265,7 +266,7 @@ void plainCubicCases(const std::string& t) {
           T* o = reinterpret_cast<T*>(dst());
           return [=] { loop->run(a, s.width * C, o, s.width * C, s.width, s.height); };
         },
-        {size_t{64} * 64 * px, size_t{1920} * 1080 * px});
+        visionSizes(px));
 #ifdef WYQ_HAVE_OPENCV4
     cv::setNumThreads(1);
     const int cvBorder = word == BorderConst ? cv::BORDER_CONSTANT : word == BorderRepl ? cv::BORDER_REPLICATE
@@ -283,7 +284,7 @@ void plainCubicCases(const std::string& t) {
             cv::warpAffine(a, o, M, o.size(), cv::INTER_CUBIC | cv::WARP_INVERSE_MAP, cvBorder, cv::Scalar(1, 2, 3, 4));
           };
         },
-        {size_t{64} * 64 * px, size_t{1920} * 1080 * px});
+        visionSizes(px));
 #endif
   }
 }
@@ -395,7 +396,7 @@ void warpCases(const std::string& interp, const std::string& t, int ch, const Ve
             const int border = b.cv;
             return [=]() mutable { cv::warpAffine(a, o, M, o.size(), flags, border, value); };
           },
-          b.word == BorderTransp ? Verify{} : verify, {size_t{64} * 64 * px, size_t{1920} * 1080 * px});
+          b.word == BorderTransp ? Verify{} : verify, visionSizes(px));
     }
 }
 

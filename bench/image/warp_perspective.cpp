@@ -1,7 +1,7 @@
 // Perspective warps, one thread, destination-to-source coefficients, the whole source plane in view of the
 // border rule. The map is a tilt by 30 degrees about the image's vertical centre line, seen from one image
 // width away and scaled by 0.7 so that the whole tilted image lies inside the destination (the corners
-// around it take the border rule). Destinations of 1920 x 1080 and 64 x 64, each the size of its source,
+// around it take the border rule). Destinations of 1920 x 1080, 640 x 480 and 64 x 64, each the size of its source,
 // warped as one tile; a case's size is the source's bytes. Types 8u C1, C3, C4, 16u C1, 16s C1, 32f C1, C3.
 // Two rivals:
 //   a plain loop of the same formulas compiled with the build's flags (nearest, linear and cubic; the
@@ -76,7 +76,7 @@ Size2D sizeOf(size_t bytes, int px) {
   const ImageShape s = shapeOf(bytes, px);
   return {s.width, s.height};
 }
-Sizes sizesOf(int px) { return {size_t{64} * 64 * px, size_t{1920} * 1080 * px}; }
+Sizes sizesOf(int px) { return visionSizes(px); }
 
 struct Prepared {
   std::vector<uint8_t> spec, buf;

@@ -197,6 +197,81 @@ inline void nearRun(const Frame& f, const RowTerms& rt, int32_t y, int32_t a, in
   }
 }
 
+// Up to kNearLanes rows at once: row k's points run its own chain (the order of nearRun, bit for bit) in
+// lane k, so the rows' dependent additions overlap. The lanes run the rows' common length in blocks of
+// kNearBlock points, their picks clamped in lanes before the conversion (every converted value is a
+// valid index, so no invalid-operation flag is raised, as nearRun raises none: NaN and every sum below 1
+// give index 0, every sum from the last index on the last, which nearIndex then clampTo give); each row
+// then finishes on its own from its lane's sums. rx, ry: the rows' terms; a, b: their first and last
+// columns.
+constexpr int kNearLanes = simd::kFloatBytes / 8, kNearBlock = 64;
+template <class T, int C>
+void nearLanes(const Frame& f, const int32_t* y, const double* rx, const double* ry, const int32_t* a,
+               const int32_t* b) {
+  using D = simd::Vec<double, simd::kFloatBytes>;
+  constexpr int L = kNearLanes;
+  D xs, ys;
+  int32_t common = b[0] - a[0] + 1;
+  for (int k = 0; k < L; ++k) {
+    xs[k] = f.c[0] * a[k] + rx[k], ys[k] = f.c[3] * a[k] + ry[k];
+    common = b[k] - a[k] + 1 < common ? b[k] - a[k] + 1 : common;
+  }
+  const D dx = D{} + f.c[0], dy = D{} + f.c[3], half = D{} + 0.5, zero = D{};
+  const D lastX = D{} + static_cast<double>(f.srcLastX), lastY = D{} + static_cast<double>(f.srcLastY);
+  int32_t ix[kNearBlock * L], iy[kNearBlock * L];
+  for (int32_t j0 = 0; j0 < common; j0 += kNearBlock) {
+    const int32_t n = common - j0 < kNearBlock ? common - j0 : kNearBlock;
+    for (int32_t j = 0; j < n; ++j) {
+      D sx = xs + half, sy = ys + half;
+      sx = sx > zero ? sx : zero, sy = sy > zero ? sy : zero;  // NaN to 0
+      sx = sx < lastX ? sx : lastX, sy = sy < lastY ? sy : lastY;
+      for (int k = 0; k < L; ++k) ix[j * L + k] = static_cast<int32_t>(sx[k]), iy[j * L + k] = static_cast<int32_t>(sy[k]);
+      xs += dx, ys += dy;
+    }
+    for (int k = 0; k < L; ++k) {
+      T* d = dstPx<T, C>(f, a[k] + j0, y[k]);
+      for (int32_t j = 0; j < n; ++j, d += C)
+        __builtin_memcpy(d, srcPx<T, C>(f, ix[j * L + k], iy[j * L + k]), sizeof(T) * C);  // bit patterns
+    }
+  }
+  for (int k = 0; k < L; ++k) {
+    double x = xs[k], yy = ys[k];
+    T* d = dstPx<T, C>(f, a[k] + common, y[k]);
+    for (int32_t col = a[k] + common; col <= b[k]; ++col, d += C) {
+      const int32_t jx = clampTo(nearIndex(x), f.srcLastX), jy = clampTo(nearIndex(yy), f.srcLastY);
+      __builtin_memcpy(d, srcPx<T, C>(f, jx, jy), sizeof(T) * C);
+      x += f.c[0], yy += f.c[3];
+    }
+  }
+}
+
+// The rows first … last, row y's columns span(y) = {a, b} (empty when a > b): groups of kNearLanes
+// consecutive non-empty rows through nearLanes, the rest through nearRun; the row terms follow their
+// chain in row order either way.
+template <class T, int C, class Span>
+void nearRows(const Frame& f, int32_t first, int32_t last, Span&& span) {
+  constexpr int L = kNearLanes;
+  RowTerms rt(f.c, first, false);
+  int32_t ys[L], as[L], bs[L];
+  double rx[L], ry[L];
+  int q = 0;
+  for (int32_t y = first;; ++y) {
+    int32_t a, b;
+    span(y, a, b);
+    if (a <= b) {
+      ys[q] = y, as[q] = a, bs[q] = b, rx[q] = rt.x, ry[q] = rt.y;
+      if (++q == L) nearLanes<T, C>(f, ys, rx, ry, as, bs), q = 0;
+    }
+    if (y == last) break;
+    rt.next(y + 1);
+  }
+  for (int k = 0; k < q; ++k) {
+    RowTerms one = rt;
+    one.x = rx[k], one.y = ry[k];
+    nearRun<T, C>(f, one, ys[k], as[k], bs[k]);
+  }
+}
+
 // In-memory and transparent borders: the inner spans only. WarnQuadOutside when nothing was written.
 template <class T, int C>
 StatusCode nnMem(const Frame& f, int32_t first, int32_t last, const WarpRowSpan* inner) {
@@ -208,26 +283,16 @@ StatusCode nnMem(const Frame& f, int32_t first, int32_t last, const WarpRowSpan*
 template <class T, int C>
 StatusCode nnConst(const Frame& f, int32_t first, int32_t last, const WarpRowSpan* outer) {
   if (last < first) return StatusOk;
-  RowTerms rt(f.c, first, false);
-  for (int32_t y = first;; ++y) {
-    const WarpRowSpan& r = outer[y - first];
-    const int32_t a = spanFirst(f, r), b = spanLast(f, r);
-    if (a <= b) nearRun<T, C>(f, rt, y, a, b);
-    if (y == last) break;
-    rt.next(y + 1);
-  }
+  nearRows<T, C>(f, first, last, [&](int32_t y, int32_t& a, int32_t& b) {
+    a = spanFirst(f, outer[y - first]), b = spanLast(f, outer[y - first]);
+  });
   return StatusOk;
 }
 
 // Replicate border: every tile pixel.
 template <class T, int C>
 StatusCode nnRepl(const Frame& f, int32_t first, int32_t last) {
-  RowTerms rt(f.c, first, false);
-  for (int32_t y = first;; ++y) {
-    nearRun<T, C>(f, rt, y, f.xMin, f.xMax);
-    if (y == last) break;
-    rt.next(y + 1);
-  }
+  nearRows<T, C>(f, first, last, [&](int32_t, int32_t& a, int32_t& b) { a = f.xMin, b = f.xMax; });
   return StatusOk;
 }
 
