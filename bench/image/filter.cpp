@@ -94,7 +94,7 @@ void bordered(int ch, int k, int32_t extra = 0) {
     if (std::is_same_v<T, Wyq64f>) kernel.convertTo(kernel, CV_64F);
     return [=]() mutable { cv::filter2D(a, o, -1, kernel, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE); };
   };
-  vsOpenCv(name, wyqName.c_str(), px, wyq, cv, Verify{}, visionSizes(px));
+  vsOpenCv(name, wyqName.c_str(), px, wyq, cv, Verify{}, imageSizes(px));
 }
 
 // The filter read in place on a region 8 pixels narrower and lower than the shape, neighbours from memory.

@@ -159,7 +159,7 @@ void adaptive(bool gauss, int m) {
     };
   };
   vsOpenCv(name, gauss ? "wyqiThresholdAdaptiveGauss_8u_C1R" : "wyqiThresholdAdaptiveBox_8u_C1R", 1, wyq, cv,
-           Verify{}, visionSizes(1));
+           Verify{}, imageSizes(1));
 }
 
 #endif

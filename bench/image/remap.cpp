@@ -288,7 +288,7 @@ void smoothCases(const std::string& t, const char* kind, const char* L = "C1") {
         T* o = reinterpret_cast<T*>(dst());
         return [=] { smoothLoop<T, Kind, E, C>(a, d.width, d.height, m->x.data(), m->y.data(), o); };
       },
-      visionSizes(px));
+      imageSizes(px));
 }
 
 template <class T>
@@ -336,7 +336,7 @@ void remapCases(const std::string& t, int layout, int interp, int cvInterp, cons
   pair(
       std::string("Remap") + kind + "_" + t + "_" + kLayouts[layout] + "R", "opencv", wyqRemap<T>(fn, px, interp),
       cvRemap(type, px, cvInterp),
-      visionSizes(px));
+      imageSizes(px));
 }
 
 template <class T>
@@ -376,7 +376,7 @@ void remap64f(int interp, int cvInterp, const char* kind) {
         };
       },
       cvRemap(CV_64F, px, cvInterp),
-      Verify{}, visionSizes(px));
+      Verify{}, imageSizes(px));
 }
 
 void registerRemapCases() {

@@ -43,7 +43,7 @@ void norms(const std::string& t, const std::string& n, int cvNorm) {
             fn(reinterpret_cast<const T*>(src(0)), s.step(px), {s.width, s.height}, r, HintFast);
             benchmark::DoNotOptimize(r);
           };
-        }, cv, Verify{}, visionSizes(px));
+        }, cv, Verify{}, imageSizes(px));
       } else {
         const auto fn = wyqFunction<StatusCode (*)(const T*, int32_t, Size2D, Wyq64f*)>(wyqName.c_str());
         vsOpenCv(name, wyqName.c_str(), px, [=](const ImageShape& s) {
@@ -52,7 +52,7 @@ void norms(const std::string& t, const std::string& n, int cvNorm) {
             fn(reinterpret_cast<const T*>(src(0)), s.step(px), {s.width, s.height}, r);
             benchmark::DoNotOptimize(r);
           };
-        }, cv, Verify{}, visionSizes(px));
+        }, cv, Verify{}, imageSizes(px));
       }
     } else if (hinted) {
       const auto fn =
@@ -64,7 +64,7 @@ void norms(const std::string& t, const std::string& n, int cvNorm) {
              {s.width, s.height}, r, HintFast);
           benchmark::DoNotOptimize(r);
         };
-      }, cv, Verify{}, visionSizes(px));
+      }, cv, Verify{}, imageSizes(px));
     } else {
       const auto fn = wyqFunction<StatusCode (*)(const T*, int32_t, const T*, int32_t, Size2D, Wyq64f*)>(wyqName.c_str());
       vsOpenCv(name, wyqName.c_str(), px, [=](const ImageShape& s) {
@@ -74,7 +74,7 @@ void norms(const std::string& t, const std::string& n, int cvNorm) {
              {s.width, s.height}, r);
           benchmark::DoNotOptimize(r);
         };
-      }, cv, Verify{}, visionSizes(px));
+      }, cv, Verify{}, imageSizes(px));
     }
   }
 }

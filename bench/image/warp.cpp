@@ -266,7 +266,7 @@ void plainCubicCases(const std::string& t) {
           T* o = reinterpret_cast<T*>(dst());
           return [=] { loop->run(a, s.width * C, o, s.width * C, s.width, s.height); };
         },
-        visionSizes(px));
+        imageSizes(px));
 #ifdef WYQ_HAVE_OPENCV4
     cv::setNumThreads(1);
     const int cvBorder = word == BorderConst ? cv::BORDER_CONSTANT : word == BorderRepl ? cv::BORDER_REPLICATE
@@ -284,7 +284,7 @@ void plainCubicCases(const std::string& t) {
             cv::warpAffine(a, o, M, o.size(), cv::INTER_CUBIC | cv::WARP_INVERSE_MAP, cvBorder, cv::Scalar(1, 2, 3, 4));
           };
         },
-        visionSizes(px));
+        imageSizes(px));
 #endif
   }
 }
@@ -396,7 +396,7 @@ void warpCases(const std::string& interp, const std::string& t, int ch, const Ve
             const int border = b.cv;
             return [=]() mutable { cv::warpAffine(a, o, M, o.size(), flags, border, value); };
           },
-          b.word == BorderTransp ? Verify{} : verify, visionSizes(px));
+          b.word == BorderTransp ? Verify{} : verify, imageSizes(px));
     }
 }
 

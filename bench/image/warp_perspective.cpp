@@ -76,7 +76,7 @@ Size2D sizeOf(size_t bytes, int px) {
   const ImageShape s = shapeOf(bytes, px);
   return {s.width, s.height};
 }
-Sizes sizesOf(int px) { return visionSizes(px); }
+Sizes sizesOf(int px) { return imageSizes(px); }
 
 struct Prepared {
   std::vector<uint8_t> spec, buf;
