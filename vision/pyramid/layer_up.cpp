@@ -335,12 +335,12 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
     }
   };
 
-  // One-channel 8u at rate 2: the interior columns (every reaching source inside the bordered row) by
+  // 8u at rate 2, one or three channels: the interior columns (every reaching source inside the bordered row) by
   // registers of consecutive positions. Every position is integral; position d = 2m + p takes the sources
   // m + q (q = qLo … qHi) with tap[p − 2q + h] (a tap index outside the kernel is a zero tap). Below the
   // bound every product and partial sum is an integer under 2^24: the 32-bit integer sum is the listed
   // path's sum, exact in single precision, and the rescaling stays inside int32.
-  // A register of four positions 2m, 2m + 1, 2m + 2, 2m + 3 (each 128-bit half; the upper half of a 32-byte
+  // One channel: a register of four positions 2m, 2m + 1, 2m + 2, 2m + 3 (each 128-bit half; the upper half of a 32-byte
   // register two sources on) takes its sources in pairs: one byte shuffle places (b[m + q], b[m + q + 1])
   // in the lanes of 2m and 2m + 1 and (b[m + 1 + q], b[m + 2 + q]) in those of 2m + 2 and 2m + 3 as 16-bit
   // pairs, and one 16-bit multiply-add takes each lane's own tap pair (even or odd phase). An odd count of
@@ -348,7 +348,7 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
   // source, inside the work area (the weight table and the row-pass rows follow the bordered source), and
   // whatever they read beyond the kernel's reach is dropped by the shuffle or multiplied by zero.
   int32_t vecBegin = 0, vecEnd = 0;
-  if constexpr (sizeof(T) == 1 && C == 1) {
+  if constexpr (sizeof(T) == 1 && (C == 1 || C == 3)) {
     double tapSum = 0.0, maxW = 0.0;
     for (int32_t j = 0; j < k; ++j) tapSum += taps[j] < 0 ? -double(taps[j]) : double(taps[j]);
     for (int32_t d = 0; d < Wd; ++d) maxW = wtab[d] > maxW ? wtab[d] : -wtab[d] > maxW ? -wtab[d] : maxW;
@@ -363,53 +363,125 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
       using VF = simd::Vec<float, simd::kIntBytes>;
       using V8 = simd::Vec<uint8_t, simd::kIntBytes>;
       using V16 = simd::Vec<int16_t, simd::kIntBytes>;
-      const int32_t count = last + 1 - vecBegin > 0 ? (last + 1 - vecBegin) / (2 * L) * (2 * L) : 0;
+      // Positions a step: C1 two registers of L, C3 three registers of L values (L pixels).
+      constexpr int32_t step = C == 1 ? 2 * L : L;
+      const int32_t count = last + 1 - vecBegin > 0 ? (last + 1 - vecBegin) / step * step : 0;
       vecEnd = vecBegin + count;
       // Tap pair g of each phase as one 32-bit lane: source qLo + 2g in the low half, qLo + 2g + 1 above.
       auto phaseTap = [&](int32_t i, int32_t p) -> uint32_t {
         const int32_t j = h + p - 2 * (qLo + i);
         return i < nq && j >= 0 && j <= 2 * h ? static_cast<uint16_t>(taps[j]) : 0u;
       };
-      V16 pairTaps[32];
-      for (int32_t g = 0; g < pairs; ++g) {
-        int32_t lanes[L];
-        for (int l = 0; l < L; ++l)
-          lanes[l] = static_cast<int32_t>(phaseTap(2 * g, l & 1) | phaseTap(2 * g + 1, l & 1) << 16);
-        pairTaps[g] = simd::load<V16>(lanes);
-      }
-      static constexpr uint8_t kPairs[16] = {0, 0x80, 1, 0x80, 0, 0x80, 1, 0x80, 1, 0x80, 2, 0x80, 1, 0x80, 2, 0x80};
+      auto tapPair = [&](int32_t g, int32_t p) {
+        return static_cast<int32_t>(phaseTap(2 * g, p) | phaseTap(2 * g + 1, p) << 16);
+      };
       const VF half = simd::splat<VF>(128.0f);
-      auto rowsBy = [&](auto fixedPairs) {
-        constexpr int32_t P = decltype(fixedPairs)::value;
-        const int32_t np = P > 0 ? P : pairs;
-        V16 tv[P > 0 ? P : 1];
-        for (int32_t g = 0; g < P; ++g) tv[g] = pairTaps[g];
-        auto sum = [&](const uint8_t* p) {
-          auto term = [&](int32_t g) {
-            const V8 px = simd::shuffleBytes(simd::loadHalves<V8>(p + 2 * g, p + 2 * g + 2), kPairs);
-            if constexpr (P > 0) return simd::mulAddPairs(simd::as<V16>(px), tv[g]);
-            else return simd::mulAddPairs(simd::as<V16>(px), pairTaps[g]);
+      if constexpr (C == 1) {
+        V16 pairTaps[32];
+        for (int32_t g = 0; g < pairs; ++g) {
+          int32_t lanes[L];
+          for (int l = 0; l < L; ++l) lanes[l] = tapPair(g, l & 1);
+          pairTaps[g] = simd::load<V16>(lanes);
+        }
+        static constexpr uint8_t kPairs[16] = {0, 0x80, 1, 0x80, 0, 0x80, 1, 0x80, 1, 0x80, 2, 0x80, 1, 0x80, 2, 0x80};
+        auto rowsBy = [&](auto fixedPairs) {
+          constexpr int32_t P = decltype(fixedPairs)::value;
+          const int32_t np = P > 0 ? P : pairs;
+          V16 tv[P > 0 ? P : 1];
+          for (int32_t g = 0; g < P; ++g) tv[g] = pairTaps[g];
+          auto sum = [&](const uint8_t* p) {
+            auto term = [&](int32_t g) {
+              const V8 px = simd::shuffleBytes(simd::loadHalves<V8>(p + 2 * g, p + 2 * g + 2), kPairs);
+              if constexpr (P > 0) return simd::mulAddPairs(simd::as<V16>(px), tv[g]);
+              else return simd::mulAddPairs(simd::as<V16>(px), pairTaps[g]);
+            };
+            VI acc = term(0);
+            for (int32_t g = 1; g < np; ++g) acc += term(g);
+            return acc;
           };
-          VI acc = term(0);
-          for (int32_t g = 1; g < np; ++g) acc += term(g);
-          return acc;
+          for (int32_t i = -r; i < H + h && vecEnd > vecBegin; ++i) {
+            const T* b = rowIn(i) + qLo + h;
+            Row* out = rowOut(i);
+            for (int32_t d = vecBegin; d < vecEnd; d += 2 * L) {
+              const VI v0 = simd::truncToInt32(simd::toFloat(sum(b + d / 2)) * simd::load<VF>(wtab + d) + half) >> 8;
+              const VI v1 =
+                  simd::truncToInt32(simd::toFloat(sum(b + d / 2 + L / 2)) * simd::load<VF>(wtab + d + L) + half) >> 8;
+              simd::store(out + d, v0);
+              simd::store(out + d + L, v1);
+            }
+          }
         };
-        for (int32_t i = -r; i < H + h && vecEnd > vecBegin; ++i) {
-          const T* b = rowIn(i) + qLo + h;
-          Row* out = rowOut(i);
-          for (int32_t d = vecBegin; d < vecEnd; d += 2 * L) {
-            const VI v0 = simd::truncToInt32(simd::toFloat(sum(b + d / 2)) * simd::load<VF>(wtab + d) + half) >> 8;
-            const VI v1 =
-                simd::truncToInt32(simd::toFloat(sum(b + d / 2 + L / 2)) * simd::load<VF>(wtab + d + L) + half) >> 8;
-            simd::store(out + d, v0);
-            simd::store(out + d + L, v1);
+        if (pairs == 1) rowsBy(std::integral_constant<int32_t, 1>{});
+        else if (pairs == 2) rowsBy(std::integral_constant<int32_t, 2>{});
+        else if (pairs == 3) rowsBy(std::integral_constant<int32_t, 3>{});
+        else rowsBy(std::integral_constant<int32_t, 0>{});
+      } else {
+        // Three channels: a 128-bit half holds four consecutive values of four positions 2m … 2m + 3 (twelve
+        // values, three halves J = 0, 1, 2). Value 4J + l is channel (4J + l) mod 3 of position
+        // 2m + (4J + l) / 3, whose sources m + q sit at byte 3m + 3q + its offset below (the offset counts
+        // from source m's first channel); one shuffle a half places the bytes of sources m + q and m + q + 1
+        // (3 bytes apart) as a 16-bit pair, one multiply-add takes that lane's tap pair of its phase. The
+        // upper half of a 32-byte register is the next four positions (6 bytes on). Each half's load reads
+        // up to 16 bytes on from its first source, inside the work area as for one channel.
+        // In this range every reaching source lies inside the weight table's span, so the reciprocal is
+        // the one of its phase; the loop below takes it from the table's first two entries of the range
+        // and checks that (a range that differed would go to the listed path).
+        for (int32_t d = vecBegin; d < vecEnd; ++d)
+          if (wtab[d] != wtab[vecBegin + ((d - vecBegin) & 1)]) vecEnd = vecBegin;
+        if (vecEnd == vecBegin) vecBegin = vecEnd = 0;  // nothing below reads the table then
+        static constexpr uint8_t kOff[3][4] = {{0, 1, 2, 0}, {1, 2, 3, 4}, {5, 3, 4, 5}};
+        uint8_t shuf[3][16];
+        V16 pairTaps[3][32];
+        VF rcp[3];
+        for (int J = 0; J < 3 && vecEnd > vecBegin; ++J) {
+          float wl[L];
+          for (int l = 0; l < L; ++l) {
+            const int32_t p = ((4 * J + l % 4) / 3) & 1;
+            wl[l] = wtab[vecBegin + p];
+          }
+          rcp[J] = simd::load<VF>(wl);
+          for (int l = 0; l < 4; ++l) {
+            const uint8_t o = kOff[J][l];
+            shuf[J][4 * l] = o;
+            shuf[J][4 * l + 1] = 0x80;
+            shuf[J][4 * l + 2] = static_cast<uint8_t>(o + 3);
+            shuf[J][4 * l + 3] = 0x80;
+          }
+          for (int32_t g = 0; g < pairs; ++g) {
+            int32_t lanes[L];
+            for (int l = 0; l < L; ++l) lanes[l] = tapPair(g, ((4 * J + l % 4) / 3) & 1);
+            pairTaps[J][g] = simd::load<V16>(lanes);
           }
         }
-      };
-      if (pairs == 1) rowsBy(std::integral_constant<int32_t, 1>{});
-      else if (pairs == 2) rowsBy(std::integral_constant<int32_t, 2>{});
-      else if (pairs == 3) rowsBy(std::integral_constant<int32_t, 3>{});
-      else rowsBy(std::integral_constant<int32_t, 0>{});
+        auto rowsBy = [&](auto fixedPairs) {
+          constexpr int32_t P = decltype(fixedPairs)::value;
+          const int32_t np = P > 0 ? P : pairs;
+          auto sum = [&](const uint8_t* p, int J) {
+            auto term = [&](int32_t g) {
+              const V8 px = simd::shuffleBytes(simd::loadHalves<V8>(p + 6 * g, p + 6 * g + 6), shuf[J]);
+              return simd::mulAddPairs(simd::as<V16>(px), pairTaps[J][g]);
+            };
+            VI acc = term(0);
+            for (int32_t g = 1; g < np; ++g) acc += term(g);
+            return acc;
+          };
+          for (int32_t i = -r; i < H + h && vecEnd > vecBegin; ++i) {
+            const T* b = rowIn(i) + 3 * (qLo + h);
+            Row* out = rowOut(i);
+            for (int32_t d = vecBegin; d < vecEnd; d += L) {
+              const T* p = b + 3 * (d / 2);
+              Row* o = out + 3 * d;
+              for (int J = 0; J < 3; ++J)
+                simd::storeHalves(o + 4 * J, o + 12 + 4 * J,
+                                  simd::truncToInt32(simd::toFloat(sum(p, J)) * rcp[J] + half) >> 8);
+            }
+          }
+        };
+        if (pairs == 1) rowsBy(std::integral_constant<int32_t, 1>{});
+        else if (pairs == 2) rowsBy(std::integral_constant<int32_t, 2>{});
+        else if (pairs == 3) rowsBy(std::integral_constant<int32_t, 3>{});
+        else rowsBy(std::integral_constant<int32_t, 0>{});
+      }
       // These rows' magnitudes are bounded by the largest phase sum of 255 · |tap| times the largest
       // weight, rescaled (two more cover the product's rounding, the truncation and the flooring shift):
       // the column pass's range check takes that bound instead of the values.
