@@ -376,112 +376,84 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
         return static_cast<int32_t>(phaseTap(2 * g, p) | phaseTap(2 * g + 1, p) << 16);
       };
       const VF half = simd::splat<VF>(128.0f);
-      if constexpr (C == 1) {
-        V16 pairTaps[32];
-        for (int32_t g = 0; g < pairs; ++g) {
-          int32_t lanes[L];
-          for (int l = 0; l < L; ++l) lanes[l] = tapPair(g, l & 1);
-          pairTaps[g] = simd::load<V16>(lanes);
-        }
-        static constexpr uint8_t kPairs[16] = {0, 0x80, 1, 0x80, 0, 0x80, 1, 0x80, 1, 0x80, 2, 0x80, 1, 0x80, 2, 0x80};
-        auto rowsBy = [&](auto fixedPairs) {
-          constexpr int32_t P = decltype(fixedPairs)::value;
-          const int32_t np = P > 0 ? P : pairs;
-          V16 tv[P > 0 ? P : 1];
-          for (int32_t g = 0; g < P; ++g) tv[g] = pairTaps[g];
-          auto sum = [&](const uint8_t* p) {
-            auto term = [&](int32_t g) {
-              const V8 px = simd::shuffleBytes(simd::loadHalves<V8>(p + 2 * g, p + 2 * g + 2), kPairs);
-              if constexpr (P > 0) return simd::mulAddPairs(simd::as<V16>(px), tv[g]);
-              else return simd::mulAddPairs(simd::as<V16>(px), pairTaps[g]);
-            };
-            VI acc = term(0);
-            for (int32_t g = 1; g < np; ++g) acc += term(g);
-            return acc;
-          };
-          for (int32_t i = -r; i < H + h && vecEnd > vecBegin; ++i) {
-            const T* b = rowIn(i) + qLo + h;
-            Row* out = rowOut(i);
-            for (int32_t d = vecBegin; d < vecEnd; d += 2 * L) {
-              const VI v0 = simd::truncToInt32(simd::toFloat(sum(b + d / 2)) * simd::load<VF>(wtab + d) + half) >> 8;
-              const VI v1 =
-                  simd::truncToInt32(simd::toFloat(sum(b + d / 2 + L / 2)) * simd::load<VF>(wtab + d + L) + half) >> 8;
-              simd::store(out + d, v0);
-              simd::store(out + d + L, v1);
-            }
-          }
-        };
-        if (pairs == 1) rowsBy(std::integral_constant<int32_t, 1>{});
-        else if (pairs == 2) rowsBy(std::integral_constant<int32_t, 2>{});
-        else if (pairs == 3) rowsBy(std::integral_constant<int32_t, 3>{});
-        else rowsBy(std::integral_constant<int32_t, 0>{});
-      } else {
-        // Three channels: a 128-bit half holds four consecutive values of four positions 2m … 2m + 3 (twelve
-        // values, three halves J = 0, 1, 2). Value 4J + l is channel (4J + l) mod 3 of position
-        // 2m + (4J + l) / 3, whose sources m + q sit at byte 3m + 3q + its offset below (the offset counts
-        // from source m's first channel); one shuffle a half places the bytes of sources m + q and m + q + 1
-        // (3 bytes apart) as a 16-bit pair, one multiply-add takes that lane's tap pair of its phase. The
-        // upper half of a 32-byte register is the next four positions (6 bytes on). Each half's load reads
-        // up to 16 bytes on from its first source, inside the work area as for one channel.
+      // Per register kind J (one for one channel, three for three): its byte shuffle, its tap pairs.
+      constexpr int kinds = C == 1 ? 1 : 3;
+      uint8_t shuf[kinds][16];
+      V16 pairTaps[kinds][32];
+      VF rcp[kinds];
+      // Three channels: a 128-bit half holds four consecutive values of four positions 2m … 2m + 3 (twelve
+      // values, three halves J = 0, 1, 2). Value 4J + l is channel (4J + l) mod 3 of position
+      // 2m + (4J + l) / 3, whose sources m + q sit at byte 3m + 3q + its offset below (the offset counts
+      // from source m's first channel); one shuffle a half places the bytes of sources m + q and m + q + 1
+      // (3 bytes apart) as a 16-bit pair, one multiply-add takes that lane's tap pair of its phase. The
+      // upper half of a 32-byte register is the next four positions (6 bytes on). Each half's load reads
+      // up to 16 bytes on from its first source, inside the work area as for one channel.
+      static constexpr uint8_t kOff[2][3][4] = {{{0, 0, 1, 1}}, {{0, 1, 2, 0}, {1, 2, 3, 4}, {5, 3, 4, 5}}};
+      // The position (from 2m) of lane l of register kind J.
+      auto lanePos = [](int J, int l) { return C == 1 ? l & 3 : (4 * J + (l & 3)) / 3; };
+      if constexpr (C == 3) {
         // In this range every reaching source lies inside the weight table's span, so the reciprocal is
-        // the one of its phase; the loop below takes it from the table's first two entries of the range
-        // and checks that (a range that differed would go to the listed path).
+        // the one of its phase (taken from the range's first two entries); a range where the table said
+        // otherwise goes to the listed path.
         for (int32_t d = vecBegin; d < vecEnd; ++d)
           if (wtab[d] != wtab[vecBegin + ((d - vecBegin) & 1)]) vecEnd = vecBegin;
         if (vecEnd == vecBegin) vecBegin = vecEnd = 0;  // nothing below reads the table then
-        static constexpr uint8_t kOff[3][4] = {{0, 1, 2, 0}, {1, 2, 3, 4}, {5, 3, 4, 5}};
-        uint8_t shuf[3][16];
-        V16 pairTaps[3][32];
-        VF rcp[3];
-        for (int J = 0; J < 3 && vecEnd > vecBegin; ++J) {
-          float wl[L];
-          for (int l = 0; l < L; ++l) {
-            const int32_t p = ((4 * J + l % 4) / 3) & 1;
-            wl[l] = wtab[vecBegin + p];
-          }
-          rcp[J] = simd::load<VF>(wl);
-          for (int l = 0; l < 4; ++l) {
-            const uint8_t o = kOff[J][l];
-            shuf[J][4 * l] = o;
-            shuf[J][4 * l + 1] = 0x80;
-            shuf[J][4 * l + 2] = static_cast<uint8_t>(o + 3);
-            shuf[J][4 * l + 3] = 0x80;
-          }
-          for (int32_t g = 0; g < pairs; ++g) {
-            int32_t lanes[L];
-            for (int l = 0; l < L; ++l) lanes[l] = tapPair(g, ((4 * J + l % 4) / 3) & 1);
-            pairTaps[J][g] = simd::load<V16>(lanes);
-          }
+      }
+      for (int J = 0; J < kinds && vecEnd > vecBegin; ++J) {
+        for (int l = 0; l < 4; ++l) {
+          // Lane l takes the bytes of its sources m + q and m + q + 1 (C bytes apart).
+          const uint8_t o = kOff[C == 1 ? 0 : 1][J][l];
+          shuf[J][4 * l] = o;
+          shuf[J][4 * l + 1] = 0x80;
+          shuf[J][4 * l + 2] = static_cast<uint8_t>(o + C);
+          shuf[J][4 * l + 3] = 0x80;
         }
-        auto rowsBy = [&](auto fixedPairs) {
-          constexpr int32_t P = decltype(fixedPairs)::value;
-          const int32_t np = P > 0 ? P : pairs;
-          auto sum = [&](const uint8_t* p, int J) {
-            auto term = [&](int32_t g) {
-              const V8 px = simd::shuffleBytes(simd::loadHalves<V8>(p + 6 * g, p + 6 * g + 6), shuf[J]);
-              return simd::mulAddPairs(simd::as<V16>(px), pairTaps[J][g]);
-            };
-            VI acc = term(0);
-            for (int32_t g = 1; g < np; ++g) acc += term(g);
-            return acc;
+        if constexpr (C == 3) {
+          float wl[L];
+          for (int l = 0; l < L; ++l) wl[l] = wtab[vecBegin + (lanePos(J, l) & 1)];
+          rcp[J] = simd::load<VF>(wl);
+        }
+        for (int32_t g = 0; g < pairs; ++g) {
+          int32_t lanes[L];
+          for (int l = 0; l < L; ++l) lanes[l] = tapPair(g, lanePos(J, l) & 1);
+          pairTaps[J][g] = simd::load<V16>(lanes);
+        }
+      }
+      auto rowsBy = [&](auto fixedPairs) {
+        constexpr int32_t P = decltype(fixedPairs)::value;
+        const int32_t np = P > 0 ? P : pairs;
+        // Pair g of a register starts 2g sources on; the upper half's block starts two sources on.
+        auto sum = [&](const uint8_t* p, int J) {
+          auto term = [&](int32_t g) {
+            const V8 px = simd::shuffleBytes(simd::loadHalves<V8>(p + 2 * C * g, p + 2 * C * g + 2 * C), shuf[J]);
+            return simd::mulAddPairs(simd::as<V16>(px), pairTaps[J][g]);
           };
-          for (int32_t i = -r; i < H + h && vecEnd > vecBegin; ++i) {
-            const T* b = rowIn(i) + 3 * (qLo + h);
-            Row* out = rowOut(i);
-            for (int32_t d = vecBegin; d < vecEnd; d += L) {
-              const T* p = b + 3 * (d / 2);
+          VI acc = term(0);
+          for (int32_t g = 1; g < np; ++g) acc += term(g);
+          return acc;
+        };
+        for (int32_t i = -r; i < H + h && vecEnd > vecBegin; ++i) {
+          const T* b = rowIn(i) + C * (qLo + h);
+          Row* out = rowOut(i);
+          for (int32_t d = vecBegin; d < vecEnd; d += step) {
+            const T* p = b + C * (d / 2);
+            if constexpr (C == 1) {
+              const VI v0 = simd::truncToInt32(simd::toFloat(sum(p, 0)) * simd::load<VF>(wtab + d) + half) >> 8;
+              const VI v1 = simd::truncToInt32(simd::toFloat(sum(p + L / 2, 0)) * simd::load<VF>(wtab + d + L) + half) >> 8;
+              simd::store(out + d, v0);
+              simd::store(out + d + L, v1);
+            } else {
               Row* o = out + 3 * d;
               for (int J = 0; J < 3; ++J)
-                simd::storeHalves(o + 4 * J, o + 12 + 4 * J,
-                                  simd::truncToInt32(simd::toFloat(sum(p, J)) * rcp[J] + half) >> 8);
+                simd::storeHalves(o + 4 * J, o + 12 + 4 * J, simd::truncToInt32(simd::toFloat(sum(p, J)) * rcp[J] + half) >> 8);
             }
           }
-        };
-        if (pairs == 1) rowsBy(std::integral_constant<int32_t, 1>{});
-        else if (pairs == 2) rowsBy(std::integral_constant<int32_t, 2>{});
-        else if (pairs == 3) rowsBy(std::integral_constant<int32_t, 3>{});
-        else rowsBy(std::integral_constant<int32_t, 0>{});
-      }
+        }
+      };
+      if (pairs == 1) rowsBy(std::integral_constant<int32_t, 1>{});
+      else if (pairs == 2) rowsBy(std::integral_constant<int32_t, 2>{});
+      else if (pairs == 3) rowsBy(std::integral_constant<int32_t, 3>{});
+      else rowsBy(std::integral_constant<int32_t, 0>{});
       // These rows' magnitudes are bounded by the largest phase sum of 255 · |tap| times the largest
       // weight, rescaled (two more cover the product's rounding, the truncation and the flooring shift):
       // the column pass's range check takes that bound instead of the values.
