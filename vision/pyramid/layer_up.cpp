@@ -335,18 +335,19 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
     }
   };
 
-  // 8u at rate 2, one or three channels: the interior columns (every reaching source inside the bordered row) by
-  // registers of consecutive positions. Every position is integral; position d = 2m + p takes the sources
+  // 8u at rate 2, one or three channels: the interior columns (every reaching source inside the bordered
+  // row) by registers of consecutive positions. Every position is integral; position d = 2m + p takes the sources
   // m + q (q = qLo … qHi) with tap[p − 2q + h] (a tap index outside the kernel is a zero tap). Below the
   // bound every product and partial sum is an integer under 2^24: the 32-bit integer sum is the listed
   // path's sum, exact in single precision, and the rescaling stays inside int32.
-  // One channel: a register of four positions 2m, 2m + 1, 2m + 2, 2m + 3 (each 128-bit half; the upper half of a 32-byte
-  // register two sources on) takes its sources in pairs: one byte shuffle places (b[m + q], b[m + q + 1])
-  // in the lanes of 2m and 2m + 1 and (b[m + 1 + q], b[m + 2 + q]) in those of 2m + 2 and 2m + 3 as 16-bit
-  // pairs, and one 16-bit multiply-add takes each lane's own tap pair (even or odd phase). An odd count of
-  // sources pads the last pair with a zero tap; the pair loads read up to 16 bytes on from a pair's first
-  // source, inside the work area (the weight table and the row-pass rows follow the bordered source), and
-  // whatever they read beyond the kernel's reach is dropped by the shuffle or multiplied by zero.
+  // One channel: a register of four positions 2m, 2m + 1, 2m + 2, 2m + 3 (each 128-bit half; the upper
+  // half of a 32-byte register two sources on) takes its sources in pairs: one byte shuffle places
+  // (b[m + q], b[m + q + 1]) in the lanes of 2m and 2m + 1 and (b[m + 1 + q], b[m + 2 + q]) in those of
+  // 2m + 2 and 2m + 3 as 16-bit pairs, and one 16-bit multiply-add takes each lane's own tap pair (even or
+  // odd phase). An odd count of sources pads the last pair with a zero tap; the pair loads read up to 16
+  // bytes on from a pair's first source, inside the work area (the weight table and the row-pass rows
+  // follow the bordered source), and whatever they read beyond the kernel's reach is dropped by the
+  // shuffle or multiplied by zero.
   int32_t vecBegin = 0, vecEnd = 0;
   if constexpr (sizeof(T) == 1 && (C == 1 || C == 3)) {
     double tapSum = 0.0, maxW = 0.0;
@@ -422,11 +423,16 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
       auto rowsBy = [&](auto fixedPairs) {
         constexpr int32_t P = decltype(fixedPairs)::value;
         const int32_t np = P > 0 ? P : pairs;
+        // A fixed count of pairs keeps the tap pairs in registers across the rows.
+        V16 tv[kinds][P > 0 ? P : 1];
+        for (int J = 0; J < kinds; ++J)
+          for (int32_t g = 0; g < P; ++g) tv[J][g] = pairTaps[J][g];
         // Pair g of a register starts 2g sources on; the upper half's block starts two sources on.
         auto sum = [&](const uint8_t* p, int J) {
           auto term = [&](int32_t g) {
             const V8 px = simd::shuffleBytes(simd::loadHalves<V8>(p + 2 * C * g, p + 2 * C * g + 2 * C), shuf[J]);
-            return simd::mulAddPairs(simd::as<V16>(px), pairTaps[J][g]);
+            if constexpr (P > 0) return simd::mulAddPairs(simd::as<V16>(px), tv[J][g]);
+            else return simd::mulAddPairs(simd::as<V16>(px), pairTaps[J][g]);
           };
           VI acc = term(0);
           for (int32_t g = 1; g < np; ++g) acc += term(g);
@@ -439,13 +445,15 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
             const T* p = b + C * (d / 2);
             if constexpr (C == 1) {
               const VI v0 = simd::truncToInt32(simd::toFloat(sum(p, 0)) * simd::load<VF>(wtab + d) + half) >> 8;
-              const VI v1 = simd::truncToInt32(simd::toFloat(sum(p + L / 2, 0)) * simd::load<VF>(wtab + d + L) + half) >> 8;
+              const VI v1 =
+                  simd::truncToInt32(simd::toFloat(sum(p + L / 2, 0)) * simd::load<VF>(wtab + d + L) + half) >> 8;
               simd::store(out + d, v0);
               simd::store(out + d + L, v1);
             } else {
               Row* o = out + 3 * d;
               for (int J = 0; J < 3; ++J)
-                simd::storeHalves(o + 4 * J, o + 12 + 4 * J, simd::truncToInt32(simd::toFloat(sum(p, J)) * rcp[J] + half) >> 8);
+                simd::storeHalves(o + 4 * J, o + 12 + 4 * J,
+                                  simd::truncToInt32(simd::toFloat(sum(p, J)) * rcp[J] + half) >> 8);
             }
           }
         }
