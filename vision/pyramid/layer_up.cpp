@@ -478,6 +478,59 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
       if (vecEnd > vecBegin) maxRow = rowBound > maxRow ? rowBound : maxRow;
     }
   }
+  // Three-channel 32f at rate 2: the interior columns by registers. Position 2m + p takes the sources
+  // m + q (q = qLo(p) … qHi(p)) with tap[h + p − 2q] in increasing q, the listed path's sum term by term
+  // (starting from zero, products and sums rounded one at a time), so the values of one phase form one
+  // stream over the interleaved source, value 3m + c reading byte-for-byte 3(m + q) + c: registers of
+  // consecutive values there, written out to their positions 2m + p three values at a time. The
+  // reciprocal is the one of the phase, as the weight table holds it across this range (checked).
+  if constexpr (sizeof(T) == 4 && C == 3) {
+    if (rate == 2.0f) {
+      constexpr int L = simd::kFloatBytes / 4;
+      using VF = simd::Vec<float, simd::kFloatBytes>;
+      constexpr int32_t kM = 8;  // positions pairs a block: 3 · kM values a phase, whole registers
+      vecBegin = -2 * r + h > 0 ? -2 * r + h : 0;
+      vecBegin += vecBegin & 1;
+      const int32_t last = 2 * (w + h - 1) - h + 1 < Wd - 1 ? 2 * (w + h - 1) - h + 1 : Wd - 1;
+      const int32_t count = last + 1 - vecBegin > 0 ? (last + 1 - vecBegin) / (2 * kM) * (2 * kM) : 0;
+      vecEnd = vecBegin + count;
+      for (int32_t d = vecBegin; d < vecEnd; ++d)
+        if (wtab[d] != wtab[vecBegin + ((d - vecBegin) & 1)]) vecEnd = vecBegin;
+      if (vecEnd > vecBegin) {
+        int32_t qLo[2], qHi[2];
+        VF tv[2][32];
+        bool fits = true;
+        for (int32_t p = 0; p < 2; ++p) {
+          qLo[p] = (p - h + 1) >> 1;  // as each() takes ⌈(d − h) / 2⌉ … ⌊(d + h) / 2⌋ from m
+          qHi[p] = (p + h) >> 1;
+          fits &= qHi[p] - qLo[p] < 32;
+          for (int32_t q = qLo[p]; fits && q <= qHi[p]; ++q) tv[p][q - qLo[p]] = simd::splat<VF>(taps[h + p - 2 * q]);
+        }
+        if (!fits) vecEnd = vecBegin;
+        const VF rcp[2] = {simd::splat<VF>(wtab[vecBegin]), simd::splat<VF>(wtab[vecBegin + 1])};
+        for (int32_t i = -r; i < H + h && vecEnd > vecBegin; ++i) {
+          const T* b = rowIn(i) + 3 * h;
+          Row* out = rowOut(i);
+          for (int32_t d = vecBegin; d < vecEnd; d += 2 * kM) {
+            const int32_t m = d / 2;
+            alignas(64) float v[2][3 * kM];
+            for (int32_t p = 0; p < 2; ++p)
+              for (int32_t x = 0; x < 3 * kM; x += L) {
+                const T* src = b + 3 * m + x;
+                VF acc = simd::splat<VF>(0.0f) + simd::load<VF>(src + 3 * qLo[p]) * tv[p][0];
+                for (int32_t q = qLo[p] + 1; q <= qHi[p]; ++q) acc = acc + simd::load<VF>(src + 3 * q) * tv[p][q - qLo[p]];
+                simd::store(v[p] + x, acc * rcp[p]);
+              }
+            for (int32_t j = 0; j < kM; ++j) {
+              memcpy(out + 3 * (d + 2 * j), v[0] + 3 * j, 3 * sizeof(float));
+              memcpy(out + 3 * (d + 2 * j + 1), v[1] + 3 * j, 3 * sizeof(float));
+            }
+          }
+        }
+      }
+      if (vecEnd == vecBegin) vecBegin = vecEnd = 0;
+    }
+  }
   listedCols(0, vecBegin);
   listedCols(vecEnd, Wd);
 
