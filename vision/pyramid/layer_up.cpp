@@ -488,7 +488,7 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
     if (rate == 2.0f) {
       constexpr int L = simd::kFloatBytes / 4;
       using VF = simd::Vec<float, simd::kFloatBytes>;
-      constexpr int32_t kM = 8;  // positions pairs a block: 3 · kM values a phase, whole registers
+      constexpr int32_t kM = 8;  // position pairs a block: 3 · kM values a phase, whole registers
       vecBegin = -2 * r + h > 0 ? -2 * r + h : 0;
       vecBegin += vecBegin & 1;
       const int32_t last = 2 * (w + h - 1) - h + 1 < Wd - 1 ? 2 * (w + h - 1) - h + 1 : Wd - 1;
@@ -518,7 +518,8 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
               for (int32_t x = 0; x < 3 * kM; x += L) {
                 const T* src = b + 3 * m + x;
                 VF acc = simd::splat<VF>(0.0f) + simd::load<VF>(src + 3 * qLo[p]) * tv[p][0];
-                for (int32_t q = qLo[p] + 1; q <= qHi[p]; ++q) acc = acc + simd::load<VF>(src + 3 * q) * tv[p][q - qLo[p]];
+                for (int32_t q = qLo[p] + 1; q <= qHi[p]; ++q)
+                  acc = acc + simd::load<VF>(src + 3 * q) * tv[p][q - qLo[p]];
                 simd::store(v[p] + x, acc * rcp[p]);
               }
             for (int32_t j = 0; j < kM; ++j) {

@@ -274,10 +274,10 @@ TEST(PyramidLayerUp, WideRows8u) {
     }
 }
 
-// Rate 2, 8u one and three channels and 32f three channels, kernels reaching 1 … 7 source rows per destination row (3, 5, 7, 9
-// and 13 taps: one to four source pairs a row position, negative taps): every destination width from 1 to
-// three blocks of 32 bytes and one more, both images flush against a guard page at either end, against the
-// model.
+// Rate 2, 8u one and three channels and 32f three channels, kernels reaching 1 … 7 source rows per
+// destination row (3, 5, 7, 9 and 13 taps: one to four source pairs a row position, negative taps): every
+// destination width from 1 to three blocks of 32 bytes and one more, both images flush against a guard page
+// at either end, against the model.
 template <class T, int C>
 void rate2AgainstGuardPages() {
   using K = typename Up<T, C>::Tap;
