@@ -481,7 +481,7 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
   // Three-channel 32f at rate 2: the interior columns by registers. Position 2m + p takes the sources
   // m + q (q = qLo(p) … qHi(p)) with tap[h + p − 2q] in increasing q, the listed path's sum term by term
   // (starting from zero, products and sums rounded one at a time), so the values of one phase form one
-  // stream over the interleaved source, value 3m + c reading byte-for-byte 3(m + q) + c: registers of
+  // stream over the interleaved source, value 3m + c reading the values 3(m + q) + c: registers of
   // consecutive values there, written out to their positions 2m + p three values at a time. The
   // reciprocal is the one of the phase, as the weight table holds it across this range (checked).
   if constexpr (sizeof(T) == 4 && C == 3) {
