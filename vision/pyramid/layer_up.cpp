@@ -335,20 +335,21 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
     }
   };
 
-  // One-channel 8u at rate 2: the interior columns (every reaching source inside the bordered row) by
-  // registers of consecutive positions. Every position is integral; position d = 2m + p takes the sources
+  // 8u at rate 2, one or three channels: the interior columns (every reaching source inside the bordered
+  // row) by registers of consecutive positions. Every position is integral; position d = 2m + p takes the sources
   // m + q (q = qLo … qHi) with tap[p − 2q + h] (a tap index outside the kernel is a zero tap). Below the
   // bound every product and partial sum is an integer under 2^24: the 32-bit integer sum is the listed
   // path's sum, exact in single precision, and the rescaling stays inside int32.
-  // A register of four positions 2m, 2m + 1, 2m + 2, 2m + 3 (each 128-bit half; the upper half of a 32-byte
-  // register two sources on) takes its sources in pairs: one byte shuffle places (b[m + q], b[m + q + 1])
-  // in the lanes of 2m and 2m + 1 and (b[m + 1 + q], b[m + 2 + q]) in those of 2m + 2 and 2m + 3 as 16-bit
-  // pairs, and one 16-bit multiply-add takes each lane's own tap pair (even or odd phase). An odd count of
-  // sources pads the last pair with a zero tap; the pair loads read up to 16 bytes on from a pair's first
-  // source, inside the work area (the weight table and the row-pass rows follow the bordered source), and
-  // whatever they read beyond the kernel's reach is dropped by the shuffle or multiplied by zero.
+  // One channel: a register of four positions 2m, 2m + 1, 2m + 2, 2m + 3 (each 128-bit half; the upper
+  // half of a 32-byte register two sources on) takes its sources in pairs: one byte shuffle places
+  // (b[m + q], b[m + q + 1]) in the lanes of 2m and 2m + 1 and (b[m + 1 + q], b[m + 2 + q]) in those of
+  // 2m + 2 and 2m + 3 as 16-bit pairs, and one 16-bit multiply-add takes each lane's own tap pair (even or
+  // odd phase). An odd count of sources pads the last pair with a zero tap; the pair loads read up to 16
+  // bytes on from a pair's first source, inside the work area (the weight table and the row-pass rows
+  // follow the bordered source), and whatever they read beyond the kernel's reach is dropped by the
+  // shuffle or multiplied by zero.
   int32_t vecBegin = 0, vecEnd = 0;
-  if constexpr (sizeof(T) == 1 && C == 1) {
+  if constexpr (sizeof(T) == 1 && (C == 1 || C == 3)) {
     double tapSum = 0.0, maxW = 0.0;
     for (int32_t j = 0; j < k; ++j) tapSum += taps[j] < 0 ? -double(taps[j]) : double(taps[j]);
     for (int32_t d = 0; d < Wd; ++d) maxW = wtab[d] > maxW ? wtab[d] : -wtab[d] > maxW ? -wtab[d] : maxW;
@@ -363,46 +364,97 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
       using VF = simd::Vec<float, simd::kIntBytes>;
       using V8 = simd::Vec<uint8_t, simd::kIntBytes>;
       using V16 = simd::Vec<int16_t, simd::kIntBytes>;
-      const int32_t count = last + 1 - vecBegin > 0 ? (last + 1 - vecBegin) / (2 * L) * (2 * L) : 0;
+      // Positions a step: C1 two registers of L, C3 three registers of L values (L pixels).
+      constexpr int32_t step = C == 1 ? 2 * L : L;
+      const int32_t count = last + 1 - vecBegin > 0 ? (last + 1 - vecBegin) / step * step : 0;
       vecEnd = vecBegin + count;
       // Tap pair g of each phase as one 32-bit lane: source qLo + 2g in the low half, qLo + 2g + 1 above.
       auto phaseTap = [&](int32_t i, int32_t p) -> uint32_t {
         const int32_t j = h + p - 2 * (qLo + i);
         return i < nq && j >= 0 && j <= 2 * h ? static_cast<uint16_t>(taps[j]) : 0u;
       };
-      V16 pairTaps[32];
-      for (int32_t g = 0; g < pairs; ++g) {
-        int32_t lanes[L];
-        for (int l = 0; l < L; ++l)
-          lanes[l] = static_cast<int32_t>(phaseTap(2 * g, l & 1) | phaseTap(2 * g + 1, l & 1) << 16);
-        pairTaps[g] = simd::load<V16>(lanes);
-      }
-      static constexpr uint8_t kPairs[16] = {0, 0x80, 1, 0x80, 0, 0x80, 1, 0x80, 1, 0x80, 2, 0x80, 1, 0x80, 2, 0x80};
+      auto tapPair = [&](int32_t g, int32_t p) {
+        return static_cast<int32_t>(phaseTap(2 * g, p) | phaseTap(2 * g + 1, p) << 16);
+      };
       const VF half = simd::splat<VF>(128.0f);
+      // Per register kind J (one for one channel, three for three): its byte shuffle, its tap pairs.
+      constexpr int kinds = C == 1 ? 1 : 3;
+      uint8_t shuf[kinds][16];
+      V16 pairTaps[kinds][32];
+      VF rcp[kinds];
+      // Three channels: a 128-bit half holds four consecutive values of four positions 2m … 2m + 3 (twelve
+      // values, three halves J = 0, 1, 2). Value 4J + l is channel (4J + l) mod 3 of position
+      // 2m + (4J + l) / 3, whose sources m + q sit at byte 3m + 3q + its offset below (the offset counts
+      // from source m's first channel); one shuffle a half places the bytes of sources m + q and m + q + 1
+      // (3 bytes apart) as a 16-bit pair, one multiply-add takes that lane's tap pair of its phase. The
+      // upper half of a 32-byte register is the next four positions (6 bytes on). Each half's load reads
+      // up to 16 bytes on from its first source, inside the work area as for one channel.
+      static constexpr uint8_t kOff[2][3][4] = {{{0, 0, 1, 1}}, {{0, 1, 2, 0}, {1, 2, 3, 4}, {5, 3, 4, 5}}};
+      // The position (from 2m) of lane l of register kind J.
+      auto lanePos = [](int J, int l) { return C == 1 ? l & 3 : (4 * J + (l & 3)) / 3; };
+      if constexpr (C == 3) {
+        // In this range every reaching source lies inside the weight table's span, so the reciprocal is
+        // the one of its phase (taken from the range's first two entries); a range where the table said
+        // otherwise goes to the listed path.
+        for (int32_t d = vecBegin; d < vecEnd; ++d)
+          if (wtab[d] != wtab[vecBegin + ((d - vecBegin) & 1)]) vecEnd = vecBegin;
+        if (vecEnd == vecBegin) vecBegin = vecEnd = 0;  // nothing below reads the table then
+      }
+      for (int J = 0; J < kinds && vecEnd > vecBegin; ++J) {
+        for (int l = 0; l < 4; ++l) {
+          // Lane l takes the bytes of its sources m + q and m + q + 1 (C bytes apart).
+          const uint8_t o = kOff[C == 1 ? 0 : 1][J][l];
+          shuf[J][4 * l] = o;
+          shuf[J][4 * l + 1] = 0x80;
+          shuf[J][4 * l + 2] = static_cast<uint8_t>(o + C);
+          shuf[J][4 * l + 3] = 0x80;
+        }
+        if constexpr (C == 3) {
+          float wl[L];
+          for (int l = 0; l < L; ++l) wl[l] = wtab[vecBegin + (lanePos(J, l) & 1)];
+          rcp[J] = simd::load<VF>(wl);
+        }
+        for (int32_t g = 0; g < pairs; ++g) {
+          int32_t lanes[L];
+          for (int l = 0; l < L; ++l) lanes[l] = tapPair(g, lanePos(J, l) & 1);
+          pairTaps[J][g] = simd::load<V16>(lanes);
+        }
+      }
       auto rowsBy = [&](auto fixedPairs) {
         constexpr int32_t P = decltype(fixedPairs)::value;
         const int32_t np = P > 0 ? P : pairs;
-        V16 tv[P > 0 ? P : 1];
-        for (int32_t g = 0; g < P; ++g) tv[g] = pairTaps[g];
-        auto sum = [&](const uint8_t* p) {
+        // A fixed count of pairs keeps the tap pairs in registers across the rows.
+        V16 tv[kinds][P > 0 ? P : 1];
+        for (int J = 0; J < kinds; ++J)
+          for (int32_t g = 0; g < P; ++g) tv[J][g] = pairTaps[J][g];
+        // Pair g of a register starts 2g sources on; the upper half's block starts two sources on.
+        auto sum = [&](const uint8_t* p, int J) {
           auto term = [&](int32_t g) {
-            const V8 px = simd::shuffleBytes(simd::loadHalves<V8>(p + 2 * g, p + 2 * g + 2), kPairs);
-            if constexpr (P > 0) return simd::mulAddPairs(simd::as<V16>(px), tv[g]);
-            else return simd::mulAddPairs(simd::as<V16>(px), pairTaps[g]);
+            const V8 px = simd::shuffleBytes(simd::loadHalves<V8>(p + 2 * C * g, p + 2 * C * g + 2 * C), shuf[J]);
+            if constexpr (P > 0) return simd::mulAddPairs(simd::as<V16>(px), tv[J][g]);
+            else return simd::mulAddPairs(simd::as<V16>(px), pairTaps[J][g]);
           };
           VI acc = term(0);
           for (int32_t g = 1; g < np; ++g) acc += term(g);
           return acc;
         };
         for (int32_t i = -r; i < H + h && vecEnd > vecBegin; ++i) {
-          const T* b = rowIn(i) + qLo + h;
+          const T* b = rowIn(i) + C * (qLo + h);
           Row* out = rowOut(i);
-          for (int32_t d = vecBegin; d < vecEnd; d += 2 * L) {
-            const VI v0 = simd::truncToInt32(simd::toFloat(sum(b + d / 2)) * simd::load<VF>(wtab + d) + half) >> 8;
-            const VI v1 =
-                simd::truncToInt32(simd::toFloat(sum(b + d / 2 + L / 2)) * simd::load<VF>(wtab + d + L) + half) >> 8;
-            simd::store(out + d, v0);
-            simd::store(out + d + L, v1);
+          for (int32_t d = vecBegin; d < vecEnd; d += step) {
+            const T* p = b + C * (d / 2);
+            if constexpr (C == 1) {
+              const VI v0 = simd::truncToInt32(simd::toFloat(sum(p, 0)) * simd::load<VF>(wtab + d) + half) >> 8;
+              const VI v1 =
+                  simd::truncToInt32(simd::toFloat(sum(p + L / 2, 0)) * simd::load<VF>(wtab + d + L) + half) >> 8;
+              simd::store(out + d, v0);
+              simd::store(out + d + L, v1);
+            } else {
+              Row* o = out + 3 * d;
+              for (int J = 0; J < 3; ++J)
+                simd::storeHalves(o + 4 * J, o + 12 + 4 * J,
+                                  simd::truncToInt32(simd::toFloat(sum(p, J)) * rcp[J] + half) >> 8);
+            }
           }
         }
       };
@@ -424,6 +476,60 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
       }
       const int64_t rowBound = static_cast<int64_t>((255.0 * phaseBound * maxW + 128.0) / 256.0) + 2;
       if (vecEnd > vecBegin) maxRow = rowBound > maxRow ? rowBound : maxRow;
+    }
+  }
+  // Three-channel 32f at rate 2: the interior columns by registers. Position 2m + p takes the sources
+  // m + q (q = qLo(p) … qHi(p)) with tap[h + p − 2q] in increasing q, the listed path's sum term by term
+  // (starting from zero, products and sums rounded one at a time), so the values of one phase form one
+  // stream over the interleaved source, value 3m + c reading the values 3(m + q) + c: registers of
+  // consecutive values there, written out to their positions 2m + p three values at a time. The
+  // reciprocal is the one of the phase, as the weight table holds it across this range (checked).
+  if constexpr (sizeof(T) == 4 && C == 3) {
+    if (rate == 2.0f) {
+      constexpr int L = simd::kFloatBytes / 4;
+      using VF = simd::Vec<float, simd::kFloatBytes>;
+      constexpr int32_t kM = 8;  // position pairs a block: 3 · kM values a phase, whole registers
+      vecBegin = -2 * r + h > 0 ? -2 * r + h : 0;
+      vecBegin += vecBegin & 1;
+      const int32_t last = 2 * (w + h - 1) - h + 1 < Wd - 1 ? 2 * (w + h - 1) - h + 1 : Wd - 1;
+      const int32_t count = last + 1 - vecBegin > 0 ? (last + 1 - vecBegin) / (2 * kM) * (2 * kM) : 0;
+      vecEnd = vecBegin + count;
+      for (int32_t d = vecBegin; d < vecEnd; ++d)
+        if (wtab[d] != wtab[vecBegin + ((d - vecBegin) & 1)]) vecEnd = vecBegin;
+      if (vecEnd > vecBegin) {
+        int32_t qLo[2], qHi[2];
+        VF tv[2][32];
+        bool fits = true;
+        for (int32_t p = 0; p < 2; ++p) {
+          qLo[p] = (p - h + 1) >> 1;  // as each() takes ⌈(d − h) / 2⌉ … ⌊(d + h) / 2⌋ from m
+          qHi[p] = (p + h) >> 1;
+          fits &= qHi[p] - qLo[p] < 32;
+          for (int32_t q = qLo[p]; fits && q <= qHi[p]; ++q) tv[p][q - qLo[p]] = simd::splat<VF>(taps[h + p - 2 * q]);
+        }
+        if (!fits) vecEnd = vecBegin;
+        const VF rcp[2] = {simd::splat<VF>(wtab[vecBegin]), simd::splat<VF>(wtab[vecBegin + 1])};
+        for (int32_t i = -r; i < H + h && vecEnd > vecBegin; ++i) {
+          const T* b = rowIn(i) + 3 * h;
+          Row* out = rowOut(i);
+          for (int32_t d = vecBegin; d < vecEnd; d += 2 * kM) {
+            const int32_t m = d / 2;
+            alignas(64) float v[2][3 * kM];
+            for (int32_t p = 0; p < 2; ++p)
+              for (int32_t x = 0; x < 3 * kM; x += L) {
+                const T* src = b + 3 * m + x;
+                VF acc = simd::splat<VF>(0.0f) + simd::load<VF>(src + 3 * qLo[p]) * tv[p][0];
+                for (int32_t q = qLo[p] + 1; q <= qHi[p]; ++q)
+                  acc = acc + simd::load<VF>(src + 3 * q) * tv[p][q - qLo[p]];
+                simd::store(v[p] + x, acc * rcp[p]);
+              }
+            for (int32_t j = 0; j < kM; ++j) {
+              memcpy(out + 3 * (d + 2 * j), v[0] + 3 * j, 3 * sizeof(float));
+              memcpy(out + 3 * (d + 2 * j + 1), v[1] + 3 * j, 3 * sizeof(float));
+            }
+          }
+        }
+      }
+      if (vecEnd == vecBegin) vecBegin = vecEnd = 0;
     }
   }
   listedCols(0, vecBegin);

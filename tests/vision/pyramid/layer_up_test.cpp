@@ -274,33 +274,42 @@ TEST(PyramidLayerUp, WideRows8u) {
     }
 }
 
-// One-channel 8u at rate 2, kernels reaching 1 … 7 source rows per destination row (3, 5, 7, 9 and 13 taps:
-// one to four source pairs a row position, negative taps): every destination width from 1 to three blocks of
-// 32 bytes and one more, both images flush against a guard page at either end, against the model.
-TEST(PyramidLayerUp, Rate2EveryWidthAgainstGuardPages8u) {
-  const std::vector<std::vector<Wyq16s>> kernels = {{1, 2, 1},
+// Rate 2, 8u one and three channels and 32f three channels, kernels reaching 1 … 7 source rows per
+// destination row (3, 5, 7, 9 and 13 taps: one to four source pairs a row position, negative taps): every
+// destination width from 1 to three blocks of 32 bytes and one more, both images flush against a guard page
+// at either end, against the model.
+template <class T, int C>
+void rate2AgainstGuardPages() {
+  using K = typename Up<T, C>::Tap;
+  const std::vector<std::vector<K>> kernels = {{1, 2, 1},
                                                     {1, 4, 6, 4, 1},
                                                     {-1, 4, 10, 4, -1},
                                                     {1, 3, 5, 7, 5, 3, 1},
                                                     {1, 2, 3, 5, 8, 5, 3, 2, 1},
                                                     {1, 1, 2, 3, 4, 5, 6, 5, 4, 3, 2, 1, 1}};
-  int seed = 7000;
+  int seed = 7000 + 1000 * C + 100 * sizeof(T);
   for (const auto& k : kernels)
     for (int Wd = 1; Wd <= 3 * 32 + 1; ++Wd)
       for (Guard side : {Guard::After, Guard::Before}) {
         const int w = (Wd + 1) / 2, H = 1 + Wd % 5, Hd = 2 * H - (Wd & 1);
-        Spec<Wyq8u, 1> sp({w, H}, 2.0f, k);
-        const auto src = randomImage<Wyq8u>(static_cast<size_t>(w) * H, ++seed);
-        GuardedImage<Wyq8u> in(w, H, w, side), out(Wd, Hd, Wd, side);
-        for (int y = 0; y < H; ++y) std::memcpy(in.row(y), &src[static_cast<size_t>(y) * w], w);
-        guardNote("layer up 8u k %zu width %d", k.size(), Wd);
-        ASSERT_EQ(wyqiPyramidLayerUp_8u_C1R(in.data(), w, {w, H}, out.data(), Wd, {Wd, Hd}, sp.spec), StatusOk);
-        const auto taps = sp.template taps<Wyq16s>();
-        const auto want = layerUpModel<Wyq8u>(src, w, H, 1, Wd, Hd, taps.data(), static_cast<int>(k.size()), 2.0f);
+        Spec<T, C> sp({w, H}, 2.0f, k);
+        const auto src = randomImage<T>(static_cast<size_t>(w) * H * C, ++seed);
+        const int sw = w * C * static_cast<int>(sizeof(T)), dw = Wd * C * static_cast<int>(sizeof(T));
+        GuardedImage<T> in(w * C, H, sw, side), out(Wd * C, Hd, dw, side);
+        for (int y = 0; y < H; ++y) std::memcpy(in.row(y), &src[static_cast<size_t>(y) * w * C], sw);
+        guardNote("layer up %zu-byte C%d k %zu width %d", sizeof(T), C, k.size(), Wd);
+        ASSERT_EQ((Up<T, C>::run(in.data(), sw, {w, H}, out.data(), dw, {Wd, Hd}, sp.spec)), StatusOk);
+        const auto taps = sp.template taps<K>();
+        const auto want = layerUpModel<T>(src, w, H, C, Wd, Hd, taps.data(), static_cast<int>(k.size()), 2.0f);
         for (int y = 0; y < Hd; ++y)
-          ASSERT_EQ(std::memcmp(out.row(y), &want[static_cast<size_t>(y) * Wd], Wd), 0)
-              << "k " << k.size() << " width " << Wd << " row " << y;
+          ASSERT_EQ(std::memcmp(out.row(y), &want[static_cast<size_t>(y) * Wd * C], dw), 0)
+              << sizeof(T) << "-byte C" << C << " k " << k.size() << " width " << Wd << " row " << y;
       }
+}
+TEST(PyramidLayerUp, Rate2EveryWidthAgainstGuardPages) {
+  rate2AgainstGuardPages<Wyq8u, 1>();
+  rate2AgainstGuardPages<Wyq8u, 3>();
+  rate2AgainstGuardPages<Wyq32f, 3>();
 }
 
 template <class T, int C>
