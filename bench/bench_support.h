@@ -115,6 +115,21 @@ struct Verify {
   double tolerance = 0;
 };
 
+// Check data of type T from a xorshift sequence seeded by the slot: element i is value(x) for the sequence's
+// i-th state x. For cases whose data must stay in a range of their own (the general check data's full-range
+// values would overflow their sums or drive them unstable).
+template <class T, class Value>
+void fillXorshift(uint8_t* p, size_t bytes, int slot, Value value) {
+  T* v = reinterpret_cast<T*>(p);
+  uint64_t x = 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(slot + 3);
+  for (size_t i = 0; i < bytes / sizeof(T); ++i) {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    v[i] = value(x);
+  }
+}
+
 // Check data of scalar type S for one slot (each slot its own): integers over their whole range with the
 // extremes, 0 and +-1 among them; reals finite and of either sign, from 2^-24 to 2^24 in magnitude, a
 // quarter of them small multiples of 1/4 (ties, integers and zeros for the rounding functions).

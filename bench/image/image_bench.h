@@ -44,14 +44,7 @@ inline ImageShape shapeOf(size_t bytes, int pixelBytes) {
 // rival is allowed to differ by `tolerance` (other summation orders).
 template <class T>
 void fillPixels(uint8_t* p, size_t bytes, int slot, bool) {
-  T* v = reinterpret_cast<T*>(p);
-  uint64_t x = 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(slot + 3);
-  for (size_t i = 0; i < bytes / sizeof(T); ++i) {
-    x ^= x << 13;
-    x ^= x >> 7;
-    x ^= x << 17;
-    v[i] = static_cast<T>(x % 256);
-  }
+  fillXorshift<T>(p, bytes, slot, [](uint64_t x) { return static_cast<T>(x % 256); });
 }
 template <class T>
 Verify pixelsWithin(double tolerance) {

@@ -307,14 +307,9 @@ void firMrCases() {
 // The LMS check data: a signal and a reference in [-1, 1), on which the taps stay bounded as on real
 // data (the general check data's magnitudes to 2^24 drive both sides to overflow).
 void fillSignal(uint8_t* p, size_t bytes, int slot, bool) {
-  float* v = reinterpret_cast<float*>(p);
-  uint64_t x = 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(slot + 3);
-  for (size_t i = 0; i < bytes / sizeof(float); ++i) {
-    x ^= x << 13;
-    x ^= x >> 7;
-    x ^= x << 17;
-    v[i] = static_cast<float>(static_cast<int64_t>(x >> 40) - (int64_t{1} << 23)) / 8388608.0f;
-  }
+  fillXorshift<float>(p, bytes, slot, [](uint64_t x) {
+    return static_cast<float>(static_cast<int64_t>(x >> 40) - (int64_t{1} << 23)) / 8388608.0f;
+  });
 }
 
 void firLmsCases() {
