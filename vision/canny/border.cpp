@@ -156,6 +156,7 @@ void hysteresis(Stack& st, uint8_t* edges, int64_t edgesStep, int64_t W, int64_t
 constexpr uint8_t kWeak = 0x80, kEdge = 0xFF;
 
 // Map offsets ((r + 1) · pitch + c + 1), one per pixel at most: a pixel is pushed only as it turns kEdge.
+// Offsets lie within the map, which the size query keeps below 2^31 bytes.
 struct Offsets {
   int32_t* base;
   int64_t count;
