@@ -7,17 +7,20 @@
 // and any region size take the same path; the derivatives are exact integer sums over that ring.
 //
 // General path (height 4 or more): magnitudes in a ring of four rows of W + 2 floats (ends 0), sector codes
-// then the 0x80 survivor mark in a byte map with a zero frame, strong pixels pushed in raster order and
-// grown by hysteresis. Sectors from t = 0.41421357f·fx and v = (fx + fx) + t. Small-image path (height 3
-// or less): the same magnitudes and neighbour tests, sectors from float(atan2(dy, dx)).
+// then the survivor marks (weak, or edge for the strong ones) in a byte map with a zero frame, the strong
+// pixels' map offsets stacked and grown over the map, and the edge image written from the map in one
+// pass. Sectors from t = 0.41421357f·fx and v = (fx + fx) + t. Small-image path (height 3 or less): the
+// same magnitudes and neighbour tests, sectors from float(atan2(dy, dx)).
 //
 // Buffer, from the first 32-byte boundary (sizes in wyqiCannyBorderGetSize): general path map, ring, an
-// edge stack of one pair per pixel, the region that the Part's bordered copy would take when
-// min(W, H) < c, and the P rows; small path the P rows, the magnitude plane with its zero frame, the
-// stack and the sector codes. The query reports the larger layout.
+// edge stack of one pair per pixel (one offset per pixel used), the region a bordered copy of the source
+// would take when min(W, H) < c, and the P rows; small path the P rows, the magnitude plane with its zero
+// frame, the stack and the sector codes. The query reports the larger layout.
 #include <stdint.h>
 #include <string.h>
 #include <emmintrin.h>
+
+#include <type_traits>
 
 #include "frame/export.h"
 #include "signal/math/scalar_math.h"
@@ -148,6 +151,32 @@ void hysteresis(Stack& st, uint8_t* edges, int64_t edgesStep, int64_t W, int64_t
   }
 }
 
+// Map bytes of the general path: 0 the frame and pixels at or below the low threshold, 1 .. 4 sector codes
+// of the suppressed, kWeak survivors not (yet) reached, kEdge edges.
+constexpr uint8_t kWeak = 0x80, kEdge = 0xFF;
+
+// Map offsets ((r + 1) · pitch + c + 1), one per pixel at most: a pixel is pushed only as it turns kEdge.
+// Offsets lie within the map, which the size query keeps below 2^31 bytes.
+struct Offsets {
+  int32_t* base;
+  int64_t count;
+};
+
+// Grows the seeds (already kEdge) through the 8-connected kWeak survivors. The zero frame stops the growth
+// at the region's sides, so no neighbour needs a bounds test; the set reached does not depend on the order.
+void growOnMap(uint8_t* map, int64_t pitch, Offsets& st) {
+  const int64_t d[8] = {-pitch - 1, -pitch, -pitch + 1, -1, 1, pitch - 1, pitch, pitch + 1};
+  while (st.count > 0) {
+    const int64_t o = st.base[--st.count];
+    for (int k = 0; k < 8; ++k) {
+      uint8_t* q = map + o + d[k];
+      if (*q != kWeak) continue;
+      *q = kEdge;
+      st.base[st.count++] = static_cast<int32_t>(o + d[k]);
+    }
+  }
+}
+
 struct Params {
   int32_t c;
   const int32_t* w3;  // 3x3 weights, or null for the 5x5 Sobel
@@ -186,12 +215,20 @@ void rowDerivs(RowRing& ring, const Params& p, int64_t r, const Sector& sector, 
   for (int64_t x0 = 0; x0 < W; x0 += kBlock) {
     const int64_t n = W - x0 < kBlock ? W - x0 : kBlock;
     if (p.w3) {
-      const int32_t w0 = p.w3[0], w1 = p.w3[1], w2 = p.w3[2];
+      // The two 3x3 operators' weights (1 2 1 and 3 10 3, symmetric) as constants: shifts and adds where
+      // weights read at run time cost a 32-bit multiply per term.
       const uint8_t *a = rows[0] + x0, *b = rows[1] + x0, *e = rows[2] + x0;  // column x - 1 at [0]
-      for (int64_t i = 0; i < n; ++i) {
-        gx[i] = w0 * (int32_t(a[i + 2]) - a[i]) + w1 * (int32_t(b[i + 2]) - b[i]) + w2 * (int32_t(e[i + 2]) - e[i]);
-        gy[i] = w0 * (int32_t(e[i]) - a[i]) + w1 * (int32_t(e[i + 1]) - a[i + 1]) + w2 * (int32_t(e[i + 2]) - a[i + 2]);
-      }
+      auto run = [&](auto outer, auto middle) {
+        constexpr int32_t w0 = decltype(outer)::value, w1 = decltype(middle)::value;
+        for (int64_t i = 0; i < n; ++i) {
+          gx[i] = w0 * (int32_t(a[i + 2]) - a[i]) + w1 * (int32_t(b[i + 2]) - b[i]) + w0 * (int32_t(e[i + 2]) - e[i]);
+          gy[i] = w0 * (int32_t(e[i]) - a[i]) + w1 * (int32_t(e[i + 1]) - a[i + 1]) + w0 * (int32_t(e[i + 2]) - a[i + 2]);
+        }
+      };
+      if (p.w3[1] == 2)
+        run(std::integral_constant<int32_t, 1>{}, std::integral_constant<int32_t, 2>{});
+      else
+        run(std::integral_constant<int32_t, 3>{}, std::integral_constant<int32_t, 10>{});
     } else {
       const uint8_t *r0 = rows[0] + x0, *r1 = rows[1] + x0, *r2 = rows[2] + x0, *r3 = rows[3] + x0,
                     *r4 = rows[4] + x0;
@@ -235,8 +272,12 @@ void rowDerivs(RowRing& ring, const Params& p, int64_t r, const Sector& sector, 
       if (tv) {
         const VF t = simd::splat<VF>(0.41421357f) * fx, w = (fx + fx) + t;
         const VI c = fy > w ? VI{} + 3 : t > fy ? VI{} + 1 : (simd::load<VI>(gx + i) ^ simd::load<VI>(gy + i)) < 0 ? VI{} + 2 : VI{} + 4;
-        const auto bytes = __builtin_convertvector(simd::select(pass, c, VI{} + 4), simd::Vec<uint8_t, L>);
-        __builtin_memcpy(codes + x0 + i, &bytes, sizeof bytes);
+        // Codes 1 .. 4 narrowed by two saturating packs (the lane-by-lane conversion is lowered to byte
+        // extracts and shifts); the first L bytes are the lanes in order.
+        const VI cs = simd::select(pass, c, VI{} + 4);
+        const auto w16 = simd::packSat<int16_t>(cs, cs);
+        const auto b8 = simd::packSat<uint8_t>(w16, w16);
+        __builtin_memcpy(codes + x0 + i, &b8, L);
       }
     }
     const int64_t vectorCodes = tv ? i : 0;
@@ -252,7 +293,7 @@ void generalPath(const Source& s, const Params& p, uint8_t* edges, int64_t edges
   const int64_t W = s.W, H = s.H, mapPitch = W + 2;
   uint8_t* map = buf;
   float* ring = reinterpret_cast<float*>(buf + l.map);
-  Stack st{reinterpret_cast<int32_t*>(buf + l.map + l.ring), 0};
+  Offsets seeds{reinterpret_cast<int32_t*>(buf + l.map + l.ring), 0};
   RowRing rr{&s, buf + l.map + l.ring + l.stack + l.copy, W + 2 * s.h, p.c};
   memset(map, 0, static_cast<size_t>(mapPitch * (H + 2)));
   memset(ring, 0, static_cast<size_t>(16 * (W + 2)));
@@ -272,8 +313,13 @@ void generalPath(const Source& s, const Params& p, uint8_t* edges, int64_t edges
       const bool keep = code == 1 ? isMax(v, m[x - 1], m[x + 1], code)
                                   : isMax(v, up[x + kShift[code]], dn[x - kShift[code]], code);
       if (!keep) return;
-      codes[x] = 0x80;
-      if (v > p.high) st.push(r, x);
+      // Strong pixels are edges from the start (0xFF) and seed the growth; weak survivors wait as 0x80.
+      if (v > p.high) {
+        codes[x] = kEdge;
+        seeds.base[seeds.count++] = static_cast<int32_t>((r + 1) * mapPitch + x + 1);
+      } else {
+        codes[x] = kWeak;
+      }
     };
     // Most magnitudes are 0 (at or below the low threshold): a register of them is passed over at once,
     // the others visited in increasing x as before.
@@ -295,8 +341,13 @@ void generalPath(const Source& s, const Params& p, uint8_t* edges, int64_t edges
   }
   memset(magRow(H) - 1, 0, static_cast<size_t>(4 * (W + 2)));
   suppress(H - 1);
-  if (st.count == 0) return;
-  hysteresis(st, edges, edgesStep, W, H, [&](int64_t r, int64_t c) { return (mapRow(r)[c] & 0x80) != 0; });
+  growOnMap(map, mapPitch, seeds);
+  // Every edge byte from the map in one pass (the map's edges are 0xFF exactly).
+  for (int64_t r = 0; r < H; ++r) {
+    const uint8_t* mr = mapRow(r);
+    uint8_t* e = edges + r * edgesStep;
+    for (int64_t x = 0; x < W; ++x) e[x] = mr[x] == kEdge ? 255 : 0;
+  }
 }
 
 inline float negated(float v) {
@@ -356,13 +407,14 @@ StatusCode cannyBorder(const uint8_t* src, int32_t srcStep, uint8_t* edges, int3
   static const int32_t sobel[3] = {1, 2, 1}, scharr[3] = {3, 10, 3};
   const Params p{static_cast<int32_t>(c), c == 5 ? nullptr : filterKind == GradScharr ? scharr : sobel, norm == NormL2,
                  low, high};
-  for (int64_t y = 0; y < H; ++y) memset(edges + y * edgesStep, 0, static_cast<size_t>(W));
   const Layout l = layoutOf(W, H, c);
   uint8_t* buf = alignPtr(buffer);
-  if (H <= 3)
+  if (H <= 3) {
+    for (int64_t y = 0; y < H; ++y) memset(edges + y * edgesStep, 0, static_cast<size_t>(W));
     smallPath(s, p, edges, edgesStep, buf, l);
-  else
-    generalPath(s, p, edges, edgesStep, buf, l);
+  } else {
+    generalPath(s, p, edges, edgesStep, buf, l);  // writes every edge byte
+  }
   return StatusOk;
 }
 

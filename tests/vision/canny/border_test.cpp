@@ -172,6 +172,40 @@ TEST(CannyBorder, EveryBorderOnLargerImages) {
       }
 }
 
+// Random and structured images (rings whose edges chain across the whole region, so the growth runs
+// long and reaches every side) at every width up to three registers and one, and at 640 x 480, against the
+// reference: the growth stops at the region's sides and every edge byte of a row is written, none past it.
+TEST(CannyBorder, EdgeChainsAtManySizes) {
+  Rng rng(9127);
+  auto rings = [](int W, int H, int h, int period) {
+    Img m{W, H, h, h, h, W + 2 * h, std::vector<uint8_t>(size_t(W + 2 * h) * (H + 2 * h))};
+    for (int y = 0; y < H + 2 * h; ++y)
+      for (int x = 0; x < W + 2 * h; ++x) {
+        const int dx = x - W / 3, dy = y - H / 2, d2 = dx * dx + dy * dy;
+        m.px[size_t(y) * m.stride + x] = static_cast<uint8_t>((d2 / period) % 2 ? 200 : 20 + (x + y) % 7);
+      }
+    return m;
+  };
+  std::vector<std::pair<int, int>> sizes;
+  for (int W = 1; W <= 25; ++W)
+    for (int H : {1, 3, 4, 5, 9}) sizes.push_back({W, H});
+  sizes.push_back({640, 480});
+  sizes.push_back({3, 200});
+  for (const Op& op : kOps)
+    for (auto [W, H] : sizes) {
+      const int h = op.mask == 33 ? 1 : 2;
+      const float low = op.mask == 55 ? 400.0f : 100.0f;
+      const Img images[] = {makeImg(W, H, h, 0xF0, rng, 8), rings(W, H, h, 3 + W % 5)};
+      for (const Img& m : images)
+        for (int norm : {NormL1, NormL2})
+          for (auto t : {std::make_pair(low, 3 * low), std::make_pair(0.0f, 0.0f)})
+            EXPECT_EQ(run(m, op.kind, op.mask, 0xF0, 0, t.first, t.second, norm),
+                      reference(m, op.kind, op.mask, 0xF0, 0, t.first, t.second, norm == NormL2))
+                << op.kind << " " << op.mask << " " << W << "x" << H << " norm " << norm << " low " << t.first
+                << (&m == images ? " random" : " rings");
+    }
+}
+
 TEST(CannyBorder, StepEdgeAndThresholdEquality) {
   // A vertical step: columns 0 .. 4 dark, 5 .. bright. Columns 4 and 5 have equal magnitudes in the
   // horizontal sector; 4 survives, 5 does not.
