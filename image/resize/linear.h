@@ -249,27 +249,47 @@ void colLinear(T* dst, int32_t length, V w, const V* top, const V* bottom) {
 // ---- fixed-point passes (8u) ----------------------------------------------------------------------------
 
 // One-channel fixed-point rows from column j on, W (16-bit lanes) a register: eight columns whose taps lie
-// in one 16-byte window (every enlargement, reductions up to 2:1), the tap pairs shuffled out of the window
-// into 16-bit lanes, one multiply-add of pairs with the weight pairs. A 32-byte register takes sixteen
-// columns a step, the second eight from a window of their own in the upper half (the byte shuffle and the
-// unpacks stay within halves; the in-half pack puts the columns back in order). The resize's tables do not
-// decrease, so a block's span is its last index less its first; a window ends at the row's last tap at the
-// latest. Returns the column at which the first step that does not fit stops.
+// in a window of one to three 16-byte pieces (every enlargement, reductions up to about 6:1), the tap pairs
+// shuffled out of each piece into 16-bit lanes (a byte outside a piece shuffles to 0, so the pieces' picks
+// are or-ed), one multiply-add of pairs with the weight pairs. A 32-byte register takes sixteen columns a
+// step, the second eight from a window of their own in the upper half (the byte shuffle and the unpacks
+// stay within halves; the in-half pack puts the columns back in order). The resize's tables do not
+// decrease, so a block's span is its last index less its first. A window starts at the block's first tap,
+// or earlier where that would take it past the row's last tap, but never before the row's first tap.
+// Returns the column at which the first step that does not fit stops.
 template <class W>
 inline int32_t rowQ14Windows(const uint8_t* row, int32_t width, const int32_t* xIndex, const int16_t* xPairs,
                              int16_t* buf, int32_t j) {
   using I = simd::Vec<int32_t, sizeof(W)>;
   using B = simd::Vec<uint8_t, sizeof(W)>;
-  constexpr int kHalves = sizeof(W) / 16, kStep = 8 * kHalves, kN = sizeof(I) / 4;
-  const int32_t lastX = xIndex[width - 1];
+  constexpr int kHalves = sizeof(W) / 16, kStep = 8 * kHalves, kN = sizeof(I) / 4, kMaxPieces = 3;
+  const int32_t firstX = xIndex[0], lastX = xIndex[width - 1];
   for (; j + kStep <= width; j += kStep) {
     const int32_t base0 = xIndex[j], base1 = xIndex[j + kStep - 8];
-    if (xIndex[j + 7] - base0 > 14 || xIndex[j + kStep - 1] - base1 > 14 || base1 > lastX - 14) break;
-    // Mask bytes d and d + 1 per column, d its index within its window.
-    const I d0 = vec::loadAt<I>(xIndex + j) - base0, d1 = vec::loadAt<I>(xIndex + j + kN) - (kHalves == 2 ? base1 : base0);
+    const int32_t span0 = xIndex[j + 7] - base0, span1 = xIndex[j + kStep - 1] - base1;
+    // Pieces for the wider half: its last byte, span + 1, within 16 pieces - 1.
+    const int32_t pieces = ((span0 > span1 ? span0 : span1) + 17) >> 4;
+    if (pieces > kMaxPieces) break;
+    const int32_t s0 = base0 < lastX + 2 - 16 * pieces ? base0 : lastX + 2 - 16 * pieces;
+    const int32_t s1 = base1 < lastX + 2 - 16 * pieces ? base1 : lastX + 2 - 16 * pieces;  // s1 >= s0
+    if (s0 < firstX) break;
+    // Mask bytes d and d + 1 per column, d its index within its window (0 … 16 pieces - 2).
+    const I d0 = vec::loadAt<I>(xIndex + j) - s0, d1 = vec::loadAt<I>(xIndex + j + kN) - (kHalves == 2 ? s1 : s0);
     const W d = simd::packSat<int16_t>(d0, d1);
-    const B mask = reinterpret_cast<B>((d << 8) + d + 256);
-    const B pairs = simd::lookupBytes(simd::loadHalves<B>(row + base0, row + base1), mask);  // a0 b0 a1 b1 ...
+    B mask = reinterpret_cast<B>((d << 8) + d + 256);
+    B pairs;  // a0 b0 a1 b1 ...
+    if (pieces == 1) {
+      pairs = simd::lookupBytes(simd::loadHalves<B>(row + s0, row + s1), mask);
+    } else {
+      // Bytes 0 … 15 of the piece to 0x70 … 0x7F (the shuffle reads the low four bits), every other
+      // (those below wrap to 240 and up) to 0x80 or more (a zero).
+      const B inPiece = B{} + 0x70;
+      pairs = simd::lookupBytes(simd::loadHalves<B>(row + s0, row + s1), simd::addSat(mask, inPiece));
+      for (int32_t q = 1; q < pieces; ++q) {
+        mask -= 16;
+        pairs |= simd::lookupBytes(simd::loadHalves<B>(row + s0 + 16 * q, row + s1 + 16 * q), simd::addSat(mask, inPiece));
+      }
+    }
     const W lo = reinterpret_cast<W>(simd::interleaveLo(pairs, B{})), hi = reinterpret_cast<W>(simd::interleaveHi(pairs, B{}));
     const I r0 = (simd::mulAddPairs(lo, simd::loadHalves<W>(xPairs + 2 * j, xPairs + 2 * j + 16)) + 128) >> 8;
     const I r1 = (simd::mulAddPairs(hi, simd::loadHalves<W>(xPairs + 2 * j + 8, xPairs + 2 * j + 24)) + 128) >> 8;
