@@ -83,6 +83,34 @@ WYQ_SIMD_INLINE void taps(const T* row, const int32_t* xIndex, I& a, I& b) {
     }
   }
 }
+// The two taps of kN one-channel float columns as lanes of a and b: elements x and x + 1 of row, one
+// 8-byte load per column. Register halves hold columns 0, 1, 4, 5 and 2, 3, 6, 7, so that one in-half
+// split of each pair's lanes leaves the columns in order.
+template <class R = I>
+WYQ_SIMD_INLINE void pairTaps(const float* row, const int32_t* xIndex, R& a, R& b) {
+  using D = simd::Vec<double, sizeof(R)>;
+  auto pair = [&](int q) {
+    double v;
+    __builtin_memcpy(&v, row + xIndex[q], 8);
+    return v;
+  };
+  D p, r;
+  if constexpr (sizeof(R) == 32) {
+    p = D{pair(0), pair(1), pair(4), pair(5)};
+    r = D{pair(2), pair(3), pair(6), pair(7)};
+  } else {
+    p = D{pair(0), pair(1)};
+    r = D{pair(2), pair(3)};
+  }
+  const R x0 = reinterpret_cast<R>(p), x1 = reinterpret_cast<R>(r);
+  if constexpr (sizeof(R) == 32) {
+    a = __builtin_shufflevector(x0, x1, 0, 2, 8, 10, 4, 6, 12, 14);
+    b = __builtin_shufflevector(x0, x1, 1, 3, 9, 11, 5, 7, 13, 15);
+  } else {
+    a = __builtin_shufflevector(x0, x1, 0, 2, 4, 6);
+    b = __builtin_shufflevector(x0, x1, 1, 3, 5, 7);
+  }
+}
 // The first column at which the byte taps may gather: x - 2 at or after the row's first tap.
 template <class T>
 inline int32_t gatherStart(const int32_t* xIndex, int32_t width) {
@@ -156,9 +184,10 @@ void rowLinear(const T* row, int32_t width, const int32_t* xIndex, const V* xWei
     // odd lanes. Other blocks take each half's taps from a window of one register's lanes starting at the
     // half's first index, by two lane permutations per half, where every lane's index lies within the
     // window's first lanes - 1 (enlargements, reductions up to about 2:1 on 32-byte registers) and the
-    // window ends at the table's largest index + 1. Any table is checked (the warp's too): the first
-    // block that fits neither way ends the vector part (two gathers per block measured slower than the
-    // scalar loop).
+    // window ends at the table's largest index + 1. Any table is checked (the warp's too). A block that
+    // fits neither way (larger reductions) loads each column's two adjacent taps as one 8-byte pair and
+    // splits the pairs into their first and second lanes (two gathers per block measured slower than
+    // the scalar loop); nothing is read beyond the taps.
     using namespace vec;
     static constexpr int32_t kEven[16] = {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30};
     static constexpr int32_t kHigh[16] = {0, 0, 0, 0, 0, 0, 0, 0, -1, -1, -1, -1, -1, -1, -1, -1};
@@ -182,10 +211,13 @@ void rowLinear(const T* row, int32_t width, const int32_t* xIndex, const V* xWei
         const int32_t base1 = xIndex[j + h];
         const I d = idx - simd::select(high, I{} + base1, I{} + base);
         const simd::VU32 outside = reinterpret_cast<simd::VU32>(d) > static_cast<uint32_t>(kN - 2);
-        if (simd::byteSignBits(outside) != 0 || base > maxX + 2 - kN || base1 > maxX + 2 - kN) break;
-        const I w0 = loadAt<I>(row + base), w1 = loadAt<I>(row + base1);
-        a = simd::select(high, simd::permuteLanes(w1, d), simd::permuteLanes(w0, d));
-        b = simd::select(high, simd::permuteLanes(w1, d + 1), simd::permuteLanes(w0, d + 1));
+        if (simd::byteSignBits(outside) == 0 && base <= maxX + 2 - kN && base1 <= maxX + 2 - kN) {
+          const I w0 = loadAt<I>(row + base), w1 = loadAt<I>(row + base1);
+          a = simd::select(high, simd::permuteLanes(w1, d), simd::permuteLanes(w0, d));
+          b = simd::select(high, simd::permuteLanes(w1, d + 1), simd::permuteLanes(w0, d + 1));
+        } else {
+          pairTaps(row, xIndex + j, a, b);
+        }
       }
       const F l = reinterpret_cast<F>(a), r = reinterpret_cast<F>(b);
       storeAt(buf + j, l + loadAt<F>(xWeights + j) * (r - l));
