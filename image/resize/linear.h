@@ -300,11 +300,15 @@ inline int32_t rowQ14Windows(const uint8_t* row, int32_t width, const int32_t* x
     const int32_t base0 = xIndex[j], base1 = xIndex[j + kStep - 8];
     const int32_t span0 = xIndex[j + 7] - base0, span1 = xIndex[j + kStep - 1] - base1;
     // Pieces for the wider half: its last byte, span + 1, within 16 pieces - 1.
-    const int32_t pieces = ((span0 > span1 ? span0 : span1) + 17) >> 4;
-    if (pieces > kMaxPieces) break;
-    const int32_t s0 = base0 < lastX + 2 - 16 * pieces ? base0 : lastX + 2 - 16 * pieces;
-    const int32_t s1 = base1 < lastX + 2 - 16 * pieces ? base1 : lastX + 2 - 16 * pieces;  // s1 >= s0
-    if (s0 < firstX) break;
+    int32_t pieces = 1, s0 = base0, s1 = base1;
+    if (span0 > 14 || span1 > 14 || base1 > lastX - 14) {
+      pieces = ((span0 > span1 ? span0 : span1) + 17) >> 4;
+      if (pieces > kMaxPieces) break;
+      const int32_t latest = lastX + 2 - 16 * pieces;
+      s0 = base0 < latest ? base0 : latest;
+      s1 = base1 < latest ? base1 : latest;  // s1 >= s0
+      if (s0 < firstX) break;
+    }
     // Mask bytes d and d + 1 per column, d its index within its window (0 … 16 pieces - 2).
     const I d0 = vec::loadAt<I>(xIndex + j) - s0, d1 = vec::loadAt<I>(xIndex + j + kN) - (kHalves == 2 ? s1 : s0);
     const W d = simd::packSat<int16_t>(d0, d1);
