@@ -323,7 +323,8 @@ inline int32_t rowQ14Windows(const uint8_t* row, int32_t width, const int32_t* x
       pairs = simd::lookupBytes(simd::loadHalves<B>(row + s0, row + s1), simd::addSat(mask, inPiece));
       for (int32_t q = 1; q < pieces; ++q) {
         mask -= 16;
-        pairs |= simd::lookupBytes(simd::loadHalves<B>(row + s0 + 16 * q, row + s1 + 16 * q), simd::addSat(mask, inPiece));
+        const B piece = simd::loadHalves<B>(row + s0 + 16 * q, row + s1 + 16 * q);
+        pairs |= simd::lookupBytes(piece, simd::addSat(mask, inPiece));
       }
     }
     const W lo = reinterpret_cast<W>(simd::interleaveLo(pairs, B{})), hi = reinterpret_cast<W>(simd::interleaveHi(pairs, B{}));

@@ -280,10 +280,10 @@ TEST(ResizeLinearPasses, FloatRowsAgainstTheFormula) {
 }
 
 // The 8u fixed-point passes against their formulas: rows (a w0 + b w1 + 128) >> 8 over every row table,
-// with weight pairs of any value and multiples of 256; columns (t0 (16384 - m) + t1 m + 2^19) >> 20 clamped, for
-// weights of any value and multiples of 4096, samples up to 16320. Every length up to three 32-byte steps and
-// one; sources, samples and destinations flush against a no-access page at either end; nothing written past
-// the length.
+// with weight pairs of any value and multiples of 256; columns (t0 (16384 - m) + t1 m + 2^19) >> 20
+// clamped, for weights of any value and multiples of 4096, samples up to 16320. Every length up to three
+// 32-byte steps and one; sources, samples and destinations flush against a no-access page at either end;
+// nothing written past the length.
 TEST(ResizeLinearPasses, FixedPointRowsAndColumnsAgainstTheFormula) {
   using wyq::test::Guard;
   wyq::test::Rng rng(14);
