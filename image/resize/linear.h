@@ -83,6 +83,34 @@ WYQ_SIMD_INLINE void taps(const T* row, const int32_t* xIndex, I& a, I& b) {
     }
   }
 }
+// The two taps of kN one-channel float columns as lanes of a and b: elements x and x + 1 of row, one
+// 8-byte load per column. Register halves hold columns 0, 1, 4, 5 and 2, 3, 6, 7, so that one in-half
+// split of each pair's lanes leaves the columns in order.
+template <class R = I>
+WYQ_SIMD_INLINE void pairTaps(const float* row, const int32_t* xIndex, R& a, R& b) {
+  using D = simd::Vec<double, sizeof(R)>;
+  auto pair = [&](int q) {
+    double v;
+    __builtin_memcpy(&v, row + xIndex[q], 8);
+    return v;
+  };
+  D p, r;
+  if constexpr (sizeof(R) == 32) {
+    p = D{pair(0), pair(1), pair(4), pair(5)};
+    r = D{pair(2), pair(3), pair(6), pair(7)};
+  } else {
+    p = D{pair(0), pair(1)};
+    r = D{pair(2), pair(3)};
+  }
+  const R x0 = reinterpret_cast<R>(p), x1 = reinterpret_cast<R>(r);
+  if constexpr (sizeof(R) == 32) {
+    a = __builtin_shufflevector(x0, x1, 0, 2, 8, 10, 4, 6, 12, 14);
+    b = __builtin_shufflevector(x0, x1, 1, 3, 9, 11, 5, 7, 13, 15);
+  } else {
+    a = __builtin_shufflevector(x0, x1, 0, 2, 4, 6);
+    b = __builtin_shufflevector(x0, x1, 1, 3, 5, 7);
+  }
+}
 // The first column at which the byte taps may gather: x - 2 at or after the row's first tap.
 template <class T>
 inline int32_t gatherStart(const int32_t* xIndex, int32_t width) {
@@ -156,9 +184,10 @@ void rowLinear(const T* row, int32_t width, const int32_t* xIndex, const V* xWei
     // odd lanes. Other blocks take each half's taps from a window of one register's lanes starting at the
     // half's first index, by two lane permutations per half, where every lane's index lies within the
     // window's first lanes - 1 (enlargements, reductions up to about 2:1 on 32-byte registers) and the
-    // window ends at the table's largest index + 1. Any table is checked (the warp's too): the first
-    // block that fits neither way ends the vector part (two gathers per block measured slower than the
-    // scalar loop).
+    // window ends at the table's largest index + 1. Any table is checked (the warp's too). A block that
+    // fits neither way (larger reductions) loads each column's two adjacent taps as one 8-byte pair and
+    // splits the pairs into their first and second lanes (two gathers per block measured slower than
+    // the scalar loop); nothing is read beyond the taps.
     using namespace vec;
     static constexpr int32_t kEven[16] = {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30};
     static constexpr int32_t kHigh[16] = {0, 0, 0, 0, 0, 0, 0, 0, -1, -1, -1, -1, -1, -1, -1, -1};
@@ -182,10 +211,13 @@ void rowLinear(const T* row, int32_t width, const int32_t* xIndex, const V* xWei
         const int32_t base1 = xIndex[j + h];
         const I d = idx - simd::select(high, I{} + base1, I{} + base);
         const simd::VU32 outside = reinterpret_cast<simd::VU32>(d) > static_cast<uint32_t>(kN - 2);
-        if (simd::byteSignBits(outside) != 0 || base > maxX + 2 - kN || base1 > maxX + 2 - kN) break;
-        const I w0 = loadAt<I>(row + base), w1 = loadAt<I>(row + base1);
-        a = simd::select(high, simd::permuteLanes(w1, d), simd::permuteLanes(w0, d));
-        b = simd::select(high, simd::permuteLanes(w1, d + 1), simd::permuteLanes(w0, d + 1));
+        if (simd::byteSignBits(outside) == 0 && base <= maxX + 2 - kN && base1 <= maxX + 2 - kN) {
+          const I w0 = loadAt<I>(row + base), w1 = loadAt<I>(row + base1);
+          a = simd::select(high, simd::permuteLanes(w1, d), simd::permuteLanes(w0, d));
+          b = simd::select(high, simd::permuteLanes(w1, d + 1), simd::permuteLanes(w0, d + 1));
+        } else {
+          pairTaps(row, xIndex + j, a, b);
+        }
       }
       const F l = reinterpret_cast<F>(a), r = reinterpret_cast<F>(b);
       storeAt(buf + j, l + loadAt<F>(xWeights + j) * (r - l));
@@ -249,27 +281,52 @@ void colLinear(T* dst, int32_t length, V w, const V* top, const V* bottom) {
 // ---- fixed-point passes (8u) ----------------------------------------------------------------------------
 
 // One-channel fixed-point rows from column j on, W (16-bit lanes) a register: eight columns whose taps lie
-// in one 16-byte window (every enlargement, reductions up to 2:1), the tap pairs shuffled out of the window
-// into 16-bit lanes, one multiply-add of pairs with the weight pairs. A 32-byte register takes sixteen
-// columns a step, the second eight from a window of their own in the upper half (the byte shuffle and the
-// unpacks stay within halves; the in-half pack puts the columns back in order). The resize's tables do not
-// decrease, so a block's span is its last index less its first; a window ends at the row's last tap at the
-// latest. Returns the column at which the first step that does not fit stops.
+// in a window of one to three 16-byte pieces (every enlargement, reductions up to about 6:1), the tap pairs
+// shuffled out of each piece into 16-bit lanes (a byte outside a piece shuffles to 0, so the pieces' picks
+// are or-ed), one multiply-add of pairs with the weight pairs. A 32-byte register takes sixteen columns a
+// step, the second eight from a window of their own in the upper half (the byte shuffle and the unpacks
+// stay within halves; the in-half pack puts the columns back in order). The resize's tables do not
+// decrease, so a block's span is its last index less its first. A window starts at the block's first tap,
+// or earlier where that would take it past the row's last tap, but never before the row's first tap.
+// Returns the column at which the first step that does not fit stops.
 template <class W>
 inline int32_t rowQ14Windows(const uint8_t* row, int32_t width, const int32_t* xIndex, const int16_t* xPairs,
                              int16_t* buf, int32_t j) {
   using I = simd::Vec<int32_t, sizeof(W)>;
   using B = simd::Vec<uint8_t, sizeof(W)>;
-  constexpr int kHalves = sizeof(W) / 16, kStep = 8 * kHalves, kN = sizeof(I) / 4;
-  const int32_t lastX = xIndex[width - 1];
+  constexpr int kHalves = sizeof(W) / 16, kStep = 8 * kHalves, kN = sizeof(I) / 4, kMaxPieces = 3;
+  const int32_t firstX = xIndex[0], lastX = xIndex[width - 1];
   for (; j + kStep <= width; j += kStep) {
     const int32_t base0 = xIndex[j], base1 = xIndex[j + kStep - 8];
-    if (xIndex[j + 7] - base0 > 14 || xIndex[j + kStep - 1] - base1 > 14 || base1 > lastX - 14) break;
-    // Mask bytes d and d + 1 per column, d its index within its window.
-    const I d0 = vec::loadAt<I>(xIndex + j) - base0, d1 = vec::loadAt<I>(xIndex + j + kN) - (kHalves == 2 ? base1 : base0);
+    const int32_t span0 = xIndex[j + 7] - base0, span1 = xIndex[j + kStep - 1] - base1;
+    // Pieces for the wider half: its last byte, span + 1, within 16 pieces - 1.
+    int32_t pieces = 1, s0 = base0, s1 = base1;
+    if (span0 > 14 || span1 > 14 || base1 > lastX - 14) {
+      pieces = ((span0 > span1 ? span0 : span1) + 17) >> 4;
+      if (pieces > kMaxPieces) break;
+      const int32_t latest = lastX + 2 - 16 * pieces;
+      s0 = base0 < latest ? base0 : latest;
+      s1 = base1 < latest ? base1 : latest;  // s1 >= s0
+      if (s0 < firstX) break;
+    }
+    // Mask bytes d and d + 1 per column, d its index within its window (0 … 16 pieces - 2).
+    const I d0 = vec::loadAt<I>(xIndex + j) - s0, d1 = vec::loadAt<I>(xIndex + j + kN) - (kHalves == 2 ? s1 : s0);
     const W d = simd::packSat<int16_t>(d0, d1);
-    const B mask = reinterpret_cast<B>((d << 8) + d + 256);
-    const B pairs = simd::lookupBytes(simd::loadHalves<B>(row + base0, row + base1), mask);  // a0 b0 a1 b1 ...
+    B mask = reinterpret_cast<B>((d << 8) + d + 256);
+    B pairs;  // a0 b0 a1 b1 ...
+    if (pieces == 1) {
+      pairs = simd::lookupBytes(simd::loadHalves<B>(row + s0, row + s1), mask);
+    } else {
+      // Bytes 0 … 15 of the piece to 0x70 … 0x7F (the shuffle reads the low four bits), every other
+      // (those below wrap to 240 and up) to 0x80 or more (a zero).
+      const B inPiece = B{} + 0x70;
+      pairs = simd::lookupBytes(simd::loadHalves<B>(row + s0, row + s1), simd::addSat(mask, inPiece));
+      for (int32_t q = 1; q < pieces; ++q) {
+        mask -= 16;
+        const B piece = simd::loadHalves<B>(row + s0 + 16 * q, row + s1 + 16 * q);
+        pairs |= simd::lookupBytes(piece, simd::addSat(mask, inPiece));
+      }
+    }
     const W lo = reinterpret_cast<W>(simd::interleaveLo(pairs, B{})), hi = reinterpret_cast<W>(simd::interleaveHi(pairs, B{}));
     const I r0 = (simd::mulAddPairs(lo, simd::loadHalves<W>(xPairs + 2 * j, xPairs + 2 * j + 16)) + 128) >> 8;
     const I r1 = (simd::mulAddPairs(hi, simd::loadHalves<W>(xPairs + 2 * j + 8, xPairs + 2 * j + 24)) + 128) >> 8;

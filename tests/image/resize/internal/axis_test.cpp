@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "image/resize/linear.h"
@@ -237,23 +238,61 @@ TEST(ResizeLinearPasses, RowTablesInEitherDirection) {
   }
 }
 
-// The 8u fixed-point passes against their formulas: rows (a w0 + b w1 + 128) >> 8 over index tables of
-// enlargements by two, of random steps (blocks that fit one window and blocks that do not), of 2:1, with
-// weight pairs of any value and multiples of 256; columns (t0 (16384 - m) + t1 m + 2^19) >> 20 clamped, for
-// weights of any value and multiples of 4096, samples up to 16320. Every length up to three 32-byte steps and
-// one; sources, samples and destinations flush against a no-access page at either end; nothing written past
-// the length.
+// Row index tables: enlargement by two, 2:1, random steps of 0 … 2 and 0 … 4 (blocks that fit one window
+// and blocks that do not), and reductions by 3, 4, 10/3, 7/3 and 5 (8u windows of two and three pieces,
+// periods of one, three and seven columns) and by 7 (no window fits).
+constexpr int kRowRatios[][2] = {{3, 1}, {4, 1}, {10, 3}, {7, 3}, {5, 1}, {7, 1}};
+constexpr int kRowTables = 4 + int(std::size(kRowRatios));
+std::vector<int32_t> rowTable(int table, int width, wyq::test::Rng& rng) {
+  std::vector<int32_t> x(width);
+  for (int j = 0; j < width; ++j)
+    x[j] = table == 0   ? (j + 1) / 2
+           : table == 1 ? 2 * j
+           : table >= 4 ? j * kRowRatios[table - 4][0] / kRowRatios[table - 4][1]
+           : j == 0     ? 0
+                        : x[j - 1] + int(rng.below(table == 2 ? 3 : 5));
+  return x;
+}
+
+// The float one-channel row against L + w (R - L) over every table, every length up to three 32-byte
+// steps and one, the row, table and weights flush against a no-access page at either end.
+TEST(ResizeLinearPasses, FloatRowsAgainstTheFormula) {
+  using wyq::test::Guard;
+  wyq::test::Rng rng(15);
+  wyq::test::GuardedArena srcA(512 * 4), idxA(256 * 4), wA(256 * 4), outA(256 * 4);
+  for (int width = 1; width <= 3 * 8 + 1; ++width)
+    for (int table = 0; table < kRowTables; ++table)
+      for (Guard side : {Guard::After, Guard::Before}) {
+        const std::vector<int32_t> x = rowTable(table, width, rng);
+        std::vector<float> w(width), row(x[width - 1] + 2);
+        for (float& v : w) v = float(rng.below(1 << 20)) / float(1 << 20);
+        for (float& v : row) v = float(int(rng.below(2001)) - 1000) / 7.0f;
+        const float* r = srcA.place(row, side);
+        const int32_t* xi = idxA.place(x, side);
+        const float* wp = wA.place(w, side);
+        float* out = outA.room<float>(width, side);
+        rz::rowLinear<float, 1>(r, width, xi, wp, out);
+        for (int j = 0; j < width; ++j) {
+          const float l = row[x[j]], d = row[x[j] + 1] - l, p = w[j] * d, want = l + p;
+          ASSERT_EQ(std::memcmp(&out[j], &want, 4), 0) << "width " << width << " table " << table << " column " << j;
+        }
+      }
+}
+
+// The 8u fixed-point passes against their formulas: rows (a w0 + b w1 + 128) >> 8 over every row table,
+// with weight pairs of any value and multiples of 256; columns (t0 (16384 - m) + t1 m + 2^19) >> 20
+// clamped, for weights of any value and multiples of 4096, samples up to 16320. Every length up to three
+// 32-byte steps and one; sources, samples and destinations flush against a no-access page at either end;
+// nothing written past the length.
 TEST(ResizeLinearPasses, FixedPointRowsAndColumnsAgainstTheFormula) {
   using wyq::test::Guard;
   wyq::test::Rng rng(14);
-  wyq::test::GuardedArena srcA(256), idxA(256 * 4), wA(512 * 2), outA(256 * 2), topA(256 * 2), botA(256 * 2), dstA(256);
+  wyq::test::GuardedArena srcA(512), idxA(256 * 4), wA(512 * 2), outA(256 * 2), topA(256 * 2), botA(256 * 2), dstA(256);
   for (int width = 1; width <= 3 * 16 + 1; ++width)
-    for (int table = 0; table < 4; ++table)
+    for (int table = 0; table < kRowTables; ++table)
       for (int weights = 0; weights < 2; ++weights)
         for (Guard side : {Guard::After, Guard::Before}) {
-          std::vector<int32_t> x(width);
-          for (int j = 0; j < width; ++j)
-            x[j] = table == 0 ? (j + 1) / 2 : table == 1 ? 2 * j : j == 0 ? 0 : x[j - 1] + int(rng.below(table == 2 ? 3 : 5));
+          const std::vector<int32_t> x = rowTable(table, width, rng);
           std::vector<int16_t> w(2 * width);
           for (int j = 0; j < width; ++j) {
             const int m = weights ? 256 * int(rng.below(65)) : int(rng.below(16385));
