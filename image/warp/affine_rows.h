@@ -407,8 +407,7 @@ constexpr bool kInnerOneLanes = C == 1 && sizeof(Acc<T>) == 4 &&
 // Whether the inner blocks of 8u three-channel pixels run in 16-byte lanes without the gather (the SSE4.2
 // builds): innerPoints a register of four points at a time, each pixel's pair of taps of a row read as two
 // words by scalar loads, then blend8uWords. At 64 x 64 and 640 x 480 rotations and 0.75 scales this ran at
-// 1.24 to 1.44 times the speed of the pixel path; four channels ran at 0.82 to 0.96 (their pairs move as
-// whole 8-byte copies there) and stay on it.
+// 1.24 to 1.44 times the speed of the pixel path; four channels ran at 0.82 to 0.96 and stay on it.
 template <class T, int C>
 constexpr bool kInnerWordLanes = sizeof(T) == 1 && C == 3 && !simd::kHasGather && simd::kHasLaneInserts &&
                                  simd::kFloatBytes == 16;
