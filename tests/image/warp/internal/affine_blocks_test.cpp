@@ -85,4 +85,42 @@ TEST(WarpAffineRows, InnerBlocksMatchTheInnerPixel) {
   shapes<Wyq32f, 4>(rng);
 }
 
+// A run of n inner-rule pixels (its whole blocks and the pixels after them) against the pixel chain: the
+// same bytes and the same point left after the run, n from 1 to three blocks and one, the run's last
+// element against a no-access page, every rounding mode.
+template <class T, int C>
+void runsCase(std::mt19937& rng) {
+  using wyq::test::Guard;
+  constexpr int P = wr::kInnerBlock, w = 47, h = 9;
+  wyq::test::GuardedImage<T> src(w * C, h, w * C * sizeof(T), Guard::After);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w * C; ++x) src.row(y)[x] = static_cast<T>(rng() % 256);
+  const double c[6] = {0.8660254037844386, 0, 0, 0.5, 0, 0};  // a rotated row's steps
+  for (int n = 1; n <= 3 * P + 1; ++n) {
+    wyq::test::GuardedImage<T> got(n * C, 1, n * C * sizeof(T), Guard::After);
+    std::vector<T> want(n * C);
+    const wr::Frame f{reinterpret_cast<const uint8_t*>(src.data()), src.step(), reinterpret_cast<uint8_t*>(got.data()),
+                      got.step(), 0, n - 1, c, w - 1, h - 1};
+    for (int mode = 0; mode < 4; ++mode) {
+      const double x0 = (rng() % 1000) / 997.0, y0 = (rng() % 1000) / 331.0;
+      double xs = x0, ys = y0, px = x0, py = y0;
+      const unsigned saved = _mm_getcsr();
+      _mm_setcsr((saved & ~0x6000u) | (unsigned(mode) << 13));
+      wr::linRun<T, C, wr::Rule::Inner>(f, xs, ys, 0, 0, n - 1, static_cast<const T*>(nullptr));
+      for (int k = 0; k < n; ++k, px += c[0], py += c[3]) wr::innerPixel<T, C>(f, px, py, want.data() + k * C);
+      _mm_setcsr(saved);
+      ASSERT_EQ(std::memcmp(got.row(0), want.data(), want.size() * sizeof(T)), 0) << sizeof(T) << "-byte C" << C << " run " << n << " mode " << mode;
+      ASSERT_TRUE(xs == px && ys == py) << "run " << n;
+    }
+  }
+}
+
+TEST(WarpAffineRows, InnerRunsMatchThePixelChain) {
+  std::mt19937 rng(87);
+  runsCase<Wyq8u, 3>(rng);
+  runsCase<Wyq8u, 4>(rng);
+  runsCase<Wyq8u, 1>(rng);
+  runsCase<Wyq16u, 3>(rng);
+}
+
 }  // namespace
