@@ -24,11 +24,11 @@ inline ImageShape checkedShapeOf(size_t bytes, int pixelBytes, ImageShape check 
 // A case of two sides over image shapes (factories of ImageShape) with the start-up check `verify`.
 template <class Wyq, class Rival>
 void checkedPair(const std::string& name, const std::string& rival, int pixelBytes, Wyq wyq, Rival r,
-                 const Verify& verify, ImageShape check = kCheckShape, Sizes sizes = {}) {
+                 const Verify& verify, ImageShape check = kCheckShape) {
   registerPair(
       name, rival, [=](size_t bytes) { return wyq(checkedShapeOf(bytes, pixelBytes, check)); },
       [=](size_t bytes) { return r(checkedShapeOf(bytes, pixelBytes, check)); }, verify,
-      sizes.empty() ? imageSizes(pixelBytes) : sizes);
+      imageSizes(pixelBytes));
 }
 
 // The same against OpenCV (one thread), as vsOpenCv does without the check.

@@ -54,7 +54,7 @@ void vsLibyuv(const std::string& name, const char* wyqName, int srcBytes, Wyq wy
               const Verify& verify = Verify{}) {
   if (!wyqSymbol(wyqName)) return;
 #ifdef WYQ_HAVE_LIBYUV
-  checkedPair(name, "libyuv", srcBytes, wyq, yuv, verify, kCheckEven, imageSizes(srcBytes));
+  checkedPair(name, "libyuv", srcBytes, wyq, yuv, verify, kCheckEven);
 #else
   (void)srcBytes;
   (void)wyq;
@@ -69,7 +69,7 @@ void vsLibyuv(const std::string& name, const char* wyqName, int srcBytes, Wyq wy
 template <class Wyq, class Loop>
 void vsFormulaLoop(const std::string& name, const char* wyqName, int srcBytes, Wyq wyq, Loop loop) {
   if (!wyqSymbol(wyqName)) return;
-  checkedPair(name, "loop", srcBytes, wyq, loop, exactOn<Wyq8u>(), kCheckEven, imageSizes(srcBytes));
+  checkedPair(name, "loop", srcBytes, wyq, loop, exactOn<Wyq8u>(), kCheckEven);
 }
 
 // The BT.601 studio-range formulas as a user would write them from their definition: Y and, over a group

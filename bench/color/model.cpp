@@ -440,7 +440,7 @@ void vsLoop(const char* name, Loop loop) {
           loop(reinterpret_cast<const T*>(src()), es, reinterpret_cast<T*>(dst()), es, s.width, s.height);
         };
       },
-      exactOn<T>(), kCheckShape, imageSizes(px));
+      exactOn<T>());
 }
 #ifdef WYQ_HAVE_OPENCV4
 constexpr int kHsv = cv::COLOR_RGB2HSV_FULL, kHsvBack = cv::COLOR_HSV2RGB_FULL, kHls = cv::COLOR_RGB2HLS_FULL,

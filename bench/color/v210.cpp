@@ -73,7 +73,7 @@ void registerV210Cases() {
                       s.height, kind);
           };
         },
-        exactOn<Wyq32u>(), kCheckShape, imageSizes(2));
+        exactOn<Wyq32u>());
   }
 }
 

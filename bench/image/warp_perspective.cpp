@@ -76,7 +76,6 @@ Size2D sizeOf(size_t bytes, int px) {
   const ImageShape s = shapeOf(bytes, px);
   return {s.width, s.height};
 }
-Sizes sizesOf(int px) { return imageSizes(px); }
 
 struct Prepared {
   std::vector<uint8_t> spec, buf;
@@ -208,11 +207,11 @@ template <class T, int C, int K>
 void plainRows(const std::string& suffix, const Interp& in, const std::string& fnName, const Verify& verify) {
   constexpr int px = C * static_cast<int>(sizeof(T));
   registerPair("WarpPerspective" + suffix + "_tilt30_const", "loop", wyqCase<T>(in, C, BorderConst, fnName),
-               plainCase<T, C, K, BorderConst>(), verify, sizesOf(px));
+               plainCase<T, C, K, BorderConst>(), verify, imageSizes(px));
   registerPair("WarpPerspective" + suffix + "_tilt30_repl", "loop", wyqCase<T>(in, C, BorderRepl, fnName),
-               plainCase<T, C, K, BorderRepl>(), verify, sizesOf(px));
+               plainCase<T, C, K, BorderRepl>(), verify, imageSizes(px));
   registerPair("WarpPerspective" + suffix + "_tilt30_transp", "loop", wyqCase<T>(in, C, BorderTransp, fnName),
-               plainCase<T, C, K, BorderTransp>(), verify, sizesOf(px));
+               plainCase<T, C, K, BorderTransp>(), verify, imageSizes(px));
 }
 
 template <class T, int C>
@@ -270,7 +269,7 @@ void warpCases(const std::string& t) {
             const cv::Scalar value(1, 2, 3, 4);
             return [=]() mutable { cv::warpPerspective(a, o, M, o.size(), flags, border, value); };
           },
-          check, sizesOf(px));
+          check, imageSizes(px));
     }
 #else
     skip("WarpPerspective" + suffix + " against OpenCV", "OpenCV (pkg-config opencv4) was not found at configure time");
