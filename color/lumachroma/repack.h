@@ -284,19 +284,11 @@ inline void zipRun(const uint8_t* __restrict a, const uint8_t* __restrict b, uin
     if (k + kN == n) return;
   }
 }
-// The reverse: n pairs at q to a (first bytes) and b.
-inline void partRun(const uint8_t* __restrict q, uint8_t* __restrict a, uint8_t* __restrict b, size_t n) {
-  using V = simd::VU8;
-  constexpr size_t kN = sizeof(V);
-  if (n < kN) return splitPairs(q, a, b, n);
-  for (size_t k = 0;; k += kN) {
-    if (k + kN > n) k = n - kN;
-    V c[2];
-    simd::splitBytes2(q + 2 * k, c);
-    simd::store(a + k, c[0]);
-    simd::store(b + k, c[1]);
-    if (k + kN == n) return;
-  }
+// The reverse: n pairs at q to a (first bytes) and b, whole registers then the last one again.
+inline void partRun(const uint8_t* q, uint8_t* a, uint8_t* b, size_t n) {
+  constexpr size_t kN = sizeof(simd::VU8);
+  splitPairs(q, a, b, n < kN ? n : n / kN * kN);
+  if (n > kN && n % kN) splitPairs(q + 2 * (n - kN), a + (n - kN), b + (n - kN), kN);
 }
 // Chroma rows 0..rows-1 of n samples between planes (steps s1, s2) and pairs (step ps), `Zip` towards the
 // pairs.
