@@ -153,15 +153,18 @@ struct InverseFamily {
   }
   // The channel value before the clamp, within −300..600: a true comparison is −1, the carry subtracted.
   static W sum(const Split& l, const W& ch, const W& cl) { return l.h + ch - simd::as<W>(l.l > cl); }
-  // Pixels with chroma of their own: bytes y, c1, c2 in lane order, by the 32-bit form above (with no
-  // chroma shared, its pair products are the cheaper split), on the halves the byte unpacks give.
+  // Pixels with chroma of their own: bytes y, c1, c2 in lane order, by the split form on the halves the
+  // byte unpacks give (measured cheaper than the 32-bit pair products even with no chroma shared: the
+  // carry costs less than the 32-bit sums, shifts and packs of three channels).
   static void each(B y, B c1, B c2, B& r, B& g, B& b) {
     using namespace simd;
     const B z = zero<B>();
-    W r0, g0, b0, r1, g1, b1;
-    lanes(as<W>(interleaveLo(y, z)), as<W>(interleaveLo(c1, z)), as<W>(interleaveLo(c2, z)), r0, g0, b0);
-    lanes(as<W>(interleaveHi(y, z)), as<W>(interleaveHi(c1, z)), as<W>(interleaveHi(c2, z)), r1, g1, b1);
-    r = packSatBlocks<uint8_t>(r0, r1), g = packSatBlocks<uint8_t>(g0, g1), b = packSatBlocks<uint8_t>(b0, b1);
+    const Terms lo = chromaTerms(as<W>(interleaveLo(c1, z)), as<W>(interleaveLo(c2, z)));
+    const Terms hi = chromaTerms(as<W>(interleaveHi(c1, z)), as<W>(interleaveHi(c2, z)));
+    const Split yl = lumaSplit(as<W>(interleaveLo(y, z))), yh = lumaSplit(as<W>(interleaveHi(y, z)));
+    r = packSatBlocks<uint8_t>(sum(yl, lo.r.h, lo.r.l), sum(yh, hi.r.h, hi.r.l));
+    g = packSatBlocks<uint8_t>(sum(yl, lo.g.h, lo.g.l), sum(yh, hi.g.h, hi.g.l));
+    b = packSatBlocks<uint8_t>(sum(yl, lo.b.h, lo.b.l), sum(yh, hi.b.h, hi.b.l));
   }
   // Pixel pairs: lane k of c1, c2 (0..255, in lane order) serves pixels 2k and 2k + 1 of bytes y, which are
   // the low and high byte of 16-bit lane k, so each pixel meets its chroma in its own lane. The even and

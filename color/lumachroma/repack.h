@@ -258,6 +258,62 @@ inline void partPackedRows(const PackedSide<const uint8_t>& s, const TwoPlaneSid
   }
 }
 
+// ---- planes and two-plane pairs of the same subsampling ---------------------------------------------------
+// These moves need no scratch and no chunks: luma rows are copied whole, chroma rows zipped into pairs or
+// parted from them a register at a time. Where both sides' rows follow each other in memory (each step
+// equal to its row's length), the rows are one run, so a small image pays one set-up, not one a row.
+
+// `rows` rows of n bytes.
+inline void copyRows(const uint8_t* s, intptr_t ss, uint8_t* d, intptr_t ds, size_t n, intptr_t rows, bool stream) {
+  if (ss == intptr_t(n) && ds == intptr_t(n)) return rowCopy(s, d, n * size_t(rows), stream);
+  for (intptr_t r = 0; r < rows; ++r) rowCopy(rowAt(s, ss, r), rowAt(d, ds, r), n, stream);
+}
+// n samples of a and b to n pairs at q (a's first). A short last part is the last whole register again,
+// ending at the run's end (it rewrites bytes with the values they already hold: source and destination do
+// not overlap); a run shorter than a register goes a pair at a time.
+inline void zipRun(const uint8_t* __restrict a, const uint8_t* __restrict b, uint8_t* __restrict q, size_t n) {
+  using V = simd::VU8;
+  constexpr size_t kN = sizeof(V);
+  if (n < kN) {
+    for (size_t k = 0; k < n; ++k) q[2 * k] = a[k], q[2 * k + 1] = b[k];
+    return;
+  }
+  for (size_t k = 0;; k += kN) {
+    if (k + kN > n) k = n - kN;
+    simd::zipBytes(q + 2 * k, simd::load<V>(a + k), simd::load<V>(b + k));
+    if (k + kN == n) return;
+  }
+}
+// The reverse: n pairs at q to a (first bytes) and b, whole registers then the last one again.
+inline void partRun(const uint8_t* q, uint8_t* a, uint8_t* b, size_t n) {
+  constexpr size_t kN = sizeof(simd::VU8);
+  splitPairs(q, a, b, n < kN ? n : n / kN * kN);
+  if (n > kN && n % kN) splitPairs(q + 2 * (n - kN), a + (n - kN), b + (n - kN), kN);
+}
+// Chroma rows 0..rows-1 of n samples between planes (steps s1, s2) and pairs (step ps), `Zip` towards the
+// pairs.
+template <bool Zip, class P, class Q>
+inline void pairRows(P* c1, intptr_t s1, P* c2, intptr_t s2, Q* pairs, intptr_t ps, size_t n, intptr_t rows) {
+  const auto run = [&](P* a, P* b, Q* q, size_t len) {
+    if constexpr (Zip) zipRun(a, b, q, len);
+    else partRun(q, a, b, len);
+  };
+  if (s1 == intptr_t(n) && s2 == intptr_t(n) && ps == 2 * intptr_t(n)) return run(c1, c2, pairs, n * size_t(rows));
+  for (intptr_t r = 0; r < rows; ++r) run(rowAt(c1, s1, r), rowAt(c2, s2, r), rowAt(pairs, ps, r), n);
+}
+inline void movePlanes(const PlanesSide<const uint8_t>& s, const TwoPlaneSide<uint8_t>& d, size_t w, intptr_t h,
+                       intptr_t cRows, size_t cCols, bool stream) {
+  copyRows(s.p[0], s.step[0], d.py, d.ys, w, h, stream);
+  const int a = d.crFirst ? 2 : 1;
+  pairRows<true>(s.p[a], s.step[a], s.p[3 - a], s.step[3 - a], d.pc, d.cs, cCols, cRows);
+}
+inline void movePlanes(const TwoPlaneSide<const uint8_t>& s, const PlanesSide<uint8_t>& d, size_t w, intptr_t h,
+                       intptr_t cRows, size_t cCols, bool stream) {
+  copyRows(s.py, s.ys, d.p[0], d.step[0], w, h, stream);
+  const int a = s.crFirst ? 2 : 1;
+  pairRows<false>(d.p[a], d.step[a], d.p[3 - a], d.step[3 - a], s.pc, s.cs, cCols, cRows);
+}
+
 // Destination luma rows 0..h-1 (w bytes) and chroma rows 0..cRows-1 of cCols samples by the rule: each luma
 // row r with the chroma row that belongs to it (r, or r/2 for every even r where the destination has half
 // as many chroma rows). The column-keeping rules take the source's chroma row as it is; the others gather
@@ -270,6 +326,9 @@ void moveImage(const S& s, const D& d, size_t w, intptr_t h, intptr_t cRows, siz
   if constexpr (kKeepsColumns && std::is_same_v<S, PackedSide<const uint8_t>> && std::is_same_v<D, TwoPlaneSide<uint8_t>>) {
     if (w == 2 * cCols && pairsInOrder(s, d)) return partPackedRows(s, d, w, h, cRows);
   }
+  constexpr bool kPlanesToPairs = std::is_same_v<S, PlanesSide<const uint8_t>> && std::is_same_v<D, TwoPlaneSide<uint8_t>>;
+  constexpr bool kPairsToPlanes = std::is_same_v<S, TwoPlaneSide<const uint8_t>> && std::is_same_v<D, PlanesSide<uint8_t>>;
+  if constexpr (R == Rule::Same && (kPlanesToPairs || kPairsToPlanes)) return movePlanes(s, d, w, h, cRows, cCols, stream);
   const size_t div = w / cCols;  // destination luma pixels per chroma sample: 2 or 4
   const bool half = cRows < h;
   Scratch t;

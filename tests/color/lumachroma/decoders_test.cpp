@@ -116,6 +116,15 @@ TEST(LumaChromaDecoders, EveryPositionAgainstTheFamilyFormulas) {
   }
 }
 
+// Every width past one register up to three 32-byte registers and one more, at an odd height: the register
+// paths' last whole register and every tail after two and three of them.
+TEST(LumaChromaDecoders, EveryWidthToThreeRegisters) {
+  for (size_t i = 0; i < cases().size(); ++i) {
+    const Case& c = cases()[i];
+    for (int w = std::max(34, c.minW); w <= 3 * 32 + 1; ++w) ASSERT_TRUE(runOne(c, w, std::max(3, c.minH), w + int(i), 31 * i + w));
+  }
+}
+
 // The entries without steps: below and above the whole-image threshold (w·h >= 256 with w even).
 TEST(LumaChromaDecoders, ImpliedStepsAroundTheWholeImageThreshold) {
   const Size2D sizes[] = {{18, 15}, {17, 16}, {16, 16}, {16, 15}, {2, 128}, {2, 127}, {255, 1}, {256, 1}, {31, 9}, {5, 3}};
@@ -175,7 +184,7 @@ TEST(LumaChromaDecoders, SourcesOfTheirStatedSizeAgainstGuardPages) {
   using wyq::test::Guard;
   for (const Case& c : cases())
     for (Guard side : {Guard::After, Guard::Before})
-      for (int w : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 31, 33}) {
+      for (int w : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 31, 33, 63, 64, 65, 96, 97}) {
         for (int h : {1, 2, 3, 4, 5}) {
           if (w < c.minW || h < c.minH) continue;
           const std::vector<Geometry> g = sourcePlanes(c.src, w, h);

@@ -34,7 +34,12 @@ void fill(Img& img, uint64_t seed) {
     for (uint8_t& b : p.b) b = uint8_t(rng.next() >> 24);
 }
 
-enum class Mode { Sentinels, GuardedAfter, GuardedBefore };
+// Sentinels: every plane in a sentinel image with row gaps. Guarded: sources with rows back to back against
+// a no-access page after or before them. Contiguous: destinations too, so that every side's rows follow
+// each other and the movers may take them as one run.
+enum class Mode { Sentinels, GuardedAfter, GuardedBefore, ContiguousAfter, ContiguousBefore };
+bool afterGuard(Mode m) { return m == Mode::GuardedAfter || m == Mode::ContiguousAfter; }
+bool contiguous(Mode m) { return m == Mode::ContiguousAfter || m == Mode::ContiguousBefore; }
 
 // Runs one case on a w x h region (layout for the slices) and compares every destination byte with the
 // reference; `offset` moves the planes within their 64-byte lines.
@@ -54,8 +59,7 @@ enum class Mode { Sentinels, GuardedAfter, GuardedBefore };
     uint8_t* base;
     int step;
     if (mode != Mode::Sentinels) {
-      gIn.emplace_back(new GuardedImage<uint8_t>(bytes, rows > 0 ? rows : 1, bytes,
-                                                 mode == Mode::GuardedAfter ? Guard::After : Guard::Before));
+      gIn.emplace_back(new GuardedImage<uint8_t>(bytes, rows > 0 ? rows : 1, bytes, afterGuard(mode) ? Guard::After : Guard::Before));
       base = gIn.back()->data(), step = bytes;
     } else {
       sIn.emplace_back(new SentinelImage<uint8_t>(bytes, rows > 0 ? rows : 1, 3 + 5 * i, (offset + 3 * i) % 64));
@@ -67,9 +71,15 @@ enum class Mode { Sentinels, GuardedAfter, GuardedBefore };
   for (size_t i = 0; i < dst.size(); ++i) {
     const Plane& p = dst[i];
     const int rows = p.rows + p.above, bytes = p.bytes > 0 ? p.bytes : 1;
-    sOut.emplace_back(new SentinelImage<uint8_t>(bytes, rows > 0 ? rows : 1, 7 + 2 * i, (offset + 5 * i + 1) % 64));
-    uint8_t* base = sOut.back()->data();
-    const int step = sOut.back()->step();
+    uint8_t* base;
+    int step;
+    if (contiguous(mode)) {
+      gIn.emplace_back(new GuardedImage<uint8_t>(bytes, rows > 0 ? rows : 1, bytes, afterGuard(mode) ? Guard::After : Guard::Before));
+      base = gIn.back()->data(), step = bytes;
+    } else {
+      sOut.emplace_back(new SentinelImage<uint8_t>(bytes, rows > 0 ? rows : 1, 7 + 2 * i, (offset + 5 * i + 1) % 64));
+      base = sOut.back()->data(), step = sOut.back()->step();
+    }
     for (int r = 0; r < rows; ++r) std::memcpy(base + size_t(r) * step, p.b.data() + size_t(r) * p.bytes, size_t(p.bytes));
     io.dp[i] = base + size_t(p.above) * step, io.ds[i] = step;
   }
@@ -88,7 +98,8 @@ enum class Mode { Sentinels, GuardedAfter, GuardedBefore };
                                                << " row " << r << " byte " << x << ": " << int(got) << ", want "
                                                << int(p.at(r, x));
       }
-    if (::testing::AssertionResult ok = sOut[i]->intact(); !ok) return ok << " " << c.name << " plane " << i;
+    if (i < sOut.size())
+      if (::testing::AssertionResult ok = sOut[i]->intact(); !ok) return ok << " " << c.name << " plane " << i;
   }
   return ::testing::AssertionSuccess();
 }
@@ -142,6 +153,22 @@ TEST(LumaChromaRepack, SourcesReadOnlyInsideTheirPlanes) {
       for (int32_t layout : layoutsOf(c))
         for (Mode m : {Mode::GuardedAfter, Mode::GuardedBefore}) ASSERT_TRUE(runCase(c, s.width, s.height, layout, m, 0, 99));
     }
+}
+
+// The movers between planes and two-plane pairs on images whose rows all follow each other (one run a
+// plane) and, at odd widths, whose rounded rows do not: every chroma length to three 32-byte registers and
+// one more, odd heights, against guard pages on both sides of every plane.
+TEST(LumaChromaRepack, ContiguousRowsAgainstGuardPages) {
+  const auto pairs = [](L l) { return l == L::P2 || l == L::P2r; };
+  const auto planes = [](L l) { return l == L::P3 || l == L::P3x; };
+  uint64_t seed = 7;
+  for (const Case& c : cases()) {
+    if (c.kind != Kind::Move || !((pairs(c.src) && planes(c.dst)) || (planes(c.src) && pairs(c.dst)))) continue;
+    for (int w = c.minW; w <= 2 * (3 * 32 + 1) + 1; ++w)
+      for (int h : {3, 5, 9})
+        for (Mode m : {Mode::ContiguousAfter, Mode::ContiguousBefore})
+          if (h >= (c.minH == kAny ? 1 : c.minH)) ASSERT_TRUE(runCase(c, w, h, 21, m, 0, ++seed));
+  }
 }
 
 // Some conversions stream their luma copies above w·h of 348,602 or 524,288, and some packed writers above
