@@ -29,7 +29,8 @@ void ownModifiedConvolution_16s_C1R_R2(const int16_t* src, int32_t srcStep, int1
 // by = sum gy (a - b), xx = sum gx gx, xy = sum gx gy, yy = sum gy gy; each row's total is an exact integer
 // added in double, rows in order (xx, xy, yy left alone when matrix is false). Ranges the tracker keeps:
 // 0 <= a, b <= 32640 (intensities x 128) and |gx|, |gy| <= 16320 (Scharr over 32, x 128), so every 16-bit
-// difference and every sum of two products fits 32 bits.
+// difference and every sum of four products fits 32 bits. Up to 2^24 elements the rows' totals are added
+// as one exact total: the same double wherever the sums start at integers (the tracker starts them at 0).
 void ownFlowSums_16s(const int16_t* a, const int16_t* b, const int16_t* gx, const int16_t* gy, int64_t ws, int32_t x0,
                      int32_t y0, int32_t x1, int32_t y1, bool matrix, double sums[5]);
 
