@@ -20,7 +20,8 @@ void ownOptConvolution_32f_C1R_R2(const float* src, int32_t srcStep, int32_t n, 
 void ownOptConvolution_16s_C1R_R2(const int16_t* src, int32_t srcStep, int32_t n, int32_t m, int16_t* gx,
                                   int32_t gxStep, int16_t* gy, int32_t gyStep, float* tmpA, float* tmpB);
 // d(r, c) = w00 s(r, c) + w01 s(r, c + 1) + w10 s(r + 1, c) + w11 s(r + 1, c + 1), rounded to nearest even;
-// weights = {w00, w01, w10, w11}. Reads (width + 1) x (rows + 1) source elements.
+// weights = {w00, w01, w10, w11}. Reads (width + 1) x (rows + 1) source elements. For values within int16
+// only: the tracker's are a bilinear blend (weights times 4) of its raw Scharr sums, at most 4080.
 void ownModifiedConvolution_16s_C1R_R2(const int16_t* src, int32_t srcStep, int16_t* dst, int32_t dstStep,
                                        int32_t width, int32_t rows, const float weights[4]);
 

@@ -86,6 +86,14 @@ inline VI roundEvenLanes(VF v) {
   return t - up + down;  // the masks are -1 where they hold
 }
 
+// Where the float and integer registers are as wide (not the AVX build, whose integer lanes are half the
+// float width), strips two registers wide: kN int16 from p as floats by one widening load.
+constexpr bool kPairStrips = simd::kFloatBytes == simd::kIntBytes;
+inline VF loadF(const int16_t* p) {
+  if constexpr (kPairStrips) return __builtin_convertvector(simd::loadWiden<VI, int16_t>(p), VF);
+  else return loadH(p, kN);
+}
+
 }  // namespace
 
 void ownModifiedConvolution_16s_C1R_R2(const int16_t* src, int32_t srcStep, int16_t* dst, int32_t dstStep,
@@ -93,18 +101,18 @@ void ownModifiedConvolution_16s_C1R_R2(const int16_t* src, int32_t srcStep, int1
   const float w00 = weights[0], w01 = weights[1], w10 = weights[2], w11 = weights[3];
   const VF v00 = simd::splat<VF>(w00), v01 = simd::splat<VF>(w01), v10 = simd::splat<VF>(w10),
            v11 = simd::splat<VF>(w11);
+  auto blend = [&](VF a0, VF a1, VF b0, VF b1) { return roundEvenLanes(((v00 * a0 + v01 * a1) + v10 * b0) + v11 * b1); };
   // Every lane is the scalar expression: the same products and sums in the same order. The columns c ..
   // c + n - 1 run down the rows as a strip, so that a source row is loaded and converted once for the
-  // output row above it and the one below. A row of at least one register ends with a strip that
-  // overlaps the one before (it rewrites the same values).
+  // output row above it and the one below. A row of at least one strip ends with a strip that overlaps the
+  // one before (it rewrites the same values).
   auto strip = [&](int64_t c, int n) {
     const int16_t* a = rowAt(src, srcStep, 0) + c;
     VF a0 = loadH(a, n), a1 = loadH(a + 1, n);
     for (int64_t r = 0; r < rows; ++r) {
       const int16_t* b = rowAt(src, srcStep, r + 1) + c;
       const VF b0 = loadH(b, n), b1 = loadH(b + 1, n);
-      const VF v = ((v00 * a0 + v01 * a1) + v10 * b0) + v11 * b1;
-      const VH h = __builtin_convertvector(roundEvenLanes(v), VH);
+      const VH h = __builtin_convertvector(blend(a0, a1, b0, b1), VH);
       int16_t* o = rowAt(dst, dstStep, r) + c;
       if (n == kN)
         simd::store(o, h);
@@ -113,6 +121,27 @@ void ownModifiedConvolution_16s_C1R_R2(const int16_t* src, int32_t srcStep, int1
       a0 = b0, a1 = b1;
     }
   };
+  if constexpr (kPairStrips) {
+    // Two registers of columns a strip, each source row's 2 kN + 1 elements read by four widening loads and
+    // the two registers' results stored as one by a pack (the values are within int16: see the header).
+    auto pair = [&](int64_t c) {
+      const int16_t* a = rowAt(src, srcStep, 0) + c;
+      VF a0 = loadF(a), a1 = loadF(a + 1), a2 = loadF(a + kN), a3 = loadF(a + kN + 1);
+      for (int64_t r = 0; r < rows; ++r) {
+        const int16_t* b = rowAt(src, srcStep, r + 1) + c;
+        const VF b0 = loadF(b), b1 = loadF(b + 1), b2 = loadF(b + kN), b3 = loadF(b + kN + 1);
+        simd::store(rowAt(dst, dstStep, r) + c,
+                    simd::packSat<int16_t>(blend(a0, a1, b0, b1), blend(a2, a3, b2, b3)));
+        a0 = b0, a1 = b1, a2 = b2, a3 = b3;
+      }
+    };
+    if (width >= 2 * kN) {
+      int64_t c = 0;
+      for (; c + 2 * kN <= width; c += 2 * kN) pair(c);
+      if (c < width) pair(width - 2 * kN);
+      return;
+    }
+  }
   if (width < kN) {
     strip(0, width);
     return;
