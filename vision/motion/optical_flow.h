@@ -36,7 +36,7 @@ void ownFlowSums_16s(const int16_t* a, const int16_t* b, const int16_t* gx, cons
                      int32_t y0, int32_t x1, int32_t y1, bool matrix, double sums[5]);
 
 // The sum of (a - b)^2 over columns x0..x1 of rows y0..y1 (x0 <= x1, y0 <= y1), rows ws elements apart, as an
-// exact integer; 0 <= a, b <= 32640, so each square is below 2^30 and a sum of two fits 32 bits.
+// exact integer; 0 <= a, b <= 32640, so each square is below 2^30 and a sum of four fits 32 bits unsigned.
 int64_t ownFlowResidual_16s(const int16_t* a, const int16_t* b, int64_t ws, int32_t x0, int32_t y0, int32_t x1,
                             int32_t y1);
 

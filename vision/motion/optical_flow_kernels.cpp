@@ -101,7 +101,9 @@ void ownModifiedConvolution_16s_C1R_R2(const int16_t* src, int32_t srcStep, int1
   const float w00 = weights[0], w01 = weights[1], w10 = weights[2], w11 = weights[3];
   const VF v00 = simd::splat<VF>(w00), v01 = simd::splat<VF>(w01), v10 = simd::splat<VF>(w10),
            v11 = simd::splat<VF>(w11);
-  auto blend = [&](VF a0, VF a1, VF b0, VF b1) { return roundEvenLanes(((v00 * a0 + v01 * a1) + v10 * b0) + v11 * b1); };
+  auto blend = [&](VF a0, VF a1, VF b0, VF b1) {
+    return roundEvenLanes(((v00 * a0 + v01 * a1) + v10 * b0) + v11 * b1);
+  };
   // Every lane is the scalar expression: the same products and sums in the same order. The columns c ..
   // c + n - 1 run down the rows as a strip, so that a source row is loaded and converted once for the
   // output row above it and the one below. A row of at least one strip ends with a strip that overlaps the
