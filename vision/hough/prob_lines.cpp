@@ -16,6 +16,7 @@
 
 #include "frame/export.h"
 #include "signal/math/scalar_math.h"
+#include "simd/simd.h"
 #include "wyq/wyqvision.h"
 
 WYQ_NS_BEGIN
@@ -74,6 +75,30 @@ struct Acc {
   }
 };
 
+// Angles are taken kBlock at a time: their cells for one pixel computed in lanes first, then the votes
+// cast, so that the accumulator's scattered reads and writes are not spread between the arithmetic.
+constexpr int kBlock = 256;
+
+// The cells of angles i0 .. i0 + n - 1 (n <= kBlock) for the pixel at (fx, fy), less c, into out: in every
+// lane the single-precision expression of a vote, trunc(cos' x + sin' y). A sum beyond int32 converts
+// to INT32_MIN in the lanes, where the 64-bit conversion gives another value beyond every row; either
+// way c plus it lies outside 0 .. NR - 1 (c and NR are below 2^31), and the cell is passed over.
+void cellsOf(const SpecView& spec, int64_t i0, int n, float fx, float fy, int32_t* out) {
+  using simd::VF;
+  constexpr int kN = simd::Lanes<VF>::kN;
+  const VF vx = simd::splat<VF>(fx), vy = simd::splat<VF>(fy);
+  int j = 0;
+  for (; j + kN <= n; j += kN) {
+    VF cs, sn;
+    simd::deinterleave(reinterpret_cast<const float*>(spec.p + 12 + 8 * (i0 + j)), cs, sn);
+    simd::store(out + j, simd::truncToInt32(cs * vx + sn * vy));
+  }
+  for (; j < n; ++j) {
+    const float v = spec.cosAt(i0 + j) * fx + spec.sinAt(i0 + j) * fy;
+    out[j] = v > -2147483648.0f && v < 2147483648.0f ? static_cast<int32_t>(v) : INT32_MIN;
+  }
+}
+
 StatusCode search(const uint8_t* src, int32_t srcStep, Size2D roi, int32_t threshold, int32_t lineLength, int32_t lineGap,
                   Point2D* lines, int32_t maxLines, int32_t* lineCount, uint8_t* buffer, const HoughProbSpec* specPtr) {
   if (!src || !lines || !lineCount || !buffer || !specPtr) return ErrNullPointer;
@@ -100,9 +125,7 @@ StatusCode search(const uint8_t* src, int32_t srcStep, Size2D roi, int32_t thres
       ++u;
     }
   }
-  auto cellOf = [&](int64_t i, int64_t x, int64_t y) {
-    return c + static_cast<int64_t>(spec.cosAt(i) * static_cast<float>(x) + spec.sinAt(i) * static_cast<float>(y));
-  };
+  int32_t cells[kBlock];
   uint32_t s = 0xFFFFFFFFu, k = 0xFFFFFFFFu;
   int32_t count = 0;
   for (; u > 0; --u) {
@@ -116,11 +139,15 @@ StatusCode search(const uint8_t* src, int32_t srcStep, Size2D roi, int32_t thres
     if (!mask[sy * W + sx]) continue;
     int32_t best = threshold - 1;
     int64_t bestAngle = 0;
-    for (int64_t i = 0; i <= NA; ++i) {
-      const int64_t cell = cellOf(i, sx, sy);
-      acc.add(i, cell, 1);
-      const int32_t v = acc.at(i, cell);
-      if (v > best) best = v, bestAngle = i;
+    for (int64_t i0 = 0; i0 <= NA; i0 += kBlock) {
+      const int n = static_cast<int>(NA + 1 - i0 < kBlock ? NA + 1 - i0 : kBlock);
+      cellsOf(spec, i0, n, static_cast<float>(sx), static_cast<float>(sy), cells);
+      for (int j = 0; j < n; ++j) {
+        const int64_t i = i0 + j, cell = c + cells[j];
+        acc.add(i, cell, 1);
+        const int32_t v = acc.at(i, cell);
+        if (v > best) best = v, bestAngle = i;
+      }
     }
     if (best < threshold) continue;
     const float cs = spec.cosAt(bestAngle), ms = -spec.sinAt(bestAngle);
@@ -168,7 +195,11 @@ StatusCode search(const uint8_t* src, int32_t srcStep, Size2D roi, int32_t thres
         uint8_t& m = mask[y * W + x];
         if (m) {
           if (good)
-            for (int64_t i = 0; i <= NA; ++i) acc.add(i, cellOf(i, x, y), -1);
+            for (int64_t i0 = 0; i0 <= NA; i0 += kBlock) {
+              const int n = static_cast<int>(NA + 1 - i0 < kBlock ? NA + 1 - i0 : kBlock);
+              cellsOf(spec, i0, n, static_cast<float>(x), static_cast<float>(y), cells);
+              for (int j = 0; j < n; ++j) acc.add(i0 + j, c + cells[j], -1);
+            }
           m = 0;
         }
         if (x == ex[d] && y == ey[d]) break;

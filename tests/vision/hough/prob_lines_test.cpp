@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "support/buffers.h"
 #include "support/crossbuild.h"
 #include "support/random.h"
 #include "wyq/wyqvision.h"
@@ -140,6 +141,53 @@ TEST(HoughProbLine, AgainstReference) {
           rig.run(img, w, h, 6, len, gap, 50, &again);  // the same order on every call
           EXPECT_EQ(again, got);
         }
+}
+
+// The votes' cells taken in lanes, 256 angles at a time: every angle count from 1 to 3 x 8 + 1 and
+// around the blocks (a long row peaking at the block edge), the spec copied to every misalignment of a float and flush against a
+// no-access page (its last pair is the last bytes read).
+TEST(HoughProbLine, AgainstReferenceAtEveryAngleCount) {
+  Rng rng(2718);
+  const int sw = 23, sh = 19;
+  const auto small = scene(sw, sh, rng);
+  // A 200-pixel row: its votes peak at the one angle nearest 90 degrees, 255 or 256 of 511 to 513 angles,
+  // where the first block ends.
+  const int lw = 300, lh = 40;
+  std::vector<uint8_t> row(size_t(lw) * lh, 0);
+  for (int x = 50; x < 250; ++x) row[20 * lw + x] = 1;
+  struct Case {
+    const std::vector<uint8_t>* img;
+    int w, h, n;
+  };
+  std::vector<Case> cases;
+  for (int n = 1; n <= 3 * 8 + 1; ++n) cases.push_back({&small, sw, sh, n});
+  for (int n : {255, 256, 257, 511, 512, 513}) cases.push_back({&small, sw, sh, n});
+  for (int n : {511, 512, 513}) cases.push_back({&row, lw, lh, n});
+  for (const Case& k : cases) {
+    const auto& img = *k.img;
+    const int n = k.n, w = k.w, h = k.h;
+    // trunc(3.14159 / dtheta) = n - 1 angles past the first.
+    const PolarPoint d{1.0f, static_cast<float>(3.14159 / (n - 0.5))};
+    Rig rig;
+    ASSERT_EQ(rig.init(w, h, d), StatusOk);
+    ASSERT_EQ(rig.spec.size(), size_t(8 * (n - 1) + 24));
+    std::vector<Seg> want;
+    const StatusCode ref = reference(img, w, h, d, 4, 3, 1, 40, &want);
+    ASSERT_FALSE(want.empty()) << n;
+    for (int shift = 0; shift < 4; ++shift) {
+      GuardedBuffer<uint8_t> spec(rig.spec.size() + shift, Guard::After);
+      std::memcpy(spec.data() + shift, rig.spec.data(), rig.spec.size());
+      std::vector<Point2D> pts(80);
+      int count = -1;
+      ASSERT_EQ(wyqiHoughProbLine_8u32f_C1R(img.data(), w, {w, h}, 4, 3, 1, pts.data(), 40, &count, rig.buf.data(),
+                                            reinterpret_cast<const HoughProbSpec*>(spec.data() + shift)),
+                ref)
+          << n;
+      std::vector<Seg> got;
+      for (int i = 0; i < count; ++i) got.push_back({pts[2 * i].x, pts[2 * i].y, pts[2 * i + 1].x, pts[2 * i + 1].y});
+      ASSERT_EQ(got, want) << n << " angles, spec at +" << shift;
+    }
+  }
 }
 
 TEST(HoughProbLine, GapsLengthsAndLimits) {
