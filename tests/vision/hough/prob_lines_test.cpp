@@ -40,20 +40,23 @@ struct Rig {
   }
 };
 
-// The reference, from the definition.
+// The reference, from the definition; the spec's pairs made with pairRho (0: d.rho) in place of d.rho.
 StatusCode reference(const std::vector<uint8_t>& img, int w, int h, PolarPoint d, int thr, int len, int gap, int maxLines,
-                     std::vector<Seg>* out) {
+                     std::vector<Seg>* out, float pairRho = 0.0f) {
   const long long NR = static_cast<long long>(static_cast<float>(2 * (w + h) + 1) / d.rho), c = (NR - 1) / 2;
   const long long NA = static_cast<long long>(3.14159 / static_cast<double>(d.theta));
   std::vector<float> cs(NA + 1), sn(NA + 1);
   float th = 0;
   for (long long i = 0; i <= NA; ++i, th = th + d.theta) {
-    cs[i] = static_cast<float>(std::cos(static_cast<double>(th)) * static_cast<double>(1.0f / d.rho));
-    sn[i] = static_cast<float>(std::sin(static_cast<double>(th)) * static_cast<double>(1.0f / d.rho));
+    const double inv = static_cast<double>(1.0f / (pairRho > 0.0f ? pairRho : d.rho));
+    cs[i] = static_cast<float>(std::cos(static_cast<double>(th)) * inv);
+    sn[i] = static_cast<float>(std::sin(static_cast<double>(th)) * inv);
   }
   std::vector<int> acc((NA + 1) * NR, 0);
-  auto cell = [&](long long i, long long x, long long y) {
-    return c + static_cast<long long>(cs[i] * static_cast<float>(x) + sn[i] * static_cast<float>(y));
+  // A vote beyond its row (only with pairs of another dρ) is dropped and reads as 0.
+  auto vote = [&](long long i, long long x, long long y, int d) {
+    const long long k = c + static_cast<long long>(cs[i] * static_cast<float>(x) + sn[i] * static_cast<float>(y));
+    return k >= 0 && k < NR ? acc[i * NR + k] += d : 0;
   };
   std::vector<uint8_t> mask(size_t(w) * h);
   std::vector<std::pair<int, int>> pts;
@@ -72,7 +75,7 @@ StatusCode reference(const std::vector<uint8_t>& img, int w, int h, PolarPoint d
     int best = thr - 1;
     long long ba = 0;
     for (long long i = 0; i <= NA; ++i) {
-      const int v = ++acc[i * NR + cell(i, p.first, p.second)];
+      const int v = vote(i, p.first, p.second, 1);
       if (v > best) best = v, ba = i;
     }
     if (best < thr) continue;
@@ -100,7 +103,7 @@ StatusCode reference(const std::vector<uint8_t>& img, int w, int h, PolarPoint d
         const auto q = pix(X, Y);
         if (mask[q.second * w + q.first]) {
           if (good)
-            for (long long i = 0; i <= NA; ++i) --acc[i * NR + cell(i, q.first, q.second)];
+            for (long long i = 0; i <= NA; ++i) vote(i, q.first, q.second, -1);
           mask[q.second * w + q.first] = 0;
         }
         if (q == e[dd]) break;
@@ -188,6 +191,25 @@ TEST(HoughProbLine, AgainstReferenceAtEveryAngleCount) {
       ASSERT_EQ(got, want) << n << " angles, spec at +" << shift;
     }
   }
+}
+
+// A spec whose dρ field was changed after its pairs were made: the rows are narrower than the votes
+// reach, and the votes beyond a row are passed over.
+TEST(HoughProbLine, VotesBeyondTheRows) {
+  Rng rng(31);
+  const int w = 40, h = 30;
+  const auto img = scene(w, h, rng);
+  for (float rho : {2.0f, 3.5f, 8.0f})
+    for (int thr : {2, 6}) {
+      Rig rig;
+      ASSERT_EQ(rig.init(w, h, {1.0f, 0.0174533f}), StatusOk);
+      std::memcpy(rig.spec.data(), &rho, 4);
+      std::vector<Seg> got, want;
+      ASSERT_EQ(rig.run(img, w, h, thr, 4, 1, 50, &got),
+                reference(img, w, h, {rho, 0.0174533f}, thr, 4, 1, 50, &want, 1.0f));
+      EXPECT_EQ(got, want) << rho << " threshold " << thr;
+      EXPECT_FALSE(got.empty());
+    }
 }
 
 TEST(HoughProbLine, GapsLengthsAndLimits) {
