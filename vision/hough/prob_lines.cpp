@@ -16,6 +16,7 @@
 
 #include "frame/export.h"
 #include "signal/math/scalar_math.h"
+#include "simd/simd.h"
 #include "wyq/wyqvision.h"
 
 WYQ_NS_BEGIN
@@ -58,14 +59,7 @@ struct SpecView {
 struct Acc {
   uint8_t* base;
   int64_t NR;
-  void add(int64_t i, int64_t cell, int32_t d) {
-    if (cell < 0 || cell >= NR) return;  // outside every row only with a spec of other steps
-    uint8_t* q = base + 4 * (i * NR + cell);
-    int32_t v;
-    memcpy(&v, q, 4);
-    v += d;
-    memcpy(q, &v, 4);
-  }
+  void add(int64_t i, int64_t cell, int32_t d);
   int32_t at(int64_t i, int64_t cell) const {
     if (cell < 0 || cell >= NR) return 0;
     int32_t v;
@@ -73,6 +67,54 @@ struct Acc {
     return v;
   }
 };
+
+// Angles are taken kBlock at a time: their cells for one pixel computed in lanes first, then the votes
+// cast, so that the accumulator's scattered reads and writes are not spread between the arithmetic.
+constexpr int kBlock = 256;
+
+// The cells of angles i0 .. i0 + n - 1 (n <= kBlock) for the pixel at (fx, fy), less c, into out: in every
+// lane the single-precision expression of a vote, trunc(cos' x + sin' y). A sum beyond int32 converts
+// to INT32_MIN in the lanes, where the 64-bit conversion gives another value beyond every row; either
+// way c plus it lies outside 0 .. NR - 1 (c and NR are below 2^31), and the cell is passed over. True when
+// every cell lies inside its row (-c <= out[j] <= NR - 1 - c), so that the votes need no check.
+bool cellsOf(const SpecView& spec, int64_t i0, int n, float fx, float fy, int64_t c, int64_t NR, int32_t* out) {
+  using simd::VF;
+  using simd::VI;
+  constexpr int kN = simd::Lanes<VF>::kN;
+  const int32_t lo = static_cast<int32_t>(-c), hi = static_cast<int32_t>(NR - 1 - c);
+  const VF vx = simd::splat<VF>(fx), vy = simd::splat<VF>(fy);
+  VI outside{};
+  int j = 0;
+  for (; j + kN <= n; j += kN) {
+    VF cs, sn;
+    simd::deinterleave(reinterpret_cast<const float*>(spec.p + 12 + 8 * (i0 + j)), cs, sn);
+    const VI t = simd::truncToInt32(cs * vx + sn * vy);
+    outside |= (t < lo) | (t > hi);
+    simd::store(out + j, t);
+  }
+  bool inside = true;
+  for (int k = 0; k < simd::Lanes<VI>::kN; ++k) inside &= outside[k] == 0;
+  for (; j < n; ++j) {
+    const float v = spec.cosAt(i0 + j) * fx + spec.sinAt(i0 + j) * fy;
+    out[j] = v > -2147483648.0f && v < 2147483648.0f ? static_cast<int32_t>(v) : INT32_MIN;
+    inside &= out[j] >= lo && out[j] <= hi;
+  }
+  return inside;
+}
+
+// The accumulator cell at q plus d; its new count.
+inline int32_t bump(uint8_t* q, int32_t d) {
+  int32_t v;
+  memcpy(&v, q, 4);
+  v += d;
+  memcpy(q, &v, 4);
+  return v;
+}
+
+void Acc::add(int64_t i, int64_t cell, int32_t d) {
+  if (cell < 0 || cell >= NR) return;  // outside every row only with a spec of other steps
+  bump(base + 4 * (i * NR + cell), d);
+}
 
 StatusCode search(const uint8_t* src, int32_t srcStep, Size2D roi, int32_t threshold, int32_t lineLength, int32_t lineGap,
                   Point2D* lines, int32_t maxLines, int32_t* lineCount, uint8_t* buffer, const HoughProbSpec* specPtr) {
@@ -100,9 +142,7 @@ StatusCode search(const uint8_t* src, int32_t srcStep, Size2D roi, int32_t thres
       ++u;
     }
   }
-  auto cellOf = [&](int64_t i, int64_t x, int64_t y) {
-    return c + static_cast<int64_t>(spec.cosAt(i) * static_cast<float>(x) + spec.sinAt(i) * static_cast<float>(y));
-  };
+  int32_t cells[kBlock];
   uint32_t s = 0xFFFFFFFFu, k = 0xFFFFFFFFu;
   int32_t count = 0;
   for (; u > 0; --u) {
@@ -116,11 +156,22 @@ StatusCode search(const uint8_t* src, int32_t srcStep, Size2D roi, int32_t thres
     if (!mask[sy * W + sx]) continue;
     int32_t best = threshold - 1;
     int64_t bestAngle = 0;
-    for (int64_t i = 0; i <= NA; ++i) {
-      const int64_t cell = cellOf(i, sx, sy);
-      acc.add(i, cell, 1);
-      const int32_t v = acc.at(i, cell);
-      if (v > best) best = v, bestAngle = i;
+    for (int64_t i0 = 0; i0 <= NA; i0 += kBlock) {
+      const int n = static_cast<int>(NA + 1 - i0 < kBlock ? NA + 1 - i0 : kBlock);
+      if (cellsOf(spec, i0, n, static_cast<float>(sx), static_cast<float>(sy), c, st.NR, cells)) {
+        uint8_t* q = acc.base + 4 * (i0 * st.NR + c);  // cell c of angle i0's row
+        for (int j = 0; j < n; ++j, q += 4 * st.NR) {
+          const int32_t v = bump(q + 4 * int64_t(cells[j]), 1);
+          if (v > best) best = v, bestAngle = i0 + j;
+        }
+        continue;
+      }
+      for (int j = 0; j < n; ++j) {
+        const int64_t i = i0 + j, cell = c + cells[j];
+        acc.add(i, cell, 1);
+        const int32_t v = acc.at(i, cell);
+        if (v > best) best = v, bestAngle = i;
+      }
     }
     if (best < threshold) continue;
     const float cs = spec.cosAt(bestAngle), ms = -spec.sinAt(bestAngle);
@@ -168,7 +219,15 @@ StatusCode search(const uint8_t* src, int32_t srcStep, Size2D roi, int32_t thres
         uint8_t& m = mask[y * W + x];
         if (m) {
           if (good)
-            for (int64_t i = 0; i <= NA; ++i) acc.add(i, cellOf(i, x, y), -1);
+            for (int64_t i0 = 0; i0 <= NA; i0 += kBlock) {
+              const int n = static_cast<int>(NA + 1 - i0 < kBlock ? NA + 1 - i0 : kBlock);
+              if (cellsOf(spec, i0, n, static_cast<float>(x), static_cast<float>(y), c, st.NR, cells)) {
+                uint8_t* q = acc.base + 4 * (i0 * st.NR + c);
+                for (int j = 0; j < n; ++j, q += 4 * st.NR) bump(q + 4 * int64_t(cells[j]), -1);
+              } else {
+                for (int j = 0; j < n; ++j) acc.add(i0 + j, c + cells[j], -1);
+              }
+            }
           m = 0;
         }
         if (x == ex[d] && y == ey[d]) break;

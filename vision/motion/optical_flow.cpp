@@ -401,14 +401,8 @@ class Tracker {
       if (WYQ_FN(wyqiFilterScharrHorizMaskBorder_8u16s_C1R)(src, step, dy_, gstep, size, kMask3x3, BorderRepl, 0,
                                                             scharr_) != StatusOk)
         return false;
-      // Raw sums are 32 x the derivative (at most 4080): times 4 gives the windows' scale of 128.
-      for (int64_t y = 0; y < h; ++y)
-        for (int64_t x = 0; x < w; ++x) {
-          G* a = dx_ + y * imgW_ + x;
-          G* b = dy_ + y * imgW_ + x;
-          *a = static_cast<G>(*a * 4);
-          *b = static_cast<G>(*b * 4);
-        }
+      // The raw sums, 32 x the derivative (at most 4080), stay as they are: the resampling's weights carry
+      // the factor 4 to the windows' scale of 128 (see sampleDerivatives).
       return true;
     } else {
       const float* src;
@@ -462,8 +456,11 @@ class Tracker {
     const int32_t sstep = static_cast<int32_t>(imgW_ * int64_t(sizeof(G)));
     const int32_t ostep = static_cast<int32_t>(ws_ * int64_t(sizeof(G)));
     if constexpr (kInt) {
+      // The level's raw Scharr sums times 4 are the derivatives x 128. The 4 goes into the weights: 4 w is
+      // exact, and (4 w) s is the same real number as w (4 s), so every product, sum and rounding is that
+      // of the blend of the scaled derivatives.
       const float gx = 1.0f - fx, gy = 1.0f - fy;
-      const float wt[4] = {gx * gy, fx * gy, gx * fy, fx * fy};
+      const float wt[4] = {4.0f * (gx * gy), 4.0f * (fx * gy), 4.0f * (gx * fy), 4.0f * (fx * fy)};
       ownModifiedConvolution_16s_C1R_R2(sx, sstep, ox, ostep, rect.width, rect.height, wt);
       ownModifiedConvolution_16s_C1R_R2(sy, sstep, oy, ostep, rect.width, rect.height, wt);
     } else {

@@ -20,7 +20,8 @@ void ownOptConvolution_32f_C1R_R2(const float* src, int32_t srcStep, int32_t n, 
 void ownOptConvolution_16s_C1R_R2(const int16_t* src, int32_t srcStep, int32_t n, int32_t m, int16_t* gx,
                                   int32_t gxStep, int16_t* gy, int32_t gyStep, float* tmpA, float* tmpB);
 // d(r, c) = w00 s(r, c) + w01 s(r, c + 1) + w10 s(r + 1, c) + w11 s(r + 1, c + 1), rounded to nearest even;
-// weights = {w00, w01, w10, w11}. Reads (width + 1) x (rows + 1) source elements.
+// weights = {w00, w01, w10, w11}. Reads (width + 1) x (rows + 1) source elements. For values within int16
+// only: the tracker's are a bilinear blend (weights times 4) of its raw Scharr sums, at most 4080.
 void ownModifiedConvolution_16s_C1R_R2(const int16_t* src, int32_t srcStep, int16_t* dst, int32_t dstStep,
                                        int32_t width, int32_t rows, const float weights[4]);
 
@@ -29,12 +30,13 @@ void ownModifiedConvolution_16s_C1R_R2(const int16_t* src, int32_t srcStep, int1
 // by = sum gy (a - b), xx = sum gx gx, xy = sum gx gy, yy = sum gy gy; each row's total is an exact integer
 // added in double, rows in order (xx, xy, yy left alone when matrix is false). Ranges the tracker keeps:
 // 0 <= a, b <= 32640 (intensities x 128) and |gx|, |gy| <= 16320 (Scharr over 32, x 128), so every 16-bit
-// difference and every sum of two products fits 32 bits.
+// difference and every sum of four products fits 32 bits. Up to 2^24 elements the rows' totals are added
+// as one exact total: the same double wherever the sums start at integers (the tracker starts them at 0).
 void ownFlowSums_16s(const int16_t* a, const int16_t* b, const int16_t* gx, const int16_t* gy, int64_t ws, int32_t x0,
                      int32_t y0, int32_t x1, int32_t y1, bool matrix, double sums[5]);
 
 // The sum of (a - b)^2 over columns x0..x1 of rows y0..y1 (x0 <= x1, y0 <= y1), rows ws elements apart, as an
-// exact integer; 0 <= a, b <= 32640, so each square is below 2^30 and a sum of two fits 32 bits.
+// exact integer; 0 <= a, b <= 32640, so each square is below 2^30 and a sum of four fits 32 bits unsigned.
 int64_t ownFlowResidual_16s(const int16_t* a, const int16_t* b, int64_t ws, int32_t x0, int32_t y0, int32_t x1,
                             int32_t y1);
 

@@ -86,6 +86,14 @@ inline VI roundEvenLanes(VF v) {
   return t - up + down;  // the masks are -1 where they hold
 }
 
+// Where the float and integer registers are as wide (not the AVX build, whose integer lanes are half the
+// float width), strips two registers wide: kN int16 from p as floats by one widening load.
+constexpr bool kPairStrips = simd::kFloatBytes == simd::kIntBytes;
+inline VF loadF(const int16_t* p) {
+  if constexpr (kPairStrips) return __builtin_convertvector(simd::loadWiden<VI, int16_t>(p), VF);
+  else return loadH(p, kN);
+}
+
 }  // namespace
 
 void ownModifiedConvolution_16s_C1R_R2(const int16_t* src, int32_t srcStep, int16_t* dst, int32_t dstStep,
@@ -93,18 +101,20 @@ void ownModifiedConvolution_16s_C1R_R2(const int16_t* src, int32_t srcStep, int1
   const float w00 = weights[0], w01 = weights[1], w10 = weights[2], w11 = weights[3];
   const VF v00 = simd::splat<VF>(w00), v01 = simd::splat<VF>(w01), v10 = simd::splat<VF>(w10),
            v11 = simd::splat<VF>(w11);
+  auto blend = [&](VF a0, VF a1, VF b0, VF b1) {
+    return roundEvenLanes(((v00 * a0 + v01 * a1) + v10 * b0) + v11 * b1);
+  };
   // Every lane is the scalar expression: the same products and sums in the same order. The columns c ..
   // c + n - 1 run down the rows as a strip, so that a source row is loaded and converted once for the
-  // output row above it and the one below. A row of at least one register ends with a strip that
-  // overlaps the one before (it rewrites the same values).
+  // output row above it and the one below. A row of at least one strip ends with a strip that overlaps the
+  // one before (it rewrites the same values).
   auto strip = [&](int64_t c, int n) {
     const int16_t* a = rowAt(src, srcStep, 0) + c;
     VF a0 = loadH(a, n), a1 = loadH(a + 1, n);
     for (int64_t r = 0; r < rows; ++r) {
       const int16_t* b = rowAt(src, srcStep, r + 1) + c;
       const VF b0 = loadH(b, n), b1 = loadH(b + 1, n);
-      const VF v = ((v00 * a0 + v01 * a1) + v10 * b0) + v11 * b1;
-      const VH h = __builtin_convertvector(roundEvenLanes(v), VH);
+      const VH h = __builtin_convertvector(blend(a0, a1, b0, b1), VH);
       int16_t* o = rowAt(dst, dstStep, r) + c;
       if (n == kN)
         simd::store(o, h);
@@ -113,6 +123,27 @@ void ownModifiedConvolution_16s_C1R_R2(const int16_t* src, int32_t srcStep, int1
       a0 = b0, a1 = b1;
     }
   };
+  if constexpr (kPairStrips) {
+    // Two registers of columns a strip, each source row's 2 kN + 1 elements read by four widening loads and
+    // the two registers' results stored as one by a pack (the values are within int16: see the header).
+    auto pair = [&](int64_t c) {
+      const int16_t* a = rowAt(src, srcStep, 0) + c;
+      VF a0 = loadF(a), a1 = loadF(a + 1), a2 = loadF(a + kN), a3 = loadF(a + kN + 1);
+      for (int64_t r = 0; r < rows; ++r) {
+        const int16_t* b = rowAt(src, srcStep, r + 1) + c;
+        const VF b0 = loadF(b), b1 = loadF(b + 1), b2 = loadF(b + kN), b3 = loadF(b + kN + 1);
+        simd::store(rowAt(dst, dstStep, r) + c,
+                    simd::packSat<int16_t>(blend(a0, a1, b0, b1), blend(a2, a3, b2, b3)));
+        a0 = b0, a1 = b1, a2 = b2, a3 = b3;
+      }
+    };
+    if (width >= 2 * kN) {
+      int64_t c = 0;
+      for (; c + 2 * kN <= width; c += 2 * kN) pair(c);
+      if (c < width) pair(width - 2 * kN);
+      return;
+    }
+  }
   if (width < kN) {
     strip(0, width);
     return;
@@ -129,10 +160,11 @@ using VW = simd::Vec<int32_t, simd::kIntBytes>;
 using VQ = simd::Vec<int64_t, simd::kIntBytes>;
 constexpr int kS = simd::Lanes<VS>::kN;
 
-// Pairs of 16-bit products into 64-bit lanes (exact: each pair fits 32 bits, see the header).
-inline VQ pairs(VS u, VS v) {
-  const VW p = simd::mulAddPairs(u, v);
-  return simd::widenLo<VQ>(p) + simd::widenHi<VQ>(p);
+// A register of 32-bit sums into 64-bit lanes.
+inline VQ widened(VW p) { return simd::widenLo<VQ>(p) + simd::widenHi<VQ>(p); }
+inline VQ widened(simd::Vec<uint32_t, simd::kIntBytes> p) {
+  using VU = simd::Vec<uint64_t, simd::kIntBytes>;
+  return __builtin_bit_cast(VQ, simd::widenLo<VU>(p) + simd::widenHi<VU>(p));
 }
 
 inline int64_t total(VQ v) {
@@ -170,47 +202,90 @@ inline void walk(int64_t ws, int32_t x0, int32_t y0, int32_t x1, int32_t y1, Chu
   }
 }
 
-}  // namespace
+// The PMADDWD sums of kT terms of two registers (kT = 5 for the Gauss-Newton sums, 1 for the residual),
+// added into 64-bit lanes two registers at a time: with the tracker's ranges a register's pair sum is at
+// most 2 x 16320 x 32640 (bx, by) or 2 x 32640^2 (the residual's squares), so two of them stay below
+// 2^31 (signed) or 2^32 (the non-negative squares, as unsigned). The registers' order does not matter
+// to integer sums; the widening of every second register is what is saved.
+template <class W, int kT>
+struct PairedSums {
+  VQ sum[kT] = {};
+  W held[kT] = {};
+  bool holding = false;
+  void add(const W (&p)[kT]) {
+    if (!holding) {
+      for (int t = 0; t < kT; ++t) held[t] = p[t];
+      holding = true;
+      return;
+    }
+    for (int t = 0; t < kT; ++t) sum[t] += widened(held[t] + p[t]);
+    holding = false;
+  }
+  // The totals so far (the held register included), the state back to empty.
+  void take(int64_t (&out)[kT]) {
+    for (int t = 0; t < kT; ++t) {
+      if (holding) sum[t] += widened(held[t]);
+      out[t] = total(sum[t]);
+      sum[t] = VQ{};
+    }
+    holding = false;
+  }
+};
 
-void ownFlowSums_16s(const int16_t* a, const int16_t* b, const int16_t* gx, const int16_t* gy, int64_t ws, int32_t x0,
-                     int32_t y0, int32_t x1, int32_t y1, bool matrix, double sums[5]) {
-  VQ bx{}, by{}, xx{}, xy{}, yy{};
+template <bool kMatrix>
+void flowSums(const int16_t* a, const int16_t* b, const int16_t* gx, const int16_t* gy, int64_t ws, int32_t x0,
+              int32_t y0, int32_t x1, int32_t y1, double sums[5]) {
+  constexpr int kT = kMatrix ? 5 : 2;
+  PairedSums<VW, kT> acc;
+  int64_t t[kT];
+  // Each term is below 2^29 in magnitude, so up to 2^24 of them every partial sum, in whatever order, is an
+  // exact integer below 2^53: adding the rows' totals in double, rows in order, gives the exact total, which
+  // is then added once. Larger windows add the row totals one by one.
+  const bool rowByRow = (int64_t(x1) - x0 + 1) * (int64_t(y1) - y0 + 1) > (int64_t(1) << 24);
   walk(
       ws, x0, y0, x1, y1,
       [&](auto load) {
         const VS d = load(a) - load(b), g = load(gx), h = load(gy);
-        bx += pairs(g, d);
-        by += pairs(h, d);
-        if (matrix) {
-          xx += pairs(g, g);
-          xy += pairs(g, h);
-          yy += pairs(h, h);
-        }
+        if constexpr (kMatrix)
+          acc.add({simd::mulAddPairs(g, d), simd::mulAddPairs(h, d), simd::mulAddPairs(g, g), simd::mulAddPairs(g, h),
+                   simd::mulAddPairs(h, h)});
+        else
+          acc.add({simd::mulAddPairs(g, d), simd::mulAddPairs(h, d)});
       },
       [&] {
-        sums[0] += static_cast<double>(total(bx));
-        sums[1] += static_cast<double>(total(by));
-        bx = by = VQ{};
-        if (matrix) {
-          sums[2] += static_cast<double>(total(xx));
-          sums[3] += static_cast<double>(total(xy));
-          sums[4] += static_cast<double>(total(yy));
-          xx = xy = yy = VQ{};
-        }
+        if (!rowByRow) return;
+        acc.take(t);
+        for (int k = 0; k < kT; ++k) sums[k] += static_cast<double>(t[k]);
       });
+  if (rowByRow) return;
+  acc.take(t);
+  for (int k = 0; k < kT; ++k) sums[k] += static_cast<double>(t[k]);
+}
+
+}  // namespace
+
+void ownFlowSums_16s(const int16_t* a, const int16_t* b, const int16_t* gx, const int16_t* gy, int64_t ws, int32_t x0,
+                     int32_t y0, int32_t x1, int32_t y1, bool matrix, double sums[5]) {
+  if (matrix)
+    flowSums<true>(a, b, gx, gy, ws, x0, y0, x1, y1, sums);
+  else
+    flowSums<false>(a, b, gx, gy, ws, x0, y0, x1, y1, sums);
 }
 
 int64_t ownFlowResidual_16s(const int16_t* a, const int16_t* b, int64_t ws, int32_t x0, int32_t y0, int32_t x1,
                             int32_t y1) {
-  VQ s{};
+  using VU = simd::Vec<uint32_t, simd::kIntBytes>;
+  PairedSums<VU, 1> acc;
   walk(
       ws, x0, y0, x1, y1,
       [&](auto load) {
         const VS d = load(a) - load(b);
-        s += pairs(d, d);
+        acc.add({__builtin_bit_cast(VU, simd::mulAddPairs(d, d))});
       },
       [] {});
-  return total(s);
+  int64_t t[1];
+  acc.take(t);
+  return t[0];
 }
 
 }  // namespace flow

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "support/buffers.h"
 #include "support/crossbuild.h"
 #include "support/random.h"
 #include "wyq/wyqvision.h"
@@ -39,20 +40,23 @@ struct Rig {
   }
 };
 
-// The reference, from the definition.
+// The reference, from the definition; the spec's pairs made with pairRho (0: d.rho) in place of d.rho.
 StatusCode reference(const std::vector<uint8_t>& img, int w, int h, PolarPoint d, int thr, int len, int gap, int maxLines,
-                     std::vector<Seg>* out) {
+                     std::vector<Seg>* out, float pairRho = 0.0f) {
   const long long NR = static_cast<long long>(static_cast<float>(2 * (w + h) + 1) / d.rho), c = (NR - 1) / 2;
   const long long NA = static_cast<long long>(3.14159 / static_cast<double>(d.theta));
   std::vector<float> cs(NA + 1), sn(NA + 1);
   float th = 0;
   for (long long i = 0; i <= NA; ++i, th = th + d.theta) {
-    cs[i] = static_cast<float>(std::cos(static_cast<double>(th)) * static_cast<double>(1.0f / d.rho));
-    sn[i] = static_cast<float>(std::sin(static_cast<double>(th)) * static_cast<double>(1.0f / d.rho));
+    const double inv = static_cast<double>(1.0f / (pairRho > 0.0f ? pairRho : d.rho));
+    cs[i] = static_cast<float>(std::cos(static_cast<double>(th)) * inv);
+    sn[i] = static_cast<float>(std::sin(static_cast<double>(th)) * inv);
   }
   std::vector<int> acc((NA + 1) * NR, 0);
-  auto cell = [&](long long i, long long x, long long y) {
-    return c + static_cast<long long>(cs[i] * static_cast<float>(x) + sn[i] * static_cast<float>(y));
+  // A vote beyond its row (only with pairs of another dρ) is dropped and reads as 0.
+  auto vote = [&](long long i, long long x, long long y, int d) {
+    const long long k = c + static_cast<long long>(cs[i] * static_cast<float>(x) + sn[i] * static_cast<float>(y));
+    return k >= 0 && k < NR ? acc[i * NR + k] += d : 0;
   };
   std::vector<uint8_t> mask(size_t(w) * h);
   std::vector<std::pair<int, int>> pts;
@@ -71,7 +75,7 @@ StatusCode reference(const std::vector<uint8_t>& img, int w, int h, PolarPoint d
     int best = thr - 1;
     long long ba = 0;
     for (long long i = 0; i <= NA; ++i) {
-      const int v = ++acc[i * NR + cell(i, p.first, p.second)];
+      const int v = vote(i, p.first, p.second, 1);
       if (v > best) best = v, ba = i;
     }
     if (best < thr) continue;
@@ -99,7 +103,7 @@ StatusCode reference(const std::vector<uint8_t>& img, int w, int h, PolarPoint d
         const auto q = pix(X, Y);
         if (mask[q.second * w + q.first]) {
           if (good)
-            for (long long i = 0; i <= NA; ++i) --acc[i * NR + cell(i, q.first, q.second)];
+            for (long long i = 0; i <= NA; ++i) vote(i, q.first, q.second, -1);
           mask[q.second * w + q.first] = 0;
         }
         if (q == e[dd]) break;
@@ -140,6 +144,72 @@ TEST(HoughProbLine, AgainstReference) {
           rig.run(img, w, h, 6, len, gap, 50, &again);  // the same order on every call
           EXPECT_EQ(again, got);
         }
+}
+
+// The votes' cells taken in lanes, 256 angles at a time: every angle count from 1 to 3 x 8 + 1 and
+// around the blocks (a long row peaking at the block edge), the spec copied to every misalignment of a float and flush against a
+// no-access page (its last pair is the last bytes read).
+TEST(HoughProbLine, AgainstReferenceAtEveryAngleCount) {
+  Rng rng(2718);
+  const int sw = 23, sh = 19;
+  const auto small = scene(sw, sh, rng);
+  // A 200-pixel row: its votes peak at the one angle nearest 90 degrees, 255 or 256 of 511 to 513 angles,
+  // where the first block ends.
+  const int lw = 300, lh = 40;
+  std::vector<uint8_t> row(size_t(lw) * lh, 0);
+  for (int x = 50; x < 250; ++x) row[20 * lw + x] = 1;
+  struct Case {
+    const std::vector<uint8_t>* img;
+    int w, h, n;
+  };
+  std::vector<Case> cases;
+  for (int n = 1; n <= 3 * 8 + 1; ++n) cases.push_back({&small, sw, sh, n});
+  for (int n : {255, 256, 257, 511, 512, 513}) cases.push_back({&small, sw, sh, n});
+  for (int n : {511, 512, 513}) cases.push_back({&row, lw, lh, n});
+  for (const Case& k : cases) {
+    const auto& img = *k.img;
+    const int n = k.n, w = k.w, h = k.h;
+    // trunc(3.14159 / dtheta) = n - 1 angles past the first.
+    const PolarPoint d{1.0f, static_cast<float>(3.14159 / (n - 0.5))};
+    Rig rig;
+    ASSERT_EQ(rig.init(w, h, d), StatusOk);
+    ASSERT_EQ(rig.spec.size(), size_t(8 * (n - 1) + 24));
+    std::vector<Seg> want;
+    const StatusCode ref = reference(img, w, h, d, 4, 3, 1, 40, &want);
+    ASSERT_FALSE(want.empty()) << n;
+    for (int shift = 0; shift < 4; ++shift) {
+      GuardedBuffer<uint8_t> spec(rig.spec.size() + shift, Guard::After);
+      std::memcpy(spec.data() + shift, rig.spec.data(), rig.spec.size());
+      std::vector<Point2D> pts(80);
+      int count = -1;
+      ASSERT_EQ(wyqiHoughProbLine_8u32f_C1R(img.data(), w, {w, h}, 4, 3, 1, pts.data(), 40, &count, rig.buf.data(),
+                                            reinterpret_cast<const HoughProbSpec*>(spec.data() + shift)),
+                ref)
+          << n;
+      std::vector<Seg> got;
+      for (int i = 0; i < count; ++i) got.push_back({pts[2 * i].x, pts[2 * i].y, pts[2 * i + 1].x, pts[2 * i + 1].y});
+      ASSERT_EQ(got, want) << n << " angles, spec at +" << shift;
+    }
+  }
+}
+
+// A spec whose dρ field was changed after its pairs were made: the rows are narrower than the votes
+// reach, and the votes beyond a row are passed over.
+TEST(HoughProbLine, VotesBeyondTheRows) {
+  Rng rng(31);
+  const int w = 40, h = 30;
+  const auto img = scene(w, h, rng);
+  for (float rho : {2.0f, 3.5f, 8.0f})
+    for (int thr : {2, 6}) {
+      Rig rig;
+      ASSERT_EQ(rig.init(w, h, {1.0f, 0.0174533f}), StatusOk);
+      std::memcpy(rig.spec.data(), &rho, 4);
+      std::vector<Seg> got, want;
+      ASSERT_EQ(rig.run(img, w, h, thr, 4, 1, 50, &got),
+                reference(img, w, h, {rho, 0.0174533f}, thr, 4, 1, 50, &want, 1.0f));
+      EXPECT_EQ(got, want) << rho << " threshold " << thr;
+      EXPECT_FALSE(got.empty());
+    }
 }
 
 TEST(HoughProbLine, GapsLengthsAndLimits) {

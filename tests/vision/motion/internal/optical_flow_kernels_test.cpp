@@ -92,11 +92,12 @@ TEST(FlowPatchKernels, Resampling) {
   EXPECT_EQ(out, 2);  // 2.5 to even
 }
 
-// The resampling's column strips at every width from 1 to 3 x 8 + 1 and 1, 2 or 7 rows, the source exactly
-// (width + 1) x (rows + 1) elements with a no-access page on either side, against the scalar expression.
+// The resampling's column strips (one or two registers of up to eight floats) at every width from 1 to
+// 3 x 16 + 1 and 1, 2 or 7 rows, the source exactly (width + 1) x (rows + 1) elements with a no-access page
+// on either side, against the scalar expression.
 TEST(FlowPatchKernels, ResamplingStripsAgainstGuardPages) {
   test::Rng rng(812);
-  for (int w = 1; w <= 25; ++w)
+  for (int w = 1; w <= 3 * 16 + 1; ++w)
     for (int r : {1, 2, 7})
       for (test::Guard side : {test::Guard::Before, test::Guard::After}) {
         const int ss = w + 1;
