@@ -196,6 +196,18 @@ StatusCode fftFwdToColumns_32f_C1IR(Wyq32f* pSrcDst, int32_t step, const ImgFour
 StatusCode fftConvolveColumns_32f_C1IR(Wyq32f* pSrcDst, int32_t step, const ImgFourierSpec* pSpec, Wyq8u* pBuffer,
                                        int32_t y0, int32_t y1, const Wyq32f* pCols, int32_t r0, int32_t r1);
 
+// The complex FFT of an image in its two passes, for callers that know which rows are alike or which
+// columns they read (the deconvolution): fftRow_32fc transforms one row of W values by the spec's row
+// transform, fftColumns_32fc the columns of pDst in place, at least [0, cols) of
+// them (whole blocks, never past W). Together over every row and then every column they give the bits of
+// wyqiFFTFwd/Inv_CToC_32fc_C1R. The spec is a complex FFT spec with W and H of at least 2 (the single row
+// or column forms take the one-dimensional transform alone); pBuffer is the caller's buffer of that spec.
+template <bool Fwd>
+StatusCode fftRow_32fc(const Wyq32fc* pSrc, Wyq32fc* pDst, const ImgFourierSpec* pSpec, Wyq8u* pBuffer);
+template <bool Fwd>
+StatusCode fftColumns_32fc(Wyq32fc* pDst, int32_t dstStep, int32_t cols, const ImgFourierSpec* pSpec,
+                           Wyq8u* pBuffer);
+
 // Gathers eight adjacent complex values (64 bytes from p) of each of len rows into eight vectors of len
 // values: row r, value k to buf[k * len + r]. split is its exact inverse. Both move bit patterns only.
 void wyqi_cDftMerge_32fc(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pBuf, int32_t len);
