@@ -120,13 +120,17 @@ inline StatusCode cplx1D(const Wyq32fc* src, Wyq32fc* dst, const void* spec, Wyq
 }
 
 // The one-dimensional complex specs whose transforms run through the lane kernel (fft::radix4Lanes), a
-// block of kLaneCols sequences at once: FFT specs of the radix-4 orders up to where a block (2^order
-// elements of a register pair each) still sits in the second-level cache, and DFT specs of those lengths,
-// which run their inner FFT spec (of their own scaling) and nothing else. The FFT spec's header, or null.
+// block of kLaneCols sequences at once: FFT specs of the 32-point kernel and of the radix-4 orders up to
+// where a block (2^order elements of a register pair each) still sits in the second-level cache, and DFT
+// specs of those lengths, which run their inner FFT spec (of their own scaling) and nothing else. The FFT spec's header, or null.
 // Where a block is half a 64-byte line of each row (16-byte registers), every line is read by two blocks
 // apart in time, which past 256 rows costs more than the lanes save (measured): those builds stop at 8.
+// Their 32-point lanes (64 live registers of four lanes) ran at 0.82 to 0.97 of one column at a time
+// (measured): they start at 64 rows.
 constexpr int32_t kLaneCols = fft::kLanes<float>;
-constexpr int kLaneMaxOrder = kLaneCols * sizeof(Wyq32fc) >= 64 ? 12 : 8;
+constexpr bool kWideLaneBlocks = kLaneCols * sizeof(Wyq32fc) >= 64;
+constexpr int kLaneMinOrder = kWideLaneBlocks ? 5 : 6;
+constexpr int kLaneMaxOrder = kWideLaneBlocks ? 12 : 8;
 template <bool Dft>
 inline const fft::FftHeader<float>* laneSpec(const void* spec) {
   const void* f = spec;
@@ -136,7 +140,7 @@ inline const fft::FftHeader<float>* laneSpec(const void* spec) {
     f = d->at<void>(d->fftSpec);
   }
   const auto* h = static_cast<const fft::FftHeader<float>*>(f);
-  return h->order >= 6 && h->order <= kLaneMaxOrder ? h : nullptr;
+  return h->order >= kLaneMinOrder && h->order <= kLaneMaxOrder ? h : nullptr;
 }
 
 // The one-dimensional complex DFT specs whose transforms run through the lane kernel dftLanes, a block
