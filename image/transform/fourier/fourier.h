@@ -181,6 +181,10 @@ inline float* frow(const void* base, int32_t step, int32_t y) {
 // outside the band must hold zeros (the eight-pair gather reads them). Always needs its work buffer.
 StatusCode fftFwdBand_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
                               const ImgFourierSpec* pSpec, Wyq8u* pBuffer, int32_t y0, int32_t y1);
+// wyqiFFTInv_PackToR_32f_C1R (same checks, spec and result) whose rows [0, min(H, rows)) only are
+// wanted: the inverse row pass stops there, the rows below hold column results.
+StatusCode fftInvRows_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+                              const ImgFourierSpec* pSpec, Wyq8u* pBuffer, int32_t rows);
 // A convolution's transforms column group by column group (one channel, in place; W and H at least 2, else
 // ErrSize). The forward transform is fftFwdBand_32f_C1R's with the rows outside [y0, min(H, y1)) holding
 // +0.0, but equal to the full transform bit for bit: those rows take one row transform between them,
