@@ -8,6 +8,7 @@
 // spectrum and inverse-kernel areas of nc * r16(8 N^2) bytes each. Sizes are formed in 64 bits; a block
 // above 2^31 - 1 bytes is refused.
 #include "image/transform/deconvolution/deconvolution.h"
+#include "image/transform/fourier/fourier.h"
 #include "simd/simd.h"
 
 WYQ_DECLARE_ENTRY(wyqiFFTGetSize_C_32fc)
@@ -163,25 +164,39 @@ StatusCode run(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstSte
   if ((srcStep & 3) || (dstStep & 3)) return ErrStepAlign;
   const int32_t o = k - 1 - (k - 1) / 2;
   const float t = s->threshold;
-  const size_t nn = static_cast<size_t>(N) * static_cast<size_t>(N);
-  const int32_t step = 8 * N;
+  const size_t nn = static_cast<size_t>(N) * static_cast<size_t>(N), n = static_cast<size_t>(N);
+  const int32_t step = 8 * N, rows = h + k - 1;
   const Wyq32fc zero = {0.0f, 0.0f};
-  WYQ_FN(wyqsSet_32fc)(zero, s->pWork, static_cast<int32_t>(nn) * NC);
+  const ImgFourierSpec* spec = s->pFftSpec;
+  Wyq8u* buf = s->pFftBuffer;
   for (int c = 0; c < NC; ++c) {
     Wyq32fc* work = plane(s->pWork, N, c);
     Wyq32fc* spectrum = plane(s->pSpectrum, N, c);
+    // The rows of E, each a whole grid row (the cells right of E and every imaginary part 0), then at most
+    // one zero row: the grid below E is zero, and every zero row has the one transform of that row.
+    WYQ_FN(wyqsSet_32fc)(zero, work, static_cast<int32_t>((rows < N ? rows + 1 : rows) * n));
     float* re = reinterpret_cast<float*>(work);
-    const size_t rowFloats = 2 * static_cast<size_t>(N);
-    ownDeconvExtendBorder_32f(pSrc + c, srcStep, NC, w, h, s->pKernelCopy + c, NC, k, t, re, rowFloats, 2);
+    ownDeconvExtendBorder_32f(pSrc + c, srcStep, NC, w, h, s->pKernelCopy + c, NC, k, t, re, 2 * n, 2);
     for (int32_t y = 0; y < h; ++y) {
       const float* in = reinterpret_cast<const float*>(reinterpret_cast<const uint8_t*>(pSrc) +
                                                        static_cast<intptr_t>(srcStep) * y) + c;
-      Wyq32fc* out = work + static_cast<size_t>(o + y) * N + o;
+      Wyq32fc* out = work + static_cast<size_t>(o + y) * n + o;
       for (int32_t x = 0; x < w; ++x) out[x].re = in[static_cast<size_t>(x) * NC];
     }
-    WYQ_FN(wyqiFFTFwd_CToC_32fc_C1R)(work, step, spectrum, step, s->pFftSpec, s->pFftBuffer);
+    // The forward transform (rows, then columns in place), as wyqiFFTFwd_CToC_32fc_C1R from work to the
+    // spectrum, without transforming the zero rows one by one.
+    for (int32_t y = 0; y < rows; ++y) fourier::fftRow_32fc<true>(work + y * n, spectrum + y * n, spec, buf);
+    if (rows < N) {
+      const Wyq32fc* z = spectrum + rows * n;
+      fourier::fftRow_32fc<true>(work + rows * n, spectrum + rows * n, spec, buf);
+      for (int32_t y = rows + 1; y < N; ++y) __builtin_memcpy(spectrum + y * n, z, 8 * n);
+    }
+    if (N > 1) fourier::fftColumns_32fc<true>(spectrum, step, N, spec, buf);
     ownDeconvMulSpectrum(plane(s->pInvKernel, N, c), spectrum, nn);
-    WYQ_FN(wyqiFFTInv_CToC_32fc_C1R)(spectrum, step, work, step, s->pFftSpec, s->pFftBuffer);
+    // The inverse as wyqiFFTInv_CToC_32fc_C1R from the spectrum to work, its column pass only over the
+    // blocks that hold the w columns read.
+    for (int32_t y = 0; y < N; ++y) fourier::fftRow_32fc<false>(spectrum + y * n, work + y * n, spec, buf);
+    if (N > 1) fourier::fftColumns_32fc<false>(work, step, w, spec, buf);
     for (int32_t y = 0; y < h; ++y) {
       float* out = reinterpret_cast<float*>(reinterpret_cast<uint8_t*>(pDst) + static_cast<intptr_t>(dstStep) * y) + c;
       const Wyq32fc* in = work + static_cast<size_t>(y) * N;

@@ -142,6 +142,31 @@ StatusCode columnBlock(Wyq32fc* pDst, int32_t dstStep, int32_t H, int32_t j, int
   return StatusOk;
 }
 
+// Blocks of columns a column per lane, through 2 H registers of the buffer (no more than the gather
+// uses), from column 0 while a whole block lies below cols; returns the first column left. Each column
+// gets the bits of its one-dimensional transform.
+template <bool Dft, bool Fwd>
+int32_t laneColumns(Wyq32fc* pDst, int32_t dstStep, int32_t cols, const void* colSpec, Wyq32fc* buf) {
+  int32_t j = 0;
+  if (const fft::FftHeader<float>* c = laneSpec<Dft>(colSpec))
+    for (; j + kLaneCols <= cols; j += kLaneCols)
+      fft::radix4Lanes<!Fwd>(c, pDst + j, dstStep, pDst + j, dstStep, reinterpret_cast<float*>(buf));
+  return j;
+}
+
+// The FFT's column pass over at least the columns [0, cols) of a W-wide destination (W >= 2, a power of
+// two): lane blocks, then gathered blocks of 8 (or the one block of 4 or 2 columns), the last one cut at W.
+template <bool Fwd>
+StatusCode fftColumnPass(Wyq32fc* pDst, int32_t dstStep, int32_t W, int32_t H, int32_t cols, const void* colSpec,
+                         Wyq32fc* buf) {
+  int32_t j = laneColumns<false, Fwd>(pDst, dstStep, cols, colSpec, buf);
+  const int32_t block = W >= 8 ? 8 : W;
+  StatusCode st = StatusOk;
+  for (; j < cols && st == StatusOk; j += block)
+    st = columnBlock<false, Fwd>(pDst, dstStep, H, j, W - j < block ? W - j : block, colSpec, buf);
+  return st;
+}
+
 // The FFT treats a single row or column as the one-dimensional transform and blocks its columns by 8 (or
 // the one block of 4 or 2 columns); the DFT has no single-row case and blocks its columns by 8 (W >= 8,
 // H >= 2), then 4, then single ones. Blocking changes no value: every column gets the same transform.
@@ -188,14 +213,11 @@ StatusCode transform(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pDst, int32_
     const StatusCode st = run<Dft, Fwd>(crow(pSrc, srcStep, y), crow(pDst, dstStep, y), rowSpec, bytes);
     if (st != StatusOk) return st;
   }
-  // Blocks of columns a column per lane, through 2 H registers of the buffer (no more than the gather
-  // uses); each column gets the bits of its one-dimensional transform.
-  int32_t j = 0;
-  if (const fft::FftHeader<float>* c = laneSpec<Dft>(colSpec))
-    for (; j + kLaneCols <= W; j += kLaneCols)
-      fft::radix4Lanes<!Fwd>(c, pDst + j, dstStep, pDst + j, dstStep, reinterpret_cast<float*>(buf));
-  StatusCode st = StatusOk;
-  if constexpr (Dft) {
+  if constexpr (!Dft) {
+    return fftColumnPass<Fwd>(pDst, dstStep, W, H, W, colSpec, buf);
+  } else {
+    int32_t j = laneColumns<Dft, Fwd>(pDst, dstStep, W, colSpec, buf);
+    StatusCode st = StatusOk;
     // Blocks of columns a column per lane, adjacent ones straight from the rows, the last few apart.
     if (const dft::DftSpec<float>* d = j < W ? dftLaneSpec(colSpec) : nullptr) {
       float* b = reinterpret_cast<float*>(buf);
@@ -209,15 +231,30 @@ StatusCode transform(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pDst, int32_
       for (; j + 8 <= W && st == StatusOk; j += 8) st = columnBlock<Dft, Fwd>(pDst, dstStep, H, j, 8, colSpec, buf);
     for (; j + 4 <= W && st == StatusOk; j += 4) st = columnBlock<Dft, Fwd>(pDst, dstStep, H, j, 4, colSpec, buf);
     for (; j < W && st == StatusOk; ++j) st = columnBlock<Dft, Fwd>(pDst, dstStep, H, j, 1, colSpec, buf);
-  } else {
-    const int32_t block = W >= 8 ? 8 : W;
-    for (; j < W && st == StatusOk; j += block)
-      st = columnBlock<Dft, Fwd>(pDst, dstStep, H, j, block, colSpec, buf);
+    return st;
   }
-  return st;
 }
 
 }  // namespace
+
+template <bool Fwd>
+StatusCode fftRow_32fc(const Wyq32fc* pSrc, Wyq32fc* pDst, const ImgFourierSpec* pSpec, Wyq8u* pBuffer) {
+  return cplx1D<false, Fwd>(pSrc, pDst, specAt(pSpec)->rowSpecC, reinterpret_cast<Wyq8u*>(alignUp64(pBuffer)));
+}
+
+template <bool Fwd>
+StatusCode fftColumns_32fc(Wyq32fc* pDst, int32_t dstStep, int32_t cols, const ImgFourierSpec* pSpec,
+                           Wyq8u* pBuffer) {
+  const ImgFourierSpec* s = specAt(pSpec);
+  const void* colSpec = s->colSpecC ? s->colSpecC : s->rowSpecC;
+  return fftColumnPass<Fwd>(pDst, dstStep, 1 << s->orderX, 1 << s->orderY, cols, colSpec,
+                            alignUp64(reinterpret_cast<Wyq32fc*>(pBuffer)));
+}
+
+template StatusCode fftRow_32fc<true>(const Wyq32fc*, Wyq32fc*, const ImgFourierSpec*, Wyq8u*);
+template StatusCode fftRow_32fc<false>(const Wyq32fc*, Wyq32fc*, const ImgFourierSpec*, Wyq8u*);
+template StatusCode fftColumns_32fc<true>(Wyq32fc*, int32_t, int32_t, const ImgFourierSpec*, Wyq8u*);
+template StatusCode fftColumns_32fc<false>(Wyq32fc*, int32_t, int32_t, const ImgFourierSpec*, Wyq8u*);
 }  // namespace fourier
 }  // namespace image
 WYQ_NS_END

@@ -64,6 +64,8 @@ struct Driver {
   float* cols = nullptr;
   bool storeCols = false;
   int32_t r0 = 0, r1 = 0;
+  // Inverse: the row pass runs over the rows [0, invRows) only; the others keep column results.
+  int32_t invRows = 0x7FFFFFFF;
 
   bool inBand(int32_t y) const { return y >= y0 && y < y1; }
   // Whether a column pass of the forward transform reads destination row y (else it takes zeros).
@@ -370,7 +372,7 @@ struct Driver {
       if ((st = realColumn(0, true)) != StatusOk) return st;
       if ((st = allPairs(true)) != StatusOk) return st;
       if ((W & 1) == 0 && (st = realColumn(W - 1, true)) != StatusOk) return st;
-      for (int32_t y = 0; y < H; ++y)
+      for (int32_t y = 0; y < H && y < invRows; ++y)
         if ((st = row(drow(y), drow(y))) != StatusOk) return st;
       return StatusOk;
     }
@@ -379,7 +381,7 @@ struct Driver {
 
 template <class L, bool Fwd, bool Dft = false>
 StatusCode transform(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, const ImgFourierSpec* pSpec,
-                     Wyq8u* pBuffer) {
+                     Wyq8u* pBuffer, int32_t invRows = 0x7FFFFFFF) {
   const ImgFourierSpec* s = specAt(pSpec);
   if (!s) return ErrNullPointer;
   if (s->tag != (Dft ? TagImgDFT_R : TagImgFFT_R)) return ErrSpecMismatch;
@@ -396,10 +398,16 @@ StatusCode transform(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t 
                    s->colSpecR ? s->colSpecR : s->rowSpecR,
                    s->colSpecC,
                    alignUp64(reinterpret_cast<float*>(pBuffer))};
+  d.invRows = invRows;
   return d.run();
 }
 
 }  // namespace
+
+StatusCode fftInvRows_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+                              const ImgFourierSpec* pSpec, Wyq8u* pBuffer, int32_t rows) {
+  return transform<Layout<1, 1>, false>(pSrc, srcStep, pDst, dstStep, pSpec, pBuffer, rows);
+}
 
 namespace {
 struct ColumnStage {

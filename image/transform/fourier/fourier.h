@@ -120,13 +120,17 @@ inline StatusCode cplx1D(const Wyq32fc* src, Wyq32fc* dst, const void* spec, Wyq
 }
 
 // The one-dimensional complex specs whose transforms run through the lane kernel (fft::radix4Lanes), a
-// block of kLaneCols sequences at once: FFT specs of the radix-4 orders up to where a block (2^order
-// elements of a register pair each) still sits in the second-level cache, and DFT specs of those lengths,
-// which run their inner FFT spec (of their own scaling) and nothing else. The FFT spec's header, or null.
+// block of kLaneCols sequences at once: FFT specs of the 32-point kernel and of the radix-4 orders up to
+// where a block (2^order elements of a register pair each) still sits in the second-level cache, and DFT
+// specs of those lengths, which run their inner FFT spec (of their own scaling) and nothing else. The FFT spec's header, or null.
 // Where a block is half a 64-byte line of each row (16-byte registers), every line is read by two blocks
 // apart in time, which past 256 rows costs more than the lanes save (measured): those builds stop at 8.
+// Their 32-point lanes (64 live registers of four lanes) ran at 0.82 to 0.97 of one column at a time
+// (measured): they start at 64 rows.
 constexpr int32_t kLaneCols = fft::kLanes<float>;
-constexpr int kLaneMaxOrder = kLaneCols * sizeof(Wyq32fc) >= 64 ? 12 : 8;
+constexpr bool kWideLaneBlocks = kLaneCols * sizeof(Wyq32fc) >= 64;
+constexpr int kLaneMinOrder = kWideLaneBlocks ? 5 : 6;
+constexpr int kLaneMaxOrder = kWideLaneBlocks ? 12 : 8;
 template <bool Dft>
 inline const fft::FftHeader<float>* laneSpec(const void* spec) {
   const void* f = spec;
@@ -136,7 +140,7 @@ inline const fft::FftHeader<float>* laneSpec(const void* spec) {
     f = d->at<void>(d->fftSpec);
   }
   const auto* h = static_cast<const fft::FftHeader<float>*>(f);
-  return h->order >= 6 && h->order <= kLaneMaxOrder ? h : nullptr;
+  return h->order >= kLaneMinOrder && h->order <= kLaneMaxOrder ? h : nullptr;
 }
 
 // The one-dimensional complex DFT specs whose transforms run through the lane kernel dftLanes, a block
@@ -177,6 +181,10 @@ inline float* frow(const void* base, int32_t step, int32_t y) {
 // outside the band must hold zeros (the eight-pair gather reads them). Always needs its work buffer.
 StatusCode fftFwdBand_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
                               const ImgFourierSpec* pSpec, Wyq8u* pBuffer, int32_t y0, int32_t y1);
+// wyqiFFTInv_PackToR_32f_C1R (same checks, spec and result) whose rows [0, min(H, rows)) only are
+// wanted: the inverse row pass stops there, the rows below hold column results.
+StatusCode fftInvRows_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+                              const ImgFourierSpec* pSpec, Wyq8u* pBuffer, int32_t rows);
 // A convolution's transforms column group by column group (one channel, in place; W and H at least 2, else
 // ErrSize). The forward transform is fftFwdBand_32f_C1R's with the rows outside [y0, min(H, y1)) holding
 // +0.0, but equal to the full transform bit for bit: those rows take one row transform between them,
@@ -195,6 +203,18 @@ StatusCode fftFwdToColumns_32f_C1IR(Wyq32f* pSrcDst, int32_t step, const ImgFour
                                    int32_t y0, int32_t y1, Wyq32f* pCols);
 StatusCode fftConvolveColumns_32f_C1IR(Wyq32f* pSrcDst, int32_t step, const ImgFourierSpec* pSpec, Wyq8u* pBuffer,
                                        int32_t y0, int32_t y1, const Wyq32f* pCols, int32_t r0, int32_t r1);
+
+// The complex FFT of an image in its two passes, for callers that know which rows are alike or which
+// columns they read (the deconvolution): fftRow_32fc transforms one row of W values by the spec's row
+// transform, fftColumns_32fc the columns of pDst in place, at least [0, cols) of
+// them (whole blocks, never past W). Together over every row and then every column they give the bits of
+// wyqiFFTFwd/Inv_CToC_32fc_C1R. The spec is a complex FFT spec with W and H of at least 2 (the single row
+// or column forms take the one-dimensional transform alone); pBuffer is the caller's buffer of that spec.
+template <bool Fwd>
+StatusCode fftRow_32fc(const Wyq32fc* pSrc, Wyq32fc* pDst, const ImgFourierSpec* pSpec, Wyq8u* pBuffer);
+template <bool Fwd>
+StatusCode fftColumns_32fc(Wyq32fc* pDst, int32_t dstStep, int32_t cols, const ImgFourierSpec* pSpec,
+                           Wyq8u* pBuffer);
 
 // Gathers eight adjacent complex values (64 bytes from p) of each of len rows into eight vectors of len
 // values: row r, value k to buf[k * len + r]. split is its exact inverse. Both move bit patterns only.

@@ -15,7 +15,6 @@
 
 WYQ_DECLARE_ENTRY(wyqiFFTGetSize_R_32f)
 WYQ_DECLARE_ENTRY(wyqiFFTInit_R_32f)
-WYQ_DECLARE_ENTRY(wyqiFFTInv_PackToR_32f_C1R)
 WYQ_DECLARE_ENTRY(wyqiMulPack_32f_C1R)
 WYQ_DECLARE_ENTRY(wyqiCopy_32f_C1R)
 WYQ_DECLARE_ENTRY(wyqiConvert_32f8u_C1R)
@@ -269,7 +268,8 @@ StatusCode run(const T* pSrc, int32_t srcStep, const T* pTpl, int32_t tplStep, D
                                       static_cast<int32_t>(static_cast<int64_t>(bandY0) + blockH));
       if (Distance ? st != StatusOk : st < 0) return st;
       WYQ_FN(wyqiMulPack_32f_C1R)(r.tpl, pitch, r.tile, pitch, r.tile, pitch, {fw, fh});
-      st = WYQ_FN(wyqiFFTInv_PackToR_32f_C1R)(r.tile, pitch, r.tile, pitch, r.spec, r.work);
+      // Only the tile's th rows are read (the next tile's clip rewrites the whole work image).
+      st = fourier::fftInvRows_32f_C1R(r.tile, pitch, r.tile, pitch, r.spec, r.work, th);
       if (Distance ? st != StatusOk : st < 0) return st;
       const Size2D roi = {tw, th};
       if (Distance) {

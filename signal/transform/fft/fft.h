@@ -225,7 +225,8 @@ struct ShortTables {
   ShortC<T> real[2][6];
   ShortCScale<T> realScale[2][6];
 };
-// The complex kernels of 8 and 16 points (c[.][3], c[.][4]) on kLanes<T> independent transforms at once:
+// The complex kernels of 8, 16 and (float) 32 points (c[.][3] .. c[.][5]) on kLanes<T> independent
+// transforms at once:
 // x and y hold, for each point, the kLanes<T> real parts and then the kLanes<T> imaginary parts (lane l
 // the transform l). Each lane's results are bit for bit those of the one-transform kernel on finite data
 // (which of two NaN operands a sum passes on may differ, as it may between builds).
@@ -240,9 +241,9 @@ template <class T, int Order, bool Inv>
 void cLanes(const T* x, T* y);
 // The radix-4 transform of kLanes<float> complex float sequences side by side (lanes.cpp), lane l the
 // sequence whose element t is the value l at src + t srcStep bytes, into dst likewise (dst may be src):
-// each lane gets the bits of the exported transform on spec h by itself (its radix-4 kernel and the
-// direction's scaling; finite data). h's order 6 .. kRadix4MaxOrder<float>; work holds 2^order *
-// kLanes<float> complex values, aligned to the build's register.
+// each lane gets the bits of the exported transform on spec h by itself (its radix-4 kernel, or at order 5
+// its 32-point kernel, and the direction's scaling; finite data). h's order 5 .. kRadix4MaxOrder<float>;
+// work holds 2^order * kLanes<float> complex values, aligned to the build's register (order 5 uses none).
 template <bool Inv>
 void radix4Lanes(const FftHeader<float>* h, const Wyq32fc* src, intptr_t srcStep, Wyq32fc* dst, intptr_t dstStep,
                  float* work);

@@ -7,7 +7,8 @@
 //   from the bit-reversal table, and its four-point transform (b4) fills W[4b .. 4b + 3];
 //   passes c -> 4c (c = 4, 16, ...): section 6c of the twiddle table, the record of position k holding
 //   f1, f2, f3 in the 16-byte groups of four positions; a float transform of odd order ends with the
-//   radix-2 pass on section 2(n/2).
+//   radix-2 pass on section 2(n/2);
+//   order 5: the 32-point kernel's operations (cLanes), scaled last as that kernel scales.
 // The work array holds a register of real parts and one of imaginary parts per element, every pass in
 // place in it; the first stage reads the input, the last pass writes the output, so the two may be one.
 #include "signal/transform/fft/fft.h"
@@ -49,6 +50,21 @@ template <bool Inv>
 void radix4Lanes(const FftHeader<float>* h, const Wyq32fc* src, intptr_t srcStep, Wyq32fc* dst, intptr_t dstStep,
                  float* work) {
   const int order = h->order;
+  // The spec's factor multiplies each output as the transform's separate scaling pass would.
+  const bool scaled = Inv ? h->scaleInv : h->scaleFwd;
+  const V sc = simd::splat<V>(h->scale);
+  if (order == 5) {
+    // The 32-point kernel, which scales its outputs last as well.
+    CV x[32], y[32];
+    for (int t = 0; t < 32; ++t) x[t] = loadLanes(rowOf(src, srcStep, t));
+    cLanes<float, 5, Inv>(reinterpret_cast<const float*>(x), reinterpret_cast<float*>(y));
+    for (int t = 0; t < 32; ++t) {
+      CV v = y[t];
+      if (scaled) v.re = v.re * sc, v.im = v.im * sc;
+      simd::interleaveStore(const_cast<float*>(rowOf(dst, dstStep, t)), v.re, v.im);
+    }
+    return;
+  }
   const int64_t n = int64_t{1} << order, q = n / 4;
   CV* w = reinterpret_cast<CV*>(work);
   const int32_t* rev = h->bitRevTab;
@@ -58,9 +74,6 @@ void radix4Lanes(const FftHeader<float>* h, const Wyq32fc* src, intptr_t srcStep
     for (int i = 0; i < 4; ++i) x[i] = loadLanes(rowOf(src, srcStep, r + i * q));
     b4<Inv, false>(x[0], x[1], x[2], x[3], w + 4 * b, 1);
   }
-  // The spec's factor multiplies each output as the transform's separate scaling pass would.
-  const bool scaled = Inv ? h->scaleInv : h->scaleFwd;
-  const V sc = simd::splat<V>(h->scale);
   auto out = [dst, dstStep, scaled, sc](int64_t e, CV v) {
     if (scaled) v.re = v.re * sc, v.im = v.im * sc;
     simd::interleaveStore(const_cast<float*>(rowOf(dst, dstStep, e)), v.re, v.im);

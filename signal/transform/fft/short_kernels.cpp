@@ -216,12 +216,13 @@ void sScaled(const T* sr, const T* si, T* dr, T* di, T s) {
 
 }  // namespace
 
-// cPlain of 8 and 16 points on kLanes<T> transforms side by side (see fft.h): the same operations in
-// every lane, so each lane gives the bits of cPlain on its own transform (finite data).
+// cPlain of 8, 16 and 32 points on kLanes<T> transforms side by side (see fft.h): the same operations in
+// every lane, so each lane gives the bits of cPlain on its own transform (finite data; at 32 points
+// cPlain runs cfft32, whose lanes compute these operations).
 template <class T, int Order, bool Inv>
 void cLanes(const T* x, T* y) {
   using V = simd::Vec<T, simd::kFloatBytes>;
-  static_assert(sizeof(V) == sizeof(T) * kLanes<T> && (Order == 3 || Order == 4), "8 or 16 points");
+  static_assert(sizeof(V) == sizeof(T) * kLanes<T> && Order >= 3 && Order <= 5, "8, 16 or 32 points");
   constexpr int N = 1 << Order;
   Cx<V> a[N], b[N];
   __builtin_memcpy(a, x, sizeof a);
@@ -232,6 +233,8 @@ template void cLanes<float, 3, false>(const float*, float*);
 template void cLanes<float, 3, true>(const float*, float*);
 template void cLanes<float, 4, false>(const float*, float*);
 template void cLanes<float, 4, true>(const float*, float*);
+template void cLanes<float, 5, false>(const float*, float*);
+template void cLanes<float, 5, true>(const float*, float*);
 template void cLanes<double, 3, false>(const double*, double*);
 template void cLanes<double, 3, true>(const double*, double*);
 template void cLanes<double, 4, false>(const double*, double*);

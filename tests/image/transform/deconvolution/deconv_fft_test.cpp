@@ -362,6 +362,87 @@ TEST(DeconvFFT, StateAtAnyOffsetOfExactSize) {
   }
 }
 
+// The call as documented, channel c: the whole work grid {0, 0}, E at the origin, the whole-grid transforms
+// by the exported entries (a spec of the state's own kind), the product with the state's inverse plane (each
+// part one rounded sum of two rounded products), the top-left w x h corner thresholded.
+std::vector<float> wholeGridCall(const State& st, int nc, int c, const std::vector<float>& src, int w, int h,
+                                 const std::vector<float>& K, int k, int order, float t) {
+  const int N = 1 << order;
+  int32_t specSize = 0, initSize = 0, bufSize = 0;
+  EXPECT_EQ(wyqiFFTGetSize_C_32fc(order, order, FftScaleInv, HintAccurate, &specSize, &initSize, &bufSize), StatusOk);
+  std::vector<uint8_t> spec(specSize + 64), init(initSize + 64), buf(bufSize + 64);
+  auto* sp = reinterpret_cast<ImgFourierSpec*>(spec.data());
+  EXPECT_EQ(wyqiFFTInit_C_32fc(order, order, FftScaleInv, HintAccurate, sp, init.data()), StatusOk);
+  const std::vector<float> one = nc == 1 ? src : deconv_ref::channel(src, c);
+  const std::vector<float> Kc = nc == 1 ? K : deconv_ref::channel(K, c);
+  const std::vector<float> E = deconv_ref::extended(one, w, h, Kc, k, t);
+  const int EW = w + k - 1, EH = h + k - 1;
+  std::vector<Wyq32fc> grid(static_cast<size_t>(N) * N, Wyq32fc{0.0f, 0.0f}), spectrum(grid.size());
+  for (int y = 0; y < EH; ++y)
+    for (int x = 0; x < EW; ++x) grid[y * N + x].re = E[y * EW + x];
+  EXPECT_EQ(wyqiFFTFwd_CToC_32fc_C1R(grid.data(), 8 * N, spectrum.data(), 8 * N, sp, buf.data()), StatusOk);
+  const Wyq32fc* inv = st.header()->pInvKernel + static_cast<size_t>(c) * N * N;
+  for (size_t i = 0; i < spectrum.size(); ++i) {
+    const float ar = inv[i].re, ai = inv[i].im, br = spectrum[i].re, bi = spectrum[i].im;
+    const float rr = ar * br, ii = ai * bi, ri = ar * bi, ir = ai * br;
+    spectrum[i] = {rr - ii, ri + ir};
+  }
+  EXPECT_EQ(wyqiFFTInv_CToC_32fc_C1R(spectrum.data(), 8 * N, grid.data(), 8 * N, sp, buf.data()), StatusOk);
+  std::vector<float> out(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float v = grid[y * N + x].re;
+      out[y * w + x] = std::fabs(v) > t ? v : 0.0f;
+    }
+  return out;
+}
+
+// A call transforms only the rows of E and one zero row forward, and runs the inverse column pass only
+// over the blocks holding the w columns it reads: bit for bit the whole-grid call above, at widths 1 … 25
+// (3 x 8 lanes + 1) and heights 1 … 9, the widest and tallest images the grid takes (no zero row left),
+// odd and prime sides, grids 1 to 128 (the lane column blocks from 64), one and three channels, one state
+// for calls of every shape in turn (taller and wider calls before smaller ones), sources ending against a
+// guard page and destinations in sentinel canvases.
+TEST(DeconvFFT, RowsOfTheImageEqualTheWholeGridCall) {
+  GuardedArena arena;
+  for (int nc : {1, 3})
+    for (int order : {0, 1, 2, 3, 5, 6, 7})
+      for (int k : {1, 2, 3, 5}) {
+        const int N = 1 << order;
+        if (k > N || (nc == 3 && order < 3)) continue;
+        std::vector<float> K(static_cast<size_t>(nc) * k * k);
+        fillUniform(K.data(), K.size(), 70 + k + order, -0.05f, 0.15f);
+        for (int c = 0; c < nc; ++c) K[nc * ((k / 2) * k + k / 2) + c] = 1.0f + 0.25f * c;
+        const float t = order % 2 ? 0.0f : 0.002f;
+        State st;
+        ASSERT_EQ(st.init(nc, K, k, order, t), StatusOk);
+        std::vector<int> sides = {N - k + 1, N - k, N / 2 + 3, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        if (nc == 1)
+          for (int x = 10; x <= 25; ++x) sides.push_back(x);
+        sides.push_back(31);
+        for (int w : sides)
+          for (int h : {N - k + 1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 13, N - k - 2}) {
+            if (w < 1 || h < 1 || w + k - 1 > N || h + k - 1 > N) continue;
+            std::vector<float> src(static_cast<size_t>(nc) * w * h);
+            fillUniform(src.data(), src.size(), 11 * w + 7 * h + order, -1.0f, 2.0f);
+            const float* in = arena.place(src, (w + h) % 2 ? Guard::After : Guard::Before);
+            SentinelImage<float> dst(nc * w, h, 8, (w + h) % 4);
+            guardNote("deconv nc %d order %d k %d %d x %d", nc, order, k, w, h);
+            const auto fn = nc == 1 ? wyqiDeconvFFT_32f_C1R : wyqiDeconvFFT_32f_C3R;
+            ASSERT_EQ(fn(in, 4 * nc * w, dst.data(), dst.step(), Size2D{w, h}, st.s), StatusOk);
+            ASSERT_TRUE(dst.intact()) << nc << " " << order << " " << k << " " << w << "x" << h;
+            for (int c = 0; c < nc; ++c) {
+              const std::vector<float> want = wholeGridCall(st, nc, c, src, w, h, K, k, order, t);
+              for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                  ASSERT_EQ(std::memcmp(&dst.row(y)[nc * x + c], &want[y * w + x], 4), 0)
+                      << "nc " << nc << " order " << order << " k " << k << " " << w << "x" << h << " c " << c
+                      << " at " << x << "," << y << ": " << dst.row(y)[nc * x + c] << " vs " << want[y * w + x];
+            }
+          }
+      }
+}
+
 // Three different channels at FFT orders 3, 5 and 7 with kernels 1, 3 and 5 wide.
 TEST(DeconvFFT, BuildsAgree) {
   std::string error;

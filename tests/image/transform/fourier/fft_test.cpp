@@ -219,8 +219,11 @@ TEST(ImageFFT, LaneBlocksEqualRowsThenColumns) {
       }
   checkComplex(10, 10, FftScaleInv, false, 3);
   checkComplex(7, 8, FftNoScale, true, 4);
+  // 32-point columns (lanes in the 32-byte builds) under wide rows.
+  for (int ox = 7; ox <= 10; ++ox)
+    for (bool fwd : {true, false}) checkComplex(ox, 5, kFlags[ox % 4], fwd, 50 + ox);
   for (int ox = 5; ox <= 7; ++ox)
-    for (int oy = 6; oy <= 13; ++oy)
+    for (int oy = 5; oy <= 13; ++oy)
       for (bool fwd : {true, false}) checkReal(kLayouts[0], ox, oy, kFlags[(ox + oy) % 4], fwd, 10 * ox + oy);
 }
 

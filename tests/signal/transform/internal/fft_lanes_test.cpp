@@ -1,7 +1,8 @@
 // The lane kernel (several float sequences at once, one per lane) against the exported one-dimensional
-// transform of each sequence by itself: every radix-4 order, both directions, every scaling flag, input and
-// output rows at any 4-byte offset with gaps between them, in place and out of place, the first and the last
-// row flush against a no-access page; the gaps and the bytes around the lanes keep their sentinel.
+// transform of each sequence by itself: the 32-point order and every radix-4 order, both directions, every
+// scaling flag, input and output rows at any 4-byte offset with gaps between them, in place and out of
+// place, the first and the last row flush against a no-access page; the gaps and the bytes around the
+// lanes keep their sentinel.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -97,7 +98,7 @@ void check(int order, int flag, bool inv, size_t lead, size_t gap, Guard side, G
 
 TEST(FftLanes, EachLaneIsItsOwnTransform) {
   GuardedArena arena(1 << 16), arena2(1 << 16);
-  for (int order = 6; order <= fft::kRadix4MaxOrder<float>; ++order)
+  for (int order = 5; order <= fft::kRadix4MaxOrder<float>; ++order)
     for (int flag : {FftNoScale, FftScaleFwd, FftScaleInv, FftScaleSqrt})
       for (bool inv : {false, true}) {
         // Offsets and gaps at the small orders; the large ones once each, flush against either side.

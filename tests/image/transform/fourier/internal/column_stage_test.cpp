@@ -3,7 +3,8 @@
 // and inverse of a plane equal to the full transforms and the packed product in the rows asked for. Planes
 // 2 wide or high, bands at the top, inside and at the bottom, sides above 450 (where the full transforms
 // take the eight-pair column kernels), and bands of signed zeros, where a row transform of zeros holding
-// -0.0 decides the signs of the result.
+// -0.0 decides the signs of the result. The inverse whose row pass stops early equals the full inverse
+// in the rows it keeps.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "image/transform/fourier/fourier.h"
+#include "support/buffers.h"
 #include "support/random.h"
 #include "fft_setup.h"
 
@@ -89,6 +91,37 @@ TEST(FourierKernels, ConvolutionColumnStageEqualsTheFullTransforms) {
   std::vector<float> p(8, 0.0f), cols(8);
   EXPECT_EQ(fftFwdToColumns_32f_C1IR(p.data(), 32, f.s(), f.work.data(), 0, 1, cols.data()), ErrSize);
   EXPECT_EQ(fftConvolveColumns_32f_C1IR(p.data(), 32, f.s(), f.work.data(), 0, 1, cols.data(), 0, 1), ErrSize);
+}
+
+// The inverse's row pass stopped after `rows` rows: those rows are the full inverse's, bit for bit, at every
+// order 0 … 7 of either side (the single-row and single-column forms, the lane columns from 32 rows in the
+// 32-byte builds, the gathered pairs), row counts 1 … H and beyond, in place and from a packed source
+// against a guard page.
+TEST(FourierKernels, InverseRowsEqualTheFullInverse) {
+  GuardedArena arena;
+  for (int ox = 0; ox <= 7; ++ox)
+    for (int oy = 0; oy <= 7; ++oy) {
+      const int W = 1 << ox, H = 1 << oy;
+      const size_t n = static_cast<size_t>(W) * H;
+      Fft f(ox, oy);
+      const std::vector<float> image = plane(W, H, 0, H, false, ox * 11 + oy);
+      std::vector<float> packed(n), want(n);
+      ASSERT_EQ(WYQ_FN(wyqiFFTFwd_RToPack_32f_C1R)(image.data(), 4 * W, packed.data(), 4 * W, f.s(), f.work.data()),
+                StatusOk);
+      ASSERT_EQ(WYQ_FN(wyqiFFTInv_PackToR_32f_C1R)(packed.data(), 4 * W, want.data(), 4 * W, f.s(), f.work.data()),
+                StatusOk);
+      for (int rows : {1, 2, H / 2 + 1, H - 1, H, H + 5}) {
+        if (rows < 1) continue;
+        const int kept = rows < H ? rows : H;
+        const bool inPlace = (rows + ox) % 2 == 0;
+        const float* src = arena.place(packed, Guard::After);
+        std::vector<float> got = packed;
+        ASSERT_EQ(fftInvRows_32f_C1R(inPlace ? got.data() : src, 4 * W, got.data(), 4 * W, f.s(), f.work.data(), rows),
+                  StatusOk);
+        ASSERT_EQ(std::memcmp(got.data(), want.data(), 4 * static_cast<size_t>(W) * kept), 0)
+            << W << " x " << H << " rows " << rows << (inPlace ? " in place" : "");
+      }
+    }
 }
 
 }  // namespace
