@@ -431,6 +431,7 @@ class Engine {
   // Forms the whole transform in work (n values in the engine's layout).
   void inner(Src s, T* work) const {
     const int32_t r0 = st_[0].factor, s0 = st_[0].subLen;
+    done_ = ordered(s, work);
     if (int64_t{r0} * s0 > kWalk && L_ >= 1) {
       for (int32_t m = 0; m < r0; ++m) step(s.at(int64_t{m} * st_[0].groups), work + 2 * int64_t{m} * s0, 1);
     } else if (L_ == 0) {
@@ -518,6 +519,7 @@ class Engine {
   // The innermost modules of nBlocks groups from s into dst (offsets from the plan's table or its
   // extension).
   void module(Src s, T* dst, int32_t nBlocks, const int32_t* offs) const {
+    if (done_) return;
     const int32_t N = st_[L_ + 1].factor, cnt = st_[L_].factor, stride = st_[L_].groups;
     if constexpr (Split) {
       if (auto f = WR::smod(N)) return f(s.a, s.b, stride, dst, cnt, nBlocks, offs);
@@ -570,6 +572,26 @@ class Engine {
     for (int32_t k = L_; k >= j && k >= 1; --k) inPlace(k, a, st_[k].groups / st_[j].groups);
   }
 
+  // Long double transforms with a written module innermost (interleaved sources): every module first,
+  // in the order of their first inputs, then the walk without them (see ModuleOrder).
+  bool ordered(Src s, T* work) const {
+    if constexpr (sizeof(T) == 8 && !Split) {
+      const int32_t N = st_[L_ + 1].factor;
+      if (L_ < 0 || int64_t{N} * st_[L_ + 1].groups < kOrderedFrom || !WR::mod(N)) return false;
+      ModuleOrder order;
+      order.levels = L_ + 1;
+      for (int32_t l = 0; l <= L_; ++l) {
+        order.factor[l] = st_[l].factor;
+        order.step[l] = st_[L_ + 1].groups / st_[l + 1].groups;
+      }
+      dftModulesOrdered_64fc(N, Inv, s.a, st_[L_ + 1].groups, st_[L_ + 1].groups, work, order);
+      return true;
+    } else {
+      (void)s, (void)work;
+      return false;
+    }
+  }
+
   // The block offsets of the level-by-level passes. The walk recurses depth-first while a level's block
   // exceeds kWalk, so every pass starts at one level j; the plan's table covers the blocks below level
   // j0, the last level its depth limit split (localGroups 1). Where j < j0 the pass's blocks are those
@@ -602,6 +624,9 @@ class Engine {
   }
 
   static constexpr int32_t kWalk = Limits<T>::walkLimit;
+  // From this length on the modules run first (measured with a 512 KB L2: 12288 points ran 0.96-0.98
+  // of the walk's time so, 14336 points 1.10, 24576 points 1.35).
+  static constexpr int64_t kOrderedFrom = 14336;
   static constexpr int kMaxPassBlocks = kWalk / 4;
 
   const DftSpec<T>* h_;
@@ -611,6 +636,7 @@ class Engine {
   const int32_t* passOffs_;
   int32_t ext_[kMaxPassBlocks];
   bool blocked_;
+  mutable bool done_ = false;  // the modules ran before the walk
 };
 
 }  // namespace pfa

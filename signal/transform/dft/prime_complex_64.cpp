@@ -62,6 +62,38 @@ void module16(const Src& src, int32_t stride, double* dst, int32_t len, int32_t 
     }
 }
 
+// The 16-point module over a whole transform in the order of its first inputs (ModuleOrder).
+template <bool Inv>
+void module16Ordered(const double* src, int64_t total, int64_t sl, double* dst, const ModuleOrder& order) {
+  ModuleOrder::Cursor place{order};
+  const SrcInterleaved<double> in{src};
+  for (int64_t t = 0; t < total; ++t) {
+    ZP<double> x[16], y[16];
+    for (int k = 0; k < 16; ++k) {
+      double two[2];
+      in.pair(t + k * sl, two);
+      memcpy(&x[k].v, two, sizeof two);
+    }
+    Scheme16<Inv>::on(x, y);
+    double* out = dst + 32 * place.next();
+    for (int m = 0; m < 16; m += 2) {
+      const auto re = __builtin_shufflevector(y[m].v, y[m + 1].v, 0, 2);
+      const auto im = __builtin_shufflevector(y[m].v, y[m + 1].v, 1, 3);
+      memcpy(out + 2 * m, &re, sizeof re);
+      memcpy(out + 2 * m + 2, &im, sizeof im);
+    }
+  }
+}
+
+template <int N, bool Inv>
+void ordered(const double* src, int64_t total, int64_t sl, double* dst, const ModuleOrder& order) {
+  using S = typename Scheme64<N, Inv>::S;
+  if constexpr (N == 16)
+    module16Ordered<Inv>(src, total, sl, dst, order);
+  else
+    runModuleOrdered<double, N, N % 2 == 0 ? 2 : 1, kLanes64, S>(SrcInterleaved<double>{src}, total, sl, dst, order);
+}
+
 inline bool aligned16(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 0; }
 
 template <int N, bool Inv, bool AlSrc, bool AlDst>
@@ -154,6 +186,23 @@ void ownscrDftFwd_Prime13_64f(const double* srcRe, const double* srcIm, int32_t 
 void ownscrDftInv_Prime13_64f(const double* srcRe, const double* srcIm, int32_t stride, double* dst, int32_t len,
                               int32_t count, const int32_t* offsets) {
   crPrime<13, true>(srcRe, srcIm, stride, dst, len, count, offsets);
+}
+
+void dftModulesOrdered_64fc(int32_t N, bool inv, const double* src, int64_t total, int64_t sl, double* dst,
+                            const ModuleOrder& order) {
+  auto pick = [&](auto n) {
+    constexpr int kN = decltype(n)::value;
+    if (inv) ordered<kN, true>(src, total, sl, dst, order);
+    else ordered<kN, false>(src, total, sl, dst, order);
+  };
+  switch (N) {
+    case 6: return pick(std::integral_constant<int, 6>{});
+    case 7: return pick(std::integral_constant<int, 7>{});
+    case 8: return pick(std::integral_constant<int, 8>{});
+    case 11: return pick(std::integral_constant<int, 11>{});
+    case 13: return pick(std::integral_constant<int, 13>{});
+    default: return pick(std::integral_constant<int, 16>{});
+  }
 }
 
 }  // namespace dft
