@@ -572,19 +572,20 @@ class Engine {
     for (int32_t k = L_; k >= j && k >= 1; --k) inPlace(k, a, st_[k].groups / st_[j].groups);
   }
 
-  // Long double transforms with a written module innermost (interleaved sources): every module first,
-  // in the order of their first inputs, then the walk without them (see ModuleOrder).
+  // Long transforms with a written module innermost (interleaved sources): every module first, in the
+  // order of their first inputs, then the walk without them (see ModuleOrder).
   bool ordered(Src s, T* work) const {
-    if constexpr (sizeof(T) == 8 && !Split) {
+    if constexpr (!Split) {
       const int32_t N = st_[L_ + 1].factor;
-      if (L_ < 0 || int64_t{N} * st_[L_ + 1].groups < kOrderedFrom || !WR::mod(N)) return false;
+      const int64_t n = int64_t{N} * st_[L_ + 1].groups;
+      if (L_ < 0 || n * 2 * int64_t{sizeof(T)} < kOrderedFrom || !WR::mod(N)) return false;
       ModuleOrder order;
       order.levels = L_ + 1;
       for (int32_t l = 0; l <= L_; ++l) {
         order.factor[l] = st_[l].factor;
         order.step[l] = st_[L_ + 1].groups / st_[l + 1].groups;
       }
-      dftModulesOrdered_64fc(N, Inv, s.a, st_[L_ + 1].groups, st_[L_ + 1].groups, work, order);
+      dftModulesOrdered(N, Inv, s.a, st_[L_ + 1].groups, st_[L_ + 1].groups, work, order);
       return true;
     } else {
       (void)s, (void)work;
@@ -624,9 +625,9 @@ class Engine {
   }
 
   static constexpr int32_t kWalk = Limits<T>::walkLimit;
-  // From this length on the modules run first (measured with a 512 KB L2: 12288 points ran 0.96-0.98
-  // of the walk's time so, 14336 points 1.10, 24576 points 1.35).
-  static constexpr int64_t kOrderedFrom = 14336;
+  // From this many bytes of data on the modules run first (measured in double with a 512 KB L2: 12288
+  // points ran 0.96-0.98 of the walk's time so, 14336 points 1.10, 24576 points 1.35).
+  static constexpr int64_t kOrderedFrom = 14336 * 16;
   static constexpr int kMaxPassBlocks = kWalk / 4;
 
   const DftSpec<T>* h_;

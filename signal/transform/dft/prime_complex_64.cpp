@@ -91,7 +91,7 @@ void ordered(const double* src, int64_t total, int64_t sl, double* dst, const Mo
   if constexpr (N == 16)
     module16Ordered<Inv>(src, total, sl, dst, order);
   else
-    runModuleOrdered<double, N, N % 2 == 0 ? 2 : 1, kLanes64, S>(SrcInterleaved<double>{src}, total, sl, dst, order);
+    runModuleOrdered<double, N, N % 2 == 0 ? 2 : 1, kLanes64, S, S>(SrcInterleaved<double>{src}, total, sl, dst, order);
 }
 
 inline bool aligned16(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 0; }
@@ -188,7 +188,7 @@ void ownscrDftInv_Prime13_64f(const double* srcRe, const double* srcIm, int32_t 
   crPrime<13, true>(srcRe, srcIm, stride, dst, len, count, offsets);
 }
 
-void dftModulesOrdered_64fc(int32_t N, bool inv, const double* src, int64_t total, int64_t sl, double* dst,
+void dftModulesOrdered(int32_t N, bool inv, const double* src, int64_t total, int64_t sl, double* dst,
                             const ModuleOrder& order) {
   auto pick = [&](auto n) {
     constexpr int kN = decltype(n)::value;

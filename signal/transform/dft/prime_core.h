@@ -392,25 +392,36 @@ __attribute__((always_inline)) inline void runModule(const Src& src, int32_t str
   }
 }
 
-// The modules of a whole transform in the order of their first inputs (ModuleOrder): W a pass while W
-// are left, then half as many, then one; a scheme whose lone transforms round as its paired ones (the
-// double kernels), so the lanes a transform shares do not matter.
-template <class T, int N, int OutB, int Pair, class Scheme, class Src, class Order>
+// The modules of a whole transform in the order of their first inputs (ModuleOrder), in runs of the
+// transforms that share their place j among the len of their entry (the digit of the plan's level L,
+// which weighs run = f(0) .. f(L-1) in t): an odd len's last j through Lone, as the ordinary loop takes
+// it, the rest through Scheme; within a run Wide a pass while Wide are left, then half as many down to
+// one. Both schemes act lane by lane, so the lanes a transform shares do not change its bits.
+template <class T, int N, int OutB, int Wide, class Scheme, class Lone, class Src, class Order>
 void runModuleOrdered(const Src& src, int64_t total, int64_t sl, T* dst, const Order& order) {
   typename Order::Cursor place{order};
-  int64_t t = 0;
-  auto run = [&](auto lanes) {
-    constexpr int W = decltype(lanes)::value;
-    for (; t + W <= total; t += W) {
-      ptrdiff_t at[W];
-      T* to[W];
-      for (int l = 0; l < W; ++l) at[l] = t + l, to[l] = dst + 2 * N * place.next();
-      modulePass<T, N, OutB, Scheme, Scheme, W, false>(src, sl, at, [&](int l) { return to[l]; });
-    }
-  };
-  run(std::integral_constant<int, Pair>{});
-  if constexpr (Pair >= 4) run(std::integral_constant<int, Pair / 2>{});
-  if constexpr (Pair >= 2) run(std::integral_constant<int, 1>{});
+  const int32_t L = order.levels - 1, len = order.factor[L];
+  int64_t run = 1;
+  for (int32_t l = 0; l < L; ++l) run *= order.factor[l];
+  for (int64_t t = 0; t < total;) {
+    const int64_t end = t + run;
+    const bool lone = !std::is_same_v<Scheme, Lone> && (len & 1) && (t / run) % len == len - 1;
+    auto pass = [&](auto lanes) {
+      constexpr int W = decltype(lanes)::value;
+      for (; t + W <= end; t += W) {
+        ptrdiff_t at[W];
+        T* to[W];
+        for (int l = 0; l < W; ++l) at[l] = t + l, to[l] = dst + 2 * N * place.next();
+        auto out = [&](int l) { return to[l]; };
+        if (lone) modulePass<T, N, OutB, Scheme, Lone, W, true>(src, sl, at, out);
+        else modulePass<T, N, OutB, Scheme, Lone, W, false>(src, sl, at, out);
+      }
+    };
+    pass(std::integral_constant<int, Wide>{});
+    if constexpr (Wide >= 8) pass(std::integral_constant<int, 4>{});
+    if constexpr (Wide >= 4) pass(std::integral_constant<int, 2>{});
+    if constexpr (Wide >= 2) pass(std::integral_constant<int, 1>{});
+  }
 }
 
 }  // namespace core

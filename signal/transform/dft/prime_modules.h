@@ -30,8 +30,9 @@ namespace dft {
 // of dst on. place follows the plan's levels 0 .. L, least significant first: t's digit of level l
 // weighs step[l] modules in dst. Consecutive modules read neighbouring elements, so each cache line of
 // a large source is fetched once, where the plan's depth-first blocks take its values one at a time.
-// Every transform runs the arithmetic of the ordinary entry (whose lanes round alike whatever runs
-// beside them), so the values are the same. N is 6, 7, 8, 11, 13 or 16; double only.
+// Every transform runs the arithmetic the ordinary entry gives it (paired or lone scheme by its place in
+// its entry; the lanes round alike whatever runs beside them), so the values are the same. N is 6, 7, 8,
+// 11, 13 or 16.
 struct ModuleOrder {
   int32_t levels;  // L + 1, at most the plan's 20 stage records
   int32_t factor[20];
@@ -53,8 +54,10 @@ struct ModuleOrder {
     }
   };
 };
-void dftModulesOrdered_64fc(int32_t N, bool inv, const double* src, int64_t total, int64_t sl, double* dst,
-                            const ModuleOrder& order);
+void dftModulesOrdered(int32_t N, bool inv, const double* src, int64_t total, int64_t sl, double* dst,
+                       const ModuleOrder& order);
+void dftModulesOrdered(int32_t N, bool inv, const float* src, int64_t total, int64_t sl, float* dst,
+                       const ModuleOrder& order);
 
 // Complex prime modules, double: for i < count and j < len, the N inputs src[offsets[i] + j stride +
 // k stride len] (k < N) become transform i len + j of dst, N elements from element (i len + j) N on:
