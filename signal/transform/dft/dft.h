@@ -75,10 +75,10 @@ struct Limits {
   static constexpr int32_t maxChirp = d ? (1 << 25) - 1 : (1 << 26) - 1;
   static constexpr int32_t depthLimit = d ? 500 : 2000;
   // The complex engine's own walk: it runs level by level over blocks of up to walkLimit complex values
-  // (2000 doubles are 32 KB, an L1 data cache), above the plan's depth limit in double, whose blocks of
-  // 500 leave the written modules and butterflies calls of a few lanes' work. The plan's records and
+  // (32 KB in either precision, an L1 data cache), above the plan's depth limit, whose blocks of 500
+  // doubles leave the written modules and butterflies calls of a few lanes' work. The plan's records and
   // block offsets keep the depth limit; the walk changes only the order in which the values are formed.
-  static constexpr int32_t walkLimit = 2000;
+  static constexpr int32_t walkLimit = d ? 2000 : 4000;
   static bool wide(int32_t n) { return d ? (n % 2 == 0) : (n % 4 == 0); }
 };
 
