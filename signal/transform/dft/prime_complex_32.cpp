@@ -101,19 +101,10 @@ WYQ_DFT_CPRIME32(Inv, true, 16)
 
 void dftModulesOrdered(int32_t N, bool inv, const float* src, int64_t total, int64_t sl, float* dst,
                        const ModuleOrder& order) {
-  auto pick = [&](auto n) {
-    constexpr int kN = decltype(n)::value;
-    if (inv) ordered<kN, true>(src, total, sl, dst, order);
-    else ordered<kN, false>(src, total, sl, dst, order);
-  };
-  switch (N) {
-    case 6: return pick(std::integral_constant<int, 6>{});
-    case 7: return pick(std::integral_constant<int, 7>{});
-    case 8: return pick(std::integral_constant<int, 8>{});
-    case 11: return pick(std::integral_constant<int, 11>{});
-    case 13: return pick(std::integral_constant<int, 13>{});
-    default: return pick(std::integral_constant<int, 16>{});
-  }
+  byModuleLength(N, [&](auto n) {
+    if (inv) ordered<decltype(n)::value, true>(src, total, sl, dst, order);
+    else ordered<decltype(n)::value, false>(src, total, sl, dst, order);
+  });
 }
 
 }  // namespace dft

@@ -424,6 +424,19 @@ void runModuleOrdered(const Src& src, int64_t total, int64_t sl, T* dst, const O
   }
 }
 
+// f(std::integral_constant<int, N>{}) for a written module length N (6, 7, 8, 11, 13, else 16).
+template <class F>
+inline void byModuleLength(int32_t N, const F& f) {
+  switch (N) {
+    case 6: return f(std::integral_constant<int, 6>{});
+    case 7: return f(std::integral_constant<int, 7>{});
+    case 8: return f(std::integral_constant<int, 8>{});
+    case 11: return f(std::integral_constant<int, 11>{});
+    case 13: return f(std::integral_constant<int, 13>{});
+    default: return f(std::integral_constant<int, 16>{});
+  }
+}
+
 }  // namespace core
 }  // namespace dft
 WYQ_NS_END
