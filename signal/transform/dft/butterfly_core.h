@@ -557,6 +557,16 @@ template <int B, class T, int W>
 __attribute__((always_inline)) inline void store(T* p, ptrdiff_t e, const Z<T, W>& z) {
   if constexpr (B > 1 && W == 2 * B && Lanes<T, W>::vec) {
     T* q = p + 2 * e;
+    if constexpr (B == 2) {
+      // Double: each block's parts gathered into one 32-byte store (two half-selections; with the
+      // two-block radix-5 steps, 1000, 30030 and 100000 points ran 1.02-1.06 against four 16-byte
+      // stores of the halves).
+      const typename Lanes<T, W>::type a = __builtin_shufflevector(z.re.v, z.im.v, 0, 1, 4, 5),
+                                       b = __builtin_shufflevector(z.re.v, z.im.v, 2, 3, 6, 7);
+      memcpy(q, &a, sizeof a);
+      memcpy(q + 2 * B, &b, sizeof b);
+      return;
+    }
     split<T, B>(z.re.v, q, q + 2 * B);
     split<T, B>(z.im.v, q + B, q + 3 * B);
   } else if constexpr (B == W && W > 1) {

@@ -74,6 +74,11 @@ struct Limits {
   static constexpr int32_t maxDirect = d ? 90 : 50;
   static constexpr int32_t maxChirp = d ? (1 << 25) - 1 : (1 << 26) - 1;
   static constexpr int32_t depthLimit = d ? 500 : 2000;
+  // The complex engine's own walk: it runs level by level over blocks of up to walkLimit complex values
+  // (32 KB in either precision, an L1 data cache), above the plan's depth limit, whose blocks of 500
+  // doubles leave the written modules and butterflies calls of a few lanes' work. The plan's records and
+  // block offsets keep the depth limit; the walk changes only the order in which the values are formed.
+  static constexpr int32_t walkLimit = d ? 2000 : 4000;
   static bool wide(int32_t n) { return d ? (n % 2 == 0) : (n % 4 == 0); }
 };
 

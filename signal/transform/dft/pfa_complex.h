@@ -424,15 +424,18 @@ class Engine {
   explicit Engine(const DftSpec<T>* h)
       : h_(h), st_(h->stages), L_(h->lastStage), offs_(h->template at<int32_t>(h->blockOffsets)) {
     blocked_ = int64_t{st_[0].factor} * st_[0].subLen % W == 0;
+    passOffs_ = offs_;
+    extendOffsets();
   }
 
   // Forms the whole transform in work (n values in the engine's layout).
   void inner(Src s, T* work) const {
     const int32_t r0 = st_[0].factor, s0 = st_[0].subLen;
-    if (int64_t{r0} * s0 > Limits<T>::depthLimit && L_ >= 1) {
+    done_ = ordered(s, work);
+    if (int64_t{r0} * s0 > kWalk && L_ >= 1) {
       for (int32_t m = 0; m < r0; ++m) step(s.at(int64_t{m} * st_[0].groups), work + 2 * int64_t{m} * s0, 1);
     } else if (L_ == 0) {
-      module(s, work, 1);
+      module(s, work, 1, offs_);
     } else {
       pass(s, work, 0);
     }
@@ -513,58 +516,128 @@ class Engine {
     }
   }
 
-  // The innermost modules of nBlocks groups from s into dst (offsets from the plan's table).
-  void module(Src s, T* dst, int32_t nBlocks) const {
+  // The innermost modules of nBlocks groups from s into dst (offsets from the plan's table or its
+  // extension).
+  void module(Src s, T* dst, int32_t nBlocks, const int32_t* offs) const {
+    if (done_) return;
     const int32_t N = st_[L_ + 1].factor, cnt = st_[L_].factor, stride = st_[L_].groups;
     if constexpr (Split) {
-      if (auto f = WR::smod(N)) return f(s.a, s.b, stride, dst, cnt, nBlocks, offs_);
+      if (auto f = WR::smod(N)) return f(s.a, s.b, stride, dst, cnt, nBlocks, offs);
     } else {
       using CT = std::conditional_t<sizeof(T) == 8, Wyq64fc, Wyq32fc>;
       if (auto f = WR::mod(N))
-        return f(reinterpret_cast<const CT*>(s.a), stride, reinterpret_cast<CT*>(dst), cnt, nBlocks, offs_);
+        return f(reinterpret_cast<const CT*>(s.a), stride, reinterpret_cast<CT*>(dst), cnt, nBlocks, offs);
     }
-    if (blocked_) modulesOwn<W>(N, s, stride, dst, cnt, nBlocks);
-    else modulesOwn<1>(N, s, stride, dst, cnt, nBlocks);
+    if (blocked_) modulesOwn<W>(N, s, stride, dst, cnt, nBlocks, offs);
+    else modulesOwn<1>(N, s, stride, dst, cnt, nBlocks, offs);
   }
   template <int B>
-  void modulesOwn(int32_t N, Src s, int32_t stride, T* dst, int32_t cnt, int32_t nBlocks) const {
+  void modulesOwn(int32_t N, Src s, int32_t stride, T* dst, int32_t cnt, int32_t nBlocks, const int32_t* offs) const {
     switch (N) {
-      case 2: return modules<T, 2, Inv, B>(s, stride, dst, N, cnt, nBlocks, offs_, nullptr);
-      case 3: return modules<T, 3, Inv, B>(s, stride, dst, N, cnt, nBlocks, offs_, nullptr);
-      case 4: return modules<T, 4, Inv, B>(s, stride, dst, N, cnt, nBlocks, offs_, nullptr);
-      case 5: return modules<T, 5, Inv, B>(s, stride, dst, N, cnt, nBlocks, offs_, nullptr);
+      case 2: return modules<T, 2, Inv, B>(s, stride, dst, N, cnt, nBlocks, offs, nullptr);
+      case 3: return modules<T, 3, Inv, B>(s, stride, dst, N, cnt, nBlocks, offs, nullptr);
+      case 4: return modules<T, 4, Inv, B>(s, stride, dst, N, cnt, nBlocks, offs, nullptr);
+      case 5: return modules<T, 5, Inv, B>(s, stride, dst, N, cnt, nBlocks, offs, nullptr);
       default: break;
     }
     // The generic odd length: once per block.
     const T* roots = h_->template at<T>(st_[L_ + 1].rootTable);
     for (int32_t b = 0; b < nBlocks; ++b)
-      modules<T, 0, Inv, B>(s.at(offs_[b]), stride, dst + 2 * int64_t{b} * cnt * N, N, cnt, 1, nullptr, roots);
+      modules<T, 0, Inv, B>(s.at(offs[b]), stride, dst + 2 * int64_t{b} * cnt * N, N, cnt, 1, nullptr, roots);
   }
 
   // The sub-transform of level l (l >= 1) from s into dst, r(l) s(l) values.
   void step(Src s, T* dst, int32_t l) const {
     const int32_t r = st_[l].factor, sl = st_[l].subLen;
     if (l == L_) {
-      module(s, dst, 1);
+      module(s, dst, 1, offs_);
       inPlace(l, dst, 1);
-    } else if (int64_t{r} * sl > Limits<T>::depthLimit) {
+    } else if (int64_t{r} * sl > kWalk) {
       for (int32_t m = 0; m < r; ++m) step(s.at(int64_t{m} * st_[l].groups), dst + 2 * int64_t{m} * sl, l + 1);
       inPlace(l, dst, 1);
     } else {
       pass(s, dst, l);
     }
   }
-  // Levels L .. j over every group of a level at once (the driver's level 0 is the top stage's).
+  // Levels L .. j over every group of a level at once (the driver's level 0 is the top stage's): the
+  // groups of level k inside the block are groups(k) / groups(j).
+  // (Where the plan's table serves, localGroups are those counts.)
   void pass(Src s, T* a, int32_t j) const {
-    module(s, a, st_[L_].localGroups);
-    for (int32_t k = L_; k >= j && k >= 1; --k) inPlace(k, a, st_[k].localGroups);
+    if (passOffs_ == offs_) {
+      module(s, a, st_[L_].localGroups, offs_);
+      for (int32_t k = L_; k >= j && k >= 1; --k) inPlace(k, a, st_[k].localGroups);
+      return;
+    }
+    module(s, a, st_[L_].groups / st_[j].groups, passOffs_);
+    for (int32_t k = L_; k >= j && k >= 1; --k) inPlace(k, a, st_[k].groups / st_[j].groups);
   }
+
+  // Long transforms with a written module innermost (interleaved sources): every module first, in the
+  // order of their first inputs, then the walk without them (see ModuleOrder).
+  bool ordered(Src s, T* work) const {
+    if constexpr (!Split) {
+      const int32_t N = st_[L_ + 1].factor;
+      const int64_t n = int64_t{N} * st_[L_ + 1].groups;
+      if (L_ < 0 || n * 2 * int64_t{sizeof(T)} < kOrderedFrom || !WR::mod(N)) return false;
+      ModuleOrder order;
+      order.levels = L_ + 1;
+      for (int32_t l = 0; l <= L_; ++l) {
+        order.factor[l] = st_[l].factor;
+        order.step[l] = st_[L_ + 1].groups / st_[l + 1].groups;
+      }
+      dftModulesOrdered(N, Inv, s.a, st_[L_ + 1].groups, st_[L_ + 1].groups, work, order);
+      return true;
+    } else {
+      (void)s, (void)work;
+      return false;
+    }
+  }
+
+  // The block offsets of the level-by-level passes. The walk recurses depth-first while a level's block
+  // exceeds kWalk, so every pass starts at one level j; the plan's table covers the blocks below level
+  // j0, the last level its depth limit split (localGroups 1). Where j < j0 the pass's blocks are those
+  // of the levels j .. j0 - 1 (level j's digit the most significant, digit m of level l at source
+  // offset m groups(l), as the recursion advances it) each followed by the plan's P blocks.
+  void extendOffsets() {
+    if (L_ < 1) return;
+    int32_t j = 0;
+    if (int64_t{st_[0].factor} * st_[0].subLen > kWalk)
+      for (j = 1; j < L_ && int64_t{st_[j].factor} * st_[j].subLen > kWalk;) ++j;
+    if (j == L_) return;  // the innermost level is reached by the recursion, which needs no table
+    int32_t j0 = L_;
+    while (st_[j0].localGroups != 1) --j0;
+    if (j0 <= j) return;
+    const int32_t P = st_[L_].localGroups, outer = st_[j0].groups / st_[j].groups;
+    // outer P blocks of at least 4 values each lie in one block of at most kWalk values.
+    int32_t digit[kMaxStages] = {};
+    int32_t base = 0;
+    for (int32_t o = 0; o < outer; ++o) {
+      for (int32_t b = 0; b < P; ++b) ext_[o * P + b] = base + offs_[b];
+      // The next outer block: increment the digits of levels j0 - 1 (least significant) .. j.
+      for (int32_t l = j0 - 1; l >= j; --l) {
+        base += st_[l].groups;
+        if (++digit[l] < st_[l].factor) break;
+        base -= st_[l].factor * st_[l].groups;
+        digit[l] = 0;
+      }
+    }
+    passOffs_ = ext_;
+  }
+
+  static constexpr int32_t kWalk = Limits<T>::walkLimit;
+  // From this many bytes of data on the modules run first (measured in double with a 512 KB L2: 12288
+  // points ran 0.96-0.98 of the walk's time so, 14336 points 1.10, 24576 points 1.35).
+  static constexpr int64_t kOrderedFrom = 14336 * 16;
+  static constexpr int kMaxPassBlocks = kWalk / 4;
 
   const DftSpec<T>* h_;
   const DftStage* st_;
   int32_t L_;
   const int32_t* offs_;
+  const int32_t* passOffs_;
+  int32_t ext_[kMaxPassBlocks];
   bool blocked_;
+  mutable bool done_ = false;  // the modules ran before the walk
 };
 
 }  // namespace pfa

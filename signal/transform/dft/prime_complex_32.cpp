@@ -49,6 +49,13 @@ void cPrime(const Wyq32fc* src, int32_t stride, Wyq32fc* dst, int32_t len, int32
       offsets);
 }
 
+template <int N, bool Inv>
+void ordered(const float* src, int64_t total, int64_t sl, float* dst, const ModuleOrder& order) {
+  using P = Plan32<N, Inv>;
+  runModuleOrdered<float, N, P::outB, simd::kFloatBytes / 4, typename P::Pair, typename P::Lone>(
+      SrcInterleaved<float>{src}, total, sl, dst, order);
+}
+
 // The split-source modules: 8 points in split form, one transform per pass.
 template <int N, bool Inv>
 struct PlanSplit32 : Plan32<N, Inv> {};
@@ -91,6 +98,14 @@ WYQ_DFT_CPRIME32(Inv, true, 11)
 WYQ_DFT_CPRIME32(Inv, true, 13)
 WYQ_DFT_CPRIME32(Inv, true, 16)
 #undef WYQ_DFT_CPRIME32
+
+void dftModulesOrdered(int32_t N, bool inv, const float* src, int64_t total, int64_t sl, float* dst,
+                       const ModuleOrder& order) {
+  byModuleLength(N, [&](auto n) {
+    if (inv) ordered<decltype(n)::value, true>(src, total, sl, dst, order);
+    else ordered<decltype(n)::value, false>(src, total, sl, dst, order);
+  });
+}
 
 }  // namespace dft
 WYQ_NS_END

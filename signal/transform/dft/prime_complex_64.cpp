@@ -38,28 +38,46 @@ struct Scheme64<16, Inv> {
 // The 16-point module on packed values, one transform a pass in 128-bit registers (half the registers
 // of parts apart; two transforms in 256-bit registers measured slower). Each transform's outputs go to the pair-blocked layout, m and m + 1 in one block (re m,
 // re m+1, im m, im m+1), transform after transform, as the loop nest of runModule writes them.
+// One transform: inputs at + k sl (k < 16) of src, outputs from out on.
+template <bool Inv, class Src>
+__attribute__((always_inline)) inline void module16One(const Src& src, ptrdiff_t at, ptrdiff_t sl, double* out) {
+  ZP<double> x[16], y[16];
+  for (int k = 0; k < 16; ++k) {
+    double two[2];
+    src.pair(at + k * sl, two);
+    memcpy(&x[k].v, two, sizeof two);
+  }
+  Scheme16<Inv>::on(x, y);
+  for (int m = 0; m < 16; m += 2) {
+    const auto re = __builtin_shufflevector(y[m].v, y[m + 1].v, 0, 2);
+    const auto im = __builtin_shufflevector(y[m].v, y[m + 1].v, 1, 3);
+    memcpy(out + 2 * m, &re, sizeof re);
+    memcpy(out + 2 * m + 2, &im, sizeof im);
+  }
+}
 template <bool Inv, class Src>
 void module16(const Src& src, int32_t stride, double* dst, int32_t len, int32_t count, const int32_t* offsets) {
   if (count < 1 || len < 1) return;
   const ptrdiff_t st = stride, sl = static_cast<ptrdiff_t>(stride) * len;
   double* out = dst;
   for (int32_t i = 0; i < count; ++i)
-    for (int32_t j = 0; j < len; ++j, out += 32) {
-      const ptrdiff_t at = offsets[i] + j * st;
-      ZP<double> x[16], y[16];
-      for (int k = 0; k < 16; ++k) {
-        double two[2];
-        src.pair(at + k * sl, two);
-        memcpy(&x[k].v, two, sizeof two);
-      }
-      Scheme16<Inv>::on(x, y);
-      for (int m = 0; m < 16; m += 2) {
-        const auto re = __builtin_shufflevector(y[m].v, y[m + 1].v, 0, 2);
-        const auto im = __builtin_shufflevector(y[m].v, y[m + 1].v, 1, 3);
-        memcpy(out + 2 * m, &re, sizeof re);
-        memcpy(out + 2 * m + 2, &im, sizeof im);
-      }
-    }
+    for (int32_t j = 0; j < len; ++j, out += 32) module16One<Inv>(src, offsets[i] + j * st, sl, out);
+}
+// The same over a whole transform in the order of its first inputs (ModuleOrder).
+template <bool Inv>
+void module16Ordered(const double* src, int64_t total, int64_t sl, double* dst, const ModuleOrder& order) {
+  ModuleOrder::Cursor place{order};
+  const SrcInterleaved<double> in{src};
+  for (int64_t t = 0; t < total; ++t) module16One<Inv>(in, t, sl, dst + 32 * place.next());
+}
+
+template <int N, bool Inv>
+void ordered(const double* src, int64_t total, int64_t sl, double* dst, const ModuleOrder& order) {
+  using S = typename Scheme64<N, Inv>::S;
+  if constexpr (N == 16)
+    module16Ordered<Inv>(src, total, sl, dst, order);
+  else
+    runModuleOrdered<double, N, N % 2 == 0 ? 2 : 1, kLanes64, S, S>(SrcInterleaved<double>{src}, total, sl, dst, order);
 }
 
 inline bool aligned16(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 0; }
@@ -154,6 +172,14 @@ void ownscrDftFwd_Prime13_64f(const double* srcRe, const double* srcIm, int32_t 
 void ownscrDftInv_Prime13_64f(const double* srcRe, const double* srcIm, int32_t stride, double* dst, int32_t len,
                               int32_t count, const int32_t* offsets) {
   crPrime<13, true>(srcRe, srcIm, stride, dst, len, count, offsets);
+}
+
+void dftModulesOrdered(int32_t N, bool inv, const double* src, int64_t total, int64_t sl, double* dst,
+                       const ModuleOrder& order) {
+  byModuleLength(N, [&](auto n) {
+    if (inv) ordered<decltype(n)::value, true>(src, total, sl, dst, order);
+    else ordered<decltype(n)::value, false>(src, total, sl, dst, order);
+  });
 }
 
 }  // namespace dft

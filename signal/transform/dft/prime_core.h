@@ -236,6 +236,87 @@ struct SrcSplit {
   }
 };
 
+// One pass of a module kernel: W transforms side by side, lane l the one whose first input is element
+// at[l] (input k sl elements on) and whose outputs start at to(l); through Lone where UseLone holds,
+// else through Scheme (the two are one where they are the same).
+template <class T, int N, int OutB, class Scheme, class Lone, int W, bool UseLone, class Src, class To>
+__attribute__((always_inline)) inline void modulePass(const Src& src, ptrdiff_t sl, const ptrdiff_t* at, const To& to) {
+  Scratch<Z<T, W>, N> x, y;
+  for (int k = 0; k < N; ++k) x[k] = src.template lanes<W>(at, k * sl);
+  if constexpr (UseLone) Lone::template run<W>(x, y);
+  else Scheme::template run<W>(x, y);
+  if constexpr (OutB == 1) {
+    // Lane l's output m is element m from to(l) (lanes' outputs N elements apart, or anywhere).
+    for (int m = 0; m < N; ++m) scatterAt<T, W>(to(0), [&](int l) { return (to(l) - to(0)) / 2 + m; }, y[m]);
+  } else if constexpr (OutB == 2 && W >= 2 && Lanes<T, W>::vec) {
+    // Pair blocks (re m, re m+1, im m, im m+1) of each lane (double, N even): the parts of outputs m
+    // and m + 1 interleaved lane by lane, each 16-byte half one lane's half block.
+    T* o[W];
+    for (int l = 0; l < W; ++l) o[l] = to(l);
+    auto put = [](T* at, const auto& v) { memcpy(at, &v, sizeof v); };
+    for (int m = 0; m < N; m += 2) {
+      const auto &r = y[m].re.v, &r1 = y[m + 1].re.v, &i = y[m].im.v, &i1 = y[m + 1].im.v;
+      if constexpr (W == 2) {
+        put(o[0] + 2 * m, __builtin_shufflevector(r, r1, 0, 2));
+        put(o[0] + 2 * m + 2, __builtin_shufflevector(i, i1, 0, 2));
+        put(o[1] + 2 * m, __builtin_shufflevector(r, r1, 1, 3));
+        put(o[1] + 2 * m + 2, __builtin_shufflevector(i, i1, 1, 3));
+      } else {
+        static_assert(W == 4, "two or four double lanes");
+        // Lanes 0 and 2 in the halves of the even unpacking, 1 and 3 in the odd one (no shuffle
+        // crosses the 128-bit halves).
+        const auto re02 = __builtin_shufflevector(r, r1, 0, 4, 2, 6), re13 = __builtin_shufflevector(r, r1, 1, 5, 3, 7);
+        const auto im02 = __builtin_shufflevector(i, i1, 0, 4, 2, 6), im13 = __builtin_shufflevector(i, i1, 1, 5, 3, 7);
+        put(o[0] + 2 * m, __builtin_shufflevector(re02, re02, 0, 1));
+        put(o[0] + 2 * m + 2, __builtin_shufflevector(im02, im02, 0, 1));
+        put(o[1] + 2 * m, __builtin_shufflevector(re13, re13, 0, 1));
+        put(o[1] + 2 * m + 2, __builtin_shufflevector(im13, im13, 0, 1));
+        put(o[2] + 2 * m, __builtin_shufflevector(re02, re02, 2, 3));
+        put(o[2] + 2 * m + 2, __builtin_shufflevector(im02, im02, 2, 3));
+        put(o[3] + 2 * m, __builtin_shufflevector(re13, re13, 2, 3));
+        put(o[3] + 2 * m + 2, __builtin_shufflevector(im13, im13, 2, 3));
+      }
+    }
+  } else if constexpr (OutB == 4 && (W == 4 || W == 8) && Lanes<T, W>::vec) {
+    // Quad blocks (four real parts, four imaginary parts) of each lane (float, N a multiple of 4):
+    // the parts of outputs m .. m + 3 transposed 4 x 4 within each 128-bit half, so that half h of
+    // register k holds lane k + 4 h's block.
+    using VW = typename Lanes<T, W>::type;
+    auto put4 = [&](int m, auto part, VW* o) {
+      VW r[4];
+      for (int k = 0; k < 4; ++k) r[k] = part(y[m + k]);
+      if constexpr (W == 4) {
+        for (int k = 0; k < 4; ++k) o[k] = r[k];
+        simd::transposeLanes(o[0], o[1], o[2], o[3]);
+      } else {
+        simd::transposeInHalves(r, o);
+      }
+    };
+    for (int m = 0; m < N; m += 4) {
+      VW re[4], im[4];
+      put4(m, [](const Z<T, W>& z) { return z.re.v; }, re);
+      put4(m, [](const Z<T, W>& z) { return z.im.v; }, im);
+      for (int k = 0; k < 4; ++k)
+        for (int h = 0; h < W / 4; ++h) {
+          T* q = to(k + 4 * h) + 2 * m;
+          const Half<T, 4> a = h ? __builtin_shufflevector(re[k], re[k], 4, 5, 6, 7) : __builtin_shufflevector(re[k], re[k], 0, 1, 2, 3);
+          const Half<T, 4> b = h ? __builtin_shufflevector(im[k], im[k], 4, 5, 6, 7) : __builtin_shufflevector(im[k], im[k], 0, 1, 2, 3);
+          memcpy(q, &a, sizeof a);
+          memcpy(q + 4, &b, sizeof b);
+        }
+    }
+  } else {
+    for (int l = 0; l < W; ++l) {
+      T* o = to(l);
+      for (int m = 0; m < N; ++m) {
+        const ptrdiff_t r = reIdx<OutB>(m);
+        o[r] = y[m].re.v[l];
+        o[r + OutB] = y[m].im.v[l];
+      }
+    }
+  }
+}
+
 // The loop nest of every complex prime module: for each offset entry i and each of its len transforms j,
 // the N inputs src[offsets[i] + j stride + k stride len] go through the scheme and transform i len + j
 // of dst receives the outputs in layout OutB. Pair transforms run Pair lanes wide through Scheme, one
@@ -252,85 +333,8 @@ __attribute__((always_inline)) inline void runModule(const Src& src, int32_t str
   constexpr bool kAcross = std::is_same_v<Scheme, Lone>;
   const ptrdiff_t st = stride, sl = static_cast<ptrdiff_t>(stride) * len;
   T* out = dst;
-  // One pass: W transforms side by side, lane l the one whose first input is element at[l] and whose
-  // outputs start at to(l); through Lone where `lone` holds, else through Scheme (the two are one where
-  // they are the same).
   auto pass = [&](auto lanes, const ptrdiff_t* at, auto lone, const auto& to) {
-    constexpr int W = decltype(lanes)::value;
-    Scratch<Z<T, W>, N> x, y;
-    for (int k = 0; k < N; ++k) x[k] = src.template lanes<W>(at, k * sl);
-    if constexpr (decltype(lone)::value) Lone::template run<W>(x, y);
-    else Scheme::template run<W>(x, y);
-    if constexpr (OutB == 1) {
-      // Lane l's output m is element m from to(l) (lanes' outputs N elements apart, or anywhere).
-      for (int m = 0; m < N; ++m) scatterAt<T, W>(to(0), [&](int l) { return (to(l) - to(0)) / 2 + m; }, y[m]);
-    } else if constexpr (OutB == 2 && W >= 2 && Lanes<T, W>::vec) {
-      // Pair blocks (re m, re m+1, im m, im m+1) of each lane (double, N even): the parts of outputs m
-      // and m + 1 interleaved lane by lane, each 16-byte half one lane's half block.
-      T* o[W];
-      for (int l = 0; l < W; ++l) o[l] = to(l);
-      auto put = [](T* at, const auto& v) { memcpy(at, &v, sizeof v); };
-      for (int m = 0; m < N; m += 2) {
-        const auto &r = y[m].re.v, &r1 = y[m + 1].re.v, &i = y[m].im.v, &i1 = y[m + 1].im.v;
-        if constexpr (W == 2) {
-          put(o[0] + 2 * m, __builtin_shufflevector(r, r1, 0, 2));
-          put(o[0] + 2 * m + 2, __builtin_shufflevector(i, i1, 0, 2));
-          put(o[1] + 2 * m, __builtin_shufflevector(r, r1, 1, 3));
-          put(o[1] + 2 * m + 2, __builtin_shufflevector(i, i1, 1, 3));
-        } else {
-          static_assert(W == 4, "two or four double lanes");
-          // Lanes 0 and 2 in the halves of the even unpacking, 1 and 3 in the odd one (no shuffle
-          // crosses the 128-bit halves).
-          const auto re02 = __builtin_shufflevector(r, r1, 0, 4, 2, 6), re13 = __builtin_shufflevector(r, r1, 1, 5, 3, 7);
-          const auto im02 = __builtin_shufflevector(i, i1, 0, 4, 2, 6), im13 = __builtin_shufflevector(i, i1, 1, 5, 3, 7);
-          put(o[0] + 2 * m, __builtin_shufflevector(re02, re02, 0, 1));
-          put(o[0] + 2 * m + 2, __builtin_shufflevector(im02, im02, 0, 1));
-          put(o[1] + 2 * m, __builtin_shufflevector(re13, re13, 0, 1));
-          put(o[1] + 2 * m + 2, __builtin_shufflevector(im13, im13, 0, 1));
-          put(o[2] + 2 * m, __builtin_shufflevector(re02, re02, 2, 3));
-          put(o[2] + 2 * m + 2, __builtin_shufflevector(im02, im02, 2, 3));
-          put(o[3] + 2 * m, __builtin_shufflevector(re13, re13, 2, 3));
-          put(o[3] + 2 * m + 2, __builtin_shufflevector(im13, im13, 2, 3));
-        }
-      }
-    } else if constexpr (OutB == 4 && (W == 4 || W == 8) && Lanes<T, W>::vec) {
-      // Quad blocks (four real parts, four imaginary parts) of each lane (float, N a multiple of 4):
-      // the parts of outputs m .. m + 3 transposed 4 x 4 within each 128-bit half, so that half h of
-      // register k holds lane k + 4 h's block.
-      using VW = typename Lanes<T, W>::type;
-      auto put4 = [&](int m, auto part, VW* o) {
-        VW r[4];
-        for (int k = 0; k < 4; ++k) r[k] = part(y[m + k]);
-        if constexpr (W == 4) {
-          for (int k = 0; k < 4; ++k) o[k] = r[k];
-          simd::transposeLanes(o[0], o[1], o[2], o[3]);
-        } else {
-          simd::transposeInHalves(r, o);
-        }
-      };
-      for (int m = 0; m < N; m += 4) {
-        VW re[4], im[4];
-        put4(m, [](const Z<T, W>& z) { return z.re.v; }, re);
-        put4(m, [](const Z<T, W>& z) { return z.im.v; }, im);
-        for (int k = 0; k < 4; ++k)
-          for (int h = 0; h < W / 4; ++h) {
-            T* q = to(k + 4 * h) + 2 * m;
-            const Half<T, 4> a = h ? __builtin_shufflevector(re[k], re[k], 4, 5, 6, 7) : __builtin_shufflevector(re[k], re[k], 0, 1, 2, 3);
-            const Half<T, 4> b = h ? __builtin_shufflevector(im[k], im[k], 4, 5, 6, 7) : __builtin_shufflevector(im[k], im[k], 0, 1, 2, 3);
-            memcpy(q, &a, sizeof a);
-            memcpy(q + 4, &b, sizeof b);
-          }
-      }
-    } else {
-      for (int l = 0; l < W; ++l) {
-        T* o = to(l);
-        for (int m = 0; m < N; ++m) {
-          const ptrdiff_t r = reIdx<OutB>(m);
-          o[r] = y[m].re.v[l];
-          o[r + OutB] = y[m].im.v[l];
-        }
-      }
-    }
+    modulePass<T, N, OutB, Scheme, Lone, decltype(lanes)::value, decltype(lone)::value>(src, sl, at, to);
   };
   using One = std::integral_constant<int, 1>;
   using Wide = std::integral_constant<int, Pair>;
@@ -385,6 +389,51 @@ __attribute__((always_inline)) inline void runModule(const Src& src, int32_t str
     const int32_t paired = len - (len & 1);
     walk(std::false_type{}, 0, paired);
     walk(std::true_type{}, paired, len - paired);
+  }
+}
+
+// The modules of a whole transform in the order of their first inputs (ModuleOrder), in runs of the
+// transforms that share their place j among the len of their entry (the digit of the plan's level L,
+// which weighs run = f(0) .. f(L-1) in t): an odd len's last j through Lone, as the ordinary loop takes
+// it, the rest through Scheme; within a run Wide a pass while Wide are left, then half as many down to
+// one. Both schemes act lane by lane, so the lanes a transform shares do not change its bits.
+template <class T, int N, int OutB, int Wide, class Scheme, class Lone, class Src, class Order>
+void runModuleOrdered(const Src& src, int64_t total, int64_t sl, T* dst, const Order& order) {
+  typename Order::Cursor place{order};
+  const int32_t L = order.levels - 1, len = order.factor[L];
+  int64_t run = 1;
+  for (int32_t l = 0; l < L; ++l) run *= order.factor[l];
+  for (int64_t t = 0; t < total;) {
+    const int64_t end = t + run;
+    const bool lone = !std::is_same_v<Scheme, Lone> && (len & 1) && (t / run) % len == len - 1;
+    auto pass = [&](auto lanes) {
+      constexpr int W = decltype(lanes)::value;
+      for (; t + W <= end; t += W) {
+        ptrdiff_t at[W];
+        T* to[W];
+        for (int l = 0; l < W; ++l) at[l] = t + l, to[l] = dst + 2 * N * place.next();
+        auto out = [&](int l) { return to[l]; };
+        if (lone) modulePass<T, N, OutB, Scheme, Lone, W, true>(src, sl, at, out);
+        else modulePass<T, N, OutB, Scheme, Lone, W, false>(src, sl, at, out);
+      }
+    };
+    pass(std::integral_constant<int, Wide>{});
+    if constexpr (Wide >= 8) pass(std::integral_constant<int, 4>{});
+    if constexpr (Wide >= 4) pass(std::integral_constant<int, 2>{});
+    if constexpr (Wide >= 2) pass(std::integral_constant<int, 1>{});
+  }
+}
+
+// f(std::integral_constant<int, N>{}) for a written module length N (6, 7, 8, 11, 13, else 16).
+template <class F>
+inline void byModuleLength(int32_t N, const F& f) {
+  switch (N) {
+    case 6: return f(std::integral_constant<int, 6>{});
+    case 7: return f(std::integral_constant<int, 7>{});
+    case 8: return f(std::integral_constant<int, 8>{});
+    case 11: return f(std::integral_constant<int, 11>{});
+    case 13: return f(std::integral_constant<int, 13>{});
+    default: return f(std::integral_constant<int, 16>{});
   }
 }
 

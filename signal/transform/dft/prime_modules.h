@@ -25,6 +25,40 @@ WYQ_NS_BEGIN
 namespace dft {
 
 
+// A whole transform's modules in the order of their first inputs: module t (t < total) reads elements
+// t + k sl (k < N) and writes its outputs, in the layout of the ordinary entry, from element place(t) N
+// of dst on. place follows the plan's levels 0 .. L, least significant first: t's digit of level l
+// weighs step[l] modules in dst. Consecutive modules read neighbouring elements, so each cache line of
+// a large source is fetched once, where the plan's depth-first blocks take its values one at a time.
+// Every transform runs the arithmetic the ordinary entry gives it (paired or lone scheme by its place in
+// its entry; the lanes round alike whatever runs beside them), so the values are the same. N is 6, 7, 8,
+// 11, 13 or 16.
+struct ModuleOrder {
+  int32_t levels;  // L + 1, at most the plan's 20 stage records
+  int32_t factor[20];
+  int64_t step[20];
+  // place(0), place(1), .. one call after another.
+  struct Cursor {
+    const ModuleOrder& o;
+    int32_t digit[20] = {};
+    int64_t g = 0;
+    int64_t next() {
+      const int64_t at = g;
+      for (int32_t l = 0; l < o.levels; ++l) {
+        g += o.step[l];
+        if (++digit[l] < o.factor[l]) break;
+        g -= o.factor[l] * o.step[l];
+        digit[l] = 0;
+      }
+      return at;
+    }
+  };
+};
+void dftModulesOrdered(int32_t N, bool inv, const double* src, int64_t total, int64_t sl, double* dst,
+                       const ModuleOrder& order);
+void dftModulesOrdered(int32_t N, bool inv, const float* src, int64_t total, int64_t sl, float* dst,
+                       const ModuleOrder& order);
+
 // Complex prime modules, double: for i < count and j < len, the N inputs src[offsets[i] + j stride +
 // k stride len] (k < N) become transform i len + j of dst, N elements from element (i len + j) N on:
 // interleaved for N = 7, 11, 13, pair-blocked for 6, 8, 16. count < 1 or len < 1 does nothing. src and

@@ -346,6 +346,36 @@ TEST(DftTransforms, PrimeFactorRoutes) {
 }
 
 // Forward then inverse with each flag reproduces the input, N times it with no scaling.
+// Long double transforms whose innermost written module runs over the whole source before the stages
+// (interleaved sources from 14336 points on) give the bits of the split-source path, which keeps the
+// modules in the plan's blocks: every written module length (6, 7, 8, 11, 13, 16 points), lengths on
+// both sides of where that starts, both directions, in place and out.
+TEST(DftTransforms, LongModulePassEqualsBlockedModules) {
+  using A = Api<Wyq64f>;
+  for (int n : {12288, 14336, 15015, 15309, 18750, 20480, 22275, 28672, 30030, 100000}) {
+    const std::vector<LC> x = randomSignal<Wyq64f>(n, 500 + n, false);
+    Spec c(A::sizeC, A::initC, n, FftNoScale), sp(A::sizeS, A::initS, n, FftNoScale);
+    ASSERT_EQ(c.st, StatusOk) << n;
+    ASSERT_EQ(sp.st, StatusOk) << n;
+    std::vector<Wyq64fc> src(n);
+    std::vector<Wyq64f> re(n), im(n);
+    for (int i = 0; i < n; ++i) src[i] = {double(x[i].real()), double(x[i].imag())}, re[i] = src[i].re, im[i] = src[i].im;
+    for (bool inv : {false, true}) {
+      std::vector<Wyq64fc> out(n), same(src);
+      std::vector<Wyq64f> dr(n), di(n);
+      const auto* cs = c.spec<A::SpecC>();
+      const auto* ss = sp.spec<A::SpecS>();
+      ASSERT_EQ((inv ? A::invC : A::fwdC)(src.data(), out.data(), cs, c.buf()), StatusOk);
+      ASSERT_EQ((inv ? A::invC : A::fwdC)(same.data(), same.data(), cs, c.buf()), StatusOk);
+      ASSERT_EQ((inv ? A::invS : A::fwdS)(re.data(), im.data(), dr.data(), di.data(), ss, sp.buf()), StatusOk);
+      for (int k = 0; k < n; ++k) {
+        ASSERT_TRUE(out[k].re == dr[k] && out[k].im == di[k]) << "N " << n << " inv " << inv << " k " << k;
+        ASSERT_TRUE(same[k].re == dr[k] && same[k].im == di[k]) << "in place, N " << n << " inv " << inv << " k " << k;
+      }
+    }
+  }
+}
+
 TEST(DftTransforms, RoundTripByFlag) {
   using A = Api<Wyq64f>;
   for (int n : {17, 51, 97, 194, 360}) {
