@@ -135,9 +135,12 @@ struct Three {
 // The any-size pass on the integer path (rows of 17 inner outputs or more): its blocks of eight, kStep
 // outputs at a time, the block outputs past the last whole step one by one, then the outputs after the
 // blocks. Pairs of products fit int32 (no tap -32768), so a four-tap sum is two exact int32 pairs.
+// small: every group of four taps has sum |k_j| <= 65535, so its sum is below 2^31 in magnitude and exact in
+// int32 lanes (two multiply-adds of tap pairs, each exact without a tap -32768), converted once.
 template <int K>
 struct AnyInner {
   Any<K> op;
+  bool small;
   int64_t operator()(const uint8_t* row, uint8_t* d, int64_t m) const {
     using namespace vec;
     if (!op.integer || m < 17) return 0;
@@ -146,12 +149,24 @@ struct AnyInner {
     const int64_t nb = 8 * ((m - 8) / 8);
     const VF r = simd::splat<VF>(op.t.r);
     auto term = [&](const uint8_t* p, int32_t j) { return mulWide(load16(p + j * 2), simd::splat<V16>(k[j])); };
+    auto pair = [&](int32_t j) {
+      return simd::as<V16>(simd::splat<V32>(static_cast<int32_t>(static_cast<uint16_t>(k[j]) |
+                                                                  static_cast<uint32_t>(static_cast<uint16_t>(k[j + 1])) << 16)));
+    };
+    auto four = [&](const uint8_t* p, int32_t j) {
+      if (!small) return sumToFloat(term(p, j) + term(p, j + 1), term(p, j + 2) + term(p, j + 3));
+      const V16 a = load16(p + j * 2), b = load16(p + j * 2 + 2), c = load16(p + j * 2 + 4), e = load16(p + j * 2 + 6);
+      const V16 w0 = pair(j), w1 = pair(j + 2);
+      const V32 lo = simd::mulAddPairs(simd::interleaveLo(a, b), w0) + simd::mulAddPairs(simd::interleaveLo(c, e), w1);
+      const V32 hi = simd::mulAddPairs(simd::interleaveHi(a, b), w0) + simd::mulAddPairs(simd::interleaveHi(c, e), w1);
+      return WideF{simd::toFloat(lo), simd::toFloat(hi)};
+    };
     int64_t e = 0;
     for (; e + kStep <= nb; e += kStep) {
       const uint8_t* p = row + e * 2;
       WideF acc{simd::zero<VF>(), simd::zero<VF>()};
       int32_t j = 0;
-      for (; j + 4 <= n; j += 4) acc = acc + sumToFloat(term(p, j) + term(p, j + 1), term(p, j + 2) + term(p, j + 3));
+      for (; j + 4 <= n; j += 4) acc = acc + four(p, j);
       for (; j < n; ++j) acc = acc + toFloat(term(p, j));
       storeSat<Wyq16s>(d + e * 2, roundClamp16s(acc * r));
     }
@@ -218,17 +233,27 @@ StatusCode ownFilterRowBorderPipeline_16s_C1R(const Wyq16s* pSrc, int32_t srcSte
     return fixedC1<3>(pSrc, step, ppDst, pBuffer, width, height, pKernel, xAnchor, border, borderValue, divisor);
   if (kernelSize == 5)
     return fixedC1<5>(pSrc, step, ppDst, pBuffer, width, height, pKernel, xAnchor, border, borderValue, divisor);
-  bool integer = true;
+  bool integer = true, small = true;
   for (int32_t j = 0; j < kernelSize; ++j) integer = integer && pKernel[j] != -32768;
+  for (int32_t j = 0; j + 4 <= kernelSize; j += 4) {
+    int32_t g = 0;
+    for (int m = 0; m < 4; ++m) g += pKernel[j + m] < 0 ? -pKernel[j + m] : pKernel[j + m];
+    small = small && g <= 65535;
+  }
   const Wyq16s v = static_cast<Wyq16s>(borderValue);
   if (kernelSize == 7) {  // a common size, with its taps unrolled
     const Any<7> op{taps(pKernel, 7, divisor), integer};
     return rowPass<Wyq16s, Wyq16s, 1>(pSrc, step, ppDst, pBuffer, width, height, 7, xAnchor, border, &v, op,
-                                      AnyInner<7>{op});
+                                      AnyInner<7>{op, small});
+  }
+  if (kernelSize == 11) {  // the Gaussian's common size
+    const Any<11> op{taps(pKernel, 11, divisor), integer};
+    return rowPass<Wyq16s, Wyq16s, 1>(pSrc, step, ppDst, pBuffer, width, height, 11, xAnchor, border, &v, op,
+                                      AnyInner<11>{op, small});
   }
   const Any<0> op{taps(pKernel, kernelSize, divisor), integer};
   return rowPass<Wyq16s, Wyq16s, 1>(pSrc, step, ppDst, pBuffer, width, height, kernelSize, xAnchor, border, &v, op,
-                                    AnyInner<0>{op});
+                                    AnyInner<0>{op, small});
 }
 
 StatusCode ownFilterRowBorderPipeline_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* const* ppDst, int32_t width,

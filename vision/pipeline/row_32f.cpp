@@ -149,12 +149,23 @@ inline int64_t part(int64_t e, int64_t hi, const uint8_t* row, uint8_t* d, int64
   }
   return hi;
 }
+// The taps broadcast once a call (the first kKept; the others at each use): the stores may alias the
+// caller's taps, which would otherwise be loaded and broadcast again at every step.
+struct TapRegs {
+  static constexpr int kKept = 64;
+  const float* k;
+  VF v[kKept];
+  TapRegs(const float* taps, int32_t n) : k(taps) {
+    for (int32_t j = 0; j < n && j < kKept; ++j) v[j] = simd::splat<VF>(k[j]);
+  }
+  WYQ_SIMD_INLINE VF operator[](int32_t j) const { return j < kKept ? v[j] : simd::splat<VF>(k[j]); }
+};
 // The tap-order sum k0 x0 + k1 x1 + ... of n taps Ch elements apart.
 template <int Ch, int K>
-WYQ_SIMD_INLINE VF tapOrder(const uint8_t* p, const float* k, int32_t n) {
+WYQ_SIMD_INLINE VF tapOrder(const uint8_t* p, const TapRegs& k, int32_t n) {
   const int32_t taps = K ? K : n;
-  VF s = simd::splat<VF>(k[0]) * vx(p, 0, Ch);
-  for (int32_t j = 1; j < taps; ++j) s = s + simd::splat<VF>(k[j]) * vx(p, j, Ch);
+  VF s = k[0] * vx(p, 0, Ch);
+  for (int32_t j = 1; j < taps; ++j) s = s + k[j] * vx(p, j, Ch);
   return s;
 }
 
@@ -172,7 +183,9 @@ struct OneChannelInner {
       }
       return e;
     }
-    for (; e + kL <= m; e += kL) simd::store(d + e * 4, tapOrder<1, K>(row + e * 4, k, op.n));
+    if (m < kL) return e;
+    const TapRegs t(k, K ? K : op.n);
+    for (; e + kL <= m; e += kL) simd::store(d + e * 4, tapOrder<1, K>(row + e * 4, t, op.n));
     return e;
   }
 };
@@ -198,7 +211,9 @@ struct ThreeChannel5Inner {
   const float* k;
   int64_t operator()(const uint8_t* row, uint8_t* d, int64_t m) const {
     int64_t e = 0;
-    for (; e + kL <= m; e += kL) simd::store(d + e * 4, tapOrder<3, 5>(row + e * 4, k, 5));
+    if (m < kL) return e;
+    const TapRegs t(k, 5);
+    for (; e + kL <= m; e += kL) simd::store(d + e * 4, tapOrder<3, 5>(row + e * 4, t, 5));
     return e;
   }
 };
@@ -208,16 +223,17 @@ struct ThreeChannelAnyInner {
   int64_t operator()(const uint8_t* row, uint8_t* d, int64_t m) const {
     const int64_t count = m / 3, h = op.head < count ? op.head : count, rest = count - h;
     const int64_t blocks = rest > 4 ? (rest - 1) / 4 : 0;
-    const float* k = op.k;
     const int32_t n = op.n;
+    if (m < kL) return 0;
+    const TapRegs k(op.k, n);
     auto evenOdd = [&](const uint8_t* p) {
       VF even = simd::zero<VF>(), odd = simd::zero<VF>();
       for (int32_t q = 0; q < n / 2; ++q) {
-        even = even + simd::splat<VF>(k[2 * q]) * vx(p, 2 * q, 3);
-        odd = odd + simd::splat<VF>(k[2 * q + 1]) * vx(p, 2 * q + 1, 3);
+        even = even + k[2 * q] * vx(p, 2 * q, 3);
+        odd = odd + k[2 * q + 1] * vx(p, 2 * q + 1, 3);
       }
       VF s = even + odd;
-      if (n & 1) s = s + simd::splat<VF>(k[n - 1]) * vx(p, n - 1, 3);
+      if (n & 1) s = s + k[n - 1] * vx(p, n - 1, 3);
       return s;
     };
     int64_t e = part<3>(0, 3 * h, row, d, count, op, evenOdd);
@@ -268,9 +284,12 @@ StatusCode ownFilterRowBorderPipeline_32f_C1R(const Wyq32f* pSrc, int32_t srcSte
     return rowPass<Wyq32f, Wyq32f, 1>(pSrc, step, ppDst, work, width, height, 5, xAnchor, border, &borderValue,
                                       OneChannel<5>{pKernel, 5, sym}, OneChannelInner<5>{{pKernel, 5, sym}});
   }
-  if (kernelSize == 7)  // a common size, with its taps unrolled
+  if (kernelSize == 7)  // common sizes, with their taps unrolled
     return rowPass<Wyq32f, Wyq32f, 1>(pSrc, step, ppDst, work, width, height, 7, xAnchor, border, &borderValue,
                                       OneChannel<7>{pKernel, 7, false}, OneChannelInner<7>{{pKernel, 7, false}});
+  if (kernelSize == 11)
+    return rowPass<Wyq32f, Wyq32f, 1>(pSrc, step, ppDst, work, width, height, 11, xAnchor, border, &borderValue,
+                                      OneChannel<11>{pKernel, 11, false}, OneChannelInner<11>{{pKernel, 11, false}});
   return rowPass<Wyq32f, Wyq32f, 1>(pSrc, step, ppDst, work, width, height, kernelSize, xAnchor, border,
                                     &borderValue, OneChannel<0>{pKernel, kernelSize, false},
                                     OneChannelInner<0>{{pKernel, kernelSize, false}});
