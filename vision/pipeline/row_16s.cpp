@@ -190,10 +190,13 @@ struct ThreeInner {
     const int32_t n = K ? K : t->n;
     const int64_t count = m / 3, mb = 3 * (4 * ((count - 1) / 4));
     int64_t e = 0;
+    if (mb < kStep) return e;
+    const Taps* taps = t;
+    const auto f = heldTaps<VF>([taps](int32_t j) { return taps->fj(j); }, n);
     for (; e + kStep <= mb; e += kStep) {
       const uint8_t* p = row + e * 2;
-      WideF T = toFloat(widen(load16(p))) * simd::splat<VF>(t->fj(0));
-      for (int32_t j = 1; j < n; ++j) T = T + toFloat(widen(load16(p + j * 6))) * simd::splat<VF>(t->fj(j));
+      WideF T = toFloat(widen(load16(p))) * f[0];
+      for (int32_t j = 1; j < n; ++j) T = T + toFloat(widen(load16(p + j * 6))) * f[j];
       storeSat<Wyq16s>(d + e * 2, roundClamp16s(T));
     }
     return e;

@@ -56,10 +56,13 @@ struct Inner {
     constexpr int B = Ch == 1 ? 8 : 4;
     const int32_t n = K ? K : op.n;
     const VF r = simd::splat<VF>(op.r);
-    auto prod = [&](const uint8_t* p, int32_t j) {
-      return toFloat(widenU(load16(p + static_cast<int64_t>(j) * Ch * 2))) * simd::splat<VF>(static_cast<float>(op.k[j]));
-    };
     int64_t e = 0;
+    if (m < kStep) return e;
+    const Wyq16u* taps = op.k;
+    const auto k = heldTaps<VF>([taps](int32_t j) { return static_cast<float>(taps[j]); }, n);
+    auto prod = [&](const uint8_t* p, int32_t j) {
+      return toFloat(widenU(load16(p + static_cast<int64_t>(j) * Ch * 2))) * k[j];
+    };
     for (; e + kStep <= m; e += kStep) {
       const uint8_t* p = row + e * 2;
       WideF S;

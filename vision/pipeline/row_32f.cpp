@@ -17,6 +17,7 @@
 //     the last tap of an odd size. The split depends on the anchor and the width only.
 #include "vision/pipeline/pipeline.h"
 #include "simd/simd.h"
+#include "vision/pipeline/vec.h"
 
 WYQ_NS_BEGIN
 namespace pipeline {
@@ -149,20 +150,13 @@ inline int64_t part(int64_t e, int64_t hi, const uint8_t* row, uint8_t* d, int64
   }
   return hi;
 }
-// The taps broadcast once a call (the first kKept; the others at each use): the stores may alias the
-// caller's taps, which would otherwise be loaded and broadcast again at every step.
-struct TapRegs {
-  static constexpr int kKept = 64;
-  const float* k;
-  VF v[kKept];
-  TapRegs(const float* taps, int32_t n) : k(taps) {
-    for (int32_t j = 0; j < n && j < kKept; ++j) v[j] = simd::splat<VF>(k[j]);
-  }
-  WYQ_SIMD_INLINE VF operator[](int32_t j) const { return j < kKept ? v[j] : simd::splat<VF>(k[j]); }
-};
+// The taps held in registers for a call of a vector body.
+inline auto heldOf(const float* k, int32_t n) {
+  return vec::heldTaps<VF>([k](int32_t j) { return k[j]; }, n);
+}
 // The tap-order sum k0 x0 + k1 x1 + ... of n taps Ch elements apart.
-template <int Ch, int K>
-WYQ_SIMD_INLINE VF tapOrder(const uint8_t* p, const TapRegs& k, int32_t n) {
+template <int Ch, int K, class Taps>
+WYQ_SIMD_INLINE VF tapOrder(const uint8_t* p, const Taps& k, int32_t n) {
   const int32_t taps = K ? K : n;
   VF s = k[0] * vx(p, 0, Ch);
   for (int32_t j = 1; j < taps; ++j) s = s + k[j] * vx(p, j, Ch);
@@ -184,7 +178,7 @@ struct OneChannelInner {
       return e;
     }
     if (m < kL) return e;
-    const TapRegs t(k, K ? K : op.n);
+    const auto t = heldOf(k, K ? K : op.n);
     for (; e + kL <= m; e += kL) simd::store(d + e * 4, tapOrder<1, K>(row + e * 4, t, op.n));
     return e;
   }
@@ -212,7 +206,7 @@ struct ThreeChannel5Inner {
   int64_t operator()(const uint8_t* row, uint8_t* d, int64_t m) const {
     int64_t e = 0;
     if (m < kL) return e;
-    const TapRegs t(k, 5);
+    const auto t = heldOf(k, 5);
     for (; e + kL <= m; e += kL) simd::store(d + e * 4, tapOrder<3, 5>(row + e * 4, t, 5));
     return e;
   }
@@ -225,7 +219,7 @@ struct ThreeChannelAnyInner {
     const int64_t blocks = rest > 4 ? (rest - 1) / 4 : 0;
     const int32_t n = op.n;
     if (m < kL) return 0;
-    const TapRegs k(op.k, n);
+    const auto k = heldOf(op.k, n);
     auto evenOdd = [&](const uint8_t* p) {
       VF even = simd::zero<VF>(), odd = simd::zero<VF>();
       for (int32_t q = 0; q < n / 2; ++q) {

@@ -24,6 +24,24 @@ typedef simd::Vec<float, kW> VF;
 struct Wide {
   V32 lo, hi;
 };
+
+// The taps of a row pass broadcast once a call (the first kKept; any others at each use), tap j being
+// f(j): the stores may alias the caller's taps, which would otherwise be loaded, converted and broadcast
+// again at every step.
+template <class V, class F>
+struct HeldTaps {
+  static constexpr int kKept = 64;
+  F f;
+  V v[kKept];
+  HeldTaps(F g, int32_t n) : f(g) {
+    for (int32_t j = 0; j < n && j < kKept; ++j) v[j] = simd::splat<V>(f(j));
+  }
+  WYQ_SIMD_INLINE V operator[](int32_t j) const { return j < kKept ? v[j] : simd::splat<V>(f(j)); }
+};
+template <class V, class F>
+HeldTaps<V, F> heldTaps(F f, int32_t n) {
+  return HeldTaps<V, F>(f, n);
+}
 struct WideF {
   VF lo, hi;
 };
