@@ -46,7 +46,7 @@ void weightedRows(const uint8_t* const* s, uint8_t* const* d, int32_t width, con
   int64_t x0 = 0;
   for (; x0 + kColLanes <= width; x0 += kColLanes) {
     vec::VF a[R], c[R];
-    for (int o = 0; o < R; ++o) a[o] = c[o] = simd::zero<vec::VF>();  // every output sets them at its tap 0 (2)
+    for (int o = 0; o < R; ++o) a[o] = c[o] = simd::zero<vec::VF>();  // set again at taps 0 and 2
 #pragma GCC unroll 16
     for (int32_t i = 0; i < N + R - 1; ++i) {
       const vec::VF v = column16(s[i] + x0 * 2);
@@ -80,27 +80,51 @@ void weightedRows(const uint8_t* const* s, uint8_t* const* d, int32_t width, con
     }
 }
 
+// Output rows y .. y + R - 1 (none the first row of the call) of the 3-tap pass with k0 == k2:
+// w1 x1 + w2 (x0 + x2), the integer sum exact. Each source row is widened once.
+template <class D, int Lo, int Hi, int R>
+void symmetric3Rows(const uint8_t* const* s, uint8_t* const* d, int32_t width, const float* w) {
+  int64_t x0 = 0;
+  const vec::VF w1 = simd::splat<vec::VF>(w[1]), w2 = simd::splat<vec::VF>(w[2]);
+  for (; x0 + kColLanes <= width; x0 += kColLanes) {
+    vec::V32 x[R + 2];
+    for (int i = 0; i < R + 2; ++i) x[i] = simd::loadWiden<vec::V32, int16_t>(s[i] + x0 * 2);
+    for (int o = 0; o < R; ++o) {
+      const vec::VF q = simd::toFloat(x[o + 1]) * w1 + simd::toFloat(x[o] + x[o + 2]) * w2;
+      simd::storeNarrowSat<D>(reinterpret_cast<D*>(d[o] + x0 * sizeof(D)),
+                              simd::Pack<vec::V32, 1>{{vec::roundClamp16s(q)}});
+    }
+  }
+  for (int o = 0; o < R; ++o)
+    for (int64_t x = x0; x < width; ++x) {
+      const float q = w[1] * static_cast<float>(ld<Wyq16s>(s[o + 1] + x * 2)) +
+                      w[2] * static_cast<float>(ld<Wyq16s>(s[o] + x * 2) + ld<Wyq16s>(s[o + 2] + x * 2));
+      st<D>(d[o] + x * sizeof(D), static_cast<D>(sat(roundClamp16s(q), Lo, Hi)));
+    }
+}
+
 // The weighted pass of kColRows output rows at a time, then the last rows one by one. n <= 64 (K = 0).
-template <class D, int Lo, int Hi, int K, bool Five>
+// Sym3 (K = 3, k0 == k2): the first row of the call in tap order, the others in the symmetric form.
+template <class D, int Lo, int Hi, int K, bool Five, bool Sym3 = false>
 void weightedBlocks(const Wyq16s* const* pp, D* pDst, int32_t dstStep, int32_t width, int32_t height,
                     const float* w, int32_t n) {
   constexpr int R = kColRows;
   const int32_t N = K ? K : n;
   const uint8_t* s[(K ? K : 64) + R - 1];
   uint8_t* d[R];
+  // The row addresses are read before a block's stores: the stores may alias anything, the pointer list
+  // included.
+  auto rows = [&](auto r, int32_t y) {
+    constexpr int kR = decltype(r)::value;
+    for (int32_t i = 0; i < N + kR - 1; ++i) s[i] = bytes(pp[y + i]);
+    for (int o = 0; o < kR; ++o) d[o] = dstRow(pDst, dstStep, y + o);
+    if (Sym3 && y > 0) symmetric3Rows<D, Lo, Hi, kR>(s, d, width, w);
+    else weightedRows<D, Lo, Hi, K, Five, kR>(s, d, width, w, n);
+  };
   int32_t y = 0;
-  // The row addresses are read before the block's stores: the stores may alias anything, the pointer
-  // list included.
-  for (; y + R <= height; y += R) {
-    for (int32_t i = 0; i < N + R - 1; ++i) s[i] = bytes(pp[y + i]);
-    for (int o = 0; o < R; ++o) d[o] = dstRow(pDst, dstStep, y + o);
-    weightedRows<D, Lo, Hi, K, Five, R>(s, d, width, w, n);
-  }
-  for (; y < height; ++y) {
-    for (int32_t i = 0; i < N; ++i) s[i] = bytes(pp[y + i]);
-    d[0] = dstRow(pDst, dstStep, y);
-    weightedRows<D, Lo, Hi, K, Five, 1>(s, d, width, w, n);
-  }
+  if (Sym3 && height > 0) rows(std::integral_constant<int, 1>{}, y++);
+  for (; y + R <= height; y += R) rows(std::integral_constant<int, R>{}, y);
+  for (; y < height; ++y) rows(std::integral_constant<int, 1>{}, y);
 }
 
 // K = 3, 5 or 0 (any size). The row addresses and weights are kept in locals: the stores may alias
@@ -110,43 +134,15 @@ StatusCode weighted(const Wyq16s* const* pp, D* pDst, int32_t dstStep, int32_t w
                     const Wyq16s* k, int32_t n, int32_t divisor) {
   const float r = recip(divisor);
   auto out = [](uint8_t* d, int64_t x, float s) { st<D>(d + x * sizeof(D), static_cast<D>(sat(roundClamp16s(s), Lo, Hi))); };
-  auto x16 = [](const uint8_t* row, int64_t x) { return static_cast<float>(ld<Wyq16s>(row + x * 2)); };
   // Elements x .. x + kStep - 1 of a source row as floats (exact), in the vector bodies' lane order.
   auto vfl = [](const uint8_t* row, int64_t x) { return vec::toFloat(vec::widen(vec::load16(row + x * 2))); };
-  if (K == 3) {
-    float w[3];
-    for (int j = 0; j < 3; ++j) w[j] = static_cast<float>(k[j]) * r;
-    vec::VF vw[3];
-    for (int j = 0; j < 3; ++j) vw[j] = simd::splat<vec::VF>(w[j]);
-    const bool sym3 = k[0] == k[2];
-    for (int32_t y = 0; y < height; ++y) {
-      uint8_t* d = dstRow(pDst, dstStep, y);
-      const uint8_t* s[3];
-      for (int j = 0; j < 3; ++j) s[j] = bytes(pp[y + j]);
-      int64_t x0 = 0;
-      if (sym3 && y > 0) {
-        for (; x0 + vec::kStep <= width; x0 += vec::kStep) {
-          const vec::Wide e = vec::widen(vec::load16(s[0] + x0 * 2)) + vec::widen(vec::load16(s[2] + x0 * 2));
-          vec::storeSat<D>(d + x0 * sizeof(D), vec::roundClamp16s(vfl(s[1], x0) * vw[1] + vec::toFloat(e) * vw[2]));
-        }
-        for (int64_t x = x0; x < width; ++x)
-          out(d, x, w[1] * x16(s[1], x) +
-                        w[2] * static_cast<float>(ld<Wyq16s>(s[0] + x * 2) + ld<Wyq16s>(s[2] + x * 2)));
-      } else {
-        for (; x0 + vec::kStep <= width; x0 += vec::kStep)
-          vec::storeSat<D>(d + x0 * sizeof(D), vec::roundClamp16s((vfl(s[0], x0) * vw[0] + vfl(s[1], x0) * vw[1]) +
-                                                                 vfl(s[2], x0) * vw[2]));
-        for (int64_t x = x0; x < width; ++x)
-          out(d, x, (w[0] * x16(s[0], x) + w[1] * x16(s[1], x)) + w[2] * x16(s[2], x));
-      }
-    }
-    return StatusOk;
-  }
-  // Every other size with its weights held: kColRows rows at a time, the common sizes unrolled.
-  if (K == 5 || n <= 64) {
+  // The sizes up to 64 with their weights held: kColRows rows at a time, the common sizes unrolled.
+  if (K || n <= 64) {
     float w[64];
     for (int32_t j = 0; j < n; ++j) w[j] = static_cast<float>(k[j]) * r;
-    if (K == 5) weightedBlocks<D, Lo, Hi, 5, true>(pp, pDst, dstStep, width, height, w, 5);
+    if (K == 3 && k[0] == k[2]) weightedBlocks<D, Lo, Hi, 3, false, true>(pp, pDst, dstStep, width, height, w, 3);
+    else if (K == 3) weightedBlocks<D, Lo, Hi, 3, false>(pp, pDst, dstStep, width, height, w, 3);
+    else if (K == 5) weightedBlocks<D, Lo, Hi, 5, true>(pp, pDst, dstStep, width, height, w, 5);
     else if (n == 7) weightedBlocks<D, Lo, Hi, 7, false>(pp, pDst, dstStep, width, height, w, 7);
     else if (n == 9) weightedBlocks<D, Lo, Hi, 9, false>(pp, pDst, dstStep, width, height, w, 9);
     else if (n == 11) weightedBlocks<D, Lo, Hi, 11, false>(pp, pDst, dstStep, width, height, w, 11);

@@ -190,14 +190,17 @@ struct ThreeInner {
     const int32_t n = K ? K : t->n;
     const int64_t count = m / 3, mb = 3 * (4 * ((count - 1) / 4));
     int64_t e = 0;
-    if (mb < kStep) return e;
+    // One register of int32 lanes a step, each element widened in order by its load.
+    constexpr int64_t L = kW / 4;
+    if (mb < L) return e;
     const Taps* taps = t;
     const auto f = heldTaps<VF>([taps](int32_t j) { return taps->fj(j); }, n);
-    for (; e + kStep <= mb; e += kStep) {
+    auto at = [](const uint8_t* p) { return simd::toFloat(simd::loadWiden<V32, int16_t>(p)); };
+    for (; e + L <= mb; e += L) {
       const uint8_t* p = row + e * 2;
-      WideF T = toFloat(widen(load16(p))) * f[0];
-      for (int32_t j = 1; j < n; ++j) T = T + toFloat(widen(load16(p + j * 6))) * f[j];
-      storeSat<Wyq16s>(d + e * 2, roundClamp16s(T));
+      VF T = at(p) * f[0];
+      for (int32_t j = 1; j < n; ++j) T = T + at(p + j * 6) * f[j];
+      simd::storeNarrowSat<Wyq16s>(reinterpret_cast<Wyq16s*>(d + e * 2), simd::Pack<V32, 1>{{roundClamp16s(T)}});
     }
     return e;
   }
@@ -270,9 +273,12 @@ StatusCode ownFilterRowBorderPipeline_16s_C3R(const Wyq16s* pSrc, int32_t srcSte
   if (kernelSize == 5)
     return rowPass<Wyq16s, Wyq16s, 3>(pSrc, srcStep >> 1, ppDst, pBuffer, width, height, 5, xAnchor, border,
                                       pBorderValue, Three<5>{t}, ThreeInner<5>{&t});
-  if (kernelSize == 7)  // a common size, with its taps unrolled
+  if (kernelSize == 7)  // common sizes, with their taps unrolled
     return rowPass<Wyq16s, Wyq16s, 3>(pSrc, srcStep >> 1, ppDst, pBuffer, width, height, 7, xAnchor, border,
                                       pBorderValue, Three<7>{t}, ThreeInner<7>{&t});
+  if (kernelSize == 11)
+    return rowPass<Wyq16s, Wyq16s, 3>(pSrc, srcStep >> 1, ppDst, pBuffer, width, height, 11, xAnchor, border,
+                                      pBorderValue, Three<11>{t}, ThreeInner<11>{&t});
   return rowPass<Wyq16s, Wyq16s, 3>(pSrc, srcStep >> 1, ppDst, pBuffer, width, height, kernelSize, xAnchor, border,
                                     pBorderValue, Three<0>{t}, ThreeInner<0>{&t});
 }

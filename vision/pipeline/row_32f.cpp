@@ -212,12 +212,13 @@ struct ThreeChannel5Inner {
   }
 };
 
+template <int K>  // 0: any size
 struct ThreeChannelAnyInner {
   ThreeChannelAny op;
   int64_t operator()(const uint8_t* row, uint8_t* d, int64_t m) const {
     const int64_t count = m / 3, h = op.head < count ? op.head : count, rest = count - h;
     const int64_t blocks = rest > 4 ? (rest - 1) / 4 : 0;
-    const int32_t n = op.n;
+    const int32_t n = K ? K : op.n;
     if (m < kL) return 0;
     const auto k = heldOf(op.k, n);
     auto evenOdd = [&](const uint8_t* p) {
@@ -231,7 +232,7 @@ struct ThreeChannelAnyInner {
       return s;
     };
     int64_t e = part<3>(0, 3 * h, row, d, count, op, evenOdd);
-    e = part<3>(e, 3 * (h + 4 * blocks), row, d, count, op, [&](const uint8_t* p) { return tapOrder<3, 0>(p, k, n); });
+    e = part<3>(e, 3 * (h + 4 * blocks), row, d, count, op, [&](const uint8_t* p) { return tapOrder<3, K>(p, k, n); });
     for (; e + kL <= m; e += kL) simd::store(d + e * 4, evenOdd(row + e * 4));
     return e;
   }
@@ -301,9 +302,15 @@ StatusCode ownFilterRowBorderPipeline_32f_C3R(const Wyq32f* pSrc, int32_t srcSte
   if (kernelSize == 5)
     return rowPass<Wyq32f, Wyq32f, 3>(pSrc, step, ppDst, work, width, height, 5, xAnchor, border, pBorderValue,
                                       ThreeChannel5{pKernel}, ThreeChannel5Inner{pKernel});
+  const ThreeChannelAny any{pKernel, kernelSize, (4 - xAnchor % 4) % 4};
+  if (kernelSize == 7)  // common sizes, with their taps unrolled
+    return rowPass<Wyq32f, Wyq32f, 3>(pSrc, step, ppDst, work, width, height, 7, xAnchor, border, pBorderValue, any,
+                                      ThreeChannelAnyInner<7>{any});
+  if (kernelSize == 11)
+    return rowPass<Wyq32f, Wyq32f, 3>(pSrc, step, ppDst, work, width, height, 11, xAnchor, border, pBorderValue, any,
+                                      ThreeChannelAnyInner<11>{any});
   return rowPass<Wyq32f, Wyq32f, 3>(pSrc, step, ppDst, work, width, height, kernelSize, xAnchor, border,
-                                    pBorderValue, ThreeChannelAny{pKernel, kernelSize, (4 - xAnchor % 4) % 4},
-                                    ThreeChannelAnyInner{{pKernel, kernelSize, (4 - xAnchor % 4) % 4}});
+                                    pBorderValue, any, ThreeChannelAnyInner<0>{any});
 }
 
 }  // namespace pipeline

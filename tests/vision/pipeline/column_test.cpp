@@ -159,13 +159,13 @@ TEST(FilterColumnPipeline, SixteenUnsignedAndSinglePrecisionAgreeWithTheReferenc
   }
 }
 
-// The passes that make several output rows per load of a source row: kernel sizes 5 .. 13 (the unrolled
-// sizes and the any-size form), widths 1 .. 3 * 16 + 1 elements, heights 1 .. 9 (whole blocks of rows and
-// every remainder), source rows laid one after another flush against a no-access page on either side, the
-// destination likewise. 16u taps summing to at most 65537 and beyond it.
+// The passes that make several output rows per load of a source row: kernel sizes 3 .. 13 (the unrolled
+// sizes, the symmetric 3-tap form and the any-size form), widths 1 .. 3 * 16 + 1 elements, heights 1 .. 9
+// (whole blocks of rows and every remainder), source rows laid one after another flush against a
+// no-access page on either side, the destination likewise. 16u taps summing to at most 65537 and beyond.
 TEST(FilterColumnPipeline, RowBlocksAgainstGuardPages) {
   unsigned turn = 0;
-  for (int n : {5, 7, 9, 11, 13})
+  for (int n : {3, 5, 7, 9, 11, 13})
     for (int w = 1; w <= 49; ++w)
       for (Guard side : {Guard::After, Guard::Before}) {
         const int h = 1 + static_cast<int>(turn % 9), count = h + n - 1, ch = turn % 5 == 0 ? 3 : 1, e = w * ch;
@@ -178,6 +178,7 @@ TEST(FilterColumnPipeline, RowBlocksAgainstGuardPages) {
           k16u[j] = turn % 3 ? static_cast<uint16_t>(rng.below(65537 / n + 1)) : static_cast<uint16_t>(rng.next());
           fillRandom(&kf[j], 1, rng.next());
         }
+        if (turn % 4 == 3) k16[n - 1] = k16[0];
         const int d = kDivisors[turn % 12];
         guardNote("column blocks n %d w %d h %d ch %d side %d", n, w, h, ch, side == Guard::After);
         auto run = [&](auto s0, auto d0, auto call, auto ref) {

@@ -288,13 +288,14 @@ template <class S, int Ch, class V, class D>
   return ::testing::AssertionSuccess();
 }
 
-// The vector bodies of the longer kernels (taps held in registers, the first 64 of them; the 16s four-tap
-// groups by pair multiply-adds where their sums fit 32 bits): rows of 0 .. 3 * 16 + 1 inner outputs,
+// The vector bodies of the row passes (taps held in registers, the first 64 of them; the 16s four-tap
+// groups by pair multiply-adds where their sums fit 32 bits; the 16s three-channel steps of one register;
+// the unrolled sizes): rows of 0 .. 3 * 16 + 1 inner outputs,
 // heights 1 .. 9, the replicated, mirrored and constant borders, sources and destinations against guard
 // pages.
 TEST(FilterRowPipeline, LongKernelBodiesAgainstGuardPages) {
   unsigned turn = 0;
-  for (int n : {7, 9, 11, 13, 67})
+  for (int n : {3, 5, 7, 9, 11, 13, 67})
     for (int w = n - 1; w <= n + 48; ++w)
       for (uint32_t border : {1u, 3u, 6u}) {
         const Guard side = turn % 2 ? Guard::After : Guard::Before;
