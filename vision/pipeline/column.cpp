@@ -198,17 +198,18 @@ void exactRows(const vec::PairSum<257>& ps, const Wyq16s* const* pp, Wyq8u* pDst
 // within [-bound, bound] with bound * sum |k_j| < 2^24. Every term k_j x_j 2^-s and every partial sum is
 // then an integer multiple of 2^-s below 2^24 of them in magnitude, held exactly in single precision: the
 // weighted pass's value is T 2^-s for the integer T = sum_j k_j x_j in any order or grouping, and its
-// rounding and saturation that of T 2^-s. T comes from PairSum (a mirrored sum is at most 2 bound <=
-// 32766), its scaling is exact in single precision, and the vector conversion rounds ties to even.
+// rounding and saturation that of T 2^-s. T comes from PairSum (mirrored pairs added first only where
+// their sum, at most 2 bound, fits int16; any int16 source is within bound 32768), its scaling is exact
+// in single precision, and the vector conversion rounds ties to even.
 bool exact8u(const Wyq16s* const* pp, Wyq8u* pDst, int32_t dstStep, int32_t width, int32_t height,
              const Wyq16s* k, int32_t n, int32_t divisor, int32_t bound) {
-  if (divisor <= 0 || (divisor & (divisor - 1)) != 0 || bound < 0 || bound > 16383 || n > 257) return false;
+  if (divisor <= 0 || (divisor & (divisor - 1)) != 0 || bound < 0 || bound > 32768 || n > 257) return false;
   int64_t sumAbs = 0;
   for (int32_t j = 0; j < n; ++j) sumAbs += k[j] < 0 ? -int64_t{k[j]} : int64_t{k[j]};
   if (sumAbs * bound >= (int64_t{1} << 24)) return false;
   const int32_t shift = __builtin_ctz(static_cast<uint32_t>(divisor));
   vec::PairSum<257> ps;
-  ps.init(k, n);
+  ps.init(k, n, bound <= 16383);
   auto run = [&](auto K) {
     constexpr int kK = decltype(K)::value;
     if (ps.sym) exactRows<kK, true>(ps, pp, pDst, dstStep, width, height, k, n, shift);

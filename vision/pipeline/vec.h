@@ -187,10 +187,10 @@ struct PairSum {
   int32_t taps, terms, pairs;         // terms: elements after folding (taps, or (taps + 1) / 2)
   bool sym;
 
-  // n <= MaxTaps.
-  void init(const Wyq16s* k, int32_t n) {
+  // n <= MaxTaps; fold: mirrored pairs may be added first (their sums fit int16).
+  void init(const Wyq16s* k, int32_t n, bool fold = true) {
     taps = n;
-    sym = true;
+    sym = fold;
     for (int32_t j = 0; j < n / 2; ++j) sym = sym && k[j] == k[n - 1 - j];
     terms = sym ? (n + 1) / 2 : n;
     pairs = (terms + 1) / 2;

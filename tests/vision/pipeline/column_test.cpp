@@ -162,7 +162,8 @@ TEST(FilterColumnPipeline, SixteenUnsignedAndSinglePrecisionAgreeWithTheReferenc
 // The passes that make several output rows per load of a source row: kernel sizes 3 .. 13 (the unrolled
 // sizes, the symmetric 3-tap form and the any-size form), widths 1 .. 3 * 16 + 1 elements, heights 1 .. 9
 // (whole blocks of rows and every remainder), source rows laid one after another flush against a
-// no-access page on either side, the destination likewise. 16u taps summing to at most 65537 and beyond.
+// no-access page on either side, the destination likewise. 16u taps summing to at most 65537 and beyond;
+// 16s taps small enough for exact integer sums and beyond.
 TEST(FilterColumnPipeline, RowBlocksAgainstGuardPages) {
   unsigned turn = 0;
   for (int n : {3, 5, 7, 9, 11, 13})
@@ -173,13 +174,18 @@ TEST(FilterColumnPipeline, RowBlocksAgainstGuardPages) {
         std::vector<int16_t> k16(n);
         std::vector<uint16_t> k16u(n);
         std::vector<float> kf(n);
+        // Every third case small taps and a power-of-two divisor: the 16s-to-8u sums are then exact in
+        // integers for any source.
+        const bool exact = turn % 3 == 0;
         for (int j = 0; j < n; ++j) {
-          k16[j] = turn % 2 ? static_cast<int16_t>(static_cast<int>(rng.below(4001)) - 2000) : pickOf<int16_t>(rng, {32767, -32767, 0});
+          k16[j] = exact ? static_cast<int16_t>(static_cast<int>(rng.below(61)) - 30)
+                   : turn % 2 ? static_cast<int16_t>(static_cast<int>(rng.below(4001)) - 2000)
+                              : pickOf<int16_t>(rng, {32767, -32767, 0});
           k16u[j] = turn % 3 ? static_cast<uint16_t>(rng.below(65537 / n + 1)) : static_cast<uint16_t>(rng.next());
           fillRandom(&kf[j], 1, rng.next());
         }
         if (turn % 4 == 3) k16[n - 1] = k16[0];
-        const int d = kDivisors[turn % 12];
+        const int d = exact ? 1 << (turn % 13) : kDivisors[turn % 12];
         guardNote("column blocks n %d w %d h %d ch %d side %d", n, w, h, ch, side == Guard::After);
         auto run = [&](auto s0, auto d0, auto call, auto ref) {
           using S = std::remove_pointer_t<decltype(s0)>;
