@@ -132,9 +132,9 @@ struct Three {
 };
 
 // Vector bodies of the inner outputs, each lane in its scalar order.
-// The any-size pass on the integer path (rows of 17 inner outputs or more): its blocks of eight, kStep
-// outputs at a time, the block outputs past the last whole step one by one, then the outputs after the
-// blocks. Pairs of products fit int32 (no tap -32768), so a four-tap sum is two exact int32 pairs.
+// The any-size pass on the integer path (rows of 17 inner outputs or more): its blocks of eight and the
+// outputs after them, kStep outputs at a time. Pairs of products fit int32 (no tap -32768), so a four-tap
+// sum is two exact int32 pairs.
 // small: every group of four taps has sum |k_j| <= 65535, so its sum is below 2^31 in magnitude and exact in
 // int32 lanes (two multiply-adds of tap pairs, each exact without a tap -32768), converted once.
 template <int K>
@@ -161,23 +161,34 @@ struct AnyInner {
       const V32 hi = simd::mulAddPairs(simd::interleaveHi(a, b), w0) + simd::mulAddPairs(simd::interleaveHi(c, e), w1);
       return WideF{simd::toFloat(lo), simd::toFloat(hi)};
     };
-    int64_t e = 0;
-    for (; e + kStep <= nb; e += kStep) {
+    auto block = [&](int64_t e) {
       const uint8_t* p = row + e * 2;
       WideF acc{simd::zero<VF>(), simd::zero<VF>()};
       int32_t j = 0;
       for (; j + 4 <= n; j += 4) acc = acc + four(p, j);
       for (; j < n; ++j) acc = acc + toFloat(term(p, j));
       storeSat<Wyq16s>(d + e * 2, roundClamp16s(acc * r));
-    }
-    for (; e < nb; ++e) st<Wyq16s>(d + e * 2, op(row + e * 2, Place{true, e, m}, 0));
-    for (; e + kStep <= m; e += kStep) {
+    };
+    auto after = [&](int64_t e) {
       const uint8_t* p = row + e * 2;
       WideF acc{simd::zero<VF>(), simd::zero<VF>()};
       for (int32_t j = 0; j < n; ++j) acc = acc + toFloat(term(p, j));
       storeSat<Wyq16s>(d + e * 2, roundClamp16s(acc * r));
+    };
+    // The 8 .. 15 outputs after the blocks first, in steps of whole registers ending at m (m >= 17 >=
+    // kStep): a step reaching back into the blocks writes outputs the blocks then write again with their
+    // own values. Then the blocks, their last step overlapping the one before it (outputs depend on their
+    // windows only).
+    int64_t e = nb;
+    for (; e + kStep <= m; e += kStep) after(e);
+    if (e < m) after(m - kStep);
+    if (nb < kStep) {
+      for (e = 0; e < nb; ++e) st<Wyq16s>(d + e * 2, op(row + e * 2, Place{true, e, m}, 0));
+      return m;
     }
-    return e;
+    for (e = 0; e + kStep <= nb; e += kStep) block(e);
+    if (e < nb) block(nb - kStep);
+    return m;
   }
 };
 

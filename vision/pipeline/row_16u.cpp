@@ -63,7 +63,9 @@ struct Inner {
     auto prod = [&](const uint8_t* p, int32_t j) {
       return toFloat(widenU(load16(p + static_cast<int64_t>(j) * Ch * 2))) * k[j];
     };
-    for (; e + kStep <= m; e += kStep) {
+    // Every output has the same form: the last step overlaps the one before it.
+    for (int64_t next = 0; next < m; next = e + kStep) {
+      e = next + kStep <= m ? next : m - kStep;
       const uint8_t* p = row + e * 2;
       WideF S;
       int32_t j = 0;
@@ -86,7 +88,7 @@ struct Inner {
       for (; j < n; ++j) S = S + prod(p, j);
       storeU16(d + e * 2, truncClamp16u(S * r));
     }
-    return e;
+    return m;
   }
 };
 

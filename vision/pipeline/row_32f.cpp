@@ -179,8 +179,10 @@ struct OneChannelInner {
     }
     if (m < kL) return e;
     const auto t = heldOf(k, K ? K : op.n);
+    // Every inner output has the same form: the last step overlaps the one before it.
     for (; e + kL <= m; e += kL) simd::store(d + e * 4, tapOrder<1, K>(row + e * 4, t, op.n));
-    return e;
+    if (e < m) simd::store(d + (m - kL) * 4, tapOrder<1, K>(row + (m - kL) * 4, t, op.n));
+    return m;
   }
 };
 

@@ -223,9 +223,9 @@ struct PairSum {
 // int32 at every partial sum, kStep at a time: Scale stores roundClamp16s(fl(S) r), otherwise S saturated.
 // Element e's tap j is element e + j Ch of the row, so the last step reads no further than the row's end.
 //
-// 8u rows go through PairSum (an element is at most 255, a mirrored sum at most 510), and the step that
-// would leave a tail of fewer than kStep elements is taken again over the last kStep elements (each
-// output is a function of its window only, so the elements stored twice get the same values). Their
+// 8u rows go through PairSum (an element is at most 255, a mirrored sum at most 510). The step that would
+// leave a tail of fewer than kStep elements is taken again over the last kStep elements (each output is a
+// function of its window only, so the elements stored twice get the same values). Their
 // scaled sums need no clamp: |S| <= 255 * 257 * 2^15 < 2^31 - 2^15, so |fl(S) r| < 2^31 (|r| <= 1), the
 // rounded lanes are exact int32, and the saturating pack clamps as roundClamp16s does (clamping to
 // integer bounds and rounding commute).
@@ -243,8 +243,7 @@ struct RowInt {
       return bytes8u<false>(ps, row, d, m);
     }
     const int32_t taps = K ? K : n;
-    int64_t e = 0;
-    for (; e + kStep <= m; e += kStep) {
+    auto step = [&](int64_t e) {
       const uint8_t* p = row + e * sizeof(S);
       Wide s = mulWide(loadAs16<S>(p), simd::splat<V16>(k[0]));
       for (int32_t j = 1; j < taps; ++j)
@@ -254,7 +253,10 @@ struct RowInt {
       } else {
         storeSat<Wyq16s>(d + e * 2, s);
       }
-    }
+    };
+    int64_t e = 0;
+    for (; e + kStep <= m; e += kStep) step(e);
+    if (e < m && m >= kStep) step(m - kStep), e = m;
     return e;
   }
 
