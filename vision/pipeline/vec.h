@@ -243,11 +243,22 @@ struct RowInt {
       return bytes8u<false>(ps, row, d, m);
     }
     const int32_t taps = K ? K : n;
+    // 16s elements: adjacent taps' products summed in pairs by multiply-adds, exact while every partial sum
+    // fits int32 (the callers' bound on sum |k_j|); mirrored elements are never added first, their sum
+    // leaving int16. Other sizes and callers: one exact product a tap.
+    PairSum<K ? K : 1> ps;
+    constexpr bool kPairs = sizeof(S) == 2 && K > 0;
+    if constexpr (kPairs) ps.init(k, K, false);
     auto step = [&](int64_t e) {
       const uint8_t* p = row + e * sizeof(S);
-      Wide s = mulWide(loadAs16<S>(p), simd::splat<V16>(k[0]));
-      for (int32_t j = 1; j < taps; ++j)
-        s = s + mulWide(loadAs16<S>(p + j * Ch * sizeof(S)), simd::splat<V16>(k[j]));
+      Wide s;
+      if constexpr (kPairs) {
+        s = ps.template sum<false, K>([&](int32_t j) { return load16(p + j * Ch * 2); });
+      } else {
+        s = mulWide(loadAs16<S>(p), simd::splat<V16>(k[0]));
+        for (int32_t j = 1; j < taps; ++j)
+          s = s + mulWide(loadAs16<S>(p + j * Ch * sizeof(S)), simd::splat<V16>(k[j]));
+      }
       if constexpr (Scale) {
         storeSat<Wyq16s>(d + e * 2, roundClamp16s(toFloat(s) * simd::splat<VF>(r)));
       } else {

@@ -271,25 +271,13 @@ template <class S, int Ch, class V, class D>
   guardNote("row w %d h %d n %d a %d border 0x%x ch %d", sh.w, sh.h, sh.n, sh.a, sh.border, Ch);
   const StatusCode st = call(src.data(), src.step(), rows.data(), Size2D{sh.w, sh.h}, sh.border, buf.data());
   if (st != StatusOk) return ::testing::AssertionFailure() << "status " << st;
-  std::vector<V> win(sh.n);
-  for (int y = 0; y < sh.h; ++y)
-    for (long x = 0; x < sh.w; ++x)
-      for (int c = 0; c < Ch; ++c) {
-        for (int j = 0; j < sh.n; ++j) {
-          const Cell cell = extCell(x - sh.a + j, sh.w, sh.n, sh.a, sh.border);
-          win[j] = cell.constant ? static_cast<V>(values[c]) : static_cast<V>(src.row(y)[cell.pos * Ch + c]);
-        }
-        const D want = ref(win, placeOf(x, sh.w, sh.n, sh.a), c), got = rows[y][x * Ch + c];
-        if (!sameBits(got, want))
-          return ::testing::AssertionFailure() << "w " << sh.w << " h " << sh.h << " n " << sh.n << " a " << sh.a
-                                               << " border " << sh.border << " ch " << Ch << ": row " << y << " x "
-                                               << x << " c " << c << " got " << +got << " want " << +want;
-      }
-  return ::testing::AssertionSuccess();
+  return compareRows<S, Ch, V>(sh, values, rows.data(), ref,
+                               [&](int y, long p, int c) { return src.row(y)[p * Ch + c]; });
 }
 
 // The vector bodies of the row passes (taps held in registers, the first 64 of them; the 16s four-tap
-// groups by pair multiply-adds where their sums fit 32 bits; the 16s three-channel steps of one register;
+// groups and the 3- and 5-tap sums by pair multiply-adds where their sums fit 32 bits; the 16s
+// three-channel steps of one register;
 // the unrolled sizes): rows of 0 .. 3 * 16 + 1 inner outputs,
 // heights 1 .. 9, the replicated, mirrored and constant borders, sources and destinations against guard
 // pages.
@@ -301,7 +289,9 @@ TEST(FilterRowPipeline, LongKernelBodiesAgainstGuardPages) {
         const Guard side = turn % 2 ? Guard::After : Guard::Before;
         const RowShape sh{w, 1 + static_cast<int>(turn % 9), n, turn % 3 ? n / 2 : n - 1, border};
         Rng rng(turn * 7919 + 1);
-        const std::vector<int16_t> k16 = taps16s(rng, n, turn % 2 ? 0 : 1);
+        std::vector<int16_t> k16 = taps16s(rng, n, turn % 2 ? 0 : 1);
+        if (turn % 4 == 1)  // small mirrored taps: the mirrored elements' sum leaves int16
+          for (int j = 0; j < n / 2; ++j) k16[n - 1 - j] = k16[j];
         std::vector<uint16_t> k16u(n);
         for (auto& t : k16u) t = pick<uint16_t>(rng, {65535, 0}, 0, 65535);
         std::vector<float> kf(n);
