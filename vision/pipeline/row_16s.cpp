@@ -195,6 +195,9 @@ struct AnyInner {
 // The three-channel pass: the block pixels (the first 4 ((count - 1) / 4)), kStep elements at a time.
 template <int K>
 struct ThreeInner {
+  // Kernels of up to kChunkTaps taps convert chunks of kChunk elements first; in the 16-byte builds only
+  // up to 7 taps (11 ran at 0.92 of the converting loads there, its held taps filling the registers).
+  static constexpr int64_t kChunk = 512, kChunkTaps = vec::kW == 32 ? 64 : 7;
   const Taps* t;
   int64_t operator()(const uint8_t* row, uint8_t* d, int64_t m) const {
     using namespace vec;
@@ -207,11 +210,33 @@ struct ThreeInner {
     const Taps* taps = t;
     const auto f = heldTaps<VF>([taps](int32_t j) { return taps->fj(j); }, n);
     auto at = [](const uint8_t* p) { return simd::toFloat(simd::loadWiden<V32, int16_t>(p)); };
-    for (; e + L <= mb; e += L) {
-      const uint8_t* p = row + e * 2;
-      VF T = at(p) * f[0];
-      for (int32_t j = 1; j < n; ++j) T = T + at(p + j * 6) * f[j];
+    auto store = [&](int64_t e, VF T) {
       simd::storeNarrowSat<Wyq16s>(reinterpret_cast<Wyq16s*>(d + e * 2), simd::Pack<V32, 1>{{roundClamp16s(T)}});
+    };
+    if (n > kChunkTaps) {
+      for (; e + L <= mb; e += L) {
+        const uint8_t* p = row + e * 2;
+        VF T = at(p) * f[0];
+        for (int32_t j = 1; j < n; ++j) T = T + at(p + j * 6) * f[j];
+        store(e, T);
+      }
+      return e;
+    }
+    // Chunks of the row converted to floats once (exact), each element then read by every tap: the
+    // conversion is not repeated n times.
+    alignas(64) float x[kChunk + 3 * (kChunkTaps - 1) + 8];
+    for (; e + L <= mb;) {
+      const int64_t len = (mb - e) / L * L < kChunk ? (mb - e) / L * L : kChunk, span = len + 3 * (n - 1);
+      const uint8_t* p = row + e * 2;
+      int64_t i = 0;
+      for (; i + L <= span; i += L) simd::store(x + i, at(p + i * 2));
+      for (; i < span; ++i) x[i] = static_cast<float>(ld<Wyq16s>(p + i * 2));
+      for (int64_t c = 0; c < len; c += L) {
+        VF T = simd::load<VF>(x + c) * f[0];
+        for (int32_t j = 1; j < n; ++j) T = T + simd::load<VF>(x + c + 3 * j) * f[j];
+        store(e + c, T);
+      }
+      e += len;
     }
     return e;
   }

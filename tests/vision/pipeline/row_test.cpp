@@ -278,13 +278,17 @@ template <class S, int Ch, class V, class D>
 // The vector bodies of the row passes (taps held in registers, the first 64 of them; the 16s four-tap
 // groups and the 3- and 5-tap sums by pair multiply-adds where their sums fit 32 bits; the 16s
 // three-channel steps of one register;
-// the unrolled sizes): rows of 0 .. 3 * 16 + 1 inner outputs,
-// heights 1 .. 9, the replicated, mirrored and constant borders, sources and destinations against guard
+// the unrolled sizes; the three-channel rows converted in chunks): rows of 0 .. 3 * 16 + 1 inner outputs
+// and two of several hundred, heights 1 .. 9, the replicated, mirrored and constant borders, sources and destinations against guard
 // pages.
 TEST(FilterRowPipeline, LongKernelBodiesAgainstGuardPages) {
   unsigned turn = 0;
-  for (int n : {3, 5, 7, 9, 11, 13, 67})
-    for (int w = n - 1; w <= n + 48; ++w)
+  for (int n : {3, 5, 7, 9, 11, 13, 67}) {
+    std::vector<int> widths;
+    for (int w = n - 1; w <= n + 48; ++w) widths.push_back(w);
+    widths.push_back(n + 200);  // rows long enough for a pass to work in chunks
+    widths.push_back(n + 401);
+    for (int w : widths)
       for (uint32_t border : {1u, 3u, 6u}) {
         const Guard side = turn % 2 ? Guard::After : Guard::Before;
         const RowShape sh{w, 1 + static_cast<int>(turn % 9), n, turn % 3 ? n / 2 : n - 1, border};
@@ -344,6 +348,7 @@ TEST(FilterRowPipeline, LongKernelBodiesAgainstGuardPages) {
             [&](const std::vector<float>& v, Where at, int) { return row32fC3(v, kf.data(), n, sh.a, at); })));
         ++turn;
       }
+  }
 }
 
 }  // namespace
