@@ -103,7 +103,7 @@ void symmetric3Rows(const uint8_t* const* s, uint8_t* const* d, int32_t width, c
     }
 }
 
-// The weighted pass of kColRows output rows at a time, then the last rows one by one. n <= 64 (K = 0).
+// The weighted pass of kColRows output rows at a time, then the rest as one smaller block. n <= 64 (K = 0).
 // Sym3 (K = 3, k0 == k2): the first row of the call in tap order, the others in the symmetric form.
 template <class D, int Lo, int Hi, int K, bool Five, bool Sym3 = false>
 void weightedBlocks(const Wyq16s* const* pp, D* pDst, int32_t dstStep, int32_t width, int32_t height,
@@ -124,7 +124,10 @@ void weightedBlocks(const Wyq16s* const* pp, D* pDst, int32_t dstStep, int32_t w
   int32_t y = 0;
   if (Sym3 && height > 0) rows(std::integral_constant<int, 1>{}, y++);
   for (; y + R <= height; y += R) rows(std::integral_constant<int, R>{}, y);
-  for (; y < height; ++y) rows(std::integral_constant<int, 1>{}, y);
+  // The last one to three rows as one block too (the Gaussian's calls of k rows leave such remainders).
+  if (height - y == 3) rows(std::integral_constant<int, 3>{}, y);
+  else if (height - y == 2) rows(std::integral_constant<int, 2>{}, y);
+  else if (height - y == 1) rows(std::integral_constant<int, 1>{}, y);
 }
 
 // K = 3, 5 or 0 (any size). The row addresses and weights are kept in locals: the stores may alias

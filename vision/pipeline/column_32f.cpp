@@ -140,21 +140,19 @@ void tapRows(const Wyq32f* const* ppSrc, Wyq32f* pDst, int32_t dstStep, int32_t 
   for (int32_t j = 0; j < n; ++j) k[j] = simd::splat<VF>(taps[j]), kf[j] = taps[j];
   const uint8_t* s[64 + R - 1];
   uint8_t* d[R];
+  // The row addresses are read before a block's stores: the stores may alias anything, the pointer list
+  // included.
+  auto rows = [&](auto r, int32_t y) {
+    constexpr int kR = decltype(r)::value;
+    for (int32_t i = 0; i < n + kR - 1; ++i) s[i] = bytes(ppSrc[y + i]);
+    for (int o = 0; o < kR; ++o) d[o] = dstRow(pDst, dstStep, y + o);
+    tapRow<K, kR>(s, d, grouped, k, n);
+    for (int o = 0; o < kR; ++o) evenOddTail(s + o, d[o], grouped, width, kf, n);
+  };
   int32_t y = 0;
-  // The row addresses are read before the block's stores: the stores may alias anything, the pointer
-  // list included.
-  for (; y + R <= height; y += R) {
-    for (int32_t i = 0; i < n + R - 1; ++i) s[i] = bytes(ppSrc[y + i]);
-    for (int o = 0; o < R; ++o) d[o] = dstRow(pDst, dstStep, y + o);
-    tapRow<K, R>(s, d, grouped, k, n);
-    for (int o = 0; o < R; ++o) evenOddTail(s + o, d[o], grouped, width, kf, n);
-  }
-  for (; y < height; ++y) {
-    for (int32_t i = 0; i < n; ++i) s[i] = bytes(ppSrc[y + i]);
-    d[0] = dstRow(pDst, dstStep, y);
-    tapRow<K, 1>(s, d, grouped, k, n);
-    evenOddTail(s, d[0], grouped, width, kf, n);
-  }
+  for (; y + R <= height; y += R) rows(std::integral_constant<int, R>{}, y);
+  // The last rows singly: a block of three ran at 0.97 of that in the SSE4.2 build at 11 taps.
+  for (; y < height; ++y) rows(std::integral_constant<int, 1>{}, y);
 }
 
 }  // namespace
