@@ -275,6 +275,13 @@ WYQ_SIMD_INLINE vec::Wide mulWideU(V x, V k) {
     return {simd::fromNat<vec::V32>(_mm_unpacklo_epi16(l, h)), simd::fromNat<vec::V32>(_mm_unpackhi_epi16(l, h))};
   }
 }
+// a + b of uint32 lanes, modulo 2^32 (the sums below reach 2^32 - 1; the signed lanes' addition would
+// overflow).
+template <class V>
+WYQ_SIMD_INLINE V addU32(V a, V b) {
+  if constexpr (sizeof(V) == 32) return simd::fromNat<V>(_mm256_add_epi32(simd::nat(a), simd::nat(b)));
+  else return simd::fromNat<V>(_mm_add_epi32(simd::nat(a), simd::nat(b)));
+}
 // fl(S) of uint32 lanes S = h 2^16 + l: h and l are below 2^16, so h, h 2^16 and l are exact in single
 // precision and the one rounding of their sum is that of S.
 template <class V>
@@ -304,8 +311,10 @@ void unsigned16Vec(const Wyq16u* const* pp, uint8_t* d, int64_t& x0, int32_t wid
     for (int32_t j = 0; j < n; ++j) s[j] = bytes(pp[y + j]);
     for (; x0 + vec::kStep <= width; x0 += vec::kStep) {
       vec::Wide S = mulWideU(vec::load16(s[0] + x0 * 2), simd::splat<vec::V16>(static_cast<int16_t>(k[0])));
-      for (int32_t j = 1; j < n; ++j)
-        S = S + mulWideU(vec::load16(s[j] + x0 * 2), simd::splat<vec::V16>(static_cast<int16_t>(k[j])));
+      for (int32_t j = 1; j < n; ++j) {
+        const vec::Wide p = mulWideU(vec::load16(s[j] + x0 * 2), simd::splat<vec::V16>(static_cast<int16_t>(k[j])));
+        S = vec::Wide{addU32(S.lo, p.lo), addU32(S.hi, p.hi)};
+      }
       vec::storeU16(d + x0 * 2, vec::truncClamp16u(vec::WideF{floatU32(S.lo), floatU32(S.hi)} * vr));
     }
     return;
