@@ -237,54 +237,136 @@ void gaussLoop8u(const uint8_t* s, int ss, uint8_t* d, int ds, int w, int h, int
   }
 }
 
-void gaussianBorderLoop(int ch, int k) {
-  const std::string name = "wyqiFilterGaussianBorder_8u_C" + std::to_string(ch) + "R";
-  const auto one = ch == 1 ? wyqFunction<GaussBorderFn<Wyq8u>>(name.c_str()) : nullptr;
-  const auto three = ch == 3 ? wyqFunction<GaussBorder3Fn<Wyq8u>>(name.c_str()) : nullptr;
+// The pipeline form's arithmetic for 16s, 16u and 32f as a user would loop it, border replicated, both
+// passes in tap order: the row sums of the spec's taps (16-bit: the exact integer sum S of the Q15 or Q14
+// taps, then fl(S) 2^-shift, 16s rounded to even and saturated, 16u clamped and truncated; 32f: the float
+// products summed), then the column sums (16s: fl(w_j x_j), w_j = fl(k_j 2^-shift), rounded and saturated;
+// 16u: the exact sum as in the rows; 32f as in the rows). The filter groups some sums otherwise (pairs of
+// symmetric taps, blocks of four or eight), so the two differ in the last unit of some outputs.
+template <class T>
+void gaussLoop(const T* s, int ss, T* d, int ds, int w, int h, int ch, const uint8_t* taps, int n, int shift, T* tmp,
+               T* padded) {
+  const int a = n / 2, row = w * ch;
+  using Tap = std::conditional_t<std::is_same_v<T, float>, float, uint16_t>;
+  Tap k[64];
+  std::memcpy(k, taps, n * sizeof(Tap));
+  const float scale = 1.0f / static_cast<float>(1 << shift);
+  auto narrow = [](float q) -> T {
+    if constexpr (std::is_same_v<T, float>) return q;
+    else if constexpr (std::is_signed_v<T>) return static_cast<T>(std::nearbyint(std::clamp(q, -32768.0f, 32767.0f)));
+    else return static_cast<T>(std::clamp(q, 0.0f, 65535.0f));
+  };
+  for (int y = 0; y < h; ++y) {
+    const T* in = reinterpret_cast<const T*>(reinterpret_cast<const uint8_t*>(s) + static_cast<size_t>(y) * ss);
+    for (int x = -a; x < w + a; ++x)
+      for (int c = 0; c < ch; ++c) padded[(x + a) * ch + c] = in[std::clamp(x, 0, w - 1) * ch + c];
+    T* out = tmp + static_cast<size_t>(y) * row;
+    for (int i = 0; i < row; ++i) {
+      if constexpr (std::is_same_v<T, float>) {
+        float q = k[0] * padded[i];
+        for (int j = 1; j < n; ++j) q += k[j] * padded[i + j * ch];
+        out[i] = q;
+      } else {
+        int64_t S = 0;
+        for (int j = 0; j < n; ++j) S += static_cast<int64_t>(k[j]) * padded[i + j * ch];
+        out[i] = narrow(static_cast<float>(S) * scale);
+      }
+    }
+  }
+  float wt[64];
+  for (int j = 0; j < n; ++j)
+    wt[j] = std::is_same_v<T, float> ? static_cast<float>(k[j]) : static_cast<float>(k[j]) * scale;
+  const T* rows[64];
+  for (int y = 0; y < h; ++y) {
+    for (int j = 0; j < n; ++j) rows[j] = tmp + static_cast<size_t>(std::clamp(y - a + j, 0, h - 1)) * row;
+    T* out = reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(d) + static_cast<size_t>(y) * ds);
+    for (int x = 0; x < row; ++x) {
+      if constexpr (std::is_same_v<T, Wyq16u>) {
+        int64_t S = 0;
+        for (int j = 0; j < n; ++j) S += static_cast<int64_t>(k[j]) * rows[j][x];
+        out[x] = narrow(static_cast<float>(S) * scale);
+      } else {
+        float q = wt[0] * static_cast<float>(rows[0][x]);
+        for (int j = 1; j < n; ++j) q += wt[j] * static_cast<float>(rows[j][x]);
+        out[x] = narrow(q);
+      }
+    }
+  }
+}
+
+// The pipeline-form Gaussian against the plain loop of its own arithmetic (gaussLoop8u for 8u, checked to
+// the bit; gaussLoop for the other types, within `tolerance`).
+template <class T>
+void gaussianBorderLoop(const std::string& t, int ch, int k, double tolerance) {
+  const std::string name = "wyqiFilterGaussianBorder_" + t + "_C" + std::to_string(ch) + "R";
+  const auto one = ch == 1 ? wyqFunction<GaussBorderFn<T>>(name.c_str()) : nullptr;
+  const auto three = ch == 3 ? wyqFunction<GaussBorder3Fn<T>>(name.c_str()) : nullptr;
   const auto size = wyqFunction<decltype(&wyqiFilterGaussianGetBufferSize)>("wyqiFilterGaussianGetBufferSize");
   const auto init = wyqFunction<decltype(&wyqiFilterGaussianInit)>("wyqiFilterGaussianInit");
   if ((!one && !three) || !size || !init) return;
-  // The spec of (shape, k) and its taps (20 bytes in, on the next 16-byte boundary).
+  const int px = ch * static_cast<int>(sizeof(T));
+  // The spec of (shape, k) and its buffer size; the taps sit 20 bytes in, on the next 16-byte boundary, the
+  // shift at byte 16.
   auto specOf = [=](const ImageShape& s) {
     int32_t specSize = 0, bufSize = 0;
-    size({s.width, s.height}, k, Elem8u, ch, &specSize, &bufSize);
+    size({s.width, s.height}, k, elemOf<T>(), ch, &specSize, &bufSize);
     auto spec = std::make_shared<std::vector<Wyq8u>>(specSize + 64);
     std::vector<Wyq8u> buf(bufSize + 64);
-    init({s.width, s.height}, k, sigmaOf(k), BorderRepl, Elem8u, ch, reinterpret_cast<GaussianSpec*>(spec->data()),
+    init({s.width, s.height}, k, sigmaOf(k), BorderRepl, elemOf<T>(), ch, reinterpret_cast<GaussianSpec*>(spec->data()),
          buf.data());
     return std::make_pair(spec, bufSize);
   };
+  const Verify verify = std::is_same_v<T, Wyq8u> ? exactOn<T>() : differentOn<T>(tolerance);
   checkedPair(
-      name.substr(4) + "_k" + std::to_string(k), "loop", ch,
+      name.substr(4) + "_k" + std::to_string(k), "loop", px,
       [=](const ImageShape& s) {
         const auto made = specOf(s);
         const auto spec = made.first;
         auto buf = std::make_shared<std::vector<Wyq8u>>(made.second + 64);
         return [=] {
           const auto* sp = reinterpret_cast<const GaussianSpec*>(spec->data());
-          const Wyq8u zero[3] = {};
-          if (one) one(src(), s.step(ch), dst(), s.step(ch), {s.width, s.height}, 0, sp, buf->data());
-          else three(src(), s.step(ch), dst(), s.step(ch), {s.width, s.height}, zero, sp, buf->data());
+          const T zero[3] = {};
+          const T* a = reinterpret_cast<const T*>(src());
+          T* d = reinterpret_cast<T*>(dst());
+          if (one) one(a, s.step(px), d, s.step(px), {s.width, s.height}, T(0), sp, buf->data());
+          else three(a, s.step(px), d, s.step(px), {s.width, s.height}, zero, sp, buf->data());
         };
       },
       [=](const ImageShape& s) {
         auto spec = specOf(s).first;
         const uintptr_t at = (reinterpret_cast<uintptr_t>(spec->data()) + 20 + 15) & ~uintptr_t{15};
-        std::vector<int16_t> taps(k);
-        std::memcpy(taps.data(), reinterpret_cast<const void*>(at), k * sizeof(int16_t));
-        auto tmp = std::make_shared<std::vector<int16_t>>(static_cast<size_t>(s.width) * ch * s.height);
-        auto padded = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(s.width + k) * ch);
+        const int shift = *reinterpret_cast<const int32_t*>(spec->data() + 16);
+        std::vector<uint8_t> taps(k * (std::is_same_v<T, float> ? 4 : 2));
+        std::memcpy(taps.data(), reinterpret_cast<const void*>(at), taps.size());
+        std::vector<int16_t> k16(k);
+        std::memcpy(k16.data(), taps.data(), k * sizeof(int16_t));
+        // 8u keeps 16-bit intermediate rows, the other types rows of their own.
+        using Mid = std::conditional_t<std::is_same_v<T, Wyq8u>, int16_t, T>;
+        auto tmp = std::make_shared<std::vector<Mid>>(static_cast<size_t>(s.width) * ch * s.height);
+        auto padded = std::make_shared<std::vector<T>>(static_cast<size_t>(s.width + k) * ch);
         return [=] {
-          gaussLoop8u(src(), s.step(ch), dst(), s.step(ch), s.width, s.height, ch, taps.data(), k, tmp->data(),
-                      padded->data());
+          const T* a = reinterpret_cast<const T*>(src());
+          T* d = reinterpret_cast<T*>(dst());
+          if constexpr (std::is_same_v<T, Wyq8u>)
+            gaussLoop8u(a, s.step(px), d, s.step(px), s.width, s.height, ch, k16.data(), k, tmp->data(), padded->data());
+          else
+            gaussLoop<T>(a, s.step(px), d, s.step(px), s.width, s.height, ch, taps.data(), k, shift, tmp->data(),
+                         padded->data());
         };
       },
-      exactOn<Wyq8u>());
+      verify);
 }
 
 void registerGaussianLCases() {
+  // The loops group their sums in tap order (measured: 16-bit one unit, 32f the last bits of values up
+  // to 2^24).
   for (int k : {5, 11})
-    for (int ch : {1, 3}) gaussianBorderLoop(ch, k);
+    for (int ch : {1, 3}) {
+      gaussianBorderLoop<Wyq8u>("8u", ch, k, 0);
+      gaussianBorderLoop<Wyq16s>("16s", ch, k, 1);
+      gaussianBorderLoop<Wyq16u>("16u", ch, k, 1);
+      gaussianBorderLoop<Wyq32f>("32f", ch, k, 4);
+    }
   for (int k : {3, 5, 7, 11}) {
     // Measured over the kernels and layouts: 8u and 16s a unit or two of rounding, 16u up to 5 (Q15 taps
     // against OpenCV's own), 32f the last bits of values up to 2^24.

@@ -26,6 +26,110 @@ inline uint8_t* dstRow(D* pDst, int32_t dstStep, int32_t y) {
   return bytes(pDst) + static_cast<intptr_t>(y) * dstStep * static_cast<intptr_t>(sizeof(D));
 }
 
+// Several output rows per pass over the columns: a source row's elements are converted once and go into
+// every output row of the block whose window holds them, output row o taking source row i as its term
+// j = i - o. Each output still adds its terms in its own order, so it is the one-row value:
+//   Five (5 taps): a = t0, a + t1, c = t2, c + t3, t4 + a, then c + a: (t2 + t3) + (t4 + (t0 + t1));
+//   otherwise tap order: t0, + t1, + t2, ...
+// A step is one register of int32 lanes of consecutive elements, widened in order; the columns after the
+// last whole step go one by one in the same order (no overlapping step: a destination row may be the top
+// source row of its own window, which an overlapping step would read after writing it).
+constexpr int kColLanes = vec::kW / 4;
+constexpr int kColRows = 4;
+
+WYQ_SIMD_INLINE vec::VF column16(const uint8_t* p) { return simd::toFloat(simd::loadWiden<vec::V32, int16_t>(p)); }
+
+// Output rows y .. y + R - 1 from source rows s[0 .. N + R - 2] (N = K, or n when K is 0), weights w.
+template <class D, int Lo, int Hi, int K, bool Five, int R>
+void weightedRows(const uint8_t* const* s, uint8_t* const* d, int32_t width, const float* w, int32_t n) {
+  const int32_t N = K ? K : n;
+  int64_t x0 = 0;
+  for (; x0 + kColLanes <= width; x0 += kColLanes) {
+    vec::VF a[R], c[R];
+    for (int o = 0; o < R; ++o) a[o] = c[o] = simd::zero<vec::VF>();  // set again at taps 0 and 2
+#pragma GCC unroll 16
+    for (int32_t i = 0; i < N + R - 1; ++i) {
+      const vec::VF v = column16(s[i] + x0 * 2);
+#pragma GCC unroll 8
+      for (int o = 0; o < R; ++o) {
+        const int32_t j = i - o;
+        if (j < 0 || j >= N) continue;
+        const vec::VF t = v * simd::splat<vec::VF>(w[j]);
+        if (Five && (j == 2 || j == 3)) c[o] = j == 2 ? t : c[o] + t;
+        else if (Five && j == 4) a[o] = t + a[o];
+        else a[o] = j == 0 ? t : a[o] + t;
+      }
+    }
+    for (int o = 0; o < R; ++o) {
+      const vec::VF q = Five ? c[o] + a[o] : a[o];
+      simd::storeNarrowSat<D>(reinterpret_cast<D*>(d[o] + x0 * sizeof(D)),
+                              simd::Pack<vec::V32, 1>{{vec::roundClamp16s(q)}});
+    }
+  }
+  for (int o = 0; o < R; ++o)
+    for (int64_t x = x0; x < width; ++x) {
+      auto t = [&](int32_t j) { return w[j] * static_cast<float>(ld<Wyq16s>(s[o + j] + x * 2)); };
+      float q;
+      if (Five) {
+        q = (t(2) + t(3)) + (t(4) + (t(0) + t(1)));
+      } else {
+        q = t(0);
+        for (int32_t j = 1; j < N; ++j) q = q + t(j);
+      }
+      st<D>(d[o] + x * sizeof(D), static_cast<D>(sat(roundClamp16s(q), Lo, Hi)));
+    }
+}
+
+// Output rows y .. y + R - 1 (none the first row of the call) of the 3-tap pass with k0 == k2:
+// w1 x1 + w2 (x0 + x2), the integer sum exact. Each source row is widened once.
+template <class D, int Lo, int Hi, int R>
+void symmetric3Rows(const uint8_t* const* s, uint8_t* const* d, int32_t width, const float* w) {
+  int64_t x0 = 0;
+  const vec::VF w1 = simd::splat<vec::VF>(w[1]), w2 = simd::splat<vec::VF>(w[2]);
+  for (; x0 + kColLanes <= width; x0 += kColLanes) {
+    vec::V32 x[R + 2];
+    for (int i = 0; i < R + 2; ++i) x[i] = simd::loadWiden<vec::V32, int16_t>(s[i] + x0 * 2);
+    for (int o = 0; o < R; ++o) {
+      const vec::VF q = simd::toFloat(x[o + 1]) * w1 + simd::toFloat(x[o] + x[o + 2]) * w2;
+      simd::storeNarrowSat<D>(reinterpret_cast<D*>(d[o] + x0 * sizeof(D)),
+                              simd::Pack<vec::V32, 1>{{vec::roundClamp16s(q)}});
+    }
+  }
+  for (int o = 0; o < R; ++o)
+    for (int64_t x = x0; x < width; ++x) {
+      const float q = w[1] * static_cast<float>(ld<Wyq16s>(s[o + 1] + x * 2)) +
+                      w[2] * static_cast<float>(ld<Wyq16s>(s[o] + x * 2) + ld<Wyq16s>(s[o + 2] + x * 2));
+      st<D>(d[o] + x * sizeof(D), static_cast<D>(sat(roundClamp16s(q), Lo, Hi)));
+    }
+}
+
+// The weighted pass of kColRows output rows at a time, then the rest as one smaller block. n <= 64 (K = 0).
+// Sym3 (K = 3, k0 == k2): the first row of the call in tap order, the others in the symmetric form.
+template <class D, int Lo, int Hi, int K, bool Five, bool Sym3 = false>
+void weightedBlocks(const Wyq16s* const* pp, D* pDst, int32_t dstStep, int32_t width, int32_t height,
+                    const float* w, int32_t n) {
+  constexpr int R = kColRows;
+  const int32_t N = K ? K : n;
+  const uint8_t* s[(K ? K : 64) + R - 1];
+  uint8_t* d[R];
+  // The row addresses are read before a block's stores: the stores may alias anything, the pointer list
+  // included.
+  auto rows = [&](auto r, int32_t y) {
+    constexpr int kR = decltype(r)::value;
+    for (int32_t i = 0; i < N + kR - 1; ++i) s[i] = bytes(pp[y + i]);
+    for (int o = 0; o < kR; ++o) d[o] = dstRow(pDst, dstStep, y + o);
+    if (Sym3 && y > 0) symmetric3Rows<D, Lo, Hi, kR>(s, d, width, w);
+    else weightedRows<D, Lo, Hi, K, Five, kR>(s, d, width, w, n);
+  };
+  int32_t y = 0;
+  if (Sym3 && height > 0) rows(std::integral_constant<int, 1>{}, y++);
+  for (; y + R <= height; y += R) rows(std::integral_constant<int, R>{}, y);
+  // The last one to three rows as one block too (the Gaussian's calls of k rows leave such remainders).
+  if (height - y == 3) rows(std::integral_constant<int, 3>{}, y);
+  else if (height - y == 2) rows(std::integral_constant<int, 2>{}, y);
+  else if (height - y == 1) rows(std::integral_constant<int, 1>{}, y);
+}
+
 // K = 3, 5 or 0 (any size). The row addresses and weights are kept in locals: the stores may alias
 // anything, the pointer list included.
 template <class D, int Lo, int Hi, int K>
@@ -33,73 +137,19 @@ StatusCode weighted(const Wyq16s* const* pp, D* pDst, int32_t dstStep, int32_t w
                     const Wyq16s* k, int32_t n, int32_t divisor) {
   const float r = recip(divisor);
   auto out = [](uint8_t* d, int64_t x, float s) { st<D>(d + x * sizeof(D), static_cast<D>(sat(roundClamp16s(s), Lo, Hi))); };
-  auto x16 = [](const uint8_t* row, int64_t x) { return static_cast<float>(ld<Wyq16s>(row + x * 2)); };
   // Elements x .. x + kStep - 1 of a source row as floats (exact), in the vector bodies' lane order.
   auto vfl = [](const uint8_t* row, int64_t x) { return vec::toFloat(vec::widen(vec::load16(row + x * 2))); };
-  if (K == 3 || K == 5) {
-    float w[5];
-    for (int j = 0; j < K; ++j) w[j] = static_cast<float>(k[j]) * r;
-    vec::VF vw[5];
-    for (int j = 0; j < K; ++j) vw[j] = simd::splat<vec::VF>(w[j]);
-    const bool sym3 = K == 3 && k[0] == k[2];
-    for (int32_t y = 0; y < height; ++y) {
-      uint8_t* d = dstRow(pDst, dstStep, y);
-      const uint8_t* s[5];
-      for (int j = 0; j < K; ++j) s[j] = bytes(pp[y + j]);
-      int64_t x0 = 0;
-      if (K == 3 && sym3 && y > 0) {
-        for (; x0 + vec::kStep <= width; x0 += vec::kStep) {
-          const vec::Wide e = vec::widen(vec::load16(s[0] + x0 * 2)) + vec::widen(vec::load16(s[2] + x0 * 2));
-          vec::storeSat<D>(d + x0 * sizeof(D), vec::roundClamp16s(vfl(s[1], x0) * vw[1] + vec::toFloat(e) * vw[2]));
-        }
-      } else if (K == 3) {
-        for (; x0 + vec::kStep <= width; x0 += vec::kStep)
-          vec::storeSat<D>(d + x0 * sizeof(D), vec::roundClamp16s((vfl(s[0], x0) * vw[0] + vfl(s[1], x0) * vw[1]) +
-                                                                 vfl(s[2], x0) * vw[2]));
-      } else {
-        for (; x0 + vec::kStep <= width; x0 += vec::kStep) {
-          const vec::WideF t0 = vfl(s[0], x0) * vw[0], t1 = vfl(s[1], x0) * vw[1], t2 = vfl(s[2], x0) * vw[2],
-                           t3 = vfl(s[3], x0) * vw[3], t4 = vfl(s[4], x0) * vw[4];
-          vec::storeSat<D>(d + x0 * sizeof(D), vec::roundClamp16s((t2 + t3) + (t4 + (t0 + t1))));
-        }
-      }
-      if (K == 3 && sym3 && y > 0) {
-        for (int64_t x = x0; x < width; ++x)
-          out(d, x, w[1] * x16(s[1], x) +
-                        w[2] * static_cast<float>(ld<Wyq16s>(s[0] + x * 2) + ld<Wyq16s>(s[2] + x * 2)));
-      } else if (K == 3) {
-        for (int64_t x = x0; x < width; ++x)
-          out(d, x, (w[0] * x16(s[0], x) + w[1] * x16(s[1], x)) + w[2] * x16(s[2], x));
-      } else {
-        for (int64_t x = x0; x < width; ++x) {
-          const float t0 = w[0] * x16(s[0], x), t1 = w[1] * x16(s[1], x), t2 = w[2] * x16(s[2], x),
-                      t3 = w[3] * x16(s[3], x), t4 = w[4] * x16(s[4], x);
-          out(d, x, (t2 + t3) + (t4 + (t0 + t1)));
-        }
-      }
-    }
-    return StatusOk;
-  }
-  if (n == 7) {  // a common size, with its taps unrolled
-    float w[7];
-    vec::VF vw[7];
-    for (int j = 0; j < 7; ++j) w[j] = static_cast<float>(k[j]) * r, vw[j] = simd::splat<vec::VF>(w[j]);
-    for (int32_t y = 0; y < height; ++y) {
-      uint8_t* d = dstRow(pDst, dstStep, y);
-      const uint8_t* s[7];
-      for (int j = 0; j < 7; ++j) s[j] = bytes(pp[y + j]);
-      int64_t x0 = 0;
-      for (; x0 + vec::kStep <= width; x0 += vec::kStep) {
-        vec::WideF q = vfl(s[0], x0) * vw[0];
-        for (int j = 1; j < 7; ++j) q = q + vfl(s[j], x0) * vw[j];
-        vec::storeSat<D>(d + x0 * sizeof(D), vec::roundClamp16s(q));
-      }
-      for (int64_t x = x0; x < width; ++x) {
-        float q = w[0] * x16(s[0], x);
-        for (int j = 1; j < 7; ++j) q = q + w[j] * x16(s[j], x);
-        out(d, x, q);
-      }
-    }
+  // The sizes up to 64 with their weights held: kColRows rows at a time, the common sizes unrolled.
+  if (K || n <= 64) {
+    float w[64];
+    for (int32_t j = 0; j < n; ++j) w[j] = static_cast<float>(k[j]) * r;
+    if (K == 3 && k[0] == k[2]) weightedBlocks<D, Lo, Hi, 3, false, true>(pp, pDst, dstStep, width, height, w, 3);
+    else if (K == 3) weightedBlocks<D, Lo, Hi, 3, false>(pp, pDst, dstStep, width, height, w, 3);
+    else if (K == 5) weightedBlocks<D, Lo, Hi, 5, true>(pp, pDst, dstStep, width, height, w, 5);
+    else if (n == 7) weightedBlocks<D, Lo, Hi, 7, false>(pp, pDst, dstStep, width, height, w, 7);
+    else if (n == 9) weightedBlocks<D, Lo, Hi, 9, false>(pp, pDst, dstStep, width, height, w, 9);
+    else if (n == 11) weightedBlocks<D, Lo, Hi, 11, false>(pp, pDst, dstStep, width, height, w, 11);
+    else weightedBlocks<D, Lo, Hi, 0, false>(pp, pDst, dstStep, width, height, w, n);
     return StatusOk;
   }
   for (int32_t y = 0; y < height; ++y) {
@@ -151,17 +201,18 @@ void exactRows(const vec::PairSum<257>& ps, const Wyq16s* const* pp, Wyq8u* pDst
 // within [-bound, bound] with bound * sum |k_j| < 2^24. Every term k_j x_j 2^-s and every partial sum is
 // then an integer multiple of 2^-s below 2^24 of them in magnitude, held exactly in single precision: the
 // weighted pass's value is T 2^-s for the integer T = sum_j k_j x_j in any order or grouping, and its
-// rounding and saturation that of T 2^-s. T comes from PairSum (a mirrored sum is at most 2 bound <=
-// 32766), its scaling is exact in single precision, and the vector conversion rounds ties to even.
+// rounding and saturation that of T 2^-s. T comes from PairSum (mirrored pairs added first only where
+// their sum, at most 2 bound, fits int16; any int16 source is within bound 32768), its scaling is exact
+// in single precision, and the vector conversion rounds ties to even.
 bool exact8u(const Wyq16s* const* pp, Wyq8u* pDst, int32_t dstStep, int32_t width, int32_t height,
              const Wyq16s* k, int32_t n, int32_t divisor, int32_t bound) {
-  if (divisor <= 0 || (divisor & (divisor - 1)) != 0 || bound < 0 || bound > 16383 || n > 257) return false;
+  if (divisor <= 0 || (divisor & (divisor - 1)) != 0 || bound < 0 || bound > 32768 || n > 257) return false;
   int64_t sumAbs = 0;
   for (int32_t j = 0; j < n; ++j) sumAbs += k[j] < 0 ? -int64_t{k[j]} : int64_t{k[j]};
   if (sumAbs * bound >= (int64_t{1} << 24)) return false;
   const int32_t shift = __builtin_ctz(static_cast<uint32_t>(divisor));
   vec::PairSum<257> ps;
-  ps.init(k, n);
+  ps.init(k, n, bound <= 16383);
   auto run = [&](auto K) {
     constexpr int kK = decltype(K)::value;
     if (ps.sym) exactRows<kK, true>(ps, pp, pDst, dstStep, width, height, k, n, shift);
@@ -212,12 +263,62 @@ WYQ_SIMD_INLINE vec::WideF floats(const S& s) {
   }
 }
 
-// The 16u column pass, kStep outputs at a time: every product (below 2^32) and every partial sum of fewer
-// than 2^21 of them is exact in double precision, so the sum is S exactly and its conversion fl(S).
+// The exact uint32 products x * k of uint16 lanes (k the same in every lane), in the in-half order.
+template <class V>
+WYQ_SIMD_INLINE vec::Wide mulWideU(V x, V k) {
+  const auto a = simd::nat(x), b = simd::nat(k);
+  if constexpr (sizeof(V) == 32) {
+    const __m256i l = _mm256_mullo_epi16(a, b), h = _mm256_mulhi_epu16(a, b);
+    return {simd::fromNat<vec::V32>(_mm256_unpacklo_epi16(l, h)), simd::fromNat<vec::V32>(_mm256_unpackhi_epi16(l, h))};
+  } else {
+    const __m128i l = _mm_mullo_epi16(a, b), h = _mm_mulhi_epu16(a, b);
+    return {simd::fromNat<vec::V32>(_mm_unpacklo_epi16(l, h)), simd::fromNat<vec::V32>(_mm_unpackhi_epi16(l, h))};
+  }
+}
+// a + b of uint32 lanes, modulo 2^32 (the sums below reach 2^32 - 1; the signed lanes' addition would
+// overflow).
+template <class V>
+WYQ_SIMD_INLINE V addU32(V a, V b) {
+  if constexpr (sizeof(V) == 32) return simd::fromNat<V>(_mm256_add_epi32(simd::nat(a), simd::nat(b)));
+  else return simd::fromNat<V>(_mm_add_epi32(simd::nat(a), simd::nat(b)));
+}
+// fl(S) of uint32 lanes S = h 2^16 + l: h and l are below 2^16, so h, h 2^16 and l are exact in single
+// precision and the one rounding of their sum is that of S.
+template <class V>
+WYQ_SIMD_INLINE vec::VF floatU32(V s) {
+  const auto v = simd::nat(s);
+  V h, l;
+  if constexpr (sizeof(V) == 32) {
+    h = simd::fromNat<V>(_mm256_srli_epi32(v, 16));
+    l = simd::fromNat<V>(_mm256_and_si256(v, _mm256_set1_epi32(0xFFFF)));
+  } else {
+    h = simd::fromNat<V>(_mm_srli_epi32(v, 16));
+    l = simd::fromNat<V>(_mm_and_si128(v, _mm_set1_epi32(0xFFFF)));
+  }
+  return simd::toFloat(h) * simd::splat<vec::VF>(65536.0f) + simd::toFloat(l);
+}
+
+// The 16u column pass, kStep outputs at a time. With sum k_j <= 65537 every S = sum k_j x_j is below 2^32
+// and is summed exactly in uint32 lanes; otherwise every product (below 2^32) and every partial sum of
+// fewer than 2^21 of them is exact in double precision. Either way the sum is S and its conversion fl(S).
+// exact32: n <= 64 and sum k_j <= 65537.
 void unsigned16Vec(const Wyq16u* const* pp, uint8_t* d, int64_t& x0, int32_t width, int32_t y, const Wyq16u* k,
-                   int32_t n, float r) {
+                   int32_t n, float r, bool exact32) {
   typedef simd::Vec<double, vec::kW> VD;
   const vec::VF vr = simd::splat<vec::VF>(r);
+  if (exact32) {
+    const uint8_t* s[64];
+    for (int32_t j = 0; j < n; ++j) s[j] = bytes(pp[y + j]);
+    for (; x0 + vec::kStep <= width; x0 += vec::kStep) {
+      vec::Wide S = mulWideU(vec::load16(s[0] + x0 * 2), simd::splat<vec::V16>(static_cast<int16_t>(k[0])));
+      for (int32_t j = 1; j < n; ++j) {
+        const vec::Wide p = mulWideU(vec::load16(s[j] + x0 * 2), simd::splat<vec::V16>(static_cast<int16_t>(k[j])));
+        S = vec::Wide{addU32(S.lo, p.lo), addU32(S.hi, p.hi)};
+      }
+      vec::storeU16(d + x0 * 2, vec::truncClamp16u(vec::WideF{floatU32(S.lo), floatU32(S.hi)} * vr));
+    }
+    return;
+  }
   for (; x0 + vec::kStep <= width; x0 += vec::kStep) {
     Doubles S{};
     for (int32_t j = 0; j < n; ++j) {
@@ -232,6 +333,9 @@ void unsigned16Vec(const Wyq16u* const* pp, uint8_t* d, int64_t& x0, int32_t wid
 StatusCode unsigned16(const Wyq16u* const* pp, Wyq16u* pDst, int32_t dstStep, int32_t width, int32_t height,
                       const Wyq16u* k, int32_t n, int32_t divisor) {
   const float r = recip(divisor);
+  uint64_t sum = 0;
+  for (int32_t j = 0; j < n && sum <= 65537; ++j) sum += k[j];
+  const bool exact32 = n <= 64 && sum <= 65537;
   auto out = [r](uint8_t* d, int64_t x, float S) {
     st<Wyq16u>(d + x * 2, static_cast<Wyq16u>(truncClamp16u(S * r)));
   };
@@ -245,7 +349,7 @@ StatusCode unsigned16(const Wyq16u* const* pp, Wyq16u* pDst, int32_t dstStep, in
       const uint8_t* s[7];
       for (int j = 0; j < n; ++j) s[j] = bytes(pp[y + j]);
       int64_t x0 = 0;
-      unsigned16Vec(pp, d, x0, width, y, k, n, r);
+      unsigned16Vec(pp, d, x0, width, y, k, n, r, exact32);
       for (int64_t x = x0; x < width; ++x) {
         double S = 0;
         for (int j = 0; j < n; ++j) S += kd[j] * ld<Wyq16u>(s[j] + x * 2);
@@ -257,7 +361,7 @@ StatusCode unsigned16(const Wyq16u* const* pp, Wyq16u* pDst, int32_t dstStep, in
   for (int32_t y = 0; y < height; ++y) {
     uint8_t* d = dstRow(pDst, dstStep, y);
     int64_t x0 = 0;
-    if (n < (1 << 20)) unsigned16Vec(pp, d, x0, width, y, k, n, r);
+    if (n < (1 << 20)) unsigned16Vec(pp, d, x0, width, y, k, n, r, exact32);
     for (int64_t x = x0; x < width; ++x) {
       uint64_t S = 0;
       for (int32_t j = 0; j < n; ++j) S += static_cast<uint64_t>(uint32_t{k[j]} * uint32_t{src(pp + y, j, x)});

@@ -87,26 +87,86 @@ void ownFilterColumnPipeline_32f_C1R_5x5(const Wyq32f* const* ppSrc, Wyq32f* pDs
   }
 }
 
+namespace {
+
+// Output rows y .. y + R - 1 over the grouped columns: a source row's vector is loaded once and goes
+// into every output row of the block whose window holds it, output row o taking source row i as its term
+// j = i - o in tap order, so each output is the one-row value. The taps are held in registers (the
+// stores may alias the caller's taps, which would otherwise be reloaded and broadcast at every step).
+// N = K, or n when K is 0.
+template <int K, int R>
+void tapRow(const uint8_t* const* s, uint8_t* const* d, int64_t grouped, const VF* k, int32_t n) {
+  const int32_t N = K ? K : n;
+  for (int64_t x0 = 0; x0 < grouped; x0 += kL) {
+    VF a[R];
+    for (int o = 0; o < R; ++o) a[o] = simd::zero<VF>();  // every output sets it at its tap 0
+#pragma GCC unroll 16
+    for (int32_t i = 0; i < N + R - 1; ++i) {
+      const VF v = vr(s[i], x0);
+#pragma GCC unroll 8
+      for (int o = 0; o < R; ++o) {
+        const int32_t j = i - o;
+        if (j < 0 || j >= N) continue;
+        a[o] = j == 0 ? v * k[0] : a[o] + v * k[j];
+      }
+    }
+    for (int o = 0; o < R; ++o) simd::store(d[o] + x0 * 4, a[o]);
+  }
+}
+
+// The columns after the groups: the even and the odd taps apart from +0, then the last tap of an odd size.
+inline void evenOddTail(const uint8_t* const* s, uint8_t* d, int64_t from, int32_t width, const float* k, int32_t n) {
+  for (int64_t x = from; x < width; ++x) {
+    float even = 0.0f, odd = 0.0f;
+    for (int32_t m = 0; m < n / 2; ++m) {
+      even = even + ld<float>(s[2 * m] + x * 4) * k[2 * m];
+      odd = odd + ld<float>(s[2 * m + 1] + x * 4) * k[2 * m + 1];
+    }
+    float q = even + odd;
+    if (n & 1) q = q + ld<float>(s[n - 1] + x * 4) * k[n - 1];
+    st<float>(d + x * 4, q);
+  }
+}
+
+// kColRows output rows at a time, then the last ones singly. n <= 64.
+constexpr int kColRows = 4;
+template <int K>
+void tapRows(const Wyq32f* const* ppSrc, Wyq32f* pDst, int32_t dstStep, int32_t width, int32_t height,
+             const Wyq32f* taps, int32_t n) {
+  constexpr int R = kColRows;
+  const int64_t grouped = static_cast<int64_t>(width) / 8 * 8;
+  VF k[64];
+  float kf[64];
+  for (int32_t j = 0; j < n; ++j) k[j] = simd::splat<VF>(taps[j]), kf[j] = taps[j];
+  const uint8_t* s[64 + R - 1];
+  uint8_t* d[R];
+  // The row addresses are read before a block's stores: the stores may alias anything, the pointer list
+  // included.
+  auto rows = [&](auto r, int32_t y) {
+    constexpr int kR = decltype(r)::value;
+    for (int32_t i = 0; i < n + kR - 1; ++i) s[i] = bytes(ppSrc[y + i]);
+    for (int o = 0; o < kR; ++o) d[o] = dstRow(pDst, dstStep, y + o);
+    tapRow<K, kR>(s, d, grouped, k, n);
+    for (int o = 0; o < kR; ++o) evenOddTail(s + o, d[o], grouped, width, kf, n);
+  };
+  int32_t y = 0;
+  for (; y + R <= height; y += R) rows(std::integral_constant<int, R>{}, y);
+  // The last rows singly: a block of three ran at 0.97 of that in the SSE4.2 build at 11 taps.
+  for (; y < height; ++y) rows(std::integral_constant<int, 1>{}, y);
+}
+
+}  // namespace
+
 void ownFilterColumnPipeline_32f_C1R_X(const Wyq32f* const* ppSrc, Wyq32f* pDst, int32_t dstStep, int32_t width,
                                        int32_t height, const Wyq32f* k, int32_t n) {
-  const int64_t grouped = static_cast<int64_t>(width) / 8 * 8;
-  if (n == 7) {  // a common size, with its taps unrolled
-    const float k0 = k[0], k1 = k[1], k2 = k[2], k3 = k[3], k4 = k[4], k5 = k[5], k6 = k[6];
-    for (int32_t y = 0; y < height; ++y) {
-      const uint8_t* s[7];
-      for (int j = 0; j < 7; ++j) s[j] = bytes(ppSrc[y + j]);
-      uint8_t* d = dstRow(pDst, dstStep, y);
-      auto v = [&](int j, int64_t x) { return ld<float>(s[j] + x * 4); };
-      for (int64_t x = 0; x < grouped; ++x)
-        st<float>(d + x * 4, (((((v(0, x) * k0 + v(1, x) * k1) + v(2, x) * k2) + v(3, x) * k3) + v(4, x) * k4) +
-                              v(5, x) * k5) + v(6, x) * k6);
-      for (int64_t x = grouped; x < width; ++x)
-        st<float>(d + x * 4, ((((0.0f + v(0, x) * k0) + v(2, x) * k2) + v(4, x) * k4) +
-                              (((0.0f + v(1, x) * k1) + v(3, x) * k3) + v(5, x) * k5)) +
-                                 v(6, x) * k6);
-    }
+  if (n <= 64) {  // the common sizes with their taps unrolled
+    if (n == 7) tapRows<7>(ppSrc, pDst, dstStep, width, height, k, 7);
+    else if (n == 9) tapRows<9>(ppSrc, pDst, dstStep, width, height, k, 9);
+    else if (n == 11) tapRows<11>(ppSrc, pDst, dstStep, width, height, k, 11);
+    else tapRows<0>(ppSrc, pDst, dstStep, width, height, k, n);
     return;
   }
+  const int64_t grouped = static_cast<int64_t>(width) / 8 * 8;
   for (int32_t y = 0; y < height; ++y) {
     const Wyq32f* const* p = ppSrc + y;
     uint8_t* d = dstRow(pDst, dstStep, y);

@@ -391,10 +391,10 @@ extern "C" StatusCode WYQ_FN(wyqiFilterColumnPipeline_16s8u_C1R)(const Wyq16s* c
   const StatusCode st = columnChecks(ppSrc, pDst, dstStep, roiSize, pKernel, kernelSize, pBuffer, 1, 1);
   if (st != StatusOk) return st;
   if (divisor == 0) return ErrBadArgument;
-  const int32_t step = dstStep, width = roiSize.width;
-  if (kernelSize == 3) return ownFilterColumnPipeline_16s8u_C1R_3x3(ppSrc, pDst, step, width, roiSize.height, pKernel, divisor, pBuffer);
-  if (kernelSize == 5) return ownFilterColumnPipeline_16s8u_C1R_5x5(ppSrc, pDst, step, width, roiSize.height, pKernel, divisor, pBuffer);
-  return ownFilterColumnPipeline_16s8u_C1R_X(ppSrc, pDst, step, width, roiSize.height, pKernel, kernelSize, divisor, pBuffer);
+  const int32_t width = roiSize.width;
+  // Every int16 source lies within 32768: where that makes the sums exact the pass runs in integers.
+  return ownFilterColumnPipeline_16s8u_C1R_Bounded(ppSrc, pDst, dstStep, width, roiSize.height, pKernel, kernelSize,
+                                                   divisor, 32768, pBuffer);
 }
 WYQ_CHECK_SIGNATURE(wyqiFilterColumnPipeline_16s8u_C1R);
 
@@ -403,10 +403,10 @@ extern "C" StatusCode WYQ_FN(wyqiFilterColumnPipeline_16s8u_C3R)(const Wyq16s* c
   const StatusCode st = columnChecks(ppSrc, pDst, dstStep, roiSize, pKernel, kernelSize, pBuffer, 3, 1);
   if (st != StatusOk) return st;
   if (divisor == 0) return ErrBadArgument;
-  const int32_t step = dstStep, width = roiSize.width * 3;
-  if (kernelSize == 3) return ownFilterColumnPipeline_16s8u_C1R_3x3(ppSrc, pDst, step, width, roiSize.height, pKernel, divisor, pBuffer);
-  if (kernelSize == 5) return ownFilterColumnPipeline_16s8u_C1R_5x5(ppSrc, pDst, step, width, roiSize.height, pKernel, divisor, pBuffer);
-  return ownFilterColumnPipeline_16s8u_C1R_X(ppSrc, pDst, step, width, roiSize.height, pKernel, kernelSize, divisor, pBuffer);
+  const int32_t width = roiSize.width * 3;
+  // Every int16 source lies within 32768: where that makes the sums exact the pass runs in integers.
+  return ownFilterColumnPipeline_16s8u_C1R_Bounded(ppSrc, pDst, dstStep, width, roiSize.height, pKernel, kernelSize,
+                                                   divisor, 32768, pBuffer);
 }
 WYQ_CHECK_SIGNATURE(wyqiFilterColumnPipeline_16s8u_C3R);
 

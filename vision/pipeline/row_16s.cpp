@@ -132,12 +132,15 @@ struct Three {
 };
 
 // Vector bodies of the inner outputs, each lane in its scalar order.
-// The any-size pass on the integer path (rows of 17 inner outputs or more): its blocks of eight, kStep
-// outputs at a time, the block outputs past the last whole step one by one, then the outputs after the
-// blocks. Pairs of products fit int32 (no tap -32768), so a four-tap sum is two exact int32 pairs.
+// The any-size pass on the integer path (rows of 17 inner outputs or more): its blocks of eight and the
+// outputs after them, kStep outputs at a time. Pairs of products fit int32 (no tap -32768), so a four-tap
+// sum is two exact int32 pairs.
+// small: every group of four taps has sum |k_j| <= 65535, so its sum is below 2^31 in magnitude and exact in
+// int32 lanes (two multiply-adds of tap pairs, each exact without a tap -32768), converted once.
 template <int K>
 struct AnyInner {
   Any<K> op;
+  bool small;
   int64_t operator()(const uint8_t* row, uint8_t* d, int64_t m) const {
     using namespace vec;
     if (!op.integer || m < 17) return 0;
@@ -146,40 +149,94 @@ struct AnyInner {
     const int64_t nb = 8 * ((m - 8) / 8);
     const VF r = simd::splat<VF>(op.t.r);
     auto term = [&](const uint8_t* p, int32_t j) { return mulWide(load16(p + j * 2), simd::splat<V16>(k[j])); };
-    int64_t e = 0;
-    for (; e + kStep <= nb; e += kStep) {
+    auto pair = [&](int32_t j) {
+      return simd::as<V16>(simd::splat<V32>(static_cast<int32_t>(static_cast<uint16_t>(k[j]) |
+                                                                  static_cast<uint32_t>(static_cast<uint16_t>(k[j + 1])) << 16)));
+    };
+    auto four = [&](const uint8_t* p, int32_t j) {
+      if (!small) return sumToFloat(term(p, j) + term(p, j + 1), term(p, j + 2) + term(p, j + 3));
+      const V16 a = load16(p + j * 2), b = load16(p + j * 2 + 2), c = load16(p + j * 2 + 4), e = load16(p + j * 2 + 6);
+      const V16 w0 = pair(j), w1 = pair(j + 2);
+      const V32 lo = simd::mulAddPairs(simd::interleaveLo(a, b), w0) + simd::mulAddPairs(simd::interleaveLo(c, e), w1);
+      const V32 hi = simd::mulAddPairs(simd::interleaveHi(a, b), w0) + simd::mulAddPairs(simd::interleaveHi(c, e), w1);
+      return WideF{simd::toFloat(lo), simd::toFloat(hi)};
+    };
+    auto block = [&](int64_t e) {
       const uint8_t* p = row + e * 2;
       WideF acc{simd::zero<VF>(), simd::zero<VF>()};
       int32_t j = 0;
-      for (; j + 4 <= n; j += 4) acc = acc + sumToFloat(term(p, j) + term(p, j + 1), term(p, j + 2) + term(p, j + 3));
+      for (; j + 4 <= n; j += 4) acc = acc + four(p, j);
       for (; j < n; ++j) acc = acc + toFloat(term(p, j));
       storeSat<Wyq16s>(d + e * 2, roundClamp16s(acc * r));
-    }
-    for (; e < nb; ++e) st<Wyq16s>(d + e * 2, op(row + e * 2, Place{true, e, m}, 0));
-    for (; e + kStep <= m; e += kStep) {
+    };
+    auto after = [&](int64_t e) {
       const uint8_t* p = row + e * 2;
       WideF acc{simd::zero<VF>(), simd::zero<VF>()};
       for (int32_t j = 0; j < n; ++j) acc = acc + toFloat(term(p, j));
       storeSat<Wyq16s>(d + e * 2, roundClamp16s(acc * r));
+    };
+    // The 8 .. 15 outputs after the blocks first, in steps of whole registers ending at m (m >= 17 >=
+    // kStep): a step reaching back into the blocks writes outputs the blocks then write again with their
+    // own values. Then the blocks, their last step overlapping the one before it (outputs depend on their
+    // windows only).
+    int64_t e = nb;
+    for (; e + kStep <= m; e += kStep) after(e);
+    if (e < m) after(m - kStep);
+    if (nb < kStep) {
+      for (e = 0; e < nb; ++e) st<Wyq16s>(d + e * 2, op(row + e * 2, Place{true, e, m}, 0));
+      return m;
     }
-    return e;
+    for (e = 0; e + kStep <= nb; e += kStep) block(e);
+    if (e < nb) block(nb - kStep);
+    return m;
   }
 };
 
 // The three-channel pass: the block pixels (the first 4 ((count - 1) / 4)), kStep elements at a time.
 template <int K>
 struct ThreeInner {
+  // Kernels of up to kChunkTaps taps convert chunks of kChunk elements first; in the 16-byte builds only
+  // up to 7 taps (11 ran at 0.92 of the converting loads there, its held taps filling the registers).
+  static constexpr int64_t kChunk = 512, kChunkTaps = vec::kW == 32 ? 64 : 7;
   const Taps* t;
   int64_t operator()(const uint8_t* row, uint8_t* d, int64_t m) const {
     using namespace vec;
     const int32_t n = K ? K : t->n;
     const int64_t count = m / 3, mb = 3 * (4 * ((count - 1) / 4));
     int64_t e = 0;
-    for (; e + kStep <= mb; e += kStep) {
+    // One register of int32 lanes a step, each element widened in order by its load.
+    constexpr int64_t L = kW / 4;
+    if (mb < L) return e;
+    const Taps* taps = t;
+    const auto f = heldTaps<VF>([taps](int32_t j) { return taps->fj(j); }, n);
+    auto at = [](const uint8_t* p) { return simd::toFloat(simd::loadWiden<V32, int16_t>(p)); };
+    auto store = [&](int64_t e, VF T) {
+      simd::storeNarrowSat<Wyq16s>(reinterpret_cast<Wyq16s*>(d + e * 2), simd::Pack<V32, 1>{{roundClamp16s(T)}});
+    };
+    if (n > kChunkTaps) {
+      for (; e + L <= mb; e += L) {
+        const uint8_t* p = row + e * 2;
+        VF T = at(p) * f[0];
+        for (int32_t j = 1; j < n; ++j) T = T + at(p + j * 6) * f[j];
+        store(e, T);
+      }
+      return e;
+    }
+    // Chunks of the row converted to floats once (exact), each element then read by every tap: the
+    // conversion is not repeated n times.
+    alignas(64) float x[kChunk + 3 * (kChunkTaps - 1) + 8];
+    for (; e + L <= mb;) {
+      const int64_t len = (mb - e) / L * L < kChunk ? (mb - e) / L * L : kChunk, span = len + 3 * (n - 1);
       const uint8_t* p = row + e * 2;
-      WideF T = toFloat(widen(load16(p))) * simd::splat<VF>(t->fj(0));
-      for (int32_t j = 1; j < n; ++j) T = T + toFloat(widen(load16(p + j * 6))) * simd::splat<VF>(t->fj(j));
-      storeSat<Wyq16s>(d + e * 2, roundClamp16s(T));
+      int64_t i = 0;
+      for (; i + L <= span; i += L) simd::store(x + i, at(p + i * 2));
+      for (; i < span; ++i) x[i] = static_cast<float>(ld<Wyq16s>(p + i * 2));
+      for (int64_t c = 0; c < len; c += L) {
+        VF T = simd::load<VF>(x + c) * f[0];
+        for (int32_t j = 1; j < n; ++j) T = T + simd::load<VF>(x + c + 3 * j) * f[j];
+        store(e + c, T);
+      }
+      e += len;
     }
     return e;
   }
@@ -218,17 +275,27 @@ StatusCode ownFilterRowBorderPipeline_16s_C1R(const Wyq16s* pSrc, int32_t srcSte
     return fixedC1<3>(pSrc, step, ppDst, pBuffer, width, height, pKernel, xAnchor, border, borderValue, divisor);
   if (kernelSize == 5)
     return fixedC1<5>(pSrc, step, ppDst, pBuffer, width, height, pKernel, xAnchor, border, borderValue, divisor);
-  bool integer = true;
+  bool integer = true, small = true;
   for (int32_t j = 0; j < kernelSize; ++j) integer = integer && pKernel[j] != -32768;
+  for (int32_t j = 0; j + 4 <= kernelSize; j += 4) {
+    int32_t g = 0;
+    for (int m = 0; m < 4; ++m) g += pKernel[j + m] < 0 ? -pKernel[j + m] : pKernel[j + m];
+    small = small && g <= 65535;
+  }
   const Wyq16s v = static_cast<Wyq16s>(borderValue);
   if (kernelSize == 7) {  // a common size, with its taps unrolled
     const Any<7> op{taps(pKernel, 7, divisor), integer};
     return rowPass<Wyq16s, Wyq16s, 1>(pSrc, step, ppDst, pBuffer, width, height, 7, xAnchor, border, &v, op,
-                                      AnyInner<7>{op});
+                                      AnyInner<7>{op, small});
+  }
+  if (kernelSize == 11) {  // the Gaussian's common size
+    const Any<11> op{taps(pKernel, 11, divisor), integer};
+    return rowPass<Wyq16s, Wyq16s, 1>(pSrc, step, ppDst, pBuffer, width, height, 11, xAnchor, border, &v, op,
+                                      AnyInner<11>{op, small});
   }
   const Any<0> op{taps(pKernel, kernelSize, divisor), integer};
   return rowPass<Wyq16s, Wyq16s, 1>(pSrc, step, ppDst, pBuffer, width, height, kernelSize, xAnchor, border, &v, op,
-                                    AnyInner<0>{op});
+                                    AnyInner<0>{op, small});
 }
 
 StatusCode ownFilterRowBorderPipeline_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* const* ppDst, int32_t width,
@@ -242,9 +309,12 @@ StatusCode ownFilterRowBorderPipeline_16s_C3R(const Wyq16s* pSrc, int32_t srcSte
   if (kernelSize == 5)
     return rowPass<Wyq16s, Wyq16s, 3>(pSrc, srcStep >> 1, ppDst, pBuffer, width, height, 5, xAnchor, border,
                                       pBorderValue, Three<5>{t}, ThreeInner<5>{&t});
-  if (kernelSize == 7)  // a common size, with its taps unrolled
+  if (kernelSize == 7)  // common sizes, with their taps unrolled
     return rowPass<Wyq16s, Wyq16s, 3>(pSrc, srcStep >> 1, ppDst, pBuffer, width, height, 7, xAnchor, border,
                                       pBorderValue, Three<7>{t}, ThreeInner<7>{&t});
+  if (kernelSize == 11)
+    return rowPass<Wyq16s, Wyq16s, 3>(pSrc, srcStep >> 1, ppDst, pBuffer, width, height, 11, xAnchor, border,
+                                      pBorderValue, Three<11>{t}, ThreeInner<11>{&t});
   return rowPass<Wyq16s, Wyq16s, 3>(pSrc, srcStep >> 1, ppDst, pBuffer, width, height, kernelSize, xAnchor, border,
                                     pBorderValue, Three<0>{t}, ThreeInner<0>{&t});
 }

@@ -56,11 +56,16 @@ struct Inner {
     constexpr int B = Ch == 1 ? 8 : 4;
     const int32_t n = K ? K : op.n;
     const VF r = simd::splat<VF>(op.r);
-    auto prod = [&](const uint8_t* p, int32_t j) {
-      return toFloat(widenU(load16(p + static_cast<int64_t>(j) * Ch * 2))) * simd::splat<VF>(static_cast<float>(op.k[j]));
-    };
     int64_t e = 0;
-    for (; e + kStep <= m; e += kStep) {
+    if (m < kStep) return e;
+    const Wyq16u* taps = op.k;
+    const auto k = heldTaps<VF>([taps](int32_t j) { return static_cast<float>(taps[j]); }, n);
+    auto prod = [&](const uint8_t* p, int32_t j) {
+      return toFloat(widenU(load16(p + static_cast<int64_t>(j) * Ch * 2))) * k[j];
+    };
+    // Every output has the same form: the last step overlaps the one before it.
+    for (int64_t next = 0; next < m; next = e + kStep) {
+      e = next + kStep <= m ? next : m - kStep;
       const uint8_t* p = row + e * 2;
       WideF S;
       int32_t j = 0;
@@ -83,7 +88,7 @@ struct Inner {
       for (; j < n; ++j) S = S + prod(p, j);
       storeU16(d + e * 2, truncClamp16u(S * r));
     }
-    return e;
+    return m;
   }
 };
 

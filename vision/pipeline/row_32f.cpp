@@ -17,6 +17,7 @@
 //     the last tap of an odd size. The split depends on the anchor and the width only.
 #include "vision/pipeline/pipeline.h"
 #include "simd/simd.h"
+#include "vision/pipeline/vec.h"
 
 WYQ_NS_BEGIN
 namespace pipeline {
@@ -149,12 +150,16 @@ inline int64_t part(int64_t e, int64_t hi, const uint8_t* row, uint8_t* d, int64
   }
   return hi;
 }
+// The taps held in registers for a call of a vector body.
+inline auto heldOf(const float* k, int32_t n) {
+  return vec::heldTaps<VF>([k](int32_t j) { return k[j]; }, n);
+}
 // The tap-order sum k0 x0 + k1 x1 + ... of n taps Ch elements apart.
-template <int Ch, int K>
-WYQ_SIMD_INLINE VF tapOrder(const uint8_t* p, const float* k, int32_t n) {
+template <int Ch, int K, class Taps>
+WYQ_SIMD_INLINE VF tapOrder(const uint8_t* p, const Taps& k, int32_t n) {
   const int32_t taps = K ? K : n;
-  VF s = simd::splat<VF>(k[0]) * vx(p, 0, Ch);
-  for (int32_t j = 1; j < taps; ++j) s = s + simd::splat<VF>(k[j]) * vx(p, j, Ch);
+  VF s = k[0] * vx(p, 0, Ch);
+  for (int32_t j = 1; j < taps; ++j) s = s + k[j] * vx(p, j, Ch);
   return s;
 }
 
@@ -172,8 +177,12 @@ struct OneChannelInner {
       }
       return e;
     }
-    for (; e + kL <= m; e += kL) simd::store(d + e * 4, tapOrder<1, K>(row + e * 4, k, op.n));
-    return e;
+    if (m < kL) return e;
+    const auto t = heldOf(k, K ? K : op.n);
+    // Every inner output has the same form: the last step overlaps the one before it.
+    for (; e + kL <= m; e += kL) simd::store(d + e * 4, tapOrder<1, K>(row + e * 4, t, op.n));
+    if (e < m) simd::store(d + (m - kL) * 4, tapOrder<1, K>(row + (m - kL) * 4, t, op.n));
+    return m;
   }
 };
 
@@ -198,30 +207,34 @@ struct ThreeChannel5Inner {
   const float* k;
   int64_t operator()(const uint8_t* row, uint8_t* d, int64_t m) const {
     int64_t e = 0;
-    for (; e + kL <= m; e += kL) simd::store(d + e * 4, tapOrder<3, 5>(row + e * 4, k, 5));
+    if (m < kL) return e;
+    const auto t = heldOf(k, 5);
+    for (; e + kL <= m; e += kL) simd::store(d + e * 4, tapOrder<3, 5>(row + e * 4, t, 5));
     return e;
   }
 };
 
+template <int K>  // 0: any size
 struct ThreeChannelAnyInner {
   ThreeChannelAny op;
   int64_t operator()(const uint8_t* row, uint8_t* d, int64_t m) const {
     const int64_t count = m / 3, h = op.head < count ? op.head : count, rest = count - h;
     const int64_t blocks = rest > 4 ? (rest - 1) / 4 : 0;
-    const float* k = op.k;
-    const int32_t n = op.n;
+    const int32_t n = K ? K : op.n;
+    if (m < kL) return 0;
+    const auto k = heldOf(op.k, n);
     auto evenOdd = [&](const uint8_t* p) {
       VF even = simd::zero<VF>(), odd = simd::zero<VF>();
       for (int32_t q = 0; q < n / 2; ++q) {
-        even = even + simd::splat<VF>(k[2 * q]) * vx(p, 2 * q, 3);
-        odd = odd + simd::splat<VF>(k[2 * q + 1]) * vx(p, 2 * q + 1, 3);
+        even = even + k[2 * q] * vx(p, 2 * q, 3);
+        odd = odd + k[2 * q + 1] * vx(p, 2 * q + 1, 3);
       }
       VF s = even + odd;
-      if (n & 1) s = s + simd::splat<VF>(k[n - 1]) * vx(p, n - 1, 3);
+      if (n & 1) s = s + k[n - 1] * vx(p, n - 1, 3);
       return s;
     };
     int64_t e = part<3>(0, 3 * h, row, d, count, op, evenOdd);
-    e = part<3>(e, 3 * (h + 4 * blocks), row, d, count, op, [&](const uint8_t* p) { return tapOrder<3, 0>(p, k, n); });
+    e = part<3>(e, 3 * (h + 4 * blocks), row, d, count, op, [&](const uint8_t* p) { return tapOrder<3, K>(p, k, n); });
     for (; e + kL <= m; e += kL) simd::store(d + e * 4, evenOdd(row + e * 4));
     return e;
   }
@@ -268,9 +281,12 @@ StatusCode ownFilterRowBorderPipeline_32f_C1R(const Wyq32f* pSrc, int32_t srcSte
     return rowPass<Wyq32f, Wyq32f, 1>(pSrc, step, ppDst, work, width, height, 5, xAnchor, border, &borderValue,
                                       OneChannel<5>{pKernel, 5, sym}, OneChannelInner<5>{{pKernel, 5, sym}});
   }
-  if (kernelSize == 7)  // a common size, with its taps unrolled
+  if (kernelSize == 7)  // common sizes, with their taps unrolled
     return rowPass<Wyq32f, Wyq32f, 1>(pSrc, step, ppDst, work, width, height, 7, xAnchor, border, &borderValue,
                                       OneChannel<7>{pKernel, 7, false}, OneChannelInner<7>{{pKernel, 7, false}});
+  if (kernelSize == 11)
+    return rowPass<Wyq32f, Wyq32f, 1>(pSrc, step, ppDst, work, width, height, 11, xAnchor, border, &borderValue,
+                                      OneChannel<11>{pKernel, 11, false}, OneChannelInner<11>{{pKernel, 11, false}});
   return rowPass<Wyq32f, Wyq32f, 1>(pSrc, step, ppDst, work, width, height, kernelSize, xAnchor, border,
                                     &borderValue, OneChannel<0>{pKernel, kernelSize, false},
                                     OneChannelInner<0>{{pKernel, kernelSize, false}});
@@ -288,9 +304,15 @@ StatusCode ownFilterRowBorderPipeline_32f_C3R(const Wyq32f* pSrc, int32_t srcSte
   if (kernelSize == 5)
     return rowPass<Wyq32f, Wyq32f, 3>(pSrc, step, ppDst, work, width, height, 5, xAnchor, border, pBorderValue,
                                       ThreeChannel5{pKernel}, ThreeChannel5Inner{pKernel});
+  const ThreeChannelAny any{pKernel, kernelSize, (4 - xAnchor % 4) % 4};
+  if (kernelSize == 7)  // common sizes, with their taps unrolled
+    return rowPass<Wyq32f, Wyq32f, 3>(pSrc, step, ppDst, work, width, height, 7, xAnchor, border, pBorderValue, any,
+                                      ThreeChannelAnyInner<7>{any});
+  if (kernelSize == 11)
+    return rowPass<Wyq32f, Wyq32f, 3>(pSrc, step, ppDst, work, width, height, 11, xAnchor, border, pBorderValue, any,
+                                      ThreeChannelAnyInner<11>{any});
   return rowPass<Wyq32f, Wyq32f, 3>(pSrc, step, ppDst, work, width, height, kernelSize, xAnchor, border,
-                                    pBorderValue, ThreeChannelAny{pKernel, kernelSize, (4 - xAnchor % 4) % 4},
-                                    ThreeChannelAnyInner{{pKernel, kernelSize, (4 - xAnchor % 4) % 4}});
+                                    pBorderValue, any, ThreeChannelAnyInner<0>{any});
 }
 
 }  // namespace pipeline

@@ -24,6 +24,24 @@ typedef simd::Vec<float, kW> VF;
 struct Wide {
   V32 lo, hi;
 };
+
+// The taps of a row pass broadcast once a call (the first kKept; any others at each use), tap j being
+// f(j): the stores may alias the caller's taps, which would otherwise be loaded, converted and broadcast
+// again at every step.
+template <class V, class F>
+struct HeldTaps {
+  static constexpr int kKept = 64;
+  F f;
+  V v[kKept];
+  HeldTaps(F g, int32_t n) : f(g) {
+    for (int32_t j = 0; j < n && j < kKept; ++j) v[j] = simd::splat<V>(f(j));
+  }
+  WYQ_SIMD_INLINE V operator[](int32_t j) const { return j < kKept ? v[j] : simd::splat<V>(f(j)); }
+};
+template <class V, class F>
+HeldTaps<V, F> heldTaps(F f, int32_t n) {
+  return HeldTaps<V, F>(f, n);
+}
 struct WideF {
   VF lo, hi;
 };
@@ -169,10 +187,10 @@ struct PairSum {
   int32_t taps, terms, pairs;         // terms: elements after folding (taps, or (taps + 1) / 2)
   bool sym;
 
-  // n <= MaxTaps.
-  void init(const Wyq16s* k, int32_t n) {
+  // n <= MaxTaps; fold: mirrored pairs may be added first (their sums fit int16).
+  void init(const Wyq16s* k, int32_t n, bool fold = true) {
     taps = n;
-    sym = true;
+    sym = fold;
     for (int32_t j = 0; j < n / 2; ++j) sym = sym && k[j] == k[n - 1 - j];
     terms = sym ? (n + 1) / 2 : n;
     pairs = (terms + 1) / 2;
@@ -205,9 +223,9 @@ struct PairSum {
 // int32 at every partial sum, kStep at a time: Scale stores roundClamp16s(fl(S) r), otherwise S saturated.
 // Element e's tap j is element e + j Ch of the row, so the last step reads no further than the row's end.
 //
-// 8u rows go through PairSum (an element is at most 255, a mirrored sum at most 510), and the step that
-// would leave a tail of fewer than kStep elements is taken again over the last kStep elements (each
-// output is a function of its window only, so the elements stored twice get the same values). Their
+// 8u rows go through PairSum (an element is at most 255, a mirrored sum at most 510). The step that would
+// leave a tail of fewer than kStep elements is taken again over the last kStep elements (each output is a
+// function of its window only, so the elements stored twice get the same values). Their
 // scaled sums need no clamp: |S| <= 255 * 257 * 2^15 < 2^31 - 2^15, so |fl(S) r| < 2^31 (|r| <= 1), the
 // rounded lanes are exact int32, and the saturating pack clamps as roundClamp16s does (clamping to
 // integer bounds and rounding commute).
@@ -225,18 +243,31 @@ struct RowInt {
       return bytes8u<false>(ps, row, d, m);
     }
     const int32_t taps = K ? K : n;
-    int64_t e = 0;
-    for (; e + kStep <= m; e += kStep) {
+    // 16s elements: adjacent taps' products summed in pairs by multiply-adds, exact while every partial sum
+    // fits int32 (the callers' bound on sum |k_j|); mirrored elements are never added first, their sum
+    // leaving int16. Other sizes and callers: one exact product a tap.
+    PairSum<K ? K : 1> ps;
+    constexpr bool kPairs = sizeof(S) == 2 && K > 0;
+    if constexpr (kPairs) ps.init(k, K, false);
+    auto step = [&](int64_t e) {
       const uint8_t* p = row + e * sizeof(S);
-      Wide s = mulWide(loadAs16<S>(p), simd::splat<V16>(k[0]));
-      for (int32_t j = 1; j < taps; ++j)
-        s = s + mulWide(loadAs16<S>(p + j * Ch * sizeof(S)), simd::splat<V16>(k[j]));
+      Wide s;
+      if constexpr (kPairs) {
+        s = ps.template sum<false, K>([&](int32_t j) { return load16(p + j * Ch * 2); });
+      } else {
+        s = mulWide(loadAs16<S>(p), simd::splat<V16>(k[0]));
+        for (int32_t j = 1; j < taps; ++j)
+          s = s + mulWide(loadAs16<S>(p + j * Ch * sizeof(S)), simd::splat<V16>(k[j]));
+      }
       if constexpr (Scale) {
         storeSat<Wyq16s>(d + e * 2, roundClamp16s(toFloat(s) * simd::splat<VF>(r)));
       } else {
         storeSat<Wyq16s>(d + e * 2, s);
       }
-    }
+    };
+    int64_t e = 0;
+    for (; e + kStep <= m; e += kStep) step(e);
+    if (e < m && m >= kStep) step(m - kStep), e = m;
     return e;
   }
 

@@ -3,6 +3,9 @@
 // images with sentinels at several offsets.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <type_traits>
+
 #include "vision/pipeline/harness.h"
 
 namespace wyq::test::pipe {
@@ -154,6 +157,86 @@ TEST(FilterColumnPipeline, SixteenUnsignedAndSinglePrecisionAgreeWithTheReferenc
     }
     ++turn;
   }
+}
+
+// The passes that make several output rows per load of a source row: kernel sizes 3 .. 13 (the unrolled
+// sizes, the symmetric 3-tap form and the any-size form), widths 1 .. 3 * 16 + 1 elements, heights 1 .. 9
+// (whole blocks of rows and every remainder), source rows laid one after another flush against a
+// no-access page on either side, the destination likewise. 16u taps summing to at most 65537 and beyond;
+// 16s taps small enough for exact integer sums and beyond.
+TEST(FilterColumnPipeline, RowBlocksAgainstGuardPages) {
+  unsigned turn = 0;
+  for (int n : {3, 5, 7, 9, 11, 13})
+    for (int w = 1; w <= 49; ++w)
+      for (Guard side : {Guard::After, Guard::Before}) {
+        const int h = 1 + static_cast<int>(turn % 9), count = h + n - 1, ch = turn % 5 == 0 ? 3 : 1, e = w * ch;
+        Rng rng(turn * 31 + 5);
+        std::vector<int16_t> k16(n);
+        std::vector<uint16_t> k16u(n);
+        std::vector<float> kf(n);
+        // Every third case small taps and a power-of-two divisor: the 16s-to-8u sums are then exact in
+        // integers for any source.
+        const bool exact = turn % 3 == 0;
+        for (int j = 0; j < n; ++j) {
+          k16[j] = exact ? static_cast<int16_t>(static_cast<int>(rng.below(61)) - 30)
+                   : turn % 2 ? static_cast<int16_t>(static_cast<int>(rng.below(4001)) - 2000)
+                              : pickOf<int16_t>(rng, {32767, -32767, 0});
+          k16u[j] = turn % 3 ? static_cast<uint16_t>(rng.below(65537 / n + 1)) : static_cast<uint16_t>(rng.next());
+          fillRandom(&kf[j], 1, rng.next());
+        }
+        if (turn % 4 == 3) k16[n - 1] = k16[0];
+        const int d = exact ? 1 << (turn % 13) : kDivisors[turn % 12];
+        guardNote("column blocks n %d w %d h %d ch %d side %d", n, w, h, ch, side == Guard::After);
+        auto run = [&](auto s0, auto d0, auto call, auto ref) {
+          using S = std::remove_pointer_t<decltype(s0)>;
+          using D = std::remove_pointer_t<decltype(d0)>;
+          GuardedImage<S> src(e, count, e * static_cast<int>(sizeof(S)), side);
+          for (int r = 0; r < count; ++r)
+            for (int x = 0; x < e; ++x) {
+              if constexpr (std::is_same_v<S, float>) fillRandom(&src.row(r)[x], 1, rng.next());
+              else src.row(r)[x] = pickOf<S>(rng, {std::numeric_limits<S>::max(), std::numeric_limits<S>::lowest()});
+            }
+          std::vector<const S*> list(count);
+          for (int r = 0; r < count; ++r) list[r] = src.row(r);
+          GuardedImage<D> dst(e, h, e * static_cast<int>(sizeof(D)), side);
+          std::vector<Wyq8u> buf(1 << 12);
+          ASSERT_EQ(call(list.data(), dst.data(), dst.step(), Size2D{w, h}, buf.data()), StatusOk);
+          for (int y = 0; y < h; ++y)
+            for (int x = 0; x < e; ++x) {
+              std::vector<std::conditional_t<std::is_same_v<S, float>, float, long long>> v(n);
+              for (int j = 0; j < n; ++j) v[j] = list[y + j][x];
+              const D want = ref(v, x, e, y), got = dst.row(y)[x];
+              ASSERT_TRUE(sameBits(got, want)) << "n " << n << " w " << w << " h " << h << " ch " << ch << " row " << y
+                                               << " x " << x << " got " << +got << " want " << +want;
+            }
+        };
+        run((Wyq16s*)nullptr, (Wyq8u*)nullptr,
+            [&](const Wyq16s* const* s, Wyq8u* o, int st, Size2D r, Wyq8u* b) {
+              return (ch == 1 ? wyqiFilterColumnPipeline_16s8u_C1R : wyqiFilterColumnPipeline_16s8u_C3R)(s, o, st, r, k16.data(), n, d, b);
+            },
+            [&](const std::vector<long long>& v, long, long, long y) { return static_cast<Wyq8u>(col16s(v, k16.data(), n, d, y, 0, 255)); });
+        run((Wyq16s*)nullptr, (Wyq8s*)nullptr,
+            [&](const Wyq16s* const* s, Wyq8s* o, int st, Size2D r, Wyq8u* b) {
+              return (ch == 1 ? wyqiFilterColumnPipeline_16s8s_C1R : wyqiFilterColumnPipeline_16s8s_C3R)(s, o, st, r, k16.data(), n, d, b);
+            },
+            [&](const std::vector<long long>& v, long, long, long y) { return static_cast<Wyq8s>(col16s(v, k16.data(), n, d, y, -128, 127)); });
+        run((Wyq16s*)nullptr, (Wyq16s*)nullptr,
+            [&](const Wyq16s* const* s, Wyq16s* o, int st, Size2D r, Wyq8u* b) {
+              return (ch == 1 ? wyqiFilterColumnPipeline_16s_C1R : wyqiFilterColumnPipeline_16s_C3R)(s, o, st, r, k16.data(), n, d, b);
+            },
+            [&](const std::vector<long long>& v, long, long, long y) { return static_cast<Wyq16s>(col16s(v, k16.data(), n, d, y, -32768, 32767)); });
+        run((Wyq16u*)nullptr, (Wyq16u*)nullptr,
+            [&](const Wyq16u* const* s, Wyq16u* o, int st, Size2D r, Wyq8u* b) {
+              return (ch == 1 ? wyqiFilterColumnPipeline_16u_C1R : wyqiFilterColumnPipeline_16u_C3R)(s, o, st, r, k16u.data(), n, d, b);
+            },
+            [&](const std::vector<long long>& v, long, long, long) { return col16u(v, k16u.data(), n, d); });
+        run((Wyq32f*)nullptr, (Wyq32f*)nullptr,
+            [&](const Wyq32f* const* s, Wyq32f* o, int st, Size2D r, Wyq8u* b) {
+              return (ch == 1 ? wyqiFilterColumnPipeline_32f_C1R : wyqiFilterColumnPipeline_32f_C3R)(s, o, st, r, kf.data(), n, b);
+            },
+            [&](const std::vector<float>& v, long x, long e2, long) { return col32f(v, kf.data(), n, x, e2); });
+        ++turn;
+      }
 }
 
 }  // namespace

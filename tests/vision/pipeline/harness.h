@@ -34,6 +34,30 @@ using RowCall = std::function<StatusCode(const S*, int, D* const*, Size2D, uint3
 template <class V, class D>
 using RowRef = std::function<D(const std::vector<V>&, Where, int)>;
 
+// Every output of a run against the reference: at(y, p, c) is channel c of pixel p (relative to the row's
+// first pixel, any sign) of source row y, rows[y] the destination row y.
+template <class S, int Ch, class V, class D, class At>
+::testing::AssertionResult compareRows(const RowShape& sh, const S* values, D* const* rows, const RowRef<V, D>& ref,
+                                       const At& at) {
+  std::vector<V> win(sh.n);
+  for (int y = 0; y < sh.h; ++y)
+    for (long x = 0; x < sh.w; ++x)
+      for (int c = 0; c < Ch; ++c) {
+        for (int j = 0; j < sh.n; ++j) {
+          const Cell cell = extCell(x - sh.a + j, sh.w, sh.n, sh.a, sh.border);
+          win[j] = cell.constant ? static_cast<V>(values[c]) : static_cast<V>(at(y, cell.pos, c));
+        }
+        const D want = ref(win, placeOf(x, sh.w, sh.n, sh.a), c);
+        const D got = rows[y][x * Ch + c];
+        if (!sameBits(got, want))
+          return ::testing::AssertionFailure()
+                 << "w " << sh.w << " h " << sh.h << " n " << sh.n << " a " << sh.a << " border 0x" << std::hex
+                 << sh.border << std::dec << " ch " << Ch << ": row " << y << " x " << x << " c " << c << " got "
+                 << +got << " want " << +want;
+      }
+  return ::testing::AssertionSuccess();
+}
+
 // The source of the run: h rows, each with n readable pixels on both sides, filled by gen.
 template <class S, int Ch, class V, class D>
 ::testing::AssertionResult checkRow(const RowShape& sh, int32_t bufBytes, const S* values, uint64_t seed,
@@ -52,24 +76,9 @@ template <class S, int Ch, class V, class D>
   if (st != StatusOk) return ::testing::AssertionFailure() << "status " << st;
   if (auto ok = dst.intact(); !ok) return ok;
   if (auto ok = buf.intact(); !ok) return ::testing::AssertionFailure() << "work buffer: " << ok.message();
-  std::vector<V> win(sh.n);
-  for (int y = 0; y < sh.h; ++y)
-    for (long x = 0; x < sh.w; ++x)
-      for (int c = 0; c < Ch; ++c) {
-        for (int j = 0; j < sh.n; ++j) {
-          const Cell cell = extCell(x - sh.a + j, sh.w, sh.n, sh.a, sh.border);
-          win[j] = cell.constant ? static_cast<V>(values[c])
-                                 : static_cast<V>(img[static_cast<size_t>(y * pitch + (margin + cell.pos) * Ch + c)]);
-        }
-        const D want = ref(win, placeOf(x, sh.w, sh.n, sh.a), c);
-        const D got = rows[y][x * Ch + c];
-        if (!sameBits(got, want))
-          return ::testing::AssertionFailure()
-                 << "w " << sh.w << " h " << sh.h << " n " << sh.n << " a " << sh.a << " border 0x" << std::hex
-                 << sh.border << std::dec << ": row " << y << " x " << x << " c " << c << " got " << +got
-                 << " want " << +want;
-      }
-  return ::testing::AssertionSuccess();
+  return compareRows<S, Ch, V>(sh, values, rows.data(), ref, [&](int y, long p, int c) {
+    return img[static_cast<size_t>(y * pitch + (margin + p) * Ch + c)];
+  });
 }
 
 // The shapes of a sweep: kernel sizes 1 .. 33 (every size a pass unrolls among them), widths below, at and

@@ -253,5 +253,103 @@ TEST(FilterRowPipeline, SinglePrecisionAgreesWithTheReference) {
   }
 }
 
+// One row pipeline over h rows of w pixels laid one after another flush against a no-access page (the
+// destination rows likewise), every output against the reference.
+template <class S, int Ch, class V, class D>
+::testing::AssertionResult guardedRow(const RowShape& sh, Guard side, int32_t bufBytes, const S* values, uint64_t seed,
+                                      const std::function<S(Rng&)>& gen, const RowCall<S, D>& call,
+                                      const RowRef<V, D>& ref) {
+  const int e = sh.w * Ch;
+  GuardedImage<S> src(e, sh.h, e * static_cast<int>(sizeof(S)), side);
+  GuardedImage<D> dst(e, sh.h, e * static_cast<int>(sizeof(D)), side);
+  Rng rng(seed);
+  for (int y = 0; y < sh.h; ++y)
+    for (int x = 0; x < e; ++x) src.row(y)[x] = gen(rng);
+  std::vector<D*> rows(sh.h);
+  for (int y = 0; y < sh.h; ++y) rows[y] = dst.row(y);
+  std::vector<Wyq8u> buf(static_cast<size_t>(bufBytes));
+  guardNote("row w %d h %d n %d a %d border 0x%x ch %d", sh.w, sh.h, sh.n, sh.a, sh.border, Ch);
+  const StatusCode st = call(src.data(), src.step(), rows.data(), Size2D{sh.w, sh.h}, sh.border, buf.data());
+  if (st != StatusOk) return ::testing::AssertionFailure() << "status " << st;
+  return compareRows<S, Ch, V>(sh, values, rows.data(), ref,
+                               [&](int y, long p, int c) { return src.row(y)[p * Ch + c]; });
+}
+
+// The vector bodies of the row passes (taps held in registers, the first 64 of them; the 16s four-tap
+// groups and the 3- and 5-tap sums by pair multiply-adds where their sums fit 32 bits; the 16s
+// three-channel steps of one register;
+// the unrolled sizes; the three-channel rows converted in chunks): rows of 0 .. 3 * 16 + 1 inner outputs
+// and two of several hundred, heights 1 .. 9, the replicated, mirrored and constant borders, sources and destinations against guard
+// pages.
+TEST(FilterRowPipeline, LongKernelBodiesAgainstGuardPages) {
+  unsigned turn = 0;
+  for (int n : {3, 5, 7, 9, 11, 13, 67}) {
+    std::vector<int> widths;
+    for (int w = n - 1; w <= n + 48; ++w) widths.push_back(w);
+    widths.push_back(n + 200);  // rows long enough for a pass to work in chunks
+    widths.push_back(n + 401);
+    for (int w : widths)
+      for (uint32_t border : {1u, 3u, 6u}) {
+        const Guard side = turn % 2 ? Guard::After : Guard::Before;
+        const RowShape sh{w, 1 + static_cast<int>(turn % 9), n, turn % 3 ? n / 2 : n - 1, border};
+        Rng rng(turn * 7919 + 1);
+        std::vector<int16_t> k16 = taps16s(rng, n, turn % 2 ? 0 : 1);
+        if (turn % 4 == 1)  // small mirrored taps: the mirrored elements' sum leaves int16
+          for (int j = 0; j < n / 2; ++j) k16[n - 1 - j] = k16[j];
+        std::vector<uint16_t> k16u(n);
+        for (auto& t : k16u) t = pick<uint16_t>(rng, {65535, 0}, 0, 65535);
+        std::vector<float> kf(n);
+        fillRandom(kf.data(), kf.size(), turn);
+        for (auto& t : kf) t *= 1e-3f;
+        const int divisor = kDivisors[turn % 12], du = 1 + static_cast<int>(rng.below(70000));  // 16u: positive
+        const Wyq16s s1 = -7, s3[3] = {32767, -32768, 5};
+        const Wyq16u u1 = 65535, u3[3] = {0, 1, 65535};
+        const Wyq32f f1 = 1.5f, f3[3] = {-0.0f, 2.0f, -3.0f};
+        auto g16 = [](Rng& r) { return pick<Wyq16s>(r, {32767, -32768}, -32768, 32767); };
+        auto g16u = [](Rng& r) { return pick<Wyq16u>(r, {65535, 0}, 0, 65535); };
+        auto g32 = [](Rng& r) { float f; fillRandom(&f, 1, r.next()); return f; };
+        const Size2D roi{sh.w, sh.h};
+        int32_t b16 = 0, b16u = 0, b32 = 0;
+        ASSERT_EQ(wyqiFilterRowBorderPipelineGetBufferSize_16s_C3R(roi, n, &b16), StatusOk);
+        ASSERT_EQ(wyqiFilterRowBorderPipelineGetBufferSize_16u_C3R(roi, n, &b16u), StatusOk);
+        ASSERT_EQ(wyqiFilterRowBorderPipelineGetBufferSize_32f_C3R(roi, n, &b32), StatusOk);
+        ASSERT_TRUE((guardedRow<Wyq16s, 1, long long, Wyq16s>(sh, side, b16, &s1, turn, g16,
+            [&](const Wyq16s* s, int st, Wyq16s* const* d, Size2D r, uint32_t b, Wyq8u* buf) {
+              return wyqiFilterRowBorderPipeline_16s_C1R(s, st, d, r, k16.data(), n, sh.a, b, s1, divisor, buf);
+            },
+            [&](const std::vector<long long>& v, Where at, int) { return row16sC1(v, k16.data(), n, divisor, at); })));
+        ASSERT_TRUE((guardedRow<Wyq16s, 3, long long, Wyq16s>(sh, side, b16, s3, turn, g16,
+            [&](const Wyq16s* s, int st, Wyq16s* const* d, Size2D r, uint32_t b, Wyq8u* buf) {
+              return wyqiFilterRowBorderPipeline_16s_C3R(s, st, d, r, k16.data(), n, sh.a, b, s3, divisor, buf);
+            },
+            [&](const std::vector<long long>& v, Where at, int) { return row16sC3(v, k16.data(), n, divisor, at); })));
+        for (int ch : {1, 3}) {
+          auto ru = [&, ch](const std::vector<long long>& v, Where, int) { return row16u(v, k16u.data(), n, du, ch); };
+          if (ch == 1)
+            ASSERT_TRUE((guardedRow<Wyq16u, 1, long long, Wyq16u>(sh, side, b16u, &u1, turn, g16u,
+                [&](const Wyq16u* s, int st, Wyq16u* const* d, Size2D r, uint32_t b, Wyq8u* buf) {
+                  return wyqiFilterRowBorderPipeline_16u_C1R(s, st, d, r, k16u.data(), n, sh.a, b, u1, du, buf);
+                }, ru)));
+          else
+            ASSERT_TRUE((guardedRow<Wyq16u, 3, long long, Wyq16u>(sh, side, b16u, u3, turn, g16u,
+                [&](const Wyq16u* s, int st, Wyq16u* const* d, Size2D r, uint32_t b, Wyq8u* buf) {
+                  return wyqiFilterRowBorderPipeline_16u_C3R(s, st, d, r, k16u.data(), n, sh.a, b, u3, du, buf);
+                }, ru)));
+        }
+        ASSERT_TRUE((guardedRow<Wyq32f, 1, float, Wyq32f>(sh, side, b32, &f1, turn, g32,
+            [&](const Wyq32f* s, int st, Wyq32f* const* d, Size2D r, uint32_t b, Wyq8u* buf) {
+              return wyqiFilterRowBorderPipeline_32f_C1R(s, st, d, r, kf.data(), n, sh.a, b, f1, buf);
+            },
+            [&](const std::vector<float>& v, Where, int) { return row32fC1(v, kf.data(), n); })));
+        ASSERT_TRUE((guardedRow<Wyq32f, 3, float, Wyq32f>(sh, side, b32, f3, turn, g32,
+            [&](const Wyq32f* s, int st, Wyq32f* const* d, Size2D r, uint32_t b, Wyq8u* buf) {
+              return wyqiFilterRowBorderPipeline_32f_C3R(s, st, d, r, kf.data(), n, sh.a, b, f3, buf);
+            },
+            [&](const std::vector<float>& v, Where at, int) { return row32fC3(v, kf.data(), n, sh.a, at); })));
+        ++turn;
+      }
+  }
+}
+
 }  // namespace
 }  // namespace wyq::test::pipe
