@@ -203,14 +203,17 @@ TEST(ImageDFT, ComplexEqualsRowsThenColumns) {
       for (bool fwd : {true, false}) checkComplex(z.W, z.H, flag, fwd, 100 * z.W + 10 * z.H + flag);
 }
 
-// Sides of 64 (a radix-4 length) run a block of rows or of columns a sequence per lane: every width from 1 to
-// three blocks of columns (blocks and the columns left over) and every height from 1 to 9 (one block of rows
-// and a remainder), odd and prime sizes, against the one-row and one-column transforms.
+// Sides of 64 (a radix-4 length) run a block of rows or of columns a sequence per lane, and sides of 32 the
+// 32-point kernel in lanes where a block is a whole 64-byte line: every width from 1 to three blocks of
+// columns (blocks and the columns left over) and every height from 1 to 9 (one block of rows and a
+// remainder), odd and prime sizes, against the one-row and one-column transforms.
 TEST(ImageDFT, LaneBlocksEqualRowsThenColumns) {
   WYQ_NEED_SIGNAL();
   std::vector<Size> sizes;
-  for (int n = 1; n <= 24; ++n) sizes.push_back({n, 64});
-  for (int n = 1; n <= 9; ++n) sizes.push_back({64, n});
+  for (int side : {64, 32}) {
+    for (int n = 1; n <= 24; ++n) sizes.push_back({n, side});
+    for (int n = 1; n <= 9; ++n) sizes.push_back({side, n});
+  }
   for (const Size& z : {Size{64, 64}, Size{128, 17}, Size{17, 256}})
     sizes.push_back(z);
   for (const Size& z : sizes)
