@@ -151,8 +151,8 @@ void hysteresis(Stack& st, uint8_t* edges, int64_t edgesStep, int64_t W, int64_t
   }
 }
 
-// Map bytes of the general path: 0 the frame and pixels at or below the low threshold, 1 .. 4 sector codes
-// of the suppressed, kWeak survivors not (yet) reached, kEdge edges.
+// Map bytes of the general path: 0 the frame and pixels at or below the low threshold (or 4, see rowDerivs),
+// 1 .. 4 sector codes of the suppressed, kWeak survivors not (yet) reached, kEdge edges.
 constexpr uint8_t kWeak = 0x80, kEdge = 0xFF;
 
 // Map offsets ((r + 1) · pitch + c + 1), one per pixel at most: a pixel is pushed only as it turns kEdge.
@@ -201,7 +201,9 @@ struct RowRing {
 };
 
 // Magnitudes and sector codes of ROI row r into m[0 .. W-1] and codes[0 .. W-1] (disjoint from the rows of
-// P, which restrict tells the vectoriser). A magnitude not above the low threshold is stored as 0 with code 4.
+// P, which restrict tells the vectoriser). A magnitude not above the low threshold is stored as 0 with code 4
+// (the general path's tangent sectors leave the map's 0 where a whole register is below); such a pixel's
+// code decides nothing, since a magnitude of 0 is never a maximum.
 template <class Sector>
 void rowDerivs(RowRing& ring, const Params& p, int64_t r, const Sector& sector, float* __restrict m,
                uint8_t* __restrict codes) {
@@ -273,6 +275,8 @@ void rowDerivs(RowRing& ring, const Params& p, int64_t r, const Sector& sector, 
       const auto pass = v > low;
       simd::store(m + x0 + i, simd::select(pass, v, simd::zero<VF>()));
       if (tv) {
+        // Registers with no magnitude above the low threshold (most of an image) keep the map's zeros.
+        if (!simd::signBits(pass)) continue;
         const VF t = simd::splat<VF>(0.41421357f) * fx, w = (fx + fx) + t;
         const VI c = fy > w ? VI{} + 3 : t > fy ? VI{} + 1 : (sx ^ sy) < 0 ? VI{} + 2 : VI{} + 4;
         // Codes 1 .. 4 narrowed by two saturating packs (the lane-by-lane conversion is lowered to byte
