@@ -151,8 +151,8 @@ void hysteresis(Stack& st, uint8_t* edges, int64_t edgesStep, int64_t W, int64_t
   }
 }
 
-// Map bytes of the general path: 0 the frame and pixels at or below the low threshold, 1 .. 4 sector codes
-// of the suppressed, kWeak survivors not (yet) reached, kEdge edges.
+// Map bytes of the general path: 0 the frame and pixels at or below the low threshold (or 4, see rowDerivs),
+// 1 .. 4 sector codes of the suppressed, kWeak survivors not (yet) reached, kEdge edges.
 constexpr uint8_t kWeak = 0x80, kEdge = 0xFF;
 
 // Map offsets ((r + 1) · pitch + c + 1), one per pixel at most: a pixel is pushed only as it turns kEdge.
@@ -201,7 +201,9 @@ struct RowRing {
 };
 
 // Magnitudes and sector codes of ROI row r into m[0 .. W-1] and codes[0 .. W-1] (disjoint from the rows of
-// P, which restrict tells the vectoriser). A magnitude not above the low threshold is stored as 0 with code 4.
+// P, which restrict tells the vectoriser). A magnitude not above the low threshold is stored as 0 with code 4
+// (the general path's tangent sectors leave the map's 0 where a whole register is below); such a pixel's
+// code decides nothing, since a magnitude of 0 is never a maximum.
 template <class Sector>
 void rowDerivs(RowRing& ring, const Params& p, int64_t r, const Sector& sector, float* __restrict m,
                uint8_t* __restrict codes) {
@@ -209,9 +211,11 @@ void rowDerivs(RowRing& ring, const Params& p, int64_t r, const Sector& sector, 
   ring.rowsFor(r, rows);
   const int64_t W = ring.s->W;
   // The derivatives of a block of columns first, one loop per kernel size (the exact integer sums the
-  // vectoriser can take), then the magnitudes and sectors.
+  // vectoriser can take), then the magnitudes and sectors. Derivatives are at most 1020 (3x3 Sobel), 4080
+  // (Scharr) and 12240 (5x5) in magnitude: 16-bit lanes hold them exactly, at twice the lanes of 32-bit
+  // sums (a wrapped intermediate sum ends in the same value).
   constexpr int64_t kBlock = 256;
-  int32_t gx[kBlock], gy[kBlock];
+  int16_t gx[kBlock], gy[kBlock];
   for (int64_t x0 = 0; x0 < W; x0 += kBlock) {
     const int64_t n = W - x0 < kBlock ? W - x0 : kBlock;
     if (p.w3) {
@@ -221,8 +225,8 @@ void rowDerivs(RowRing& ring, const Params& p, int64_t r, const Sector& sector, 
       auto run = [&](auto outer, auto middle) {
         constexpr int32_t w0 = decltype(outer)::value, w1 = decltype(middle)::value;
         for (int64_t i = 0; i < n; ++i) {
-          gx[i] = w0 * (int32_t(a[i + 2]) - a[i]) + w1 * (int32_t(b[i + 2]) - b[i]) + w0 * (int32_t(e[i + 2]) - e[i]);
-          gy[i] = w0 * (int32_t(e[i]) - a[i]) + w1 * (int32_t(e[i + 1]) - a[i + 1]) + w0 * (int32_t(e[i + 2]) - a[i + 2]);
+          gx[i] = int16_t(w0 * (int32_t(a[i + 2]) - a[i]) + w1 * (int32_t(b[i + 2]) - b[i]) + w0 * (int32_t(e[i + 2]) - e[i]));
+          gy[i] = int16_t(w0 * (int32_t(e[i]) - a[i]) + w1 * (int32_t(e[i + 1]) - a[i + 1]) + w0 * (int32_t(e[i + 2]) - a[i + 2]));
         }
       };
       if (p.w3[1] == 2)
@@ -240,8 +244,8 @@ void rowDerivs(RowRing& ring, const Params& p, int64_t r, const Sector& sector, 
         return (int32_t(q[i + 4]) - q[i]) + 2 * (int32_t(q[i + 3]) - q[i + 1]);
       };
       for (int64_t i = 0; i < n; ++i) {
-        gx[i] = df(r0, i) + 4 * df(r1, i) + 6 * df(r2, i) + 4 * df(r3, i) + df(r4, i);
-        gy[i] = (sm(r4, i) - sm(r0, i)) + 2 * (sm(r3, i) - sm(r1, i));
+        gx[i] = int16_t(df(r0, i) + 4 * df(r1, i) + 6 * df(r2, i) + 4 * df(r3, i) + df(r4, i));
+        gy[i] = int16_t((sm(r4, i) - sm(r0, i)) + 2 * (sm(r3, i) - sm(r1, i)));
       }
     }
     // Magnitudes by registers (the same single-precision steps and correctly rounded square root per
@@ -255,7 +259,8 @@ void rowDerivs(RowRing& ring, const Params& p, int64_t r, const Sector& sector, 
     // The tangent sectors by registers too (sectorTV lane by lane); other sector rules one by one.
     const bool tv = &sector == &sectorTV;
     for (; i + L <= n; i += L) {
-      VI ax = simd::load<VI>(gx + i), ay = simd::load<VI>(gy + i);
+      const VI sx = simd::loadWiden<VI, int16_t>(gx + i), sy = simd::loadWiden<VI, int16_t>(gy + i);
+      VI ax = sx, ay = sy;
       ax = ax < 0 ? -ax : ax;
       ay = ay < 0 ? -ay : ay;
       const VF fx = simd::toFloat(ax), fy = simd::toFloat(ay);
@@ -270,8 +275,10 @@ void rowDerivs(RowRing& ring, const Params& p, int64_t r, const Sector& sector, 
       const auto pass = v > low;
       simd::store(m + x0 + i, simd::select(pass, v, simd::zero<VF>()));
       if (tv) {
+        // Registers with no magnitude above the low threshold (most of an image) keep the map's zeros.
+        if (!simd::signBits(pass)) continue;
         const VF t = simd::splat<VF>(0.41421357f) * fx, w = (fx + fx) + t;
-        const VI c = fy > w ? VI{} + 3 : t > fy ? VI{} + 1 : (simd::load<VI>(gx + i) ^ simd::load<VI>(gy + i)) < 0 ? VI{} + 2 : VI{} + 4;
+        const VI c = fy > w ? VI{} + 3 : t > fy ? VI{} + 1 : (sx ^ sy) < 0 ? VI{} + 2 : VI{} + 4;
         // Codes 1 .. 4 narrowed by two saturating packs (the lane-by-lane conversion is lowered to byte
         // extracts and shifts); the first L bytes are the lanes in order.
         const VI cs = simd::select(pass, c, VI{} + 4);
@@ -321,14 +328,36 @@ void generalPath(const Source& s, const Params& p, uint8_t* edges, int64_t edges
         codes[x] = kWeak;
       }
     };
-    // Most magnitudes are 0 (at or below the low threshold): a register of them is passed over at once,
-    // the others visited in increasing x as before.
-    using VF = simd::VF;
-    constexpr int64_t L = sizeof(VF) / 4;
+    // Registers of pixels: each lane's neighbours picked by its sector code from the eight loaded around
+    // it, the same comparisons as isMax, and the marks written as one register of bytes; strong lanes are
+    // stacked from their bit mask in increasing x. Registers whose magnitudes are all 0 (at or below the low
+    // threshold) are passed over; the ends of every magnitude row are 0, so x - 1 and x + L are readable.
+    constexpr int kW = simd::kIntBytes;
+    using VF = simd::Vec<float, kW>;
+    using VI = simd::Vec<int32_t, kW>;
+    constexpr int64_t L = kW / 4;
+    const VF high = simd::splat<VF>(p.high);
     int64_t x = 0;
     for (; x + L <= W; x += L) {
-      for (uint32_t bits = simd::signBits(simd::load<VF>(m + x) != simd::zero<VF>()); bits; bits &= bits - 1)
-        one(x + __builtin_ctz(bits));
+      const VF v = simd::load<VF>(m + x);
+      if (!simd::signBits(v != simd::zero<VF>())) continue;
+      const VI code = simd::loadWiden<VI, uint8_t>(codes + x);
+      const VI c1 = code == 1, c2 = code == 2, c3 = code == 3;
+      const VF minus = simd::select(c1, simd::load<VF>(m + x - 1),
+                                    simd::select(c2, simd::load<VF>(up + x + 1),
+                                                 simd::select(c3, simd::load<VF>(up + x), simd::load<VF>(up + x - 1))));
+      const VF plus = simd::select(c1, simd::load<VF>(m + x + 1),
+                                   simd::select(c2, simd::load<VF>(dn + x - 1),
+                                                simd::select(c3, simd::load<VF>(dn + x), simd::load<VF>(dn + x + 1))));
+      const VI keep = (v > minus) & ((v > plus) | ((c1 | c3) & (v == plus)));
+      if (!simd::signBits(keep)) continue;
+      const VI strong = keep & (v > high);
+      const VI marks = simd::select(strong, VI{} + kEdge, simd::select(keep, VI{} + kWeak, code));
+      const auto w16 = simd::packSat<int16_t>(marks, marks);
+      const auto b8 = simd::packSat<uint8_t>(w16, w16);
+      __builtin_memcpy(codes + x, &b8, L);
+      for (uint32_t bits = simd::signBits(strong); bits; bits &= bits - 1)
+        seeds.base[seeds.count++] = static_cast<int32_t>((r + 1) * mapPitch + x + __builtin_ctz(bits) + 1);
     }
     for (; x < W; ++x)
       if (m[x] != 0.0f) one(x);

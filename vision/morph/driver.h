@@ -13,10 +13,11 @@
 // Workers. The separable path (full rectangle): each extended row's horizontal extreme goes into a ring of
 // mh rows, and a destination row folds its window's ring rows from the top row down (oldest slot first),
 // so a 32f result depends only on its window. Integer rows and columns, whose extreme does not depend on
-// the order, also take long windows by doubling and two destination rows per shared column fold. The
-// masked path folds the members row by row, left to right. The 32f fold keeps the running value r against
-// the next value v when r > v (maximum) or r < v (minimum), which is the MAXPS/MINPS rule; the masked path
-// starts at -inf (+inf), which is the same as starting from the first member.
+// the order, and 32f ones without NaNs (whose fold is then associative) also take long windows in fewer
+// steps (integers by doubling, 32f by windows of windows) and two destination rows per shared column
+// fold. The masked path folds the members row by row, left to right. The 32f fold keeps the running
+// value r against the next value v when r > v (maximum) or r < v (minimum), which is the MAXPS/MINPS
+// rule; the masked path starts at -inf (+inf), which is the same as starting from the first member.
 #ifndef WYQ_VISION_MORPH_DRIVER_H
 #define WYQ_VISION_MORPH_DRIVER_H
 
@@ -83,92 +84,167 @@ void pairFold(const T* a, const T* b, T* d, int32_t n) {
   for (; i < n; ++i) d[i] = P::one(a[i], b[i]);
 }
 
-// d[i] = fold of s[i + k * stride], k = 0 .. taps - 1, for i < n.
-template <class T, bool kMax>
-void rowPass(const T* s, T* d, int32_t n, int32_t taps, int32_t stride) {
+// Whether any of p[0 .. n - 1] is a NaN (integers: never).
+template <class T>
+bool anyNaN(const T* p, int32_t n) {
+  if constexpr (!std::is_same_v<T, float>) {
+    (void)p, (void)n;
+    return false;
+  } else {
+    using V = simd::VF;
+    constexpr int32_t kN = static_cast<int32_t>(sizeof(V) / sizeof(float));
+    int32_t i = 0;
+    decltype(V{} != V{}) bad{};
+    for (; i + 2 * kN <= n; i += 2 * kN) {
+      const V a = simd::load<V>(p + i), b = simd::load<V>(p + i + kN);
+      bad |= (a != a) | (b != b);
+    }
+    if (simd::signBits(bad)) return true;
+    for (; i < n; ++i)
+      if (p[i] != p[i]) return true;
+    return false;
+  }
+}
+
+// d[i] = fold of s[i + k * stride], k = 0 .. taps - 2, then of s[i + last] (by default (taps - 1) * stride),
+// for i < n, one value after the other. With kCheck (32f), returns whether no output is a NaN, looked at as
+// the outputs are stored; else returns false.
+template <class T, bool kMax, bool kCheck>
+bool rowFold(const T* s, T* d, int32_t n, int32_t taps, int32_t stride, int32_t last = -1) {
   using P = Pick<T, kMax>;
   using V = typename P::V;
-  constexpr int32_t kOut = 256, kSpan = 1024;
-  if (!std::is_same_v<T, float> && taps >= 8 && (taps - 1) * stride <= kSpan) {
-    // Integers, whose extreme does not depend on the order: windows of 2, 4, 8 ... taps by doubling, then
-    // the window as two overlapping ones, in chunks of kOut values.
-    alignas(32) T bufA[kOut + kSpan], bufB[kOut + kSpan];
-    for (int32_t i0 = 0; i0 < n; i0 += kOut) {
-      const int32_t len = n - i0 < kOut ? n - i0 : kOut;
-      const T* cur = s + i0;
-      int32_t curLen = len + (taps - 1) * stride, span = 1;
-      T* out = bufA;
-      while (2 * span <= taps) {
-        const int32_t sh = span * stride;
-        pairFold<T, kMax>(cur, cur + sh, out, curLen - sh);
-        cur = out;
-        curLen -= sh;
-        span *= 2;
-        out = out == bufA ? bufB : bufA;
-      }
-      pairFold<T, kMax>(cur, cur + (taps - span) * stride, d + i0, len);
-    }
-    return;
-  }
+  if (last < 0) last = (taps - 1) * stride;
+  decltype(V{} != V{}) bad{};
+  auto put = [&](int32_t at, V a) {
+    if constexpr (kCheck) bad |= a != a;
+    simd::store(d + at, a);
+  };
+  // The fold of the window at q into a (which holds q[0]).
+  auto window = [&](V& a, const T* q) {
+    for (int32_t k = 1; k < taps - 1; ++k) a = P::vec(a, simd::load<V>(q + k * stride));
+    if (taps > 1) a = P::vec(a, simd::load<V>(q + last));
+  };
   int32_t i = 0;
   for (; i + 4 * P::kN <= n; i += 4 * P::kN) {
     const T* p = s + i;
     V a0 = simd::load<V>(p), a1 = simd::load<V>(p + P::kN), a2 = simd::load<V>(p + 2 * P::kN),
       a3 = simd::load<V>(p + 3 * P::kN);
-    for (int32_t k = 1; k < taps; ++k) {
+    for (int32_t k = 1; k < taps - 1; ++k) {
       p += stride;
       a0 = P::vec(a0, simd::load<V>(p));
       a1 = P::vec(a1, simd::load<V>(p + P::kN));
       a2 = P::vec(a2, simd::load<V>(p + 2 * P::kN));
       a3 = P::vec(a3, simd::load<V>(p + 3 * P::kN));
     }
-    simd::store(d + i, a0);
-    simd::store(d + i + P::kN, a1);
-    simd::store(d + i + 2 * P::kN, a2);
-    simd::store(d + i + 3 * P::kN, a3);
+    if (taps > 1) {
+      p = s + i + last;
+      a0 = P::vec(a0, simd::load<V>(p));
+      a1 = P::vec(a1, simd::load<V>(p + P::kN));
+      a2 = P::vec(a2, simd::load<V>(p + 2 * P::kN));
+      a3 = P::vec(a3, simd::load<V>(p + 3 * P::kN));
+    }
+    put(i, a0);
+    put(i + P::kN, a1);
+    put(i + 2 * P::kN, a2);
+    put(i + 3 * P::kN, a3);
   }
   for (; i + 2 * P::kN <= n; i += 2 * P::kN) {
     V a = simd::load<V>(s + i), b = simd::load<V>(s + i + P::kN);
-    for (int32_t k = 1; k < taps; ++k) {
-      a = P::vec(a, simd::load<V>(s + i + k * stride));
-      b = P::vec(b, simd::load<V>(s + i + P::kN + k * stride));
-    }
-    simd::store(d + i, a);
-    simd::store(d + i + P::kN, b);
+    window(a, s + i);
+    window(b, s + i + P::kN);
+    put(i, a);
+    put(i + P::kN, b);
   }
   for (; i + P::kN <= n; i += P::kN) {
     V a = simd::load<V>(s + i);
-    for (int32_t k = 1; k < taps; ++k) a = P::vec(a, simd::load<V>(s + i + k * stride));
-    simd::store(d + i, a);
+    window(a, s + i);
+    put(i, a);
   }
   // The tail as one vector ending at the last value (its first values are written twice, alike).
   if (i < n && n >= P::kN) {
     i = n - P::kN;
     V a = simd::load<V>(s + i);
-    for (int32_t k = 1; k < taps; ++k) a = P::vec(a, simd::load<V>(s + i + k * stride));
-    simd::store(d + i, a);
-    return;
+    window(a, s + i);
+    put(i, a);
+    return kCheck && !simd::signBits(bad);
   }
+  bool clean = kCheck;
   for (; i < n; ++i) {
     T a = s[i];
-    for (int32_t k = 1; k < taps; ++k) a = P::one(a, s[i + k * stride]);
+    for (int32_t k = 1; k < taps - 1; ++k) a = P::one(a, s[i + k * stride]);
+    if (taps > 1) a = P::one(a, s[i + last]);
     d[i] = a;
+    clean &= a == a;
   }
+  return clean && !simd::signBits(bad);
+}
+
+// d[i] = fold of s[i + k * stride], k = 0 .. taps - 1, for i < n. Returns whether the output is known to
+// hold no NaN (always for integers; for 32f looked at where `check` asks).
+//
+// Without NaNs the fold (keep r when r > v, else take v) is the extreme with ties going to the later value,
+// which is associative: any grouping in order gives the same bits, overlapping windows included (the later
+// window covers the end, so a tie still goes to the last of the tied values). A NaN resets the fold, and
+// such a chunk keeps the value-by-value order.
+template <class T, bool kMax>
+bool rowPass(const T* s, T* d, int32_t n, int32_t taps, int32_t stride, bool check) {
+  constexpr int32_t kOut = 256, kSpan = 1024;
+  constexpr bool kFloat = std::is_same_v<T, float>;
+  if (taps < 8 || (taps - 1) * stride > kSpan) {
+    if (kFloat && check) return rowFold<T, kMax, kFloat>(s, d, n, taps, stride);
+    rowFold<T, kMax, false>(s, d, n, taps, stride);
+    return !kFloat;
+  }
+  // In chunks of kOut values. Integers: windows of 2, 4, 8 ... taps by doubling, then the window as two
+  // overlapping ones. 32f: windows of a ~ sqrt(taps) taps, then q = ceil(taps / a) of those a apart, the
+  // last one ending at the window's end ((a - 1) + (q - 1) operations a value in two passes, where the
+  // doubling's four passes cost more in stores and loop steps than they save).
+  alignas(32) T bufA[kOut + kSpan], bufB[kOut + kSpan];
+  bool clean = true;
+  int32_t a = 1;
+  while ((a + 1) * (a + 1) <= taps) ++a;
+  const int32_t q = (taps + a - 1) / a;
+  for (int32_t i0 = 0; i0 < n; i0 += kOut) {
+    const int32_t len = n - i0 < kOut ? n - i0 : kOut;
+    const T* cur = s + i0;
+    int32_t curLen = len + (taps - 1) * stride;
+    if constexpr (kFloat) {
+      if (anyNaN(cur, curLen)) {
+        clean &= rowFold<T, kMax, kFloat>(cur, d + i0, len, taps, stride);
+      } else {
+        rowFold<T, kMax, false>(cur, bufA, len + (taps - a) * stride, a, stride);
+        rowFold<T, kMax, false>(bufA, d + i0, len, q, a * stride, (taps - a) * stride);
+      }
+      continue;
+    }
+    T* out = bufA;
+    int32_t span = 1;
+    while (2 * span <= taps) {
+      const int32_t sh = span * stride;
+      pairFold<T, kMax>(cur, cur + sh, out, curLen - sh);
+      cur = out;
+      curLen -= sh;
+      span *= 2;
+      out = out == bufA ? bufB : bufA;
+    }
+    pairFold<T, kMax>(cur, cur + (taps - span) * stride, d + i0, len);
+  }
+  return clean;
 }
 
 // d[i] = fold of `count` ring rows, top row first: slot `first`, then the following slots cyclically (mh
 // slots of ringLen values). C is the count where it is fixed (the common windows: the rows' addresses
 // taken once, the folds unrolled), 0 for any (the rows as two runs of consecutive slots).
 //
-// kPair (integers, whose extreme does not depend on the order): the count rows are those two destination
-// rows share, `older` the ring row above them and d2 holds the row below them on entry. Then d[i] takes
-// the shared fold with older[i], d2[i] the shared fold with the entry's d2[i], and older[i] the entry's
-// d2[i] (the ring's newest row). The vector that ends at the last value reads the entry's values of both,
-// saved before anything is stored.
+// kPair (integers, and 32f rows without NaNs, whose fold is then associative: see rowPass): the count
+// rows are those two destination rows share, `older` the ring row above them and d2 holds the row below
+// them on entry. Then d[i] takes older[i] folded with the shared fold, d2[i] the shared fold with the
+// entry's d2[i] (the top-down order: d2 is exact whatever that row holds), and older[i] the entry's d2[i]
+// (the ring's newest row). The vector that ends at the last value reads the entry's values of both, saved
+// before anything is stored.
 template <class T, bool kMax, int C, bool kPair>
 void foldRing(const T* ring, int32_t ringLen, int32_t mh, int32_t first, int32_t count, T* d, int32_t n,
               T* older, T* d2) {
-  static_assert(!kPair || !std::is_same_v<T, float>, "pairs regroup the fold: integers only");
   using P = Pick<T, kMax>;
   using V = typename P::V;
   const intptr_t len = ringLen;
@@ -195,7 +271,7 @@ void foldRing(const T* ring, int32_t ringLen, int32_t mh, int32_t first, int32_t
   }
   auto put = [&](int32_t i, V a, V o, V nw) {
     if constexpr (kPair) {
-      simd::store(d + i, P::vec(a, o));
+      simd::store(d + i, P::vec(o, a));
       simd::store(d2 + i, P::vec(a, nw));
       simd::store(older + i, nw);
     } else {
@@ -227,7 +303,7 @@ void foldRing(const T* ring, int32_t ringLen, int32_t mh, int32_t first, int32_t
     rest([&](const T* r) { a = P::one(a, r[i]); });
     if constexpr (kPair) {
       const T o = older[i], nw = d2[i];
-      d[i] = P::one(a, o);
+      d[i] = P::one(o, a);
       d2[i] = P::one(a, nw);
       older[i] = nw;
     } else {
@@ -265,41 +341,49 @@ WYQ_SIMD_INLINE void foldInto(T* acc, const T* s, int32_t n) {
 }
 
 // The separable path: next(out) writes the horizontal extremes of the next window row (in order, each
-// once) to out, a row of a ring of mh rows; each destination row is folded from its window's ring rows.
+// once) to out, a row of a ring of mh rows, and returns whether that row is known to hold no NaN (as
+// rowPass); each destination row is folded from its window's ring rows.
 template <class T, bool kMax, class Next>
 void separable(Next&& next, T* dst, intptr_t dstStep, int32_t w, int32_t h, int32_t mh, uint8_t* work, int32_t ch) {
   const int32_t n = w * ch;
   T* ring = reinterpret_cast<T*>(work);
   const int32_t ringLen = static_cast<int32_t>(align32(static_cast<int64_t>(n) * sizeof(T)) / sizeof(T));
-  for (int32_t r = 0; r < mh - 1; ++r) next(ring + static_cast<intptr_t>(r) * ringLen);
+  // Extended rows are numbered from 0 as made; dirty is the last one that may hold a NaN.
+  int32_t made = 0, dirty = -1;
+  auto make = [&](T* out) {
+    if (!next(out)) dirty = made;
+    ++made;
+  };
+  for (int32_t r = 0; r < mh - 1; ++r) make(ring + static_cast<intptr_t>(r) * ringLen);
   int32_t slot = mh - 1;
-  if constexpr (!std::is_same_v<T, float>) {
-    if (mh >= 5) {
-      // Integers: two destination rows share mh - 1 window rows. The row below them is made in the second
-      // destination row, then one pass folds the shared rows with the oldest into the first destination row
-      // and with that row into the second, and moves it into the oldest row's slot.
-      auto at = [&](int32_t k) { return ring + static_cast<intptr_t>(k) * ringLen; };
-      for (int32_t y = 0; y < h;) {
-        next(at(slot));
-        const int32_t oldest = slot + 1 == mh ? 0 : slot + 1;
-        if (y + 1 < h) {
-          T* d1 = byteAdd(dst, dstStep);
-          next(d1);
-          const int32_t shared = oldest + 1 == mh ? 0 : oldest + 1;
-          columnPass<T, kMax, true>(ring, ringLen, mh, shared, mh - 1, dst, n, at(oldest), d1);
-          slot = shared;
-          dst = byteAdd(d1, dstStep);
-          y += 2;
-        } else {
-          columnPass<T, kMax>(ring, ringLen, mh, oldest, mh, dst, n);
-          y += 1;
-        }
+  if (mh >= 5) {
+    // Two destination rows share mh - 1 window rows. The row below them is made in the second destination
+    // row, then one pass folds the shared rows with the oldest into the first destination row and with
+    // that row into the second, and moves it into the oldest row's slot. 32f pairs only where the window
+    // of the first row (extended rows y .. y + mh - 1) holds no NaN; otherwise that row alone.
+    auto at = [&](int32_t k) { return ring + static_cast<intptr_t>(k) * ringLen; };
+    for (int32_t y = 0; y < h;) {
+      make(at(slot));
+      const int32_t oldest = slot + 1 == mh ? 0 : slot + 1;
+      if (y + 1 < h && dirty < y) {
+        T* d1 = byteAdd(dst, dstStep);
+        make(d1);
+        const int32_t shared = oldest + 1 == mh ? 0 : oldest + 1;
+        columnPass<T, kMax, true>(ring, ringLen, mh, shared, mh - 1, dst, n, at(oldest), d1);
+        slot = shared;
+        dst = byteAdd(d1, dstStep);
+        y += 2;
+      } else {
+        columnPass<T, kMax>(ring, ringLen, mh, oldest, mh, dst, n);
+        slot = oldest;
+        dst = byteAdd(dst, dstStep);
+        y += 1;
       }
-      return;
     }
+    return;
   }
   for (int32_t y = 0; y < h; ++y, dst = byteAdd(dst, dstStep)) {
-    next(ring + static_cast<intptr_t>(slot) * ringLen);
+    make(ring + static_cast<intptr_t>(slot) * ringLen);
     if (++slot == mh) slot = 0;
     // After the write, `slot` is the oldest row of this destination row's window.
     columnPass<T, kMax>(ring, ringLen, mh, slot, mh, dst, n);
@@ -317,9 +401,11 @@ void worker(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t w,
   const T* origin = byteAdd(src, -static_cast<intptr_t>((mh - 1) / 2) * srcStep) - static_cast<intptr_t>((mw - 1) / 2) * ch;
   if (!mask) {
     const T* s = origin;
+    const bool check = mh >= 5;  // the pairs of destination rows ask whether rows hold NaNs
     separable<T, kMax>([&](T* out) {
-      rowPass<T, kMax>(s, out, n, mw, ch);
+      const bool clean = rowPass<T, kMax>(s, out, n, mw, ch, check);
       s = byteAdd(s, srcStep);
+      return clean;
     }, dst, dstStep, w, h, mh, work, ch);
     return;
   }
@@ -489,36 +575,36 @@ StatusCode filterMaxMin(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep
     const bool split = (F & 0xC0) != 0xC0 && w >= 2 * mw && static_cast<int64_t>(w) * ch >= 512;
     const int32_t lo = F & 0x40 ? 0 : L, hi = F & 0x80 ? w : w - R;  // the in-place outputs [lo, hi)
     int32_t v = -T0;
+    const bool check = mh >= 5;  // the pairs of destination rows ask whether rows hold NaNs
     auto next = [&](T* out) {
-      auto pass = op == 0 ? &rowPass<T, true> : &rowPass<T, false>;
+      auto fold = op == 0 ? &rowPass<T, true> : &rowPass<T, false>;
+      auto pass = [&](const T* in, T* o, int32_t count) { return fold(in, o, count, mw, ch, check); };
       int32_t r = v++;
       if (r < rt || r >= rb) {
         if (K == BorderConst) {
           for (int32_t x = 0; x < G; ++x) copyPixel(area + static_cast<intptr_t>(x) * px, value, ch);
-          pass(area, out, w * ch, mw, ch);
-          return;
+          return pass(area, out, w * ch);
         }
         r = rt + mapIndex(r - rt, rb - rt, K);
       }
       const T* row = byteAdd(src, static_cast<intptr_t>(r) * srcStep);
-      if ((F & 0xC0) == 0xC0) {
-        pass(row - L * px, out, w * ch, mw, ch);
-      } else if (split) {
+      if ((F & 0xC0) == 0xC0) return pass(row - L * px, out, w * ch);
+      if (split) {
         const int32_t e = mw - 1;
-        pass(row + static_cast<intptr_t>(lo - L) * px, out + static_cast<intptr_t>(lo) * px, (hi - lo) * ch, mw, ch);
+        bool clean = pass(row + static_cast<intptr_t>(lo - L) * px, out + static_cast<intptr_t>(lo) * px, (hi - lo) * ch);
         if (lo > 0) {
           fillBlock(row, srcStep, e, 1, area, L + e, 1, 0, L, K, value, ch);
-          pass(area, out, L * ch, mw, ch);
+          clean &= pass(area, out, L * ch);
         }
         if (hi < w) {
           T* b = area + static_cast<intptr_t>(L + e) * px;
           fillBlock(row + static_cast<intptr_t>(w - e) * px, srcStep, e, 1, b, e + R, 1, 0, 0, K, value, ch);
-          pass(b, out + static_cast<intptr_t>(hi) * px, R * ch, mw, ch);
+          clean &= pass(b, out + static_cast<intptr_t>(hi) * px, R * ch);
         }
-      } else {
-        fillBlock(row + cl * px, srcStep, cr - cl, 1, area, G, 1, 0, cl + L, K, value, ch);
-        pass(area, out, w * ch, mw, ch);
+        return clean;
       }
+      fillBlock(row + cl * px, srcStep, cr - cl, 1, area, G, 1, 0, cl + L, K, value, ch);
+      return pass(area, out, w * ch);
     };
     if (op == 0) separable<T, true>(next, dst, dstStep, w, h, mh, work, ch);
     else separable<T, false>(next, dst, dstStep, w, h, mh, work, ch);

@@ -627,6 +627,61 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
         }
       }
     }
+    if constexpr (sizeof(T) == 4) {
+      // 32f: the reaching rows and their multipliers listed once for the row, each register of elements
+      // summed from zero in the same order, product by product (the block loop's terms and roundings).
+      const Row* qs[kMaxRows];
+      float ms[kMaxRows];
+      int32_t m = 0;
+      bool fits = true;
+      ax.each(d, -r, H + h - 1, [&](int32_t s, bool integral, Tap tap, float wt) {
+        if (m == kMaxRows) {
+          fits = false;
+          return;
+        }
+        qs[m] = rows + static_cast<size_t>(s + h) * rowStride + static_cast<size_t>(C) * h;
+        ms[m] = integral ? static_cast<float>(tap) : wt;
+        ++m;
+      });
+      if (fits) {
+        // Where two NaNs meet, the product's is kept (as the block loop gives it); the compiler may order an
+        // addition's operands either way, so a register whose result is NaN is summed again with that rule
+        // written out.
+        using VF = simd::Vec<float, simd::kFloatBytes>;
+        constexpr int32_t L = simd::kFloatBytes / 4;
+        const VF vr = simd::splat<VF>(rcp);
+        VF wv[kMaxRows];
+        for (int32_t i = 0; i < m; ++i) wv[i] = simd::splat<VF>(ms[i]);
+        // Four registers of elements from at: a[j] summed over the reaching rows, then rescaled.
+        auto sum = [&](int32_t at, VF (&a)[4], auto exact) {
+          for (int j = 0; j < 4; ++j) a[j] = simd::zero<VF>();
+          for (int32_t i = 0; i < m; ++i)
+            for (int j = 0; j < 4; ++j) {
+              const VF p = wv[i] * simd::load<VF>(qs[i] + at + j * L);
+              if constexpr (decltype(exact)::value) a[j] = simd::select(p != p, p, a[j] + p);
+              else a[j] = a[j] + p;
+            }
+          for (int j = 0; j < 4; ++j) a[j] = a[j] * vr;
+        };
+        int32_t x = 0;
+        for (; x + 4 * L <= elems; x += 4 * L) {
+          VF v[4];
+          sum(x, v, std::false_type{});
+          if (simd::signBits((v[0] != v[0]) | (v[1] != v[1]) | (v[2] != v[2]) | (v[3] != v[3])))
+            sum(x, v, std::true_type{});
+          for (int j = 0; j < 4; ++j) simd::store(orow + x + j * L, v[j]);
+        }
+        for (; x < elems; ++x) {
+          float a = 0.0f;
+          for (int32_t i = 0; i < m; ++i) {
+            const float p = ms[i] * qs[i][x];
+            a = p != p ? p : a + p;
+          }
+          orow[x] = a * rcp;
+        }
+        continue;
+      }
+    }
     for (int32_t e0 = 0; e0 < elems; e0 += kBlock) {
       const int32_t n = elems - e0 < kBlock ? elems - e0 : kBlock;
       T* const o = orow + e0;

@@ -14,6 +14,7 @@
 #include "image/filter/rank/net.h"
 #include "image/image.h"
 #include "simd/simd.h"
+#include "simd/slide.h"
 
 WYQ_NS_BEGIN
 namespace image {
@@ -67,7 +68,60 @@ void medianNetRows(const uint8_t* s0, intptr_t ss, uint8_t* dst, intptr_t ds, in
     if constexpr (Alpha) m = simd::select(alpha, simd::load<V>(d + e * es), m);
     simd::store(d + e * es, m);
   };
-  for (intptr_t y = 0; y < h; ++y) {
+  intptr_t y = 0;
+  if constexpr (MW == 3 && MH == 3) {
+    // Two output rows at a time: their windows share the middle two of four source rows, so each column
+    // loads and converts four keys, orders the shared pair once and adds the top key for the upper row and
+    // the bottom key for the lower. The sorted columns of a register's positions serve the next register's
+    // windows too: the columns CH and 2 CH elements on are slid in from the next register's (while that
+    // register lies within the source row; the rest from their own columns). Slides of 16 bytes or more
+    // (16-bit C4) measured slower than the columns they save.
+    constexpr bool kSlide = 2 * CH * sizeof(KT) < 16;
+    struct Cols {
+      Sorted3<V> up, dn;
+    };
+    for (; y + 2 <= h; y += 2) {
+      const uint8_t* rows[4];
+      for (int j = 0; j < 4; ++j) rows[j] = rowAt(s0, ss, y + j);
+      uint8_t* d0 = rowAt(dst, ds, y);
+      uint8_t* d1 = rowAt(dst, ds, y + 1);
+      auto cols = [&](intptr_t e) {
+        const intptr_t o = e * es;
+        const V a = key(simd::load<V>(rows[0] + o)), b = key(simd::load<V>(rows[1] + o)),
+                c = key(simd::load<V>(rows[2] + o)), f = key(simd::load<V>(rows[3] + o));
+        const V l = mn(b, c), g = mx(b, c);
+        return Cols{{mn(l, a), mx(mn(g, a), l), mx(g, a)}, {mn(l, f), mx(mn(g, f), l), mx(g, f)}};
+      };
+      auto emit = [&](intptr_t e, const Cols& p, const Cols& q, const Cols& r) {
+        put(d0, e, median3x3(p.up, q.up, r.up));
+        put(d1, e, median3x3(p.dn, q.dn, r.dn));
+      };
+      intptr_t e = 0;
+      if constexpr (kSlide) {
+        auto slide = [](const Sorted3<V>& a, const Sorted3<V>& b, auto k) {
+          constexpr int K = decltype(k)::value;
+          return Sorted3<V>{simd::slideDown<K>(a.lo, b.lo), simd::slideDown<K>(a.mid, b.mid),
+                            simd::slideDown<K>(a.hi, b.hi)};
+        };
+        const intptr_t srcEnd = n + 2 * CH;  // elements a source row holds from s0
+        if (e + 2 * N <= srcEnd) {
+          Cols cur = cols(0);
+          for (; e + N <= n && e + 2 * N <= srcEnd; e += N) {
+            const Cols next = cols(e + N);
+            using One = std::integral_constant<int, CH>;
+            using Two = std::integral_constant<int, 2 * CH>;
+            emit(e, cur, Cols{slide(cur.up, next.up, One{}), slide(cur.dn, next.dn, One{})},
+                 Cols{slide(cur.up, next.up, Two{}), slide(cur.dn, next.dn, Two{})});
+            cur = next;
+          }
+        }
+      }
+      auto block = [&](intptr_t at) { emit(at, cols(at), cols(at + CH), cols(at + 2 * CH)); };
+      for (; e + N <= n; e += N) block(e);
+      if (e < n) block(n - N);
+    }
+  }
+  for (; y < h; ++y) {
     const uint8_t* rows[MH];
     for (int j = 0; j < MH; ++j) rows[j] = rowAt(s0, ss, y + j);
     uint8_t* d = rowAt(dst, ds, y);

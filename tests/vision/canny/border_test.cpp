@@ -173,8 +173,9 @@ TEST(CannyBorder, EveryBorderOnLargerImages) {
 }
 
 // Random and structured images (rings whose edges chain across the whole region, so the growth runs
-// long and reaches every side) at every width up to three registers and one, and at 640 x 480, against the
-// reference: the growth stops at the region's sides and every edge byte of a row is written, none past it.
+// long and reaches every side; 0/255 noise for the largest derivatives) at every width up to three
+// registers and one, heights 1 to 9, and at 640 x 480, against the reference: the growth stops at the
+// region's sides and every edge byte of a row is written, none past it.
 TEST(CannyBorder, EdgeChainsAtManySizes) {
   Rng rng(9127);
   auto rings = [](int W, int H, int h, int period) {
@@ -188,21 +189,24 @@ TEST(CannyBorder, EdgeChainsAtManySizes) {
   };
   std::vector<std::pair<int, int>> sizes;
   for (int W = 1; W <= 25; ++W)
-    for (int H : {1, 3, 4, 5, 9}) sizes.push_back({W, H});
+    for (int H = 1; H <= 9; ++H) sizes.push_back({W, H});
   sizes.push_back({640, 480});
   sizes.push_back({3, 200});
   for (const Op& op : kOps)
     for (auto [W, H] : sizes) {
       const int h = op.mask == 33 ? 1 : 2;
       const float low = op.mask == 55 ? 400.0f : 100.0f;
-      const Img images[] = {makeImg(W, H, h, 0xF0, rng, 8), rings(W, H, h, 3 + W % 5)};
+      // Pixels of 0 and 255 only reach the operators' largest derivatives (5x5 Sobel 12240).
+      Img extremes = makeImg(W, H, h, 0xF0, rng, 2);
+      for (auto& v : extremes.px) v = v ? 255 : 0;
+      const Img images[] = {makeImg(W, H, h, 0xF0, rng, 8), rings(W, H, h, 3 + W % 5), extremes};
       for (const Img& m : images)
         for (int norm : {NormL1, NormL2})
           for (auto t : {std::make_pair(low, 3 * low), std::make_pair(0.0f, 0.0f)})
             EXPECT_EQ(run(m, op.kind, op.mask, 0xF0, 0, t.first, t.second, norm),
                       reference(m, op.kind, op.mask, 0xF0, 0, t.first, t.second, norm == NormL2))
                 << op.kind << " " << op.mask << " " << W << "x" << H << " norm " << norm << " low " << t.first
-                << (&m == images ? " random" : " rings");
+                << (&m == images ? " random" : &m == images + 1 ? " rings" : " extremes");
     }
 }
 

@@ -81,17 +81,25 @@ template <class T>
 T highOf() { return std::is_same_v<T, float> ? FLT_MAX : std::numeric_limits<T>::max(); }
 
 // A source with a margin of kMargin pixels around the region, every pixel random (32f: NaN, +-0 and
-// +-inf among them).
+// +-inf among them; or, with `ties`, almost only +-0, +-1 and +-inf, so that ties decide the bits, and one
+// NaN in about a thousand, so that some windows hold one and most do not).
 constexpr int kMargin = 9;
 template <class T>
 struct Source {
   int w, h, ch, stride;  // stride in elements
   std::vector<T> px;
-  Source(int w_, int h_, int ch_, uint64_t seed) : w(w_), h(h_), ch(ch_), stride((w_ + 2 * kMargin) * ch_ + 3) {
+  Source(int w_, int h_, int ch_, uint64_t seed, bool ties = false)
+      : w(w_), h(h_), ch(ch_), stride((w_ + 2 * kMargin) * ch_ + 3) {
     px.resize(static_cast<size_t>(stride) * (h + 2 * kMargin));
     Rng rng(seed);
     for (auto& p : px) {
       if constexpr (std::is_same_v<T, float>) {
+        if (ties) {
+          static const float few[] = {0.0f, -0.0f, 0.0f, -0.0f, 1.0f, -1.0f, INFINITY, -INFINITY};
+          const uint64_t r = rng.below(1000);
+          p = r == 0 ? NAN : few[r % 8];
+          continue;
+        }
         const uint64_t r = rng.below(40);
         static const float edge[] = {NAN, 0.0f, -0.0f, INFINITY, -INFINITY, FLT_MAX};
         p = r < 6 ? edge[r] : static_cast<float>(static_cast<int>(rng.below(200)) - 100) * 0.25f;
@@ -254,8 +262,8 @@ Prepared prepare(const Layout<T>& lay, int gen, const Mask& k, Size2D roi, size_
 
 template <class T>
 void checkOne(const Layout<T>& lay, int gen, int op, const Mask& k, const Prepared& p, int w, int h, uint32_t word,
-              uint64_t seed) {
-  Source<T> src(w, h, lay.ch, seed);
+              uint64_t seed, bool ties = false) {
+  Source<T> src(w, h, lay.ch, seed, ties);
   const T value[4] = {static_cast<T>(17), static_cast<T>(200), static_cast<T>(3), static_cast<T>(99)};
   SentinelImage<T> dst(w * lay.ch, h, 8, 4);
   ASSERT_EQ(lay.call(gen, op, src.roi(), src.step(), dst.data(), dst.step(), {w, h}, word, value, p.spec, p.buf->data()),
@@ -351,6 +359,29 @@ TEST(MorphFlat, WidthsHeightsAndALargeRegion) {
   for (uint32_t word : {3u, 6u, 0x43u, 0x81u}) checkOne(k8u[1], 0, word & 1, ks[7], r, 300, 7, word, 7 + word);
   const Prepared q = prepare(k32f[0], 1, ks[9], {640, 480}, 0);
   checkOne(k32f[0], 1, 1, ks[9], q, 640, 480, 0x35, 6);
+}
+
+// 32f rectangles whose folds are regrouped where no NaN is near (rows of 8 taps or more by doubling in
+// chunks, columns of 5 rows or more in pairs of destination rows) keep the value-by-value fold's bits:
+// ties between +0 and -0 go to the later value, and windows, chunks and row pairs with a NaN keep the
+// order. Widths to three vectors and one, heights 1 to 9, every border kind, rows of several chunks.
+TEST(MorphFlat, FloatRegroupedFoldsKeepTheBits) {
+  const Mask rects[] = {shape("full15x15", 15, 15, nullptr), shape("full8x5", 8, 5, nullptr),
+                        shape("full16x6", 16, 6, nullptr), shape("full19x3", 19, 3, nullptr),
+                        shape("full3x9", 3, 9, nullptr)};
+  uint64_t seed = 4242;
+  for (auto& lay : k32f)
+    for (const Mask& k : rects) {
+      const int gen = static_cast<int>(++seed % 2);
+      const Prepared p = prepare(lay, gen, k, {25, 9}, 0);
+      for (int w = 1; w <= 25; ++w)
+        for (int h = 1; h <= 9; ++h)
+          checkOne(lay, gen, (w + h) % 2, k, p, w, h, kWords[(w * 9 + h) % (sizeof kWords / sizeof kWords[0])], ++seed,
+                   true);
+      const Prepared q = prepare(lay, gen, k, {600, 12}, 0);
+      for (uint32_t word : kWords)
+        for (int op = 0; op < 2; ++op) checkOne(lay, gen, op, k, q, 600 - static_cast<int>(word % 7), 12, word, ++seed, true);
+    }
 }
 
 // Nothing is read outside the region on sides that are not in memory: the region ends against a guard page

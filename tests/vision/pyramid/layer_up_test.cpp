@@ -258,6 +258,36 @@ TEST(PyramidLayerUp, EveryWidthAndOffset) {
   }
 }
 
+// 32f column sums where two NaNs meet: destination row 2 sums source rows 0 (+inf), 1 (-inf) and 2 (a NaN
+// of its own payload) in that order, so the running sum turns into the default NaN before the third
+// product arrives; the product's NaN is kept, in every build and at every width (registers and tail).
+template <int C>
+void twoNaNs() {
+  const uint32_t bits = 0x7FC01234u;
+  float nan;
+  std::memcpy(&nan, &bits, 4);
+  for (int w : {1, 5, 11, 37, 64}) {
+    const int Wd = 2 * w, Hd = 6;
+    Spec<Wyq32f, C> sp({w, 3}, 2.0f, {1, 3, 4, 3, 1});
+    std::vector<float> src(static_cast<size_t>(w) * C * 3);
+    for (size_t i = 0; i < src.size(); ++i) {
+      const size_t row = i / (static_cast<size_t>(w) * C);
+      src[i] = row == 0 ? INFINITY : row == 1 ? -INFINITY : nan;
+    }
+    std::vector<float> out(static_cast<size_t>(Wd) * C * Hd);
+    ASSERT_EQ((Up<Wyq32f, C>::run(src.data(), w * C * 4, {w, 3}, out.data(), Wd * C * 4, {Wd, Hd}, sp.spec)), StatusOk);
+    for (int x = 0; x < Wd * C; ++x) {
+      uint32_t got;
+      std::memcpy(&got, &out[static_cast<size_t>(2) * Wd * C + x], 4);
+      ASSERT_EQ(got, bits) << "C" << C << " width " << w << " element " << x;
+    }
+  }
+}
+TEST(PyramidLayerUp, TwoNaNsKeepTheProducts32f) {
+  twoNaNs<1>();
+  twoNaNs<3>();
+}
+
 // Wide rows of 8u: every kernel size at rate 2 (the interior by registers, the ends by lists) and
 // fractional rates (the column pass's truncated terms), at widths around whole vector blocks.
 TEST(PyramidLayerUp, WideRows8u) {

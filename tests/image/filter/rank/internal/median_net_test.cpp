@@ -1,6 +1,7 @@
 // The median networks of the small masks against the k-th smallest key of each window (std::nth_element
 // on the keys), element by element: every row length from one register to 2·64 + 3 elements (the last
-// register overlapping) and lengths around the column groups of the square masks; one, three and four
+// register overlapping) and lengths around the column groups of the square masks, heights 1 to 9 for
+// 3x3, the source against a guard page; one, three and four
 // channels and four with the fourth kept; every network mask; samples with many ties and, for 32f, NaN
 // of both signs, infinities and both zeros.
 #include <gtest/gtest.h>
@@ -14,10 +15,13 @@
 #include <vector>
 
 #include "image/filter/rank/median_net.h"
+#include "support/buffers.h"
 
 namespace {
 
 namespace rk = wyq::WYQ_CODE::image::filter::rank;
+using wyq::test::Guard;
+using wyq::test::GuardedBuffer;
 
 template <class T>
 T sampleOf(std::mt19937_64& rng) {
@@ -44,33 +48,38 @@ void checkMask(std::mt19937_64& rng) {
   std::vector<int> widths;
   for (int w = (N + CH - 1) / CH; w * CH <= 2 * 64 + 3 + CH; ++w) widths.push_back(w);
   for (int e : {8 * N - 1, 8 * N, 8 * N + 1, 9 * N - 1, 9 * N + 1, 16 * N + 3}) widths.push_back((e + CH - 1) / CH);
-  for (int w : widths) {
-    const int gw = w + MW - 1, h = 2, gh = h + MH - 1;
-    std::vector<T> src(static_cast<size_t>(gw) * CH * gh);
-    for (auto& v : src) v = sampleOf<T>(rng);
-    std::vector<T> dst(static_cast<size_t>(w) * CH * h);
-    for (auto& v : dst) v = sampleOf<T>(rng);
-    const std::vector<T> before = dst;
-    const intptr_t ss = static_cast<intptr_t>(gw) * CH * sizeof(T), ds = static_cast<intptr_t>(w) * CH * sizeof(T);
-    rk::medianNetRows<T, CH, Alpha, MW, MH>(reinterpret_cast<const uint8_t*>(src.data()), ss,
-                                            reinterpret_cast<uint8_t*>(dst.data()), ds, w, h);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        for (int c = 0; c < CH; ++c) {
-          const size_t o = (static_cast<size_t>(y) * w + x) * CH + c;
-          T want = before[o];
-          if (!(Alpha && c == 3)) {
-            std::vector<KT> keys;
-            for (int j = 0; j < MH; ++j)
-              for (int i = 0; i < MW; ++i) keys.push_back(rk::Key<T>::of(src[(static_cast<size_t>(y + j) * gw + x + i) * CH + c]));
-            std::nth_element(keys.begin(), keys.begin() + keys.size() / 2, keys.end());
-            want = rk::Key<T>::back(keys[keys.size() / 2]);
+  // Heights 1 to 9 for 3x3, whose rows go two at a time with a single last one; two for the others.
+  const std::vector<int> heights = MW == 3 && MH == 3 ? std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9} : std::vector<int>{2};
+  for (int w : widths)
+    for (int h : heights) {
+      const int gw = w + MW - 1, gh = h + MH - 1;
+      // The source's last row ends against a guard page: no register reads past it.
+      GuardedBuffer<T> src(static_cast<size_t>(gw) * CH * gh, Guard::After);
+      for (size_t i = 0; i < src.size(); ++i) src[i] = sampleOf<T>(rng);
+      std::vector<T> dst(static_cast<size_t>(w) * CH * h);
+      for (auto& v : dst) v = sampleOf<T>(rng);
+      const std::vector<T> before = dst;
+      const intptr_t ss = static_cast<intptr_t>(gw) * CH * sizeof(T), ds = static_cast<intptr_t>(w) * CH * sizeof(T);
+      rk::medianNetRows<T, CH, Alpha, MW, MH>(reinterpret_cast<const uint8_t*>(src.data()), ss,
+                                              reinterpret_cast<uint8_t*>(dst.data()), ds, w, h);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          for (int c = 0; c < CH; ++c) {
+            const size_t o = (static_cast<size_t>(y) * w + x) * CH + c;
+            T want = before[o];
+            if (!(Alpha && c == 3)) {
+              std::vector<KT> keys;
+              for (int j = 0; j < MH; ++j)
+                for (int i = 0; i < MW; ++i)
+                  keys.push_back(rk::Key<T>::of(src[(static_cast<size_t>(y + j) * gw + x + i) * CH + c]));
+              std::nth_element(keys.begin(), keys.begin() + keys.size() / 2, keys.end());
+              want = rk::Key<T>::back(keys[keys.size() / 2]);
+            }
+            ASSERT_EQ(0, std::memcmp(&want, &dst[o], sizeof(T)))
+                << MW << "x" << MH << " CH " << CH << " alpha " << Alpha << " w " << w << " h " << h << " x " << x
+                << " y " << y << " c " << c;
           }
-          ASSERT_EQ(0, std::memcmp(&want, &dst[o], sizeof(T)))
-              << MW << "x" << MH << " CH " << CH << " alpha " << Alpha << " w " << w << " x " << x << " y " << y
-              << " c " << c;
-        }
-  }
+    }
 }
 
 template <class T, int CH, bool Alpha>
