@@ -2,7 +2,9 @@
 // kFilterBilinear at half, two thirds and twice the size; the super-sampling resize (8u C1 and C4) against
 // the same with kFilterBox at 1/2, 2/3, 1/3, 4/5 and 3/4 of the size, and against a plain loop of its own
 // arithmetic (the same bits); the two-plane 4:2:0 super-sampling
-// against NV12Scale with kFilterBox (which filters the chroma plane bilinearly) at 1/2, 2/3 and 3/4. Sources
+// against NV12Scale with kFilterBox (which filters the chroma plane bilinearly) at 1/2, 2/3 and 3/4; the
+// one-channel resizes on the three planes of 4:2:0 against I420Scale, box at those scales and bilinear at
+// the linear ones. Sources
 // of 64 x 64, 640 x 480 and 1920 x 1080 with packed rows, one tile for the whole destination; a case's size is the
 // source's bytes (4:2:0: both planes).
 //
@@ -264,10 +266,73 @@ void nv12Cases() {
   }
 }
 
+// The three-plane 4:2:0 resizes: the one-channel super-sampling or linear resize on each plane (Y, then
+// the two chroma planes of half the width and height, each plane its own spec), against I420Scale with
+// kFilterBox or kFilterBilinear. The planes in source slots 0, 1 and 2.
+void i420Cases(bool super) {
+  const std::string name = std::string("wyqiResize") + (super ? "Super" : "Linear") + "_8u_C1R";
+  using SuperFn = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u*, int32_t, Point2D, Size2D, const ResizeSpec*, Wyq8u*);
+  using LinearFn = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u*, int32_t, Point2D, Size2D, BorderWord, const Wyq8u*,
+                                  const ResizeSpec*, Wyq8u*);
+  const auto sfn = super ? wyqFunction<SuperFn>(name.c_str()) : nullptr;
+  const auto lfn = super ? nullptr : wyqFunction<LinearFn>(name.c_str());
+  const auto getSize = wyqFunction<decltype(&wyqiResizeGetSize_8u)>("wyqiResizeGetSize_8u");
+  const auto bufSize = wyqFunction<decltype(&wyqiResizeGetBufferSize_8u)>("wyqiResizeGetBufferSize_8u");
+  const auto init = wyqFunction<decltype(&wyqiResizeLinearInit_8u)>(super ? "wyqiResizeSuperInit_8u"
+                                                                           : "wyqiResizeLinearInit_8u");
+  if (!(sfn || lfn) || !getSize || !bufSize || !init) return;
+  const Scale* scales = super ? kNv12Scales : kLinearScales;
+  for (int i = 0; i < 3; ++i) {
+    const Scale sc = scales[i];
+    registerPair(
+        std::string("Resize") + (super ? "Super" : "Linear") + "_8u_I420_" + sc.name,
+        "libyuv_I420Scale",
+        [=](size_t bytes) {
+          const Size2D s = sourceOf(bytes, 3), d = scaled(s, sc);
+          std::vector<std::function<void()>> planes;
+          for (int k = 0; k < 3; ++k) {
+            const Size2D ps = k == 0 ? s : Size2D{s.width / 2, s.height / 2};
+            const Size2D pd = k == 0 ? d : Size2D{d.width / 2, d.height / 2};
+            auto p = std::make_shared<Prepared>();
+            int32_t specSize = 0, initSize = 0, b = 0;
+            getSize(ps, pd, super ? ResizeSuper : ResizeLinear, 0, &specSize, &initSize);
+            p->spec.resize(specSize);
+            auto* sp = reinterpret_cast<ResizeSpec*>(p->spec.data());
+            init(ps, pd, sp);
+            bufSize(sp, pd, 1, &b);
+            p->buf.resize(b > 0 ? b : 64);
+            const Wyq8u* a = src(k);
+            Wyq8u* o = dst(k);
+            planes.push_back([=] {
+              if (super)
+                sfn(a, ps.width, o, pd.width, {0, 0}, pd, sp, p->buf.data());
+              else
+                lfn(a, ps.width, o, pd.width, {0, 0}, pd, BorderRepl, nullptr, sp, p->buf.data());
+            });
+          }
+          return [planes] {
+            for (const auto& f : planes) f();
+          };
+        },
+        [=](size_t bytes) {
+          const Size2D s = sourceOf(bytes, 3), d = scaled(s, sc);
+          const uint8_t *y = src(0), *u = src(1), *v = src(2);
+          uint8_t *oy = dst(0), *ou = dst(1), *ov = dst(2);
+          const int sh = s.width / 2, dh = d.width / 2;
+          return [=] {
+            libyuv::I420Scale(y, s.width, u, sh, v, sh, s.width, s.height, oy, d.width, ou, dh, ov, dh, d.width,
+                              d.height, super ? libyuv::kFilterBox : libyuv::kFilterBilinear);
+          };
+        },
+        differentOn<Wyq8u>(sc.tolC1), sourceBytes(3));
+  }
+}
+
 void registerLibyuvResizeCases() {
   for (bool super : {false, true}) {
     planeCases(super, 1);
     planeCases(super, 4);
+    i420Cases(super);
   }
   nv12Cases();
 }
