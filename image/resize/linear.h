@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "image/resize/resize.h"
+#include "simd/gather_run.h"
 #include "simd/simd.h"
 
 WYQ_NS_BEGIN
@@ -170,7 +171,9 @@ void rowLinear(const T* row, int32_t width, const int32_t* xIndex, const V* xWei
       buf[col * C + c] = l + w * (r - l);
     }
   };
-  if constexpr (simd::kHasGather && C == 1 && std::is_integral_v<T>) {
+  // 16-bit taps are one 4-byte word a column: without the gather instruction four loads and inserts a
+  // register still beat the scalar loop's two loads, conversions and stores a column (not so for bytes).
+  if constexpr ((simd::kHasGather || (simd::kHasLaneInserts && sizeof(T) == 2)) && C == 1 && std::is_integral_v<T>) {
     using namespace vec;
     for (const int32_t s = gatherStart<T>(xIndex, width); j < s; ++j) one(j);
     for (; j + kN <= width; j += kN) {
