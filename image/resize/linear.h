@@ -184,24 +184,15 @@ void rowLinear(const T* row, int32_t width, const int32_t* xIndex, const V* xWei
     }
   } else if constexpr (std::is_same_v<T, float> && std::is_same_v<V, float> && C == 1) {
     // Blocks whose indices step by exactly 2 (a 2:1 reduction) split two plain loads into their even and
-    // odd lanes. Other blocks take each half's taps from a window of one register's lanes starting at the
-    // half's first index, by two lane permutations per half, where every lane's index lies within the
-    // window's first lanes - 1 (enlargements, reductions up to about 2:1 on 32-byte registers) and the
-    // window ends at the table's largest index + 1. Any table is checked (the warp's too). A block that
-    // fits neither way (larger reductions) loads each column's two adjacent taps as one 8-byte pair and
-    // splits the pairs into their first and second lanes (two gathers per block measured slower than
-    // the scalar loop); nothing is read beyond the taps.
+    // odd lanes. Every other block loads each column's two adjacent taps as one 8-byte pair and splits
+    // the pairs into their first and second lanes: any table (the warp's too), nothing read beyond the
+    // taps. Two gathers per block measured slower than the scalar loop, and taps taken from windows of a
+    // register's lanes by lane permutations 0.85-0.95 of the pairs with 32-byte registers, about half
+    // with 16-byte ones (a permutation there is a byte shuffle with its index arithmetic).
     using namespace vec;
     static constexpr int32_t kEven[16] = {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30};
-    static constexpr int32_t kHigh[16] = {0, 0, 0, 0, 0, 0, 0, 0, -1, -1, -1, -1, -1, -1, -1, -1};
     constexpr uint32_t kAll = sizeof(I) == 32 ? 0xFFFFFFFFu : 0xFFFFu;
-    constexpr int32_t h = kN / 2;
-    const I even = loadAt<I>(kEven), high = loadAt<I>(kHigh + 8 - h);  // lanes h … kN - 1 set
-    int32_t maxX = 0;
-    if (width >= kN) {
-      maxX = xIndex[0];
-      for (int32_t q = 1; q < width; ++q) maxX = xIndex[q] > maxX ? xIndex[q] : maxX;
-    }
+    const I even = loadAt<I>(kEven);
     for (; j + kN <= width; j += kN) {
       const int32_t base = xIndex[j];
       const I idx = loadAt<I>(xIndex + j);
@@ -211,16 +202,7 @@ void rowLinear(const T* row, int32_t width, const int32_t* xIndex, const V* xWei
         a = simd::evenLanes(x0, x1);
         b = simd::oddLanes(x0, x1);
       } else {
-        const int32_t base1 = xIndex[j + h];
-        const I d = idx - simd::select(high, I{} + base1, I{} + base);
-        const simd::VU32 outside = reinterpret_cast<simd::VU32>(d) > static_cast<uint32_t>(kN - 2);
-        if (simd::byteSignBits(outside) == 0 && base <= maxX + 2 - kN && base1 <= maxX + 2 - kN) {
-          const I w0 = loadAt<I>(row + base), w1 = loadAt<I>(row + base1);
-          a = simd::select(high, simd::permuteLanes(w1, d), simd::permuteLanes(w0, d));
-          b = simd::select(high, simd::permuteLanes(w1, d + 1), simd::permuteLanes(w0, d + 1));
-        } else {
-          pairTaps(row, xIndex + j, a, b);
-        }
+        pairTaps(row, xIndex + j, a, b);
       }
       const F l = reinterpret_cast<F>(a), r = reinterpret_cast<F>(b);
       storeAt(buf + j, l + loadAt<F>(xWeights + j) * (r - l));
