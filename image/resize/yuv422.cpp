@@ -16,6 +16,7 @@
 #include "image/resize/packed422.h"
 #include "image/resize/resize.h"
 #include "signal/math/scalar_math.h"
+#include "simd/gather_run.h"
 #include "simd/simd.h"
 
 struct ResizeYUV422Spec {
@@ -202,14 +203,16 @@ void ownResizeYUY2Linear(const LinearTile& t, float* bufA, float* bufB) {
 
 namespace {
 
-// Eight pairs a step where the build gathers 32-bit words (256-bit integer lanes); returns the pairs done.
-// Luma taps o and o + 2 are bytes 0 and 2 of the word at o, a pair's Cb and Cr bytes 1 and 3 of the words
-// at c and c + 4; the products and sums are those of the scalar loop.
+// A register's lanes of pairs a step (eight with 256-bit integer lanes and the gather instruction, four
+// with 128-bit lanes read by lane inserts); returns the pairs done. Luma taps o and o + 2 are bytes 0 and
+// 2 of the word at o, a pair's Cb and Cr bytes 1 and 3 of the words at c and c + 4; the products and sums
+// are those of the scalar loop. Without inserts (SSSE3) the scalar loop is as fast.
 template <class I>
-int32_t lerpPairsBy8(const uint8_t* row, const int32_t* lumaOff, const int32_t* pairOff, const float* fx,
-                     const float* fc, int32_t pairs, float* out) {
+int32_t lerpPairsInLanes(const uint8_t* row, const int32_t* lumaOff, const int32_t* pairOff, const float* fx,
+                         const float* fc, int32_t pairs, float* out) {
   int32_t k = 0;
-  if constexpr (simd::kHasGather && sizeof(I) == 32) {
+  constexpr int n = sizeof(I) / 4;
+  if constexpr ((simd::kHasGather && n == 8) || (simd::kHasLaneInserts && !simd::kHasGather && n == 4)) {
     using U = simd::Vec<uint32_t, sizeof(I)>;
     using F = simd::Vec<float, sizeof(I)>;
     auto ld = [](const void* p) {
@@ -226,25 +229,33 @@ int32_t lerpPairsBy8(const uint8_t* row, const int32_t* lumaOff, const int32_t* 
     auto byteAt = [](I w, int shift) {
       return __builtin_convertvector(reinterpret_cast<I>((reinterpret_cast<U>(w) >> shift) & 0xFF), F);
     };
-    for (; k + 8 <= pairs; k += 8) {
+    for (; k + n <= pairs; k += n) {
       F L[2];
       for (int h = 0; h < 2; ++h) {
-        const I w = simd::gatherBytes32(row, ld(lumaOff + 2 * k + 8 * h));
+        const I w = simd::gatherBytes32(row, ld(lumaOff + 2 * k + n * h));
         const F a = byteAt(w, 0), b = byteAt(w, 16);
-        L[h] = a + ldf(fx + 2 * k + 8 * h) * (b - a);
+        L[h] = a + ldf(fx + 2 * k + n * h) * (b - a);
       }
       const I c = ld(pairOff + k);
       const I w0 = simd::gatherBytes32(row, c), w1 = simd::gatherBytes32(row, c + 4);
       const F g = ldf(fc + k);
       const F u0 = byteAt(w0, 8), v0 = byteAt(w0, 24), u1 = byteAt(w1, 8), v1 = byteAt(w1, 24);
       const F u = u0 + g * (u1 - u0), v = v0 + g * (v1 - v0);
-      const F uvLo = __builtin_shufflevector(u, v, 0, 8, 1, 9, 2, 10, 3, 11);
-      const F uvHi = __builtin_shufflevector(u, v, 4, 12, 5, 13, 6, 14, 7, 15);
       float* o = out + 4 * k;
-      st(o + 0, __builtin_shufflevector(L[0], uvLo, 0, 8, 1, 9, 2, 10, 3, 11));
-      st(o + 8, __builtin_shufflevector(L[0], uvLo, 4, 12, 5, 13, 6, 14, 7, 15));
-      st(o + 16, __builtin_shufflevector(L[1], uvHi, 0, 8, 1, 9, 2, 10, 3, 11));
-      st(o + 24, __builtin_shufflevector(L[1], uvHi, 4, 12, 5, 13, 6, 14, 7, 15));
+      if constexpr (n == 8) {
+        const F uvLo = __builtin_shufflevector(u, v, 0, 8, 1, 9, 2, 10, 3, 11);
+        const F uvHi = __builtin_shufflevector(u, v, 4, 12, 5, 13, 6, 14, 7, 15);
+        st(o + 0, __builtin_shufflevector(L[0], uvLo, 0, 8, 1, 9, 2, 10, 3, 11));
+        st(o + 8, __builtin_shufflevector(L[0], uvLo, 4, 12, 5, 13, 6, 14, 7, 15));
+        st(o + 16, __builtin_shufflevector(L[1], uvHi, 0, 8, 1, 9, 2, 10, 3, 11));
+        st(o + 24, __builtin_shufflevector(L[1], uvHi, 4, 12, 5, 13, 6, 14, 7, 15));
+      } else {
+        const F uvLo = __builtin_shufflevector(u, v, 0, 4, 1, 5), uvHi = __builtin_shufflevector(u, v, 2, 6, 3, 7);
+        st(o + 0, __builtin_shufflevector(L[0], uvLo, 0, 4, 1, 5));
+        st(o + 4, __builtin_shufflevector(L[0], uvLo, 2, 6, 3, 7));
+        st(o + 8, __builtin_shufflevector(L[1], uvHi, 0, 4, 1, 5));
+        st(o + 12, __builtin_shufflevector(L[1], uvHi, 2, 6, 3, 7));
+      }
     }
   }
   return k;
@@ -254,7 +265,7 @@ int32_t lerpPairsBy8(const uint8_t* row, const int32_t* lumaOff, const int32_t* 
 
 void lerpPairs(const uint8_t* row, const int32_t* lumaOff, const int32_t* pairOff, const float* fx, const float* fc,
                int32_t pairs, float* out) {
-  int32_t k = lerpPairsBy8<simd::VS32>(row, lumaOff, pairOff, fx, fc, pairs, out);
+  int32_t k = lerpPairsInLanes<simd::VS32>(row, lumaOff, pairOff, fx, fc, pairs, out);
   for (; k < pairs; ++k) {
     const int32_t l0 = lumaOff[2 * k], l1 = lumaOff[2 * k + 1], c = pairOff[k];
     const float f0 = fx[2 * k], f1 = fx[2 * k + 1], g = fc[k];
@@ -280,11 +291,33 @@ bool halveExact(const uint8_t* origin, intptr_t srcStep, const int32_t* rows, co
   // Output byte j of a pair takes source bytes first[j] and second[j] of its 8 (two source pairs) in both
   // rows: Y0 from the first pair's two lumas, Cb and Cr from both pairs, Y1 from the second pair's lumas.
   constexpr int first[4] = {0, 1, 4, 3}, second[4] = {2, 5, 6, 7};
+  // In registers: each 8-byte group's bytes put in the order 0 2 1 5 4 6 3 7 by a byte shuffle (within
+  // 16-byte blocks), so that one multiply-add of byte pairs by ones gives the four pair sums of a row in
+  // output order (at most 510); both rows' sums added (at most 1020) and rounded the same way in 16-bit
+  // lanes. A register of output bytes a step, from two of each row.
+  using B = simd::VU8;
+  using S = simd::VS16;
+  constexpr int32_t n = sizeof(B);
+  static constexpr uint8_t kOrder[32] = {0, 2, 1, 5, 4, 6, 3, 7, 8, 10, 9, 13, 12, 14, 11, 15,
+                                         0, 2, 1, 5, 4, 6, 3, 7, 8, 10, 9, 13, 12, 14, 11, 15};
+  const B order = simd::load<B>(kOrder);
+  const simd::Vec<int8_t, n> ones = simd::Vec<int8_t, n>{} + 1;
   for (int32_t i = 0; i < h; ++i) {
     const uint8_t* r0 = rowAt(origin, srcStep, rows[i]) + base;
     const uint8_t* r1 = rowAt(r0, srcStep, 1);
     uint8_t* d = rowAt(dst, dstStep, i);
-    for (int32_t k = 0; k < w / 2; ++k)
+    int32_t k = 0;
+    for (; 4 * k + n <= 2 * w; k += n / 4) {
+      simd::Pack<S, 2> r;
+      for (int q = 0; q < 2; ++q) {
+        const B a = simd::lookupBytes(simd::load<B>(r0 + 8 * k + q * n), order);
+        const B b = simd::lookupBytes(simd::load<B>(r1 + 8 * k + q * n), order);
+        const S sum = simd::mulAddBytes(a, ones) + simd::mulAddBytes(b, ones);
+        r.v[q] = (sum + 1 + ((sum >> 2) & 1)) >> 2;
+      }
+      simd::storeNarrowSat<uint8_t>(d + 4 * k, r);
+    }
+    for (; k < w / 2; ++k)
       for (int j = 0; j < 4; ++j) {
         const int32_t a = 8 * k + first[j], b = 8 * k + second[j];
         const uint32_t sum = uint32_t{r0[a]} + r0[b] + r1[a] + r1[b];
