@@ -277,6 +277,64 @@ void lerpPairs(const uint8_t* row, const int32_t* lumaOff, const int32_t* pairOf
   }
 }
 
+// A register of output bytes whose two 16-byte blocks hold bytes 0-7, 16-23 and 8-15, 24-31: the middle
+// quarters swap back on the way out. One block is in order.
+template <class B>
+WYQ_SIMD_INLINE void storeQuartersInOrder(uint8_t* d, B v) {
+  if constexpr (sizeof(B) == 32) {
+    using Q = simd::Vec<uint64_t, 32>;
+    const Q q = reinterpret_cast<Q>(v);
+    const Q r = __builtin_shufflevector(q, q, 0, 2, 1, 3);
+    __builtin_memcpy(d, &r, 32);
+  } else {
+    __builtin_memcpy(d, &v, sizeof(B));
+  }
+}
+
+bool halvingTables(const int32_t* luma, const int32_t* pair, int32_t pairs) {
+  const int32_t base = luma[0];
+  for (int32_t k = 0; k < pairs; ++k)
+    if (luma[2 * k] != base + 8 * k || luma[2 * k + 1] != base + 8 * k + 4 || pair[k] != base + 8 * k) return false;
+  return true;
+}
+
+void nearestPairs(const uint8_t* row, const int32_t* luma, const int32_t* pair, int32_t pairs, bool halving,
+                  uint8_t* d) {
+  int32_t k = 0;
+  if (halving) {
+    // Bytes 0, 1, 4, 3 of each 8 source bytes: one byte shuffle a 16-byte block, a register of output
+    // bytes from two registers of the row, while those end at or before the last tap (the last pair's
+    // second luma, 8 (pairs - 1) + 4; an odd source width has nothing after it).
+    using B = simd::VU8;
+    constexpr int32_t n = sizeof(B);
+    constexpr uint8_t z = 0x80;
+    static constexpr uint8_t kPick[2][32] = {
+        {0, 1, 4, 3, 8, 9, 12, 11, z, z, z, z, z, z, z, z, 0, 1, 4, 3, 8, 9, 12, 11, z, z, z, z, z, z, z, z},
+        {z, z, z, z, z, z, z, z, 0, 1, 4, 3, 8, 9, 12, 11, z, z, z, z, z, z, z, z, 0, 1, 4, 3, 8, 9, 12, 11}};
+    const B lo = simd::load<B>(kPick[0]), hi = simd::load<B>(kPick[1]);
+    const uint8_t* s = row + luma[0];
+    for (; 8 * k + 2 * n + 3 <= 8 * pairs; k += n / 4) {
+      // Blocks of each register hold 8 output bytes from each 16 source bytes: the first register's
+      // picks in each block's low half, the second's in its high half.
+      const B v = simd::lookupBytes(simd::load<B>(s + 8 * k), lo) | simd::lookupBytes(simd::load<B>(s + 8 * k + n), hi);
+      storeQuartersInOrder(d + 4 * k, v);
+    }
+  }
+  auto word = [&](int32_t m) {
+    return uint32_t{row[luma[2 * m]]} | uint32_t{row[pair[m] + 1]} << 8 | uint32_t{row[luma[2 * m + 1]]} << 16 |
+           uint32_t{row[pair[m] + 3]} << 24;
+  };
+  // Four pairs' words a 16-byte store (a byte store each bounded the loop).
+  for (; k + 4 <= pairs; k += 4) {
+    const simd::Vec<uint32_t, 16> v{word(k), word(k + 1), word(k + 2), word(k + 3)};
+    __builtin_memcpy(d + 4 * k, &v, 16);
+  }
+  for (; k < pairs; ++k) {
+    const uint32_t v = word(k);
+    __builtin_memcpy(d + 4 * k, &v, 4);
+  }
+}
+
 bool halveExact(const uint8_t* origin, intptr_t srcStep, const int32_t* rows, const int32_t* lumaOff,
                 const int32_t* pairOff, const float* fx, const float* fc, const float* fy, int32_t w, int32_t h,
                 uint8_t* dst, intptr_t dstStep) {
@@ -594,16 +652,9 @@ extern "C" StatusCode WYQ_FN(wyqiResizeYUV422Nearest_8u_C2R)(const Wyq8u* pSrc, 
   int32_t *rows, *lumaOff, *pairOff;
   copyTables(s, x, y, w, h, pBuffer, &rows, &lumaOff, &pairOff);
   const uint8_t* origin = advance(pSrc, -static_cast<intptr_t>(sy) * srcStep - 2 * static_cast<intptr_t>(sx));
-  for (int32_t i = 0; i < h; ++i) {
-    const uint8_t* row = rowAt(origin, srcStep, rows[i]);
-    uint8_t* d = rowAt(pDst, dstStep, i);
-    for (int32_t k = 0; k < w / 2; ++k) {
-      d[4 * k + 0] = row[lumaOff[2 * k]];
-      d[4 * k + 1] = row[pairOff[k] + 1];
-      d[4 * k + 2] = row[lumaOff[2 * k + 1]];
-      d[4 * k + 3] = row[pairOff[k] + 3];
-    }
-  }
+  const bool halving = halvingTables(lumaOff, pairOff, w / 2);
+  for (int32_t i = 0; i < h; ++i)
+    nearestPairs(rowAt(origin, srcStep, rows[i]), lumaOff, pairOff, w / 2, halving, rowAt(pDst, dstStep, i));
   return processResult(s, dstSize);
 }
 WYQ_CHECK_SIGNATURE(wyqiResizeYUV422Nearest_8u_C2R);
