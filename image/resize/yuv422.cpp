@@ -292,6 +292,7 @@ WYQ_SIMD_INLINE void storeQuartersInOrder(uint8_t* d, B v) {
 }
 
 bool halvingTables(const int32_t* luma, const int32_t* pair, int32_t pairs) {
+  if (pairs < 1) return false;
   const int32_t base = luma[0];
   for (int32_t k = 0; k < pairs; ++k)
     if (luma[2 * k] != base + 8 * k || luma[2 * k + 1] != base + 8 * k + 4 || pair[k] != base + 8 * k) return false;
