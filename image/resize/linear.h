@@ -320,6 +320,54 @@ inline int32_t rowQ14Windows(const uint8_t* row, int32_t width, const int32_t* x
   return j;
 }
 
+// One-channel fixed-point rows of an enlargement by exactly two along x: column 2k has taps k - 1, k and
+// weights (4096, 12288), column 2k + 1 taps k, k + 1 and (12288, 4096), so the row values are exactly
+// 16 (s[k - 1] + 3 s[k]) and 16 (3 s[k] + s[k + 1]) (the rounding term of the formula drops out). A block
+// starts at a column of the first kind, j0 + an even count: a register of source bytes widened to 16-bit
+// lanes three times (at k - 1, k, k + 1) gives two registers of columns, interleaved; only the columns'
+// own taps are read. Blocks from j on, then one block ending at the row's end or one short of it (it
+// rewrites columns with their own values); returns the first column not done.
+template <class U>
+int32_t twiceBlocks(const uint8_t* row, int32_t width, const int32_t* xIndex, int16_t* buf, int32_t j0, int32_t j) {
+  constexpr int n = sizeof(U) / 2;
+  auto block = [&](int32_t at) {
+    const uint8_t* p = row + xIndex[at];
+    const U l = simd::loadWiden<U, uint8_t>(p), c = simd::loadWiden<U, uint8_t>(p + 1);
+    const U r = simd::loadWiden<U, uint8_t>(p + 2), c3 = c + c + c;  // at most 765
+    const U e = (l + c3) << 4, o = (c3 + r) << 4;                    // at most 16320
+    U lo = simd::interleaveLo(e, o), hi = simd::interleaveHi(e, o);
+    if constexpr (n == 16) {
+      // The interleaves run within 16-byte blocks: columns 0-7 and 16-23 in lo, 8-15 and 24-31 in hi.
+      const U a = __builtin_shufflevector(lo, hi, 0, 1, 2, 3, 4, 5, 6, 7, 16, 17, 18, 19, 20, 21, 22, 23);
+      hi = __builtin_shufflevector(lo, hi, 8, 9, 10, 11, 12, 13, 14, 15, 24, 25, 26, 27, 28, 29, 30, 31);
+      lo = a;
+    }
+    vec::storeAt(buf + at, lo);
+    vec::storeAt(buf + at + n, hi);
+  };
+  for (; j + 2 * n <= width; j += 2 * n) block(j);
+  if (j < width && width - 2 * n >= j0) {
+    int32_t at = width - 2 * n;
+    at -= (at - j0) & 1;
+    block(at);
+    j = at + 2 * n;
+  }
+  return j;
+}
+
+inline void rowTwiceQ14(const uint8_t* row, int32_t width, const int32_t* xIndex, const int16_t* xPairs,
+                        int16_t* buf) {
+  auto one = [&](int32_t col) {
+    const uint8_t* p = row + xIndex[col];
+    buf[col] = static_cast<int16_t>((p[0] * xPairs[2 * col] + p[1] * xPairs[2 * col + 1] + 128) >> 8);
+  };
+  const int32_t j0 = width > 0 && xPairs[0] != 4096 ? 1 : 0;
+  if (j0) one(0);
+  int32_t j = twiceBlocks<simd::VU16>(row, width, xIndex, buf, j0, j0);
+  if constexpr (sizeof(simd::VU16) > 16) j = twiceBlocks<simd::Vec<uint16_t, 16>>(row, width, xIndex, buf, j0, j);
+  for (; j < width; ++j) one(j);
+}
+
 template <int C>
 void rowLinearQ14(const uint8_t* row, int32_t width, const int32_t* xIndex, const int16_t* xPairs, int16_t* buf) {
   int32_t j = 0;
@@ -504,10 +552,12 @@ struct Q14Weights {
   static constexpr int kBufBytes = 2;
   const int16_t* y;
   const int16_t* x;
-  Q14Weights advanced(int32_t dy, int32_t dx) const { return {y + dy, x + 2 * dx}; }
+  bool twiceX;  // the x axis enlarges by exactly two
+  Q14Weights advanced(int32_t dy, int32_t dx) const { return {y + dy, x + 2 * dx, twiceX}; }
   template <class T, int C>
   void row(const T* r, int32_t width, const int32_t* xIndex, int16_t* buf) const {
-    rowLinearQ14<C>(r, width, xIndex, x, buf);
+    if (C == 1 && twiceX) rowTwiceQ14(r, width, xIndex, x, buf);
+    else rowLinearQ14<C>(r, width, xIndex, x, buf);
   }
   template <class T>
   void col(T* d, int32_t length, int32_t i, const int16_t* top, const int16_t* bottom) const {
@@ -827,7 +877,7 @@ StatusCode owniResizeLinearWithHint(const uint8_t* src, intptr_t srcStep, uint8_
     linearHalf8u<C>(src, srcStep, t.width, dst, dstStep, t.height);
     return StatusOk;
   }
-  const Q14Weights wt{s->axisY.weightsQ14, s->axisX.weightsQ14};
+  const Q14Weights wt{s->axisY.weightsQ14, s->axisX.weightsQ14, axisRatio(s->axisX) == 0.5};
   return linearTile<uint8_t, C>(src, srcStep, dst, dstStep, border, t, s, wt, buffer);
 }
 
