@@ -452,15 +452,27 @@ void rowLinearQ14(const uint8_t* row, int32_t width, const int32_t* xIndex, cons
         }
       }
     }
-    for (; j < end; ++j) {
+    auto pixel = [&](int32_t col) {
       uint64_t bits;
-      __builtin_memcpy(&bits, row + xIndex[j], 8);
+      __builtin_memcpy(&bits, row + xIndex[col], 8);
       int32_t pair;
-      __builtin_memcpy(&pair, xPairs + 2 * j, 4);  // (16384 - m, m) in the low and high halves
+      __builtin_memcpy(&pair, xPairs + 2 * col, 4);  // (16384 - m, m) in the low and high halves
       const B16 v = reinterpret_cast<B16>(simd::Vec<uint64_t, 16>{bits, 0});
       const H8 taps = reinterpret_cast<H8>(simd::shuffleBytes(v, kPairs));
       const I4 r = (simd::mulAddPairs(taps, reinterpret_cast<H8>(I4{} + pair)) + 128) >> 8;
-      const simd::Vec<int16_t, 16> n = simd::packSat<int16_t>(r, r);
+      return simd::packSat<int16_t>(r, r);
+    };
+    // A three-channel pixel but the last stores its four lanes (8 bytes, one store): the fourth is the
+    // next pixel's first element, which that pixel's store replaces. A 6-byte copy measured as a store
+    // of 4 and a reload of 2 through the stack.
+    if constexpr (C == 3)
+      for (; j + 1 < end; ++j) {
+        const simd::Vec<int16_t, 16> n = pixel(j);
+        const uint64_t q = reinterpret_cast<simd::Vec<uint64_t, 16>>(n)[0];
+        __builtin_memcpy(buf + C * j, &q, 8);
+      }
+    for (; j < end; ++j) {
+      const simd::Vec<int16_t, 16> n = pixel(j);
       __builtin_memcpy(buf + C * j, &n, C * sizeof(int16_t));
     }
   }
