@@ -137,6 +137,25 @@ auto plainNearest(Size2D s, Size2D d) {
   };
 }
 
+// The two filtered source rows of a destination row, y0 in top and y1 in bottom, each source row filtered
+// once while the rows advance (have0 and have1 name the rows the buffers hold, -1 none).
+template <class B, class Filter>
+void holdRows(B*& top, B*& bottom, int& have0, int& have1, int y0, int y1, Filter& filter) {
+  if (have0 != y0) {
+    if (have1 == y0) {
+      std::swap(top, bottom);
+      std::swap(have0, have1);
+    } else {
+      filter(top, y0);
+      have0 = y0;
+    }
+  }
+  if (have1 != y1) {
+    filter(bottom, y1);
+    have1 = y1;
+  }
+}
+
 // Linear as a plain loop of wyq's arithmetic: each source row filtered once into a buffer, l + w (r - l),
 // then each destination row t + w (b - t) from its two rows, integers converted to the nearest (ties to
 // even) and saturated; 16-bit sources at exactly 2:1 on both axes take the exact 2 x 2 mean, rounded to
@@ -182,19 +201,7 @@ auto plainLinear(Size2D s, Size2D d) {
     };
     for (int y = 0; y < d.height; ++y, out += n) {
       const int y0 = ay->i0[y], y1 = ay->i1[y];
-      if (have0 != y0) {
-        if (have1 == y0) {
-          std::swap(top, bottom);
-          std::swap(have0, have1);
-        } else {
-          filter(top, y0);
-          have0 = y0;
-        }
-      }
-      if (have1 != y1) {
-        filter(bottom, y1);
-        have1 = y1;
-      }
+      holdRows(top, bottom, have0, have1, y0, y1, filter);
       const V wy = ay->w[y];
       const V* __restrict t = top;
       const V* __restrict b = bottom;
@@ -270,19 +277,7 @@ auto plainLinear8u(Size2D s, Size2D d) {
         }
         continue;
       }
-      if (have0 != yi) {
-        if (have1 == yi) {
-          std::swap(top, bottom);
-          std::swap(have0, have1);
-        } else {
-          filter(top, yi);
-          have0 = yi;
-        }
-      }
-      if (have1 != yi + 1) {
-        filter(bottom, yi + 1);
-        have1 = yi + 1;
-      }
+      holdRows(top, bottom, have0, have1, yi, yi + 1, filter);
       const int32_t* __restrict t = top;
       const int32_t* __restrict b = bottom;
       for (size_t k = static_cast<size_t>(lx) * C; k < static_cast<size_t>(rx) * C; ++k) {

@@ -65,8 +65,10 @@ struct Prepared {
   std::vector<uint8_t> spec, init, buf;
 };
 
-// wyq's linear or super-sampling resize of 8u with ch channels, source s to destination d.
-auto wyqResize(bool super, int ch, const Scale& sc) {
+// wyq's linear or super-sampling resize of 8u with ch channels: whether the build has it, and a maker of
+// the callable that resizes the packed image at a to o, source s to destination d (spec and work buffer
+// made here, outside the timing).
+auto planeResize(bool super, int ch) {
   const std::string name = std::string("wyqiResize") + (super ? "Super" : "Linear") + "_8u_C" + std::to_string(ch) + "R";
   using SuperFn = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u*, int32_t, Point2D, Size2D, const ResizeSpec*, Wyq8u*);
   using LinearFn = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u*, int32_t, Point2D, Size2D, BorderWord, const Wyq8u*,
@@ -78,8 +80,7 @@ auto wyqResize(bool super, int ch, const Scale& sc) {
   const auto init = wyqFunction<decltype(&wyqiResizeLinearInit_8u)>(super ? "wyqiResizeSuperInit_8u"
                                                                            : "wyqiResizeLinearInit_8u");
   const bool ok = (sfn || lfn) && getSize && bufSize && init;
-  return std::make_pair(ok, [=](size_t bytes) {
-    const Size2D s = sourceOf(bytes, 2 * ch), d = scaled(s, sc);
+  return std::make_pair(ok, [=](Size2D s, Size2D d, const Wyq8u* a, Wyq8u* o) {
     auto p = std::make_shared<Prepared>();
     int32_t specSize = 0, initSize = 0, b = 0;
     getSize(s, d, super ? ResizeSuper : ResizeLinear, 0, &specSize, &initSize);
@@ -88,14 +89,22 @@ auto wyqResize(bool super, int ch, const Scale& sc) {
     init(s, d, sp);
     bufSize(sp, d, ch, &b);
     p->buf.resize(b > 0 ? b : 64);
-    const Wyq8u* a = src();
-    Wyq8u* o = dst();
     return [=] {
       if (super)
         sfn(a, s.width * ch, o, d.width * ch, {0, 0}, d, sp, p->buf.data());
       else
         lfn(a, s.width * ch, o, d.width * ch, {0, 0}, d, BorderRepl, nullptr, sp, p->buf.data());
     };
+  });
+}
+
+// The same as a case's wyq side: the source of `bytes` to its size at the scale.
+auto wyqResize(bool super, int ch, const Scale& sc) {
+  const auto r = planeResize(super, ch);
+  const auto make = r.second;
+  return std::make_pair(r.first, [=](size_t bytes) {
+    const Size2D s = sourceOf(bytes, 2 * ch);
+    return make(s, scaled(s, sc), src(), dst());
   });
 }
 
@@ -270,17 +279,9 @@ void nv12Cases() {
 // the two chroma planes of half the width and height, each plane its own spec), against I420Scale with
 // kFilterBox or kFilterBilinear. The planes in source slots 0, 1 and 2.
 void i420Cases(bool super) {
-  const std::string name = std::string("wyqiResize") + (super ? "Super" : "Linear") + "_8u_C1R";
-  using SuperFn = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u*, int32_t, Point2D, Size2D, const ResizeSpec*, Wyq8u*);
-  using LinearFn = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u*, int32_t, Point2D, Size2D, BorderWord, const Wyq8u*,
-                                  const ResizeSpec*, Wyq8u*);
-  const auto sfn = super ? wyqFunction<SuperFn>(name.c_str()) : nullptr;
-  const auto lfn = super ? nullptr : wyqFunction<LinearFn>(name.c_str());
-  const auto getSize = wyqFunction<decltype(&wyqiResizeGetSize_8u)>("wyqiResizeGetSize_8u");
-  const auto bufSize = wyqFunction<decltype(&wyqiResizeGetBufferSize_8u)>("wyqiResizeGetBufferSize_8u");
-  const auto init = wyqFunction<decltype(&wyqiResizeLinearInit_8u)>(super ? "wyqiResizeSuperInit_8u"
-                                                                           : "wyqiResizeLinearInit_8u");
-  if (!(sfn || lfn) || !getSize || !bufSize || !init) return;
+  const auto resize = planeResize(super, 1);
+  if (!resize.first) return;
+  const auto make = resize.second;
   const Scale* scales = super ? kNv12Scales : kLinearScales;
   for (int i = 0; i < 3; ++i) {
     const Scale sc = scales[i];
@@ -293,22 +294,7 @@ void i420Cases(bool super) {
           for (int k = 0; k < 3; ++k) {
             const Size2D ps = k == 0 ? s : Size2D{s.width / 2, s.height / 2};
             const Size2D pd = k == 0 ? d : Size2D{d.width / 2, d.height / 2};
-            auto p = std::make_shared<Prepared>();
-            int32_t specSize = 0, initSize = 0, b = 0;
-            getSize(ps, pd, super ? ResizeSuper : ResizeLinear, 0, &specSize, &initSize);
-            p->spec.resize(specSize);
-            auto* sp = reinterpret_cast<ResizeSpec*>(p->spec.data());
-            init(ps, pd, sp);
-            bufSize(sp, pd, 1, &b);
-            p->buf.resize(b > 0 ? b : 64);
-            const Wyq8u* a = src(k);
-            Wyq8u* o = dst(k);
-            planes.push_back([=] {
-              if (super)
-                sfn(a, ps.width, o, pd.width, {0, 0}, pd, sp, p->buf.data());
-              else
-                lfn(a, ps.width, o, pd.width, {0, 0}, pd, BorderRepl, nullptr, sp, p->buf.data());
-            });
+            planes.push_back(make(ps, pd, src(k), dst(k)));
           }
           return [planes] {
             for (const auto& f : planes) f();
