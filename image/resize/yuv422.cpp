@@ -388,7 +388,22 @@ bool halveExact(const uint8_t* origin, intptr_t srcStep, const int32_t* rows, co
 }
 
 void blendRows(const float* a, const float* b, float t, uint8_t* dst, int32_t n) {
-  for (int32_t i = 0; i < n; ++i) dst[i] = roundedByte(a[i] + t * (b[i] - a[i]));
+  // 16 bytes a step: roundedByte in lanes, its clamps as maximum and minimum with 0 and 255 (the same
+  // bytes for every value, NaN included: 0), the integral result truncated and narrowed.
+  using I = simd::VS32;
+  using F = simd::Vec<float, sizeof(I)>;
+  constexpr int32_t m = sizeof(I) / 4, K = 16 / m;
+  const F tv = simd::splat<F>(t), big = simd::splat<F>(12582912.0f), lo = F{}, hi = simd::splat<F>(255.0f);
+  int32_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    simd::Pack<I, K> r;
+    for (int q = 0; q < K; ++q) {
+      const F x = simd::load<F>(a + i + q * m), v = x + tv * (simd::load<F>(b + i + q * m) - x);
+      r.v[q] = simd::truncToInt32(simd::minOf(simd::maxOf((v + big) - big, lo), hi));
+    }
+    simd::storeNarrowSat<uint8_t>(dst + i, r);
+  }
+  for (; i < n; ++i) dst[i] = roundedByte(a[i] + t * (b[i] - a[i]));
 }
 
 namespace {
