@@ -63,18 +63,25 @@ template <class V>
 WYQ_SIMD_INLINE void storeAt(void* p, V v) {
   __builtin_memcpy(p, &v, sizeof(V));
 }
+// The 4 bytes at base + 4-byte word offsets off[j] in lane j, read lane by lane: the gather instruction
+// measured 0.4-0.45x of these loads and inserts in the resize rows on the machines at hand.
+WYQ_SIMD_INLINE I laneWords(const void* base, const int32_t* off, int32_t scale) {
+  const uint8_t* b = static_cast<const uint8_t*>(base);
+  I v;
+  for (int q = 0; q < kN; ++q) v[q] = simd::ld<int32_t>(b + static_cast<intptr_t>(off[q]) * scale);
+  return v;
+}
 // The two taps of kN one-channel columns as int32 lanes: elements x and x + 1 of row, x = xIndex[j].
-// 16-bit elements are one 4-byte gather; bytes come from the 4 bytes ending with the pair (x - 2 … x + 1),
+// 16-bit elements are one 4-byte word; bytes come from the 4 bytes ending with the pair (x - 2 … x + 1),
 // so the caller starts where x - 2 is not before the row's first tap.
 template <class T>
 WYQ_SIMD_INLINE void taps(const T* row, const int32_t* xIndex, I& a, I& b) {
-  const I idx = loadAt<I>(xIndex);
   if constexpr (sizeof(T) == 1) {
-    const I v = simd::gatherBytes32(row - 2, idx);
+    const I v = laneWords(row - 2, xIndex, 1);
     a = (v >> 16) & 0xFF;
     b = reinterpret_cast<I>(reinterpret_cast<simd::VU32>(v) >> 24);
   } else {
-    const I v = simd::gatherBytes32(row, idx * 2);
+    const I v = laneWords(row, xIndex, 2);
     if constexpr (std::is_signed_v<T>) {
       a = (v << 16) >> 16;
       b = v >> 16;
@@ -171,9 +178,8 @@ void rowLinear(const T* row, int32_t width, const int32_t* xIndex, const V* xWei
       buf[col * C + c] = l + w * (r - l);
     }
   };
-  // 16-bit taps are one 4-byte word a column: without the gather instruction four loads and inserts a
-  // register still beat the scalar loop's two loads, conversions and stores a column (not so for bytes).
-  if constexpr ((simd::kHasGather || (simd::kHasLaneInserts && sizeof(T) == 2)) && C == 1 && std::is_integral_v<T>) {
+  // A column's taps are one 4-byte word, loaded into its lane (builds with lane inserts).
+  if constexpr (simd::kHasLaneInserts && C == 1 && std::is_integral_v<T>) {
     using namespace vec;
     for (const int32_t s = gatherStart<T>(xIndex, width); j < s; ++j) one(j);
     for (; j + kN <= width; j += kN) {
@@ -380,7 +386,7 @@ void rowLinearQ14(const uint8_t* row, int32_t width, const int32_t* xIndex, cons
     j = rowQ14Windows<simd::VS16>(row, width, xIndex, xPairs, buf, j);
     if constexpr (sizeof(simd::VS16) > 16) j = rowQ14Windows<simd::Vec<int16_t, 16>>(row, width, xIndex, xPairs, buf, j);
   }
-  if constexpr (simd::kHasGather && C == 1) {
+  if constexpr (simd::kHasLaneInserts && C == 1) {
     using namespace vec;
     for (const int32_t s = gatherStart<uint8_t>(xIndex, width); j < s; ++j) one(j);
     constexpr int K = 16 / kN;

@@ -203,23 +203,19 @@ void ownResizeYUY2Linear(const LinearTile& t, float* bufA, float* bufB) {
 
 namespace {
 
-// A register's lanes of pairs a step (eight with 256-bit integer lanes and the gather instruction, four
-// with 128-bit lanes read by lane inserts); returns the pairs done. Luma taps o and o + 2 are bytes 0 and
-// 2 of the word at o, a pair's Cb and Cr bytes 1 and 3 of the words at c and c + 4; the products and sums
-// are those of the scalar loop. Without inserts (SSSE3) the scalar loop is as fast.
+// A register's lanes of pairs a step (eight with 256-bit integer lanes, four with 128-bit ones), the
+// words read lane by lane (the gather instruction measured slower than the loads and inserts); returns
+// the pairs done. Luma taps o and o + 2 are bytes 0 and 2 of the word at o, a pair's Cb and Cr bytes 1
+// and 3 of the words at c and c + 4; the products and sums are those of the scalar loop. Without inserts
+// (SSSE3) the scalar loop is as fast.
 template <class I>
 int32_t lerpPairsInLanes(const uint8_t* row, const int32_t* lumaOff, const int32_t* pairOff, const float* fx,
                          const float* fc, int32_t pairs, float* out) {
   int32_t k = 0;
   constexpr int n = sizeof(I) / 4;
-  if constexpr ((simd::kHasGather && n == 8) || (simd::kHasLaneInserts && !simd::kHasGather && n == 4)) {
+  if constexpr (simd::kHasLaneInserts) {
     using U = simd::Vec<uint32_t, sizeof(I)>;
     using F = simd::Vec<float, sizeof(I)>;
-    auto ld = [](const void* p) {
-      I v;
-      __builtin_memcpy(&v, p, sizeof v);
-      return v;
-    };
     auto ldf = [](const float* p) {
       F v;
       __builtin_memcpy(&v, p, sizeof v);
@@ -229,15 +225,19 @@ int32_t lerpPairsInLanes(const uint8_t* row, const int32_t* lumaOff, const int32
     auto byteAt = [](I w, int shift) {
       return __builtin_convertvector(reinterpret_cast<I>((reinterpret_cast<U>(w) >> shift) & 0xFF), F);
     };
+    auto words = [row](const int32_t* off, int32_t plus) {
+      I v;
+      for (int q = 0; q < n; ++q) v[q] = simd::ld<int32_t>(row + off[q] + plus);
+      return v;
+    };
     for (; k + n <= pairs; k += n) {
       F L[2];
       for (int h = 0; h < 2; ++h) {
-        const I w = simd::gatherBytes32(row, ld(lumaOff + 2 * k + n * h));
+        const I w = words(lumaOff + 2 * k + n * h, 0);
         const F a = byteAt(w, 0), b = byteAt(w, 16);
         L[h] = a + ldf(fx + 2 * k + n * h) * (b - a);
       }
-      const I c = ld(pairOff + k);
-      const I w0 = simd::gatherBytes32(row, c), w1 = simd::gatherBytes32(row, c + 4);
+      const I w0 = words(pairOff + k, 0), w1 = words(pairOff + k, 4);
       const F g = ldf(fc + k);
       const F u0 = byteAt(w0, 8), v0 = byteAt(w0, 24), u1 = byteAt(w1, 8), v1 = byteAt(w1, 24);
       const F u = u0 + g * (u1 - u0), v = v0 + g * (v1 - v0);
