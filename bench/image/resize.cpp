@@ -69,13 +69,16 @@ void shapesOf(size_t bytes, int px, const Scale& sc, Size2D& src, Size2D& dst) {
   if (size_t(dst.width) * dst.height * px > kBufferBytes) std::abort();
 }
 
-// How far OpenCV's result may be from wyq's, in the element's units, by interpolation and type: the largest
-// difference the check found, rounded up. Nearest takes other source pixels (any value), the 8u linear,
-// cubic and Lanczos resizes round fixed-point weights, the others use other kernels or positions.
+// How far OpenCV's result may be from wyq's, in the element's units, by interpolation and type: bounds
+// above the largest differences the check finds (each row prints its own; on the check data 8u linear 1,
+// 32f linear 2e-4, cubic and Lanczos 8u 28, 16u 7,710, 32f 20). Nearest takes other source pixels (any
+// value), the 8u linear, cubic and Lanczos resizes round fixed-point weights, the others use other
+// kernels or positions.
 template <class T>
 Verify againstOpenCv(const std::string& interp) {
   const bool real = std::is_floating_point_v<T>;
-  double tol = interp == "Nearest" ? (real ? 255 : double(std::numeric_limits<T>::max()) - std::numeric_limits<T>::min())
+  const double range = double(std::numeric_limits<T>::max()) - std::numeric_limits<T>::min();
+  const double tol = interp == "Nearest" ? (real ? 255 : range)
                : interp == "Linear"  ? (real ? 1e-3 : sizeof(T) == 1 ? 1 : 2)
                : interp == "Super"   ? (real ? 1e-3 : 1)
                                      : (real ? 64 : sizeof(T) == 1 ? 64 : 16384);
@@ -273,7 +276,8 @@ auto plainLinear8u(Size2D s, Size2D d) {
           int32_t i0 = xi[j], i1 = i0 + 1;
           if (i0 < 0 || i0 >= s.width - 1) i0 = i1 = tap(i0);
           for (int c = 0; c < C; ++c)
-            out[j * C + c] = static_cast<uint8_t>((r[i0 * C + c] * (16384 - xw[j]) + r[i1 * C + c] * xw[j] + 8192) >> 14);
+            out[j * C + c] =
+                static_cast<uint8_t>((r[i0 * C + c] * (16384 - xw[j]) + r[i1 * C + c] * xw[j] + 8192) >> 14);
         }
         continue;
       }

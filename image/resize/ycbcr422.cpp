@@ -82,7 +82,8 @@ void ownResizeYUY2_NN(const Call422& c, void* buffer) {
     rows[k] = clampTo422(c.ry + cy, c.sh - 1);
   }
   const bool halving = halvingTables(luma, pair, P);
-  for (int32_t k = 0; k < H; ++k) nearestPairs(rowAt(c.src, c.srcStep, rows[k]), luma, pair, P, halving, rowAt(c.dst, c.dstStep, k));
+  for (int32_t k = 0; k < H; ++k)
+    nearestPairs(rowAt(c.src, c.srcStep, rows[k]), luma, pair, P, halving, rowAt(c.dst, c.dstStep, k));
 }
 
 // ---- linear ---------------------------------------------------------------------------------------------
