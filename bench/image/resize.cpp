@@ -6,9 +6,20 @@
 // six, for information), sources of 1920 x 1080, 640 x 480 and 64 x 64 to a half, a third, four fifths and
 // two thirds of their size, and of 960 x 540, 320 x 240 and 64 x 64 to twice it (a 3840 x 2160 destination
 // of 12-byte pixels or more would not fit a bench buffer), as one tile. A case's size is the source's bytes.
+//
+// OpenCV computes other results (its own source positions for nearest, fixed-point weights for 8u, other
+// kernels for cubic and Lanczos): each row says how far apart the two are on a 29 x 17 check source
+// (integers over their whole range, reals 0 ... 255). The nearest and linear cases also race a plain loop
+// of wyq's own arithmetic (the same bits, checked).
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <limits>
 #include <memory>
+#include <numeric>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "bench_support.h"
@@ -47,13 +58,249 @@ Sizes sourceBytes(int px, const Scale& sc) {
   return {size_t{64} * 64 * px, size_t(v.width) * v.height * px, size_t(l.width) * l.height * px};
 }
 // The source and destination of a case of `bytes`.
+// The start-up check runs on a 29 x 17 source (odd sides; twice it in 32-byte pixels fits a check slot).
 void shapesOf(size_t bytes, int px, const Scale& sc, Size2D& src, Size2D& dst) {
   const Size2D v = vgaSource(sc);
-  src = bytes == size_t{64} * 64 * px                  ? Size2D{64, 64}
+  src = bytes == detail::kCheckBytes                    ? Size2D{29, 17}
+        : bytes == size_t{64} * 64 * px                  ? Size2D{64, 64}
         : bytes == size_t(v.width) * v.height * px ? v
                                                      : largeSource(sc);
   dst = {src.width * sc.num / sc.den, src.height * sc.num / sc.den};
   if (size_t(dst.width) * dst.height * px > kBufferBytes) std::abort();
+}
+
+// How far OpenCV's result may be from wyq's, in the element's units, by interpolation and type: bounds
+// above the largest differences the check finds (each row prints its own; on the check data 8u linear 1,
+// 32f linear 2e-4, cubic and Lanczos 8u 28, 16u 7,710, 32f 20). Nearest takes other source pixels (any
+// value), the 8u linear, cubic and Lanczos resizes round fixed-point weights, the others use other
+// kernels or positions.
+template <class T>
+Verify againstOpenCv(const std::string& interp) {
+  const bool real = std::is_floating_point_v<T>;
+  const double range = double(std::numeric_limits<T>::max()) - std::numeric_limits<T>::min();
+  const double tol = interp == "Nearest" ? (real ? 255 : range)
+               : interp == "Linear"  ? (real ? 1e-3 : sizeof(T) == 1 ? 1 : 2)
+               : interp == "Super"   ? (real ? 1e-3 : 1)
+                                     : (real ? 64 : sizeof(T) == 1 ? 64 : 16384);
+  Verify v = differentOn<T>(tol);
+  if (real)
+    for (Fill& f : v.fill) f = &fillPixels<T>;
+  return v;
+}
+
+// The nearest rule: source index ceil((2i + 1) src / (2 dst)) - 1 on each axis.
+std::vector<int32_t> nearestAxis(int src, int dst) {
+  std::vector<int32_t> t(dst);
+  for (int i = 0; i < dst; ++i) {
+    const int64_t n = (2 * int64_t{i} + 1) * src, d = 2 * int64_t{dst};
+    t[i] = static_cast<int32_t>((n + d - 1) / d - 1);
+  }
+  return t;
+}
+
+// The linear rule: x = (i + 0.5) * ratio - 0.5 in double (the ratio of the reduced periods), taps floor(x)
+// and the next, clamped to the source (the replicated border), the fraction x - floor(x) in the working
+// precision.
+template <class V>
+struct LinearAxis {
+  std::vector<int32_t> i0, i1;
+  std::vector<V> w;
+};
+template <class V>
+LinearAxis<V> linearAxis(int src, int dst) {
+  const int g = std::gcd(src, dst);
+  const double ratio = static_cast<double>(src / g) / static_cast<double>(dst / g);
+  LinearAxis<V> a{std::vector<int32_t>(dst), std::vector<int32_t>(dst), std::vector<V>(dst)};
+  for (int i = 0; i < dst; ++i) {
+    const double x = (i + 0.5) * ratio - 0.5, f = std::floor(x);
+    const int k = static_cast<int>(f);
+    a.i0[i] = std::clamp(k, 0, src - 1);
+    a.i1[i] = std::clamp(k + 1, 0, src - 1);
+    a.w[i] = static_cast<V>(x - f);
+  }
+  return a;
+}
+
+// Nearest as a plain loop: each pixel's elements copied as bit patterns.
+template <class T, int C>
+auto plainNearest(Size2D s, Size2D d) {
+  using U = std::conditional_t<sizeof(T) == 1, uint8_t, std::conditional_t<sizeof(T) == 2, uint16_t, uint32_t>>;
+  auto ix = std::make_shared<std::vector<int32_t>>(nearestAxis(s.width, d.width));
+  auto iy = std::make_shared<std::vector<int32_t>>(nearestAxis(s.height, d.height));
+  const U* a = reinterpret_cast<const U*>(src());
+  U* o = reinterpret_cast<U*>(dst());
+  return [=] {
+    const int32_t* __restrict x = ix->data();
+    for (int y = 0; y < d.height; ++y) {
+      const U* __restrict r = a + static_cast<size_t>((*iy)[y]) * s.width * C;
+      U* __restrict out = o + static_cast<size_t>(y) * d.width * C;
+      for (int j = 0; j < d.width; ++j)
+        for (int c = 0; c < C; ++c) out[j * C + c] = r[x[j] * C + c];
+    }
+  };
+}
+
+// The two filtered source rows of a destination row, y0 in top and y1 in bottom, each source row filtered
+// once while the rows advance (have0 and have1 name the rows the buffers hold, -1 none).
+template <class B, class Filter>
+void holdRows(B*& top, B*& bottom, int& have0, int& have1, int y0, int y1, Filter& filter) {
+  if (have0 != y0) {
+    if (have1 == y0) {
+      std::swap(top, bottom);
+      std::swap(have0, have1);
+    } else {
+      filter(top, y0);
+      have0 = y0;
+    }
+  }
+  if (have1 != y1) {
+    filter(bottom, y1);
+    have1 = y1;
+  }
+}
+
+// Linear as a plain loop of wyq's arithmetic: each source row filtered once into a buffer, l + w (r - l),
+// then each destination row t + w (b - t) from its two rows, integers converted to the nearest (ties to
+// even) and saturated; 16-bit sources at exactly 2:1 on both axes take the exact 2 x 2 mean, rounded to
+// the nearest with ties to even, as wyq does.
+template <class T, int C>
+auto plainLinear(Size2D s, Size2D d) {
+  using V = std::conditional_t<std::is_same_v<T, double>, double, float>;
+  auto ax = std::make_shared<LinearAxis<V>>(linearAxis<V>(s.width, d.width));
+  auto ay = std::make_shared<LinearAxis<V>>(linearAxis<V>(s.height, d.height));
+  const size_t n = static_cast<size_t>(d.width) * C;
+  auto rows = std::make_shared<std::vector<V>>(2 * n);
+  const T* a = reinterpret_cast<const T*>(src());
+  T* o = reinterpret_cast<T*>(dst());
+  const bool mean = sizeof(T) == 2 && s.width == 2 * d.width && s.height == 2 * d.height;
+  return [=] {
+    T* out = o;
+    if (mean) {
+      for (int y = 0; y < d.height; ++y, out += n) {
+        const T* __restrict r0 = a + static_cast<size_t>(2 * y) * s.width * C;
+        const T* __restrict r1 = r0 + static_cast<size_t>(s.width) * C;
+        for (int j = 0; j < d.width; ++j)
+          for (int c = 0; c < C; ++c) {
+            const int k = 2 * j * C + c;
+            const int32_t sum = r0[k] + r0[k + C] + r1[k] + r1[k + C];
+            out[j * C + c] = static_cast<T>((sum + 1 + ((sum >> 2) & 1)) >> 2);
+          }
+      }
+      return;
+    }
+    V* top = rows->data();
+    V* bottom = top + n;
+    int have0 = -1, have1 = -1;
+    auto filter = [&](V* __restrict to, int sy) {
+      const T* __restrict r = a + static_cast<size_t>(sy) * s.width * C;
+      const int32_t* __restrict i0 = ax->i0.data();
+      const int32_t* __restrict i1 = ax->i1.data();
+      const V* __restrict w = ax->w.data();
+      for (int j = 0; j < d.width; ++j)
+        for (int c = 0; c < C; ++c) {
+          const V l = static_cast<V>(r[i0[j] * C + c]), rr = static_cast<V>(r[i1[j] * C + c]);
+          to[j * C + c] = l + w[j] * (rr - l);
+        }
+    };
+    for (int y = 0; y < d.height; ++y, out += n) {
+      const int y0 = ay->i0[y], y1 = ay->i1[y];
+      holdRows(top, bottom, have0, have1, y0, y1, filter);
+      const V wy = ay->w[y];
+      const V* __restrict t = top;
+      const V* __restrict b = bottom;
+      T* __restrict to = out;
+      for (size_t k = 0; k < n; ++k) {
+        const V v = t[k] + wy * (b[k] - t[k]);
+        if constexpr (std::is_floating_point_v<T>) {
+          to[k] = static_cast<T>(v);
+        } else {
+          const long q = std::lrint(v);
+          constexpr long lo = std::numeric_limits<T>::min(), hi = std::numeric_limits<T>::max();
+          to[k] = static_cast<T>(q < lo ? lo : q > hi ? hi : q);
+        }
+      }
+    }
+  };
+}
+
+// The 8u linear resize as a plain loop of its 14-bit arithmetic: weights w = (x - floor(x)) 16384 + 1e-7
+// truncated; inside, rows (a (16384 - w) + b w + 128) >> 8, then columns (t0 (16384 - m) + t1 m + 2^19) >> 20
+// clamped; rows whose taps leave the source (the top and bottom strips) interpolate the edge row along x,
+// columns whose taps leave it (the left and right strips) along y, each (B + 8192) >> 14, a tap outside
+// moved onto the edge pixel.
+template <int C>
+auto plainLinear8u(Size2D s, Size2D d) {
+  struct Axis {
+    std::vector<int32_t> idx, w;
+  };
+  auto axis = [](int src, int dst) {
+    const int g = std::gcd(src, dst);
+    const double ratio = static_cast<double>(src / g) / static_cast<double>(dst / g);
+    Axis a{std::vector<int32_t>(dst), std::vector<int32_t>(dst)};
+    for (int i = 0; i < dst; ++i) {
+      const double x = (i + 0.5) * ratio - 0.5, f = std::floor(x);
+      a.idx[i] = static_cast<int32_t>(f);
+      a.w[i] = static_cast<int32_t>((x - f) * 16384.0 + 1e-7);
+    }
+    return a;
+  };
+  auto ax = std::make_shared<Axis>(axis(s.width, d.width));
+  auto ay = std::make_shared<Axis>(axis(s.height, d.height));
+  int lx = 0, rx = d.width;  // the inner columns
+  while (lx < d.width && ax->idx[lx] < 0) ++lx;
+  while (rx > lx && ax->idx[rx - 1] >= s.width - 1) --rx;
+  const size_t n = static_cast<size_t>(d.width) * C;
+  auto rows = std::make_shared<std::vector<int32_t>>(2 * n);
+  const uint8_t* a = src();
+  uint8_t* o = dst();
+  return [=] {
+    const size_t rowElems = static_cast<size_t>(s.width) * C;
+    const int32_t* __restrict xi = ax->idx.data();
+    const int32_t* __restrict xw = ax->w.data();
+    auto tap = [&](int32_t i) { return i < 0 ? 0 : i > s.width - 1 ? s.width - 1 : i; };
+    int32_t* top = rows->data();
+    int32_t* bottom = top + n;
+    int have0 = -1, have1 = -1;
+    auto filter = [&](int32_t* __restrict to, int sy) {
+      const uint8_t* __restrict r = a + static_cast<size_t>(sy) * rowElems;
+      for (int j = lx; j < rx; ++j)
+        for (int c = 0; c < C; ++c)
+          to[j * C + c] = (r[xi[j] * C + c] * (16384 - xw[j]) + r[(xi[j] + 1) * C + c] * xw[j] + 128) >> 8;
+    };
+    for (int y = 0; y < d.height; ++y) {
+      uint8_t* __restrict out = o + static_cast<size_t>(y) * n;
+      const int32_t yi = ay->idx[y], m = ay->w[y];
+      if (yi < 0 || yi >= s.height - 1) {
+        const uint8_t* r = a + static_cast<size_t>(yi < 0 ? 0 : s.height - 1) * rowElems;
+        for (int j = 0; j < d.width; ++j) {
+          int32_t i0 = xi[j], i1 = i0 + 1;
+          if (i0 < 0 || i0 >= s.width - 1) i0 = i1 = tap(i0);
+          for (int c = 0; c < C; ++c)
+            out[j * C + c] =
+                static_cast<uint8_t>((r[i0 * C + c] * (16384 - xw[j]) + r[i1 * C + c] * xw[j] + 8192) >> 14);
+        }
+        continue;
+      }
+      holdRows(top, bottom, have0, have1, yi, yi + 1, filter);
+      const int32_t* __restrict t = top;
+      const int32_t* __restrict b = bottom;
+      for (size_t k = static_cast<size_t>(lx) * C; k < static_cast<size_t>(rx) * C; ++k) {
+        const int32_t v = (t[k] * (16384 - m) + b[k] * m + 524288) >> 20;
+        out[k] = static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+      }
+      const uint8_t* r0 = a + static_cast<size_t>(yi) * rowElems;
+      const uint8_t* r1 = r0 + rowElems;
+      auto side = [&](int j) {
+        const int32_t e = tap(xi[j]);
+        for (int c = 0; c < C; ++c) {
+          const int32_t p = r0[e * C + c], q = r1[e * C + c];
+          out[j * C + c] = static_cast<uint8_t>((p * 16384 + (q - p) * m + 8192) >> 14);
+        }
+      };
+      for (int j = 0; j < lx; ++j) side(j);
+      for (int j = rx; j < d.width; ++j) side(j);
+    }
+  };
 }
 
 // One interpolation, type and layout at the three scales.
@@ -80,9 +327,7 @@ void resizeCases(const std::string& interp, const std::string& t, int ch) {
   for (const Scale& sc : kScales) {
     if (super && sc.num > sc.den) continue;
     auto shapes = [=](size_t bytes, Size2D& src, Size2D& dst) { shapesOf(bytes, px, sc, src, dst); };
-    pair(
-        "Resize" + interp + "_" + t + "_C" + std::to_string(ch) + "R_" + sc.name, "opencv",
-        [=](size_t bytes) {
+    auto wyqSide = [=](size_t bytes) {
           Size2D s, d;
           shapes(bytes, s, d);
           auto p = std::make_shared<Prepared>();
@@ -101,7 +346,10 @@ void resizeCases(const std::string& interp, const std::string& t, int ch) {
             else
               lfn(a, s.width * px, o, d.width * px, {0, 0}, d, BorderRepl, nullptr, sp, p->buf.data());
           };
-        },
+        };
+    const std::string caseName = "Resize" + interp + "_" + t + "_C" + std::to_string(ch) + "R_" + sc.name;
+    registerPair(
+        caseName, "opencv", wyqSide,
         [=](size_t bytes) {
           Size2D s, d;
           shapes(bytes, s, d);
@@ -110,7 +358,24 @@ void resizeCases(const std::string& interp, const std::string& t, int ch) {
           const int mode = super ? cv::INTER_AREA : nearest ? cv::INTER_NEAREST : cv::INTER_LINEAR;
           return [=]() mutable { cv::resize(a, o, o.size(), 0, 0, mode); };
         },
-        sourceBytes(px, sc));
+        againstOpenCv<T>(interp), sourceBytes(px, sc));
+    if (super) continue;
+    registerPair(
+        caseName, "loop", wyqSide,
+        [=](size_t bytes) {
+          Size2D s, d;
+          shapes(bytes, s, d);
+          auto run = [&](auto c) -> std::function<void()> {
+            constexpr int C = decltype(c)::value;
+            if (nearest) return plainNearest<T, C>(s, d);
+            if constexpr (std::is_same_v<T, Wyq8u>) return plainLinear8u<C>(s, d);
+            else return plainLinear<T, C>(s, d);
+          };
+          return ch == 1 ? run(std::integral_constant<int, 1>{})
+                 : ch == 3 ? run(std::integral_constant<int, 3>{})
+                           : run(std::integral_constant<int, 4>{});
+        },
+        exactOn<T>(), sourceBytes(px, sc));
   }
 }
 
@@ -143,7 +408,7 @@ void fourCases(const std::string& interp, const std::string& t, int ch) {
   cv::setNumThreads(1);
   for (const Scale& sc : kScales) {
     auto shapes = [=](size_t bytes, Size2D& src, Size2D& dst) { shapesOf(bytes, px, sc, src, dst); };
-    pair(
+    registerPair(
         "Resize" + interp + "_" + t + "_C" + std::to_string(ch) + "R_" + sc.name, "opencv",
         [=](size_t bytes) {
           Size2D s, d;
@@ -194,7 +459,7 @@ void fourCases(const std::string& interp, const std::string& t, int ch) {
           const int mode = lanczos ? cv::INTER_LANCZOS4 : cv::INTER_CUBIC;
           return [=]() mutable { cv::resize(a, o, o.size(), 0, 0, mode); };
         },
-        sourceBytes(px, sc));
+        againstOpenCv<T>(interp), sourceBytes(px, sc));
   }
 }
 

@@ -2,7 +2,9 @@
 // kFilterBilinear at half, two thirds and twice the size; the super-sampling resize (8u C1 and C4) against
 // the same with kFilterBox at 1/2, 2/3, 1/3, 4/5 and 3/4 of the size, and against a plain loop of its own
 // arithmetic (the same bits); the two-plane 4:2:0 super-sampling
-// against NV12Scale with kFilterBox (which filters the chroma plane bilinearly) at 1/2, 2/3 and 3/4. Sources
+// against NV12Scale with kFilterBox (which filters the chroma plane bilinearly) at 1/2, 2/3 and 3/4; the
+// one-channel resizes on the three planes of 4:2:0 against I420Scale, box at those scales and bilinear at
+// the linear ones. Sources
 // of 64 x 64, 640 x 480 and 1920 x 1080 with packed rows, one tile for the whole destination; a case's size is the
 // source's bytes (4:2:0: both planes).
 //
@@ -63,8 +65,10 @@ struct Prepared {
   std::vector<uint8_t> spec, init, buf;
 };
 
-// wyq's linear or super-sampling resize of 8u with ch channels, source s to destination d.
-auto wyqResize(bool super, int ch, const Scale& sc) {
+// wyq's linear or super-sampling resize of 8u with ch channels: whether the build has it, and a maker of
+// the callable that resizes the packed image at a to o, source s to destination d (spec and work buffer
+// made here, outside the timing).
+auto planeResize(bool super, int ch) {
   const std::string name = std::string("wyqiResize") + (super ? "Super" : "Linear") + "_8u_C" + std::to_string(ch) + "R";
   using SuperFn = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u*, int32_t, Point2D, Size2D, const ResizeSpec*, Wyq8u*);
   using LinearFn = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u*, int32_t, Point2D, Size2D, BorderWord, const Wyq8u*,
@@ -76,8 +80,7 @@ auto wyqResize(bool super, int ch, const Scale& sc) {
   const auto init = wyqFunction<decltype(&wyqiResizeLinearInit_8u)>(super ? "wyqiResizeSuperInit_8u"
                                                                            : "wyqiResizeLinearInit_8u");
   const bool ok = (sfn || lfn) && getSize && bufSize && init;
-  return std::make_pair(ok, [=](size_t bytes) {
-    const Size2D s = sourceOf(bytes, 2 * ch), d = scaled(s, sc);
+  return std::make_pair(ok, [=](Size2D s, Size2D d, const Wyq8u* a, Wyq8u* o) {
     auto p = std::make_shared<Prepared>();
     int32_t specSize = 0, initSize = 0, b = 0;
     getSize(s, d, super ? ResizeSuper : ResizeLinear, 0, &specSize, &initSize);
@@ -86,14 +89,22 @@ auto wyqResize(bool super, int ch, const Scale& sc) {
     init(s, d, sp);
     bufSize(sp, d, ch, &b);
     p->buf.resize(b > 0 ? b : 64);
-    const Wyq8u* a = src();
-    Wyq8u* o = dst();
     return [=] {
       if (super)
         sfn(a, s.width * ch, o, d.width * ch, {0, 0}, d, sp, p->buf.data());
       else
         lfn(a, s.width * ch, o, d.width * ch, {0, 0}, d, BorderRepl, nullptr, sp, p->buf.data());
     };
+  });
+}
+
+// The same as a case's wyq side: the source of `bytes` to its size at the scale.
+auto wyqResize(bool super, int ch, const Scale& sc) {
+  const auto r = planeResize(super, ch);
+  const auto make = r.second;
+  return std::make_pair(r.first, [=](size_t bytes) {
+    const Size2D s = sourceOf(bytes, 2 * ch);
+    return make(s, scaled(s, sc), src(), dst());
   });
 }
 
@@ -264,10 +275,50 @@ void nv12Cases() {
   }
 }
 
+// The three-plane 4:2:0 resizes: the one-channel super-sampling or linear resize on each plane (Y, then
+// the two chroma planes of half the width and height, each plane its own spec), against I420Scale with
+// kFilterBox or kFilterBilinear. The planes in source slots 0, 1 and 2.
+void i420Cases(bool super) {
+  const auto resize = planeResize(super, 1);
+  if (!resize.first) return;
+  const auto make = resize.second;
+  const Scale* scales = super ? kNv12Scales : kLinearScales;
+  for (int i = 0; i < 3; ++i) {
+    const Scale sc = scales[i];
+    registerPair(
+        std::string("Resize") + (super ? "Super" : "Linear") + "_8u_I420_" + sc.name,
+        "libyuv_I420Scale",
+        [=](size_t bytes) {
+          const Size2D s = sourceOf(bytes, 3), d = scaled(s, sc);
+          std::vector<std::function<void()>> planes;
+          for (int k = 0; k < 3; ++k) {
+            const Size2D ps = k == 0 ? s : Size2D{s.width / 2, s.height / 2};
+            const Size2D pd = k == 0 ? d : Size2D{d.width / 2, d.height / 2};
+            planes.push_back(make(ps, pd, src(k), dst(k)));
+          }
+          return [planes] {
+            for (const auto& f : planes) f();
+          };
+        },
+        [=](size_t bytes) {
+          const Size2D s = sourceOf(bytes, 3), d = scaled(s, sc);
+          const uint8_t *y = src(0), *u = src(1), *v = src(2);
+          uint8_t *oy = dst(0), *ou = dst(1), *ov = dst(2);
+          const int sh = s.width / 2, dh = d.width / 2;
+          return [=] {
+            libyuv::I420Scale(y, s.width, u, sh, v, sh, s.width, s.height, oy, d.width, ou, dh, ov, dh, d.width,
+                              d.height, super ? libyuv::kFilterBox : libyuv::kFilterBilinear);
+          };
+        },
+        differentOn<Wyq8u>(sc.tolC1), sourceBytes(3));
+  }
+}
+
 void registerLibyuvResizeCases() {
   for (bool super : {false, true}) {
     planeCases(super, 1);
     planeCases(super, 4);
+    i420Cases(super);
   }
   nv12Cases();
 }

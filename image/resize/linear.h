@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "image/resize/resize.h"
+#include "simd/gather_run.h"
 #include "simd/simd.h"
 
 WYQ_NS_BEGIN
@@ -62,18 +63,25 @@ template <class V>
 WYQ_SIMD_INLINE void storeAt(void* p, V v) {
   __builtin_memcpy(p, &v, sizeof(V));
 }
+// The 4 bytes at base + 4-byte word offsets off[j] in lane j, read lane by lane: the gather instruction
+// measured 0.4-0.45x of these loads and inserts in the resize rows on the machines at hand.
+WYQ_SIMD_INLINE I laneWords(const void* base, const int32_t* off, int32_t scale) {
+  const uint8_t* b = static_cast<const uint8_t*>(base);
+  I v;
+  for (int q = 0; q < kN; ++q) v[q] = simd::ld<int32_t>(b + static_cast<intptr_t>(off[q]) * scale);
+  return v;
+}
 // The two taps of kN one-channel columns as int32 lanes: elements x and x + 1 of row, x = xIndex[j].
-// 16-bit elements are one 4-byte gather; bytes come from the 4 bytes ending with the pair (x - 2 … x + 1),
+// 16-bit elements are one 4-byte word; bytes come from the 4 bytes ending with the pair (x - 2 … x + 1),
 // so the caller starts where x - 2 is not before the row's first tap.
 template <class T>
 WYQ_SIMD_INLINE void taps(const T* row, const int32_t* xIndex, I& a, I& b) {
-  const I idx = loadAt<I>(xIndex);
   if constexpr (sizeof(T) == 1) {
-    const I v = simd::gatherBytes32(row - 2, idx);
+    const I v = laneWords(row - 2, xIndex, 1);
     a = (v >> 16) & 0xFF;
     b = reinterpret_cast<I>(reinterpret_cast<simd::VU32>(v) >> 24);
   } else {
-    const I v = simd::gatherBytes32(row, idx * 2);
+    const I v = laneWords(row, xIndex, 2);
     if constexpr (std::is_signed_v<T>) {
       a = (v << 16) >> 16;
       b = v >> 16;
@@ -170,7 +178,8 @@ void rowLinear(const T* row, int32_t width, const int32_t* xIndex, const V* xWei
       buf[col * C + c] = l + w * (r - l);
     }
   };
-  if constexpr (simd::kHasGather && C == 1 && std::is_integral_v<T>) {
+  // A column's taps are one 4-byte word, loaded into its lane (builds with lane inserts).
+  if constexpr (simd::kHasLaneInserts && C == 1 && std::is_integral_v<T>) {
     using namespace vec;
     for (const int32_t s = gatherStart<T>(xIndex, width); j < s; ++j) one(j);
     for (; j + kN <= width; j += kN) {
@@ -181,24 +190,15 @@ void rowLinear(const T* row, int32_t width, const int32_t* xIndex, const V* xWei
     }
   } else if constexpr (std::is_same_v<T, float> && std::is_same_v<V, float> && C == 1) {
     // Blocks whose indices step by exactly 2 (a 2:1 reduction) split two plain loads into their even and
-    // odd lanes. Other blocks take each half's taps from a window of one register's lanes starting at the
-    // half's first index, by two lane permutations per half, where every lane's index lies within the
-    // window's first lanes - 1 (enlargements, reductions up to about 2:1 on 32-byte registers) and the
-    // window ends at the table's largest index + 1. Any table is checked (the warp's too). A block that
-    // fits neither way (larger reductions) loads each column's two adjacent taps as one 8-byte pair and
-    // splits the pairs into their first and second lanes (two gathers per block measured slower than
-    // the scalar loop); nothing is read beyond the taps.
+    // odd lanes. Every other block loads each column's two adjacent taps as one 8-byte pair and splits
+    // the pairs into their first and second lanes: any table (the warp's too), nothing read beyond the
+    // taps. Two gathers per block measured slower than the scalar loop, and taps taken from windows of a
+    // register's lanes by lane permutations 0.85-0.95 of the pairs with 32-byte registers, about half
+    // with 16-byte ones (a permutation there is a byte shuffle with its index arithmetic).
     using namespace vec;
     static constexpr int32_t kEven[16] = {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30};
-    static constexpr int32_t kHigh[16] = {0, 0, 0, 0, 0, 0, 0, 0, -1, -1, -1, -1, -1, -1, -1, -1};
     constexpr uint32_t kAll = sizeof(I) == 32 ? 0xFFFFFFFFu : 0xFFFFu;
-    constexpr int32_t h = kN / 2;
-    const I even = loadAt<I>(kEven), high = loadAt<I>(kHigh + 8 - h);  // lanes h … kN - 1 set
-    int32_t maxX = 0;
-    if (width >= kN) {
-      maxX = xIndex[0];
-      for (int32_t q = 1; q < width; ++q) maxX = xIndex[q] > maxX ? xIndex[q] : maxX;
-    }
+    const I even = loadAt<I>(kEven);
     for (; j + kN <= width; j += kN) {
       const int32_t base = xIndex[j];
       const I idx = loadAt<I>(xIndex + j);
@@ -208,16 +208,7 @@ void rowLinear(const T* row, int32_t width, const int32_t* xIndex, const V* xWei
         a = simd::evenLanes(x0, x1);
         b = simd::oddLanes(x0, x1);
       } else {
-        const int32_t base1 = xIndex[j + h];
-        const I d = idx - simd::select(high, I{} + base1, I{} + base);
-        const simd::VU32 outside = reinterpret_cast<simd::VU32>(d) > static_cast<uint32_t>(kN - 2);
-        if (simd::byteSignBits(outside) == 0 && base <= maxX + 2 - kN && base1 <= maxX + 2 - kN) {
-          const I w0 = loadAt<I>(row + base), w1 = loadAt<I>(row + base1);
-          a = simd::select(high, simd::permuteLanes(w1, d), simd::permuteLanes(w0, d));
-          b = simd::select(high, simd::permuteLanes(w1, d + 1), simd::permuteLanes(w0, d + 1));
-        } else {
-          pairTaps(row, xIndex + j, a, b);
-        }
+        pairTaps(row, xIndex + j, a, b);
       }
       const F l = reinterpret_cast<F>(a), r = reinterpret_cast<F>(b);
       storeAt(buf + j, l + loadAt<F>(xWeights + j) * (r - l));
@@ -335,6 +326,54 @@ inline int32_t rowQ14Windows(const uint8_t* row, int32_t width, const int32_t* x
   return j;
 }
 
+// One-channel fixed-point rows of an enlargement by exactly two along x: column 2k has taps k - 1, k and
+// weights (4096, 12288), column 2k + 1 taps k, k + 1 and (12288, 4096), so the row values are exactly
+// 16 (s[k - 1] + 3 s[k]) and 16 (3 s[k] + s[k + 1]) (the rounding term of the formula drops out). A block
+// starts at a column of the first kind, j0 + an even count: a register of source bytes widened to 16-bit
+// lanes three times (at k - 1, k, k + 1) gives two registers of columns, interleaved; only the columns'
+// own taps are read. Blocks from j on, then one block ending at the row's end or one short of it (it
+// rewrites columns with their own values); returns the first column not done.
+template <class U>
+int32_t twiceBlocks(const uint8_t* row, int32_t width, const int32_t* xIndex, int16_t* buf, int32_t j0, int32_t j) {
+  constexpr int n = sizeof(U) / 2;
+  auto block = [&](int32_t at) {
+    const uint8_t* p = row + xIndex[at];
+    const U l = simd::loadWiden<U, uint8_t>(p), c = simd::loadWiden<U, uint8_t>(p + 1);
+    const U r = simd::loadWiden<U, uint8_t>(p + 2), c3 = c + c + c;  // at most 765
+    const U e = (l + c3) << 4, o = (c3 + r) << 4;                    // at most 16320
+    U lo = simd::interleaveLo(e, o), hi = simd::interleaveHi(e, o);
+    if constexpr (n == 16) {
+      // The interleaves run within 16-byte blocks: columns 0-7 and 16-23 in lo, 8-15 and 24-31 in hi.
+      const U a = __builtin_shufflevector(lo, hi, 0, 1, 2, 3, 4, 5, 6, 7, 16, 17, 18, 19, 20, 21, 22, 23);
+      hi = __builtin_shufflevector(lo, hi, 8, 9, 10, 11, 12, 13, 14, 15, 24, 25, 26, 27, 28, 29, 30, 31);
+      lo = a;
+    }
+    vec::storeAt(buf + at, lo);
+    vec::storeAt(buf + at + n, hi);
+  };
+  for (; j + 2 * n <= width; j += 2 * n) block(j);
+  if (j < width && width - 2 * n >= j0) {
+    int32_t at = width - 2 * n;
+    at -= (at - j0) & 1;
+    block(at);
+    j = at + 2 * n;
+  }
+  return j;
+}
+
+inline void rowTwiceQ14(const uint8_t* row, int32_t width, const int32_t* xIndex, const int16_t* xPairs,
+                        int16_t* buf) {
+  auto one = [&](int32_t col) {
+    const uint8_t* p = row + xIndex[col];
+    buf[col] = static_cast<int16_t>((p[0] * xPairs[2 * col] + p[1] * xPairs[2 * col + 1] + 128) >> 8);
+  };
+  const int32_t j0 = width > 0 && xPairs[0] != 4096 ? 1 : 0;
+  if (j0) one(0);
+  int32_t j = twiceBlocks<simd::VU16>(row, width, xIndex, buf, j0, j0);
+  if constexpr (sizeof(simd::VU16) > 16) j = twiceBlocks<simd::Vec<uint16_t, 16>>(row, width, xIndex, buf, j0, j);
+  for (; j < width; ++j) one(j);
+}
+
 template <int C>
 void rowLinearQ14(const uint8_t* row, int32_t width, const int32_t* xIndex, const int16_t* xPairs, int16_t* buf) {
   int32_t j = 0;
@@ -347,7 +386,7 @@ void rowLinearQ14(const uint8_t* row, int32_t width, const int32_t* xIndex, cons
     j = rowQ14Windows<simd::VS16>(row, width, xIndex, xPairs, buf, j);
     if constexpr (sizeof(simd::VS16) > 16) j = rowQ14Windows<simd::Vec<int16_t, 16>>(row, width, xIndex, xPairs, buf, j);
   }
-  if constexpr (simd::kHasGather && C == 1) {
+  if constexpr (simd::kHasLaneInserts && C == 1) {
     using namespace vec;
     for (const int32_t s = gatherStart<uint8_t>(xIndex, width); j < s; ++j) one(j);
     constexpr int K = 16 / kN;
@@ -419,15 +458,27 @@ void rowLinearQ14(const uint8_t* row, int32_t width, const int32_t* xIndex, cons
         }
       }
     }
-    for (; j < end; ++j) {
+    auto pixel = [&](int32_t col) {
       uint64_t bits;
-      __builtin_memcpy(&bits, row + xIndex[j], 8);
+      __builtin_memcpy(&bits, row + xIndex[col], 8);
       int32_t pair;
-      __builtin_memcpy(&pair, xPairs + 2 * j, 4);  // (16384 - m, m) in the low and high halves
+      __builtin_memcpy(&pair, xPairs + 2 * col, 4);  // (16384 - m, m) in the low and high halves
       const B16 v = reinterpret_cast<B16>(simd::Vec<uint64_t, 16>{bits, 0});
       const H8 taps = reinterpret_cast<H8>(simd::shuffleBytes(v, kPairs));
       const I4 r = (simd::mulAddPairs(taps, reinterpret_cast<H8>(I4{} + pair)) + 128) >> 8;
-      const simd::Vec<int16_t, 16> n = simd::packSat<int16_t>(r, r);
+      return simd::packSat<int16_t>(r, r);
+    };
+    // A three-channel pixel but the last stores its four lanes (8 bytes, one store): the fourth is the
+    // next pixel's first element, which that pixel's store replaces. A 6-byte copy measured as a store
+    // of 4 and a reload of 2 through the stack.
+    if constexpr (C == 3)
+      for (; j + 1 < end; ++j) {
+        const simd::Vec<int16_t, 16> n = pixel(j);
+        const uint64_t q = reinterpret_cast<simd::Vec<uint64_t, 16>>(n)[0];
+        __builtin_memcpy(buf + C * j, &q, 8);
+      }
+    for (; j < end; ++j) {
+      const simd::Vec<int16_t, 16> n = pixel(j);
       __builtin_memcpy(buf + C * j, &n, C * sizeof(int16_t));
     }
   }
@@ -519,10 +570,12 @@ struct Q14Weights {
   static constexpr int kBufBytes = 2;
   const int16_t* y;
   const int16_t* x;
-  Q14Weights advanced(int32_t dy, int32_t dx) const { return {y + dy, x + 2 * dx}; }
+  bool twiceX;  // the x axis enlarges by exactly two
+  Q14Weights advanced(int32_t dy, int32_t dx) const { return {y + dy, x + 2 * dx, twiceX}; }
   template <class T, int C>
   void row(const T* r, int32_t width, const int32_t* xIndex, int16_t* buf) const {
-    rowLinearQ14<C>(r, width, xIndex, x, buf);
+    if (C == 1 && twiceX) rowTwiceQ14(r, width, xIndex, x, buf);
+    else rowLinearQ14<C>(r, width, xIndex, x, buf);
   }
   template <class T>
   void col(T* d, int32_t length, int32_t i, const int16_t* top, const int16_t* bottom) const {
@@ -842,7 +895,7 @@ StatusCode owniResizeLinearWithHint(const uint8_t* src, intptr_t srcStep, uint8_
     linearHalf8u<C>(src, srcStep, t.width, dst, dstStep, t.height);
     return StatusOk;
   }
-  const Q14Weights wt{s->axisY.weightsQ14, s->axisX.weightsQ14};
+  const Q14Weights wt{s->axisY.weightsQ14, s->axisX.weightsQ14, axisRatio(s->axisX) == 0.5};
   return linearTile<uint8_t, C>(src, srcStep, dst, dstStep, border, t, s, wt, buffer);
 }
 

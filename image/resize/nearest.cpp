@@ -1,7 +1,10 @@
 // Nearest-neighbour resize: the spec with one source index per destination row and column, the tile
 // driver that cuts the tile's part of both tables out relative to the tile's source origin, and the copy
 // kernels, which move pixels as bit patterns (a 32f NaN or -0 arrives unchanged).
+#include <type_traits>
+
 #include "image/resize/resize.h"
+#include "simd/simd.h"
 
 WYQ_NS_BEGIN
 namespace image {
@@ -70,7 +73,21 @@ void nearestKernel(const U* src, intptr_t srcStep, U* dst, intptr_t dstStep, int
       }
     }
     const U* s = src + static_cast<intptr_t>(yIndex[i]) * srcStep;
-    for (int32_t j = 0; j < width; ++j) __builtin_memcpy(d + j * C, s + xIndex[j], kPixel);
+    int32_t j = 0;
+    if constexpr (kPixel == 2 || kPixel == 4 || kPixel == 8) {
+      // 16 bytes of pixels assembled in a register and stored at once: a store per pixel is what bounds
+      // the plain loop (the loads are independent).
+      using P = std::conditional_t<kPixel == 2, uint16_t, std::conditional_t<kPixel == 4, uint32_t, uint64_t>>;
+      using V = simd::Vec<P, 16>;
+      constexpr int n = 16 / kPixel;
+      const uint8_t* b = reinterpret_cast<const uint8_t*>(s);
+      for (; j + n <= width; j += n) {
+        V v;
+        for (int q = 0; q < n; ++q) v[q] = simd::ld<P>(b + static_cast<intptr_t>(xIndex[j + q]) * sizeof(U));
+        __builtin_memcpy(d + j * C, &v, 16);
+      }
+    }
+    for (; j < width; ++j) __builtin_memcpy(d + j * C, s + xIndex[j], kPixel);
   }
 }
 

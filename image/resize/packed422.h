@@ -33,6 +33,13 @@ void blendRows(const float* a, const float* b, float t, uint8_t* dst, int32_t n)
 void lerpPairs(const uint8_t* row, const int32_t* lumaOff, const int32_t* pairOff, const float* fx, const float* fc,
                int32_t pairs, float* out);
 
+// Pairs [0, pairs) of one destination row by the nearest rule: bytes row[luma[2k]], row[pair[k] + 1],
+// row[luma[2k + 1]], row[pair[k] + 3] to d[4k … 4k + 3]. `halving` (from halvingTables) promises the
+// tables of an exact 2:1 reduction, luma offsets 4 apart and pair offsets 8 apart from luma[0].
+void nearestPairs(const uint8_t* row, const int32_t* luma, const int32_t* pair, int32_t pairs, bool halving,
+                  uint8_t* d);
+bool halvingTables(const int32_t* luma, const int32_t* pair, int32_t pairs);
+
 // Exact halving on both axes: when every fraction is 0.5, luma offsets are 4 apart from lumaOff[0], pair
 // offsets 8 apart from the same start and rows 2 apart, each output byte is the mean of its 2 × 2 source
 // samples, which the single-precision blends hold exactly; with round-to-nearest in force it is written

@@ -81,16 +81,9 @@ void ownResizeYUY2_NN(const Call422& c, void* buffer) {
     const int32_t cy = static_cast<int32_t>((k + 0.5) * ys - 1e-10);
     rows[k] = clampTo422(c.ry + cy, c.sh - 1);
   }
-  for (int32_t k = 0; k < H; ++k) {
-    const uint8_t* s = rowAt(c.src, c.srcStep, rows[k]);
-    uint8_t* d = rowAt(c.dst, c.dstStep, k);
-    for (int32_t p = 0; p < P; ++p) {
-      d[4 * p + 0] = s[luma[2 * p]];
-      d[4 * p + 1] = s[pair[p] + 1];
-      d[4 * p + 2] = s[luma[2 * p + 1]];
-      d[4 * p + 3] = s[pair[p] + 3];
-    }
-  }
+  const bool halving = halvingTables(luma, pair, P);
+  for (int32_t k = 0; k < H; ++k)
+    nearestPairs(rowAt(c.src, c.srcStep, rows[k]), luma, pair, P, halving, rowAt(c.dst, c.dstStep, k));
 }
 
 // ---- linear ---------------------------------------------------------------------------------------------

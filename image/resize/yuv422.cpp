@@ -16,6 +16,7 @@
 #include "image/resize/packed422.h"
 #include "image/resize/resize.h"
 #include "signal/math/scalar_math.h"
+#include "simd/gather_run.h"
 #include "simd/simd.h"
 
 struct ResizeYUV422Spec {
@@ -202,21 +203,19 @@ void ownResizeYUY2Linear(const LinearTile& t, float* bufA, float* bufB) {
 
 namespace {
 
-// Eight pairs a step where the build gathers 32-bit words (256-bit integer lanes); returns the pairs done.
-// Luma taps o and o + 2 are bytes 0 and 2 of the word at o, a pair's Cb and Cr bytes 1 and 3 of the words
-// at c and c + 4; the products and sums are those of the scalar loop.
+// A register's lanes of pairs a step (eight with 256-bit integer lanes, four with 128-bit ones), the
+// words read lane by lane (the gather instruction measured slower than the loads and inserts); returns
+// the pairs done. Luma taps o and o + 2 are bytes 0 and 2 of the word at o, a pair's Cb and Cr bytes 1
+// and 3 of the words at c and c + 4; the products and sums are those of the scalar loop. Without inserts
+// (SSSE3) the scalar loop is as fast.
 template <class I>
-int32_t lerpPairsBy8(const uint8_t* row, const int32_t* lumaOff, const int32_t* pairOff, const float* fx,
-                     const float* fc, int32_t pairs, float* out) {
+int32_t lerpPairsInLanes(const uint8_t* row, const int32_t* lumaOff, const int32_t* pairOff, const float* fx,
+                         const float* fc, int32_t pairs, float* out) {
   int32_t k = 0;
-  if constexpr (simd::kHasGather && sizeof(I) == 32) {
+  constexpr int n = sizeof(I) / 4;
+  if constexpr (simd::kHasLaneInserts) {
     using U = simd::Vec<uint32_t, sizeof(I)>;
     using F = simd::Vec<float, sizeof(I)>;
-    auto ld = [](const void* p) {
-      I v;
-      __builtin_memcpy(&v, p, sizeof v);
-      return v;
-    };
     auto ldf = [](const float* p) {
       F v;
       __builtin_memcpy(&v, p, sizeof v);
@@ -226,25 +225,37 @@ int32_t lerpPairsBy8(const uint8_t* row, const int32_t* lumaOff, const int32_t* 
     auto byteAt = [](I w, int shift) {
       return __builtin_convertvector(reinterpret_cast<I>((reinterpret_cast<U>(w) >> shift) & 0xFF), F);
     };
-    for (; k + 8 <= pairs; k += 8) {
+    auto words = [row](const int32_t* off, int32_t plus) {
+      I v;
+      for (int q = 0; q < n; ++q) v[q] = simd::ld<int32_t>(row + off[q] + plus);
+      return v;
+    };
+    for (; k + n <= pairs; k += n) {
       F L[2];
       for (int h = 0; h < 2; ++h) {
-        const I w = simd::gatherBytes32(row, ld(lumaOff + 2 * k + 8 * h));
+        const I w = words(lumaOff + 2 * k + n * h, 0);
         const F a = byteAt(w, 0), b = byteAt(w, 16);
-        L[h] = a + ldf(fx + 2 * k + 8 * h) * (b - a);
+        L[h] = a + ldf(fx + 2 * k + n * h) * (b - a);
       }
-      const I c = ld(pairOff + k);
-      const I w0 = simd::gatherBytes32(row, c), w1 = simd::gatherBytes32(row, c + 4);
+      const I w0 = words(pairOff + k, 0), w1 = words(pairOff + k, 4);
       const F g = ldf(fc + k);
       const F u0 = byteAt(w0, 8), v0 = byteAt(w0, 24), u1 = byteAt(w1, 8), v1 = byteAt(w1, 24);
       const F u = u0 + g * (u1 - u0), v = v0 + g * (v1 - v0);
-      const F uvLo = __builtin_shufflevector(u, v, 0, 8, 1, 9, 2, 10, 3, 11);
-      const F uvHi = __builtin_shufflevector(u, v, 4, 12, 5, 13, 6, 14, 7, 15);
       float* o = out + 4 * k;
-      st(o + 0, __builtin_shufflevector(L[0], uvLo, 0, 8, 1, 9, 2, 10, 3, 11));
-      st(o + 8, __builtin_shufflevector(L[0], uvLo, 4, 12, 5, 13, 6, 14, 7, 15));
-      st(o + 16, __builtin_shufflevector(L[1], uvHi, 0, 8, 1, 9, 2, 10, 3, 11));
-      st(o + 24, __builtin_shufflevector(L[1], uvHi, 4, 12, 5, 13, 6, 14, 7, 15));
+      if constexpr (n == 8) {
+        const F uvLo = __builtin_shufflevector(u, v, 0, 8, 1, 9, 2, 10, 3, 11);
+        const F uvHi = __builtin_shufflevector(u, v, 4, 12, 5, 13, 6, 14, 7, 15);
+        st(o + 0, __builtin_shufflevector(L[0], uvLo, 0, 8, 1, 9, 2, 10, 3, 11));
+        st(o + 8, __builtin_shufflevector(L[0], uvLo, 4, 12, 5, 13, 6, 14, 7, 15));
+        st(o + 16, __builtin_shufflevector(L[1], uvHi, 0, 8, 1, 9, 2, 10, 3, 11));
+        st(o + 24, __builtin_shufflevector(L[1], uvHi, 4, 12, 5, 13, 6, 14, 7, 15));
+      } else {
+        const F uvLo = __builtin_shufflevector(u, v, 0, 4, 1, 5), uvHi = __builtin_shufflevector(u, v, 2, 6, 3, 7);
+        st(o + 0, __builtin_shufflevector(L[0], uvLo, 0, 4, 1, 5));
+        st(o + 4, __builtin_shufflevector(L[0], uvLo, 2, 6, 3, 7));
+        st(o + 8, __builtin_shufflevector(L[1], uvHi, 0, 4, 1, 5));
+        st(o + 12, __builtin_shufflevector(L[1], uvHi, 2, 6, 3, 7));
+      }
     }
   }
   return k;
@@ -254,7 +265,7 @@ int32_t lerpPairsBy8(const uint8_t* row, const int32_t* lumaOff, const int32_t* 
 
 void lerpPairs(const uint8_t* row, const int32_t* lumaOff, const int32_t* pairOff, const float* fx, const float* fc,
                int32_t pairs, float* out) {
-  int32_t k = lerpPairsBy8<simd::VS32>(row, lumaOff, pairOff, fx, fc, pairs, out);
+  int32_t k = lerpPairsInLanes<simd::VS32>(row, lumaOff, pairOff, fx, fc, pairs, out);
   for (; k < pairs; ++k) {
     const int32_t l0 = lumaOff[2 * k], l1 = lumaOff[2 * k + 1], c = pairOff[k];
     const float f0 = fx[2 * k], f1 = fx[2 * k + 1], g = fc[k];
@@ -263,6 +274,65 @@ void lerpPairs(const uint8_t* row, const int32_t* lumaOff, const int32_t* pairOf
     out[4 * k + 1] = u + g * (static_cast<float>(row[c + 5]) - u);
     out[4 * k + 2] = y1 + f1 * (static_cast<float>(row[l1 + 2]) - y1);
     out[4 * k + 3] = v + g * (static_cast<float>(row[c + 7]) - v);
+  }
+}
+
+// A register of output bytes whose two 16-byte blocks hold bytes 0-7, 16-23 and 8-15, 24-31: the middle
+// quarters swap back on the way out. One block is in order.
+template <class B>
+WYQ_SIMD_INLINE void storeQuartersInOrder(uint8_t* d, B v) {
+  if constexpr (sizeof(B) == 32) {
+    using Q = simd::Vec<uint64_t, 32>;
+    const Q q = reinterpret_cast<Q>(v);
+    const Q r = __builtin_shufflevector(q, q, 0, 2, 1, 3);
+    __builtin_memcpy(d, &r, 32);
+  } else {
+    __builtin_memcpy(d, &v, sizeof(B));
+  }
+}
+
+bool halvingTables(const int32_t* luma, const int32_t* pair, int32_t pairs) {
+  if (pairs < 1) return false;
+  const int32_t base = luma[0];
+  for (int32_t k = 0; k < pairs; ++k)
+    if (luma[2 * k] != base + 8 * k || luma[2 * k + 1] != base + 8 * k + 4 || pair[k] != base + 8 * k) return false;
+  return true;
+}
+
+void nearestPairs(const uint8_t* row, const int32_t* luma, const int32_t* pair, int32_t pairs, bool halving,
+                  uint8_t* d) {
+  int32_t k = 0;
+  if (halving) {
+    // Bytes 0, 1, 4, 3 of each 8 source bytes: one byte shuffle a 16-byte block, a register of output
+    // bytes from two registers of the row, while those end at or before the last tap (the last pair's
+    // second luma, 8 (pairs - 1) + 4; an odd source width has nothing after it).
+    using B = simd::VU8;
+    constexpr int32_t n = sizeof(B);
+    constexpr uint8_t z = 0x80;
+    static constexpr uint8_t kPick[2][32] = {
+        {0, 1, 4, 3, 8, 9, 12, 11, z, z, z, z, z, z, z, z, 0, 1, 4, 3, 8, 9, 12, 11, z, z, z, z, z, z, z, z},
+        {z, z, z, z, z, z, z, z, 0, 1, 4, 3, 8, 9, 12, 11, z, z, z, z, z, z, z, z, 0, 1, 4, 3, 8, 9, 12, 11}};
+    const B lo = simd::load<B>(kPick[0]), hi = simd::load<B>(kPick[1]);
+    const uint8_t* s = row + luma[0];
+    for (; 8 * k + 2 * n + 3 <= 8 * pairs; k += n / 4) {
+      // Blocks of each register hold 8 output bytes from each 16 source bytes: the first register's
+      // picks in each block's low half, the second's in its high half.
+      const B v = simd::lookupBytes(simd::load<B>(s + 8 * k), lo) | simd::lookupBytes(simd::load<B>(s + 8 * k + n), hi);
+      storeQuartersInOrder(d + 4 * k, v);
+    }
+  }
+  auto word = [&](int32_t m) {
+    return uint32_t{row[luma[2 * m]]} | uint32_t{row[pair[m] + 1]} << 8 | uint32_t{row[luma[2 * m + 1]]} << 16 |
+           uint32_t{row[pair[m] + 3]} << 24;
+  };
+  // Four pairs' words a 16-byte store (a byte store each bounded the loop).
+  for (; k + 4 <= pairs; k += 4) {
+    const simd::Vec<uint32_t, 16> v{word(k), word(k + 1), word(k + 2), word(k + 3)};
+    __builtin_memcpy(d + 4 * k, &v, 16);
+  }
+  for (; k < pairs; ++k) {
+    const uint32_t v = word(k);
+    __builtin_memcpy(d + 4 * k, &v, 4);
   }
 }
 
@@ -280,11 +350,33 @@ bool halveExact(const uint8_t* origin, intptr_t srcStep, const int32_t* rows, co
   // Output byte j of a pair takes source bytes first[j] and second[j] of its 8 (two source pairs) in both
   // rows: Y0 from the first pair's two lumas, Cb and Cr from both pairs, Y1 from the second pair's lumas.
   constexpr int first[4] = {0, 1, 4, 3}, second[4] = {2, 5, 6, 7};
+  // In registers: each 8-byte group's bytes put in the order 0 2 1 5 4 6 3 7 by a byte shuffle (within
+  // 16-byte blocks), so that one multiply-add of byte pairs by ones gives the four pair sums of a row in
+  // output order (at most 510); both rows' sums added (at most 1020) and rounded the same way in 16-bit
+  // lanes. A register of output bytes a step, from two of each row.
+  using B = simd::VU8;
+  using S = simd::VS16;
+  constexpr int32_t n = sizeof(B);
+  static constexpr uint8_t kOrder[32] = {0, 2, 1, 5, 4, 6, 3, 7, 8, 10, 9, 13, 12, 14, 11, 15,
+                                         0, 2, 1, 5, 4, 6, 3, 7, 8, 10, 9, 13, 12, 14, 11, 15};
+  const B order = simd::load<B>(kOrder);
+  const simd::Vec<int8_t, n> ones = simd::Vec<int8_t, n>{} + 1;
   for (int32_t i = 0; i < h; ++i) {
     const uint8_t* r0 = rowAt(origin, srcStep, rows[i]) + base;
     const uint8_t* r1 = rowAt(r0, srcStep, 1);
     uint8_t* d = rowAt(dst, dstStep, i);
-    for (int32_t k = 0; k < w / 2; ++k)
+    int32_t k = 0;
+    for (; 4 * k + n <= 2 * w; k += n / 4) {
+      simd::Pack<S, 2> r;
+      for (int q = 0; q < 2; ++q) {
+        const B a = simd::lookupBytes(simd::load<B>(r0 + 8 * k + q * n), order);
+        const B b = simd::lookupBytes(simd::load<B>(r1 + 8 * k + q * n), order);
+        const S sum = simd::mulAddBytes(a, ones) + simd::mulAddBytes(b, ones);
+        r.v[q] = (sum + 1 + ((sum >> 2) & 1)) >> 2;
+      }
+      simd::storeNarrowSat<uint8_t>(d + 4 * k, r);
+    }
+    for (; k < w / 2; ++k)
       for (int j = 0; j < 4; ++j) {
         const int32_t a = 8 * k + first[j], b = 8 * k + second[j];
         const uint32_t sum = uint32_t{r0[a]} + r0[b] + r1[a] + r1[b];
@@ -296,7 +388,22 @@ bool halveExact(const uint8_t* origin, intptr_t srcStep, const int32_t* rows, co
 }
 
 void blendRows(const float* a, const float* b, float t, uint8_t* dst, int32_t n) {
-  for (int32_t i = 0; i < n; ++i) dst[i] = roundedByte(a[i] + t * (b[i] - a[i]));
+  // 16 bytes a step: roundedByte in lanes, its clamps as maximum and minimum with 0 and 255 (the same
+  // bytes for every value, NaN included: 0), the integral result truncated and narrowed.
+  using I = simd::VS32;
+  using F = simd::Vec<float, sizeof(I)>;
+  constexpr int32_t m = sizeof(I) / 4, K = 16 / m;
+  const F tv = simd::splat<F>(t), big = simd::splat<F>(12582912.0f), lo = F{}, hi = simd::splat<F>(255.0f);
+  int32_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    simd::Pack<I, K> r;
+    for (int q = 0; q < K; ++q) {
+      const F x = simd::load<F>(a + i + q * m), v = x + tv * (simd::load<F>(b + i + q * m) - x);
+      r.v[q] = simd::truncToInt32(simd::minOf(simd::maxOf((v + big) - big, lo), hi));
+    }
+    simd::storeNarrowSat<uint8_t>(dst + i, r);
+  }
+  for (; i < n; ++i) dst[i] = roundedByte(a[i] + t * (b[i] - a[i]));
 }
 
 namespace {
@@ -561,16 +668,9 @@ extern "C" StatusCode WYQ_FN(wyqiResizeYUV422Nearest_8u_C2R)(const Wyq8u* pSrc, 
   int32_t *rows, *lumaOff, *pairOff;
   copyTables(s, x, y, w, h, pBuffer, &rows, &lumaOff, &pairOff);
   const uint8_t* origin = advance(pSrc, -static_cast<intptr_t>(sy) * srcStep - 2 * static_cast<intptr_t>(sx));
-  for (int32_t i = 0; i < h; ++i) {
-    const uint8_t* row = rowAt(origin, srcStep, rows[i]);
-    uint8_t* d = rowAt(pDst, dstStep, i);
-    for (int32_t k = 0; k < w / 2; ++k) {
-      d[4 * k + 0] = row[lumaOff[2 * k]];
-      d[4 * k + 1] = row[pairOff[k] + 1];
-      d[4 * k + 2] = row[lumaOff[2 * k + 1]];
-      d[4 * k + 3] = row[pairOff[k] + 3];
-    }
-  }
+  const bool halving = halvingTables(lumaOff, pairOff, w / 2);
+  for (int32_t i = 0; i < h; ++i)
+    nearestPairs(rowAt(origin, srcStep, rows[i]), lumaOff, pairOff, w / 2, halving, rowAt(pDst, dstStep, i));
   return processResult(s, dstSize);
 }
 WYQ_CHECK_SIGNATURE(wyqiResizeYUV422Nearest_8u_C2R);

@@ -94,12 +94,25 @@ struct Source {
   SrcView<T> view(int w, int h, int c) const { return {origin, step, w, h, c}; }
 };
 
+struct Sizes {
+  Size2D src, dst;
+};
+const std::vector<Sizes> kShapes = {{{1, 1}, {1, 1}}, {{5, 3}, {13, 7}}, {{67, 9}, {3, 5}}, {{40, 17}, {131, 2}},
+                                    {{131, 4}, {65, 9}}, {{7, 7}, {1, 1}}};
+
+// Destination widths 1 … 49, every tail after none to three 16-byte blocks of the row copies (eight
+// 2-byte pixels a block), each reduced from 5/4 and 3 times the width and enlarged from half of it.
+std::vector<Sizes> everyWidth() {
+  std::vector<Sizes> v;
+  for (int w = 1; w <= 49; ++w)
+    for (int src : {w * 5 / 4 + 1, 3 * w, (w + 1) / 2}) v.push_back({{src, 3}, {w, 2}});
+  return v;
+}
+
 template <class T, int C>
-void checkNearest(NearestFn<T> fn, uint64_t seed) {
-  const Size2D sizes[][2] = {{{1, 1}, {1, 1}}, {{5, 3}, {13, 7}}, {{67, 9}, {3, 5}}, {{40, 17}, {131, 2}},
-                             {{131, 4}, {65, 9}}, {{7, 7}, {1, 1}}};
-  for (const auto& sz : sizes) {
-    const Size2D src = sz[0], dst = sz[1];
+void checkNearest(NearestFn<T> fn, uint64_t seed, const std::vector<Sizes>& shapes = kShapes) {
+  for (const Sizes& sz : shapes) {
+    const Size2D src = sz.src, dst = sz.dst;
     std::vector<uint8_t> spec = nearestSpec(src, dst);
     auto* sp = reinterpret_cast<const ResizeSpec*>(spec.data());
     for (bool negative : {false, true}) {
@@ -157,6 +170,16 @@ TEST(ResizeNearest, EveryTypeAndLayoutAgainstTheReference) {
   checkNearest<Wyq32f, 1>(wyqiResizeNearest_32f_C1R, 10);
   checkNearest<Wyq32f, 3>(wyqiResizeNearest_32f_C3R, 11);
   checkNearest<Wyq32f, 4>(wyqiResizeNearest_32f_C4R, 12);
+}
+
+TEST(ResizeNearest, EveryRowLengthAgainstTheReference) {
+  const std::vector<Sizes> shapes = everyWidth();
+  checkNearest<Wyq8u, 1>(wyqiResizeNearest_8u_C1R, 21, shapes);
+  checkNearest<Wyq8u, 3>(wyqiResizeNearest_8u_C3R, 22, shapes);
+  checkNearest<Wyq8u, 4>(wyqiResizeNearest_8u_C4R, 23, shapes);
+  checkNearest<Wyq16u, 1>(wyqiResizeNearest_16u_C1R, 24, shapes);
+  checkNearest<Wyq16u, 4>(wyqiResizeNearest_16u_C4R, 25, shapes);
+  checkNearest<Wyq32f, 1>(wyqiResizeNearest_32f_C1R, 26, shapes);
 }
 
 TEST(ResizeNearest, NanAndNegativeZeroBitForBit) {

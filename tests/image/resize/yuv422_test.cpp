@@ -282,6 +282,27 @@ TEST(ResizeYUV422, TilesAgainstTheModelsBordersAndEveryTiling) {
   }
 }
 
+// Every even destination width 2 … 50 (every tail after none to three registers of output bytes, 16 and
+// 32 bytes, of the blends and of exact halving), halved, reduced by 2/3 and enlarged, linear and nearest,
+// one tile and two-pixel tiles, against the models.
+TEST(ResizeYUV422, EveryEvenWidth) {
+  for (int dw = 2; dw <= 50; dw += 2)
+    for (int sw : {2 * dw, (3 * dw / 2 + 1) & ~1, (dw / 2 + 2) & ~1})
+      for (bool linear : {true, false}) {
+        if (linear && sw < 4) continue;  // linear sources are at least 4 wide
+        const Image s = randomImage(sw, 4, static_cast<uint32_t>(dw + sw));
+        SCOPED_TRACE(testing::Message() << (linear ? "linear " : "nearest ") << sw << " -> " << dw);
+        Spec spec({sw, 4}, {dw, 3}, linear);
+        const std::vector<uint8_t> one = runTiles(spec, linear, s, 0, dw, 3, dw, 3);
+        for (int i = 0; i < 3; ++i)
+          for (int b = 0; b < 2 * dw; ++b)
+            ASSERT_EQ(one[static_cast<size_t>(i) * 2 * dw + b],
+                      linear ? linearModel(s, dw, 3, b, i) : nearestModel(s, dw, 3, b, i))
+                << "row " << i << " byte " << b;
+        EXPECT_TRUE(runTiles(spec, linear, s, 0, dw, 3, 2, 1) == one);
+      }
+}
+
 // x86-64: source and destination rows 2^30 + 64 bytes apart, so that rows 2 and 3 lie past 2^31 from the
 // first (reservations touched only where rows are written or read): the same bytes as at a tight step.
 TEST(ResizeYUV422, RowsBeyondTwoGiB) {

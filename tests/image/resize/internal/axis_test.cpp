@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <type_traits>
 #include <vector>
 
 #include "image/resize/linear.h"
@@ -254,29 +255,41 @@ std::vector<int32_t> rowTable(int table, int width, wyq::test::Rng& rng) {
   return x;
 }
 
-// The float one-channel row against L + w (R - L) over every table, every length up to three 32-byte
-// steps and one, the row, table and weights flush against a no-access page at either end.
-TEST(ResizeLinearPasses, FloatRowsAgainstTheFormula) {
+// The one-channel rows of T against L + w (R - L) in single precision over every table, every length up
+// to three 32-byte steps and one, the row, table and weights flush against a no-access page at either end.
+// Floats from a small range in sevenths, 16-bit samples over the whole type.
+template <class T>
+void checkRowsAgainstTheFormula(uint64_t seed) {
   using wyq::test::Guard;
-  wyq::test::Rng rng(15);
+  wyq::test::Rng rng(seed);
   wyq::test::GuardedArena srcA(512 * 4), idxA(256 * 4), wA(256 * 4), outA(256 * 4);
   for (int width = 1; width <= 3 * 8 + 1; ++width)
     for (int table = 0; table < kRowTables; ++table)
       for (Guard side : {Guard::After, Guard::Before}) {
         const std::vector<int32_t> x = rowTable(table, width, rng);
-        std::vector<float> w(width), row(x[width - 1] + 2);
+        std::vector<float> w(width);
+        std::vector<T> row(x[width - 1] + 2);
         for (float& v : w) v = float(rng.below(1 << 20)) / float(1 << 20);
-        for (float& v : row) v = float(int(rng.below(2001)) - 1000) / 7.0f;
-        const float* r = srcA.place(row, side);
+        for (T& v : row) {
+          if constexpr (std::is_same_v<T, float>) v = float(int(rng.below(2001)) - 1000) / 7.0f;
+          else v = static_cast<T>(rng.below(65536));
+        }
+        const T* r = srcA.place(row, side);
         const int32_t* xi = idxA.place(x, side);
         const float* wp = wA.place(w, side);
         float* out = outA.room<float>(width, side);
-        rz::rowLinear<float, 1>(r, width, xi, wp, out);
+        rz::rowLinear<T, 1>(r, width, xi, wp, out);
         for (int j = 0; j < width; ++j) {
-          const float l = row[x[j]], d = row[x[j] + 1] - l, p = w[j] * d, want = l + p;
+          const float l = float(row[x[j]]), d = float(row[x[j] + 1]) - l, p = w[j] * d, want = l + p;
           ASSERT_EQ(std::memcmp(&out[j], &want, 4), 0) << "width " << width << " table " << table << " column " << j;
         }
       }
+}
+
+TEST(ResizeLinearPasses, FloatRowsAgainstTheFormula) { checkRowsAgainstTheFormula<float>(15); }
+TEST(ResizeLinearPasses, SixteenBitRowsAgainstTheFormula) {
+  checkRowsAgainstTheFormula<uint16_t>(16);
+  checkRowsAgainstTheFormula<int16_t>(17);
 }
 
 // The 8u fixed-point passes against their formulas: rows (a w0 + b w1 + 128) >> 8 over every row table,
@@ -335,6 +348,37 @@ TEST(ResizeLinearPasses, FixedPointRowsAndColumnsAgainstTheFormula) {
         if (side == Guard::Before) {
           ASSERT_EQ(d[length], 0x5A);
         }
+      }
+}
+
+// The rows of an enlargement by exactly two (the tables the driver builds: column J's left tap (J - 1) / 2,
+// weights (4096, 12288) at even J and (12288, 4096) at odd J) against the fixed-point formula, from an
+// even and an odd first column, every width up to three 32-column blocks and one, samples 0 and 255
+// among them, the row, table, weights and output flush against a no-access page at either end.
+TEST(ResizeLinearPasses, FixedPointRowsOfTwiceTheWidth) {
+  using wyq::test::Guard;
+  wyq::test::Rng rng(18);
+  wyq::test::GuardedArena srcA(512), idxA(256 * 4), wA(512 * 2), outA(256 * 2);
+  for (int width = 1; width <= 3 * 32 + 1; ++width)
+    for (int first : {2, 3})
+      for (Guard side : {Guard::After, Guard::Before}) {
+        std::vector<int32_t> x(width);
+        std::vector<int16_t> w(2 * width);
+        for (int j = 0; j < width; ++j) {
+          const int J = first + j;
+          x[j] = (J - 1) / 2 - (first - 1) / 2;
+          w[2 * j] = int16_t(J % 2 ? 12288 : 4096), w[2 * j + 1] = int16_t(J % 2 ? 4096 : 12288);
+        }
+        std::vector<uint8_t> row(x[width - 1] + 2);
+        for (uint8_t& v : row) v = uint8_t(rng.below(3) == 0 ? 255 * rng.below(2) : rng.below(256));
+        const uint8_t* r = srcA.place(row, side);
+        const int32_t* xi = idxA.place(x, side);
+        const int16_t* wp = wA.place(w, side);
+        int16_t* out = outA.room<int16_t>(width, side);
+        rz::rowTwiceQ14(r, width, xi, wp, out);
+        for (int j = 0; j < width; ++j)
+          ASSERT_EQ(out[j], (row[x[j]] * w[2 * j] + row[x[j] + 1] * w[2 * j + 1] + 128) >> 8)
+              << "width " << width << " first " << first << " column " << j;
       }
 }
 
