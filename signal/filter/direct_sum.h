@@ -1,5 +1,5 @@
 // Direct sums of products with several outputs to a register, shared by the single-rate FIR, the biased
-// convolution and the cross-correlation: output f of a window is
+// convolution and the cross-correlation (its complex lags in directConj, below): output f of a window is
 //   sum_j t_j src[f + d j],  j = 0 .. L-1,  t_j = tb[j ts],
 // formed as the first product (or, kFromZero, as 0 + the first product), then each further product added
 // in order of j. Every lane repeats exactly these operations on its own output, so every build, every
@@ -86,6 +86,70 @@ void directReal(const T* tb, ptrdiff_t ts, const T* src, T* dst, int64_t nf, int
     if constexpr (kFromZero) a = T(0) + a;
     for (int32_t j = 1; j < L; ++j) a = a + tb[j * ts] * s[d * j];
     dst[f] = a;
+  }
+}
+
+// One step of a conjugate product sum on parts: (re, im) += conj(x) y, the four products rounded on their
+// own (otherwise the FMA builds' vectoriser pairs the two steps into a fused multiply-add-subtract).
+template <class T>
+WYQ_SIMD_INLINE void conjStep(T& re, T& im, T xr, T xi, T yr, T yi) {
+  T rr = xr * yr, ii = xi * yi, ri = xr * yi, ir = xi * yr;
+  simd::unfused(rr, ii, ri, ir);
+  re += rr + ii;
+  im += ri - ir;
+}
+
+// Correlation of interleaved complex data with the conjugate of a: output f of nf is
+//   sum_n conj(a[n]) b[f + n],  n = 0 .. L-1,
+// each from (+0, +0), every step adding (ar br + ai bi) to the real part and (ar bi - ai br) to the
+// imaginary part, the four products rounded on their own. A lane holds one part of one output (the parts
+// split by deinterleave and put back by interleaveStore, bits moved only), so every lane repeats the
+// scalar step (conjStep) on its own output. Up to four registers of outputs a group keep the eight
+// accumulators, both splats and the products of one register within sixteen registers.
+template <class T>
+struct ConjGroup {
+  using V = simd::Vec<T, simd::kFloatBytes>;
+  static constexpr int kN = simd::Lanes<V>::kN;
+  const T* a; const T* b; T* dst; int32_t L;
+  template <int G>
+  WYQ_SIMD_INLINE void run(int64_t f) const {
+    if constexpr (G > 4) {
+      run<4>(f);
+      run<G - 4>(f + 4 * kN);
+    } else {
+      V re[G], im[G];
+#pragma GCC unroll 4
+      for (int r = 0; r < G; ++r) re[r] = im[r] = simd::zero<V>();
+      const T* s = b + 2 * f;
+      for (int32_t n = 0; n < L; ++n, s += 2) {
+        const V xr = simd::splat<V>(a[2 * n]), xi = simd::splat<V>(a[2 * n + 1]);
+#pragma GCC unroll 4
+        for (int r = 0; r < G; ++r) {
+          V yr, yi;
+          simd::deinterleave(s + 2 * r * kN, yr, yi);
+          V rr = xr * yr, ii = xi * yi, ri = xr * yi, ir = xi * yr;
+          simd::unfused(rr, ii, ri, ir);
+          re[r] = re[r] + (rr + ii);
+          im[r] = im[r] + (ri - ir);
+        }
+      }
+#pragma GCC unroll 4
+      for (int r = 0; r < G; ++r) simd::interleaveStore(dst + 2 * (f + r * kN), re[r], im[r]);
+    }
+  }
+};
+
+// a, b and dst hold complex elements as parts (re, im, re, im, ...); L >= 1, b holds nf + L - 1 elements.
+template <class T>
+void directConj(const T* a, const T* b, T* dst, int64_t nf, int32_t L) {
+  using V = simd::Vec<T, simd::kFloatBytes>;
+  constexpr int kN = simd::Lanes<V>::kN;
+  for (int64_t f = coverByGroups<kN>(nf, ConjGroup<T>{a, b, dst, L}); f < nf; ++f) {
+    T re = 0, im = 0;
+    const T* s = b + 2 * f;
+    for (int32_t n = 0; n < L; ++n) conjStep(re, im, a[2 * n], a[2 * n + 1], s[2 * n], s[2 * n + 1]);
+    dst[2 * f] = re;
+    dst[2 * f + 1] = im;
   }
 }
 

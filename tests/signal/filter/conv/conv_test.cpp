@@ -440,35 +440,51 @@ TEST(CrossCorrNorm, AgainstDirectSums) {
   crossCases<Wyq64fc>();
 }
 
-// The unnormalised direct lag as its loop forms it, to the bit: n upwards from a sum of +0.
+// The unnormalised direct lag as its loop forms it, to the bit: n upwards from a sum of +0; for complex
+// data each step adds (ar br + ai bi) and (ar bi - ai br), every product rounded on its own.
+template <class T>
+void macConj(T& acc, const T& x, const T& y) {
+  if constexpr (std::is_floating_point_v<T>) {
+    acc += x * y;
+  } else {
+    volatile auto rr = x.re * y.re, ii = x.im * y.im, ri = x.re * y.im, ir = x.im * y.re;
+    acc.re += rr + ii;
+    acc.im += ri - ir;
+  }
+}
 template <class T>
 void crossLoop(const T* a, int len1, const T* b, int len2, T* d, int dstLen, int lowLag) {
   for (int i = 0; i < dstLen; ++i) {
     const int k = lowLag + i;
-    T acc = 0;
+    T acc{};
     for (int n = 0; n < len1; ++n)
-      if (n + k >= 0 && n + k < len2) acc += a[n] * b[n + k];
+      if (n + k >= 0 && n + k < len2) macConj(acc, a[n], b[n + k]);
     d[i] = acc;
   }
 }
 
-// Real lags with every product inside both sequences run several to a register: every lag count up to
-// three groups of eight registers and one, windows starting before, at and inside that band and ending
-// past it, both sequences against a guard page on either side, bit for bit against the loop. A short
-// sequence of -0 makes every product -0 (the sum from +0 gives +0).
+// Lags with every product inside both sequences run several to a register: every lag count up to three
+// groups of eight registers and one, windows starting before, at and inside that band and ending past it,
+// both sequences against a guard page on either side, bit for bit against the loop. A short sequence of
+// -0 makes every real product -0 (the sum from +0 gives +0; for complex data, where the parts of b have
+// either sign, the products' signs vary, and a sum started from the first step keeps a -0 part).
 template <class T>
 void crossRegisterLags() {
   GuardedArena arenaA(4096), arenaB(4096);
   for (int len1 : {1, 4, 13, 40}) {
     for (bool negZero : {false, true}) {
-      std::vector<T> a = uniform<T>(len1, len1 + 5);
-      if (negZero) a.assign(len1, T(-0.0));
+      std::vector<T> a = randomsOf<T>(len1, len1 + 5);
+      if constexpr (std::is_floating_point_v<T>) {
+        if (negZero) a.assign(len1, T(-0.0));
+      } else if (negZero) {
+        a.assign(len1, T{-0.0f, -0.0f});
+      }
       for (int lags = 1; lags <= 3 * 64 + 1; lags += lags < 80 ? 1 : 5) {
         for (int lowLag : {-3, 0, 2}) {
           // The band ends at len2 - len1: inside the window, or just past its last lag.
           for (int len2 : {len1 + lowLag + lags - 3, len1 + lowLag + lags + 1}) {
             if (len2 < 1) continue;
-            const std::vector<T> b = uniform<T>(len2, 7 * len2 + lags);
+            const std::vector<T> b = randomsOf<T>(len2, 7 * len2 + lags);
             std::vector<T> want(lags);
             crossLoop(a.data(), len1, b.data(), len2, want.data(), lags, lowLag);
             for (Guard side : {Guard::After, Guard::Before}) {
@@ -479,7 +495,7 @@ void crossRegisterLags() {
               ASSERT_EQ(Xc<T>::run(pa, len1, pb, len2, d.data(), lags, lowLag, AlgDirect, nullptr), StatusOk);
               ASSERT_TRUE(d.intact());
               ASSERT_EQ(0, std::memcmp(d.data(), want.data(), lags * sizeof(T)))
-                  << len1 << " x " << len2 << ", " << lags << " lags from " << lowLag << (sizeof(T) == 4 ? " 32f" : " 64f");
+                  << len1 << " x " << len2 << ", " << lags << " lags from " << lowLag << ", " << sizeof(T) << "-byte elements";
             }
           }
         }
@@ -491,6 +507,8 @@ void crossRegisterLags() {
 TEST(CrossCorrNorm, RegisterLagsEqualTheLoop) {
   crossRegisterLags<Wyq32f>();
   crossRegisterLags<Wyq64f>();
+  crossRegisterLags<Wyq32fc>();
+  crossRegisterLags<Wyq64fc>();
 }
 
 TEST(CrossCorrNorm, SizesAndChecks) {
