@@ -264,6 +264,13 @@ StatusCode crossCorr(const T* src1, int32_t len1, const T* src2, int32_t len2, T
     } else {
       dsum::directReal<T, true>(src1, 1, src2 + (lowLag + iA), dst + iA, iB - iA, len1, 1);
     }
+    // The lags across an end of either sequence in registers too, when there is one register of lags.
+    const R* pa = reinterpret_cast<const R*>(src1);
+    const R* pb = reinterpret_cast<const R*>(src2);
+    R* pd = reinterpret_cast<R*>(dst);
+    if (dsum::corrEdgeLags<R, Cc<T>::kCx>(pa, len1, pb, len2, lowLag, m, 0, iA, pd) &&
+        dsum::corrEdgeLags<R, Cc<T>::kCx>(pa, len1, pb, len2, lowLag, m, iB, m, pd))
+      iA = 0, iB = m;
     for (int64_t i = 0; i < m; ++i) {
       if (i == iA && iB > iA) {
         i = iB - 1;
