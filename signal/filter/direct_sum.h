@@ -179,9 +179,9 @@ void directConj(const T* a, const T* b, T* dst, int64_t nf, int32_t L) {
 // Correlation lags across the ends of b: lag k of a (len1 elements) against b (len2) is
 //   sum_n a[n]~ b[n + k],  n over 0 <= n < len1 with 0 <= n + k < len2,
 // (~ the conjugate for complex data, kCx: P = 2 parts an element), each from +0 in order of n, as the
-// plain loop forms it. G registers of W lags from lag k0 walk the n that any of their lanes takes; a
-// register whose lanes reach outside b loads through the edge lanes and masks the products of those
-// lanes to +0, which leaves a sum from +0 as it is (it is -0 only after an exact cancellation rounded
+// plain loop forms it. G registers of W lags from lag k0 walk the n that any of their lanes takes (side by
+// side where all are inside b, each on its own before and after); a register whose lanes reach outside b
+// loads through the edge lanes and masks the products of those lanes to +0, which leaves a sum from +0 as it is (it is -0 only after an exact cancellation rounded
 // down, and -0 + +0 is -0 there); a register wholly outside adds nothing. dst is lag k0's output.
 template <class T, bool kCx, int G>
 WYQ_SIMD_INLINE void corrEdgeBlock(const T* a, int64_t len1, const T* b, int64_t len2,
@@ -197,34 +197,52 @@ WYQ_SIMD_INLINE void corrEdgeBlock(const T* a, int64_t len1, const T* b, int64_t
   for (int r = 0; r < G; ++r) re[r] = im[r] = simd::zero<V>();
   const int64_t kLast = k0 + int64_t{G} * W - 1;
   const int64_t nLo = kLast < 0 ? -kLast : 0, nHi = len2 - k0 < len1 ? len2 - k0 : len1;
-  for (int64_t n = nLo; n < nHi; ++n) {
+  // Register r's products at n: masked where its lanes reach outside b.
+  const auto step = [&](int r, int64_t n, bool mayCross) {
     const V xr = simd::splat<V>(a[P * n]);
     const V xi = kCx ? simd::splat<V>(a[P * n + P - 1]) : xr;
-#pragma GCC unroll 4
-    for (int r = 0; r < G; ++r) {
-      const int64_t i0 = n + k0 + int64_t{r} * W;
-      if (i0 >= len2 || i0 + W <= 0) continue;
-      const bool inside = i0 >= 0 && i0 + W <= len2;
-      const T* p = inside ? b + P * i0 : edge.at(i0);
-      V pr, pi;
-      if constexpr (kCx) {
-        V yr, yi;
-        simd::deinterleave(p, yr, yi);
-        V rr = xr * yr, ii = xi * yi, ri = xr * yi, ir = xi * yr;
-        simd::unfused(rr, ii, ri, ir);
-        pr = rr + ii, pi = ri - ir;
-      } else {
-        pr = xr * simd::load<V>(p);
-      }
-      if (!inside) {
-        const I lo = static_cast<I>(i0 < 0 ? -i0 : 0), hi = static_cast<I>(i0 + W > len2 ? len2 - i0 : W);
-        const M in = (lane >= lo) & (lane < hi);
-        pr = simd::as<V>(simd::as<M>(pr) & in);
-        if constexpr (kCx) pi = simd::as<V>(simd::as<M>(pi) & in);
-      }
-      re[r] = re[r] + pr;
-      if constexpr (kCx) im[r] = im[r] + pi;
+    const int64_t i0 = n + k0 + int64_t{r} * W;
+    if (mayCross && (i0 >= len2 || i0 + W <= 0)) return;
+    const bool inside = !mayCross || (i0 >= 0 && i0 + W <= len2);
+    const T* p = inside ? b + P * i0 : edge.at(i0);
+    V pr, pi;
+    if constexpr (kCx) {
+      V yr, yi;
+      simd::deinterleave(p, yr, yi);
+      V rr = xr * yr, ii = xi * yi, ri = xr * yi, ir = xi * yr;
+      simd::unfused(rr, ii, ri, ir);
+      pr = rr + ii, pi = ri - ir;
+    } else {
+      pr = xr * simd::load<V>(p);
     }
+    if (!inside) {
+      const I lo = static_cast<I>(i0 < 0 ? -i0 : 0), hi = static_cast<I>(i0 + W > len2 ? len2 - i0 : W);
+      const M in = (lane >= lo) & (lane < hi);
+      pr = simd::as<V>(simd::as<M>(pr) & in);
+      if constexpr (kCx) pi = simd::as<V>(simd::as<M>(pi) & in);
+    }
+    re[r] = re[r] + pr;
+    if constexpr (kCx) im[r] = im[r] + pi;
+  };
+  // Every register wholly inside b for n in [cAll, dAll]: there all G run side by side; before and after,
+  // each register its own n in order.
+  const int64_t cAll = nLo > -k0 ? nLo : -k0, dAll = nHi - 1 < len2 - kLast - 1 ? nHi - 1 : len2 - kLast - 1;
+  // (The register loops unrolled, so that every accumulator stays in a register.)
+  if (cAll > dAll) {
+#pragma GCC unroll 4
+    for (int r = 0; r < G; ++r)
+      for (int64_t n = nLo; n < nHi; ++n) step(r, n, true);
+  } else {
+#pragma GCC unroll 4
+    for (int r = 0; r < G; ++r)
+      for (int64_t n = nLo; n < cAll; ++n) step(r, n, true);
+    for (int64_t n = cAll; n <= dAll; ++n) {
+#pragma GCC unroll 4
+      for (int r = 0; r < G; ++r) step(r, n, false);
+    }
+#pragma GCC unroll 4
+    for (int r = 0; r < G; ++r)
+      for (int64_t n = dAll + 1; n < nHi; ++n) step(r, n, true);
   }
   for (int r = 0; r < G; ++r) {
     if constexpr (kCx) simd::interleaveStore(dst + P * r * W, re[r], im[r]);
@@ -232,7 +250,8 @@ WYQ_SIMD_INLINE void corrEdgeBlock(const T* a, int64_t len1, const T* b, int64_t
   }
 }
 
-// Lags [i, e) of the m lags from lowLag (dst holds all m) by edge blocks of four registers, then of one
+// Lags [i, e) of the m lags from lowLag (dst holds all m) by edge blocks of four registers (complex: two),
+// then of one
 // placed to end within the m lags, overlapping lags other blocks write with the same bits. Returns false
 // (nothing written) when m is below one register: the caller's loop takes them.
 template <class T, bool kCx>
@@ -242,11 +261,14 @@ bool corrEdgeLags(const T* a, int64_t len1, const T* b, int64_t len2, int64_t lo
   if (m < W) return false;
   if (e > m) e = m;
   if (i >= e) return true;
+  // Complex blocks of two registers: four accumulators, two splats and a register's parts and products
+  // fill the sixteen registers.
+  constexpr int G = kCx ? 2 : 4;
   const EdgeLanes<T, W, P> edge(b, len2);
   while (i < e) {
-    if (e - i > 2 * W && i + 4 * W <= m) {
-      corrEdgeBlock<T, kCx, 4>(a, len1, b, len2, edge, lowLag + i, dst + P * i);
-      i += 4 * W;
+    if (e - i > 2 * W && i + G * W <= m) {
+      corrEdgeBlock<T, kCx, G>(a, len1, b, len2, edge, lowLag + i, dst + P * i);
+      i += G * W;
     } else {
       const int64_t at = i + W <= m ? i : m - W;
       corrEdgeBlock<T, kCx, 1>(a, len1, b, len2, edge, lowLag + at, dst + P * at);

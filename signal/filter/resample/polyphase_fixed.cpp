@@ -200,6 +200,37 @@ StatusCode run(const S* src, int32_t len, S* dst, float norm, double* pTime, int
   // The phase q mod O kept by steps of I mod O (q >= 0), no division per output.
   const int64_t stepR = I % O;
   int64_t r = q % O;
+  if constexpr (std::is_same_v<S, float>) {
+    // Two outputs a step, their sums side by side (each the same call as alone): the reduction and the
+    // scaling at the end of one output's chain overlap the other's products.
+    if (hd.flags != 1) {
+      const auto rowOf = [&](int64_t ph) {
+        int32_t off;
+        memcpy(&off, base + hd.rows + 4 * ph, 4);
+        return reinterpret_cast<const float*>(base + off);
+      };
+      const auto advOf = [&](int64_t ph) {
+        int16_t a;
+        memcpy(&a, base + hd.advance + 2 * ph, 2);
+        return a;
+      };
+      while (q + I < end) {
+        int64_t r1 = r + stepR;
+        if (r1 >= O) r1 -= O;
+        const S* x1 = x + advOf(r);
+        const int32_t n0 = static_cast<int32_t>(r == 0 ? 2 * w + 1 : 2 * w);
+        const int32_t n1 = static_cast<int32_t>(r1 == 0 ? 2 * w + 1 : 2 * w);
+        const float y0 = dotProd32f(x, rowOf(r), n0), y1 = dotProd32f(x1, rowOf(r1), n1);
+        dst[count] = static_cast<float>(static_cast<double>(y0) * u);
+        dst[count + 1] = static_cast<float>(static_cast<double>(y1) * u);
+        count += 2;
+        q += 2 * I;
+        x = x1 + advOf(r1);
+        r = r1 + stepR;
+        if (r >= O) r -= O;
+      }
+    }
+  }
   while (q < end) {
     const int64_t n = r == 0 ? 2 * w + 1 : 2 * w;
     int32_t rowOff;
