@@ -292,29 +292,44 @@ void runOutputs(const MrState* ms, const typename Fir<F>::Data* x, const typenam
   int64_t q = v >= 0 ? v / U : -((-v + U - 1) / U);
   int64_t r = v - q * U;
   const int64_t dq = D / U, dr = D % U;
-  for (int64_t m = m0; m < m1; ++m) {
-    const int64_t c = cnt[r];
+  // The output whose window ends at input q with phase r.
+  const auto output = [&](int64_t oq, int64_t orr) {
+    const int64_t c = cnt[orr];
     Data acc = Acc<F>::zero();
     if (c > 0) {
-      const Tap* t = arr + r * M;
+      const Tap* t = arr + orr * M;
       // A window that starts in the delay line ends before input M - 1, inside the head.
-      const Data* src = q - c + 1 >= 0 ? x : b + M;
+      const Data* src = oq - c + 1 >= 0 ? x : b + M;
       // Real data: the window's c inputs against slots M - c .. M - 1 as one grouped dot product.
       if constexpr (F == F32)
-        acc = dotProd32f(src + q - c + 1, t + M - c, static_cast<int32_t>(c));
+        acc = dotProd32f(src + oq - c + 1, t + M - c, static_cast<int32_t>(c));
       else if constexpr (F == F64)
-        acc = dotProd64fBy8(src + q - c + 1, t + M - c, c);
+        acc = dotProd64fBy8(src + oq - c + 1, t + M - c, c);
       else
-        for (int64_t s = M - c; s < M; ++s) mac(acc, src[q - (M - 1 - s)], t[s]);
+        for (int64_t s = M - c; s < M; ++s) mac(acc, src[oq - (M - 1 - s)], t[s]);
     }
-    y[m - m0] = acc;
-    q += dq;
-    r += dr;
-    if (r >= U) {
-      r -= U;
-      ++q;
+    return acc;
+  };
+  const auto next = [&](int64_t& nq, int64_t& nr) {
+    nq += dq;
+    nr += dr;
+    if (nr >= U) {
+      nr -= U;
+      ++nq;
     }
+  };
+  // Two outputs a step, each the same sum as alone: one's reduction overlaps the other's products.
+  int64_t m = m0;
+  for (; m + 1 < m1; m += 2) {
+    int64_t q1 = q, r1 = r;
+    next(q1, r1);
+    const Data y0 = output(q, r), y1 = output(q1, r1);
+    y[m - m0] = y0;
+    y[m - m0 + 1] = y1;
+    q = q1, r = r1;
+    next(q, r);
   }
+  if (m < m1) y[m - m0] = output(q, r);
 }
 
 inline Wyq8u* align64(Wyq8u* p) { return alignSpec(p); }
