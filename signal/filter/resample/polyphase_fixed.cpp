@@ -201,8 +201,8 @@ StatusCode run(const S* src, int32_t len, S* dst, float norm, double* pTime, int
   const int64_t stepR = I % O;
   int64_t r = q % O;
   if constexpr (std::is_same_v<S, float>) {
-    // Two outputs a step, their sums side by side (each the same call as alone): the reduction and the
-    // scaling at the end of one output's chain overlap the other's products.
+    // Two outputs a step, their sums side by side and folded together (each the bits of the lone dot
+    // product): one fold and one scaling serve both.
     if (hd.flags != 1) {
       const auto rowOf = [&](int64_t ph) {
         int32_t off;
@@ -220,7 +220,8 @@ StatusCode run(const S* src, int32_t len, S* dst, float norm, double* pTime, int
         const S* x1 = x + advOf(r);
         const int32_t n0 = static_cast<int32_t>(r == 0 ? 2 * w + 1 : 2 * w);
         const int32_t n1 = static_cast<int32_t>(r1 == 0 ? 2 * w + 1 : 2 * w);
-        const float y0 = dotProd32f(x, rowOf(r), n0), y1 = dotProd32f(x1, rowOf(r1), n1);
+        float y0, y1;
+        dotProd32fPair(x, rowOf(r), n0, x1, rowOf(r1), n1, y0, y1);
         dst[count] = static_cast<float>(static_cast<double>(y0) * u);
         dst[count + 1] = static_cast<float>(static_cast<double>(y1) * u);
         count += 2;
