@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "corr_entry.h"
 #include "plain_dot.h"
 #include "wyq/wyqsignal.h"
 
@@ -173,7 +174,8 @@ struct FftwConv {
     fwd = F::fwd(p, ra, sa);
     inv = F::inv(p, sa, ra);
   }
-  void convolve(const T* a, int na, const T* b, int nb, T* d) const {
+  // ra <- the inverse of A B (conjA: conj(A) B), a and b zero-padded to p, scaled by 1/p.
+  void spectrumProduct(const T* a, int na, const T* b, int nb, bool conjA) const {
     std::memcpy(ra, a, na * sizeof(T));
     std::fill(ra + na, ra + p, T(0));
     std::memcpy(rb, b, nb * sizeof(T));
@@ -182,28 +184,19 @@ struct FftwConv {
     F::runFwd(fwd, rb, sb);
     const T s = T(1) / static_cast<T>(p);
     for (int k = 0; k <= p / 2; ++k) {
-      const T x = sa[k][0], y = sa[k][1], u = sb[k][0], v = sb[k][1];
+      const T x = sa[k][0], y = conjA ? -sa[k][1] : sa[k][1], u = sb[k][0], v = sb[k][1];
       sa[k][0] = (x * u - y * v) * s;
       sa[k][1] = (x * v + y * u) * s;
     }
     F::runInv(inv, sa, ra);
+  }
+  void convolve(const T* a, int na, const T* b, int nb, T* d) const {
+    spectrumProduct(a, na, b, nb, false);
     std::memcpy(d, ra, (na + nb - 1) * sizeof(T));
   }
   // The full real cross-correlation r(k) = sum a[n] b[n + k], k = 1 - n ... n - 1.
   void cross(const T* a, const T* b, int n, T* d) const {
-    std::memcpy(ra, a, n * sizeof(T));
-    std::fill(ra + n, ra + p, T(0));
-    std::memcpy(rb, b, n * sizeof(T));
-    std::fill(rb + n, rb + p, T(0));
-    F::runFwd(fwd, ra, sa);
-    F::runFwd(fwd, rb, sb);
-    const T s = T(1) / static_cast<T>(p);
-    for (int k = 0; k <= p / 2; ++k) {
-      const T x = sa[k][0], y = sa[k][1], u = sb[k][0], v = sb[k][1];
-      sa[k][0] = (x * u + y * v) * s;
-      sa[k][1] = (x * v - y * u) * s;
-    }
-    F::runInv(inv, sa, ra);
+    spectrumProduct(a, n, b, n, true);
     std::memcpy(d, ra + (p - (n - 1)), (n - 1) * sizeof(T));
     std::memcpy(d + (n - 1), ra, n * sizeof(T));
   }
@@ -303,26 +296,6 @@ void convolveCases() {
 #endif
   }
 }
-
-// The four element types of the correlations: their entries, the FFTW peer of their precision, and the
-// element's parts.
-template <class T>
-struct CorrEntry;
-#define WYQ_CORR_ENTRY(T, t, P, e, cx)                                                                              \
-  template <>                                                                                                       \
-  struct CorrEntry<T> {                                                                                             \
-    using Part = P;                                                                                                 \
-    static constexpr const char* kT = #t;                                                                           \
-    static constexpr ElemType kElem = e;                                                                            \
-    static constexpr bool kCx = cx;                                                                                 \
-    static auto autoCorr() { return wyqFunction<decltype(&wyqsAutoCorrNorm_##t)>("wyqsAutoCorrNorm_" #t); }       \
-    static auto cross() { return wyqFunction<decltype(&wyqsCrossCorrNorm_##t)>("wyqsCrossCorrNorm_" #t); }        \
-  };
-WYQ_CORR_ENTRY(Wyq32f, 32f, float, Elem32f, false)
-WYQ_CORR_ENTRY(Wyq64f, 64f, double, Elem64f, false)
-WYQ_CORR_ENTRY(Wyq32fc, 32fc, float, Elem32fc, true)
-WYQ_CORR_ENTRY(Wyq64fc, 64fc, double, Elem64fc, true)
-#undef WYQ_CORR_ENTRY
 
 #if defined(WYQ_HAVE_FFTW3) || defined(WYQ_HAVE_FFTW3F)
 // FFTW in T's precision, real or complex as T is.

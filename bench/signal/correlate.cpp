@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "corr_entry.h"
 #include "plain_dot.h"
 #include "wyq/wyqsignal.h"
 
@@ -55,32 +56,11 @@ template <class C>
 }
 
 template <class T>
-struct CrossEntry;
-template <>
-struct CrossEntry<Wyq32f> {
-  static constexpr const char* kT = "32f";
-  static constexpr ElemType kElem = Elem32f;
-  static auto run() { return wyqFunction<decltype(&wyqsCrossCorrNorm_32f)>("wyqsCrossCorrNorm_32f"); }
-};
-template <>
-struct CrossEntry<Wyq32fc> {
-  static constexpr const char* kT = "32fc";
-  static constexpr ElemType kElem = Elem32fc;
-  static auto run() { return wyqFunction<decltype(&wyqsCrossCorrNorm_32fc)>("wyqsCrossCorrNorm_32fc"); }
-};
-template <>
-struct CrossEntry<Wyq64fc> {
-  static constexpr const char* kT = "64fc";
-  static constexpr ElemType kElem = Elem64fc;
-  static auto run() { return wyqFunction<decltype(&wyqsCrossCorrNorm_64fc)>("wyqsCrossCorrNorm_64fc"); }
-};
-
-template <class T>
 void crossCorrCases() {
-  using E = CrossEntry<T>;
+  using E = CorrEntry<T>;
   constexpr bool kDouble = std::is_same_v<T, Wyq64fc>;
   const auto size = wyqFunction<decltype(&wyqsCrossCorrNormGetBufferSize)>("wyqsCrossCorrNormGetBufferSize");
-  const auto run = E::run();
+  const auto run = E::cross();
   if (!size || !run) return;
   for (int n : {4096, 65536})
     for (int lags : {64, 4096}) {

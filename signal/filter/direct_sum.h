@@ -181,8 +181,9 @@ void directConj(const T* a, const T* b, T* dst, int64_t nf, int32_t L) {
 // (~ the conjugate for complex data, kCx: P = 2 parts an element), each from +0 in order of n, as the
 // plain loop forms it. G registers of W lags from lag k0 walk the n that any of their lanes takes (side by
 // side where all are inside b, each on its own before and after); a register whose lanes reach outside b
-// loads through the edge lanes and masks the products of those lanes to +0, which leaves a sum from +0 as it is (it is -0 only after an exact cancellation rounded
-// down, and -0 + +0 is -0 there); a register wholly outside adds nothing. dst is lag k0's output.
+// loads through the edge lanes and masks the products of those lanes to +0, which leaves a sum from +0
+// as it is (it is -0 only after an exact cancellation rounded down, and -0 + +0 is -0 there); a register
+// wholly outside adds nothing. dst is lag k0's output.
 template <class T, bool kCx, int G>
 WYQ_SIMD_INLINE void corrEdgeBlock(const T* a, int64_t len1, const T* b, int64_t len2,
                                    const EdgeLanes<T, simd::Lanes<simd::Vec<T, simd::kFloatBytes>>::kN, kCx ? 2 : 1>& edge,
@@ -251,9 +252,8 @@ WYQ_SIMD_INLINE void corrEdgeBlock(const T* a, int64_t len1, const T* b, int64_t
 }
 
 // Lags [i, e) of the m lags from lowLag (dst holds all m) by edge blocks of four registers (complex: two),
-// then of one
-// placed to end within the m lags, overlapping lags other blocks write with the same bits. Returns false
-// (nothing written) when m is below one register: the caller's loop takes them.
+// then of one placed to end within the m lags, overlapping lags other blocks write with the same bits.
+// Returns false (nothing written) when m is below one register: the caller's loop takes them.
 template <class T, bool kCx>
 bool corrEdgeLags(const T* a, int64_t len1, const T* b, int64_t len2, int64_t lowLag, int64_t m, int64_t i, int64_t e,
                   T* dst) {
