@@ -20,28 +20,15 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "fftw_peer.h"
 #include "corr_entry.h"
 #include "plain_dot.h"
 #include "wyq/wyqsignal.h"
 
-#if defined(WYQ_HAVE_FFTW3) || defined(WYQ_HAVE_FFTW3F)
-#include <fftw3.h>
-#endif
 
 namespace wyq::bench {
 
 namespace {
-
-#ifdef WYQ_HAVE_FFTW3
-constexpr bool kFftwDouble = true;
-#else
-constexpr bool kFftwDouble = false;
-#endif
-#ifdef WYQ_HAVE_FFTW3F
-constexpr bool kFftwFloat = true;
-#else
-constexpr bool kFftwFloat = false;
-#endif
 
 // How far apart the sides' sums may lie on the check data (products to 2^48, up to 16 Ki of them a sum,
 // in another order): measured up to 3.4e10 in single and 32 in double precision, about 2^-24 and 2^-53
@@ -66,54 +53,12 @@ template <class T>
 }
 
 #if defined(WYQ_HAVE_FFTW3) || defined(WYQ_HAVE_FFTW3F)
-template <class T>
-struct Fftw;
-#define WYQ_FFTW_PEER(T, P)                                                                    \
-  template <>                                                                                 \
-  struct Fftw<T> {                                                                            \
-    using Plan = P##plan;                                                                     \
-    using Cx = P##complex;                                                                    \
-    static T* real(size_t n) { return P##alloc_real(n); }                                     \
-    static Cx* cplx(size_t n) { return P##alloc_complex(n); }                                 \
-    static Plan fwd(int n, T* a, Cx* b) { return P##plan_dft_r2c_1d(n, a, b, FFTW_MEASURE); } \
-    static Plan inv(int n, Cx* a, T* b) { return P##plan_dft_c2r_1d(n, a, b, FFTW_MEASURE); } \
-    static void runFwd(Plan p, T* a, Cx* b) { P##execute_dft_r2c(p, a, b); }                  \
-    static void runInv(Plan p, Cx* a, T* b) { P##execute_dft_c2r(p, a, b); }                  \
-  };
-#ifdef WYQ_HAVE_FFTW3
-WYQ_FFTW_PEER(double, fftw_)
-#endif
-#ifdef WYQ_HAVE_FFTW3F
-WYQ_FFTW_PEER(float, fftwf_)
-#endif
-#undef WYQ_FFTW_PEER
-
-// The complex transforms of parts of type T (interleaved, as wyq's complex elements lie).
-template <class T>
-struct FftwC;
-#define WYQ_FFTW_CPEER(T, P)                                                                       \
-  template <>                                                                                     \
-  struct FftwC<T> {                                                                               \
-    using Plan = P##plan;                                                                         \
-    using Cx = P##complex;                                                                        \
-    static Cx* cplx(size_t n) { return P##alloc_complex(n); }                                     \
-    static Plan plan(int n, Cx* a, int dir) { return P##plan_dft_1d(n, a, a, dir, FFTW_MEASURE); } \
-    static void run(Plan p, Cx* a) { P##execute_dft(p, a, a); }                                   \
-  };
-#ifdef WYQ_HAVE_FFTW3
-WYQ_FFTW_CPEER(double, fftw_)
-#endif
-#ifdef WYQ_HAVE_FFTW3F
-WYQ_FFTW_CPEER(float, fftwf_)
-#endif
-#undef WYQ_FFTW_CPEER
-
 // Correlations of complex data through one padded transform length p, in place: the full
 // cross-correlation r(k) = sum conj(a[n]) b[n + k], k = 1 - n ... n - 1 (conj(A) B, inverse, the
 // negative lags from the end), and the autocorrelation's first lags (|X|^2, inverse).
 template <class T>
 struct FftwCorrC {
-  using F = FftwC<T>;
+  using F = Fftw<T>;
   int p;
   typename F::Cx *ca, *cb;
   typename F::Plan fwd, inv;

@@ -17,12 +17,10 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "fftw_peer.h"
 #include "plain_dot.h"
 #include "wyq/wyqsignal.h"
 
-#if defined(WYQ_HAVE_FFTW3) || defined(WYQ_HAVE_FFTW3F)
-#include <fftw3.h>
-#endif
 
 namespace wyq::bench {
 
@@ -52,39 +50,7 @@ template <class T>
   }
 }
 
-#ifdef WYQ_HAVE_FFTW3
-constexpr bool kFftwDouble = true;
-#else
-constexpr bool kFftwDouble = false;
-#endif
-#ifdef WYQ_HAVE_FFTW3F
-constexpr bool kFftwFloat = true;
-#else
-constexpr bool kFftwFloat = false;
-#endif
-
 #if defined(WYQ_HAVE_FFTW3) || defined(WYQ_HAVE_FFTW3F)
-template <class T>
-struct Fftw;
-#define WYQ_FFTW_PEER(T, P)                                                                            \
-  template <>                                                                                         \
-  struct Fftw<T> {                                                                                    \
-    using Plan = P##plan;                                                                             \
-    using Cx = P##complex;                                                                            \
-    static T* real(size_t n) { return P##alloc_real(n); }                                             \
-    static Cx* cplx(size_t n) { return P##alloc_complex(n); }                                         \
-    static Plan fwd(int n, T* a, Cx* b) { return P##plan_dft_r2c_1d(n, a, b, FFTW_MEASURE); }         \
-    static Plan inv(int n, Cx* a, T* b) { return P##plan_dft_c2r_1d(n, a, b, FFTW_MEASURE); }         \
-    static void run(Plan p) { P##execute(p); }                                                        \
-  };
-#ifdef WYQ_HAVE_FFTW3
-WYQ_FFTW_PEER(double, fftw_)
-#endif
-#ifdef WYQ_HAVE_FFTW3F
-WYQ_FFTW_PEER(float, fftwf_)
-#endif
-#undef WYQ_FFTW_PEER
-
 // Overlap-save through FFTW: each segment of p inputs gives its last p - taps + 1 outputs.
 template <class T>
 struct OverlapSave {
