@@ -21,7 +21,6 @@
 #include "plain_dot.h"
 #include "wyq/wyqsignal.h"
 
-
 namespace wyq::bench {
 
 namespace {
