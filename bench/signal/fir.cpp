@@ -117,9 +117,9 @@ const T* withHistory(int history) {
 }
 
 // How far the single-rate rivals' outputs may lie from wyq's on the check data (values to 2^24, taps
-// summing to below 1): sums in another order (FMA in the AVX2 build's direct path, transforms rounding
-// otherwise) measured up to 0.75 apart in 32f and 1.4e-9 in 64f (each row says its own figure); four
-// times as much is allowed before the check calls it a fault.
+// summing to below 1): sums in another order (wyq's direct path adds from the oldest sample's product,
+// the loop from the newest; the transforms round otherwise) measured up to 0.75 apart in 32f and 1.4e-9
+// in 64f (each row says its own figure); four times as much is allowed before the check calls it a fault.
 template <class T>
 constexpr double kFirApart = sizeof(T) == 4 ? 3.0 : 6e-9;
 
