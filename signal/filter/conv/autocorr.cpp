@@ -150,13 +150,7 @@ void ownAutoCorr(const T* x, int64_t n, T* dst, int64_t lags) {
     const R* p = reinterpret_cast<const R*>(x);
     if (!extended && dsum::corrEdgeLags<R, true>(p, n, p, n, 0, lags, 0, lags, reinterpret_cast<R*>(dst))) return;
   }
-  int64_t k = 0;
-  // 32f: two lags at a time, each the grouped dot product alone would give (one fold serves both).
-  if constexpr (std::is_same_v<T, Wyq32f>)
-    for (; !extended && k + 1 < lags && k + 1 < n; k += 2)
-      dotProd32fPair(x + k, x, static_cast<int32_t>(n - k), x + k + 1, x, static_cast<int32_t>(n - k - 1), dst[k],
-                     dst[k + 1]);
-  for (; k < lags; ++k) {
+  for (int64_t k = 0; k < lags; ++k) {
     if (extended)
       lag<long double>(x, n, k, dst + k);
     else if constexpr (std::is_same_v<T, Wyq32f>)

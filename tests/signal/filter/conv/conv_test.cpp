@@ -552,31 +552,6 @@ TEST(AutoCorrNorm, ComplexRegisterLagsEqualTheLoop) {
   autoRegisterLags<Wyq64fc>();
 }
 
-// The 32f direct lags are the exported dot product of x[k ..] with x, to the bit: lengths from 7 (below,
-// long-double sums) past two 32-product steps, every lag count (pairs and a lag left alone), the sequence
-// against a guard page on either side.
-TEST(AutoCorrNorm, RealLagsAreTheDotProduct) {
-  GuardedArena arena(4096);
-  for (int n = 7; n <= 70; n += n < 40 ? 1 : 15) {
-    const std::vector<float> x = uniform<float>(n, n + 3);
-    for (int lags = 6; lags <= n; lags += lags < 12 ? 1 : 5) {
-      for (Guard side : {Guard::After, Guard::Before}) {
-        guardNote("n %d lags %d", n, lags);
-        const float* px = arena.place(x, side);
-        SentinelBuffer<float> d(lags, (lags * 4) % 64);
-        Wyq8u unused[64];
-        ASSERT_EQ(wyqsAutoCorrNorm_32f(px, n, d.data(), lags, AlgDirect, unused), StatusOk);
-        ASSERT_TRUE(d.intact());
-        for (int k = 0; k < lags; ++k) {
-          float want = 0;
-          ASSERT_EQ(wyqsDotProd_32f(x.data() + k, x.data(), n - k, &want), StatusOk);
-          ASSERT_EQ(0, std::memcmp(&d[k], &want, 4)) << n << " samples, lag " << k << " of " << lags;
-        }
-      }
-    }
-  }
-}
-
 TEST(CrossCorrNorm, SizesAndChecks) {
   int32_t size = 5;
   // The threshold boundary: 384 lags of 384-sample sequences take the FFT in 32f, 383 the direct path.
