@@ -1,7 +1,7 @@
 // Cross-correlation, biased convolution, the arbitrary-ratio resampler and up- and down-sampling against
 // the plain loops a user writes for them, compiled with the build's flags:
-//   the 32f cross-correlation (no normalisation) of 4 Ki and 64 Ki products per lag over 64 and 4 Ki lags,
-//   each lag a dot product in eight partial sums;
+//   the 32f, 32fc and 64fc cross-correlation (no normalisation) of 4 Ki and 64 Ki products per lag over 64
+//   and 4 Ki lags, each lag a dot product in eight partial sums (complex: by parts, four partial sums);
 //   the biased 32f convolution with 5, 17 and 64 taps over a signal with its history in place (every term
 //   inside the signal), taps outermost so that the compiler vectorises along the outputs;
 //   the 32f resampler at factors 0.75 and 1.3 (a window of 32 samples, 128 table points a sample, the
@@ -10,15 +10,18 @@
 // A case's size is the bytes of its output. The cross-correlation's sums differ in their order from the
 // library's, so it is checked within the difference measured on the check data; the others agree to the
 // bit.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "bench_support.h"
+#include "corr_entry.h"
 #include "plain_dot.h"
 #include "wyq/wyqsignal.h"
 
@@ -29,39 +32,66 @@ namespace {
 [[gnu::noinline]] void plainCrossCorr(const float* a, int n, const float* b, float* d, int lags) {
   for (int k = 0; k < lags; ++k) d[k] = dot8(a, b + k, n);
 }
+// The same for complex data, r(k) = sum_n conj(a[n]) b[n + k], by parts in four partial sums each.
+template <class C>
+[[gnu::noinline]] void plainCrossCorr(const C* a, int n, const C* b, C* d, int lags) {
+  using R = decltype(C{}.re);
+  for (int k = 0; k < lags; ++k) {
+    const C* __restrict y = b + k;
+    R re[4] = {}, im[4] = {};
+    int j = 0;
+    for (; j + 4 <= n; j += 4)
+      for (int l = 0; l < 4; ++l) {
+        const C x = a[j + l], v = y[j + l];
+        re[l] += x.re * v.re + x.im * v.im;
+        im[l] += x.re * v.im - x.im * v.re;
+      }
+    R sr = (re[0] + re[1]) + (re[2] + re[3]), si = (im[0] + im[1]) + (im[2] + im[3]);
+    for (; j < n; ++j) {
+      sr += a[j].re * y[j].re + a[j].im * y[j].im;
+      si += a[j].re * y[j].im - a[j].im * y[j].re;
+    }
+    d[k] = C{sr, si};
+  }
+}
 
+template <class T>
 void crossCorrCases() {
+  using E = CorrEntry<T>;
+  constexpr bool kDouble = std::is_same_v<T, Wyq64fc>;
   const auto size = wyqFunction<decltype(&wyqsCrossCorrNormGetBufferSize)>("wyqsCrossCorrNormGetBufferSize");
-  const auto run = wyqFunction<decltype(&wyqsCrossCorrNorm_32f)>("wyqsCrossCorrNorm_32f");
+  const auto run = E::cross();
   if (!size || !run) return;
   for (int n : {4096, 65536})
     for (int lags : {64, 4096}) {
       // The check's lags are its output size; its products per lag are held within the check slots.
       auto shape = [=](size_t bytes) {
-        const int l = bytes == detail::kCheckBytes ? static_cast<int>(bytes / sizeof(float)) : lags;
-        return std::pair<int, int>{bytes == detail::kCheckBytes ? 4096 : n, l};
+        const int l = bytes == detail::kCheckBytes ? static_cast<int>(bytes / sizeof(T)) : lags;
+        return std::pair<int, int>{bytes == detail::kCheckBytes ? std::min(4096, (64 << 10) / static_cast<int>(sizeof(T)) - l) : n, l};
       };
       registerPair(
-          "CrossCorrNorm_32f/" + std::to_string(n) + "lags" + std::to_string(lags), "-O3 loop",
+          std::string("CrossCorrNorm_") + E::kT + "/" + std::to_string(n) + "lags" + std::to_string(lags), "-O3 loop",
           [=](size_t bytes) {
             const auto [len, l] = shape(bytes);
             int32_t b = 0;
-            size(len, len + l, l, 0, Elem32f, AlgAuto, &b);
+            size(len, len + l, l, 0, E::kElem, AlgAuto, &b);
             auto buf = std::make_shared<std::vector<Wyq8u>>(b + 1);
-            const float* x = reinterpret_cast<const float*>(buffer(0));
-            const float* y = reinterpret_cast<const float*>(buffer(1));
-            float* d = reinterpret_cast<float*>(buffer(kFirstDestination));
+            const T* x = reinterpret_cast<const T*>(buffer(0));
+            const T* y = reinterpret_cast<const T*>(buffer(1));
+            T* d = reinterpret_cast<T*>(buffer(kFirstDestination));
             return [=] { run(x, len, y, len + l, d, l, 0, AlgAuto, buf->data()); };
           },
           [=](size_t bytes) {
             const auto [len, l] = shape(bytes);
-            const float* x = reinterpret_cast<const float*>(buffer(0));
-            const float* y = reinterpret_cast<const float*>(buffer(1));
-            float* d = reinterpret_cast<float*>(buffer(kFirstDestination));
+            const T* x = reinterpret_cast<const T*>(buffer(0));
+            const T* y = reinterpret_cast<const T*>(buffer(1));
+            T* d = reinterpret_cast<T*>(buffer(kFirstDestination));
             return [=] { plainCrossCorr(x, len, y, d, l); };
           },
-          // Sums of 4 Ki products to 2^48 in another order: up to 8.4e8 apart (2^-24 of their magnitude).
-          differentOn<Wyq32f>(8.4e8), Sizes{lags * sizeof(float)});
+          // Sums of 4 Ki products to 2^48 in another order: up to 8.4e8 apart (2^-24 of their magnitude);
+          // complex parts, two products a step, 1.6e9 in single and 11.5 in double precision.
+          kDouble ? differentOn<Wyq64f>(48) : differentOn<Wyq32f>(std::is_same_v<T, Wyq32f> ? 8.4e8 : 6.4e9),
+          Sizes{lags * sizeof(T)});
     }
 }
 
@@ -236,7 +266,9 @@ void sampleCases(const std::string& t) {
 }
 
 void registerCorrelateCases() {
-  crossCorrCases();
+  crossCorrCases<Wyq32f>();
+  crossCorrCases<Wyq32fc>();
+  crossCorrCases<Wyq64fc>();
   biasedCases();
   resampleCases();
   sampleCases<Wyq32f>("32f");

@@ -8,8 +8,8 @@
 // their dot products in eight partial sums so that the compiler vectorises them. Every side reads the
 // same history: the taps - 1 (multi-rate: ceil(taps / up)) samples before the block, wyq's through its
 // delay line (LMS: the taps samples before the block). A case's size is the bytes of its output. Sums
-// differ in their order, so the FIR rows have no start-up check (the tests hold wyq to a long-double
-// reference); the LMS rows say how far apart the sides are.
+// differ in their order: the rows say how far apart the sides are (the tests hold wyq to a long-double
+// reference).
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -17,12 +17,9 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "fftw_peer.h"
 #include "plain_dot.h"
 #include "wyq/wyqsignal.h"
-
-#if defined(WYQ_HAVE_FFTW3) || defined(WYQ_HAVE_FFTW3F)
-#include <fftw3.h>
-#endif
 
 namespace wyq::bench {
 
@@ -52,39 +49,7 @@ template <class T>
   }
 }
 
-#ifdef WYQ_HAVE_FFTW3
-constexpr bool kFftwDouble = true;
-#else
-constexpr bool kFftwDouble = false;
-#endif
-#ifdef WYQ_HAVE_FFTW3F
-constexpr bool kFftwFloat = true;
-#else
-constexpr bool kFftwFloat = false;
-#endif
-
 #if defined(WYQ_HAVE_FFTW3) || defined(WYQ_HAVE_FFTW3F)
-template <class T>
-struct Fftw;
-#define WYQ_FFTW_PEER(T, P)                                                                            \
-  template <>                                                                                         \
-  struct Fftw<T> {                                                                                    \
-    using Plan = P##plan;                                                                             \
-    using Cx = P##complex;                                                                            \
-    static T* real(size_t n) { return P##alloc_real(n); }                                             \
-    static Cx* cplx(size_t n) { return P##alloc_complex(n); }                                         \
-    static Plan fwd(int n, T* a, Cx* b) { return P##plan_dft_r2c_1d(n, a, b, FFTW_MEASURE); }         \
-    static Plan inv(int n, Cx* a, T* b) { return P##plan_dft_c2r_1d(n, a, b, FFTW_MEASURE); }         \
-    static void run(Plan p) { P##execute(p); }                                                        \
-  };
-#ifdef WYQ_HAVE_FFTW3
-WYQ_FFTW_PEER(double, fftw_)
-#endif
-#ifdef WYQ_HAVE_FFTW3F
-WYQ_FFTW_PEER(float, fftwf_)
-#endif
-#undef WYQ_FFTW_PEER
-
 // Overlap-save through FFTW: each segment of p inputs gives its last p - taps + 1 outputs.
 template <class T>
 struct OverlapSave {
@@ -151,6 +116,13 @@ const T* withHistory(int history) {
   return reinterpret_cast<const T*>(buffer(0)) + history;
 }
 
+// How far the single-rate rivals' outputs may lie from wyq's on the check data (values to 2^24, taps
+// summing to below 1): sums in another order (wyq's direct path adds from the oldest sample's product,
+// the loop from the newest; the transforms round otherwise) measured up to 0.75 apart in 32f and 1.4e-9
+// in 64f (each row says its own figure); four times as much is allowed before the check calls it a fault.
+template <class T>
+constexpr double kFirApart = sizeof(T) == 4 ? 3.0 : 6e-9;
+
 template <class T>
 void firSrCases() {
   using E = Entries<T>;
@@ -158,7 +130,7 @@ void firSrCases() {
   const auto init = E::init();
   const auto run = E::run();
   if (!size || !init || !run) return;
-  for (int taps : {8, 32, 128, 512, 4096}) {
+  for (int taps : {8, 16, 32, 128, 512, 4096}) {
     const std::string name = std::string("FIRSR_") + E::kT + "/taps" + std::to_string(taps);
     const std::vector<T> h = lowPass<T>(taps);
     const auto wyqSide = [=](size_t bytes) {
@@ -168,7 +140,8 @@ void firSrCases() {
       init(h.data(), taps, AlgAuto, spec->data());
       const T* x = withHistory<T>(taps - 1);
       T* y = reinterpret_cast<T*>(buffer(kFirstDestination));
-      T* dly = reinterpret_cast<T*>(buffer(kFirstDestination + 1));
+      // The rivals keep no delay line: the check compares the outputs alone.
+      T* dly = bytes == detail::kCheckBytes ? nullptr : reinterpret_cast<T*>(buffer(kFirstDestination + 1));
       const int32_t n = static_cast<int32_t>(bytes / sizeof(T));
       return [=] { run(x, y, n, spec->data(), x - (taps - 1), dly, buf->data()); };
     };
@@ -180,7 +153,7 @@ void firSrCases() {
                    const int n = static_cast<int>(bytes / sizeof(T));
                    return [=] { plainFir(x, y, n, h.data(), taps); };
                  },
-                 sizes);
+                 differentOn<T>(kFirApart<T>), sizes);
 #if defined(WYQ_HAVE_FFTW3) || defined(WYQ_HAVE_FFTW3F)
     if constexpr (sizeof(T) == 8 ? kFftwDouble : kFftwFloat) {
       registerPair(name, "fftw", wyqSide,
@@ -191,7 +164,7 @@ void firSrCases() {
                      T* y = reinterpret_cast<T*>(buffer(kFirstDestination));
                      return [=] { (*os)(x, y, n); };
                    },
-                   sizes);
+                   differentOn<T>(kFirApart<T>), sizes);
     }
 #endif
   }

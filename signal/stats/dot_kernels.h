@@ -20,8 +20,9 @@ void ownDotProd16_16s64s_R2(const Wyq16s* src1, const Wyq16s* src2, Wyq64s* dst,
 // single product (lane 0 of 1). Result ((1 + 2) + (3 + 4)) lane-wise, folded as (lane1 + lane3) +
 // (lane0 + lane2). The accumulators are four-lane registers in every build, each lane its own chain of
 // single roundings, so the grouping alone fixes the bits. Inline: the filters call it once per output.
+// dotProd32fLanes gives the four lanes before the fold; dotProd32fPair folds two such dot products at once.
 template <int kBytes>
-inline float dotProd32fBody(const Wyq32f* a, const Wyq32f* b, int32_t len) {
+inline simd::Vec<float, 16> dotProd32fLanes(const Wyq32f* a, const Wyq32f* b, int32_t len) {
   using V = simd::Vec<float, 16>;
   const size_t n = static_cast<size_t>(len);
   size_t i = 0;
@@ -77,12 +78,24 @@ inline float dotProd32fBody(const Wyq32f* a, const Wyq32f* b, int32_t len) {
     i += 2;
   }
   if (i < n) acc[0] += V{a[i] * b[i], 0.0f, 0.0f, 0.0f};
-  float l[4];
-  simd::store(l, (acc[0] + acc[1]) + (acc[2] + acc[3]));
-  return (l[1] + l[3]) + (l[0] + l[2]);
+  return (acc[0] + acc[1]) + (acc[2] + acc[3]);
 }
 inline float dotProd32f(const Wyq32f* a, const Wyq32f* b, int32_t len) {
-  return dotProd32fBody<simd::kFloatBytes>(a, b, len);
+  float l[4];
+  simd::store(l, dotProd32fLanes<simd::kFloatBytes>(a, b, len));
+  return (l[1] + l[3]) + (l[0] + l[2]);
+}
+// Two dot products, each with the bits of dotProd32f: their lanes folded side by side, every addition
+// with the same operands in the same order as the lone fold.
+inline void dotProd32fPair(const Wyq32f* a0, const Wyq32f* b0, int32_t len0, const Wyq32f* a1, const Wyq32f* b1,
+                           int32_t len1, float& r0, float& r1) {
+  using V = simd::Vec<float, 16>;
+  const V u = dotProd32fLanes<simd::kFloatBytes>(a0, b0, len0), v = dotProd32fLanes<simd::kFloatBytes>(a1, b1, len1);
+  const V odd = __builtin_shufflevector(u, v, 1, 3, 5, 7), even = __builtin_shufflevector(u, v, 0, 2, 4, 6);
+  // Lane 0: (l1 + l3) + (l0 + l2) of the first, lane 2 of the second.
+  const V s = (odd + __builtin_shufflevector(odd, odd, 1, 0, 3, 2)) + (even + __builtin_shufflevector(even, even, 1, 0, 3, 2));
+  r0 = s[0];
+  r1 = s[2];
 }
 
 // Double-accumulated dot product of len >= 1 floats (products exact in double).

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "frame/export.h"
+#include "signal/filter/direct_sum.h"
 #include "signal/stats/dot_kernels.h"
 #include "simd/simd.h"
 #include "wyq/wyqsignal.h"
@@ -142,6 +143,13 @@ template <class T>
 void ownAutoCorr(const T* x, int64_t n, T* dst, int64_t lags) {
   using R = typename Kind<T>::R;
   const bool extended = n < Kind<T>::kLongSrc || lags < Kind<T>::kLongLags;
+  // Complex lags in element precision are the correlation of x with itself from lag 0: the same four
+  // products a step (each with its operands the other way round, the same values) and the same sums in
+  // order of i, several lags to a register.
+  if constexpr (Kind<T>::kCx) {
+    const R* p = reinterpret_cast<const R*>(x);
+    if (!extended && dsum::corrEdgeLags<R, true>(p, n, p, n, 0, lags, 0, lags, reinterpret_cast<R*>(dst))) return;
+  }
   for (int64_t k = 0; k < lags; ++k) {
     if (extended)
       lag<long double>(x, n, k, dst + k);

@@ -81,24 +81,7 @@ void ownConvolve(const T* s, int64_t len, const T* k, int64_t n, T* dst) {
   }
 }
 
-// The signal's first and last lanes between zeros, so that a register across an end of the signal loads
-// from here without reading outside it: the register whose lane 0 is signal index i (-W < i < len, not
-// wholly inside) is at(i). Signals shorter than two registers are kept whole.
-template <class T, int W>
-struct EdgeLanes {
-  T head[3 * W], tail[2 * W];
-  int64_t len;
-  EdgeLanes(const T* s, int64_t n) : len(n) {
-    for (int l = 0; l < W; ++l) head[l] = tail[W + l] = T(0);
-    if (len < 2 * W) {
-      for (int64_t l = 0; l < 2 * W; ++l) head[W + l] = l < len ? s[l] : T(0);
-    } else {
-      memcpy(head + W, s, W * sizeof(T));
-      memcpy(tail, s + len - W, W * sizeof(T));
-    }
-  }
-  const T* at(int64_t i) const { return len < 2 * W || i < 0 ? head + W + i : tail + (i - (len - W)); }
-};
+using dsum::EdgeLanes;
 
 // Outputs m0 .. m0 + G W - 1 (W lanes a register), each one sum from +0 in order of j over its terms
 // k[j] s[m - j] with 0 <= m - j < len, as the tap-outer loop below forms it. Register r has all its lanes

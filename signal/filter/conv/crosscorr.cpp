@@ -102,14 +102,9 @@ WYQ_CC_CPLX(Wyq64fc, 64f, double, 511)
 // acc += conj(x) y
 inline void macConj(float& a, float x, float y) { a += x * y; }
 inline void macConj(double& a, double x, double y) { a += x * y; }
-// The products are rounded on their own (see simd::unfused): otherwise the FMA builds' vectoriser pairs
-// the two steps into a fused multiply-add-subtract.
 template <class C>
 inline void macConj(C& a, const C& x, const C& y) {
-  auto rr = x.re * y.re, ii = x.im * y.im, ri = x.re * y.im, ir = x.im * y.re;
-  simd::unfused(rr, ii, ri, ir);
-  a.re += rr + ii;
-  a.im += ri - ir;
+  dsum::conjStep(a.re, a.im, x.re, x.im, y.re, y.im);
 }
 template <class T>
 inline T zero() {
@@ -256,16 +251,26 @@ StatusCode crossCorr(const T* src1, int32_t len1, const T* src2, int32_t len2, T
     const StatusCode st = fftPath(src1, len1, src2, len2, dst, m, lowLag, buffer);
     if (st != StatusOk) return st;
   } else {
-    // Real data: the lags whose products all lie inside both sequences (0 <= k <= len2 - len1; n from 0 to
-    // len1 - 1) several to a register, each its own sum from +0 in order of n, as the loop below forms it.
-    int64_t iA = 0, iB = 0;
-    if constexpr (!Cc<T>::kCx) {
-      iA = lowLag < 0 ? -lowLag : 0;
-      iB = int64_t{len2} - len1 - lowLag + 1;
-      if (iB > m) iB = m;
-      if (iB > iA) dsum::directReal<T, true>(src1, 1, src2 + (lowLag + iA), dst + iA, iB - iA, len1, 1);
-      else iB = iA;
+    // The lags whose products all lie inside both sequences (0 <= k <= len2 - len1; n from 0 to len1 - 1)
+    // several to a register, each its own sum from +0 in order of n, as the loop below forms it.
+    int64_t iA = lowLag < 0 ? -lowLag : 0;
+    int64_t iB = int64_t{len2} - len1 - lowLag + 1;
+    if (iB > m) iB = m;
+    if (iB <= iA) {
+      iB = iA;
+    } else if constexpr (Cc<T>::kCx) {
+      const R* parts2 = reinterpret_cast<const R*>(src2 + (lowLag + iA));
+      dsum::directConj<R>(reinterpret_cast<const R*>(src1), parts2, reinterpret_cast<R*>(dst + iA), iB - iA, len1);
+    } else {
+      dsum::directReal<T, true>(src1, 1, src2 + (lowLag + iA), dst + iA, iB - iA, len1, 1);
     }
+    // The lags across an end of either sequence in registers too, when there is one register of lags.
+    const R* pa = reinterpret_cast<const R*>(src1);
+    const R* pb = reinterpret_cast<const R*>(src2);
+    R* pd = reinterpret_cast<R*>(dst);
+    if (dsum::corrEdgeLags<R, Cc<T>::kCx>(pa, len1, pb, len2, lowLag, m, 0, iA, pd) &&
+        dsum::corrEdgeLags<R, Cc<T>::kCx>(pa, len1, pb, len2, lowLag, m, iB, m, pd))
+      iA = 0, iB = m;
     for (int64_t i = 0; i < m; ++i) {
       if (i == iA && iB > iA) {
         i = iB - 1;

@@ -292,29 +292,58 @@ void runOutputs(const MrState* ms, const typename Fir<F>::Data* x, const typenam
   int64_t q = v >= 0 ? v / U : -((-v + U - 1) / U);
   int64_t r = v - q * U;
   const int64_t dq = D / U, dr = D % U;
-  for (int64_t m = m0; m < m1; ++m) {
-    const int64_t c = cnt[r];
+  // The first input of the window that ends at input q (c inputs): a window that starts in the delay
+  // line ends before input M - 1, inside the head.
+  const auto window = [&](int64_t oq, int64_t c) { return (oq - c + 1 >= 0 ? x : b + M) + (oq - c + 1); };
+  // The output whose window ends at input q with phase r; real data: the window's c inputs against slots
+  // M - c .. M - 1 as one grouped dot product.
+  const auto output = [&](int64_t oq, int64_t orr) {
+    const int64_t c = cnt[orr];
     Data acc = Acc<F>::zero();
     if (c > 0) {
-      const Tap* t = arr + r * M;
-      // A window that starts in the delay line ends before input M - 1, inside the head.
-      const Data* src = q - c + 1 >= 0 ? x : b + M;
-      // Real data: the window's c inputs against slots M - c .. M - 1 as one grouped dot product.
+      const Tap* t = arr + orr * M + (M - c);
+      const Data* w = window(oq, c);
       if constexpr (F == F32)
-        acc = dotProd32f(src + q - c + 1, t + M - c, static_cast<int32_t>(c));
+        acc = dotProd32f(w, t, static_cast<int32_t>(c));
       else if constexpr (F == F64)
-        acc = dotProd64fBy8(src + q - c + 1, t + M - c, c);
+        acc = dotProd64fBy8(w, t, c);
       else
-        for (int64_t s = M - c; s < M; ++s) mac(acc, src[q - (M - 1 - s)], t[s]);
+        for (int64_t s = 0; s < c; ++s) mac(acc, w[s], t[s]);
     }
-    y[m - m0] = acc;
-    q += dq;
-    r += dr;
-    if (r >= U) {
-      r -= U;
-      ++q;
+    return acc;
+  };
+  const auto next = [&](int64_t& nq, int64_t& nr) {
+    nq += dq;
+    nr += dr;
+    if (nr >= U) {
+      nr -= U;
+      ++nq;
     }
+  };
+  // Two outputs a step, each the same sum as alone: one's reduction overlaps the other's products (32f:
+  // one fold serves both).
+  int64_t m = m0;
+  for (; m + 1 < m1; m += 2) {
+    int64_t q1 = q, r1 = r;
+    next(q1, r1);
+    Data y0, y1;
+    const int64_t c0 = cnt[r], c1 = cnt[r1];
+    if constexpr (F == F32) {
+      if (c0 > 0 && c1 > 0) {
+        dotProd32fPair(window(q, c0), arr + r * M + (M - c0), static_cast<int32_t>(c0), window(q1, c1),
+                       arr + r1 * M + (M - c1), static_cast<int32_t>(c1), y0, y1);
+      } else {
+        y0 = output(q, r), y1 = output(q1, r1);
+      }
+    } else {
+      y0 = output(q, r), y1 = output(q1, r1);
+    }
+    y[m - m0] = y0;
+    y[m - m0 + 1] = y1;
+    q = q1, r = r1;
+    next(q, r);
   }
+  if (m < m1) y[m - m0] = output(q, r);
 }
 
 inline Wyq8u* align64(Wyq8u* p) { return alignSpec(p); }

@@ -200,25 +200,58 @@ StatusCode run(const S* src, int32_t len, S* dst, float norm, double* pTime, int
   // The phase q mod O kept by steps of I mod O (q >= 0), no division per output.
   const int64_t stepR = I % O;
   int64_t r = q % O;
+  // The row of phase ph, and the input samples the window moves after an output of that phase.
+  const auto rowAt = [&](int64_t ph) {
+    int32_t off;
+    memcpy(&off, base + hd.rows + 4 * ph, 4);
+    return base + off;
+  };
+  const auto advOf = [&](int64_t ph) {
+    int16_t a;
+    memcpy(&a, base + hd.advance + 2 * ph, 2);
+    return a;
+  };
+  if constexpr (std::is_same_v<S, float>) {
+    // Two outputs a step, their sums side by side and folded together (each the bits of the lone dot
+    // product): one fold and one scaling serve both.
+    if (hd.flags != 1) {
+      const auto rowOf = [&](int64_t ph) { return reinterpret_cast<const float*>(rowAt(ph)); };
+      while (q + I < end) {
+        int64_t r1 = r + stepR;
+        if (r1 >= O) r1 -= O;
+        const S* x1 = x + advOf(r);
+        const int32_t n0 = static_cast<int32_t>(r == 0 ? 2 * w + 1 : 2 * w);
+        const int32_t n1 = static_cast<int32_t>(r1 == 0 ? 2 * w + 1 : 2 * w);
+        float y0, y1;
+        dotProd32fPair(x, rowOf(r), n0, x1, rowOf(r1), n1, y0, y1);
+        dst[count] = static_cast<float>(static_cast<double>(y0) * u);
+        dst[count + 1] = static_cast<float>(static_cast<double>(y1) * u);
+        count += 2;
+        q += 2 * I;
+        x = x1 + advOf(r1);
+        r = r1 + stepR;
+        if (r >= O) r -= O;
+      }
+    }
+  }
   while (q < end) {
     const int64_t n = r == 0 ? 2 * w + 1 : 2 * w;
-    int32_t rowOff;
-    memcpy(&rowOff, base + hd.rows + 4 * r, 4);
+    const uint8_t* row = rowAt(r);
     double y;
     if constexpr (std::is_same_v<S, float>) {
-      const float* t = reinterpret_cast<const float*>(base + rowOff);
+      const float* t = reinterpret_cast<const float*>(row);
       // The groupings of the exported dot products: double accumulation for accurate states.
       const int32_t nn = static_cast<int32_t>(n);
       y = hd.flags == 1 ? dotProd32f64f(x, t, nn) : static_cast<double>(dotProd32f(x, t, nn));
       dst[count] = static_cast<float>(y * u);
     } else {
       if (floatRows) {
-        const float* t = reinterpret_cast<const float*>(base + rowOff);
+        const float* t = reinterpret_cast<const float*>(row);
         double acc = 0;
         for (int64_t c = 0; c < n; ++c) acc += static_cast<double>(static_cast<float>(x[c]) * t[c]);
         y = static_cast<double>(static_cast<float>(acc));
       } else {
-        const int16_t* t = reinterpret_cast<const int16_t*>(base + rowOff);
+        const int16_t* t = reinterpret_cast<const int16_t*>(row);
         int64_t acc = 0;
         for (int64_t c = 0; c < n; ++c) acc += int64_t{x[c]} * t[c];
         y = static_cast<double>(acc);
@@ -226,12 +259,10 @@ StatusCode run(const S* src, int32_t len, S* dst, float norm, double* pTime, int
       dst[count] = round16(y * u);
     }
     ++count;
-    int16_t adv;
-    memcpy(&adv, base + hd.advance + 2 * r, 2);
+    x += advOf(r);
     q += I;
     r += stepR;
     if (r >= O) r -= O;
-    x += adv;
   }
   *pOutlen = static_cast<int32_t>(count);
   *pTime = (t0 - static_cast<double>(l)) + static_cast<double>(q - v) / static_cast<double>(O);

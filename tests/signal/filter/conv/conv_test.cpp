@@ -440,35 +440,59 @@ TEST(CrossCorrNorm, AgainstDirectSums) {
   crossCases<Wyq64fc>();
 }
 
-// The unnormalised direct lag as its loop forms it, to the bit: n upwards from a sum of +0.
+// The unnormalised direct lag as its loop forms it, to the bit: n upwards from a sum of +0; for complex
+// data each step adds (ar br + ai bi) and (ar bi - ai br), every product rounded on its own.
+template <class T>
+void macConj(T& acc, const T& x, const T& y) {
+  if constexpr (std::is_floating_point_v<T>) {
+    acc += x * y;
+  } else {
+    volatile auto rr = x.re * y.re, ii = x.im * y.im, ri = x.re * y.im, ir = x.im * y.re;
+    acc.re += rr + ii;
+    acc.im += ri - ir;
+  }
+}
 template <class T>
 void crossLoop(const T* a, int len1, const T* b, int len2, T* d, int dstLen, int lowLag) {
   for (int i = 0; i < dstLen; ++i) {
     const int k = lowLag + i;
-    T acc = 0;
+    T acc{};
     for (int n = 0; n < len1; ++n)
-      if (n + k >= 0 && n + k < len2) acc += a[n] * b[n + k];
+      if (n + k >= 0 && n + k < len2) macConj(acc, a[n], b[n + k]);
     d[i] = acc;
   }
 }
 
-// Real lags with every product inside both sequences run several to a register: every lag count up to
-// three groups of eight registers and one, windows starting before, at and inside that band and ending
-// past it, both sequences against a guard page on either side, bit for bit against the loop. A short
-// sequence of -0 makes every product -0 (the sum from +0 gives +0).
+// Lags run several to a register, those with every product inside both sequences and those across an
+// end of either: every lag count up to three groups of eight registers and one, windows starting before
+// any overlap, at the first lag with overlap, before, at and inside the band of full lags and ending past
+// it, b shorter than a, both sequences against a guard page on either side, bit for bit against the loop. A short sequence of
+// -0 makes every real product -0 (the sum from +0 gives +0; for complex data, where the parts of b have
+// either sign, the products' signs vary, and a sum started from the first step keeps a -0 part).
 template <class T>
 void crossRegisterLags() {
   GuardedArena arenaA(4096), arenaB(4096);
   for (int len1 : {1, 4, 13, 40}) {
-    for (bool negZero : {false, true}) {
-      std::vector<T> a = uniform<T>(len1, len1 + 5);
-      if (negZero) a.assign(len1, T(-0.0));
+    // Fixture 1: a all -0; fixture 2: one infinite element of a, whose products must reach only the lags
+    // that take it (a lane outside b that multiplied it would turn +0 into NaN).
+    for (int fixture : {0, 1, 2}) {
+      std::vector<T> a = randomsOf<T>(len1, len1 + 5);
+      if constexpr (std::is_floating_point_v<T>) {
+        if (fixture == 1) a.assign(len1, T(-0.0));
+        if (fixture == 2) a[len1 / 2] = std::numeric_limits<T>::infinity();
+      } else if (fixture == 1) {
+        a.assign(len1, T{-0.0f, -0.0f});
+      } else if (fixture == 2) {
+        a[len1 / 2].re = std::numeric_limits<decltype(a[0].re)>::infinity();
+      }
       for (int lags = 1; lags <= 3 * 64 + 1; lags += lags < 80 ? 1 : 5) {
-        for (int lowLag : {-3, 0, 2}) {
-          // The band ends at len2 - len1: inside the window, or just past its last lag.
-          for (int len2 : {len1 + lowLag + lags - 3, len1 + lowLag + lags + 1}) {
+        // Windows from lags without overlap, from the first lag with overlap, and around the band's start.
+        for (int lowLag : {-len1 - 5, 1 - len1, -3, 0, 2}) {
+          // The band ends at len2 - len1: inside the window, or just past its last lag; or there is no band
+          // (b shorter than a).
+          for (int len2 : {len1 + lowLag + lags - 3, len1 + lowLag + lags + 1, len1 / 2}) {
             if (len2 < 1) continue;
-            const std::vector<T> b = uniform<T>(len2, 7 * len2 + lags);
+            const std::vector<T> b = randomsOf<T>(len2, 7 * len2 + lags);
             std::vector<T> want(lags);
             crossLoop(a.data(), len1, b.data(), len2, want.data(), lags, lowLag);
             for (Guard side : {Guard::After, Guard::Before}) {
@@ -479,7 +503,7 @@ void crossRegisterLags() {
               ASSERT_EQ(Xc<T>::run(pa, len1, pb, len2, d.data(), lags, lowLag, AlgDirect, nullptr), StatusOk);
               ASSERT_TRUE(d.intact());
               ASSERT_EQ(0, std::memcmp(d.data(), want.data(), lags * sizeof(T)))
-                  << len1 << " x " << len2 << ", " << lags << " lags from " << lowLag << (sizeof(T) == 4 ? " 32f" : " 64f");
+                  << len1 << " x " << len2 << ", " << lags << " lags from " << lowLag << ", " << sizeof(T) << "-byte elements";
             }
           }
         }
@@ -491,6 +515,41 @@ void crossRegisterLags() {
 TEST(CrossCorrNorm, RegisterLagsEqualTheLoop) {
   crossRegisterLags<Wyq32f>();
   crossRegisterLags<Wyq64f>();
+  crossRegisterLags<Wyq32fc>();
+  crossRegisterLags<Wyq64fc>();
+}
+
+// The complex autocorrelation's direct lags are its cross-correlation with itself from lag 0, to the
+// bit: lengths from 3 (below, long-double sums) to past three registers of lags, every lag count, the
+// sequence against a guard page on either side, with an infinite element and with -0 parts.
+template <class T>
+void autoRegisterLags() {
+  GuardedArena arena(4096);
+  for (int n = 3; n <= 3 * 8 + 2; ++n) {
+    for (int fixture : {0, 1, 2}) {
+      std::vector<T> x = randomsOf<T>(n, n + 17);
+      if (fixture == 1) x.assign(n, T{-0.0f, -0.0f});
+      if (fixture == 2) x[n / 3].im = std::numeric_limits<decltype(x[0].im)>::infinity();
+      for (int lags = 3; lags <= n; ++lags) {
+        std::vector<T> want(lags);
+        crossLoop(x.data(), n, x.data(), n, want.data(), lags, 0);
+        for (Guard side : {Guard::After, Guard::Before}) {
+          guardNote("n %d lags %d", n, lags);
+          const T* px = arena.place(x, side);
+          SentinelBuffer<T> d(lags, (lags * sizeof(T)) % 64);
+          Wyq8u unused[64];
+          ASSERT_EQ(Ac<T>::run(px, n, d.data(), lags, AlgDirect, unused), StatusOk);
+          ASSERT_TRUE(d.intact());
+          ASSERT_EQ(0, std::memcmp(d.data(), want.data(), lags * sizeof(T))) << n << " samples, " << lags << " lags";
+        }
+      }
+    }
+  }
+}
+
+TEST(AutoCorrNorm, ComplexRegisterLagsEqualTheLoop) {
+  autoRegisterLags<Wyq32fc>();
+  autoRegisterLags<Wyq64fc>();
 }
 
 TEST(CrossCorrNorm, SizesAndChecks) {

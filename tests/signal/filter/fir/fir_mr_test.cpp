@@ -4,6 +4,7 @@
 // single-rate spec, the sizes, the check order (31-bit bounds included) and the cross-build check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <complex>
@@ -150,6 +151,59 @@ TEST(FirMr, StreamsAgainstReference) {
     streamCheck<Wyq32f, Wyq32f>(r);
     streamCheck<Wyq64fc, Wyq64fc>(r);
     streamCheck<Wyq32fc, Wyq32f>(r);
+  }
+}
+
+// The real forms' outputs are grouped dot products of their windows, to the bit: output m of phase r
+// (mD + pd - pu = qU + r) pairs inputs x[q - c + 1 .. q] (zeros before the stream) with the taps
+// h[r + (c - 1)U], ..., h[r], c the phase's tap count, summed as the exported 32f dot product groups
+// them (64f: eight partial sums by index, ((s0 + s4) + (s2 + s6)) + ((s1 + s5) + (s3 + s7))). Output
+// counts from one (a lone output) to past a block of pairs, the input against a guard page on either side.
+double by8(const double* a, const double* b, int n) {
+  double s[8] = {};
+  for (int i = 0; i < n; ++i) s[i % 8] += a[i] * b[i];
+  return ((s[0] + s[4]) + (s[2] + s[6])) + ((s[1] + s[5]) + (s[3] + s[7]));
+}
+template <class T>
+void groupedOutputs(const Rate& r) {
+  const std::vector<T> h = randoms<T>(r.L, 5 + r.L);
+  const int M = (r.L + r.U - 1) / r.U;
+  GuardedArena arena(1 << 14);
+  Mr<T, T> mr(r, h);
+  for (int iters = 1; iters <= 13; iters += iters < 6 ? 1 : 7) {
+    std::vector<T> xp(M + size_t(iters) * r.D, T(0));
+    const std::vector<T> x = randoms<T>(size_t(iters) * r.D, 7 + iters);
+    std::copy(x.begin(), x.end(), xp.begin() + M);
+    for (Guard side : {Guard::After, Guard::Before}) {
+      guardNote("L %d U %d D %d, %d blocks", r.L, r.U, r.D, iters);
+      const T* px = arena.place(x, side);
+      SentinelBuffer<T> y(size_t(iters) * r.U, 8);
+      using Fm = Form<T, T>;
+      ASSERT_EQ(Fm::runF(px, y.data(), iters, mr.spec.data(), nullptr, nullptr, mr.buf->data()), StatusOk);
+      ASSERT_TRUE(y.intact());
+      for (long m = 0; m < long(iters) * r.U; ++m) {
+        const long v = m * r.D + r.pd - r.pu;
+        const long q = v >= 0 ? v / r.U : -((-v + r.U - 1) / r.U), ph = v - q * r.U;
+        int c = 0;
+        while (ph + long(c) * r.U < r.L) ++c;
+        T want = 0;
+        if (c > 0) {
+          std::vector<T> taps(c);
+          for (int k = 0; k < c; ++k) taps[k] = h[ph + long(c - 1 - k) * r.U];
+          const T* w = xp.data() + M + q - c + 1;
+          if constexpr (sizeof(T) == 4) ASSERT_EQ(wyqsDotProd_32f(w, taps.data(), c, &want), StatusOk);
+          else want = by8(w, taps.data(), c);
+        }
+        ASSERT_EQ(0, std::memcmp(&y[m], &want, sizeof want)) << "L " << r.L << " U " << r.U << " D " << r.D << ", output " << m << " of " << iters * r.U;
+      }
+    }
+  }
+}
+
+TEST(FirMr, OutputsAreGroupedDotProductsOfTheirWindows) {
+  for (const Rate& r : kRates) {
+    groupedOutputs<Wyq32f>(r);
+    groupedOutputs<Wyq64f>(r);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <numeric>
 #include <vector>
 
+#include "support/buffers.h"
 #include "support/random.h"
 #include "wyq/wyqsignal.h"
 
@@ -130,6 +131,45 @@ TEST(ResampleFixed, BlocksEqualOneCall) {
   ASSERT_EQ(got, n);
   EXPECT_EQ(0, std::memcmp(one.data(), parts.data(), n * sizeof(float)));
   EXPECT_DOUBLE_EQ(tp + 2000, t);
+}
+
+// Every 32f output is the exported dot product of its window with its phase's row (read back from the
+// state), scaled in double, to the bit: output counts from 1 on (pairs, and an output left alone), phase 0
+// (one tap more) first or second in a pair, the input with its history and look-ahead against a guard
+// page on either side.
+TEST(ResampleFixed, OutputsEqualTheDotProductOfTheirRows) {
+  struct Case {
+    int in, out;
+  };
+  GuardedArena arena(1 << 14);
+  for (Case c : {Case{147, 160}, Case{160, 147}, Case{3, 5}, Case{1, 2}, Case{2, 1}, Case{1, 1}}) {
+    Fixed fx(c.in, c.out, 13, 0.9f, 8);
+    const int w = fx.L4 / 2, rowLen = fx.L4 + 4;
+    std::vector<float> rows(size_t(fx.rows) * rowLen);
+    ASSERT_EQ(wyqsResamplePolyphaseGetFixedFilter_32f(rows.data(), rowLen, fx.rows, fx.st), StatusOk);
+    const double u = 0.75 * (double(fx.rows) / c.in < 1 ? double(fx.rows) / c.in : 1);
+    for (int len = 1; len <= 60; len += len < 30 ? 1 : 7) {
+      std::vector<float> in(len + 2 * w + 2);
+      fillUniform(in.data(), in.size(), len, -1.0f, 1.0f);
+      for (Guard side : {Guard::After, Guard::Before}) {
+        guardNote("%d -> %d, %d samples", c.in, c.out, len);
+        const float* x = arena.place(in, side) + w + 1;
+        std::vector<float> y(size_t(len) * fx.rows / c.in + 2);
+        double t = 0;
+        int32_t n = 0;
+        ASSERT_EQ(wyqsResamplePolyphaseFixed_32f(x, len, y.data(), 0.75f, &t, &n, fx.st), StatusOk);
+        int k = 0;
+        for (long q = 0; q < long(len) * fx.rows; q += c.in, ++k) {
+          const long r = q % fx.rows, start = (q + fx.rows - 1) / fx.rows - w;
+          float dot = 0;
+          ASSERT_EQ(wyqsDotProd_32f(x + start, rows.data() + r * rowLen, r == 0 ? 2 * w + 1 : 2 * w, &dot), StatusOk);
+          const float want = static_cast<float>(double(dot) * u);
+          ASSERT_EQ(0, std::memcmp(&y[k], &want, sizeof want)) << c.in << " -> " << c.out << ", " << len << " samples, output " << k;
+        }
+        ASSERT_EQ(n, k);
+      }
+    }
+  }
 }
 
 TEST(ResampleFixed, RowsAndSixteenBit) {
