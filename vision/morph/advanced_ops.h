@@ -4,6 +4,9 @@
 #ifndef WYQ_VISION_MORPH_ADVANCED_OPS_H
 #define WYQ_VISION_MORPH_ADVANCED_OPS_H
 
+#include <type_traits>
+
+#include "simd/simd.h"
 #include "vision/morph/advanced.h"
 
 WYQ_DECLARE_ENTRY(wyqiSub_16u_C1RSfs)
@@ -62,6 +65,45 @@ inline StatusCode clampIf(uint8_t*, intptr_t, int64_t, int64_t) { return StatusO
 inline StatusCode clampIf(uint16_t*, intptr_t, int64_t, int64_t) { return StatusOk; }
 inline StatusCode clampIf(int16_t* d, intptr_t ds, int64_t n, int64_t h) { return clampNegative(d, ds, n, h); }
 inline StatusCode clampIf(float* d, intptr_t ds, int64_t n, int64_t h) { return clampNegative(d, ds, n, h); }
+
+// d = a - b, then (clamp) d > 0 ? d : 0, over w x h pixels of ch values: the subtraction and the clamp
+// entries' two passes as one, each value's difference and test as those entries compute them (the
+// difference of a's lane minus b's, a NaN or -0 clamped to +0). d may be a or b: every value is read before
+// its own store and no vector reads a value another has stored (the tail is value by value).
+inline void hatDifference(const float* a, intptr_t as, const float* b, intptr_t bs, float* d, intptr_t ds,
+                          int64_t w, int64_t h, int32_t ch, bool clamp) {
+  using V = simd::VF;
+  constexpr int64_t kN = static_cast<int64_t>(sizeof(V) / sizeof(float));
+  const int64_t n = w * ch;
+  const V zero = simd::splat<V>(0.0f);
+  auto row = [&](auto kClamp) {
+    constexpr bool kC = decltype(kClamp)::value;
+    auto one = [&](V x) { return kC ? simd::maxOf(x, zero) : x; };
+    for (int64_t y = 0; y < h; ++y) {
+      const float* ra = reinterpret_cast<const float*>(reinterpret_cast<const uint8_t*>(a) + y * as);
+      const float* rb = reinterpret_cast<const float*>(reinterpret_cast<const uint8_t*>(b) + y * bs);
+      float* rd = reinterpret_cast<float*>(reinterpret_cast<uint8_t*>(d) + y * ds);
+      int64_t i = 0;
+      for (; i + 4 * kN <= n; i += 4 * kN) {
+        const V r0 = simd::load<V>(ra + i) - simd::load<V>(rb + i);
+        const V r1 = simd::load<V>(ra + i + kN) - simd::load<V>(rb + i + kN);
+        const V r2 = simd::load<V>(ra + i + 2 * kN) - simd::load<V>(rb + i + 2 * kN);
+        const V r3 = simd::load<V>(ra + i + 3 * kN) - simd::load<V>(rb + i + 3 * kN);
+        simd::store(rd + i, one(r0));
+        simd::store(rd + i + kN, one(r1));
+        simd::store(rd + i + 2 * kN, one(r2));
+        simd::store(rd + i + 3 * kN, one(r3));
+      }
+      for (; i + kN <= n; i += kN) simd::store(rd + i, one(simd::load<V>(ra + i) - simd::load<V>(rb + i)));
+      for (; i < n; ++i) {
+        const float r = ra[i] - rb[i];
+        rd[i] = kC ? (r > 0.0f ? r : 0.0f) : r;
+      }
+    }
+  };
+  if (clamp) row(std::true_type{});
+  else row(std::false_type{});
+}
 
 inline bool isBorderKind(uint32_t k) {
   return k == BorderRepl || k == BorderMirr || k == BorderExtreme || k == BorderConst;
@@ -154,10 +196,14 @@ StatusCode hatBorder(const typename R::T* src, int32_t ss, typename R::T* dst, i
                      const typename R::T* value, const uint8_t* spec, uint8_t* buf) {
   StatusCode st = openCloseBorder<R, kBlack>(src, ss, dst, ds, roi, word, value, spec, buf, true);
   if (st != StatusOk) return st;
-  st = kBlack ? subtract(dst, ds, src, ss, dst, ds, roi.width, roi.height, R::ch, false)
-              : subtract(src, ss, dst, ds, dst, ds, roi.width, roi.height, R::ch, false);
-  if (st != StatusOk || sizeof(typename R::T) != 4) return st;
-  return clampIf(dst, ds, static_cast<int64_t>(roi.width) * R::ch, roi.height);
+  if constexpr (std::is_same_v<typename R::T, float>) {
+    if (kBlack) hatDifference(dst, ds, src, ss, dst, ds, roi.width, roi.height, R::ch, true);
+    else hatDifference(src, ss, dst, ds, dst, ds, roi.width, roi.height, R::ch, true);
+    return StatusOk;
+  }
+  // The integer differences of this generation keep their values (16s negatives included).
+  return kBlack ? subtract(dst, ds, src, ss, dst, ds, roi.width, roi.height, R::ch, false)
+                : subtract(src, ss, dst, ds, dst, ds, roi.width, roi.height, R::ch, false);
 }
 
 template <class R, bool kBlack>
@@ -169,6 +215,12 @@ StatusCode hatL(const typename R::T* src, intptr_t ss, typename R::T* dst, intpt
                          : ownMorphAdvFunc<typename R::T>(src, ss, dst, ds, roi, word, value, spec, buf, R::erodeL,
                                                           R::dilateL, R::code, R::ch, true);
   if (st != StatusOk) return st;
+  if constexpr (std::is_same_v<typename R::T, float>) {
+    const bool clamp = !readHeader<PairHeader>(spec).keepNegative;
+    if (kBlack) hatDifference(dst, ds, src, ss, dst, ds, roi.width, roi.height, R::ch, clamp);
+    else hatDifference(src, ss, dst, ds, dst, ds, roi.width, roi.height, R::ch, clamp);
+    return StatusOk;
+  }
   st = kBlack ? subtract(dst, ds, src, ss, dst, ds, roi.width, roi.height, R::ch, true)
               : subtract(src, ss, dst, ds, dst, ds, roi.width, roi.height, R::ch, true);
   if (st != StatusOk) return st;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cfloat>
+#include <cmath>
 #include <iterator>
 #include <cstring>
 #include <functional>
@@ -20,6 +21,9 @@
 #include "support/buffers.h"
 #include "support/crossbuild.h"
 #include "support/random.h"
+#include "support/test_code.h"
+#include "wyq/wyqimage.h"
+#include "wyq/wyqsignal.h"
 #include "wyq/wyqvision.h"
 
 namespace wyq::test {
@@ -685,6 +689,78 @@ TEST(MorphComposite, OpeningInPlaceEqualsSeparateAndDifferencesRefuse) {
       for (Op op : {Tophat, Blackhat, Gradient})
         EXPECT_EQ(lay->run({gen, op, img.data(), 64, 0, img.data(), 64, 0, 4, 4, 1, v, p.spec, p.buf->data()}), ErrInPlace)
             << lay->name << " " << gen << " " << op;
+    }
+}
+
+// The 32f hats are the opening (closing) entry, the image subtraction and, unless negatives are kept, the
+// signal threshold at 0 row by row: bit for bit, NaN, -0 and infinities included, at every vector tail of
+// each build (widths 1 to 25 pixels), source and destination flush against a no-access page.
+// An export of another library (the vision library does not export it): this test's own build, else the
+// library's first build here (not every library has every build; each build gives the same bits).
+template <class F>
+F sameBuildExport(const char* stem, const char* name) {
+  std::string error;
+  const std::vector<Build> builds = runnableBuilds(stem, &error);
+  for (const Build& b : builds)
+    if (b.code == WYQ_TEST_CODE) return reinterpret_cast<F>(exportOf(b, name, &error));
+  if (!builds.empty()) return reinterpret_cast<F>(exportOf(builds[0], name, &error));
+  ADD_FAILURE() << stem << " " << name << ": " << error;
+  return nullptr;
+}
+
+TEST(MorphComposite, FloatHatsEqualTheExportedPassesBitForBit) {
+  const auto sub1 = sameBuildExport<decltype(&wyqiSub_32f_C1R)>("wyqimage", "wyqiSub_32f_C1R");
+  const auto sub3 = sameBuildExport<decltype(&wyqiSub_32f_C3R)>("wyqimage", "wyqiSub_32f_C3R");
+  const auto sub4 = sameBuildExport<decltype(&wyqiSub_32f_C4R)>("wyqimage", "wyqiSub_32f_C4R");
+  const auto threshold = sameBuildExport<decltype(&wyqsThreshold_LT_32f)>("wyqsignal", "wyqsThreshold_LT_32f");
+  ASSERT_TRUE(sub1 && sub3 && sub4 && threshold);
+  const Mask k = shape("full3x3", 3, 3, "111111111");
+  const float specials[] = {NAN, -NAN, 0.0f, -0.0f, INFINITY, -INFINITY, 1.5f, -2.25f};
+  const uint32_t wordsB[] = {1, 3, 5, 6, 0xF0};
+  const uint32_t wordsL[] = {1, 3, 5, 6, 0xF0, 0x311};
+  const int kMaxW = 25, kMaxH = 9, m = 2;  // m: the reach of both passes over in-memory sides
+  for (const Layout* lay : {&k32fC1, &k32fC3, &k32fC4})
+    for (const Mode md : {Mode{0, 0}, Mode{1, 0}, Mode{1, MorphModeKeepNegative}}) {
+      const Prepared p = prepare(*lay, md.gen, md.mode, k, kMaxW, kMaxH, 0);
+      const bool clamp = md.mode != MorphModeKeepNegative;
+      const int ch = lay->ch;
+      for (int w = 1; w <= kMaxW; ++w)
+        for (int h = 1; h <= kMaxH; ++h)
+          for (Guard g : {Guard::After, Guard::Before}) {
+            const int sw = (w + 2 * m) * ch, n = w * ch;
+            GuardedImage<Wyq32f> src(sw, h + 2 * m, sw * 4, g);
+            Rng rng(static_cast<uint64_t>(w * 131 + h * 7 + ch));
+            for (int y = 0; y < h + 2 * m; ++y)
+              for (int x = 0; x < sw; ++x) {
+                const uint32_t r = static_cast<uint32_t>(rng.below(24));
+                src.row(y)[x] = r < 8 ? specials[r] : static_cast<float>(static_cast<int>(r) - 16) * 0.5f;
+              }
+            const Wyq32f* roi = src.row(m) + m * ch;
+            GuardedImage<Wyq32f> got(n, h, n * 4, g), want(n, h, n * 4, g);
+            const float value[4] = {-0.0f, NAN, 2.0f, -INFINITY};
+            for (Op op : {Tophat, Blackhat})
+              for (uint32_t word : md.gen == 0 ? std::vector<uint32_t>(std::begin(wordsB), std::end(wordsB))
+                                               : std::vector<uint32_t>(std::begin(wordsL), std::end(wordsL))) {
+                const Op pass = op == Tophat ? Open : Close;
+                ASSERT_EQ(lay->run({md.gen, pass, roi, src.step(), 0, want.data(), want.step(), 0, w, h, word, value,
+                                    p.spec, p.buf->data()}), StatusOk);
+                const Size2D r{w, h};
+                auto sub = [&](const Wyq32f* a, int as, const Wyq32f* b, int bs) {  // want = b - a
+                  return (ch == 1 ? sub1 : ch == 3 ? sub3 : sub4)(a, as, b, bs, want.data(), want.step(), r);
+                };
+                ASSERT_EQ(op == Tophat ? sub(want.data(), want.step(), roi, src.step())
+                                       : sub(roi, src.step(), want.data(), want.step()), StatusOk);
+                if (clamp)
+                  for (int y = 0; y < h; ++y) ASSERT_EQ(threshold(want.row(y), want.row(y), n, 0.0f), StatusOk);
+                std::memset(got.data(), 0x5A, static_cast<size_t>(n) * 4 * h);
+                ASSERT_EQ(lay->run({md.gen, op, roi, src.step(), 0, got.data(), got.step(), 0, w, h, word, value,
+                                    p.spec, p.buf->data()}), StatusOk);
+                for (int y = 0; y < h; ++y)
+                  ASSERT_EQ(std::memcmp(got.row(y), want.row(y), static_cast<size_t>(n) * 4), 0)
+                      << lay->name << " gen " << md.gen << " mode " << md.mode << " " << kOpName[op] << " " << w << "x"
+                      << h << " word 0x" << std::hex << word << std::dec << " row " << y;
+              }
+          }
     }
 }
 
