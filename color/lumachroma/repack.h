@@ -316,7 +316,8 @@ inline void copyRows(const uint8_t* s, intptr_t ss, uint8_t* d, intptr_t ds, siz
 }
 // n samples of a and b to n pairs at q (a's first). A short last part is the last whole register again,
 // ending at the run's end (it rewrites bytes with the values they already hold: source and destination do
-// not overlap); a run shorter than a register goes a pair at a time.
+// not overlap); a run shorter than a register goes a pair at a time. (One loop test a register: a loop
+// that tested for the last part inside itself ran ~10 % slower in the 16-byte builds.)
 inline void zipRun(const uint8_t* __restrict a, const uint8_t* __restrict b, uint8_t* __restrict q, size_t n) {
   using V = simd::VU8;
   constexpr size_t kN = sizeof(V);
@@ -324,11 +325,9 @@ inline void zipRun(const uint8_t* __restrict a, const uint8_t* __restrict b, uin
     for (size_t k = 0; k < n; ++k) q[2 * k] = a[k], q[2 * k + 1] = b[k];
     return;
   }
-  for (size_t k = 0;; k += kN) {
-    if (k + kN > n) k = n - kN;
-    simd::zipBytes(q + 2 * k, simd::load<V>(a + k), simd::load<V>(b + k));
-    if (k + kN == n) return;
-  }
+  size_t k = 0;
+  for (; k + kN <= n; k += kN) simd::zipBytes(q + 2 * k, simd::load<V>(a + k), simd::load<V>(b + k));
+  if (k < n) simd::zipBytes(q + 2 * (n - kN), simd::load<V>(a + (n - kN)), simd::load<V>(b + (n - kN)));
 }
 // The reverse: n pairs at q to a (first bytes) and b, whole registers then the last one again.
 inline void partRun(const uint8_t* q, uint8_t* a, uint8_t* b, size_t n) {
