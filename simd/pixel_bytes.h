@@ -59,6 +59,16 @@ WYQ_SIMD_INLINE void splitBytes2Parts(V part0, V part1, V (&c)[2]) {
   c[0] = as<V>(interleaveLo(a, b));
   c[1] = as<V>(interleaveHi(a, b));
 }
+// The even (odd = 0) or odd (odd = 1) bytes alone, as c[odd] above: each 16-bit word's byte shifted
+// down and masked, 0..255, packed within the block (one shuffle where the pair of outputs takes four).
+template <class V>
+WYQ_SIMD_INLINE V pickBytes2Parts(V part0, V part1, int odd) {
+  typedef Vec<uint16_t, sizeof(V)> U16;
+  typedef Vec<int16_t, sizeof(V)> S16;
+  const U16 m = splat<U16>(0xFF);
+  const int s = 8 * odd;
+  return as<V>(packSatBlocks<uint8_t>(as<S16>((as<U16>(part0) >> s) & m), as<S16>((as<U16>(part1) >> s) & m)));
+}
 // The sizeof(V) pixels of two bytes at p (or pairs of bytes: the even and odd bytes of a row) into one
 // byte register per channel, pixels in lane order: each 16 bytes to their even bytes then odd bytes, then
 // 64-bit unpacks; a 32-byte register takes blocks 0 and 2, and 1 and 3, so the unpacks give lane order.
@@ -74,6 +84,13 @@ WYQ_SIMD_INLINE void splitBytes2(const void* p, V (&c)[2]) {
     else return loadHalves<V>(q + 16 * k, q + 32 + 16 * k);
   };
   splitBytes2Parts(part(0), part(1), c);
+}
+// The even or odd bytes alone of the 2·sizeof(V) bytes at p, lane order.
+template <class V>
+WYQ_SIMD_INLINE V pickBytes2(const void* p, int odd) {
+  static_assert(sizeof(typename Lanes<V>::T) == 1, "byte lanes");
+  const uint8_t* q = static_cast<const uint8_t*>(p);
+  return pickBytes2Parts(loadHalves<V>(q, q + 32), loadHalves<V>(q + 16, q + 48), odd);
 }
 // The same, lane order, from the 2·sizeof(V) bytes already in registers: lo the first sizeof(V), hi the
 // rest (a 32-byte register's blocks exchanged across the two first, as the loads above place them).

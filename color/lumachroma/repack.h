@@ -106,17 +106,13 @@ inline void splitPairs(const uint8_t* __restrict q, uint8_t* __restrict a, uint8
   for (; k < cn; ++k) a[k] = q[2 * k], b[k] = q[2 * k + 1];
 }
 
-template <class T>
-inline Pieces take(const PackedSide<T>& s, intptr_t ly, intptr_t, size_t x0, size_t n, size_t, size_t, bool,
-                   uint8_t* ty, uint8_t* tc0, uint8_t* tc1) {
-  const uint8_t* __restrict p = rowAt(s.p, s.step, ly) + 2 * x0;
-  const C2Order o = s.o;
-  uint8_t* __restrict y = ty;
-  uint8_t* __restrict c0 = tc0;
-  uint8_t* __restrict c1 = tc1;
-  // With 32-byte registers, a register of groups at a time: the even and odd bytes part luma from the
-  // chroma pairs, which part again into the two components; the groups past the last whole register go one
-  // at a time. (With 16-byte registers the compiled loops below ran 3-9 % faster than the register form.)
+// `groups` four-byte groups in order o at p parted into 2·groups luma bytes at y and a sample of each
+// chroma component (0 Cb, 1 Cr) a group. With 32-byte registers, a register of groups at a time: the even
+// and odd bytes part luma from the chroma pairs, which part again into the two components; the groups
+// past the last whole register go one at a time. (With 16-byte registers the compiled loops below ran
+// 3-9 % faster than the register form.)
+inline void partGroups(const uint8_t* __restrict p, const C2Order o, uint8_t* __restrict y, uint8_t* __restrict c0,
+                       uint8_t* __restrict c1, size_t groups) {
   using V = simd::VU8;
   constexpr size_t kN = sizeof(V);
   const int yi = o.y0;  // luma in the even bytes (0) or the odd bytes (1)
@@ -124,7 +120,7 @@ inline Pieces take(const PackedSide<T>& s, intptr_t ly, intptr_t, size_t x0, siz
   uint8_t* __restrict ca = cbFirst ? c0 : c1;
   uint8_t* __restrict cb = cbFirst ? c1 : c0;
   size_t k = 0;
-  for (; kN == 32 && k + kN <= n / 2; k += kN) {
+  for (; kN == 32 && k + kN <= groups; k += kN) {
     V a[2], b[2], c[2];
     simd::splitBytes2(p + 4 * k, a);
     simd::splitBytes2(p + 4 * k + 2 * kN, b);
@@ -135,12 +131,26 @@ inline Pieces take(const PackedSide<T>& s, intptr_t ly, intptr_t, size_t x0, siz
     simd::store(cb + k, c[1]);
   }
   if (o.y0 == 0 && o.c1 == 1) {  // Y0 Cb Y1 Cr
-    for (; k < n / 2; ++k) y[2 * k] = p[4 * k], c0[k] = p[4 * k + 1], y[2 * k + 1] = p[4 * k + 2], c1[k] = p[4 * k + 3];
+    for (; k < groups; ++k) y[2 * k] = p[4 * k], c0[k] = p[4 * k + 1], y[2 * k + 1] = p[4 * k + 2], c1[k] = p[4 * k + 3];
   } else if (o.y0 == 1) {  // Cb Y0 Cr Y1
-    for (; k < n / 2; ++k) c0[k] = p[4 * k], y[2 * k] = p[4 * k + 1], c1[k] = p[4 * k + 2], y[2 * k + 1] = p[4 * k + 3];
+    for (; k < groups; ++k) c0[k] = p[4 * k], y[2 * k] = p[4 * k + 1], c1[k] = p[4 * k + 2], y[2 * k + 1] = p[4 * k + 3];
   } else {  // Y0 Cr Y1 Cb
-    for (; k < n / 2; ++k) y[2 * k] = p[4 * k], c1[k] = p[4 * k + 1], y[2 * k + 1] = p[4 * k + 2], c0[k] = p[4 * k + 3];
+    for (; k < groups; ++k) y[2 * k] = p[4 * k], c1[k] = p[4 * k + 1], y[2 * k + 1] = p[4 * k + 2], c0[k] = p[4 * k + 3];
   }
+}
+// The n luma bytes alone of n/2 groups at p, luma in the even (yi = 0) or odd bytes: a register at a
+// time, then one byte at a time.
+inline void lumaOfGroups(const uint8_t* __restrict p, int yi, uint8_t* __restrict y, size_t n) {
+  using V = simd::VU8;
+  constexpr size_t kN = sizeof(V);
+  size_t x = 0;
+  for (; x + kN <= n; x += kN) simd::store(y + x, simd::pickBytes2<V>(p + 2 * x, yi));
+  for (; x < n; ++x) y[x] = p[2 * x + yi];
+}
+template <class T>
+inline Pieces take(const PackedSide<T>& s, intptr_t ly, intptr_t, size_t x0, size_t n, size_t, size_t, bool,
+                   uint8_t* ty, uint8_t* tc0, uint8_t* tc1) {
+  partGroups(rowAt(s.p, s.step, ly) + 2 * x0, s.o, ty, tc0, tc1, n / 2);
   return Pieces{ty, {tc0, tc1}};
 }
 template <class T>
@@ -171,13 +181,10 @@ inline void copyUnlessInPlace(const uint8_t* from, uint8_t* to, size_t n, bool s
   if (from != to) rowCopy(from, to, n, stream);
 }
 
-inline void put(const PackedSide<uint8_t>& d, intptr_t ly, intptr_t, size_t x0, size_t n, size_t, size_t, bool,
-                const Pieces& in, bool) {
-  uint8_t* __restrict p = rowAt(d.p, d.step, ly) + 2 * x0;
-  const uint8_t* __restrict y = in.y;
-  const uint8_t* __restrict c0 = in.c[0];
-  const uint8_t* __restrict c1 = in.c[1];
-  const C2Order o = d.o;
+// 2·groups luma bytes at y and a sample of each chroma component a group joined into four-byte groups in
+// order o at p.
+inline void joinGroups(const uint8_t* __restrict y, const uint8_t* __restrict c0, const uint8_t* __restrict c1, const C2Order o,
+                       uint8_t* __restrict p, size_t groups) {
   // A group is a luma pair and a chroma pair, interleaved byte by byte in the order's sense: the chroma
   // pairs of a register are zipped first, then zipped with the luma (luma first unless the order starts
   // with chroma). The groups past the last whole register go one at a time.
@@ -187,7 +194,7 @@ inline void put(const PackedSide<uint8_t>& d, intptr_t ly, intptr_t, size_t x0, 
   const uint8_t* __restrict ca = cbFirst ? c0 : c1;
   const uint8_t* __restrict cb = cbFirst ? c1 : c0;
   size_t k = 0;
-  for (; k + kN <= n / 2; k += kN) {
+  for (; k + kN <= groups; k += kN) {
     const V a = simd::load<V>(ca + k), b = simd::load<V>(cb + k);
     const V lo = simd::zipLo(a, b), hi = simd::zipHi(a, b);
     const V y0 = simd::load<V>(y + 2 * k), y1 = simd::load<V>(y + 2 * k + kN);
@@ -200,12 +207,16 @@ inline void put(const PackedSide<uint8_t>& d, intptr_t ly, intptr_t, size_t x0, 
     }
   }
   if (o.y0 == 0 && o.c1 == 1) {
-    for (; k < n / 2; ++k) p[4 * k] = y[2 * k], p[4 * k + 1] = c0[k], p[4 * k + 2] = y[2 * k + 1], p[4 * k + 3] = c1[k];
+    for (; k < groups; ++k) p[4 * k] = y[2 * k], p[4 * k + 1] = c0[k], p[4 * k + 2] = y[2 * k + 1], p[4 * k + 3] = c1[k];
   } else if (o.y0 == 1) {
-    for (; k < n / 2; ++k) p[4 * k] = c0[k], p[4 * k + 1] = y[2 * k], p[4 * k + 2] = c1[k], p[4 * k + 3] = y[2 * k + 1];
+    for (; k < groups; ++k) p[4 * k] = c0[k], p[4 * k + 1] = y[2 * k], p[4 * k + 2] = c1[k], p[4 * k + 3] = y[2 * k + 1];
   } else {
-    for (; k < n / 2; ++k) p[4 * k] = y[2 * k], p[4 * k + 1] = c1[k], p[4 * k + 2] = y[2 * k + 1], p[4 * k + 3] = c0[k];
+    for (; k < groups; ++k) p[4 * k] = y[2 * k], p[4 * k + 1] = c1[k], p[4 * k + 2] = y[2 * k + 1], p[4 * k + 3] = c0[k];
   }
+}
+inline void put(const PackedSide<uint8_t>& d, intptr_t ly, intptr_t, size_t x0, size_t n, size_t, size_t, bool,
+                const Pieces& in, bool) {
+  joinGroups(in.y, in.c[0], in.c[1], d.o, rowAt(d.p, d.step, ly) + 2 * x0, n / 2);
 }
 inline void put(const PlanesSide<uint8_t>& d, intptr_t ly, intptr_t cy, size_t x0, size_t n, size_t cn, size_t cx0,
                 bool chroma, const Pieces& in, bool stream) {
@@ -245,15 +256,50 @@ inline void partPackedRows(const PackedSide<const uint8_t>& s, const TwoPlaneSid
     uint8_t* __restrict y = rowAt(d.py, d.ys, r);
     uint8_t* __restrict q = !half || (r & 1) == 0 ? rowAt(d.pc, d.cs, half ? r >> 1 : r) : nullptr;
     size_t x = 0;
-    for (; x + kN <= w; x += kN) {
-      V c[2];
-      simd::splitBytes2(p + 2 * x, c);
-      simd::store(y + x, c[yi]);
-      if (q) simd::store(q + x, c[1 - yi]);
+    if (q) {
+      for (; x + kN <= w; x += kN) {
+        V c[2];
+        simd::splitBytes2(p + 2 * x, c);
+        simd::store(y + x, c[yi]);
+        simd::store(q + x, c[1 - yi]);
+      }
+      for (; x < w; ++x) y[x] = p[2 * x + yi], q[x] = p[2 * x + 1 - yi];
+    } else {  // a row without chroma: its luma bytes alone
+      lumaOfGroups(p, yi, y, w);
     }
-    for (; x < w; ++x) {
-      y[x] = p[2 * x + yi];
-      if (q) q[x] = p[2 * x + 1 - yi];
+  }
+}
+
+// ---- planes and packed rows whose chroma columns match ----------------------------------------------
+// Three planes joined into packed rows, or packed rows parted into planes, where the rule keeps the chroma
+// columns (w is even and a row has w/2 samples of each component): each row straight between its rows
+// on both sides, no chunks or scratch. With the same subsampling and the rows of every plane following
+// each other in memory (each step its row's length), the image is one run. With repeatRows a chroma row
+// serves the luma rows 2j and 2j + 1; with evenRows the odd packed rows give their luma alone.
+inline bool oneRun(const intptr_t (&planeSteps)[3], intptr_t packedStep, size_t w) {
+  const intptr_t g = intptr_t(w / 2);
+  return planeSteps[0] == 2 * g && planeSteps[1] == g && planeSteps[2] == g && packedStep == 4 * g;
+}
+inline void joinRows(const PlanesSide<const uint8_t>& s, const PackedSide<uint8_t>& d, size_t w, intptr_t h, bool repeatRows) {
+  const size_t g = w / 2;
+  if (!repeatRows && oneRun(s.step, d.step, w)) return joinGroups(s.p[0], s.p[1], s.p[2], d.o, d.p, g * size_t(h));
+  for (intptr_t r = 0; r < h; ++r) {
+    const intptr_t cr = repeatRows ? r >> 1 : r;
+    joinGroups(rowAt(s.p[0], s.step[0], r), rowAt(s.p[1], s.step[1], cr), rowAt(s.p[2], s.step[2], cr), d.o,
+               rowAt(d.p, d.step, r), g);
+  }
+}
+inline void partRows(const PackedSide<const uint8_t>& s, const PlanesSide<uint8_t>& d, size_t w, intptr_t h, bool evenRows) {
+  const size_t g = w / 2;
+  if (!evenRows && oneRun(d.step, s.step, w)) return partGroups(s.p, s.o, d.p[0], d.p[1], d.p[2], g * size_t(h));
+  for (intptr_t r = 0; r < h; ++r) {
+    const uint8_t* p = rowAt(s.p, s.step, r);
+    uint8_t* y = rowAt(d.p[0], d.step[0], r);
+    if (evenRows && (r & 1)) {
+      lumaOfGroups(p, s.o.y0, y, w);
+    } else {
+      const intptr_t cr = evenRows ? r >> 1 : r;
+      partGroups(p, s.o, y, rowAt(d.p[1], d.step[1], cr), rowAt(d.p[2], d.step[2], cr), g);
     }
   }
 }
@@ -270,7 +316,8 @@ inline void copyRows(const uint8_t* s, intptr_t ss, uint8_t* d, intptr_t ds, siz
 }
 // n samples of a and b to n pairs at q (a's first). A short last part is the last whole register again,
 // ending at the run's end (it rewrites bytes with the values they already hold: source and destination do
-// not overlap); a run shorter than a register goes a pair at a time.
+// not overlap); a run shorter than a register goes a pair at a time. (One loop test a register: a loop
+// that tested for the last part inside itself ran ~10 % slower in the 16-byte builds.)
 inline void zipRun(const uint8_t* __restrict a, const uint8_t* __restrict b, uint8_t* __restrict q, size_t n) {
   using V = simd::VU8;
   constexpr size_t kN = sizeof(V);
@@ -278,11 +325,9 @@ inline void zipRun(const uint8_t* __restrict a, const uint8_t* __restrict b, uin
     for (size_t k = 0; k < n; ++k) q[2 * k] = a[k], q[2 * k + 1] = b[k];
     return;
   }
-  for (size_t k = 0;; k += kN) {
-    if (k + kN > n) k = n - kN;
-    simd::zipBytes(q + 2 * k, simd::load<V>(a + k), simd::load<V>(b + k));
-    if (k + kN == n) return;
-  }
+  size_t k = 0;
+  for (; k + kN <= n; k += kN) simd::zipBytes(q + 2 * k, simd::load<V>(a + k), simd::load<V>(b + k));
+  if (k < n) simd::zipBytes(q + 2 * (n - kN), simd::load<V>(a + (n - kN)), simd::load<V>(b + (n - kN)));
 }
 // The reverse: n pairs at q to a (first bytes) and b, whole registers then the last one again.
 inline void partRun(const uint8_t* q, uint8_t* a, uint8_t* b, size_t n) {
@@ -325,6 +370,14 @@ void moveImage(const S& s, const D& d, size_t w, intptr_t h, intptr_t cRows, siz
   if (w == 0 || cCols == 0) return;
   if constexpr (kKeepsColumns && std::is_same_v<S, PackedSide<const uint8_t>> && std::is_same_v<D, TwoPlaneSide<uint8_t>>) {
     if (w == 2 * cCols && pairsInOrder(s, d)) return partPackedRows(s, d, w, h, cRows);
+  }
+  if constexpr ((R == Rule::Same || R == Rule::RepeatRows) && std::is_same_v<S, PlanesSide<const uint8_t>> &&
+                std::is_same_v<D, PackedSide<uint8_t>>) {
+    if (w == 2 * cCols) return joinRows(s, d, w, h, R == Rule::RepeatRows);
+  }
+  if constexpr ((R == Rule::Same || R == Rule::EvenRows) && std::is_same_v<S, PackedSide<const uint8_t>> &&
+                std::is_same_v<D, PlanesSide<uint8_t>>) {
+    if (w == 2 * cCols) return partRows(s, d, w, h, R == Rule::EvenRows);
   }
   constexpr bool kPlanesToPairs = std::is_same_v<S, PlanesSide<const uint8_t>> && std::is_same_v<D, TwoPlaneSide<uint8_t>>;
   constexpr bool kPairsToPlanes = std::is_same_v<S, TwoPlaneSide<const uint8_t>> && std::is_same_v<D, PlanesSide<uint8_t>>;

@@ -1,9 +1,9 @@
 // The colour kernels' pixel loads and stores of the vector layer (two-, three- and four-byte pixels split
 // into channel registers, two-, three- and four-byte pixels joined back, two-byte splits and four-byte joins
-// also in spread order, two-byte splits also of bytes already in registers) at every width the build has,
-// against
-// the byte layout itself: rows of every length 0 .. 3 registers + 1 pixels, whole registers by the
-// operation and the rest by plain bytes, at every alignment 0 .. 63, against a no-access page at either end.
+// also in spread order, two-byte splits also of bytes already in registers and as single even or odd byte
+// picks) at every width the build has, against the byte layout itself: rows of every length 0 .. 3
+// registers + 1 pixels, whole registers by the operation and the rest by plain bytes, at every alignment
+// 0 .. 63, against a no-access page at either end.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -66,10 +66,12 @@ size_t spreadPixel(size_t R, size_t j) {
   return 8 * run + 4 * block + j % 4;
 }
 
-// The layer's split and join of C-byte pixels (Regs: two-byte pixels split from two plain loads).
-template <int C, bool Spread, class V, bool Regs = false>
+// The layer's split and join of C-byte pixels (Regs: two-byte pixels split from two plain loads; Pick:
+// each channel of two-byte pixels picked alone).
+template <int C, bool Spread, class V, bool Regs = false, bool Pick = false>
 void split(const uint8_t* p, V (&c)[C]) {
-  if constexpr (C == 2 && Regs) splitBytes2(load<V>(p), load<V>(p + sizeof(V)), c);
+  if constexpr (C == 2 && Pick) c[0] = pickBytes2<V>(p, 0), c[1] = pickBytes2<V>(p, 1);
+  else if constexpr (C == 2 && Regs) splitBytes2(load<V>(p), load<V>(p + sizeof(V)), c);
   else if constexpr (C == 2) splitBytes2<Spread>(p, c);
   else if constexpr (C == 3) splitBytes3(p, c);
   else splitBytes4(p, c);
@@ -81,14 +83,14 @@ void join(uint8_t* p, const V (&c)[C]) {
   else joinBytes4<Spread>(p, c[0], c[1], c[2], c[3]);
 }
 
-template <class V, int C, bool Spread = false, bool Regs = false>
+template <class V, int C, bool Spread = false, bool Regs = false, bool Pick = false>
 void checkSplit() {
   constexpr size_t R = sizeof(V);
   eachPlacement<C>(3 * R + 1, [](uint8_t* p, size_t n, const Row<C>& row) {
     if (n != 0) std::memcpy(p, row.pixels.data(), C * n);  // an empty row's data() may be null
     for (size_t i = 0; i + R <= n; i += R) {
       V c[C];
-      split<C, Spread, V, Regs>(p + C * i, c);
+      split<C, Spread, V, Regs, Pick>(p + C * i, c);
       for (int k = 0; k < C; ++k)
         for (size_t j = 0; j < R; ++j) {
           const size_t x = i + (Spread ? spreadPixel(R, j) : j);
@@ -123,6 +125,7 @@ TEST(PixelBytes, SplitTwoThreeAndFourBytePixels) {
     checkSplit<V, 4>();
     checkSplit<V, 2, true>();
     checkSplit<V, 2, false, true>();
+    checkSplit<V, 2, false, false, true>();
   });
 }
 
