@@ -17,6 +17,7 @@
 #include <type_traits>
 
 #include "color/model/frame.h"
+#include "simd/select_blend.h"
 #include "simd/simd.h"
 
 WYQ_NS_BEGIN
@@ -30,7 +31,7 @@ constexpr int kBlock = simd::Lanes<VF>::kN;
 inline float sel(bool m, float a, float b) { return m ? a : b; }
 template <class M>
 inline VF sel(M m, VF a, VF b) {
-  return simd::select(m, a, b);
+  return simd::selectBlend(m, a, b);
 }
 // The instructions' maximum and minimum: the second operand unless the first is larger (smaller), NaN
 // included.
