@@ -17,6 +17,7 @@
 #include <type_traits>
 
 #include "color/model/frame.h"
+#include "simd/select_blend.h"
 #include "simd/simd.h"
 
 WYQ_NS_BEGIN
@@ -30,7 +31,7 @@ constexpr int kBlock = simd::Lanes<VF>::kN;
 inline float sel(bool m, float a, float b) { return m ? a : b; }
 template <class M>
 inline VF sel(M m, VF a, VF b) {
-  return simd::select(m, a, b);
+  return simd::selectBlend(m, a, b);
 }
 // The instructions' maximum and minimum: the second operand unless the first is larger (smaller), NaN
 // included.
@@ -175,10 +176,15 @@ inline void convertBlocks8u(const Side<const uint8_t>& s, const Side<uint8_t>& d
 template <int Ch>
 inline void splitGroup(const F4 (&v)[Ch], F4& r, F4& g, F4& b) {
   if constexpr (Ch == 3) {
+    // x = r0 g0 b0 r1, y = g1 b1 r2 g2, z = b2 r3 g3 b3. Every step takes two lanes of its first operand
+    // and two of its second (one SHUFPS each, seven in all, where general two-register shuffles cost
+    // byte shuffles and merges).
     const F4 x = v[0], y = v[1], z = v[2];
-    r = __builtin_shuffle(__builtin_shuffle(x, y, I4{0, 3, 6, 7}), z, I4{0, 1, 2, 5});
-    g = __builtin_shuffle(__builtin_shuffle(x, y, I4{1, 4, 7, 0}), z, I4{0, 1, 2, 6});
-    b = __builtin_shuffle(__builtin_shuffle(x, y, I4{2, 5, 0, 0}), z, I4{0, 1, 4, 7});
+    const F4 r2r3 = __builtin_shufflevector(y, z, 2, 2, 5, 5), g0g1 = __builtin_shufflevector(x, y, 1, 1, 4, 4);
+    const F4 g2g3 = __builtin_shufflevector(y, z, 3, 3, 6, 6), b0b1 = __builtin_shufflevector(x, y, 2, 2, 5, 5);
+    r = __builtin_shufflevector(x, r2r3, 0, 3, 4, 6);
+    g = __builtin_shufflevector(g0g1, g2g3, 0, 2, 4, 6);
+    b = __builtin_shufflevector(b0b1, z, 0, 2, 4, 7);
   } else {
     const F4 lo01 = __builtin_shuffle(v[0], v[1], I4{0, 4, 1, 5}), lo23 = __builtin_shuffle(v[2], v[3], I4{0, 4, 1, 5});
     const F4 hi01 = __builtin_shuffle(v[0], v[1], I4{2, 6, 3, 7}), hi23 = __builtin_shuffle(v[2], v[3], I4{2, 6, 3, 7});
@@ -245,9 +251,15 @@ inline void gather32f(const float* p, VF (&in)[3]) {
 template <int Ch, class V4>
 inline void joinGroup(V4 r, V4 g, V4 b, const V4* old, V4 (&v)[Ch]) {
   if constexpr (Ch == 3) {
-    v[0] = __builtin_shuffle(__builtin_shuffle(r, g, I4{0, 4, 0, 1}), b, I4{0, 1, 4, 3});
-    v[1] = __builtin_shuffle(__builtin_shuffle(g, b, I4{1, 5, 2, 0}), r, I4{0, 1, 6, 2});
-    v[2] = __builtin_shuffle(__builtin_shuffle(b, r, I4{2, 7, 3, 0}), g, I4{0, 1, 7, 2});
+    // As splitGroup: two lanes of each operand a step (float shuffles for either register type: only bits
+    // move), seven steps.
+    const F4 rf = reinterpret_cast<F4>(r), gf = reinterpret_cast<F4>(g), bf = reinterpret_cast<F4>(b);
+    const F4 rg01 = __builtin_shufflevector(rf, gf, 0, 4, 1, 5), gb23 = __builtin_shufflevector(gf, bf, 2, 6, 3, 7);
+    const F4 b02r13 = __builtin_shufflevector(bf, rf, 0, 2, 5, 7);
+    const F4 g1b1 = __builtin_shufflevector(gf, bf, 1, 1, 5, 5), r2g2 = __builtin_shufflevector(rf, gf, 2, 2, 6, 6);
+    v[0] = reinterpret_cast<V4>(__builtin_shufflevector(rg01, b02r13, 0, 1, 4, 6));
+    v[1] = reinterpret_cast<V4>(__builtin_shufflevector(g1b1, r2g2, 0, 2, 4, 6));
+    v[2] = reinterpret_cast<V4>(__builtin_shufflevector(b02r13, gb23, 1, 3, 6, 7));
   } else {
     const V4 rg01 = __builtin_shuffle(r, g, I4{0, 4, 1, 5}), rg23 = __builtin_shuffle(r, g, I4{2, 6, 3, 7});
     const V4 px[4] = {__builtin_shuffle(rg01, b, I4{0, 1, 4, 4}), __builtin_shuffle(rg01, b, I4{2, 3, 5, 5}),

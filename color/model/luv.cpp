@@ -14,6 +14,7 @@
 #include "color/model/frame.h"
 #include "color/model/lanes.h"
 #include "color/model/tables.h"
+#include "simd/complex_gather.h"
 #include "signal/math/scalar_math.h"
 
 WYQ_NS_BEGIN
@@ -56,10 +57,12 @@ inline void chroma(F L, F up, F vp, F& u, F& v) {
 // 32f, written once over a lane type F like the 8u forms. The index factor is 128 − 1/512 for C3 and BGR
 // (Y = 1 on entry 127), 128 for AC4 (Y = 1 on 128); lanes off the table's branch take entry 0, and the
 // lanes past the table (or NaN) take the double power one by one.
-inline float tableC(int32_t i) { return POW_LUV[i].c; }
-inline float tableR(int32_t i) { return POW_LUV[i].r; }
-inline simd::VF tableC(simd::VI i) { return simd::gather(reinterpret_cast<const float*>(POW_LUV), i + i); }
-inline simd::VF tableR(simd::VI i) { return simd::gather(reinterpret_cast<const float*>(POW_LUV), (i + i) + 1); }
+inline void tablePair(int32_t i, float& c, float& r) { c = POW_LUV[i].c, r = POW_LUV[i].r; }
+// A lane's pair is one 8-byte load, and two shuffles split the pairs: half the loads of two gathers, and
+// faster than the two gather instructions of the AVX2 builds too.
+inline void tablePair(simd::VI i, simd::VF& c, simd::VF& r) {
+  simd::gatherComplex([&](int l) { return &POW_LUV[i[l]].c; }, c, r);
+}
 // Past the table the root is the double power narrowed to single: up to kQuickRootTop by the quotient form
 // of cube_root.h, which gives that single for every float there (the kernel test checks each one), in
 // vector lanes; beyond it, and for NaN, by the double power a lane at a time.
@@ -93,7 +96,8 @@ struct ToLUV32f {
     F tableRoot{};
     if (lanes::any(series)) {
       const auto i = indexOf(lanes::sel(series, Y, F{}) * (Alpha ? 128.0f : 127.998047f));
-      const F c = tableC(i), r = tableR(i);
+      F c, r;
+      tablePair(i, c, r);
       const F t = (Y - (c * c) * c) * r;
       F sum = CONST_RGBToLUV[0] * t + 1.0f;
       F p = t;

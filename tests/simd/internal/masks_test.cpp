@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "simd/select_blend.h"
 #include "simd_check.h"
 
 namespace {
@@ -27,7 +28,7 @@ bool signOf(T x) {
 template <class T>
 constexpr UnsignedLane<T> kSign = UnsignedLane<T>(UnsignedLane<T>(1) << (8 * sizeof(T) - 1));
 
-// select(a < b, x, y) and select(a == b, x, y): comparison masks of lanes A choosing lanes X (the same lane
+// select(a < b, x, y) and select(a == b, x, y), and the same by selectBlend: comparison masks of lanes A choosing lanes X (the same lane
 // size), over every pair of edge values of A (NaNs compare false) and random pairs.
 template <class A, class X>
 void checkSelectByComparison(uint64_t seed) {
@@ -43,6 +44,13 @@ void checkSelectByComparison(uint64_t seed) {
         [](A a, A b, X x, X y) { return a < b ? x : y; }, n, a.data(), b.data(), x.data(), y.data());
     expectLanes<V>(
         Match::Bits, [](auto a, auto b, auto x, auto y) { return select(a == b, x, y); },
+        [](A a, A b, X x, X y) { return a == b ? x : y; }, n, a.data(), b.data(), x.data(), y.data());
+    // The blend-instruction form chooses the same lanes.
+    expectLanes<V>(
+        Match::Bits, [](auto a, auto b, auto x, auto y) { return selectBlend(a < b, x, y); },
+        [](A a, A b, X x, X y) { return a < b ? x : y; }, n, a.data(), b.data(), x.data(), y.data());
+    expectLanes<V>(
+        Match::Bits, [](auto a, auto b, auto x, auto y) { return selectBlend(a == b, x, y); },
         [](A a, A b, X x, X y) { return a == b ? x : y; }, n, a.data(), b.data(), x.data(), y.data());
   });
 }
