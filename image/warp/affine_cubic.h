@@ -175,8 +175,8 @@ inline void cubicBlock(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T
   if constexpr (!kFloat<T> && C > 1) {
     // Integer taps of several channels spread as elements first, then converted in bulk: the values are
     // exact floats either way, and the conversions run in lanes instead of one scalar conversion per tap
-    // (AVX2, 1080p and 640 x 480 rotations: 8u C3 1.10 to 1.13 times as fast, C4 1.02; one channel ran
-    // at 0.98 and keeps the direct form).
+    // (1080p and 640 x 480 rotations, 8u C3: AVX2 1.10 to 1.13 times as fast, SSE4.2 1.05, AVX 1.08,
+    // SSSE3 1.25; C4 0.99 to 1.03; 16u 1.00; one channel ran at 0.98 and keeps the direct form).
     alignas(32) T e8[4][4][N];
     for (int r = 0; r < 4; ++r)
       for (int k = 0; k < P; ++k) {
