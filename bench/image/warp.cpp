@@ -1,11 +1,13 @@
 // Nearest and linear affine warps against OpenCV (one thread): cv::warpAffine with WARP_INVERSE_MAP and
-// INTER_NEAREST or INTER_LINEAR (OpenCV interpolates in fixed point: speed only), BORDER_CONSTANT,
+// INTER_NEAREST or INTER_LINEAR (OpenCV interpolates in fixed point: the rows say how far), BORDER_CONSTANT,
 // BORDER_REPLICATE and BORDER_TRANSPARENT, on 8u C1, C3, C4, 16u C1, 16s C1, 32f C1, C3 and 64f C1 (linear
 // also 16u and 16s C3 and C4, 32f C4).
 // Maps: a rotation by 30 degrees about the centre (the general path), a scale by 0.75 (the shift/scale
 // path of linear 16u, 16s and 32f) and an integer shift (the whole-pixel shift). Cubic (B = 0, C = 0.75
 // against INTER_CUBIC) on 8u C1, C3, 16u C1 and 32f C1, constant and replicate borders: the rotation and a
-// magnification by 1.5 (the cubic shift/scale path). Destinations of 1920 x 1080,
+// magnification by 1.5 (the cubic shift/scale path). The nearest and linear rotation and scale rows with
+// the constant and replicate borders on 8u C1, C3, C4, 16u and 32f also race a plain loop of the same
+// rules (PlainAffine). Destinations of 1920 x 1080,
 // 640 x 480 and 64 x 64, each the same size as its source, warped as one tile. A case's size is the source's bytes.
 //
 // The general cubic rows (a rotation by 30 degrees with scale 0.9, B = 0, C = 0.75) against a plain loop
@@ -16,6 +18,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -335,6 +338,113 @@ struct Prepared {
   std::vector<uint8_t> spec, buf, init;
 };
 
+// The nearest and linear warps as a user would write them from the rules, compiled for the build: per row
+// the point from the row terms (c1 y + c2, c4 y + c5) and then one addition per pixel, the nearest pixel
+// at trunc(x + 1/2) toward zero, the linear taps from floor(x) with single-precision fractions and the
+// blend top = (tr - tl) fx + tl, top + fy ((br - bl) fx - top + bl); the constant border gives the border
+// value to every tap outside the source, the replicate border clamps each tap. Integer results rounded in
+// the current mode and saturated.
+template <class T, int C, bool Linear, bool Repl>
+struct PlainAffine {
+  int W, H;
+  double c[6];
+  T border[C];
+  PlainAffine(int w, int h, const double cf[2][3], const double* value) : W(w), H(h) {
+    for (int i = 0; i < 6; ++i) c[i] = cf[i / 3][i % 3];
+    for (int k = 0; k < C; ++k) border[k] = static_cast<T>(value[k]);
+  }
+  static T store(float r) {
+    if constexpr (std::is_floating_point_v<T>) {
+      return static_cast<T>(r);
+    } else {
+      const int i = _mm_cvtss_si32(_mm_set_ss(r));
+      constexpr int lo = std::is_signed_v<T> ? -32768 : 0, hi = sizeof(T) == 1 ? 255 : lo < 0 ? 32767 : 65535;
+      return static_cast<T>(i < lo ? lo : i > hi ? hi : i);
+    }
+  }
+  const T* tap(const T* s, intptr_t ss, int x, int y) const {
+    if constexpr (Repl) {
+      x = x < 0 ? 0 : x >= W ? W - 1 : x;
+      y = y < 0 ? 0 : y >= H ? H - 1 : y;
+    } else if (x < 0 || y < 0 || x >= W || y >= H) {
+      return border;
+    }
+    return s + y * ss + x * C;
+  }
+  void run(const T* s, intptr_t ss, T* o, intptr_t ds, int dw, int dh) const {
+    for (int y = 0; y < dh; ++y) {
+      T* row = o + y * ds;
+      double xs = c[1] * y + c[2], ys = c[4] * y + c[5];
+      for (int x = 0; x < dw; ++x, xs += c[0], ys += c[3]) {
+        T* d = row + x * C;
+        if constexpr (!Linear) {
+          const double fx = std::fmin(std::fmax(xs + 0.5, -4.0), W + 4.0), fy = std::fmin(std::fmax(ys + 0.5, -4.0), H + 4.0);
+          const T* p = tap(s, ss, static_cast<int>(fx), static_cast<int>(fy));
+          for (int k = 0; k < C; ++k) d[k] = p[k];
+        } else {
+          const double cx = std::fmin(std::fmax(xs, -4.0), W + 4.0), cy = std::fmin(std::fmax(ys, -4.0), H + 4.0);
+          const double flx = std::floor(cx), fly = std::floor(cy);
+          const int ix = static_cast<int>(flx), iy = static_cast<int>(fly);
+          const float fx = static_cast<float>(cx - flx), fy = static_cast<float>(cy - fly);
+          const T *tl = tap(s, ss, ix, iy), *tr = tap(s, ss, ix + 1, iy), *bl = tap(s, ss, ix, iy + 1),
+                  *br = tap(s, ss, ix + 1, iy + 1);
+          for (int k = 0; k < C; ++k) {
+            const float top = (float(tr[k]) - float(tl[k])) * fx + float(tl[k]);
+            d[k] = store(top + fy * (((float(br[k]) - float(bl[k])) * fx - top) + float(bl[k])));
+          }
+        }
+      }
+    }
+  }
+};
+
+// How far OpenCV's results are on the check data (integers over their range, reals of either sign up to
+// 2^24): it takes the points to 1/32 pixel and blends with fixed-point or table weights; the largest
+// differences the check finds, rounded up, are linear 8u 6 (16-bit 1,240, 32f and 64f 6.6e5), cubic 8u 6
+// (16u 1,460, 32f and 64f 4.5e5). Nearest rounds the point at 1/1024 pixel: the rotation puts points
+// within rounding of a half pixel (the centre column, sin 30 degrees = 1/2), where either side may pick
+// the other neighbour, so any value may differ there.
+template <class T>
+double cvTolerance(const std::string& interp) {
+  const double range = double(std::numeric_limits<T>::max()) - double(std::numeric_limits<T>::lowest());
+  if (interp == "Nearest") return std::is_floating_point_v<T> ? std::numeric_limits<double>::infinity() : range;
+  return std::is_floating_point_v<T> ? 1e6 : sizeof(T) == 1 ? 8 : 1600;
+}
+
+// The loop's agreement: linear integer results to the bit; 32f within 4 on values up to 2^24 (the library's
+// border kernels blend some edge points in other orders); nearest at the rotation's near-ties any value
+// (see cvTolerance: the library carries the point by sums from each row's first written column).
+template <class T>
+Verify plainVerify(bool linear) {
+  if (linear) return std::is_floating_point_v<T> ? differentOn<T>(4) : exactOn<T>();
+  return differentOn<T>(std::is_floating_point_v<T> ? std::numeric_limits<double>::infinity()
+                                                    : double(std::numeric_limits<T>::max()) - double(std::numeric_limits<T>::lowest()));
+}
+
+// The plain-loop row of a nearest or linear case (the rotation and the scale maps, constant and replicate
+// borders), checked at start-up within the border kernels' differences.
+template <class T, int C, bool Linear, bool Repl, class Side>
+void plainAffineRow(const std::string& row, int kind, Side wyqSide) {
+  constexpr int px = C * static_cast<int>(sizeof(T));
+  registerPair(
+      row, "loop", wyqSide,
+      [=](size_t bytes) {
+        const ImageShape is = shapeOf(bytes, px);
+        double c[2][3];
+        coeffsOf(kind, is.width, is.height, c);
+        auto loop = std::make_shared<PlainAffine<T, C, Linear, Repl>>(is.width, is.height, c, kBorderValue);
+        const T* a = reinterpret_cast<const T*>(src());
+        T* o = reinterpret_cast<T*>(dst());
+        return [=] { loop->run(a, is.width * C, o, is.width * C, is.width, is.height); };
+      },
+      plainVerify<T>(Linear), imageSizes(px));
+}
+template <class T, int C, class Side>
+void plainAffineRows(const std::string& row, bool nearest, bool repl, int kind, Side wyqSide) {
+  if (nearest) repl ? plainAffineRow<T, C, false, true>(row, kind, wyqSide) : plainAffineRow<T, C, false, false>(row, kind, wyqSide);
+  else repl ? plainAffineRow<T, C, true, true>(row, kind, wyqSide) : plainAffineRow<T, C, true, false>(row, kind, wyqSide);
+}
+
 template <class T>
 void warpCases(const std::string& interp, const std::string& t, int ch, const Verify& verify = Verify{}) {
   const int px = ch * static_cast<int>(sizeof(T)), type = CV_MAKETYPE(cvDepth<T>(), ch);
@@ -359,9 +469,8 @@ void warpCases(const std::string& interp, const std::string& t, int ch, const Ve
         const ImageShape s = shapeOf(bytes, px);
         return Size2D{s.width, s.height};
       };
-      registerPair(
-          "WarpAffine" + interp + "_" + t + "_C" + std::to_string(ch) + "R_" + m.name + "_" + b.name, "opencv",
-          [=](size_t bytes) {
+      const std::string row = "WarpAffine" + interp + "_" + t + "_C" + std::to_string(ch) + "R_" + m.name + "_" + b.name;
+      auto wyqSide = [=](size_t bytes) {
             const Size2D s = shape(bytes);
             double c[2][3];
             coeffsOf(m.kind, s.width, s.height, c);
@@ -382,7 +491,9 @@ void warpCases(const std::string& interp, const std::string& t, int ch, const Ve
             const T* a = reinterpret_cast<const T*>(src());
             T* o = reinterpret_cast<T*>(dst());
             return [=] { fn(a, s.width * px, o, s.width * px, {0, 0}, s, sp, p->buf.data()); };
-          },
+          };
+      registerPair(
+          row, "opencv", wyqSide,
           [=](size_t bytes) {
             const Size2D s = shape(bytes);
             double c[2][3];
@@ -396,7 +507,13 @@ void warpCases(const std::string& interp, const std::string& t, int ch, const Ve
             const int border = b.cv;
             return [=]() mutable { cv::warpAffine(a, o, M, o.size(), flags, border, value); };
           },
-          b.word == BorderTransp ? Verify{} : verify, imageSizes(px));
+          b.word == BorderTransp ? Verify{} : verify.diff ? verify : differentOn<T>(cvTolerance<T>(interp)),
+          imageSizes(px));
+      if (!cubic && b.word != BorderTransp && (m.kind == 0 || m.kind == 1) && !std::is_same_v<T, Wyq16s> &&
+          sizeof(T) != 8)
+        ch == 1 ? plainAffineRows<T, 1>(row, nearest, b.word == BorderRepl, m.kind, wyqSide)
+        : ch == 3 ? plainAffineRows<T, 3>(row, nearest, b.word == BorderRepl, m.kind, wyqSide)
+                  : plainAffineRows<T, 4>(row, nearest, b.word == BorderRepl, m.kind, wyqSide);
     }
 }
 
