@@ -57,9 +57,11 @@ struct Acc {
   // Masked 8u rows in 16-byte registers with a sign-bit blend (SSE4.1), sixteen pixels a step: the source
   // and mask bytes interleaved once, then one byte shuffle a register makes each 32-bit lane
   // s | (mask == 0 ? 0xFF000000 : 0). Its sign bit picks the accumulator's own bits; in the lanes it
-  // picks, the word converts to garbage that the blend drops, and in the others it is s itself. The
-  // other source of a product is spread as s alone. Each register is stored before the next accumulator
-  // register is read, as in the one-register loop.
+  // picks, the word converts to garbage that the blend drops, and in the others it is s itself. A
+  // product's other source is spread as t alone, and s * t (at most 65025) made exactly in 32 bits by one
+  // 16-bit multiply-add (the mask half meets t's zero half): the same value as the product of the two
+  // converted sources, which is exact too. Each register is stored before the next accumulator register is
+  // read, as in the one-register loop.
 #if defined(__SSE4_1__)
   static constexpr bool kBlock16 = M && sizeof(S) == 1 && kBytes == 16;
 #else
@@ -68,17 +70,23 @@ struct Acc {
   template <int K, class V, class VB>
   WYQ_SIMD_INLINE void quarter(const float* in, float* dst, VB sm, VB t) const {
     using VI = simd::Vec<int32_t, 16>;
-    // sm holds pixels 8 (K / 2) … as source, mask byte pairs.
+    // sm: pixels 8 (K / 2) … 8 (K / 2) + 7 as (source, compared mask) byte pairs.
     constexpr int p = 8 * (K % 2);
     static constexpr uint8_t kWord[16] = {p,     0x80, 0x80, p + 1, p + 2,  0x80, 0x80, p + 3,
                                           p + 4, 0x80, 0x80, p + 5, p + 6,  0x80, 0x80, p + 7};
     static constexpr uint8_t kSpread[16] = {4 * K,     0x80, 0x80, 0x80, 4 * K + 1, 0x80, 0x80, 0x80,
                                             4 * K + 2, 0x80, 0x80, 0x80, 4 * K + 3, 0x80, 0x80, 0x80};
     const VI w = simd::as<VI>(simd::shuffleBytes(sm, kWord));
-    V tf{};
-    if constexpr (O == AccOp::Product) tf = __builtin_convertvector(simd::as<VI>(simd::shuffleBytes(t, kSpread)), V);
     const V a = simd::load<V>(in + 4 * K);
-    const V r = apply(a, __builtin_convertvector(w, V), tf);
+    V r;
+    if constexpr (O == AccOp::Product) {
+      using VW = simd::Vec<int16_t, 16>;
+      const VI st = simd::mulAddPairs(simd::as<VW>(w), simd::as<VW>(simd::shuffleBytes(t, kSpread)));
+      r = a + __builtin_convertvector(st, V);
+    } else {
+      r = apply(a, __builtin_convertvector(w, V), V{});
+    }
+    // BLENDVPS on the word's sign bit (the vector layer's 16-byte select takes whole-lane masks).
     simd::store(dst + 4 * K, simd::fromNat<V>(_mm_blendv_ps(simd::nat(r), simd::nat(a), simd::nat(simd::as<V>(w)))));
   }
   template <class V>
