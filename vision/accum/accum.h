@@ -43,6 +43,16 @@ template <class Op>
 struct UnrollOf<Op, std::void_t<decltype(Op::kUnroll)>> {
   static constexpr bool value = Op::kUnroll;
 };
+// Whether an operation has a 16-element step of its own (op.template block16<V>(dst, x) writes dst[x …
+// x + 15]); false where it has none.
+template <class Op, class = void>
+struct Block16Of {
+  static constexpr bool value = false;
+};
+template <class Op>
+struct Block16Of<Op, std::void_t<decltype(Op::kBlock16)>> {
+  static constexpr bool value = Op::kBlock16;
+};
 
 // One row: op.template vec<V>(x) gives the lanes of elements x …, op.one(x) writes element x itself.
 template <class D, int B, class Op>
@@ -57,6 +67,8 @@ WYQ_SIMD_INLINE void runRow(Op& op, D* dst, int32_t w, bool nt) {
   if (nt) {
     for (; x + N <= w; x += N) simd::streamStore(dst + x, op.template vec<V>(x));
   } else {
+    if constexpr (Block16Of<Op>::value)
+      for (; x + 16 <= w; x += 16) op.template block16<V>(dst, x);
     if constexpr (UnrollOf<Op>::value)
       for (; x + 4 * N <= w; x += 4 * N) {
         // Each register stored before the next is read, as in the loop below.

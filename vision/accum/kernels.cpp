@@ -54,6 +54,56 @@ struct Acc {
     if constexpr (M) return selectedOf<V>(mr + x) ? r : a;
     else return r;
   }
+  // Masked 8u rows in 16-byte registers with a sign-bit blend (SSE4.1), sixteen pixels a step: the source
+  // and mask bytes interleaved once, then one byte shuffle a register makes each 32-bit lane
+  // s | (mask == 0 ? 0xFF000000 : 0). Its sign bit picks the accumulator's own bits; in the lanes it
+  // picks, the word converts to garbage that the blend drops, and in the others it is s itself. A
+  // product's other source is spread as t alone, and s * t (at most 65025) made exactly in 32 bits by one
+  // 16-bit multiply-add (the mask half meets t's zero half): the same value as the product of the two
+  // converted sources, which is exact too. Each register is stored before the next accumulator register is
+  // read, as in the one-register loop.
+#if defined(__SSE4_1__)
+  static constexpr bool kBlock16 = M && sizeof(S) == 1 && kBytes == 16;
+#else
+  static constexpr bool kBlock16 = false;
+#endif
+  template <int K, class V, class VB>
+  WYQ_SIMD_INLINE void quarter(const float* in, float* dst, VB sm, VB t) const {
+    using VI = simd::Vec<int32_t, 16>;
+    // sm: pixels 8 (K / 2) … 8 (K / 2) + 7 as (source, compared mask) byte pairs.
+    constexpr int p = 8 * (K % 2);
+    static constexpr uint8_t kWord[16] = {p,     0x80, 0x80, p + 1, p + 2,  0x80, 0x80, p + 3,
+                                          p + 4, 0x80, 0x80, p + 5, p + 6,  0x80, 0x80, p + 7};
+    static constexpr uint8_t kSpread[16] = {4 * K,     0x80, 0x80, 0x80, 4 * K + 1, 0x80, 0x80, 0x80,
+                                            4 * K + 2, 0x80, 0x80, 0x80, 4 * K + 3, 0x80, 0x80, 0x80};
+    const VI w = simd::as<VI>(simd::shuffleBytes(sm, kWord));
+    const V a = simd::load<V>(in + 4 * K);
+    V r;
+    if constexpr (O == AccOp::Product) {
+      using VW = simd::Vec<int16_t, 16>;
+      const VI st = simd::mulAddPairs(simd::as<VW>(w), simd::as<VW>(simd::shuffleBytes(t, kSpread)));
+      r = a + __builtin_convertvector(st, V);
+    } else {
+      r = apply(a, __builtin_convertvector(w, V), V{});
+    }
+    // BLENDVPS on the word's sign bit (the vector layer's 16-byte select takes whole-lane masks).
+    simd::store(dst + 4 * K, simd::fromNat<V>(_mm_blendv_ps(simd::nat(r), simd::nat(a), simd::nat(simd::as<V>(w)))));
+  }
+  template <class V>
+  WYQ_SIMD_INLINE void block16(float* dst, int32_t x) const {
+    using VB = simd::Vec<uint8_t, 16>;
+    // Locals: the stores below may not alias the operation's own row pointers.
+    const float* in = inr + x;
+    const VB off = reinterpret_cast<VB>(simd::load<VB>(mr + x) == VB{});
+    const VB s = simd::load<VB>(s1r + x);
+    VB t{};
+    if constexpr (O == AccOp::Product) t = simd::load<VB>(s2r + x);
+    const VB lo = simd::interleaveLo(s, off), hi = simd::interleaveHi(s, off);
+    quarter<0, V>(in, dst + x, lo, t);
+    quarter<1, V>(in, dst + x, lo, t);
+    quarter<2, V>(in, dst + x, hi, t);
+    quarter<3, V>(in, dst + x, hi, t);
+  }
   WYQ_SIMD_INLINE void one(int32_t x) const {
     if (M && !mr[x]) {
       if (inr != outr) __builtin_memcpy(outr + x, inr + x, 4);

@@ -482,6 +482,59 @@ TEST(Accumulate, UnmaskedRowsGuardedEveryWidth) {
     }
 }
 
+// The masked 8u forms run sixteen pixels a step in 16-byte registers, then single registers, then single
+// pixels: every width through three steps and every tail, heights 1 … 9, masks with no pixel, every pixel,
+// half and all but one in sixteen selected, against a no-access page on either side. Masked-out pixels keep
+// their accumulator bits exactly (−0, quiet and signalling NaNs, infinities, subnormals among them).
+TEST(Accumulate, MaskedEightBitRowsGuardedEveryWidth) {
+  const uint32_t kSpecial[] = {0x80000000u, 0x7F800001u, 0xFFC12345u, 0x7F800000u, 0x00000003u, 0xC1200000u};
+  for (int w = 1; w <= 53; ++w)
+    for (int h = 1; h <= 9; h += (w % 8 == 0 ? 1 : 4))
+      for (Guard g : {Guard::After, Guard::Before})
+        for (int kind = 0; kind < 4; ++kind)
+          for (Op op : {Add, Square, Product, Weighted}) {
+            GuardedImage<Wyq8u> a(w, h, w, g), b(w, h, w, g), m(w, h, w, g);
+            GuardedImage<float> acc(w, h, w * 4, g);
+            std::vector<uint32_t> want(static_cast<size_t>(w) * h);
+            const float alpha = 0.3125f + 0.001f * w;
+            for (int y = 0; y < h; ++y)
+              for (int x = 0; x < w; ++x) {
+                const int i = y * w + x;
+                const uint32_t r = static_cast<uint32_t>(i) * 2654435761u >> 7;
+                a.row(y)[x] = static_cast<Wyq8u>(r);
+                b.row(y)[x] = static_cast<Wyq8u>(r >> 9);
+                // no pixel, every pixel (mask bytes of any value), about half, all but every sixteenth
+                const Wyq8u mv = static_cast<Wyq8u>(1 + (r >> 17) % 255);
+                m.row(y)[x] = kind == 0 ? 0 : kind == 1 ? mv : kind == 2 ? ((r >> 3) & 1) * mv : (i % 16 == 5 ? 0 : mv);
+                acc.row(y)[x] = i % 5 == 0 ? __builtin_bit_cast(float, kSpecial[i / 5 % 6]) : static_cast<float>(i % 13) * 0.75f - 3.0f;
+                const float e = m.row(y)[x] ? accRef(op, acc.row(y)[x], static_cast<float>(a.row(y)[x]),
+                                                     static_cast<float>(b.row(y)[x]), alpha)
+                                            : acc.row(y)[x];
+                want[i] = bitsOf(e);
+              }
+            const Size2D rs{w, h};
+            StatusCode st = StatusOk;
+            switch (op) {
+              case Add: st = wyqiAdd_8u32f_C1IMR(a.data(), a.step(), m.data(), m.step(), acc.data(), acc.step(), rs); break;
+              case Square:
+                st = wyqiAddSquare_8u32f_C1IMR(a.data(), a.step(), m.data(), m.step(), acc.data(), acc.step(), rs);
+                break;
+              case Product:
+                st = wyqiAddProduct_8u32f_C1IMR(a.data(), a.step(), b.data(), b.step(), m.data(), m.step(), acc.data(),
+                                                acc.step(), rs);
+                break;
+              default:
+                st = wyqiAddWeighted_8u32f_C1IMR(a.data(), a.step(), m.data(), m.step(), acc.data(), acc.step(), rs,
+                                                 alpha);
+            }
+            ASSERT_EQ(st, StatusOk);
+            for (int y = 0; y < h; ++y)
+              for (int x = 0; x < w; ++x)
+                ASSERT_EQ(bitsOf(acc.row(y)[x]), want[y * w + x])
+                    << "op " << op << " mask kind " << kind << ", " << w << "x" << h << " at " << x << "," << y;
+          }
+}
+
 TEST(Accumulate, BuildsAgree) {
   Plane<float> s(131, 3, 1, 1), acc(131, 3, 1, 2);
   s.fill(1, 0.05);
