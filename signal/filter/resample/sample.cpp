@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "frame/export.h"
+#include "simd/simd.h"
 #include "wyq/wyqsignal.h"
 
 WYQ_NS_BEGIN
@@ -62,6 +63,76 @@ void upByPhase(const T* src, T* dst, int64_t n, int p, std::integer_sequence<int
   // One loop per phase, so that the inner group is a fixed pattern of copies and zeros.
   ((p == P ? upBy<F>(src, dst, n, F, P) : void()), ...);
 }
+
+// Up by 3 in registers for 2-, 4- and 8-byte samples: an input register of R bytes (L = R / E samples)
+// fills three output registers, each one byte shuffle of a source whose top-bit indices give the zeros.
+// Output sample o takes input (o - p) / 3; for the outputs of one 16-byte half of output register r that
+// input lies in input half (0, 0), (0, 1), (1, 1) for r = 0, 1, 2 at every phase, so a 32-byte register
+// needs no lane crossing, only its sources (the low half twice, the register, the high half twice). The
+// tables are made and checked at compile time.
+template <int R, int E>
+struct Up3Table {
+  uint8_t idx[3][3][R];  // [phase][output register][byte]
+  bool ok;
+};
+template <int R, int E>
+constexpr Up3Table<R, E> makeUp3Table() {
+  constexpr int kHalf[3][2] = {{0, 0}, {0, 1}, {1, 1}};
+  Up3Table<R, E> t{};
+  t.ok = true;
+  for (int p = 0; p < 3; ++p)
+    for (int r = 0; r < 3; ++r)
+      for (int b = 0; b < R; ++b) {
+        const int o = (r * R + b) / E;
+        uint8_t v = 0x80;
+        if (o >= p && (o - p) % 3 == 0) {
+          const int i = (o - p) / 3 * E + b % E - (R == 32 ? 16 * kHalf[r][b / 16] : 0);
+          if (i < 0 || i >= 16) t.ok = false;
+          v = static_cast<uint8_t>(i);
+        }
+        t.idx[p][r][b] = v;
+      }
+  return t;
+}
+// Writes the 3n outputs of n >= L samples; the last, partial register is the last whole one again (it
+// rewrites the same outputs).
+template <class T>
+void upBy3Registers(const T* src, T* dst, int64_t n, int p) {
+  using V = simd::VU8;
+  constexpr int R = sizeof(V), E = sizeof(T), L = R / E;
+  static constexpr Up3Table<R, E> kTable = makeUp3Table<R, E>();
+  static_assert(kTable.ok, "an output half reaches outside its source half");
+  const V m0 = simd::load<V>(kTable.idx[p][0]), m1 = simd::load<V>(kTable.idx[p][1]),
+          m2 = simd::load<V>(kTable.idx[p][2]);
+  const auto* s = reinterpret_cast<const uint8_t*>(src);
+  auto* d = reinterpret_cast<uint8_t*>(dst);
+  const auto block = [&](int64_t k) {
+    const uint8_t* x = s + k * E;
+    uint8_t* y = d + 3 * k * E;
+    V a, b, c;
+    if constexpr (R == 32) {
+      a = simd::loadHalves<V>(x, x);
+      b = simd::load<V>(x);
+      c = simd::loadHalves<V>(x + 16, x + 16);
+    } else {
+      a = b = c = simd::load<V>(x);
+    }
+    simd::store(y, simd::lookupBytes(a, m0));
+    simd::store(y + R, simd::lookupBytes(b, m1));
+    simd::store(y + 2 * R, simd::lookupBytes(c, m2));
+  };
+  int64_t k = 0;
+  for (; k + L <= n; k += L) block(k);
+  if (k < n) block(n - L);
+}
+template <class T>
+void upBy3(const T* src, T* dst, int64_t n, int p) {
+  constexpr int L = sizeof(simd::VU8) / sizeof(T);
+  if constexpr (sizeof(T) <= 8) {
+    if (n >= L) return upBy3Registers(src, dst, n, p);
+  }
+  upByPhase<3>(src, dst, n, p, std::make_integer_sequence<int, 3>{});
+}
 // Down by F (0: run-time f), n outputs: dst[k] = src[k f].
 template <int F, class T>
 void downBy(const T* src, T* dst, int64_t n, int f) {
@@ -97,7 +168,7 @@ StatusCode up(const T* src, int32_t srcLen, T* dst, int32_t* dstLen, int32_t fac
   }
   const int p = *phase;
   if (factor == 2) upByPhase<2>(src, dst, srcLen, p, std::make_integer_sequence<int, 2>{});
-  else if (factor == 3) upByPhase<3>(src, dst, srcLen, p, std::make_integer_sequence<int, 3>{});
+  else if (factor == 3) upBy3(src, dst, srcLen, p);
   else if (factor == 4) upByPhase<4>(src, dst, srcLen, p, std::make_integer_sequence<int, 4>{});
   else upBy<0>(src, dst, srcLen, factor, p);
   return StatusOk;

@@ -30,13 +30,13 @@ WYQ_SAMPLE_FN(Wyq64f, 64f)
 WYQ_SAMPLE_FN(Wyq64fc, 64fc)
 #undef WYQ_SAMPLE_FN
 
-// Every length to 3 x 16 + 1 (the widest register's 16-bit lanes) and longer ones, every phase of the
-// factors with loops of their own (2, 3, 4) and of run-time ones (5, 7), the source against a guard page on
-// either side.
+// Every length to 3 x 16 x 3 + 1 (three of the widest register's 16-bit lanes' worth of up-by-3 inputs,
+// plus one) and longer ones, every phase of the factors with loops of their own (2, 3, 4) and of run-time
+// ones (5, 7), the source against a guard page on either side.
 template <class T>
 void everyLength() {
   GuardedArena arena(4096);
-  for (int len = 1; len <= 2 * 64 + 3; len += (len < 50 ? 1 : 7)) {
+  for (int len = 1; len <= 3 * 16 * 3 + 1 + 40; len += (len <= 3 * 16 * 3 + 1 ? 1 : 7)) {
     std::vector<T> bits(len);
     fillRandom(reinterpret_cast<uint8_t*>(bits.data()), len * sizeof(T), len);  // any bits, NaNs included
     for (int factor : {1, 2, 3, 4, 5, 7}) {
