@@ -144,6 +144,54 @@ void downBy(const T* src, T* dst, int64_t n, int f) {
     for (int c = 0; c < C; ++c) d[k * C + c] = s[k * g * C + c];
 }
 
+// Down by 3 in registers for 2-, 4- and 8-byte samples: each 16-byte half of an output register takes
+// every third sample of 48 input bytes, one byte pick from each 16-byte third, or-ed. A block reads all
+// 3 R bytes behind its first kept sample, up to two samples past its last, so blocks run only while those
+// stay inside the avail samples from src; the last is the last such block again (it rewrites the same
+// outputs) and at most one output is left to the word loop.
+template <int E>
+struct Down3Table {
+  uint8_t idx[3][16];  // [input third][byte]
+};
+template <int E>
+constexpr Down3Table<E> makeDown3Table() {
+  Down3Table<E> t{};
+  for (int c = 0; c < 3; ++c)
+    for (int b = 0; b < 16; ++b) {
+      const int i = 3 * (b / E) * E + b % E;
+      t.idx[c][b] = i / 16 == c ? static_cast<uint8_t>(i % 16) : uint8_t{0x80};
+    }
+  return t;
+}
+template <class T>
+void downBy3(const T* src, T* dst, int64_t n, int64_t avail) {
+  using V = simd::VU8;
+  constexpr int R = sizeof(V), E = sizeof(T), L = R / E;
+  if constexpr (E <= 8) {
+    if (avail >= 3 * L) {
+      static constexpr Down3Table<E> kTable = makeDown3Table<E>();
+      const V m0 = simd::loadTable16<V>(kTable.idx[0]), m1 = simd::loadTable16<V>(kTable.idx[1]),
+              m2 = simd::loadTable16<V>(kTable.idx[2]);
+      const auto* s = reinterpret_cast<const uint8_t*>(src);
+      auto* d = reinterpret_cast<uint8_t*>(dst);
+      const auto block = [&](int64_t k) {
+        const uint8_t* x = s + 3 * k * E;
+        const V a = simd::loadHalves<V>(x, x + 48), b = simd::loadHalves<V>(x + 16, x + 64),
+                c = simd::loadHalves<V>(x + 32, x + 80);
+        simd::store(d + k * E, simd::lookupBytes(a, m0) | simd::lookupBytes(b, m1) | simd::lookupBytes(c, m2));
+      };
+      const int64_t last = (avail - 3 * L) / 3;
+      int64_t k = 0;
+      for (; k <= last; k += L) block(k);
+      if (k - L < last) block(last);
+      const int64_t done = last + L;
+      if (done < n) downBy<3>(src + 3 * done, dst + done, n - done, 3);
+      return;
+    }
+  }
+  downBy<3>(src, dst, n, 3);
+}
+
 template <class T>
 StatusCode checks(const T* src, int32_t srcLen, const T* dst, const int32_t* dstLen, int32_t factor,
                   const int32_t* phase) {
@@ -189,7 +237,7 @@ StatusCode down(const T* src, int32_t srcLen, T* dst, int32_t* dstLen, int32_t f
   const int64_t n = p < srcLen ? (srcLen - 1 - p) / factor + 1 : 0;
   const T* first = src + (n ? p : 0);
   if (factor == 2) downBy<2>(first, dst, n, factor);
-  else if (factor == 3) downBy<3>(first, dst, n, factor);
+  else if (factor == 3) downBy3(first, dst, n, srcLen - p);
   else if (factor == 4) downBy<4>(first, dst, n, factor);
   else downBy<0>(first, dst, n, factor);
   *dstLen = static_cast<int32_t>(n);
