@@ -148,7 +148,9 @@ void downBy(const T* src, T* dst, int64_t n, int f) {
 // every third sample of 48 input bytes, one byte pick from each 16-byte third, or-ed. A block reads all
 // 3 R bytes behind its first kept sample, up to two samples past its last, so blocks run only while those
 // stay inside the avail samples from src; the last is the last such block again (it rewrites the same
-// outputs) and at most one output is left to the word loop.
+// outputs) and at most one output is left to the word loop. In place (dst = src) a block reads at or
+// beyond everything written before it, the repeated last one only where 3 last >= k; otherwise the word
+// loop, which reads ahead of its writes, finishes.
 template <int E>
 struct Down3Table {
   uint8_t idx[3][16];  // [input third][byte]
@@ -183,9 +185,11 @@ void downBy3(const T* src, T* dst, int64_t n, int64_t avail) {
       const int64_t last = (avail - 3 * L) / 3;
       int64_t k = 0;
       for (; k <= last; k += L) block(k);
-      if (k - L < last) block(last);
-      const int64_t done = last + L;
-      if (done < n) downBy<3>(src + 3 * done, dst + done, n - done, 3);
+      if (k - L < last && 3 * last >= k) {
+        block(last);
+        k = last + L;
+      }
+      if (k < n) downBy<3>(src + 3 * k, dst + k, n - k, 3);
       return;
     }
   }

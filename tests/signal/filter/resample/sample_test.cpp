@@ -30,9 +30,9 @@ WYQ_SAMPLE_FN(Wyq64f, 64f)
 WYQ_SAMPLE_FN(Wyq64fc, 64fc)
 #undef WYQ_SAMPLE_FN
 
-// Every length to 3 x 16 x 3 + 1 (three of the widest register's 16-bit lanes' worth of up-by-3 inputs,
-// plus one) and longer ones, every phase of the factors with loops of their own (2, 3, 4) and of run-time
-// ones (5, 7), the source against a guard page on either side.
+// Every length to 3 x 16 x 3 + 1 (three registers of the widest 16-bit lanes, times the factor 3, plus one)
+// and longer ones, every phase of the factors with loops of their own (2, 3, 4) and of run-time ones (5, 7),
+// the source against a guard page on either side; down-sampling also in place.
 template <class T>
 void everyLength() {
   GuardedArena arena(4096);
@@ -68,6 +68,12 @@ void everyLength() {
           ASSERT_EQ(0, std::memcmp(&down[k], &x[i], sizeof(T))) << len << " " << factor << " " << i;
         EXPECT_EQ(m1 + m, k);
         if (factor > 1) EXPECT_EQ(q, (phase - len % factor + factor * 1000) % factor);
+        // In place, one call: the kept samples move down over the ones already read.
+        std::vector<T> inPlace(bits);
+        int32_t mi = -1, qi = phase;
+        ASSERT_EQ(Fn<T>::down(inPlace.data(), len, inPlace.data(), &mi, factor, &qi), StatusOk);
+        ASSERT_EQ(mi, k);
+        EXPECT_EQ(0, std::memcmp(inPlace.data(), down.data(), size_t(k) * sizeof(T))) << len << " " << factor;
       }
     }
   }
