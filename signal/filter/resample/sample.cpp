@@ -169,8 +169,12 @@ template <class T>
 void downBy3(const T* src, T* dst, int64_t n, int64_t avail) {
   using V = simd::VU8;
   constexpr int R = sizeof(V), E = sizeof(T), L = R / E;
+  // Four-byte samples with 32-byte registers: six 16-byte loads per register of outputs against the word
+  // loop's three 32-byte ones, measured 1.09 times the word loop's speed on 4 KiB but 0.92 on 16 MiB
+  // (bound by the shared cache's bandwidth); from 1 MiB of source on, the word loop.
+  constexpr bool kWordLoopWhenLarge = E == 4 && R == 32;
   if constexpr (E <= 8) {
-    if (avail >= 3 * L) {
+    if (avail >= 3 * L && !(kWordLoopWhenLarge && avail * E > (int64_t{1} << 20))) {
       static constexpr Down3Table<E> kTable = makeDown3Table<E>();
       const V m0 = simd::loadTable16<V>(kTable.idx[0]), m1 = simd::loadTable16<V>(kTable.idx[1]),
               m2 = simd::loadTable16<V>(kTable.idx[2]);

@@ -88,6 +88,20 @@ TEST(SampleUpDown, EveryElementSize) {
   everyLength<Wyq64fc>();
 }
 
+// Sources of a megabyte and more, which some builds take through another loop: every kept sample, each
+// phase of factor 3.
+TEST(SampleUpDown, LongSourcesDownByThree) {
+  const int32_t len = (1 << 18) + 7;
+  std::vector<Wyq32f> x(len), d(len / 3 + 1);
+  for (int32_t i = 0; i < len; ++i) x[i] = static_cast<Wyq32f>(i);
+  for (int32_t phase = 0; phase < 3; ++phase) {
+    int32_t n = -1, p = phase;
+    ASSERT_EQ(wyqsSampleDown_32f(x.data(), len, d.data(), &n, 3, &p), StatusOk);
+    ASSERT_EQ(n, (len - phase + 2) / 3);
+    for (int32_t k = 0; k < n; ++k) ASSERT_EQ(d[k], static_cast<Wyq32f>(phase + 3 * k)) << phase << " " << k;
+  }
+}
+
 TEST(SampleUpDown, WorkedValuesAndChecks) {
   const float x[3] = {1, 2, 3};
   float up[9];
