@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "frame/export.h"
+#include "simd/simd.h"
 #include "wyq/wyqsignal.h"
 
 WYQ_NS_BEGIN
@@ -62,6 +63,76 @@ void upByPhase(const T* src, T* dst, int64_t n, int p, std::integer_sequence<int
   // One loop per phase, so that the inner group is a fixed pattern of copies and zeros.
   ((p == P ? upBy<F>(src, dst, n, F, P) : void()), ...);
 }
+
+// Up by 3 in registers for 2-, 4- and 8-byte samples: an input register of R bytes (L = R / E samples)
+// fills three output registers, each one byte shuffle of a source whose top-bit indices give the zeros.
+// Output sample o takes input (o - p) / 3; for the outputs of one 16-byte half of output register r that
+// input lies in input half (0, 0), (0, 1), (1, 1) for r = 0, 1, 2 at every phase, so a 32-byte register
+// needs no lane crossing, only its sources (the low half twice, the register, the high half twice). The
+// tables are made and checked at compile time.
+template <int R, int E>
+struct Up3Table {
+  uint8_t idx[3][3][R];  // [phase][output register][byte]
+  bool ok;
+};
+template <int R, int E>
+constexpr Up3Table<R, E> makeUp3Table() {
+  constexpr int kHalf[3][2] = {{0, 0}, {0, 1}, {1, 1}};
+  Up3Table<R, E> t{};
+  t.ok = true;
+  for (int p = 0; p < 3; ++p)
+    for (int r = 0; r < 3; ++r)
+      for (int b = 0; b < R; ++b) {
+        const int o = (r * R + b) / E;
+        uint8_t v = 0x80;
+        if (o >= p && (o - p) % 3 == 0) {
+          const int i = (o - p) / 3 * E + b % E - (R == 32 ? 16 * kHalf[r][b / 16] : 0);
+          if (i < 0 || i >= 16) t.ok = false;
+          v = static_cast<uint8_t>(i);
+        }
+        t.idx[p][r][b] = v;
+      }
+  return t;
+}
+// Writes the 3n outputs of n >= L samples; the last, partial register is the last whole one again (it
+// rewrites the same outputs).
+template <class T>
+void upBy3Registers(const T* src, T* dst, int64_t n, int p) {
+  using V = simd::VU8;
+  constexpr int R = sizeof(V), E = sizeof(T), L = R / E;
+  static constexpr Up3Table<R, E> kTable = makeUp3Table<R, E>();
+  static_assert(kTable.ok, "an output half reaches outside its source half");
+  const V m0 = simd::load<V>(kTable.idx[p][0]), m1 = simd::load<V>(kTable.idx[p][1]),
+          m2 = simd::load<V>(kTable.idx[p][2]);
+  const auto* s = reinterpret_cast<const uint8_t*>(src);
+  auto* d = reinterpret_cast<uint8_t*>(dst);
+  const auto block = [&](int64_t k) {
+    const uint8_t* x = s + k * E;
+    uint8_t* y = d + 3 * k * E;
+    V a, b, c;
+    if constexpr (R == 32) {
+      a = simd::loadHalves<V>(x, x);
+      b = simd::load<V>(x);
+      c = simd::loadHalves<V>(x + 16, x + 16);
+    } else {
+      a = b = c = simd::load<V>(x);
+    }
+    simd::store(y, simd::lookupBytes(a, m0));
+    simd::store(y + R, simd::lookupBytes(b, m1));
+    simd::store(y + 2 * R, simd::lookupBytes(c, m2));
+  };
+  int64_t k = 0;
+  for (; k + L <= n; k += L) block(k);
+  if (k < n) block(n - L);
+}
+template <class T>
+void upBy3(const T* src, T* dst, int64_t n, int p) {
+  constexpr int L = sizeof(simd::VU8) / sizeof(T);
+  if constexpr (sizeof(T) <= 8) {
+    if (n >= L) return upBy3Registers(src, dst, n, p);
+  }
+  upByPhase<3>(src, dst, n, p, std::make_integer_sequence<int, 3>{});
+}
 // Down by F (0: run-time f), n outputs: dst[k] = src[k f].
 template <int F, class T>
 void downBy(const T* src, T* dst, int64_t n, int f) {
@@ -71,6 +142,62 @@ void downBy(const T* src, T* dst, int64_t n, int f) {
   const int64_t g = F ? F : f;
   for (int64_t k = 0; k < n; ++k)
     for (int c = 0; c < C; ++c) d[k * C + c] = s[k * g * C + c];
+}
+
+// Down by 3 in registers for 2-, 4- and 8-byte samples: each 16-byte half of an output register takes
+// every third sample of 48 input bytes, one byte pick from each 16-byte third, or-ed. A block reads all
+// 3 R bytes behind its first kept sample, up to two samples past its last, so blocks run only while those
+// stay inside the avail samples from src; the last is the last such block again (it rewrites the same
+// outputs) and at most one output is left to the word loop. In place (dst = src) a block reads at or
+// beyond everything written before it, the repeated last one only where 3 last >= k; otherwise the word
+// loop, which reads ahead of its writes, finishes.
+template <int E>
+struct Down3Table {
+  uint8_t idx[3][16];  // [input third][byte]
+};
+template <int E>
+constexpr Down3Table<E> makeDown3Table() {
+  Down3Table<E> t{};
+  for (int c = 0; c < 3; ++c)
+    for (int b = 0; b < 16; ++b) {
+      const int i = 3 * (b / E) * E + b % E;
+      t.idx[c][b] = i / 16 == c ? static_cast<uint8_t>(i % 16) : uint8_t{0x80};
+    }
+  return t;
+}
+template <class T>
+void downBy3(const T* src, T* dst, int64_t n, int64_t avail) {
+  using V = simd::VU8;
+  constexpr int R = sizeof(V), E = sizeof(T), L = R / E;
+  // Four-byte samples with 32-byte registers: six 16-byte loads per register of outputs against the word
+  // loop's three 32-byte ones, measured 1.09 times the word loop's speed on 4 KiB but 0.92 on 16 MiB
+  // (bound by the shared cache's bandwidth); from 1 MiB of source on, the word loop.
+  constexpr bool kWordLoopWhenLarge = E == 4 && R == 32;
+  if constexpr (E <= 8) {
+    if (avail >= 3 * L && !(kWordLoopWhenLarge && avail * E > (int64_t{1} << 20))) {
+      static constexpr Down3Table<E> kTable = makeDown3Table<E>();
+      const V m0 = simd::loadTable16<V>(kTable.idx[0]), m1 = simd::loadTable16<V>(kTable.idx[1]),
+              m2 = simd::loadTable16<V>(kTable.idx[2]);
+      const auto* s = reinterpret_cast<const uint8_t*>(src);
+      auto* d = reinterpret_cast<uint8_t*>(dst);
+      const auto block = [&](int64_t k) {
+        const uint8_t* x = s + 3 * k * E;
+        const V a = simd::loadHalves<V>(x, x + 48), b = simd::loadHalves<V>(x + 16, x + 64),
+                c = simd::loadHalves<V>(x + 32, x + 80);
+        simd::store(d + k * E, simd::lookupBytes(a, m0) | simd::lookupBytes(b, m1) | simd::lookupBytes(c, m2));
+      };
+      const int64_t last = (avail - 3 * L) / 3;
+      int64_t k = 0;
+      for (; k <= last; k += L) block(k);
+      if (k - L < last && 3 * last >= k) {
+        block(last);
+        k = last + L;
+      }
+      if (k < n) downBy<3>(src + 3 * k, dst + k, n - k, 3);
+      return;
+    }
+  }
+  downBy<3>(src, dst, n, 3);
 }
 
 template <class T>
@@ -97,7 +224,7 @@ StatusCode up(const T* src, int32_t srcLen, T* dst, int32_t* dstLen, int32_t fac
   }
   const int p = *phase;
   if (factor == 2) upByPhase<2>(src, dst, srcLen, p, std::make_integer_sequence<int, 2>{});
-  else if (factor == 3) upByPhase<3>(src, dst, srcLen, p, std::make_integer_sequence<int, 3>{});
+  else if (factor == 3) upBy3(src, dst, srcLen, p);
   else if (factor == 4) upByPhase<4>(src, dst, srcLen, p, std::make_integer_sequence<int, 4>{});
   else upBy<0>(src, dst, srcLen, factor, p);
   return StatusOk;
@@ -118,7 +245,7 @@ StatusCode down(const T* src, int32_t srcLen, T* dst, int32_t* dstLen, int32_t f
   const int64_t n = p < srcLen ? (srcLen - 1 - p) / factor + 1 : 0;
   const T* first = src + (n ? p : 0);
   if (factor == 2) downBy<2>(first, dst, n, factor);
-  else if (factor == 3) downBy<3>(first, dst, n, factor);
+  else if (factor == 3) downBy3(first, dst, n, srcLen - p);
   else if (factor == 4) downBy<4>(first, dst, n, factor);
   else downBy<0>(first, dst, n, factor);
   *dstLen = static_cast<int32_t>(n);

@@ -30,13 +30,13 @@ WYQ_SAMPLE_FN(Wyq64f, 64f)
 WYQ_SAMPLE_FN(Wyq64fc, 64fc)
 #undef WYQ_SAMPLE_FN
 
-// Every length to 3 x 16 + 1 (the widest register's 16-bit lanes) and longer ones, every phase of the
-// factors with loops of their own (2, 3, 4) and of run-time ones (5, 7), the source against a guard page on
-// either side.
+// Every length to 3 x 16 x 3 + 1 (three registers of the widest 16-bit lanes, times the factor 3, plus one)
+// and longer ones, every phase of the factors with loops of their own (2, 3, 4) and of run-time ones (5, 7),
+// the source against a guard page on either side; down-sampling also in place.
 template <class T>
 void everyLength() {
   GuardedArena arena(4096);
-  for (int len = 1; len <= 2 * 64 + 3; len += (len < 50 ? 1 : 7)) {
+  for (int len = 1; len <= 3 * 16 * 3 + 1 + 40; len += (len <= 3 * 16 * 3 + 1 ? 1 : 7)) {
     std::vector<T> bits(len);
     fillRandom(reinterpret_cast<uint8_t*>(bits.data()), len * sizeof(T), len);  // any bits, NaNs included
     for (int factor : {1, 2, 3, 4, 5, 7}) {
@@ -68,6 +68,12 @@ void everyLength() {
           ASSERT_EQ(0, std::memcmp(&down[k], &x[i], sizeof(T))) << len << " " << factor << " " << i;
         EXPECT_EQ(m1 + m, k);
         if (factor > 1) EXPECT_EQ(q, (phase - len % factor + factor * 1000) % factor);
+        // In place, one call: the kept samples move down over the ones already read.
+        std::vector<T> inPlace(bits);
+        int32_t mi = -1, qi = phase;
+        ASSERT_EQ(Fn<T>::down(inPlace.data(), len, inPlace.data(), &mi, factor, &qi), StatusOk);
+        ASSERT_EQ(mi, k);
+        EXPECT_EQ(0, std::memcmp(inPlace.data(), down.data(), size_t(k) * sizeof(T))) << len << " " << factor;
       }
     }
   }
@@ -80,6 +86,20 @@ TEST(SampleUpDown, EveryElementSize) {
   everyLength<Wyq32fc>();
   everyLength<Wyq64f>();
   everyLength<Wyq64fc>();
+}
+
+// Sources of a megabyte and more, which some builds take through another loop: every kept sample, each
+// phase of factor 3.
+TEST(SampleUpDown, LongSourcesDownByThree) {
+  const int32_t len = (1 << 18) + 7;
+  std::vector<Wyq32f> x(len), d(len / 3 + 1);
+  for (int32_t i = 0; i < len; ++i) x[i] = static_cast<Wyq32f>(i);
+  for (int32_t phase = 0; phase < 3; ++phase) {
+    int32_t n = -1, p = phase;
+    ASSERT_EQ(wyqsSampleDown_32f(x.data(), len, d.data(), &n, 3, &p), StatusOk);
+    ASSERT_EQ(n, (len - phase + 2) / 3);
+    for (int32_t k = 0; k < n; ++k) ASSERT_EQ(d[k], static_cast<Wyq32f>(phase + 3 * k)) << phase << " " << k;
+  }
 }
 
 TEST(SampleUpDown, WorkedValuesAndChecks) {
