@@ -6,6 +6,7 @@
 // accumulator's bits. Absolute differences: 8u and 16u the larger minus the smaller; 32f the
 // single-precision difference with its sign bit cleared (NaNs included).
 #include "vision/accum/accum.h"
+#include "simd/select_blend.h"
 
 WYQ_NS_BEGIN
 namespace accum {
@@ -86,8 +87,8 @@ struct Acc {
     } else {
       r = apply(a, __builtin_convertvector(w, V), V{});
     }
-    // BLENDVPS on the word's sign bit (the vector layer's 16-byte select takes whole-lane masks).
-    simd::store(dst + 4 * K, simd::fromNat<V>(_mm_blendv_ps(simd::nat(r), simd::nat(a), simd::nat(simd::as<V>(w)))));
+    // On the word's sign bit (the vector layer's 16-byte select takes whole-lane masks).
+    simd::store(dst + 4 * K, simd::blendBySign(w, a, r));
   }
   template <class V>
   WYQ_SIMD_INLINE void block16(float* dst, int32_t x) const {
