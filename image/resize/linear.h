@@ -334,14 +334,27 @@ inline void rowQ14Column(const uint8_t* row, const int32_t* xIndex, const int16_
   for (int c = 0; c < C; ++c) buf[col * C + c] = static_cast<int16_t>((p[c] * w0 + p[C + c] * w1 + 128) >> 8);
 }
 
+// Blocks of `step` columns from j on, each starting at a column of the first kind (j0 + an even count),
+// then one block ending at the row's end or one short of it (it rewrites columns with their own values);
+// returns the first column not done.
+template <class Block>
+inline int32_t twiceRun(int32_t width, int32_t j0, int32_t j, int32_t step, Block block) {
+  for (; j + step <= width; j += step) block(j);
+  if (j < width && width - step >= j0) {
+    int32_t at = width - step;
+    at -= (at - j0) & 1;
+    block(at);
+    j = at + step;
+  }
+  return j;
+}
+
 // Fixed-point rows of an enlargement by exactly two along x, C = 1 or 4 channels: column 2k has taps k - 1,
 // k and weights (4096, 12288), column 2k + 1 taps k, k + 1 and (12288, 4096), so each channel's row values
 // are exactly 16 (s[k - 1] + 3 s[k]) and 16 (3 s[k] + s[k + 1]) (the rounding term of the formula drops
 // out). A block starts at a column of the first kind, j0 + an even count: a register of source bytes
 // widened to 16-bit lanes three times (a pixel apart, from the block's first tap) gives two registers of
-// columns, interleaved pixel by pixel; only the columns' own taps are read. Blocks from j on, then one
-// block ending at the row's end or one short of it (it rewrites columns with their own values); returns
-// the first column not done.
+// columns, interleaved pixel by pixel; only the columns' own taps are read.
 template <class U, int C>
 int32_t twiceBlocks(const uint8_t* row, int32_t width, const int32_t* xIndex, int16_t* buf, int32_t j0, int32_t j) {
   constexpr int n = sizeof(U) / 2, step = 2 * n / C;  // lanes a register, columns a block
@@ -362,14 +375,42 @@ int32_t twiceBlocks(const uint8_t* row, int32_t width, const int32_t* xIndex, in
     vec::storeAt(buf + C * at, lo);
     vec::storeAt(buf + C * at + n, hi);
   };
-  for (; j + step <= width; j += step) block(j);
-  if (j < width && width - step >= j0) {
-    int32_t at = width - step;
-    at -= (at - j0) & 1;
-    block(at);
-    j = at + step;
-  }
-  return j;
+  return twiceRun(width, j0, j, step, block);
+}
+
+// One-channel blocks of sixteen columns in 16-byte registers: the block's ten taps as two 8-byte loads
+// (from its first tap and two on) in one register, each half's tap pairs picked by one byte shuffle and
+// weighted by (16, 48) or (48, 16) in one multiply-add of bytes: 16 (s[k - 1] + 3 s[k]) and
+// 16 (3 s[k] + s[k + 1]) again, at most 16320 (no saturation). Only the columns' own taps are read.
+inline int32_t twiceBlocksBytes(const uint8_t* row, int32_t width, const int32_t* xIndex, int16_t* buf, int32_t j0,
+                                int32_t j) {
+  using B = simd::Vec<uint8_t, 16>;
+  using S8 = simd::Vec<int8_t, 16>;
+  // Column c of the block (c = 8 h + e): taps l = c / 2 + c % 2 and l + 1 from its first tap; tap t at byte
+  // t of the register in the first half, at byte t + 6 in the second.
+  struct Masks {
+    uint8_t m[2][16];
+    constexpr Masks() : m() {
+      for (int h = 0; h < 2; ++h)
+        for (int e = 0; e < 8; ++e) {
+          const int c = 8 * h + e, l = c / 2 + c % 2;
+          m[h][2 * e] = static_cast<uint8_t>(l + 6 * h);
+          m[h][2 * e + 1] = static_cast<uint8_t>(l + 1 + 6 * h);
+        }
+    }
+  };
+  static constexpr Masks kMasks{};
+  const S8 w = S8{16, 48, 48, 16, 16, 48, 48, 16, 16, 48, 48, 16, 16, 48, 48, 16};
+  auto block = [&](int32_t at) {
+    const uint8_t* p = row + xIndex[at];
+    uint64_t a, b;
+    __builtin_memcpy(&a, p, 8);
+    __builtin_memcpy(&b, p + 2, 8);
+    const B v = reinterpret_cast<B>(simd::Vec<uint64_t, 16>{a, b});
+    vec::storeAt(buf + at, simd::mulAddBytes(simd::shuffleBytes(v, kMasks.m[0]), w));
+    vec::storeAt(buf + at + 8, simd::mulAddBytes(simd::shuffleBytes(v, kMasks.m[1]), w));
+  };
+  return twiceRun(width, j0, j, 16, block);
 }
 
 template <int C>
@@ -378,7 +419,9 @@ inline void rowTwiceQ14(const uint8_t* row, int32_t width, const int32_t* xIndex
   auto one = [&](int32_t col) { rowQ14Column<C>(row, xIndex, xPairs, buf, col); };
   const int32_t j0 = width > 0 && xPairs[0] != 4096 ? 1 : 0;
   if (j0) one(0);
-  int32_t j = twiceBlocks<simd::VU16, C>(row, width, xIndex, buf, j0, j0);
+  int32_t j;
+  if constexpr (C == 1 && sizeof(simd::VU16) == 16) j = twiceBlocksBytes(row, width, xIndex, buf, j0, j0);
+  else j = twiceBlocks<simd::VU16, C>(row, width, xIndex, buf, j0, j0);
   if constexpr (sizeof(simd::VU16) > 16) j = twiceBlocks<simd::Vec<uint16_t, 16>, C>(row, width, xIndex, buf, j0, j);
   for (; j < width; ++j) one(j);
 }
