@@ -326,62 +326,110 @@ inline int32_t rowQ14Windows(const uint8_t* row, int32_t width, const int32_t* x
   return j;
 }
 
-// One-channel fixed-point rows of an enlargement by exactly two along x: column 2k has taps k - 1, k and
-// weights (4096, 12288), column 2k + 1 taps k, k + 1 and (12288, 4096), so the row values are exactly
-// 16 (s[k - 1] + 3 s[k]) and 16 (3 s[k] + s[k + 1]) (the rounding term of the formula drops out). A block
-// starts at a column of the first kind, j0 + an even count: a register of source bytes widened to 16-bit
-// lanes three times (at k - 1, k, k + 1) gives two registers of columns, interleaved; only the columns'
-// own taps are read. Blocks from j on, then one block ending at the row's end or one short of it (it
-// rewrites columns with their own values); returns the first column not done.
-template <class U>
-int32_t twiceBlocks(const uint8_t* row, int32_t width, const int32_t* xIndex, int16_t* buf, int32_t j0, int32_t j) {
-  constexpr int n = sizeof(U) / 2;
-  auto block = [&](int32_t at) {
-    const uint8_t* p = row + xIndex[at];
-    const U l = simd::loadWiden<U, uint8_t>(p), c = simd::loadWiden<U, uint8_t>(p + 1);
-    const U r = simd::loadWiden<U, uint8_t>(p + 2), c3 = c + c + c;  // at most 765
-    const U e = (l + c3) << 4, o = (c3 + r) << 4;                    // at most 16320
-    U lo = simd::interleaveLo(e, o), hi = simd::interleaveHi(e, o);
-    if constexpr (n == 16) {
-      // The interleaves run within 16-byte blocks: columns 0-7 and 16-23 in lo, 8-15 and 24-31 in hi.
-      const U a = __builtin_shufflevector(lo, hi, 0, 1, 2, 3, 4, 5, 6, 7, 16, 17, 18, 19, 20, 21, 22, 23);
-      hi = __builtin_shufflevector(lo, hi, 8, 9, 10, 11, 12, 13, 14, 15, 24, 25, 26, 27, 28, 29, 30, 31);
-      lo = a;
-    }
-    vec::storeAt(buf + at, lo);
-    vec::storeAt(buf + at + n, hi);
-  };
-  for (; j + 2 * n <= width; j += 2 * n) block(j);
-  if (j < width && width - 2 * n >= j0) {
-    int32_t at = width - 2 * n;
+// Column col of a C-channel fixed-point row: (a w0 + b w1 + 128) >> 8 per channel, 0 … 16320.
+template <int C>
+inline void rowQ14Column(const uint8_t* row, const int32_t* xIndex, const int16_t* xPairs, int16_t* buf, int32_t col) {
+  const uint8_t* p = row + xIndex[col];
+  const int32_t w0 = xPairs[2 * col], w1 = xPairs[2 * col + 1];
+  for (int c = 0; c < C; ++c) buf[col * C + c] = static_cast<int16_t>((p[c] * w0 + p[C + c] * w1 + 128) >> 8);
+}
+
+// Blocks of `step` columns from j on, each starting at a column of the first kind (j0 + an even count),
+// then one block ending at the row's end or one short of it (it rewrites columns with their own values);
+// returns the first column not done.
+template <class Block>
+inline int32_t twiceRun(int32_t width, int32_t j0, int32_t j, int32_t step, Block block) {
+  for (; j + step <= width; j += step) block(j);
+  if (j < width && width - step >= j0) {
+    int32_t at = width - step;
     at -= (at - j0) & 1;
     block(at);
-    j = at + 2 * n;
+    j = at + step;
   }
   return j;
 }
 
+// Fixed-point rows of an enlargement by exactly two along x, C = 1 or 4 channels: column 2k has taps k - 1,
+// k and weights (4096, 12288), column 2k + 1 taps k, k + 1 and (12288, 4096), so each channel's row values
+// are exactly 16 (s[k - 1] + 3 s[k]) and 16 (3 s[k] + s[k + 1]) (the rounding term of the formula drops
+// out). A block starts at a column of the first kind, j0 + an even count: a register of source bytes
+// widened to 16-bit lanes three times (a pixel apart, from the block's first tap) gives two registers of
+// columns, interleaved pixel by pixel; only the columns' own taps are read.
+template <class U, int C>
+int32_t twiceBlocks(const uint8_t* row, int32_t width, const int32_t* xIndex, int16_t* buf, int32_t j0, int32_t j) {
+  constexpr int n = sizeof(U) / 2, step = 2 * n / C;  // lanes a register, columns a block
+  // A pixel's C lanes as one element, so that the interleaves pair whole pixels.
+  using P = simd::Vec<std::conditional_t<C == 1, uint16_t, uint64_t>, sizeof(U)>;
+  auto block = [&](int32_t at) {
+    const uint8_t* p = row + xIndex[at];
+    const U l = simd::loadWiden<U, uint8_t>(p), c = simd::loadWiden<U, uint8_t>(p + C);
+    const U r = simd::loadWiden<U, uint8_t>(p + 2 * C), c3 = c + c + c;  // at most 765
+    const P e = reinterpret_cast<P>((l + c3) << 4), o = reinterpret_cast<P>((c3 + r) << 4);  // at most 16320
+    U lo = reinterpret_cast<U>(simd::interleaveLo(e, o)), hi = reinterpret_cast<U>(simd::interleaveHi(e, o));
+    if constexpr (n == 16) {
+      // The interleaves run within 16-byte blocks: lanes 0-7 and 16-23 of the columns in lo, 8-15 and 24-31 in hi.
+      const U a = __builtin_shufflevector(lo, hi, 0, 1, 2, 3, 4, 5, 6, 7, 16, 17, 18, 19, 20, 21, 22, 23);
+      hi = __builtin_shufflevector(lo, hi, 8, 9, 10, 11, 12, 13, 14, 15, 24, 25, 26, 27, 28, 29, 30, 31);
+      lo = a;
+    }
+    vec::storeAt(buf + C * at, lo);
+    vec::storeAt(buf + C * at + n, hi);
+  };
+  return twiceRun(width, j0, j, step, block);
+}
+
+// One-channel blocks of sixteen columns in 16-byte registers: the block's ten taps as two 8-byte loads
+// (from its first tap and two on) in one register, each half's tap pairs picked by one byte shuffle and
+// weighted by (16, 48) or (48, 16) in one multiply-add of bytes: 16 (s[k - 1] + 3 s[k]) and
+// 16 (3 s[k] + s[k + 1]) again, at most 16320 (no saturation). Only the columns' own taps are read.
+inline int32_t twiceBlocksBytes(const uint8_t* row, int32_t width, const int32_t* xIndex, int16_t* buf, int32_t j0,
+                                int32_t j) {
+  using B = simd::Vec<uint8_t, 16>;
+  using S8 = simd::Vec<int8_t, 16>;
+  // Column c of the block (c = 8 h + e): taps l = c / 2 + c % 2 and l + 1 from its first tap; tap t at byte
+  // t of the register in the first half, at byte t + 6 in the second.
+  struct Masks {
+    uint8_t m[2][16];
+    constexpr Masks() : m() {
+      for (int h = 0; h < 2; ++h)
+        for (int e = 0; e < 8; ++e) {
+          const int c = 8 * h + e, l = c / 2 + c % 2;
+          m[h][2 * e] = static_cast<uint8_t>(l + 6 * h);
+          m[h][2 * e + 1] = static_cast<uint8_t>(l + 1 + 6 * h);
+        }
+    }
+  };
+  static constexpr Masks kMasks{};
+  const S8 w = S8{16, 48, 48, 16, 16, 48, 48, 16, 16, 48, 48, 16, 16, 48, 48, 16};
+  auto block = [&](int32_t at) {
+    const uint8_t* p = row + xIndex[at];
+    uint64_t a, b;
+    __builtin_memcpy(&a, p, 8);
+    __builtin_memcpy(&b, p + 2, 8);
+    const B v = reinterpret_cast<B>(simd::Vec<uint64_t, 16>{a, b});
+    vec::storeAt(buf + at, simd::mulAddBytes(simd::shuffleBytes(v, kMasks.m[0]), w));
+    vec::storeAt(buf + at + 8, simd::mulAddBytes(simd::shuffleBytes(v, kMasks.m[1]), w));
+  };
+  return twiceRun(width, j0, j, 16, block);
+}
+
+template <int C>
 inline void rowTwiceQ14(const uint8_t* row, int32_t width, const int32_t* xIndex, const int16_t* xPairs,
                         int16_t* buf) {
-  auto one = [&](int32_t col) {
-    const uint8_t* p = row + xIndex[col];
-    buf[col] = static_cast<int16_t>((p[0] * xPairs[2 * col] + p[1] * xPairs[2 * col + 1] + 128) >> 8);
-  };
+  auto one = [&](int32_t col) { rowQ14Column<C>(row, xIndex, xPairs, buf, col); };
   const int32_t j0 = width > 0 && xPairs[0] != 4096 ? 1 : 0;
   if (j0) one(0);
-  int32_t j = twiceBlocks<simd::VU16>(row, width, xIndex, buf, j0, j0);
-  if constexpr (sizeof(simd::VU16) > 16) j = twiceBlocks<simd::Vec<uint16_t, 16>>(row, width, xIndex, buf, j0, j);
+  int32_t j;
+  if constexpr (C == 1 && sizeof(simd::VU16) == 16) j = twiceBlocksBytes(row, width, xIndex, buf, j0, j0);
+  else j = twiceBlocks<simd::VU16, C>(row, width, xIndex, buf, j0, j0);
+  if constexpr (sizeof(simd::VU16) > 16) j = twiceBlocks<simd::Vec<uint16_t, 16>, C>(row, width, xIndex, buf, j0, j);
   for (; j < width; ++j) one(j);
 }
 
 template <int C>
 void rowLinearQ14(const uint8_t* row, int32_t width, const int32_t* xIndex, const int16_t* xPairs, int16_t* buf) {
   int32_t j = 0;
-  auto one = [&](int32_t col) {
-    const uint8_t* p = row + xIndex[col];
-    const int32_t w0 = xPairs[2 * col], w1 = xPairs[2 * col + 1];
-    for (int c = 0; c < C; ++c) buf[col * C + c] = static_cast<int16_t>((p[c] * w0 + p[C + c] * w1 + 128) >> 8);
-  };
+  auto one = [&](int32_t col) { rowQ14Column<C>(row, xIndex, xPairs, buf, col); };
   if constexpr (C == 1) {
     j = rowQ14Windows<simd::VS16>(row, width, xIndex, xPairs, buf, j);
     if constexpr (sizeof(simd::VS16) > 16) j = rowQ14Windows<simd::Vec<int16_t, 16>>(row, width, xIndex, xPairs, buf, j);
@@ -494,19 +542,31 @@ inline void colLinearQ14(uint8_t* dst, int32_t length, int32_t m, const int16_t*
     using U = simd::VU16;
     using S = simd::VS16;
     constexpr int n = sizeof(U) / 2;
-    const U w0 = U{} + static_cast<uint16_t>(4 - (m >> 12)), w1 = U{} + static_cast<uint16_t>(m >> 12);
-    auto block = [&](int32_t at) {
-      simd::Pack<S, 2> r;
-      for (int q = 0; q < 2; ++q) {
-        const U t0 = vec::loadAt<U>(top + at + q * n), t1 = vec::loadAt<U>(bottom + at + q * n);
-        r.v[q] = reinterpret_cast<S>((t0 * w0 + t1 * w1 + 128) >> 8);
-      }
-      simd::storeNarrowSat<uint8_t>(dst + at, r);
+    const int32_t q = m >> 12;
+    auto run = [&](auto sumAt) {
+      auto block = [&](int32_t at) {
+        simd::Pack<S, 2> r;
+        for (int h = 0; h < 2; ++h) r.v[h] = reinterpret_cast<S>((sumAt(at + h * n) + 128) >> 8);
+        simd::storeNarrowSat<uint8_t>(dst + at, r);
+      };
+      for (; k + 2 * n <= length; k += 2 * n) block(k);
+      // The tail as one more block ending at the last element (dst is neither row): the elements it
+      // repeats get the same values.
+      if (k < length && length >= 2 * n) block(length - 2 * n), k = length;
     };
-    for (; k + 2 * n <= length; k += 2 * n) block(k);
-    // The tail as one more block ending at the last element (dst is neither row): the elements it
-    // repeats get the same values.
-    if (k < length && length >= 2 * n) block(length - 2 * n), k = length;
+    if (q == 1 || q == 3) {
+      // Every row of an enlargement by two: 3 t + u by three additions, which run on more ports than the
+      // 16-bit product (one a cycle on some processors, where the two a block bound the pass).
+      const int16_t* heavy = q == 1 ? top : bottom;
+      const int16_t* light = q == 1 ? bottom : top;
+      run([&](int32_t at) {
+        const U t = vec::loadAt<U>(heavy + at), u = vec::loadAt<U>(light + at);
+        return (t + u) + (t + t);
+      });
+    } else {
+      const U w0 = U{} + static_cast<uint16_t>(4 - q), w1 = U{} + static_cast<uint16_t>(q);
+      run([&](int32_t at) { return vec::loadAt<U>(top + at) * w0 + vec::loadAt<U>(bottom + at) * w1; });
+    }
   } else {
     // The two rows' values interleaved into 16-bit pairs against the weight pair (16384 - m, m): one
     // multiply-add of pairs per four or eight elements, exact (values 0 … 16320, weights 0 … 16384, sums
@@ -574,8 +634,10 @@ struct Q14Weights {
   Q14Weights advanced(int32_t dy, int32_t dx) const { return {y + dy, x + 2 * dx, twiceX}; }
   template <class T, int C>
   void row(const T* r, int32_t width, const int32_t* xIndex, int16_t* buf) const {
-    if (C == 1 && twiceX) rowTwiceQ14(r, width, xIndex, x, buf);
-    else rowLinearQ14<C>(r, width, xIndex, x, buf);
+    if constexpr (C == 1 || C == 4) {
+      if (twiceX) return rowTwiceQ14<C>(r, width, xIndex, x, buf);
+    }
+    rowLinearQ14<C>(r, width, xIndex, x, buf);
   }
   template <class T>
   void col(T* d, int32_t length, int32_t i, const int16_t* top, const int16_t* bottom) const {

@@ -352,13 +352,15 @@ TEST(ResizeLinearPasses, FixedPointRowsAndColumnsAgainstTheFormula) {
 }
 
 // The rows of an enlargement by exactly two (the tables the driver builds: column J's left tap (J - 1) / 2,
-// weights (4096, 12288) at even J and (12288, 4096) at odd J) against the fixed-point formula, from an
-// even and an odd first column, every width up to three 32-column blocks and one, samples 0 and 255
-// among them, the row, table, weights and output flush against a no-access page at either end.
-TEST(ResizeLinearPasses, FixedPointRowsOfTwiceTheWidth) {
+// weights (4096, 12288) at even J and (12288, 4096) at odd J) against the fixed-point formula, one and four
+// channels, from an even and an odd first column, every width up to three 32-column blocks and one,
+// samples 0 and 255 among them, the row, table, weights and output flush against a no-access page at
+// either end.
+template <int C>
+void checkRowsOfTwiceTheWidth() {
   using wyq::test::Guard;
-  wyq::test::Rng rng(18);
-  wyq::test::GuardedArena srcA(512), idxA(256 * 4), wA(512 * 2), outA(256 * 2);
+  wyq::test::Rng rng(18 + C);
+  wyq::test::GuardedArena srcA(512), idxA(256 * 4), wA(512 * 2), outA(256 * 4 * 2);
   for (int width = 1; width <= 3 * 32 + 1; ++width)
     for (int first : {2, 3})
       for (Guard side : {Guard::After, Guard::Before}) {
@@ -366,20 +368,26 @@ TEST(ResizeLinearPasses, FixedPointRowsOfTwiceTheWidth) {
         std::vector<int16_t> w(2 * width);
         for (int j = 0; j < width; ++j) {
           const int J = first + j;
-          x[j] = (J - 1) / 2 - (first - 1) / 2;
+          x[j] = C * ((J - 1) / 2 - (first - 1) / 2);
           w[2 * j] = int16_t(J % 2 ? 12288 : 4096), w[2 * j + 1] = int16_t(J % 2 ? 4096 : 12288);
         }
-        std::vector<uint8_t> row(x[width - 1] + 2);
+        std::vector<uint8_t> row(x[width - 1] + 2 * C);
         for (uint8_t& v : row) v = uint8_t(rng.below(3) == 0 ? 255 * rng.below(2) : rng.below(256));
         const uint8_t* r = srcA.place(row, side);
         const int32_t* xi = idxA.place(x, side);
         const int16_t* wp = wA.place(w, side);
-        int16_t* out = outA.room<int16_t>(width, side);
-        rz::rowTwiceQ14(r, width, xi, wp, out);
+        int16_t* out = outA.room<int16_t>(C * width, side);
+        rz::rowTwiceQ14<C>(r, width, xi, wp, out);
         for (int j = 0; j < width; ++j)
-          ASSERT_EQ(out[j], (row[x[j]] * w[2 * j] + row[x[j] + 1] * w[2 * j + 1] + 128) >> 8)
-              << "width " << width << " first " << first << " column " << j;
+          for (int c = 0; c < C; ++c)
+            ASSERT_EQ(out[C * j + c], (row[x[j] + c] * w[2 * j] + row[x[j] + C + c] * w[2 * j + 1] + 128) >> 8)
+                << C << " channels, width " << width << " first " << first << " column " << j << " channel " << c;
       }
+}
+
+TEST(ResizeLinearPasses, FixedPointRowsOfTwiceTheWidth) {
+  checkRowsOfTwiceTheWidth<1>();
+  checkRowsOfTwiceTheWidth<4>();
 }
 
 // Every tail of the vector loop, extreme samples included, against the mean with ties to even.
