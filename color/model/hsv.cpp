@@ -22,16 +22,21 @@ struct ToHSV8u {
   static void run(const F (&in)[3], F (&out)[3]) {
     const F r = in[0], g = in[1], b = in[2];
     const F v = maxOf(maxOf(r, g), b), m = minOf(minOf(r, g), b), delta = v - m;
-    const auto grey = lanes::either(v == 0.0f, delta == 0.0f);
+    // Codes are integers, so V = 0 only where Δ = 0, and a non-grey V and Δ are at least 1: the limits
+    // at 1 replace the grey lanes' denominators and keep every other lane's. A grey lane's saturation is
+    // +0 · 255 = 0 in every rounding mode, as written.
+    const auto grey = delta == 0.0f;
     const F one = F{} + 1.0f;
-    const F s = lanes::roundF(minOf(((1.0f / sel(grey, one, v)) * delta) * 255.0f, F{} + 255.0f));
-    const F rd = 1.0f / sel(grey, one, delta);
+    const F s = lanes::roundF(minOf(((1.0f / maxOf(v, one)) * delta) * 255.0f, F{} + 255.0f));
+    const F rd = 1.0f / maxOf(delta, one);
     const F rc = (v - r) * rd, gc = (v - g) * rd, bc = (v - b) * rd;
     const F hue = sel(b == v, (gc - rc) + 4.0f, sel(g == v, (rc - bc) + 2.0f, bc - gc));
+    // hue lies in -1 … 5 (each c term in 0 … 1 up to an ulp): h in -42.5 … 212.5, and a negative h plus
+    // 255 is at most 255 in every rounding mode (255 is exact), so the code needs no limits.
     F h = hue * 42.5f;
     h = sel(h < 0.0f, h + 255.0f, h);
-    out[0] = sel(grey, F{}, lanes::roundF(minOf(maxOf(h, F{}), F{} + 255.0f)));
-    out[1] = sel(grey, F{}, s);
+    out[0] = sel(grey, F{}, lanes::roundF(h));
+    out[1] = s;
     out[2] = v;
   }
 };

@@ -114,6 +114,36 @@ TEST(ColorHSV, EveryRowLength16u) {
   }
 }
 
+// Bytes that are mostly black, grey and near-grey pixels, in runs: each byte 0, 1, 254, 255 or its left
+// neighbour (the pixel before it, channel by channel) three times in four, so grey and black lanes sit
+// at every position of a block beside coloured ones.
+void fillGreyRuns(Wyq8u* p, size_t n, uint64_t seed) {
+  Rng rng(seed);
+  const Wyq8u edge[4] = {0, 1, 254, 255};
+  for (size_t i = 0; i < n; ++i) {
+    const uint64_t pick = rng.below(8);
+    p[i] = pick < 3 ? edge[rng.below(4)] : pick < 6 && i >= 3 ? p[i - 3] : pick < 7 && i ? p[i - 1] : Wyq8u(rng.next());
+  }
+}
+
+// The 8u forward in blocks of lanes, every row length 1 … 49 (three of the widest build's two-block
+// steps and one), in both layouts, the source against a no-access page after and before it.
+TEST(ColorHSV, GreyLanesEveryRowLength8u) {
+  uint64_t seed = 3;
+  for (int ch : {3, 4})
+    for (int w = 1; w <= 49; ++w)
+      for (int guard : {1, 2}) {
+        const Region g{w, 3, 0, (w * 5) % 16, 0, guard - 1, 1, 1, guard};
+        ::testing::AssertionResult r = runRegion<Wyq8u, Wyq8u>(
+            g, ch, ch, fillGreyRuns, fwd8,
+            [ch](const Wyq8u* s, int32_t ss, Wyq8u* d, int32_t ds, Size2D sz) {
+              return ch == 3 ? wyqiRGBToHSV_8u_C3R(s, ss, d, ds, sz) : wyqiRGBToHSV_8u_AC4R(s, ss, d, ds, sz);
+            },
+            seed += 17);
+        ASSERT_TRUE(r) << ch << " channels, " << g;
+      }
+}
+
 TEST(ColorHSV, AllInputs8u) {
   if (!fullSweepBuild()) GTEST_SKIP() << "all inputs run in the widest build";
   EXPECT_TRUE(allInputsMatch(3, wyqiRGBToHSV_8u_C3R, fwd8));
