@@ -594,26 +594,52 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
           // All-integral rows with few reaching rows (the common rate-2 kernels reach 2 or 3): the row
           // pointers and broadcast taps held in registers across the whole row, the count fixed at
           // compile time. The same integer sums as value() (exact, so in any order).
-          auto fixedBlocks = [&](auto count) {
+          // The rescale float(acc) · rcp + 2^21 is exact when rcp = 2^e (0 ≤ e ≤ 21), every tap a multiple
+          // of 2^z with the sums' bound under 2^(24 + z) (float(acc) exact) and z + e ≥ 7 (the sum, a
+          // multiple of 2^min(z + e, 21) under 2^31, keeps 24 bits): then the truncated value is the
+          // integer acc · 2^e + 2^21 itself, and its shift by 22 is (acc + 2^(21 − e)) >> (22 − e). The
+          // usual rate-2 kernels meet this (taps multiples of 2^11, rcp 2), so those rows stay integer.
+          int32_t e2 = 0, z2 = 15;
+          bool intRescale = false;
+          {
+            uint32_t bits;
+            memcpy(&bits, &rcp, sizeof bits);
+            const bool power2 = (bits & 0x807FFFFFu) == 0 && (bits >> 23) != 0;  // positive, normal, 1.0 · 2^e
+            e2 = static_cast<int32_t>(bits >> 23) - 127;
+            for (int32_t i = 0; i < m; ++i) {
+              const int32_t z = ts[i] != 0 ? __builtin_ctz(static_cast<uint32_t>(ts[i])) : 15;
+              z2 = z < z2 ? z : z2;
+            }
+            intRescale = power2 && e2 >= 0 && e2 <= 21 && z2 + e2 >= 7 && bound < static_cast<double>(int64_t(1) << (24 + z2));
+          }
+          auto fixedBlocks = [&](auto count, auto integerRescale) {
             constexpr int32_t M = decltype(count)::value;
+            constexpr bool kInt = decltype(integerRescale)::value;
             const Row* p[M];
             VI tv[M];
             for (int32_t i = 0; i < M; ++i) {
               p[i] = qs[i];
               tv[i] = simd::splat<VI>(ts[i]);
             }
+            const VI bias = simd::splat<VI>(kInt ? int32_t(1) << (21 - e2) : 0);
+            const int32_t sh = 22 - e2;
             auto fixedValue = [&](int32_t at) {
               VI acc = simd::load<VI>(p[0] + at) * tv[0];
               for (int32_t i = 1; i < M; ++i) acc += simd::load<VI>(p[i] + at) * tv[i];
-              return simd::truncToInt32(simd::toFloat(acc) * vr + vh) >> 22;
+              if constexpr (kInt) return (acc + bias) >> sh;
+              else return simd::truncToInt32(simd::toFloat(acc) * vr + vh) >> 22;
             };
             for (; x + 4 * L <= elems; x += 4 * L)
               simd::store(orow + x, simd::packSat4<uint8_t>(fixedValue(x), fixedValue(x + L), fixedValue(x + 2 * L),
                                                             fixedValue(x + 3 * L)));
           };
-          if (allIntegral && m == 2) fixedBlocks(std::integral_constant<int32_t, 2>{});
-          else if (allIntegral && m == 3) fixedBlocks(std::integral_constant<int32_t, 3>{});
-          else if (allIntegral && m == 4) fixedBlocks(std::integral_constant<int32_t, 4>{});
+          auto fixedBy = [&](auto count) {
+            if (intRescale) fixedBlocks(count, std::true_type{});
+            else fixedBlocks(count, std::false_type{});
+          };
+          if (allIntegral && m == 2) fixedBy(std::integral_constant<int32_t, 2>{});
+          else if (allIntegral && m == 3) fixedBy(std::integral_constant<int32_t, 3>{});
+          else if (allIntegral && m == 4) fixedBy(std::integral_constant<int32_t, 4>{});
           else if (allIntegral) blocks(std::true_type{});
           else blocks(std::false_type{});
           for (; x < elems; ++x) {

@@ -306,7 +306,7 @@ TEST(PyramidLayerUp, WideRows8u) {
 
 // Rate 2, 8u one and three channels and 32f three channels, kernels reaching 1 … 7 source rows per
 // destination row (3, 5, 7, 9 and 13 taps: one to four source pairs a row position, negative taps): every
-// destination width from 1 to three blocks of 32 bytes and one more, both images flush against a guard page
+// destination width from 1 to three blocks of 32 bytes and one more, source heights 1 … 9, both images flush against a guard page
 // at either end, against the model.
 template <class T, int C>
 void rate2AgainstGuardPages() {
@@ -321,7 +321,7 @@ void rate2AgainstGuardPages() {
   for (const auto& k : kernels)
     for (int Wd = 1; Wd <= 3 * 32 + 1; ++Wd)
       for (Guard side : {Guard::After, Guard::Before}) {
-        const int w = (Wd + 1) / 2, H = 1 + Wd % 5, Hd = 2 * H - (Wd & 1);
+        const int w = (Wd + 1) / 2, H = 1 + Wd % 9, Hd = 2 * H - (Wd & 1);
         Spec<T, C> sp({w, H}, 2.0f, k);
         const auto src = randomImage<T>(static_cast<size_t>(w) * H * C, ++seed);
         const int sw = w * C * static_cast<int>(sizeof(T)), dw = Wd * C * static_cast<int>(sizeof(T));
