@@ -313,6 +313,7 @@ void rate2AgainstGuardPages() {
   using K = typename Up<T, C>::Tap;
   const std::vector<std::vector<K>> kernels = {{1, 2, 1},
                                                     {1, 4, 6, 4, 1},
+                                                    {1, 128, 254, 128, 1},  // 8u taps 16 4064 …: low bits reach the rescale
                                                     {-1, 4, 10, 4, -1},
                                                     {1, 3, 5, 7, 5, 3, 1},
                                                     {1, 2, 3, 5, 8, 5, 3, 2, 1},
