@@ -197,6 +197,23 @@ inline int64_t rowTerm8(int32_t p, float wt) {
 }
 inline int64_t colTerm8(int32_t q, float wt) { return truncSat32(static_cast<float>(q) * wt); }
 
+// e where v = 2^e exactly (positive, normal, no fraction bits), else a value outside every caller's range.
+inline int32_t powerOfTwoExponent(float v) {
+  uint32_t bits;
+  memcpy(&bits, &v, sizeof bits);
+  return (bits & 0x807FFFFFu) == 0 && (bits >> 23) != 0 ? static_cast<int32_t>(bits >> 23) - 127 : -1000;
+}
+// The largest z with every tap a multiple of 2^z (15 for all-zero taps).
+template <class I>
+inline int32_t commonTwos(const I* t, int32_t n) {
+  int32_t z2 = 15;
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t z = t[i] != 0 ? __builtin_ctz(static_cast<uint32_t>(t[i])) : 15;
+    z2 = z < z2 ? z : z2;
+  }
+  return z2;
+}
+
 template <class T, int C>
 void closedForm(const T* src, int32_t srcStep, Size2D sr, T* dst, int32_t dstStep, Size2D dr, uint8_t* work);
 
@@ -420,8 +437,23 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
           pairTaps[J][g] = simd::load<V16>(lanes);
         }
       }
-      auto rowsBy = [&](auto fixedPairs) {
+      // The rescale float(sum) · rcp + 128 is exact when every reciprocal of the range is one 2^e
+      // (0 ≤ e ≤ 7) and the taps are multiples of 2^z with z + e ≥ 7 (float(sum) is exact below the
+      // bound of 2^24; the result, a multiple of 2^7 under 2^31, keeps 24 bits): the truncated value is
+      // then sum · 2^e + 128 itself, and its shift by 8 is (sum + 2^(7 − e)) >> (8 − e).
+      int32_t rowE = vecEnd > vecBegin ? powerOfTwoExponent(wtab[vecBegin]) : -1;
+      for (int32_t d = vecBegin; d < vecEnd && rowE >= 0; ++d)
+        if (wtab[d] != wtab[vecBegin]) rowE = -1;
+      const bool rowInt = rowE >= 0 && rowE <= 7 && commonTwos(taps, k) + rowE >= 7;
+      const VI rowBias = simd::splat<VI>(rowInt ? int32_t(1) << (7 - rowE) : 0);
+      const int32_t rowShift = 8 - rowE;
+      auto rowsBy = [&](auto fixedPairs, auto integerRescale) {
         constexpr int32_t P = decltype(fixedPairs)::value;
+        constexpr bool kInt = decltype(integerRescale)::value;
+        auto rescale = [&](VI acc, VF rcpv) {
+          if constexpr (kInt) return (acc + rowBias) >> rowShift;
+          else return simd::truncToInt32(simd::toFloat(acc) * rcpv + half) >> 8;
+        };
         const int32_t np = P > 0 ? P : pairs;
         // A fixed count of pairs keeps the tap pairs in registers across the rows.
         V16 tv[kinds][P > 0 ? P : 1];
@@ -444,24 +476,27 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
           for (int32_t d = vecBegin; d < vecEnd; d += step) {
             const T* p = b + C * (d / 2);
             if constexpr (C == 1) {
-              const VI v0 = simd::truncToInt32(simd::toFloat(sum(p, 0)) * simd::load<VF>(wtab + d) + half) >> 8;
-              const VI v1 =
-                  simd::truncToInt32(simd::toFloat(sum(p + L / 2, 0)) * simd::load<VF>(wtab + d + L) + half) >> 8;
+              const VI v0 = rescale(sum(p, 0), simd::load<VF>(wtab + d));
+              const VI v1 = rescale(sum(p + L / 2, 0), simd::load<VF>(wtab + d + L));
               simd::store(out + d, v0);
               simd::store(out + d + L, v1);
             } else {
               Row* o = out + 3 * d;
               for (int J = 0; J < 3; ++J)
                 simd::storeHalves(o + 4 * J, o + 12 + 4 * J,
-                                  simd::truncToInt32(simd::toFloat(sum(p, J)) * rcp[J] + half) >> 8);
+                                  rescale(sum(p, J), rcp[J]));
             }
           }
         }
       };
-      if (pairs == 1) rowsBy(std::integral_constant<int32_t, 1>{});
-      else if (pairs == 2) rowsBy(std::integral_constant<int32_t, 2>{});
-      else if (pairs == 3) rowsBy(std::integral_constant<int32_t, 3>{});
-      else rowsBy(std::integral_constant<int32_t, 0>{});
+      auto rowsByPairs = [&](auto integerRescale) {
+        if (pairs == 1) rowsBy(std::integral_constant<int32_t, 1>{}, integerRescale);
+        else if (pairs == 2) rowsBy(std::integral_constant<int32_t, 2>{}, integerRescale);
+        else if (pairs == 3) rowsBy(std::integral_constant<int32_t, 3>{}, integerRescale);
+        else rowsBy(std::integral_constant<int32_t, 0>{}, integerRescale);
+      };
+      if (rowInt) rowsByPairs(std::true_type{});
+      else rowsByPairs(std::false_type{});
       // These rows' magnitudes are bounded by the largest phase sum of 255 · |tap| times the largest
       // weight, rescaled (two more cover the product's rounding, the truncation and the flooring shift):
       // the column pass's range check takes that bound instead of the values.
@@ -594,26 +629,42 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
           // All-integral rows with few reaching rows (the common rate-2 kernels reach 2 or 3): the row
           // pointers and broadcast taps held in registers across the whole row, the count fixed at
           // compile time. The same integer sums as value() (exact, so in any order).
-          auto fixedBlocks = [&](auto count) {
+          // The rescale float(acc) · rcp + 2^21 is exact when rcp = 2^e (0 ≤ e ≤ 21), every tap a multiple
+          // of 2^z with the sums' bound under 2^(24 + z) (float(acc) exact) and z + e ≥ 7 (the sum, a
+          // multiple of 2^min(z + e, 21) under 2^31, keeps 24 bits): then the truncated value is the
+          // integer acc · 2^e + 2^21 itself, and its shift by 22 is (acc + 2^(21 − e)) >> (22 − e). The
+          // usual rate-2 kernels meet this (taps multiples of 2^11, rcp 2), so those rows stay integer.
+          const int32_t e2 = powerOfTwoExponent(rcp), z2 = commonTwos(ts, m);
+          const bool intRescale =
+              e2 >= 0 && e2 <= 21 && z2 + e2 >= 7 && bound < static_cast<double>(int64_t(1) << (24 + z2));
+          auto fixedBlocks = [&](auto count, auto integerRescale) {
             constexpr int32_t M = decltype(count)::value;
+            constexpr bool kInt = decltype(integerRescale)::value;
             const Row* p[M];
             VI tv[M];
             for (int32_t i = 0; i < M; ++i) {
               p[i] = qs[i];
               tv[i] = simd::splat<VI>(ts[i]);
             }
+            const VI bias = simd::splat<VI>(kInt ? int32_t(1) << (21 - e2) : 0);
+            const int32_t sh = 22 - e2;
             auto fixedValue = [&](int32_t at) {
               VI acc = simd::load<VI>(p[0] + at) * tv[0];
               for (int32_t i = 1; i < M; ++i) acc += simd::load<VI>(p[i] + at) * tv[i];
-              return simd::truncToInt32(simd::toFloat(acc) * vr + vh) >> 22;
+              if constexpr (kInt) return (acc + bias) >> sh;
+              else return simd::truncToInt32(simd::toFloat(acc) * vr + vh) >> 22;
             };
             for (; x + 4 * L <= elems; x += 4 * L)
               simd::store(orow + x, simd::packSat4<uint8_t>(fixedValue(x), fixedValue(x + L), fixedValue(x + 2 * L),
                                                             fixedValue(x + 3 * L)));
           };
-          if (allIntegral && m == 2) fixedBlocks(std::integral_constant<int32_t, 2>{});
-          else if (allIntegral && m == 3) fixedBlocks(std::integral_constant<int32_t, 3>{});
-          else if (allIntegral && m == 4) fixedBlocks(std::integral_constant<int32_t, 4>{});
+          auto fixedBy = [&](auto count) {
+            if (intRescale) fixedBlocks(count, std::true_type{});
+            else fixedBlocks(count, std::false_type{});
+          };
+          if (allIntegral && m == 2) fixedBy(std::integral_constant<int32_t, 2>{});
+          else if (allIntegral && m == 3) fixedBy(std::integral_constant<int32_t, 3>{});
+          else if (allIntegral && m == 4) fixedBy(std::integral_constant<int32_t, 4>{});
           else if (allIntegral) blocks(std::true_type{});
           else blocks(std::false_type{});
           for (; x < elems; ++x) {

@@ -306,13 +306,14 @@ TEST(PyramidLayerUp, WideRows8u) {
 
 // Rate 2, 8u one and three channels and 32f three channels, kernels reaching 1 … 7 source rows per
 // destination row (3, 5, 7, 9 and 13 taps: one to four source pairs a row position, negative taps): every
-// destination width from 1 to three blocks of 32 bytes and one more, both images flush against a guard page
-// at either end, against the model.
+// destination width from 1 to three blocks of 32 bytes and one more, source heights 1 … 9, both images
+// flush against a guard page at either end, against the model.
 template <class T, int C>
 void rate2AgainstGuardPages() {
   using K = typename Up<T, C>::Tap;
   const std::vector<std::vector<K>> kernels = {{1, 2, 1},
                                                     {1, 4, 6, 4, 1},
+                                                    {1, 128, 254, 128, 1},  // 8u taps of 2^4: the bias counts
                                                     {-1, 4, 10, 4, -1},
                                                     {1, 3, 5, 7, 5, 3, 1},
                                                     {1, 2, 3, 5, 8, 5, 3, 2, 1},
@@ -321,7 +322,7 @@ void rate2AgainstGuardPages() {
   for (const auto& k : kernels)
     for (int Wd = 1; Wd <= 3 * 32 + 1; ++Wd)
       for (Guard side : {Guard::After, Guard::Before}) {
-        const int w = (Wd + 1) / 2, H = 1 + Wd % 5, Hd = 2 * H - (Wd & 1);
+        const int w = (Wd + 1) / 2, H = 1 + Wd % 9, Hd = 2 * H - (Wd & 1);
         Spec<T, C> sp({w, H}, 2.0f, k);
         const auto src = randomImage<T>(static_cast<size_t>(w) * H * C, ++seed);
         const int sw = w * C * static_cast<int>(sizeof(T)), dw = Wd * C * static_cast<int>(sizeof(T));
