@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "image/resize/resize.h"
+#include "simd/even_odd_halves.h"
 #include "simd/gather_run.h"
 #include "simd/simd.h"
 
@@ -110,14 +111,7 @@ WYQ_SIMD_INLINE void pairTaps(const float* row, const int32_t* xIndex, R& a, R& 
     p = D{pair(0), pair(1)};
     r = D{pair(2), pair(3)};
   }
-  const R x0 = reinterpret_cast<R>(p), x1 = reinterpret_cast<R>(r);
-  if constexpr (sizeof(R) == 32) {
-    a = __builtin_shufflevector(x0, x1, 0, 2, 8, 10, 4, 6, 12, 14);
-    b = __builtin_shufflevector(x0, x1, 1, 3, 9, 11, 5, 7, 13, 15);
-  } else {
-    a = __builtin_shufflevector(x0, x1, 0, 2, 4, 6);
-    b = __builtin_shufflevector(x0, x1, 1, 3, 5, 7);
-  }
+  simd::evenOddInHalves(reinterpret_cast<R>(p), reinterpret_cast<R>(r), a, b);
 }
 // The first column at which the byte taps may gather: x - 2 at or after the row's first tap.
 template <class T>

@@ -30,6 +30,7 @@
 #include <type_traits>
 
 #include "frame/export.h"
+#include "simd/even_odd_halves.h"
 #include "simd/simd.h"
 
 WYQ_NS_BEGIN
@@ -112,14 +113,7 @@ inline R loadLanes(const float* p) {
 // (one in-lane shuffle per part, no lane-crossing move); inOrder undoes it. Moves bits only.
 template <class V>
 WYQ_SIMD_INLINE void evenOdd(const float* p, V& e, V& o) {
-  const V x = simd::load<V>(p), y = simd::load<V>(p + simd::Lanes<V>::kN);
-  if constexpr (sizeof(V) == 32) {
-    e = __builtin_shufflevector(x, y, 0, 2, 8, 10, 4, 6, 12, 14);
-    o = __builtin_shufflevector(x, y, 1, 3, 9, 11, 5, 7, 13, 15);
-  } else {
-    e = __builtin_shufflevector(x, y, 0, 2, 4, 6);
-    o = __builtin_shufflevector(x, y, 1, 3, 5, 7);
-  }
+  simd::evenOddInHalves(simd::load<V>(p), simd::load<V>(p + simd::Lanes<V>::kN), e, o);
 }
 template <class V>
 WYQ_SIMD_INLINE V inOrder(V v) {
