@@ -319,6 +319,11 @@ bool cpuHas(const char* f) {
   return false;
 }
 
+// Whether FFTW may plan with its AVX codelets: only in a build that has AVX itself. FFTW asks the processor
+// through two functions of its own library (one per precision), called through the symbol table; the
+// definitions at the end of this file take their place, so that a build below AVX races FFTW's SSE2 codelets.
+bool fftwAvx() { return buildLevel() >= kAvx && __builtin_cpu_supports("avx"); }
+
 constexpr const char* kPinnedVariable = "WYQ_BENCH_PINNED";
 
 // What the rivals are held to: OpenCV's and glibc's variables, read as the libraries initialise (before
@@ -378,16 +383,21 @@ std::string pinningText() {
   s += "; GLIBC_TUNABLES=" + (p.glibc.empty() ? std::string("(none)") : p.glibc);
   char yuv[64];
   std::snprintf(yuv, sizeof yuv, "; libyuv flags masked 0x%X", p.libyuvOff);
-  return s + yuv;
+  s += yuv;
+#if defined(WYQ_HAVE_FFTW3) || defined(WYQ_HAVE_FFTW3F)
+  s += buildLevel() >= kAvx ? "; FFTW at the processor's set" : "; FFTW held to SSE2";
+#endif
+  return s;
 }
 
 // The set a rival ran at (the table's "set" column): the build's code where the rival is compiled here for it
 // or held to it (plain loops, glibc, OpenCV, libyuv, SLEEF's variant for the build); "x86-64" where the rival
 // has one code for every processor; "cpu:<set>" where it chooses its own code from the processor and cannot
-// be held (FFTW's codelets, up to AVX in Debian's build; libdeflate; PCRE2's JIT compiler).
+// be held (libdeflate; PCRE2's JIT compiler). FFTW's codelets go up to AVX in Debian's build: at AVX and
+// above it runs the processor's set, below it is held to SSE2 (fftwAvx).
 std::string rivalSet(const std::string& rival) {
   auto has = [&](const char* s) { return rival.find(s) != std::string::npos; };
-  if (has("fftw")) return __builtin_cpu_supports("avx") ? "cpu:AVX" : "cpu:SSE2";
+  if (has("fftw")) return fftwAvx() ? "cpu:AVX" : "SSE2";
   if (has("libdeflate") || has("jit")) return "cpu";
   if (has("zlib") || has("lz4") || has("lzo") || has("bz2") || has("zfp") || has("pcre2")) return "x86-64";
   return WYQ_BENCH_CODE;
@@ -734,6 +744,25 @@ int harnessTest(const Timing& base) {
                 t.what, f.median, f.p25, f.p75, f.pairs, f.lowest, f.highest, t.lo, t.hi, ok ? "ok" : "FAILED");
     failures += !ok;
   }
+#ifdef WYQ_HAVE_FFTW3F
+  // Below AVX, FFTW's plans hold no AVX codelet (its own processor check gave way to fftwAvx's).
+  {
+    constexpr int n = 1000;
+    fftwf_complex* a = fftwf_alloc_complex(n);
+    fftwf_complex* b = fftwf_alloc_complex(n);
+    fftwf_plan plan = fftwf_plan_dft_1d(n, a, b, FFTW_FORWARD, FFTW_ESTIMATE);
+    char* text = fftwf_sprint_plan(plan);
+    const bool avx = std::strstr(text, "_avx") != nullptr;
+    const bool ok = fftwAvx() || !avx;
+    std::printf("%-50s %s codelets, %s: %s\n", "FFTW held to the build's set", avx ? "AVX" : "no AVX",
+                fftwAvx() ? "AVX allowed" : "held to SSE2", ok ? "ok" : "FAILED");
+    failures += !ok;
+    std::free(text);
+    fftwf_destroy_plan(plan);
+    fftwf_free(a);
+    fftwf_free(b);
+  }
+#endif
   return failures ? 1 : 0;
 }
 
@@ -793,3 +822,11 @@ int main(int argc, char** argv) {
   for (const Row& r : selectRows(o.filter)) width = std::max(width, r.label().size());
   return timeMode(rows, o.timing, o.noise, width, o.lock);
 }
+
+// FFTW's own processor checks for its AVX codelets, in place of its library's (see fftwAvx).
+#ifdef WYQ_HAVE_FFTW3
+extern "C" int fftw_have_simd_avx(void) { return wyq::bench::fftwAvx(); }
+#endif
+#ifdef WYQ_HAVE_FFTW3F
+extern "C" int fftwf_have_simd_avx(void) { return wyq::bench::fftwAvx(); }
+#endif
