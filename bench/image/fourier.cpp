@@ -1,11 +1,12 @@
 // Two-dimensional FFT and packed spectra. The transforms against FFTW's measured single-precision plans
-// (one thread) at 64 x 64 and 2048 x 1024 (the power-of-two sides nearest 1920 x 1080): real to packed
-// and back against r2c and c2r (C1, and C3 as three interleaved transforms), complex against the complex
-// plan, in place and out of place. The packed products against cv::mulSpectrums (plain and conjugate, the
-// same size of packed spectrum), the complex magnitude, phase and polar form against cv::magnitude,
-// cv::phase and cv::polarToCart with the split and merge interleaved data needs, one thread; the packed
-// magnitude and the unpacking against plain loops compiled for the build. A case's size is the bytes of
-// its real image (complex cases: of the complex image).
+// (one thread) at 64 x 64, 256 x 256, 1024 x 1024 and 2048 x 1024 (the power-of-two sides nearest
+// 1920 x 1080): real to packed and back against r2c and c2r (C1, and C3 as three interleaved transforms),
+// complex forward and inverse against the complex plans, in place and out of place. The packed products
+// against cv::mulSpectrums (plain and conjugate, the same size of packed spectrum), the complex magnitude,
+// phase and polar form against cv::magnitude, cv::phase and cv::polarToCart with the split and merge
+// interleaved data needs, one thread; the packed magnitude and the unpacking against plain loops compiled
+// for the build, at 64 x 64 and 2048 x 1024. A case's size is the bytes of its real image (complex cases:
+// of the complex image).
 #include <cstring>
 #include <memory>
 #include <string>
@@ -30,12 +31,20 @@ namespace {
 struct Side {
   int W, H;
 };
-// The two transform shapes, keyed by the bytes of a real image of K channels (complex: 2 floats).
-Sizes fftSizes(int floatsPerPixel) {
-  return {size_t{64} * 64 * 4 * floatsPerPixel, size_t{2048} * 1024 * 4 * floatsPerPixel};
+constexpr Side kFftSides[] = {{64, 64}, {256, 256}, {1024, 1024}, {2048, 1024}};
+constexpr Side kPackedSides[] = {{64, 64}, {2048, 1024}};
+// Shapes keyed by the bytes of a real image of K channels (complex: 2 floats); within one list the bytes
+// of every shape differ.
+template <size_t N>
+Sizes sizesOf(const Side (&sides)[N], int floatsPerPixel) {
+  Sizes v;
+  for (const Side& s : sides) v.push_back(size_t{4} * floatsPerPixel * s.W * s.H);
+  return v;
 }
 Side sideOf(size_t bytes, int floatsPerPixel) {
-  return bytes == size_t{64} * 64 * 4 * floatsPerPixel ? Side{64, 64} : Side{2048, 1024};
+  for (const Side& s : kFftSides)
+    if (size_t{4} * floatsPerPixel * s.W * s.H == bytes) return s;
+  return kFftSides[0];
 }
 int orderOf(int n) {
   int o = 0;
@@ -108,45 +117,47 @@ void transforms() {
                 fftwf_execute_dft_c2r(p, half, real);  // c2r overwrites its input: the same work each time
             };
           },
-          fftSizes(K));
+          sizesOf(kFftSides, K));
     }
-  // Complex forward, out of place and in place.
-  for (bool inPlace : {false, true}) {
-    const char* fn = inPlace ? "wyqiFFTFwd_CToC_32fc_C1IR" : "wyqiFFTFwd_CToC_32fc_C1R";
-    const CplxFn f = inPlace ? nullptr : wyqFunction<CplxFn>(fn);
-    const CplxIFn fi = inPlace ? wyqFunction<CplxIFn>(fn) : nullptr;
-    if (!f && !fi) continue;
-    pair(
-        std::string(fn).substr(4), "fftw_dft",
-        [=](size_t bytes) {
-          const Side s = sideOf(bytes, 2);
-          auto spec = makeSpec(false, s);
-          const Wyq32fc* a = reinterpret_cast<const Wyq32fc*>(src(0));
-          Wyq32fc* d = reinterpret_cast<Wyq32fc*>(dst());
-          if (inPlace) std::memcpy(d, a, bytes);
-          const int step = 8 * s.W;
-          return [=] {
-            if (inPlace)
-              fi(d, step, spec->spec, spec->work.data());
-            else
-              f(a, step, d, step, spec->spec, spec->work.data());
-          };
-        },
-        [=](size_t bytes) {
-          const Side s = sideOf(bytes, 2);
-          const size_t n = size_t{1} * s.W * s.H;
-          fftwf_complex* x = fftwf_alloc_complex(n);
-          fftwf_complex* y = inPlace ? x : fftwf_alloc_complex(n);
-          fftwf_plan p = fftwf_plan_dft_2d(s.H, s.W, x, y, FFTW_FORWARD, FFTW_MEASURE);
-          fftwf_free(x);
-          if (!inPlace) fftwf_free(y);
-          fftwf_complex* a = reinterpret_cast<fftwf_complex*>(inPlace ? dst(0) : src(0));
-          fftwf_complex* d = reinterpret_cast<fftwf_complex*>(dst(0));
-          if (inPlace) std::memcpy(d, src(0), bytes);
-          return [=] { fftwf_execute_dft(p, a, d); };
-        },
-        fftSizes(2));
-  }
+  // Complex forward and inverse, out of place and in place.
+  for (bool fwd : {true, false})
+    for (bool inPlace : {false, true}) {
+      const std::string fn =
+          std::string(fwd ? "wyqiFFTFwd" : "wyqiFFTInv") + "_CToC_32fc_C1" + (inPlace ? "IR" : "R");
+      const CplxFn f = inPlace ? nullptr : wyqFunction<CplxFn>(fn.c_str());
+      const CplxIFn fi = inPlace ? wyqFunction<CplxIFn>(fn.c_str()) : nullptr;
+      if (!f && !fi) continue;
+      pair(
+          fn.substr(4), "fftw_dft",
+          [=](size_t bytes) {
+            const Side s = sideOf(bytes, 2);
+            auto spec = makeSpec(false, s);
+            const Wyq32fc* a = reinterpret_cast<const Wyq32fc*>(src(0));
+            Wyq32fc* d = reinterpret_cast<Wyq32fc*>(dst());
+            if (inPlace) std::memcpy(d, a, bytes);
+            const int step = 8 * s.W;
+            return [=] {
+              if (inPlace)
+                fi(d, step, spec->spec, spec->work.data());
+              else
+                f(a, step, d, step, spec->spec, spec->work.data());
+            };
+          },
+          [=](size_t bytes) {
+            const Side s = sideOf(bytes, 2);
+            const size_t n = size_t{1} * s.W * s.H;
+            fftwf_complex* x = fftwf_alloc_complex(n);
+            fftwf_complex* y = inPlace ? x : fftwf_alloc_complex(n);
+            fftwf_plan p = fftwf_plan_dft_2d(s.H, s.W, x, y, fwd ? FFTW_FORWARD : FFTW_BACKWARD, FFTW_MEASURE);
+            fftwf_free(x);
+            if (!inPlace) fftwf_free(y);
+            fftwf_complex* a = reinterpret_cast<fftwf_complex*>(inPlace ? dst(0) : src(0));
+            fftwf_complex* d = reinterpret_cast<fftwf_complex*>(dst(0));
+            if (inPlace) std::memcpy(d, src(0), bytes);
+            return [=] { fftwf_execute_dft(p, a, d); };
+          },
+          sizesOf(kFftSides, 2));
+    }
 #else
   skip("FFTFwd_RToPack_32f_C1R", "FFTW (pkg-config fftw3f) was not found at configure time");
 #endif
@@ -277,7 +288,7 @@ void packedLoops() {
           float* d = reinterpret_cast<float*>(dst());
           return [=] { magnitudeLoop(a, s.W, s.H, s.W, d); };
         },
-        fftSizes(1));
+        sizesOf(kPackedSides, 1));
   }
   if (const UnpackFn f = wyqFunction<UnpackFn>("wyqiPackToCplxExtend_32f32fc_C1R")) {
     pair(
@@ -294,7 +305,7 @@ void packedLoops() {
           Wyq32fc* d = reinterpret_cast<Wyq32fc*>(dst());
           return [=] { unpackLoop(a, s.W, s.H, s.W, d); };
         },
-        fftSizes(1));
+        sizesOf(kPackedSides, 1));
   }
 }
 
