@@ -203,6 +203,10 @@ template <class T>
 void rPrimeFactFwd(const DftSpec<T>* h, const T* src, T* dst, Wyq8u* buffer);
 template <class T>
 void rPrimeFactInv(const DftSpec<T>* h, const T* src, T* dst, Wyq8u* buffer);
+// The real engine with its generic sums one module and one bin at a time, the operation sequence every
+// lane of its register paths repeats (tests compare the two).
+template <class T, bool Inv>
+void rPrimeFactOneBin(const DftSpec<T>* h, const T* src, T* dst, Wyq8u* buffer);
 // Chirp-z: sizes (64-bit; b == n counts a base table of 2n), the plan, and the run.
 template <class T>
 StatusCode convSizes(int32_t n, int32_t b, int64_t* specBytes, int64_t* initBytes, int64_t* workBytes,

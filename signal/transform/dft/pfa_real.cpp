@@ -5,9 +5,10 @@
 // splitting, and modules that scatter the samples.
 //
 // Levels whose block N_d L_d exceeds the depth limit recurse one sub-transform at a time; the others are
-// swept breadth-first, two buffers alternating. Radix 3 and the modules of 3, 5 and 7 are written out
-// here, radix 5 and the generic odd radices and lengths (17 to 89 in double, 17 to 47 in single) sum over
-// the root tables, and 7, 11, 13 take the written-out kernels.
+// swept breadth-first, two buffers alternating. One body of pair sums serves the stages of radix 3, 5 and
+// the generic odd radices and the modules of 3, 5, 7 and the generic odd lengths (17 to 89 in double, 17 to
+// 47 in single; those sum over root tables, 3, 5 and 7 over constants, compiled once for each of them);
+// radices 7, 11, 13 and the 11- and 13-point modules take the written-out kernels.
 #include "signal/transform/dft/butterfly_core.h"
 #include "signal/transform/dft/dft.h"
 #include "signal/transform/dft/dft_access.h"
@@ -61,18 +62,22 @@ constexpr int kLanesOf = sizeof(T) == 8 ? 2 : 4;
 
 // The odd N-point real DFT pair sums: for r = 1 .. H, A_r = y0 + sum_m Re(w^(rm)) sig_m and
 // B_r = sum_m Im(w^(rm)) del_m over the roots of N (written-out constants for N = 3, 5, 7); V a real or
-// complex value type.
-template <class T, class V>
+// complex value type. NC, when not 0, is N known at compile time: the same sums in the same order, with
+// the loops unrolled and the constants folded.
+template <class T, class V, int NC = 0>
 struct OddSums {
-  int32_t N;
+  int32_t N_;
   const T* roots;  // N roots (re, im), for N not written out
+  constexpr int32_t n() const { return NC ? NC : N_; }
   T re(int32_t e) const {
+    const int32_t N = n();
     if (N == 3) return T(-0.5);
     if (N == 5) return RK<T>::c5[e <= 2 ? e : 5 - e];
     if (N == 7) return RK<T>::c7[e <= 3 ? e : 7 - e];
     return roots[2 * e];
   }
   T im(int32_t e) const {
+    const int32_t N = n();
     if (N == 3) return e == 1 ? RK<T>::k3 : -RK<T>::k3;
     if (N == 5) return e <= 2 ? RK<T>::s5[e] : -RK<T>::s5[5 - e];
     if (N == 7) return e <= 3 ? RK<T>::s7[e] : -RK<T>::s7[7 - e];
@@ -80,7 +85,7 @@ struct OddSums {
   }
   // The sums of output r, in the order m = 1 .. H; the root index walks by r with one fold.
   void run(int32_t r, const V& y0, const V* sig, const V* del, V& A, V& B) const {
-    const int32_t H = (N - 1) / 2;
+    const int32_t N = n(), H = (N - 1) / 2;
     int32_t e = r;
     A = y0 + re(e) * sig[1];
     B = im(e) * del[1];
@@ -114,13 +119,17 @@ inline RV<T> operator*(T k, RV<T> a) {
 template <class T>
 struct Engine {
   static constexpr int kLanes = kLanesOf<T>;
+  // The stages on the pair sums take bins a whole register of the build at a time (32 bytes where it has
+  // them), then 16 bytes, then one.
+  static constexpr int kWide = simd::kFloatBytes / static_cast<int>(sizeof(T));
   const DftSpec<T>* h;
   const DftStage* st;
   int32_t sL;
   const int32_t* offs;
+  bool oneBin;  // the generic sums one module and one bin at a time (the register paths' reference)
 
-  explicit Engine(const DftSpec<T>* s)
-      : h(s), st(s->stages), sL(s->lastStage), offs(s->template at<int32_t>(s->blockOffsets)) {}
+  explicit Engine(const DftSpec<T>* s, bool one = false)
+      : h(s), st(s->stages), sL(s->lastStage), offs(s->template at<int32_t>(s->blockOffsets)), oneBin(one) {}
 
   const T* roots(int32_t k) const { return h->template at<T>(st[k].rootTable); }
   const T* twid(int32_t k) const { return h->template at<T>(st[k].twiddles); }
@@ -137,24 +146,35 @@ struct Engine {
       else (P == 11 ? rFwd11 : rFwd13)(in, S, out, count, G, O);
       return;
     }
+    if (oneBin) return modOdd<Inv, 0, 1>(in, S, out, G, O);
+    if (P == 3) return modOdd<Inv, 3>(in, S, out, G, O);
+    if (P == 5) return modOdd<Inv, 5>(in, S, out, G, O);
+    if (P == 7) return modOdd<Inv, 7>(in, S, out, G, O);
+    modOdd<Inv, 0>(in, S, out, G, O);
+  }
+  // Modules of odd length P (NC: P at compile time, or 0), a register of modules at a time (Lanes 1: one).
+  template <bool Inv, int NC, int Lanes = kLanes>
+  void modOdd(const T* in, int32_t S, T* out, int32_t G, const int32_t* O) const {
+    const int32_t P = NC ? NC : st[sL].subLen, count = st[sL].factor;
     for (int32_t blk = 0; blk < G; ++blk) {
       int32_t j = 0;
-      for (; j + kLanes <= count; j += kLanes) modLanes<Inv, kLanes>(in, S, out, P, count, blk, j, O[blk]);
-      for (; j < count; ++j) modLanes<Inv, 1>(in, S, out, P, count, blk, j, O[blk]);
+      if constexpr (Lanes > 1)
+        for (; j + kLanes <= count; j += kLanes) modLanes<Inv, kLanes, NC>(in, S, out, P, count, blk, j, O[blk]);
+      for (; j < count; ++j) modLanes<Inv, 1, NC>(in, S, out, P, count, blk, j, O[blk]);
     }
   }
   // The sample side of block blk starts at offset o.
-  template <bool Inv, int Wl>
+  template <bool Inv, int Wl, int NC>
   void modLanes(const T* in, int32_t S, T* out, int32_t P, int32_t count, int32_t blk, int32_t j, int32_t o) const {
-    if constexpr (Inv) modInvLanes<Wl>(in, S, out + o, P, count, blk, j);
-    else modFwdLanes<Wl>(in + o, S, out, P, count, blk, j);
+    if constexpr (Inv) modInvLanes<Wl, NC>(in, S, out + o, P, count, blk, j);
+    else modFwdLanes<Wl, NC>(in + o, S, out, P, count, blk, j);
   }
   // Modules j .. j + Wl - 1 of block blk side by side, one per lane.
-  template <int Wl>
+  template <int Wl, int NC>
   void modFwdLanes(const T* src, int32_t S, T* out, int32_t P, int32_t count, int32_t blk, int32_t j) const {
     using V = core::V<T, Wl>;
-    const OddSums<T, V> K{P, roots(sL + 1)};
-    const int32_t H = (P - 1) / 2;
+    const OddSums<T, V, NC> K{P, roots(sL + 1)};
+    const int32_t H = (K.n() - 1) / 2;
     const int64_t step = int64_t{count} * S;
     core::Scratch<V, kMaxRadix / 2 + 1> a, b;
     V x0;
@@ -177,11 +197,11 @@ struct Engine {
       for (int l = 0; l < Wl; ++l) y[l * P + 2 * f - 1] = A.v[l], y[l * P + 2 * f] = B.v[l];
     }
   }
-  template <int Wl>
+  template <int Wl, int NC>
   void modInvLanes(const T* in, int32_t S, T* dst, int32_t P, int32_t count, int32_t blk, int32_t j) const {
     using V = core::V<T, Wl>;
-    const OddSums<T, V> K{P, roots(sL + 1)};
-    const int32_t H = (P - 1) / 2;
+    const OddSums<T, V, NC> K{P, roots(sL + 1)};
+    const int32_t H = (K.n() - 1) / 2;
     const int64_t step = int64_t{count} * S;
     core::Scratch<V, kMaxRadix / 2 + 1> u, v;
     const T* y = in + (int64_t{blk} * count + j) * P;
@@ -212,35 +232,51 @@ struct Engine {
   // length N L, the inverse splits it again. Bin 0 (real) goes alone, the others Wl to a pass.
   template <bool Inv>
   void fact(int32_t k, const T* in, T* out, int32_t G) const {
-    const int32_t N = st[k].factor, L = st[k].subLen;
-    const T* w = twid(k);
+    const int32_t N = st[k].factor;
     if (N == 7 || N == 11 || N == 13) {
+      const int32_t L = st[k].subLen;
+      const T* w = twid(k);
       if (Inv) (N == 7 ? rInv7 : N == 11 ? rInv11f : rInv13f)(in, out, L, G, w);
       else (N == 7 ? rFwd7 : N == 11 ? rFwd11f : rFwd13f)(in, out, L, G, w);
       return;
     }
+    // Radices 3 and 5 are most stages of the lengths the modules leave; the generic body runs the rest.
+    if (oneBin) return factOdd<Inv, 0, 1>(k, in, out, G);
+    if (N == 3) return factOdd<Inv, 3>(k, in, out, G);
+    if (N == 5) return factOdd<Inv, 5>(k, in, out, G);
+    factOdd<Inv, 0>(k, in, out, G);
+  }
+  // A stage of odd radix N (NC: N at compile time, or 0) on the root table, bins c and L - c together,
+  // a register of bins at a time (Lanes 1: one).
+  template <bool Inv, int NC, int Lanes = kWide>
+  void factOdd(int32_t k, const T* in, T* out, int32_t G) const {
+    const int32_t N = NC ? NC : st[k].factor, L = st[k].subLen;
+    const T* w = twid(k);
     const TwMap map = TwMap::of<T>(N, L, true);
-    const OddSums<T, RV<T>> Kr{N, roots(k)};
-    const OddSums<T, int> Kb{N, roots(k)};
+    const OddSums<T, RV<T>, NC> Kr{N, roots(k)};
     const int32_t hl = (L - 1) / 2;
     for (int32_t blk = 0; blk < G; ++blk) {
       const T* I = in + int64_t{blk} * N * L;
       T* O = out + int64_t{blk} * N * L;
-      if constexpr (Inv) zeroInv(I, O, N, L, Kr);
-      else zeroFwd(I, O, N, L, Kr);
+      if constexpr (Inv) zeroInv(I, O, L, Kr);
+      else zeroFwd(I, O, L, Kr);
       int32_t c = 1;
-      for (; c + kLanes - 1 <= hl; c += kLanes) binsAt<Inv, kLanes>(I, O, N, L, c, w, map, Kb);
-      for (; c <= hl; ++c) binsAt<Inv, 1>(I, O, N, L, c, w, map, Kb);
+      if constexpr (Lanes > kLanes)
+        for (; c + kWide - 1 <= hl; c += kWide) binsAt<Inv, kWide, NC>(I, O, N, L, c, w, map, roots(k));
+      if constexpr (Lanes > 1)
+        for (; c + kLanes - 1 <= hl; c += kLanes) binsAt<Inv, kLanes, NC>(I, O, N, L, c, w, map, roots(k));
+      for (; c <= hl; ++c) binsAt<Inv, 1, NC>(I, O, N, L, c, w, map, roots(k));
     }
   }
-  template <bool Inv, int Wl>
+  template <bool Inv, int Wl, int NC>
   void binsAt(const T* I, T* O, int32_t N, int32_t L, int32_t c, const T* w, const TwMap& map,
-              const OddSums<T, int>& Kb) const {
-    if constexpr (Inv) binsInv<Wl>(I, O, N, L, c, w, map, Kb);
-    else binsFwd<Wl>(I, O, N, L, c, w, map, Kb);
+              const T* rt) const {
+    if constexpr (Inv) binsInv<Wl, NC>(I, O, N, L, c, w, map, rt);
+    else binsFwd<Wl, NC>(I, O, N, L, c, w, map, rt);
   }
-  static void zeroFwd(const T* R, T* Y, int32_t N, int32_t L, const OddSums<T, RV<T>>& Kr) {
-    const int32_t H = (N - 1) / 2;
+  template <int NC>
+  static void zeroFwd(const T* R, T* Y, int32_t L, const OddSums<T, RV<T>, NC>& Kr) {
+    const int32_t N = Kr.n(), H = (N - 1) / 2;
     RV<T> s[kMaxRadix / 2 + 1], d[kMaxRadix / 2 + 1];
     const RV<T> a0{R[0]};
     RV<T> acc = a0;
@@ -256,8 +292,9 @@ struct Engine {
       put(Y, r * L, RC<T>{A.v, B.v});
     }
   }
-  static void zeroInv(const T* Y, T* R, int32_t N, int32_t L, const OddSums<T, RV<T>>& Kr) {
-    const int32_t H = (N - 1) / 2;
+  template <int NC>
+  static void zeroInv(const T* Y, T* R, int32_t L, const OddSums<T, RV<T>, NC>& Kr) {
+    const int32_t N = Kr.n(), H = (N - 1) / 2;
     RV<T> u[kMaxRadix / 2 + 1], v[kMaxRadix / 2 + 1];
     const RV<T> y0{Y[0]};
     RV<T> acc = y0;
@@ -287,20 +324,22 @@ struct Engine {
   static void putBins(T* y, int32_t f, int32_t step, const Z<T, Wl>& z) {
     for (int l = 0; l < Wl; ++l) y[2 * (f + l * step) - 1] = z.re.v[l], y[2 * (f + l * step)] = z.im.v[l];
   }
+  // The twiddles w(c + l, n). Odd sub-lengths (every stage of an odd plan) keep one record a column.
   template <int Wl>
-  static Z<T, Wl> twBins(const T* w, const TwMap& map, int32_t c, int32_t n) {
-    Z<T, Wl> z;
-    for (int l = 0; l < Wl; ++l) {
-      const int64_t at = map.re(c + l, n);
-      z.re.v[l] = w[at], z.im.v[l] = w[at + 1];
+  [[gnu::always_inline]] static Z<T, Wl> twBins(const T* w, const TwMap& map, int32_t c, int32_t n) {
+    if (map.kind == TwMap::kColumn) {
+      const T* p = w + map.re(c, n);
+      const int64_t rec = 2 * int64_t{map.nq};
+      return core::zOf<T, Wl>([&](int l) { return p[l * rec]; }, [&](int l) { return p[l * rec + 1]; });
     }
-    return z;
+    return core::zOf<T, Wl>([&](int l) { return w[map.re(c + l, n)]; },
+                            [&](int l) { return w[map.re(c + l, n) + 1]; });
   }
-  template <int Wl>
-  void binsFwd(const T* R, T* Y, int32_t N, int32_t L, int32_t c, const T* w, const TwMap& map,
-               const OddSums<T, int>& Kb) const {
-    const OddSums<T, Z<T, Wl>> K{Kb.N, Kb.roots};
-    const int32_t H = (N - 1) / 2;
+  template <int Wl, int NC>
+  void binsFwd(const T* R, T* Y, int32_t Nr, int32_t L, int32_t c, const T* w, const TwMap& map,
+               const T* rt) const {
+    const OddSums<T, Z<T, Wl>, NC> K{Nr, rt};
+    const int32_t N = K.n(), H = (N - 1) / 2;
     core::Scratch<Z<T, Wl>, kMaxRadix / 2 + 1> s, d;
     core::Scratch<Z<T, Wl>, kMaxRadix> y;
     y[0] = bins<Wl>(R, c, 1);
@@ -320,11 +359,11 @@ struct Engine {
       putBins<Wl>(Y, r * L - c, -1, Z<T, Wl>{A.re + B.im, B.re - A.im});
     }
   }
-  template <int Wl>
-  void binsInv(const T* Y, T* R, int32_t N, int32_t L, int32_t c, const T* w, const TwMap& map,
-               const OddSums<T, int>& Kb) const {
-    const OddSums<T, Z<T, Wl>> K{Kb.N, Kb.roots};
-    const int32_t H = (N - 1) / 2;
+  template <int Wl, int NC>
+  void binsInv(const T* Y, T* R, int32_t Nr, int32_t L, int32_t c, const T* w, const TwMap& map,
+               const T* rt) const {
+    const OddSums<T, Z<T, Wl>, NC> K{Nr, rt};
+    const int32_t N = K.n(), H = (N - 1) / 2;
     core::Scratch<Z<T, Wl>, kMaxRadix / 2 + 1> s, d;
     const Z<T, Wl> z0 = bins<Wl>(Y, c, 1);
     Z<T, Wl> acc = z0;
@@ -504,11 +543,21 @@ template <class T>
 void rPrimeFactInv(const DftSpec<T>* h, const T* src, T* dst, Wyq8u* buffer) {
   Engine<T>(h).inv(src, dst, reinterpret_cast<T*>(buffer));
 }
+template <class T, bool Inv>
+void rPrimeFactOneBin(const DftSpec<T>* h, const T* src, T* dst, Wyq8u* buffer) {
+  const Engine<T> e(h, true);
+  if (Inv) e.inv(src, dst, reinterpret_cast<T*>(buffer));
+  else e.fwd(src, dst, reinterpret_cast<T*>(buffer));
+}
 
 template void rPrimeFactFwd<float>(const DftSpec<float>*, const float*, float*, Wyq8u*);
 template void rPrimeFactFwd<double>(const DftSpec<double>*, const double*, double*, Wyq8u*);
 template void rPrimeFactInv<float>(const DftSpec<float>*, const float*, float*, Wyq8u*);
 template void rPrimeFactInv<double>(const DftSpec<double>*, const double*, double*, Wyq8u*);
+template void rPrimeFactOneBin<float, false>(const DftSpec<float>*, const float*, float*, Wyq8u*);
+template void rPrimeFactOneBin<float, true>(const DftSpec<float>*, const float*, float*, Wyq8u*);
+template void rPrimeFactOneBin<double, false>(const DftSpec<double>*, const double*, double*, Wyq8u*);
+template void rPrimeFactOneBin<double, true>(const DftSpec<double>*, const double*, double*, Wyq8u*);
 
 }  // namespace dft
 WYQ_NS_END
