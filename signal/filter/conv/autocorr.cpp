@@ -52,7 +52,7 @@ inline int ceilLog2(int64_t v) {
 }
 
 // a[k] = conj(a[k]) a[k] over n complex values: the conjugation and multiplication entries run on one
-// stretch of 512 values at a time, the conjugates in a stack block, so the product reads them from L1
+// stretch of 1024 values at a time, the conjugates in a stack block, so the product reads them from L1
 // instead of a second array of n. The same compiled steps as on whole arrays, so the same bits, NaN
 // payloads and signs included.
 template <class C>
