@@ -89,8 +89,8 @@ inline float dotProd32f(const Wyq32f* a, const Wyq32f* b, int32_t len) {
 }
 // Two dot products, each with the bits of dotProd32f: their lanes folded side by side, every addition
 // with the same operands in the same order as the lone fold.
-[[gnu::always_inline]] inline void dotProd32fPair(const Wyq32f* a0, const Wyq32f* b0, int32_t len0, const Wyq32f* a1, const Wyq32f* b1,
-                           int32_t len1, float& r0, float& r1) {
+[[gnu::always_inline]] inline void dotProd32fPair(const Wyq32f* a0, const Wyq32f* b0, int32_t len0, const Wyq32f* a1,
+                                                  const Wyq32f* b1, int32_t len1, float& r0, float& r1) {
   using V = simd::Vec<float, 16>;
   const V u = dotProd32fLanes<simd::kFloatBytes>(a0, b0, len0), v = dotProd32fLanes<simd::kFloatBytes>(a1, b1, len1);
   const V odd = __builtin_shufflevector(u, v, 1, 3, 5, 7), even = __builtin_shufflevector(u, v, 0, 2, 4, 6);

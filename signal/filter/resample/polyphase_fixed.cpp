@@ -224,7 +224,6 @@ StatusCode run(const S* src, int32_t len, S* dst, float norm, double* pTime, int
     // Two outputs a step, their sums side by side and folded together (each the bits of the lone dot
     // product): one fold and one scaling serve both.
     if (hd.flags != 1) {
-      const auto rowOf = [&](int64_t ph) { return reinterpret_cast<const float*>(rowAt(ph)); };
       // kTaps: the row length 2w when fixed at compile time (0: read at run time), so that the pairs
       // of rows other than phase 0 (and of phase 0 alone, with one phase) run the dot product without
       // its loop and length tests.
