@@ -99,13 +99,21 @@ void sinCosCoreLanes(VD x, VD* out) {
     const VD bb = s - a;
     e = (a - (s - bb)) + (b - bb);
   };
+  // Sorted or slowly varying arguments (the FFT's sine tables) mostly share one row across a register:
+  // then each field is that row's value broadcast, the same lane values as the transpose gives.
+  using VI = simd::Vec<int32_t, 16>;
+  const bool oneRow = (simd::signBits(n == simd::splat<VI>(n[0])) & ((1u << kW) - 1)) == (1u << kW) - 1;
   const auto fromRows = [&](int offset) {
     // Each lane's row (cl, sh, sl, ch) loaded whole and the rows transposed into one register per field.
     const auto row = [&](int l) {
       return reinterpret_cast<const double*>(&scalar_tables::kSinCos64[(n[l] + offset) & 63]);
     };
     VD vcl, vsh, vsl, vch;
-    if constexpr (kW == 4) {
+    if (oneRow) {
+      const double* r0 = row(0);
+      vcl = simd::splat<VD>(r0[0]), vsh = simd::splat<VD>(r0[1]), vsl = simd::splat<VD>(r0[2]);
+      vch = simd::splat<VD>(r0[3]);
+    } else if constexpr (kW == 4) {
       const VD r0 = simd::load<VD>(row(0)), r1 = simd::load<VD>(row(1)), r2 = simd::load<VD>(row(2)),
                r3 = simd::load<VD>(row(3));
       const VD t0 = __builtin_shufflevector(r0, r1, 0, 4, 2, 6), t1 = __builtin_shufflevector(r0, r1, 1, 5, 3, 7);

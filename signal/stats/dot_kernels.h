@@ -21,8 +21,10 @@ void ownDotProd16_16s64s_R2(const Wyq16s* src1, const Wyq16s* src2, Wyq64s* dst,
 // (lane0 + lane2). The accumulators are four-lane registers in every build, each lane its own chain of
 // single roundings, so the grouping alone fixes the bits. Inline: the filters call it once per output.
 // dotProd32fLanes gives the four lanes before the fold; dotProd32fPair folds two such dot products at once.
+// Both are forced inline: a caller holding several copies of its loop (one per fixed row length) would
+// pass the inliner's budget and call them out of line, with the lanes through memory.
 template <int kBytes>
-inline simd::Vec<float, 16> dotProd32fLanes(const Wyq32f* a, const Wyq32f* b, int32_t len) {
+[[gnu::always_inline]] inline simd::Vec<float, 16> dotProd32fLanes(const Wyq32f* a, const Wyq32f* b, int32_t len) {
   using V = simd::Vec<float, 16>;
   const size_t n = static_cast<size_t>(len);
   size_t i = 0;
@@ -87,8 +89,8 @@ inline float dotProd32f(const Wyq32f* a, const Wyq32f* b, int32_t len) {
 }
 // Two dot products, each with the bits of dotProd32f: their lanes folded side by side, every addition
 // with the same operands in the same order as the lone fold.
-inline void dotProd32fPair(const Wyq32f* a0, const Wyq32f* b0, int32_t len0, const Wyq32f* a1, const Wyq32f* b1,
-                           int32_t len1, float& r0, float& r1) {
+[[gnu::always_inline]] inline void dotProd32fPair(const Wyq32f* a0, const Wyq32f* b0, int32_t len0, const Wyq32f* a1,
+                                                  const Wyq32f* b1, int32_t len1, float& r0, float& r1) {
   using V = simd::Vec<float, 16>;
   const V u = dotProd32fLanes<simd::kFloatBytes>(a0, b0, len0), v = dotProd32fLanes<simd::kFloatBytes>(a1, b1, len1);
   const V odd = __builtin_shufflevector(u, v, 1, 3, 5, 7), even = __builtin_shufflevector(u, v, 0, 2, 4, 6);

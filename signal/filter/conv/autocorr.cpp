@@ -51,6 +51,22 @@ inline int ceilLog2(int64_t v) {
   return o;
 }
 
+// a[k] = conj(a[k]) a[k] over n complex values: the conjugation and multiplication entries run on one
+// stretch of 1024 values at a time, the conjugates in a stack block, so the product reads them from L1
+// instead of a second array of n. The same compiled steps as on whole arrays, so the same bits, NaN
+// payloads and signs included.
+template <class C>
+void conjTimesSelf(C* a, int32_t n, StatusCode (*conjRow)(const C*, C*, int32_t),
+                   StatusCode (*mulRow)(const C*, const C*, C*, int32_t)) {
+  constexpr int32_t kStretch = 1024;
+  alignas(64) C c[kStretch];
+  for (int32_t k = 0; k < n; k += kStretch) {
+    const int32_t m = n - k < kStretch ? n - k : kStretch;
+    conjRow(a + k, c, m);
+    mulRow(c, a + k, a + k, m);
+  }
+}
+
 template <class T>
 struct Kind;
 template <>
@@ -91,11 +107,10 @@ struct Kind<Wyq32fc> {
   static constexpr int kLongSrc = 3, kLongLags = 3;
   static StatusCode size(int o, int32_t* s, int32_t* i, int32_t* w) { return WYQ_FN(wyqsFFTGetSize_C_32fc)(o, FftScaleInv, HintNone, s, i, w); }
   static StatusCode init(void** p, int o, Wyq8u* m, Wyq8u* b) { return WYQ_FN(wyqsFFTInit_C_32fc)(reinterpret_cast<FFTSpec_C_32fc**>(p), o, FftScaleInv, HintNone, m, b); }
-  static StatusCode spectrum(Wyq32fc* a, Wyq32fc* b, int32_t n, const void* s, Wyq8u* w) {
+  static StatusCode spectrum(Wyq32fc* a, Wyq32fc*, int32_t n, const void* s, Wyq8u* w) {
     const StatusCode st = WYQ_FN(wyqsFFTFwd_CToC_32fc_I)(a, static_cast<const FFTSpec_C_32fc*>(s), w);
     if (st != StatusOk) return st;
-    WYQ_FN(wyqsConj_32fc)(a, b, n);
-    WYQ_FN(wyqsMul_32fc)(b, a, a, n);
+    conjTimesSelf(a, n, WYQ_FN(wyqsConj_32fc), WYQ_FN(wyqsMul_32fc));
     return WYQ_FN(wyqsFFTInv_CToC_32fc_I)(a, static_cast<const FFTSpec_C_32fc*>(s), w);
   }
 };
@@ -107,11 +122,10 @@ struct Kind<Wyq64fc> {
   static constexpr int kLongSrc = 3, kLongLags = 3;
   static StatusCode size(int o, int32_t* s, int32_t* i, int32_t* w) { return WYQ_FN(wyqsFFTGetSize_C_64fc)(o, FftScaleInv, HintNone, s, i, w); }
   static StatusCode init(void** p, int o, Wyq8u* m, Wyq8u* b) { return WYQ_FN(wyqsFFTInit_C_64fc)(reinterpret_cast<FFTSpec_C_64fc**>(p), o, FftScaleInv, HintNone, m, b); }
-  static StatusCode spectrum(Wyq64fc* a, Wyq64fc* b, int32_t n, const void* s, Wyq8u* w) {
+  static StatusCode spectrum(Wyq64fc* a, Wyq64fc*, int32_t n, const void* s, Wyq8u* w) {
     const StatusCode st = WYQ_FN(wyqsFFTFwd_CToC_64fc_I)(a, static_cast<const FFTSpec_C_64fc*>(s), w);
     if (st != StatusOk) return st;
-    WYQ_FN(wyqsConj_64fc)(a, b, n);
-    WYQ_FN(wyqsMul_64fc)(b, a, a, n);
+    conjTimesSelf(a, n, WYQ_FN(wyqsConj_64fc), WYQ_FN(wyqsMul_64fc));
     return WYQ_FN(wyqsFFTInv_CToC_64fc_I)(a, static_cast<const FFTSpec_C_64fc*>(s), w);
   }
 };

@@ -10,6 +10,7 @@
 #include <string.h>
 
 #include <type_traits>
+#include <utility>
 
 #include "frame/export.h"
 #include "signal/math/scalar_math.h"
@@ -176,6 +177,14 @@ inline int16_t round16(double y) {
   return static_cast<int16_t>(y >= 0 ? static_cast<int64_t>(y + 0.5) : static_cast<int64_t>(y - 0.5));
 }
 
+// f(std::integral_constant<int32_t, taps>{}) for a row length of 4, 8, ... 64 taps (the form 4 (kI + 1)),
+// f(std::integral_constant<int32_t, 0>{}) for any other.
+template <class F, int32_t... kI>
+void withShortTaps(int64_t taps, F&& f, std::integer_sequence<int32_t, kI...>) {
+  const bool hit = ((taps == 4 * (kI + 1) ? (f(std::integral_constant<int32_t, 4 * (kI + 1)>{}), true) : false) || ...);
+  if (!hit) f(std::integral_constant<int32_t, 0>{});
+}
+
 template <class S>
 StatusCode run(const S* src, int32_t len, S* dst, float norm, double* pTime, int32_t* pOutlen, const void* pSpec) {
   if (!pSpec || !src || !dst || !pOutlen || !pTime) return ErrNullPointer;
@@ -215,23 +224,54 @@ StatusCode run(const S* src, int32_t len, S* dst, float norm, double* pTime, int
     // Two outputs a step, their sums side by side and folded together (each the bits of the lone dot
     // product): one fold and one scaling serve both.
     if (hd.flags != 1) {
-      const auto rowOf = [&](int64_t ph) { return reinterpret_cast<const float*>(rowAt(ph)); };
-      while (q + I < end) {
-        int64_t r1 = r + stepR;
-        if (r1 >= O) r1 -= O;
-        const S* x1 = x + advOf(r);
-        const int32_t n0 = static_cast<int32_t>(r == 0 ? 2 * w + 1 : 2 * w);
-        const int32_t n1 = static_cast<int32_t>(r1 == 0 ? 2 * w + 1 : 2 * w);
-        float y0, y1;
-        dotProd32fPair(x, rowOf(r), n0, x1, rowOf(r1), n1, y0, y1);
-        dst[count] = static_cast<float>(static_cast<double>(y0) * u);
-        dst[count + 1] = static_cast<float>(static_cast<double>(y1) * u);
-        count += 2;
-        q += 2 * I;
-        x = x1 + advOf(r1);
-        r = r1 + stepR;
-        if (r >= O) r -= O;
-      }
+      // kTaps: the row length 2w when fixed at compile time (0: read at run time), so that the pairs
+      // of rows other than phase 0 (and of phase 0 alone, with one phase) run the dot product without
+      // its loop and length tests.
+      const auto pairs = [&](auto kTaps) {
+        // The walk and everything it reads in locals (the enclosing variables are reached by reference).
+        int64_t qq = q, rr = r, cc = count;
+        const S* xx = x;
+        const int64_t II = I, OO = O, step = stepR, last = end, ww = w;
+        const double scale = u;
+        const uint8_t* const b = base;
+        const uint8_t* const advTab = base + hd.advance;
+        const uint8_t* const rowTab = base + hd.rows;
+        float* const out = dst;
+        const auto adv = [advTab](int64_t ph) {
+          int16_t a;
+          memcpy(&a, advTab + 2 * ph, 2);
+          return a;
+        };
+        const auto row = [b, rowTab](int64_t ph) {
+          int32_t off;
+          memcpy(&off, rowTab + 4 * ph, 4);
+          return reinterpret_cast<const float*>(b + off);
+        };
+        while (qq + II < last) {
+          int64_t r1 = rr + step;
+          if (r1 >= OO) r1 -= OO;
+          const S* x1 = xx + adv(rr);
+          float y0, y1;
+          if (kTaps() != 0 && rr != 0 && r1 != 0) {
+            dotProd32fPair(xx, row(rr), kTaps(), x1, row(r1), kTaps(), y0, y1);
+          } else if (kTaps() != 0 && rr == 0 && r1 == 0) {  // one phase (equal rates, or 2:1 and the like)
+            dotProd32fPair(xx, row(0), kTaps() + 1, x1, row(0), kTaps() + 1, y0, y1);
+          } else {
+            const int32_t n0 = static_cast<int32_t>(rr == 0 ? 2 * ww + 1 : 2 * ww);
+            const int32_t n1 = static_cast<int32_t>(r1 == 0 ? 2 * ww + 1 : 2 * ww);
+            dotProd32fPair(xx, row(rr), n0, x1, row(r1), n1, y0, y1);
+          }
+          out[cc] = static_cast<float>(static_cast<double>(y0) * scale);
+          out[cc + 1] = static_cast<float>(static_cast<double>(y1) * scale);
+          cc += 2;
+          qq += 2 * II;
+          xx = x1 + adv(r1);
+          rr = r1 + step;
+          if (rr >= OO) rr -= OO;
+        }
+        q = qq, r = rr, count = cc, x = xx;
+      };
+      withShortTaps(2 * w, pairs, std::make_integer_sequence<int32_t, 16>{});
     }
   }
   while (q < end) {

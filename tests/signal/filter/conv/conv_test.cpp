@@ -639,6 +639,64 @@ TEST(AutoCorrNorm, BuildsAgree) {
 }
 
 
+// The complex FFT path forms the spectrum's products with itself in one pass: the same bits as the
+// exported steps it stands for (forward transform, conjugate, multiply by the spectrum, inverse), at
+// transform lengths 2 .. 1024 (register tails) and with zeros of both signs, infinities and NaNs with
+// payloads in the data, so that the spectrum holds them too.
+template <class C, class R, class Spec>
+void complexFftLagsAreTheExportedSteps(
+    StatusCode (*autoCorr)(const C*, int32_t, C*, int32_t, AlgType, Wyq8u*),
+    StatusCode (*getSize)(int32_t, FftFlag, AlgHint, int32_t*, int32_t*, int32_t*),
+    StatusCode (*init)(Spec**, int32_t, FftFlag, AlgHint, Wyq8u*, Wyq8u*),
+    StatusCode (*fwd)(C*, const Spec*, Wyq8u*), StatusCode (*inv)(C*, const Spec*, Wyq8u*),
+    StatusCode (*conj)(const C*, C*, int32_t), StatusCode (*mul)(const C*, const C*, C*, int32_t)) {
+  const R inf = std::numeric_limits<R>::infinity();
+  R nanP;
+  const uint64_t payload = sizeof(R) == 4 ? 0x7fc01234u : 0x7ff8000000012345ull;
+  std::memcpy(&nanP, &payload, sizeof(R));
+  for (int n : {1, 2, 3, 5, 8, 13, 64, 100, 129, 300, 512}) {
+    for (int special = 0; special < 4; ++special) {
+      SCOPED_TRACE(::testing::Message() << "length " << n << " fixture " << special);
+      std::vector<R> parts = uniform<R>(2 * n, 31 * n + special);
+      if (special == 1) parts[0] = inf, parts[2 * (n / 2) + 1] = -R(0);
+      if (special == 2) parts[2 * (n - 1)] = nanP;
+      if (special == 3)
+        for (int i = 0; i < 2 * n; ++i) parts[i] = i % 3 ? R(0) : -R(0);
+      const C* x = reinterpret_cast<const C*>(parts.data());
+      int32_t size = 0;
+      ASSERT_EQ(wyqsAutoCorrNormGetBufferSize(n, n, sizeof(R) == 4 ? Elem32fc : Elem64fc, AlgFFT, &size), StatusOk);
+      SentinelBuffer<Wyq8u> buf(size, 3);
+      SentinelBuffer<C> got(n, 8);
+      ASSERT_EQ(autoCorr(x, n, got.data(), n, AlgFFT, buf.data()), StatusOk);
+      EXPECT_TRUE(got.intact() && buf.intact());
+      int order = 0;
+      while ((1 << order) < 2 * n) ++order;
+      const int N = 1 << order;
+      int32_t sSize = 0, iSize = 0, wSize = 0;
+      ASSERT_EQ(getSize(order, FftScaleInv, HintNone, &sSize, &iSize, &wSize), StatusOk);
+      std::vector<Wyq8u> specMem(sSize), initBuf(iSize + 64), work(wSize + 64);
+      Spec* spec = nullptr;
+      ASSERT_EQ(init(&spec, order, FftScaleInv, HintNone, specMem.data(), initBuf.data()), StatusOk);
+      std::vector<C> a(N), b(N);
+      std::memcpy(a.data(), x, n * sizeof(C));
+      ASSERT_EQ(fwd(a.data(), spec, work.data()), StatusOk);
+      ASSERT_EQ(conj(a.data(), b.data(), N), StatusOk);
+      ASSERT_EQ(mul(b.data(), a.data(), a.data(), N), StatusOk);
+      ASSERT_EQ(inv(a.data(), spec, work.data()), StatusOk);
+      EXPECT_EQ(std::memcmp(got.data(), a.data(), n * sizeof(C)), 0);
+    }
+  }
+}
+
+TEST(AutoCorrNorm, ComplexFftLagsAreTheExportedSteps) {
+  complexFftLagsAreTheExportedSteps<Wyq32fc, float>(wyqsAutoCorrNorm_32fc, wyqsFFTGetSize_C_32fc, wyqsFFTInit_C_32fc,
+                                                    wyqsFFTFwd_CToC_32fc_I, wyqsFFTInv_CToC_32fc_I, wyqsConj_32fc,
+                                                    wyqsMul_32fc);
+  complexFftLagsAreTheExportedSteps<Wyq64fc, double>(wyqsAutoCorrNorm_64fc, wyqsFFTGetSize_C_64fc, wyqsFFTInit_C_64fc,
+                                                     wyqsFFTFwd_CToC_64fc_I, wyqsFFTInv_CToC_64fc_I, wyqsConj_64fc,
+                                                     wyqsMul_64fc);
+}
+
 // The FFT paths' outputs as digests, the same in every build of both word sizes: the whole transform
 // (300², 4096², 65536²), overlap-save blocks (1000 * 64, 20000 * 1000) and autocorrelation lags. The
 // inputs are multiples of 1/1024 in [-1000/1024, 1000/1024] given by an index formula, so the fixture

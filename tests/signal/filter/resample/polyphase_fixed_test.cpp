@@ -135,15 +135,21 @@ TEST(ResampleFixed, BlocksEqualOneCall) {
 
 // Every 32f output is the exported dot product of its window with its phase's row (read back from the
 // state), scaled in double, to the bit: output counts from 1 on (pairs, and an output left alone), phase 0
-// (one tap more) first or second in a pair, the input with its history and look-ahead against a guard
+// (one tap more) first or second in a pair or the only phase, rows of every length up to 64 taps (each
+// with its own fixed-length pairs) and beyond, the input with its history and look-ahead against a guard
 // page on either side.
 TEST(ResampleFixed, OutputsEqualTheDotProductOfTheirRows) {
   struct Case {
-    int in, out;
+    int in, out, taps;
   };
+  std::vector<Case> cases;
+  for (int taps : {13, 29, 64, 65})
+    for (Case c : {Case{147, 160}, Case{160, 147}, Case{3, 5}, Case{1, 2}, Case{2, 1}, Case{1, 1}})
+      cases.push_back({c.in, c.out, taps});
+  for (int taps = 1; taps <= 61; taps += 4) cases.push_back({3, 5, taps}), cases.push_back({2, 1, taps});
   GuardedArena arena(1 << 14);
-  for (Case c : {Case{147, 160}, Case{160, 147}, Case{3, 5}, Case{1, 2}, Case{2, 1}, Case{1, 1}}) {
-    Fixed fx(c.in, c.out, 13, 0.9f, 8);
+  for (Case c : cases) {
+    Fixed fx(c.in, c.out, c.taps, 0.9f, 8);
     const int w = fx.L4 / 2, rowLen = fx.L4 + 4;
     std::vector<float> rows(size_t(fx.rows) * rowLen);
     ASSERT_EQ(wyqsResamplePolyphaseGetFixedFilter_32f(rows.data(), rowLen, fx.rows, fx.st), StatusOk);
@@ -152,7 +158,7 @@ TEST(ResampleFixed, OutputsEqualTheDotProductOfTheirRows) {
       std::vector<float> in(len + 2 * w + 2);
       fillUniform(in.data(), in.size(), len, -1.0f, 1.0f);
       for (Guard side : {Guard::After, Guard::Before}) {
-        guardNote("%d -> %d, %d samples", c.in, c.out, len);
+        guardNote("%d -> %d, %d taps, %d samples", c.in, c.out, c.taps, len);
         const float* x = arena.place(in, side) + w + 1;
         std::vector<float> y(size_t(len) * fx.rows / c.in + 2);
         double t = 0;
@@ -164,7 +170,8 @@ TEST(ResampleFixed, OutputsEqualTheDotProductOfTheirRows) {
           float dot = 0;
           ASSERT_EQ(wyqsDotProd_32f(x + start, rows.data() + r * rowLen, r == 0 ? 2 * w + 1 : 2 * w, &dot), StatusOk);
           const float want = static_cast<float>(double(dot) * u);
-          ASSERT_EQ(0, std::memcmp(&y[k], &want, sizeof want)) << c.in << " -> " << c.out << ", " << len << " samples, output " << k;
+          ASSERT_EQ(0, std::memcmp(&y[k], &want, sizeof want))
+              << c.in << " -> " << c.out << ", " << c.taps << " taps, " << len << " samples, output " << k;
         }
         ASSERT_EQ(n, k);
       }

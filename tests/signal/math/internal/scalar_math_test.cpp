@@ -308,6 +308,24 @@ TEST(ScalarMath, SinCosManyMatchOneCall) {
       EXPECT_EQ(sine[off + n], -7.0);
       EXPECT_EQ(cosine[off + n], -7.0);
     }
+  // Registers whose lanes share one table row (sorted runs, as the FFT's sine tables pass them) and
+  // registers where one lane, at any position, leaves the row its neighbours share.
+  {
+    std::vector<double> runs;
+    for (int i = 0; i <= 1024; ++i) runs.push_back(i * (2 * 3.141592653589793 / 8192));
+    for (int i = 0; i < 64; ++i) runs.push_back(-1000.0 - i * 1e-4);
+    for (int lane = 0; lane < 8; ++lane)
+      for (int i = 0; i < 8; ++i) runs.push_back(i == lane ? 0.3 + 0.1 * lane : 0.01 + 1e-3 * i);
+    std::vector<double> rs(runs.size()), rc(runs.size());
+    for (int64_t off = 0; off < 4; ++off) {
+      const int64_t n = static_cast<int64_t>(runs.size()) - off;
+      wyqsSinCosMany(runs.data() + off, rs.data(), rc.data(), n);
+      for (int64_t i = 0; i < n; ++i) {
+        ASSERT_TRUE(same(rs[i], wyqsSinOne(runs[off + i]))) << "run sin " << runs[off + i];
+        ASSERT_TRUE(same(rc[i], wyqsCosOne(runs[off + i]))) << "run cos " << runs[off + i];
+      }
+    }
+  }
   // In place, the whole pool (every edge among in-range neighbours).
   for (int cosine = 0; cosine < 2; ++cosine) {
     std::vector<double> v = pool;
