@@ -25,6 +25,8 @@ using CV = Cx<V>;
 static_assert(sizeof(V) == 4 * kLanes<float>, "a lane per sequence");
 // Positions per record group of the radix-4 tables (16-byte groups of floats).
 constexpr int64_t kGroup = 4;
+// Elements of a work-array block (a power of four): 16 KiB in 32-byte registers, 8 KiB in 16-byte ones.
+constexpr int64_t kBlock = 256;
 
 WYQ_SIMD_INLINE const float* rowOf(const Wyq32fc* base, intptr_t step, int64_t t) {
   return reinterpret_cast<const float*>(reinterpret_cast<const Wyq8u*>(base) + step * t);
@@ -68,21 +70,23 @@ void radix4Lanes(const FftHeader<float>* h, const Wyq32fc* src, intptr_t srcStep
   const int64_t n = int64_t{1} << order, q = n / 4;
   CV* w = reinterpret_cast<CV*>(work);
   const int32_t* rev = h->bitRevTab;
-  for (int64_t b = 0; b < q; ++b) {
-    const int64_t r = static_cast<int64_t>(static_cast<uint32_t>(rev[b]) >> 1);
-    CV x[4];
-    for (int i = 0; i < 4; ++i) x[i] = loadLanes(rowOf(src, srcStep, r + i * q));
-    b4<Inv, false>(x[0], x[1], x[2], x[3], w + 4 * b, 1);
-  }
+  // First-stage butterflies [b0, b1): W[4 b0, 4 b1).
+  auto first = [w, rev, src, srcStep, q](int64_t b0, int64_t b1) {
+    for (int64_t b = b0; b < b1; ++b) {
+      const int64_t r = static_cast<int64_t>(static_cast<uint32_t>(rev[b]) >> 1);
+      CV x[4];
+      for (int i = 0; i < 4; ++i) x[i] = loadLanes(rowOf(src, srcStep, r + i * q));
+      b4<Inv, false>(x[0], x[1], x[2], x[3], w + 4 * b, 1);
+    }
+  };
   auto out = [dst, dstStep, scaled, sc](int64_t e, CV v) {
     if (scaled) v.re = v.re * sc, v.im = v.im * sc;
     simd::interleaveStore(const_cast<float*>(rowOf(dst, dstStep, e)), v.re, v.im);
   };
   const bool radix2 = order & 1;
-  const float* t = h->twdTab;
-  for (int64_t c = 4; 4 * c <= n; c *= 4) {
-    const bool last = !radix2 && 4 * c == n;
-    for (int64_t g = 0; g < n; g += 4 * c)
+  // Pass c -> 4c over the groups of W[begin, end), the factors from section t.
+  auto pass = [w, out](int64_t c, const float* t, int64_t begin, int64_t end, bool last) {
+    for (int64_t g = begin; g < end; g += 4 * c)
       for (int64_t k = 0; k < c; ++k) {
         const float* rec = t + 6 * (k & ~(kGroup - 1)) + (k & (kGroup - 1));
         V f[6];
@@ -96,6 +100,28 @@ void radix4Lanes(const FftHeader<float>* h, const Wyq32fc* src, intptr_t srcStep
           for (int i = 0; i < 4; ++i) p[i * c] = o[i];
         }
       }
+  };
+  // A butterfly reads only what the stage before wrote into its own group, so the work array goes through
+  // the first stage and the passes of groups up to kBlock elements block by block, each block staying in
+  // the first-level cache, before the passes over larger groups sweep the whole array: every butterfly
+  // computes what it computes in the stage-by-stage order.
+  const float* t = h->twdTab;
+  int64_t c = 4;
+  if (n > kBlock) {
+    for (int64_t e0 = 0; e0 < n; e0 += kBlock) {
+      first(e0 / 4, (e0 + kBlock) / 4);
+      const float* tb = h->twdTab;
+      for (int64_t cb = 4; 4 * cb <= kBlock; cb *= 4) {
+        pass(cb, tb, e0, e0 + kBlock, false);
+        tb += 6 * cb;
+      }
+    }
+    for (; 4 * c <= kBlock; c *= 4) t += 6 * c;
+  } else {
+    first(0, q);
+  }
+  for (; 4 * c <= n; c *= 4) {
+    pass(c, t, 0, n, !radix2 && 4 * c == n);
     t += 6 * c;
   }
   if (radix2) {
