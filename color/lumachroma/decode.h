@@ -108,18 +108,34 @@ struct InverseFamily {
   // (zero when lo(yMul) is), and Lh is hi(yMul)·l plus the high half of lo(yMul)·l rounded to nearest.
   static Split lumaSplit(W y) {
     using namespace simd;
-    const W l = y - splat<W>(static_cast<int16_t>(F.yOffset));
-    W h = l * splat<W>(static_cast<int16_t>(hi(F.yMul))), low = zero<W>();
-    if constexpr (lo(F.yMul) != 0) {
-      low = as<W>(as<U>(l) * splat<U>(static_cast<uint16_t>(lo(F.yMul))));
-      if constexpr (lo(F.yMul) % 2 == 0) {
-        h += mulHighRounded(l, splat<W>(static_cast<int16_t>(lo(F.yMul) / 2)));
-      } else {
-        // The high half by PMULHW; the half carries into it exactly when the low half's top bit is set.
-        h += mulHigh(l, splat<W>(static_cast<int16_t>(lo(F.yMul)))) - (low >> 15);
+    if constexpr (kTwiceLuma) {
+      return lumaSplitTwice(y + y);
+    } else {
+      const W l = y - splat<W>(static_cast<int16_t>(F.yOffset));
+      W h = l * splat<W>(static_cast<int16_t>(hi(F.yMul))), low = zero<W>();
+      if constexpr (lo(F.yMul) != 0) {
+        low = as<W>(as<U>(l) * splat<U>(static_cast<uint16_t>(lo(F.yMul))));
+        if constexpr (lo(F.yMul) % 2 == 0) {
+          h += mulHighRounded(l, splat<W>(static_cast<int16_t>(lo(F.yMul) / 2)));
+        } else {
+          // The high half by PMULHW; the half carries into it exactly when the low half's top bit is set.
+          h += mulHigh(l, splat<W>(static_cast<int16_t>(lo(F.yMul)))) - (low >> 15);
+        }
       }
+      return Split{h, low};
     }
-    return Split{h, low};
+  }
+  // Where yMul = 4q with q a 16-bit factor, the split is formed on t = 2l (|t| <= 510): Lh = (yMul·l +
+  // 2^15) >> 16 = (t·q + 2^14) >> 15 is one rounded high-half product, and t·(lo(yMul) / 2) wraps to the
+  // low half (two multiplies and no add). From lanes of 2Y (0..510), which a byte multiply-add gives
+  // straight from the even or odd bytes of a row.
+  static constexpr bool kTwiceLuma = lo(F.yMul) != 0 && F.yMul % 4 == 0 && F.yMul / 4 < 32768;
+  static Split lumaSplitTwice(W y2) {
+    using namespace simd;
+    static_assert(kTwiceLuma, "yMul a multiple of 4 below 2^17");
+    const W t = y2 - splat<W>(static_cast<int16_t>(2 * F.yOffset));
+    return Split{mulHighRounded(t, splat<W>(static_cast<int16_t>(F.yMul / 4))),
+                 as<W>(as<U>(t) * splat<U>(static_cast<uint16_t>(lo(F.yMul) / 2)))};
   }
   // Lanes of u and v (the chroma minus 128) through coefficients cu, cv. The low half Cl is the wrapped
   // sum of the 16-bit products of the lo parts. The high half, with one coefficient c: x·lo(c) =
@@ -159,9 +175,15 @@ struct InverseFamily {
   static void each(B y, B c1, B c2, B& r, B& g, B& b) {
     using namespace simd;
     const B z = zero<B>();
-    const Terms lo = chromaTerms(as<W>(interleaveLo(c1, z)), as<W>(interleaveLo(c2, z)));
-    const Terms hi = chromaTerms(as<W>(interleaveHi(c1, z)), as<W>(interleaveHi(c2, z)));
-    const Split yl = lumaSplit(as<W>(interleaveLo(y, z))), yh = lumaSplit(as<W>(interleaveHi(y, z)));
+    eachWords(as<W>(interleaveLo(y, z)), as<W>(interleaveHi(y, z)), as<W>(interleaveLo(c1, z)),
+              as<W>(interleaveHi(c1, z)), as<W>(interleaveLo(c2, z)), as<W>(interleaveHi(c2, z)), r, g, b);
+  }
+  // The same from the samples as 16-bit lanes, each row's first half (..0) and second half (..1) in the
+  // block order the byte unpacks give, so that the in-block packs put the bytes back in lane order.
+  static void eachWords(W y0, W y1, W c10, W c11, W c20, W c21, B& r, B& g, B& b) {
+    using namespace simd;
+    const Terms lo = chromaTerms(c10, c20), hi = chromaTerms(c11, c21);
+    const Split yl = lumaSplit(y0), yh = lumaSplit(y1);
     r = packSatBlocks<uint8_t>(sum(yl, lo.r.h, lo.r.l), sum(yh, hi.r.h, hi.r.l));
     g = packSatBlocks<uint8_t>(sum(yl, lo.g.h, lo.g.l), sum(yh, hi.g.h, hi.g.l));
     b = packSatBlocks<uint8_t>(sum(yl, lo.b.h, lo.b.l), sum(yh, hi.b.h, hi.b.l));
@@ -173,9 +195,16 @@ struct InverseFamily {
   static void pairs(const Terms& t, B y, B& r, B& g, B& b) {
     using namespace simd;
     static constexpr uint8_t kEvenOdd[16] = {0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15};
-    W even, odd;
-    wordBytes(y, even, odd);
-    const Split e = lumaSplit(even), o = lumaSplit(odd);
+    Split e, o;
+    if constexpr (kTwiceLuma) {
+      // 2Y of the even and of the odd pixels by byte multiply-adds with weights (2, 0) and (0, 2).
+      e = lumaSplitTwice(mulAddBytes(y, as<VS8>(splat<VS16>(2))));
+      o = lumaSplitTwice(mulAddBytes(y, as<VS8>(splat<VS16>(0x200))));
+    } else {
+      W even, odd;
+      wordBytes(y, even, odd);
+      e = lumaSplit(even), o = lumaSplit(odd);
+    }
     auto channel = [&](const Split& c) {
       return shuffleBytes(packSatBlocks<uint8_t>(sum(e, c.h, c.l), sum(o, c.h, c.l)), kEvenOdd);
     };
@@ -369,9 +398,16 @@ struct PlanarChroma {
   }
   template <class Fam, int S>
   void lanes(size_t x0, simd::VU8& r, simd::VU8& g, simd::VU8& b) const {
-    const simd::VU8 yv = simd::load<simd::VU8>(y + x0);
-    if constexpr (S == 0) {
-      Fam::each(yv, simd::load<simd::VU8>(c1 + x0), simd::load<simd::VU8>(c2 + x0), r, g, b);
+    if constexpr (S == 0 && sizeof(simd::VU8) == 16) {
+      // 16-byte registers: each half of each row widened by its own load (one instruction from SSE4.1 on),
+      // in place of a load and two unpacks a row; the halves are then in the order the unpacks give.
+      typedef typename Fam::W W;
+      constexpr size_t h = simd::Lanes<W>::kN;
+      auto half = [&](const uint8_t* p, size_t k) { return simd::loadWiden<W, uint8_t>(p + x0 + h * k); };
+      Fam::eachWords(half(y, 0), half(y, 1), half(c1, 0), half(c1, 1), half(c2, 0), half(c2, 1), r, g, b);
+    } else if constexpr (S == 0) {
+      Fam::each(simd::load<simd::VU8>(y + x0), simd::load<simd::VU8>(c1 + x0), simd::load<simd::VU8>(c2 + x0), r, g,
+                b);
     } else if constexpr (S == 1) {
       pairsOf<Fam>(*this, x0, r, g, b);
     } else {
@@ -383,7 +419,7 @@ struct PlanarChroma {
         const Q q = simd::loadWiden<Q, uint8_t>(c + x0 / 4);
         return simd::as<W>(q | (q << 16));
       };
-      Fam::pairs(Fam::chromaTerms(twice(c1), twice(c2)), yv, r, g, b);
+      Fam::pairs(Fam::chromaTerms(twice(c1), twice(c2)), simd::load<simd::VU8>(y + x0), r, g, b);
     }
   }
   // The chroma of pixels x0 .. x0 + 2·lanes − 1 (x0 even), one lane a pair.
