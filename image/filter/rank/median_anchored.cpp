@@ -119,15 +119,32 @@ constexpr intptr_t kChunk = 256;
 template <class T>
 void square3(const Frame<T>& f) {
   // Columns as three rank rows (least, middle, greatest), so the column sort and the selection run
-  // across the row element by element.
+  // across the row a register at a time. Rows of at least a register of elements end with one register
+  // ending at the row's end (it rewrites a few elements with the same values); shorter rows go element by
+  // element. Both forms run the one network in its operand order.
+  using V = simd::Vec<T, simd::kFloatBytes>;
+  constexpr intptr_t L = simd::Lanes<V>::kN;
   T lo[kChunk + 8], mid[kChunk + 8], hi[kChunk + 8];
   const intptr_t D = f.D;
   for (intptr_t y = 0; y < f.H; ++y) {
     const T *r0 = f.srow(y), *r1 = f.srow(y + 1), *r2 = f.srow(y + 2);
     T* d = f.drow(y);
     for (intptr_t e0 = 0; e0 < f.N; e0 += kChunk) {
-      const intptr_t n = f.N - e0 < kChunk ? f.N - e0 : kChunk;
-      for (intptr_t i = 0; i < n + 2 * D; ++i) {
+      const intptr_t n = f.N - e0 < kChunk ? f.N - e0 : kChunk, cols = n + 2 * D;
+      auto column = [&](intptr_t i) {
+        const Sorted3<V> c = sort3(simd::load<V>(r0 + e0 + i), simd::load<V>(r1 + e0 + i), simd::load<V>(r2 + e0 + i));
+        simd::store(lo + i, c.lo), simd::store(mid + i, c.mid), simd::store(hi + i, c.hi);
+      };
+      auto rank = [&](intptr_t i) { return Sorted3<V>{simd::load<V>(lo + i), simd::load<V>(mid + i), simd::load<V>(hi + i)}; };
+      if (n >= L) {
+        intptr_t i = 0;
+        for (; i + L <= cols; i += L) column(i);
+        if (i < cols) column(cols - L);
+        for (i = 0; i + L <= n; i += L) simd::store(d + e0 + i, median3x3(rank(i), rank(i + D), rank(i + 2 * D)));
+        if (i < n) simd::store(d + e0 + n - L, median3x3(rank(n - L), rank(n - L + D), rank(n - L + 2 * D)));
+        continue;
+      }
+      for (intptr_t i = 0; i < cols; ++i) {
         const Sorted3<T> c = sort3(r0[e0 + i], r1[e0 + i], r2[e0 + i]);
         lo[i] = c.lo, mid[i] = c.mid, hi[i] = c.hi;
       }

@@ -1,13 +1,17 @@
-// Selection networks of the medians without border, on scalars of any ordered type.
+// Selection networks of the medians without border, on scalars of any ordered type and on registers.
 //
 // mn and mx are the processor's minimum and maximum with their operand order: mn(a, b) is a only when
 // a < b, mx(a, b) a only when a > b, so a NaN operand or two equal values (+0 and -0 included) give b.
+// On registers they are the minimum and maximum instructions, whose rule is exactly that.
 // Every path of a filter runs the same network in the same operand order, so NaN and signed zeros give
 // one result whatever the width, the address or the build.
 #ifndef WYQ_IMAGE_FILTER_RANK_NET_H
 #define WYQ_IMAGE_FILTER_RANK_NET_H
 
+#include <type_traits>
+
 #include "image/image.h"
+#include "simd/simd.h"
 
 WYQ_NS_BEGIN
 namespace image {
@@ -15,9 +19,15 @@ namespace filter {
 namespace rank {
 
 template <class T>
-inline T mn(T a, T b) { return a < b ? a : b; }
+inline T mn(T a, T b) {
+  if constexpr (std::is_arithmetic_v<T>) return a < b ? a : b;
+  else return simd::minOf(a, b);
+}
 template <class T>
-inline T mx(T a, T b) { return a > b ? a : b; }
+inline T mx(T a, T b) {
+  if constexpr (std::is_arithmetic_v<T>) return a > b ? a : b;
+  else return simd::maxOf(a, b);
+}
 
 // med3 of x, y, z: min(max(x, y), max(min(x, y), z)).
 template <class T>

@@ -164,6 +164,69 @@ TEST(FilterMedianAnchored, NaNAndZerosIndependentOfPlacement) {
   }
 }
 
+// The 3x3 network element by element in its stated operand order (mn(a, b) is a only when a < b, mx(a, b)
+// a only when a > b): each column sorted as (r0, r1, r2), then the median of the largest minimum, the
+// median of the middles and the smallest maximum. With NaN and signed zeros only this order fixes the bits.
+template <class T>
+T network3x3(const T* r0, const T* r1, const T* r2, int e, int D) {
+  auto mn = [](T a, T b) { return a < b ? a : b; };
+  auto mx = [](T a, T b) { return a > b ? a : b; };
+  auto med3 = [&](T x, T y, T z) { return mn(mx(x, y), mx(mn(x, y), z)); };
+  T lo[3], mid[3], hi[3];
+  for (int k = 0; k < 3; ++k) {
+    const int i = e + k * D;
+    const T l = mn(r0[i], r1[i]), h = mx(r0[i], r1[i]);
+    lo[k] = mn(l, r2[i]), mid[k] = mx(mn(h, r2[i]), l), hi[k] = mx(h, r2[i]);
+  }
+  return med3(mx(mx(lo[0], lo[1]), lo[2]), med3(mid[0], mid[1], mid[2]), mn(mn(hi[0], hi[1]), hi[2]));
+}
+
+// The 3x3 mask on registers against the network element by element: every width to three 32-byte
+// registers + 1 and around the column chunks, heights 1 to 9, NaN of both signs, infinities and both zeros;
+// the source against a no-access page after its last or before its first element, the destination after
+// its last.
+template <class T, class Fn>
+void square3Case(Fn fn, int ch, int w, int h, Guard side, uint64_t seed) {
+  SCOPED_TRACE(testing::Message() << ch << " ch " << w << "x" << h << (side == Guard::After ? " after" : " before"));
+  const int stride = (w + 2) * ch;  // elements a source row
+  GuardedBuffer<T> src(size_t(stride) * (h + 2), side);
+  Rng rng(seed);
+  const T nan = std::numeric_limits<T>::quiet_NaN(), inf = std::numeric_limits<T>::infinity();
+  const T vals[] = {T(-0.0), T(0.0), nan, -nan, inf, -inf, T(1.5), T(-2)};
+  for (size_t i = 0; i < src.size(); ++i) src[i] = rng.below(2) ? vals[rng.below(8)] : T(int(rng.below(7)) - 3);
+  GuardedBuffer<T> dst(size_t(w) * ch * h, Guard::After);
+  const int ss = stride * int(sizeof(T)), ds = w * ch * int(sizeof(T));
+  ASSERT_EQ(fn(src.data() + stride + ch, ss, dst.data(), ds, {w, h}, {3, 3}, {1, 1}, nullptr), StatusOk);
+  for (int y = 0; y < h; ++y)
+    for (int e = 0; e < w * ch; ++e) {
+      const T* r0 = src.data() + size_t(y) * stride;
+      const T want = network3x3(r0, r0 + stride, r0 + 2 * stride, e, ch), got = dst[size_t(y) * w * ch + e];
+      if (!sameBits(got, want)) {
+        ADD_FAILURE() << "element " << e << " of row " << y << ": " << got << " against " << want;
+        return;
+      }
+    }
+}
+
+TEST(FilterMedianAnchored, Square3NetworkAtEveryWidth) {
+  std::vector<int> widths;
+  for (int w = 1; w <= 3 * 8 + 1; ++w) widths.push_back(w);
+  for (int w : {63, 64, 65, 85, 86, 87, 171, 257, 260}) widths.push_back(w);  // column chunks of 256 elements
+  uint64_t seed = 1;
+  for (const Guard side : {Guard::After, Guard::Before})
+    for (const int w : widths)
+      for (int h = 1; h <= 9; ++h, ++seed) {
+        square3Case<float>(wyqiFilterMedian_32f_C3R, 3, w, h, side, seed);
+        square3Case<float>(wyqiFilterMedian_32f_C4R, 4, w, h, side, seed);
+        Anchored64 f64 = [](const Wyq64f* s, int32_t ss, Wyq64f* d, int32_t ds, Size2D r, Size2D m, Point2D a,
+                            Wyq8u*) {
+          uint8_t buf[4096];
+          return wyqiFilterMedian_64f_C1R(s, ss, d, ds, r, m, a, buf);
+        };
+        square3Case<double>(f64, 1, w, h, side, seed);
+      }
+}
+
 TEST(FilterMedianAnchored, WorkedValues) {
   // A 7x1 window of four -0 and three +0 (general selection): -0.
   const double row[7] = {0.0, -0.0, 0.0, -0.0, -0.0, 0.0, -0.0};
