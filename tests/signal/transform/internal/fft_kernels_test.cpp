@@ -329,15 +329,15 @@ TEST(FftSpec, TablesAsBuiltEntryByEntry) {
 TEST(FftRecombine, MiddleValues) {
   for (int order : {6, 9, 12}) {
     const int32_t m = 1 << (order - 1);
-    std::vector<double> base(1 << 10), rr(4 << order), cr(4 << order);
+    std::vector<double> base(1 << 10), rr((8 << order) + 16);
     const double* b = order <= 10 ? kFixTwiddle64f : base.data();
     if (order > 10) {
       base.resize((1 << order) / 4 + 64);
       initTabTwdBase(order, base.data());
       b = base.data();
     }
-    initTabTwdRealRec(order, b, order <= 10 ? 10 : order, rr.data());
-    initTabTwdCcsRec(order, b, order <= 10 ? 10 : order, cr.data());
+    double* cr = nullptr;
+    initTabTwdRecs(order, b, order <= 10 ? 10 : order, rr.data(), &cr);
     std::vector<double> z(2 * m), y(2 * m);
     fillUniform(z.data(), z.size(), order, -1.0, 1.0);
     const double re = z[m], im = z[m + 1];
@@ -345,7 +345,7 @@ TEST(FftRecombine, MiddleValues) {
     realRecombine(x.data(), false, m, rr.data());
     EXPECT_EQ(x[m], re);
     EXPECT_EQ(x[m + 1], -im);
-    ccsRecombine(z.data(), false, y.data(), m, cr.data());
+    ccsRecombine(z.data(), false, y.data(), m, cr);
     EXPECT_EQ(y[m], 2 * re);
     EXPECT_EQ(y[m + 1], -2 * im);
     // Packed, in place: the same values one place down (forward) or read one place down (inverse);
@@ -355,7 +355,7 @@ TEST(FftRecombine, MiddleValues) {
     for (int32_t i = 2; i < 2 * m; ++i) ASSERT_EQ(xp[i - 1], x[i]) << "order " << order << " i " << i;
     std::vector<double> yp(2 * m);
     for (int32_t i = 2; i < 2 * m; ++i) yp[i - 1] = z[i];
-    ccsRecombine(yp.data(), true, yp.data(), m, cr.data());
+    ccsRecombine(yp.data(), true, yp.data(), m, cr);
     for (int32_t i = 2; i < 2 * m; ++i) ASSERT_EQ(yp[i], y[i]) << "order " << order << " i " << i;
   }
 }
