@@ -123,28 +123,32 @@ void stridedGroups(const T* src, int64_t b, T sign, T* o, int64_t pitch, int64_t
   }
 }
 
-// f.c(m j) (kSine false) or f.s(m j) for 0 <= j < count, m j <= 4q, in the slots out[at(j)] of a layout
-// of groups of S consecutive slots (slot j % S of group j / S, groups `pitch` apart): the index range is
-// split where m j crosses a quadrant boundary (a boundary index belongs to the lower quadrant, as in c and
-// s), each run a strided copy with one sign; the same values as the entry-wise forms.
+// f.c(m j) (kSine false) or f.s(m j) for first <= j < first + count, m j <= 4q, in the slots of a layout
+// of groups of S consecutive slots (slot k % S of group k / S for k = j - first, groups `pitch` apart from
+// out): the index range is split where m j crosses a quadrant boundary (a boundary index belongs to the
+// lower quadrant, as in c and s), each run a strided copy with one sign; the same values as the
+// entry-wise forms.
 template <bool kSine, int S, class T>
-void factorRuns(const Factors<T>& f, int64_t m, int64_t count, T* out, int64_t pitch) {
-  const int64_t q = f.q, h = f.h;
+void factorRuns(const Factors<T>& f, int64_t m, int64_t count, T* out, int64_t pitch, int64_t first = 0) {
+  const int64_t q = f.q, h = f.h, stop = first + count;
   // Quadrant i: the table index a + b m j, negated or not.
   constexpr int64_t kA[2][4] = {{1, -1, 3, -3}, {0, 2, -2, 4}};  // times q
   constexpr int64_t kB[2][4] = {{-1, 1, -1, 1}, {1, -1, 1, -1}};
   constexpr bool kNeg[2][4] = {{false, true, true, false}, {true, true, false, false}};
-  int64_t j = 0;
-  for (int i = 0; i < 4 && j < count; ++i) {
+  int64_t j = first;
+  for (int i = 0; i < 4 && j < stop; ++i) {
     int64_t end = (i + 1) * q / m + 1;  // first j with m j above (i + 1) q
-    if (end > count) end = count;
+    if (end > stop) end = stop;
     const int64_t a = kA[kSine][i] * q * h, b = kB[kSine][i] * m * h;
     const T sign = kNeg[kSine][i] ? T(-1) : T(1);  // exact, and -1 * 0 = -0 as a negation gives
-    const auto one = [&](int64_t k) { out[k / S * pitch + k % S] = sign * f.t[a + b * k]; };
-    for (; j < end && j % S; ++j) one(j);
+    const auto one = [&](int64_t j) {
+      const int64_t k = j - first;
+      out[k / S * pitch + k % S] = sign * f.t[a + b * j];
+    };
+    for (; j < end && (j - first) % S; ++j) one(j);
     const int64_t groups = (end - j) / S;
     if (groups > 0) {
-      stridedGroups<S>(f.t + (a + b * j), b, sign, out + j / S * pitch, pitch, groups);
+      stridedGroups<S>(f.t + (a + b * j), b, sign, out + (j - first) / S * pitch, pitch, groups);
       j += groups * S;
     }
     for (; j < end; ++j) one(j);
@@ -283,15 +287,6 @@ T* recTables(int order, const T* base, int baseOrder, T* table, T** inverse) {
   return endAligned<T>(inv + (p - table));
 }
 
-// The value W_E^m = cos(2 pi m / E) - i sin(2 pi m / E), 0 <= m < E, from the base table.
-template <class T>
-struct Root {
-  Factors<T> f;
-  Root(const T* base, int baseOrder, int64_t e) : f{base, (int64_t{1} << baseOrder) / e, e / 4} {}
-  T re(int64_t m) const { return f.c(m); }
-  T im(int64_t m) const { return f.s(m); }
-};
-
 template <class T>
 T* stepTable(int L, const T* base, int baseOrder, T* table) {
   using Plan = LargePlan<T>;
@@ -302,17 +297,20 @@ T* stepTable(int L, const T* base, int baseOrder, T* table) {
   for (int64_t i = 0; i < g / w; ++i) {
     for (int c = 0; c < passes; ++c) {
       const bool last = c == passes - 1;
-      const Root<T> r(base, baseOrder, g << (2 * (c + 1)));
+      // W_E^x = cos(2 pi x / E) - i sin(2 pi x / E), E = g 4^(c + 1).
+      const int64_t e = g << (2 * (c + 1));
+      const Factors<T> f{base, (int64_t{1} << baseOrder) / e, e / 4};
       const int64_t rowsOff = last ? (int64_t{1} << (2 * c)) / 2 : int64_t{1} << (2 * c);
       const int mults = last ? 2 : 3;
-      for (int64_t j = 0; j < rowsOff; ++j)
-        for (int64_t k = 0; k < w / V; ++k) {
-          const int64_t s0 = i * w + k * V + g * j;
-          for (int mlt = 1; mlt <= mults; ++mlt) {
-            for (int l = 0; l < V; ++l) *p++ = r.re(mlt * (s0 + l));
-            for (int l = 0; l < V; ++l) *p++ = r.im(mlt * (s0 + l));
-          }
+      // Row j's records, one per V columns s = i w + g j + k V .. + V - 1: for each multiple m of the
+      // step, the V real parts of W_E^(m s), then the V imaginary parts.
+      for (int64_t j = 0; j < rowsOff; ++j, p += 2 * mults * w) {
+        const int64_t s0 = i * w + g * j;
+        for (int m = 1; m <= mults; ++m) {
+          factorRuns<false, V>(f, m, w, p + 2 * (m - 1) * V, 2 * mults * V, s0);
+          factorRuns<true, V>(f, m, w, p + (2 * m - 1) * V, 2 * mults * V, s0);
         }
+      }
     }
   }
   return table + (int64_t{1} << L);  // 2^(L-1) complex values
