@@ -85,11 +85,10 @@ float* initTabTwdBase(int order, float* table);
 // returns table + 16 N (double) or 8 N (float) bytes, rounded up to 64.
 double* initTabTwdL1(int order, const double* base, int baseOrder, double* table);
 float* initTabTwdL1(int order, const float* base, int baseOrder, float* table);
-// Recombination tables of real order `order` (one-level form); each returns the next multiple of 64 after it.
-double* initTabTwdRealRec(int order, const double* base, int baseOrder, double* table);
-float* initTabTwdRealRec(int order, const float* base, int baseOrder, float* table);
-double* initTabTwdCcsRec(int order, const double* base, int baseOrder, double* table);
-float* initTabTwdCcsRec(int order, const float* base, int baseOrder, float* table);
+// Both recombination tables of real order `order` in one pass: the forward one at table, the inverse one
+// from the next multiple of 64 after it (*inverse); returns the next multiple of 64 after the inverse one.
+double* initTabTwdRecs(int order, const double* base, int baseOrder, double* table, double** inverse);
+float* initTabTwdRecs(int order, const float* base, int baseOrder, float* table, float** inverse);
 
 // Bit-reversal tables of order m (N = 2^m). Radix-4 table: N/4 + 1 words, word i = 2 rev_(m-2)(i), then 0.
 // Pair table: the pairs (4k, 4c), c = rev_(m-2)(k) > k, from the front, a 0, then the self-paired 4k

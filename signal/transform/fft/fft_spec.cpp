@@ -146,8 +146,8 @@ StatusCode fftInit(bool real, int32_t tag, void** ppSpec, int32_t order, int32_t
   }
   if (real) {
     T* rr = reinterpret_cast<T*>(next);
-    T* cr = initTabTwdRealRec(order, base, baseOrder, rr);
-    initTabTwdCcsRec(order, base, baseOrder, cr);
+    T* cr = nullptr;
+    initTabTwdRecs(order, base, baseOrder, rr, &cr);
     h->realRecTab = rr;
     h->ccsRecTab = cr;
   }

@@ -2,8 +2,11 @@
 // recombination tables of the real kinds and the bit-reversal index tables. Every twiddle is a copy of a
 // base-table entry (with its sign flipped where the angle's quadrant asks), so factors of different stages
 // and of the recombination agree exactly.
+#include <string.h>
+
 #include "signal/math/scalar_math.h"
 #include "signal/transform/fft/fft.h"
+#include "simd/simd.h"
 
 WYQ_NS_BEGIN
 namespace fft {
@@ -75,29 +78,78 @@ struct Factors {
   }
 };
 
-// f.c(m j) (kSine false) or f.s(m j) for 0 <= j < count, m j <= 4q, in the slots out[at(j)] of a layout
-// of groups of S consecutive slots (slot j % S of group j / S, groups `pitch` apart): the index range is
-// split where m j crosses a quadrant boundary (a boundary index belongs to the lower quadrant, as in c and
-// s), each run a strided copy with one sign; the same values as the entry-wise forms.
+// groups x S values: group g holds sign * src[b (g S + l)], l < S, at o + g pitch (one 16-byte register a
+// group). Strides |b| of 1 and 2 load whole registers and move lanes; the others assemble the lanes one
+// by one. Only entries the group takes are read. Multiplying by sign = +-1 is exact, as in the entry-wise
+// form.
+template <int S, class T>
+void stridedGroups(const T* src, int64_t b, T sign, T* o, int64_t pitch, int64_t groups) {
+  using V = simd::Vec<T, 16>;
+  static_assert(S * sizeof(T) == 16, "one register a group");
+  const V sg = simd::splat<V>(sign);
+  const int64_t adv = b * S;
+  const auto each = [&](auto pick) {
+    for (int64_t g = 0; g < groups; ++g, src += adv, o += pitch) simd::store(o, sg * pick(src));
+  };
+  if constexpr (S == 4) {
+    switch (b) {
+      case 1: return each([](const T* s) { return simd::load<V>(s); });
+      case -1:
+        return each([](const T* s) {
+          const V x = simd::load<V>(s - 3);
+          return __builtin_shufflevector(x, x, 3, 2, 1, 0);
+        });
+      case 2:
+        return each([](const T* s) {
+          const V x = simd::load<V>(s), y = simd::load<V>(s + 3);  // s[0..3], s[3..6]
+          return __builtin_shufflevector(x, y, 0, 2, 5, 7);
+        });
+      case -2:
+        return each([](const T* s) {
+          const V x = simd::load<V>(s - 6), y = simd::load<V>(s - 3);  // s[-6..-3], s[-3..0]
+          return __builtin_shufflevector(x, y, 7, 5, 2, 0);
+        });
+      default: break;
+    }
+    return each([b](const T* s) { return V{s[0], s[b], s[2 * b], s[3 * b]}; });
+  } else {
+    if (b == 1) return each([](const T* s) { return simd::load<V>(s); });
+    if (b == -1)
+      return each([](const T* s) {
+        const V x = simd::load<V>(s - 1);
+        return __builtin_shufflevector(x, x, 1, 0);
+      });
+    return each([b](const T* s) { return V{s[0], s[b]}; });
+  }
+}
+
+// f.c(m j) (kSine false) or f.s(m j) for first <= j < first + count, m j <= 4q, in the slots of a layout
+// of groups of S consecutive slots (slot k % S of group k / S for k = j - first, groups `pitch` apart from
+// out): the index range is split where m j crosses a quadrant boundary (a boundary index belongs to the
+// lower quadrant, as in c and s), each run a strided copy with one sign; the same values as the
+// entry-wise forms.
 template <bool kSine, int S, class T>
-void factorRuns(const Factors<T>& f, int64_t m, int64_t count, T* out, int64_t pitch) {
-  const int64_t q = f.q, h = f.h;
+void factorRuns(const Factors<T>& f, int64_t m, int64_t count, T* out, int64_t pitch, int64_t first = 0) {
+  const int64_t q = f.q, h = f.h, stop = first + count;
   // Quadrant i: the table index a + b m j, negated or not.
   constexpr int64_t kA[2][4] = {{1, -1, 3, -3}, {0, 2, -2, 4}};  // times q
   constexpr int64_t kB[2][4] = {{-1, 1, -1, 1}, {1, -1, 1, -1}};
   constexpr bool kNeg[2][4] = {{false, true, true, false}, {true, true, false, false}};
-  int64_t j = 0;
-  for (int i = 0; i < 4 && j < count; ++i) {
+  int64_t j = first;
+  for (int i = 0; i < 4 && j < stop; ++i) {
     int64_t end = (i + 1) * q / m + 1;  // first j with m j above (i + 1) q
-    if (end > count) end = count;
+    if (end > stop) end = stop;
     const int64_t a = kA[kSine][i] * q * h, b = kB[kSine][i] * m * h;
     const T sign = kNeg[kSine][i] ? T(-1) : T(1);  // exact, and -1 * 0 = -0 as a negation gives
-    const auto one = [&](int64_t k) { out[k / S * pitch + k % S] = sign * f.t[a + b * k]; };
-    for (; j < end && j % S; ++j) one(j);
-    for (; j + S <= end; j += S) {
-      T* o = out + j / S * pitch;
-      const T* src = f.t + (a + b * j);
-      for (int l = 0; l < S; ++l) o[l] = sign * src[b * l];
+    const auto one = [&](int64_t j) {
+      const int64_t k = j - first;
+      out[k / S * pitch + k % S] = sign * f.t[a + b * j];
+    };
+    for (; j < end && (j - first) % S; ++j) one(j);
+    const int64_t groups = (end - j) / S;
+    if (groups > 0) {
+      stridedGroups<S>(f.t + (a + b * j), b, sign, out + (j - first) / S * pitch, pitch, groups);
+      j += groups * S;
     }
     for (; j < end; ++j) one(j);
   }
@@ -165,55 +217,75 @@ T* twiddleL1(int order, const T* base, int baseOrder, T* table) {
 
 // Records of the pairs k, k + 1 (k odd, 1 .. last - 1) of the factors a(cos t_k), b(sin t_k), with
 // cos t_k = base[(q - k) h] and sin t_k = base[k h]: double (a k, a k+1, b k, b k+1), float (a k+1, b k+1,
-// a k, b k). kH is h when known at compile time (1 for every order that has a base table of its own), 0
-// otherwise; unit steps let the loop run in registers.
-template <int64_t kH, class T, class A, class B>
-T* recRecords(const T* base, int64_t q, int64_t h, int64_t last, T* __restrict table, A a, B b) {
+// a k, b k); with a second table, the same records of a2, b2 there from the same loads. kH is h when known
+// at compile time (1 for every order that has a base table of its own), 0 otherwise; unit steps let the
+// loop run in registers.
+template <int64_t kH, class T, class A, class B, class A2, class B2>
+T* recRecords(const T* base, int64_t q, int64_t h, int64_t last, T* __restrict table, A a, B b,
+              T* __restrict table2, A2 a2, B2 b2) {
   const int64_t hh = kH ? kH : h;
   T* p = table;
+  T* p2 = table2;
+  const auto put = [](T* o, T c0, T c1, T s0, T s1, auto fa, auto fb) {
+    if constexpr (sizeof(T) == 8) {
+      o[0] = fa(c0), o[1] = fa(c1), o[2] = fb(s0), o[3] = fb(s1);
+    } else {
+      o[0] = fa(c1), o[1] = fb(s1), o[2] = fa(c0), o[3] = fb(s0);
+    }
+  };
   for (int64_t k = 1; k < last; k += 2, p += 4) {
     const T c0 = base[(q - k) * hh], c1 = base[(q - k - 1) * hh], s0 = base[k * hh], s1 = base[(k + 1) * hh];
-    if constexpr (sizeof(T) == 8) {
-      p[0] = a(c0), p[1] = a(c1), p[2] = b(s0), p[3] = b(s1);
-    } else {
-      p[0] = a(c1), p[1] = b(s1), p[2] = a(c0), p[3] = b(s0);
-    }
+    put(p, c0, c1, s0, s1, a, b);
+    if (table2) put(p2 + (p - table), c0, c1, s0, s1, a2, b2);
   }
   return p;
 }
-template <class T, class A, class B>
-T* recRecords(const T* base, int64_t q, int64_t h, int64_t last, T* table, A a, B b) {
-  return h == 1 ? recRecords<1>(base, q, h, last, table, a, b) : recRecords<0>(base, q, h, last, table, a, b);
+template <class T, class A, class B, class A2, class B2>
+T* recRecords(const T* base, int64_t q, int64_t h, int64_t last, T* table, A a, B b, T* table2, A2 a2, B2 b2) {
+  return h == 1 ? recRecords<1>(base, q, h, last, table, a, b, table2, a2, b2)
+                : recRecords<0>(base, q, h, last, table, a, b, table2, a2, b2);
 }
 
 // From this real order on the recombination tables take the two-level form: level 1 the factors
 // (cos t_r, -sin t_r) of r = 1 .. P in the inverse records' layout, level 2 right behind it the
 // interleaved pairs (cos f_m, -sin f_m), f_m = 2 pi P m / N, m = 0 .. Q/P - 1; the pass multiplies them.
+// The forward and the inverse table of this form are the same values.
 template <class T>
 constexpr int kRecTwoLevelOrder = sizeof(T) == 8 ? 18 : 19;
 template <class T>
 constexpr int64_t kRecBlock = sizeof(T) == 8 ? 512 : 1024;
 
-template <class T, class A, class B>
-T* recTable(int order, const T* base, int baseOrder, T* table, A a, B b) {
+// Both recombination tables: the forward factors A(k) = 0.5 cos t_k (exact) and B(k) = 0.5 - 0.5 sin t_k
+// rounded once (the two-level form holds the plain factors instead) at table, the inverse factors cos t_k
+// and -sin t_k from the next multiple of 64 after it (*inverse); returns the next multiple of 64 after the
+// inverse table. A float table forms the forward factors in float with the bits of the double evaluation
+// they are defined by: halving is exact (entries are 0 or at least sin(2 pi / 2^29), far above the
+// subnormals), and 0.5 - 0.5 s is exact in double (its bits span at most 2^-2 .. 2^-51), so both forms
+// round the same exact value once, in the same mode.
+template <class T>
+T* recTables(int order, const T* base, int baseOrder, T* table, T** inverse) {
   const int64_t h = int64_t{1} << (baseOrder - order), q = (int64_t{1} << order) / 4;
-  if (order < kRecTwoLevelOrder<T>) return endAligned<T>(recRecords(base, q, h, q, table, a, b));
-  T* p = recRecords(base, q, h, kRecBlock<T>, table, [](T c) { return c; }, [](T s) { return -s; });
+  const auto plainC = [](T c) { return c; };
+  const auto plainS = [](T s) { return -s; };
+  if (order < kRecTwoLevelOrder<T>) {
+    // q / 2 records of 4 factors each.
+    T* inv = endAligned<T>(table + 2 * q);
+    recRecords(
+        base, q, h, q, table, [](T c) { return T(0.5) * c; }, [](T s) { return T(0.5) - T(0.5) * s; }, inv, plainC,
+        plainS);
+    *inverse = inv;
+    return endAligned<T>(inv + 2 * q);
+  }
+  T* p = recRecords(base, q, h, kRecBlock<T>, table, plainC, plainS, static_cast<T*>(nullptr), plainC, plainS);
   for (int64_t m = 0; m < q / kRecBlock<T>; ++m) {
     *p++ = base[(q - kRecBlock<T> * m) * h];
     *p++ = -base[kRecBlock<T> * m * h];
   }
-  return endAligned<T>(p);
+  T* inv = endAligned<T>(p);
+  memcpy(inv, table, static_cast<size_t>(p - table) * sizeof(T));
+  *inverse = inv;
+  return endAligned<T>(inv + (p - table));
 }
-
-// The value W_E^m = cos(2 pi m / E) - i sin(2 pi m / E), 0 <= m < E, from the base table.
-template <class T>
-struct Root {
-  Factors<T> f;
-  Root(const T* base, int baseOrder, int64_t e) : f{base, (int64_t{1} << baseOrder) / e, e / 4} {}
-  T re(int64_t m) const { return f.c(m); }
-  T im(int64_t m) const { return f.s(m); }
-};
 
 template <class T>
 T* stepTable(int L, const T* base, int baseOrder, T* table) {
@@ -225,17 +297,20 @@ T* stepTable(int L, const T* base, int baseOrder, T* table) {
   for (int64_t i = 0; i < g / w; ++i) {
     for (int c = 0; c < passes; ++c) {
       const bool last = c == passes - 1;
-      const Root<T> r(base, baseOrder, g << (2 * (c + 1)));
+      // W_E^x = cos(2 pi x / E) - i sin(2 pi x / E), E = g 4^(c + 1).
+      const int64_t e = g << (2 * (c + 1));
+      const Factors<T> f{base, (int64_t{1} << baseOrder) / e, e / 4};
       const int64_t rowsOff = last ? (int64_t{1} << (2 * c)) / 2 : int64_t{1} << (2 * c);
       const int mults = last ? 2 : 3;
-      for (int64_t j = 0; j < rowsOff; ++j)
-        for (int64_t k = 0; k < w / V; ++k) {
-          const int64_t s0 = i * w + k * V + g * j;
-          for (int mlt = 1; mlt <= mults; ++mlt) {
-            for (int l = 0; l < V; ++l) *p++ = r.re(mlt * (s0 + l));
-            for (int l = 0; l < V; ++l) *p++ = r.im(mlt * (s0 + l));
-          }
+      // Row j's records, one per V columns s = i w + g j + k V .. + V - 1: for each multiple m of the
+      // step, the V real parts of W_E^(m s), then the V imaginary parts.
+      for (int64_t j = 0; j < rowsOff; ++j, p += 2 * mults * w) {
+        const int64_t s0 = i * w + g * j;
+        for (int m = 1; m <= mults; ++m) {
+          factorRuns<false, V>(f, m, w, p + 2 * (m - 1) * V, 2 * mults * V, s0);
+          factorRuns<true, V>(f, m, w, p + (2 * m - 1) * V, 2 * mults * V, s0);
         }
+      }
     }
   }
   return table + (int64_t{1} << L);  // 2^(L-1) complex values
@@ -300,32 +375,11 @@ float* initTabTwdL1(int order, const float* base, int baseOrder, float* table) {
   return twiddleL1(order, base, baseOrder, table);
 }
 
-// Forward factors A(k) = 0.5 cos t_k (exact) and B(k) = 0.5 - 0.5 sin t_k rounded once; the two-level form
-// holds the plain factors instead. A float table forms both in float with the bits of the double
-// evaluation it is defined by: halving is exact (entries are 0 or at least sin(2 pi / 2^29), far above
-// the subnormals), and 0.5 - 0.5 s is exact in double (its bits span at most 2^-2 .. 2^-51), so both
-// forms round the same exact value once, in the same mode.
-template <class T>
-static T* realRec(int order, const T* base, int baseOrder, T* table) {
-  return recTable(
-      order, base, baseOrder, table, [](T c) { return T(0.5) * c; }, [](T s) { return T(0.5) - T(0.5) * s; });
+double* initTabTwdRecs(int order, const double* base, int baseOrder, double* table, double** inverse) {
+  return recTables(order, base, baseOrder, table, inverse);
 }
-// Inverse factors cos t_k and -sin t_k.
-template <class T>
-static T* ccsRec(int order, const T* base, int baseOrder, T* table) {
-  return recTable(order, base, baseOrder, table, [](T c) { return c; }, [](T s) { return -s; });
-}
-double* initTabTwdRealRec(int order, const double* base, int baseOrder, double* table) {
-  return realRec(order, base, baseOrder, table);
-}
-float* initTabTwdRealRec(int order, const float* base, int baseOrder, float* table) {
-  return realRec(order, base, baseOrder, table);
-}
-double* initTabTwdCcsRec(int order, const double* base, int baseOrder, double* table) {
-  return ccsRec(order, base, baseOrder, table);
-}
-float* initTabTwdCcsRec(int order, const float* base, int baseOrder, float* table) {
-  return ccsRec(order, base, baseOrder, table);
+float* initTabTwdRecs(int order, const float* base, int baseOrder, float* table, float** inverse) {
+  return recTables(order, base, baseOrder, table, inverse);
 }
 
 template <class T>

@@ -229,7 +229,8 @@ TEST(FftTables, BaseTableEntries) {
 // header up to the size query's end, and the init buffer (both zero-filled first, so that a write into
 // alignment padding shows). The digests are those of the tables as the earlier construction made them
 // (separate sine and cosine passes, bit reversal a word at a time, recombination factors in double), per
-// word size: the header's size moves the tables' alignment padding.
+// word size: the header's size moves the tables' alignment padding. Order 19 holds the float two-level
+// recombination tables.
 template <class T>
 uint64_t specDigest(bool real, int order) {
   int32_t s = 0, i = 0, w = 0;
@@ -293,6 +294,7 @@ TEST(FftSpec, TablesAsBuiltEntryByEntry) {
     {16, 0xe9ae171065b2c5c7ull, 0xf672f0dd63060933ull, 0x53624c61c8cfe469ull, 0x6edc152cf5dbb808ull},
     {17, 0xf7e6cd11e224eedaull, 0xcdc95c328426e4a0ull, 0x1030f88be3224e3dull, 0x637e3332fbc076e1ull},
     {18, 0x95977f8ea17989eaull, 0xffd6d521b284d8c6ull, 0xc154754410f08defull, 0x8d81a231ff388945ull},
+    {19, 0x6e9b03b177363c2bull, 0xd8689b41f9d7b51dull, 0x751a6c8c2a594fc3ull, 0xff8c35d4e5832535ull},
   };
 #else
   const Row rows[] = {
@@ -315,6 +317,7 @@ TEST(FftSpec, TablesAsBuiltEntryByEntry) {
     {16, 0x00e7f5eb25813c7full, 0xf8817b46d0ea7327ull, 0xd06336dd1e371971ull, 0x76d73fcfb706f3d4ull},
     {17, 0xea151af3f9c2c6b2ull, 0x4748fdfe104e1cb4ull, 0x262f3a75102db215ull, 0x8b70aabca76c9015ull},
     {18, 0x56c83c390885ff22ull, 0x96b2af983d5dc4faull, 0x14ef9b99ebad0487ull, 0x6febee309e719d29ull},
+    {19, 0x89d74030240f1c93ull, 0x8b121a30d12f4569ull, 0x828656cc287dd63bull, 0xc43455914b6bcbf9ull},
   };
 #endif
   for (const Row& r : rows) {
@@ -329,15 +332,15 @@ TEST(FftSpec, TablesAsBuiltEntryByEntry) {
 TEST(FftRecombine, MiddleValues) {
   for (int order : {6, 9, 12}) {
     const int32_t m = 1 << (order - 1);
-    std::vector<double> base(1 << 10), rr(4 << order), cr(4 << order);
+    std::vector<double> base(1 << 10), rr((8 << order) + 16);
     const double* b = order <= 10 ? kFixTwiddle64f : base.data();
     if (order > 10) {
       base.resize((1 << order) / 4 + 64);
       initTabTwdBase(order, base.data());
       b = base.data();
     }
-    initTabTwdRealRec(order, b, order <= 10 ? 10 : order, rr.data());
-    initTabTwdCcsRec(order, b, order <= 10 ? 10 : order, cr.data());
+    double* cr = nullptr;
+    initTabTwdRecs(order, b, order <= 10 ? 10 : order, rr.data(), &cr);
     std::vector<double> z(2 * m), y(2 * m);
     fillUniform(z.data(), z.size(), order, -1.0, 1.0);
     const double re = z[m], im = z[m + 1];
@@ -345,7 +348,7 @@ TEST(FftRecombine, MiddleValues) {
     realRecombine(x.data(), false, m, rr.data());
     EXPECT_EQ(x[m], re);
     EXPECT_EQ(x[m + 1], -im);
-    ccsRecombine(z.data(), false, y.data(), m, cr.data());
+    ccsRecombine(z.data(), false, y.data(), m, cr);
     EXPECT_EQ(y[m], 2 * re);
     EXPECT_EQ(y[m + 1], -2 * im);
     // Packed, in place: the same values one place down (forward) or read one place down (inverse);
@@ -355,7 +358,7 @@ TEST(FftRecombine, MiddleValues) {
     for (int32_t i = 2; i < 2 * m; ++i) ASSERT_EQ(xp[i - 1], x[i]) << "order " << order << " i " << i;
     std::vector<double> yp(2 * m);
     for (int32_t i = 2; i < 2 * m; ++i) yp[i - 1] = z[i];
-    ccsRecombine(yp.data(), true, yp.data(), m, cr.data());
+    ccsRecombine(yp.data(), true, yp.data(), m, cr);
     for (int32_t i = 2; i < 2 * m; ++i) ASSERT_EQ(yp[i], y[i]) << "order " << order << " i " << i;
   }
 }
