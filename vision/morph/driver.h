@@ -340,9 +340,15 @@ WYQ_SIMD_INLINE void foldInto(T* acc, const T* s, int32_t n) {
   for (; i < n; ++i) acc[i] = P::one(acc[i], s[i]);
 }
 
+// Masks of this height and taller pair destination rows in the separable path (below).
+constexpr int32_t kPairedRowsFrom = 5;
+
 // The separable path: next(out) writes the horizontal extremes of the next window row (in order, each
 // once) to out, a row of a ring of mh rows, and returns whether that row is known to hold no NaN (as
-// rowPass); each destination row is folded from its window's ring rows.
+// rowPass); each destination row is folded from its window's ring rows. Below kPairedRowsFrom rows, the
+// window row made for destination row y is extended row y + (mh - 1) - (mh - 1) / 2, at or below y, and
+// destination row y is written after it: so the source may be the destination itself wherever the rows
+// beyond the bottom never map to rows above the last (see passRunsInPlace).
 template <class T, bool kMax, class Next>
 void separable(Next&& next, T* dst, intptr_t dstStep, int32_t w, int32_t h, int32_t mh, uint8_t* work, int32_t ch) {
   const int32_t n = w * ch;
@@ -356,7 +362,7 @@ void separable(Next&& next, T* dst, intptr_t dstStep, int32_t w, int32_t h, int3
   };
   for (int32_t r = 0; r < mh - 1; ++r) make(ring + static_cast<intptr_t>(r) * ringLen);
   int32_t slot = mh - 1;
-  if (mh >= 5) {
+  if (mh >= kPairedRowsFrom) {
     // Two destination rows share mh - 1 window rows. The row below them is made in the second destination
     // row, then one pass folds the shared rows with the oldest into the first destination row and with
     // that row into the second, and moves it into the oldest row's slot. 32f pairs only where the window
@@ -401,7 +407,7 @@ void worker(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t w,
   const T* origin = byteAdd(src, -static_cast<intptr_t>((mh - 1) / 2) * srcStep) - static_cast<intptr_t>((mw - 1) / 2) * ch;
   if (!mask) {
     const T* s = origin;
-    const bool check = mh >= 5;  // the pairs of destination rows ask whether rows hold NaNs
+    const bool check = mh >= kPairedRowsFrom;  // the pairs of destination rows ask whether rows hold NaNs
     separable<T, kMax>([&](T* out) {
       const bool clean = rowPass<T, kMax>(s, out, n, mw, ch, check);
       s = byteAdd(s, srcStep);
@@ -575,7 +581,7 @@ StatusCode filterMaxMin(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep
     const bool split = (F & 0xC0) != 0xC0 && w >= 2 * mw && static_cast<int64_t>(w) * ch >= 512;
     const int32_t lo = F & 0x40 ? 0 : L, hi = F & 0x80 ? w : w - R;  // the in-place outputs [lo, hi)
     int32_t v = -T0;
-    const bool check = mh >= 5;  // the pairs of destination rows ask whether rows hold NaNs
+    const bool check = mh >= kPairedRowsFrom;  // the pairs of destination rows ask whether rows hold NaNs
     auto next = [&](T* out) {
       auto fold = op == 0 ? &rowPass<T, true> : &rowPass<T, false>;
       auto pass = [&](const T* in, T* o, int32_t count) { return fold(in, o, count, mw, ch, check); };
