@@ -211,9 +211,12 @@ void rowInt(const S* p, int32_t w, const int16_t* t8, int32_t r, int32_t hs, boo
       using U16 = simd::Vec<uint16_t, 16>;
       using U32 = simd::Vec<uint32_t, 16>;
       const int32_t t1 = t8[8], t2 = Size == 5 ? t8[16] : 0;
+      // Four unsigned samples, zero-extended, put together in registers (as at2 below).
       auto at = [&](const S* q) {
-        simd::Vec<S, 16> b{};
-        memcpy(&b, q, 4 * sizeof(S));  // four unsigned samples, zero-extended
+        using U64 = simd::Vec<uint64_t, 16>;
+        uint64_t lo = 0;
+        memcpy(&lo, q, 4 * sizeof(S));
+        const simd::Vec<S, 16> b = simd::as<simd::Vec<S, 16>>(U64{lo, 0});
         if constexpr (sizeof(S) == 1) return simd::as<Q>(simd::widenLo<U32>(simd::widenLo<U16>(b)));
         else return simd::as<Q>(simd::widenLo<U32>(b));
       };
@@ -226,12 +229,23 @@ void rowInt(const S* p, int32_t w, const int16_t* t8, int32_t r, int32_t hs, boo
         using U8 = simd::Vec<uint32_t, 32>;
         static constexpr int32_t kClose[8] = {0, 1, 2, 4, 5, 6, 7, 7};
         const Q8 close = vecLoad<Q8>(kClose);
+        // The two four-sample windows joined in registers (stores to a stack vector and its reload would
+        // wait on a failed store forwarding every time).
         auto at2 = [&](const S* q) {
-          simd::Vec<S, 16> b{};
-          memcpy(&b, q, 4 * sizeof(S));
-          memcpy(reinterpret_cast<uint8_t*>(&b) + 4 * sizeof(S), q + Step * C, 4 * sizeof(S));
-          if constexpr (sizeof(S) == 1) return simd::as<Q8>(simd::extendLow<U8>(simd::widenLo<U16>(b)));
-          else return simd::as<Q8>(simd::extendLow<U8>(b));
+          using U64 = simd::Vec<uint64_t, 16>;
+          if constexpr (sizeof(S) == 1) {
+            uint32_t lo, hi;
+            memcpy(&lo, q, 4);
+            memcpy(&hi, q + Step * C, 4);
+            const U64 u = {lo | static_cast<uint64_t>(hi) << 32, 0};
+            return simd::as<Q8>(simd::extendLow<U8>(simd::widenLo<U16>(simd::as<simd::Vec<S, 16>>(u))));
+          } else {
+            uint64_t lo, hi;
+            memcpy(&lo, q, 8);
+            memcpy(&hi, q + Step * C, 8);
+            const U64 u = {lo, hi};
+            return simd::as<Q8>(simd::extendLow<U8>(simd::as<simd::Vec<S, 16>>(u)));
+          }
         };
         if constexpr (sizeof(S) == 1) {
           // Bytes: each neighbour's two four-byte windows are the last ten of the 16 bytes ending with
