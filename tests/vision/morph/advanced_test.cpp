@@ -692,6 +692,18 @@ TEST(MorphComposite, OpeningInPlaceEqualsSeparateAndDifferencesRefuse) {
     }
 }
 
+// rows x rowValues values of a 32f image: one in range / 8 each of NaN, −NaN, +0, −0, +inf, −inf, 1.5 and
+// −2.25 (without the NaNs when noNaN), the rest multiples of 0.5 from −(range − 8) / 2 on.
+void fillSpecials(GuardedImage<Wyq32f>& img, int rowValues, int rows, uint64_t seed, uint32_t range, bool noNaN) {
+  static const float kSpecials[] = {NAN, -NAN, 0.0f, -0.0f, INFINITY, -INFINITY, 1.5f, -2.25f};
+  Rng rng(seed);
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < rowValues; ++x) {
+      const uint32_t r = static_cast<uint32_t>(rng.below(range)) | (noNaN ? 2u : 0u);
+      img.row(y)[x] = r < 8 ? kSpecials[r] : static_cast<float>(static_cast<int>(r) - static_cast<int>(range - 8)) * 0.5f;
+    }
+}
+
 // The 32f hats are the opening (closing) entry, the image subtraction and, unless negatives are kept, the
 // signal threshold at 0 row by row: bit for bit, NaN, -0 and infinities included, at every vector tail of
 // each build (widths 1 to 25 pixels), source and destination flush against a no-access page.
@@ -715,7 +727,6 @@ TEST(MorphComposite, FloatHatsEqualTheExportedPassesBitForBit) {
   const auto threshold = sameBuildExport<decltype(&wyqsThreshold_LT_32f)>("wyqsignal", "wyqsThreshold_LT_32f");
   ASSERT_TRUE(sub1 && sub3 && sub4 && threshold);
   const Mask k = shape("full3x3", 3, 3, "111111111");
-  const float specials[] = {NAN, -NAN, 0.0f, -0.0f, INFINITY, -INFINITY, 1.5f, -2.25f};
   const uint32_t wordsB[] = {1, 3, 5, 6, 0xF0};
   const uint32_t wordsL[] = {1, 3, 5, 6, 0xF0, 0x311};
   const int kMaxW = 25, kMaxH = 9, m = 2;  // m: the reach of both passes over in-memory sides
@@ -729,12 +740,7 @@ TEST(MorphComposite, FloatHatsEqualTheExportedPassesBitForBit) {
           for (Guard g : {Guard::After, Guard::Before}) {
             const int sw = (w + 2 * m) * ch, n = w * ch;
             GuardedImage<Wyq32f> src(sw, h + 2 * m, sw * 4, g);
-            Rng rng(static_cast<uint64_t>(w * 131 + h * 7 + ch));
-            for (int y = 0; y < h + 2 * m; ++y)
-              for (int x = 0; x < sw; ++x) {
-                const uint32_t r = static_cast<uint32_t>(rng.below(24));
-                src.row(y)[x] = r < 8 ? specials[r] : static_cast<float>(static_cast<int>(r) - 16) * 0.5f;
-              }
+            fillSpecials(src, sw, h + 2 * m, static_cast<uint64_t>(w * 131 + h * 7 + ch), 24, false);
             const Wyq32f* roi = src.row(m) + m * ch;
             GuardedImage<Wyq32f> got(n, h, n * 4, g), want(n, h, n * 4, g);
             const float value[4] = {-0.0f, NAN, 2.0f, -INFINITY};
@@ -785,7 +791,6 @@ TEST(MorphComposite, FloatOpeningsEqualTheirTwoPasses) {
                          shape("2x2", 2, 2, "1111"),      shape("4x4", 4, 4, "1111111111111111"),
                          shape("5x5", 5, 5, "1111111111111111111111111"), shape("1x1", 1, 1, "1"),
                          shape("cross", 3, 3, "010111010")};
-  const float specials[] = {NAN, -NAN, 0.0f, -0.0f, INFINITY, -INFINITY, 1.5f, -2.25f};
   const uint32_t words[] = {1, 3, 5, 6};
   const float value[4] = {-0.0f, NAN, 2.0f, -INFINITY};
   const int m = 1;  // a margin around the region, so that the overlapping destination fits
@@ -811,13 +816,8 @@ TEST(MorphComposite, FloatOpeningsEqualTheirTwoPasses) {
           for (Guard g : {Guard::After, Guard::Before}) {
             const int sw = (w + 2 * m) * ch, n = w * ch;
             GuardedImage<Wyq32f> src(sw, h + 2 * m, sw * 4, g);
-            Rng rng(static_cast<uint64_t>(w * 131 + h * 7 + ch));
-            for (int y = 0; y < h + 2 * m; ++y)
-              for (int x = 0; x < sw; ++x) {
-                // Every other shape without NaN: masks of five rows pair destination rows only there.
-                const uint32_t r = static_cast<uint32_t>(rng.below(40)) | ((w + h) & 1 ? 0u : 2u);
-                src.row(y)[x] = r < 8 ? specials[r] : static_cast<float>(static_cast<int>(r) - 24) * 0.5f;
-              }
+            // Every other shape without NaN: masks of five rows pair destination rows only there.
+            fillSpecials(src, sw, h + 2 * m, static_cast<uint64_t>(w * 131 + h * 7 + ch), 40, (w + h) % 2 == 0);
             const Wyq32f* roi = src.row(m) + m * ch;
             const Size2D_L r{w, h};
             GuardedImage<Wyq32f> got(n, h, n * 4, g), want(n, h, n * 4, g);
