@@ -12,7 +12,8 @@
 //
 // Work area (the spec's `work`): the source bordered by h mirrored pixels, then from the next multiple of
 // 32 (A) the weight table (L + 2h floats, L = max(W', H')), then the row-pass rows at A + 8cL + 8h (8u,
-// 16u) or A + 4cL + 8h (32f): rows -h … H + h - 1 of c · (W' + 2h) 32-bit values, column d at c · (h + d).
+// 16u) or A + 4cL + 8h (32f): rows -h … H + h - 1 of c · (W' + 2h) 32-bit values, column d at c · (h + d)
+// (32f uses the first few of those rows as a ring, see the column pass).
 #include <stddef.h>
 #include <stdint.h>
 #include <string.h>
@@ -218,8 +219,8 @@ inline int32_t commonTwos(const I* t, int32_t n) {
 // the sources m + q (q = qLo(p) … qHi(p)) with tap[h + p − 2q] in increasing q, the listed path's sum term
 // by term (starting from zero, products and sums rounded one at a time), so the values of one phase form
 // one stream over the interleaved source, value 3m + c reading the values 3(m + q) + c: registers of
-// consecutive values there, written out to their positions 2m + p three values at a time. The reciprocal
-// is the one of the phase, as the weight table holds it across the range (the caller checks).
+// consecutive values there, placed at their positions 2m + p by register shuffles. The reciprocal is the
+// one of the phase, as the weight table holds it across the range (the caller checks).
 struct Interior3f {
   using VF = simd::Vec<float, simd::kFloatBytes>;
   static constexpr int32_t kL = simd::kFloatBytes / 4;
@@ -243,10 +244,9 @@ struct Interior3f {
   // Positions dBegin … dEnd - 1 (dBegin even, the count a multiple of 2 · kM) of one row: b is the
   // bordered source row from column 0, out the row-pass row.
   void row(const float* b, float* out, int32_t dBegin, int32_t dEnd) const {
-    // The usual kernels' term counts fixed, so that the sums unroll (3 and 2 for five taps).
+    // The term counts of 3, 5 and 7 taps fixed, so that the sums unroll.
     const int32_t n0 = qHi[0] - qLo[0] + 1, n1 = qHi[1] - qLo[1] + 1;
     if (n0 == 3 && n1 == 2) rowBy<3, 2>(b, out, dBegin, dEnd);
-    else if (n0 == 2 && n1 == 2) rowBy<2, 2>(b, out, dBegin, dEnd);
     else if (n0 == 1 && n1 == 2) rowBy<1, 2>(b, out, dBegin, dEnd);
     else if (n0 == 3 && n1 == 4) rowBy<3, 4>(b, out, dBegin, dEnd);
     else rowBy<0, 0>(b, out, dBegin, dEnd);
