@@ -254,21 +254,26 @@ struct Interior3f {
   // N0, N1: the phases' term counts (0: as set up).
   template <int32_t N0, int32_t N1>
   void rowBy(const float* b, float* out, int32_t dBegin, int32_t dEnd) const {
-    const int32_t n[2] = {N0 > 0 ? N0 : qHi[0] - qLo[0] + 1, N1 > 0 ? N1 : qHi[1] - qLo[1] + 1};
     for (int32_t d = dBegin; d < dEnd; d += 2 * kM) {
       const int32_t m = d / 2;
       // Each phase's 3 · kM values as 16-byte quarters, then placed pixel by pixel by interleave().
       V4 v[2][3 * kM / 4];
-      for (int32_t p = 0; p < 2; ++p)
-        for (int32_t x = 0; x < 3 * kM; x += kL) {
-          const float* src = b + 3 * m + x;
-          VF acc = simd::splat<VF>(0.0f) + simd::load<VF>(src + 3 * qLo[p]) * tv[p][0];
-          for (int32_t i = 1; i < n[p]; ++i) acc = acc + simd::load<VF>(src + 3 * (qLo[p] + i)) * tv[p][i];
-          acc = acc * rcp[p];
-          memcpy(&v[p][x / 4], &acc, sizeof acc);  // the register's quarters (moves between registers)
-        }
+      for (int32_t x = 0; x < 3 * kM; x += kL) {
+        const VF a0 = phase<N0>(b + 3 * m + x, 0), a1 = phase<N1>(b + 3 * m + x, 1);
+        memcpy(&v[0][x / 4], &a0, sizeof a0);  // the register's quarters (moves between registers)
+        memcpy(&v[1][x / 4], &a1, sizeof a1);
+      }
       for (int32_t g = 0; g < kM / 4; ++g) interleave(v[0] + 3 * g, v[1] + 3 * g, out + 3 * (d + 8 * g));
     }
+  }
+  // One register of phase p's values from src (N terms, 0: as set up).
+  template <int32_t N>
+  WYQ_SIMD_INLINE VF phase(const float* src, int32_t p) const {
+    const int32_t n = N > 0 ? N : qHi[p] - qLo[p] + 1;
+    const float* q = src + 3 * qLo[p];
+    VF acc = simd::splat<VF>(0.0f) + simd::load<VF>(q) * tv[p][0];
+    for (int32_t i = 1; i < n; ++i) acc = acc + simd::load<VF>(q + 3 * i) * tv[p][i];
+    return acc * rcp[p];
   }
   // Four pixels of each phase (A, B: three values a pixel, twelve a phase) as the 24 values of the eight
   // positions A0 B0 A1 B1 A2 B2 A3 B3, by two-register shuffles.
