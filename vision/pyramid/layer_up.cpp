@@ -337,7 +337,8 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
 
   const int32_t bw = w + 2 * h;
   T* bord = reinterpret_cast<T*>(work);
-  ownCopyWithBorder<T, C>(pSrc, srcStep, w, H, bord, 3, h, h, h, h);
+  // 32f borders its rows band by band (see makeRows); the other types all at once.
+  if constexpr (sizeof(T) != 4) ownCopyWithBorder<T, C>(pSrc, srcStep, w, H, bord, 3, h, h, h, h);
   const uintptr_t A = align32(reinterpret_cast<uintptr_t>(work) + static_cast<uintptr_t>(C * e) * bw * (H + 2 * h));
   const int32_t L = Wd > Hd ? Wd : Hd;
   float* wtab = reinterpret_cast<float*>(A) + h;
@@ -392,15 +393,16 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
       return v;
     }
   };
-  // Row-pass row i (-r ≤ i < H + h) lives in slot (i + h) mod ringRows of the row-pass area. 32f rows are
-  // made in bands just ahead of the destination rows that read them (see the column pass), so a few rows
-  // of the area serve as a ring that stays in cache; other types make every row first (ringRows covers
-  // them all, and the slot is i + h).
+  // Row-pass row i (-r ≤ i < H + h) lives in slot (i + h) mod ringRows of the row-pass area, and its
+  // bordered source row in the same slot of the bordered rows. 32f rows are bordered and made in bands just
+  // ahead of the destination rows that read them (see the column pass), so a few rows of each area serve
+  // as rings that stay in cache; other types make every row first (ringRows covers them all, and the slot
+  // is i + h).
   int32_t ringRows = H + 2 * h;
   auto rowOut = [&](int32_t i) {
     return rows + static_cast<size_t>((i + h) % ringRows) * rowStride + static_cast<size_t>(C) * h;
   };
-  auto rowIn = [&](int32_t i) { return bord + static_cast<size_t>(i + h) * bw * C; };
+  auto rowIn = [&](int32_t i) { return bord + static_cast<size_t>((i + h) % ringRows) * bw * C; };
   // Blocks of destination columns whose reaching sources are listed once and then serve every row;
   // kernels too long for the lists find their sources per row.
   constexpr int32_t kCols = 32, kMaxReach = 24;
@@ -618,8 +620,16 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
       if (vecEnd == vecBegin) vecBegin = vecEnd = 0;
     }
   }
-  // Row-pass rows iBegin … iEnd - 1, every destination column.
+  // Row-pass rows iBegin … iEnd - 1, every destination column (32f: from their bordered rows, made here
+  // as ownCopyWithBorder makes them, one row at a time).
   auto makeRows = [&](int32_t iBegin, int32_t iEnd) {
+    if constexpr (sizeof(T) == 4)
+      for (int32_t i = iBegin; i < iEnd; ++i) {
+        const int32_t sy = i >= 0 && i < H ? i : mirrorIndex(i, H, 3);
+        ownCopyWithBorder<T, C>(reinterpret_cast<const T*>(reinterpret_cast<const uint8_t*>(pSrc) +
+                                                           static_cast<ptrdiff_t>(srcStep) * sy),
+                                srcStep, w, 1, rowIn(i), 3, h, h, 0, 0);
+      }
     if constexpr (sizeof(T) == 4 && C == 3)
       if (vecEnd > vecBegin)
         for (int32_t i = iBegin; i < iEnd; ++i) in3.row(rowIn(i) + 3 * h, rowOut(i), vecBegin, vecEnd);
