@@ -345,10 +345,12 @@ constexpr int32_t kPairedRowsFrom = 5;
 
 // The separable path: next(out) writes the horizontal extremes of the next window row (in order, each
 // once) to out, a row of a ring of mh rows, and returns whether that row is known to hold no NaN (as
-// rowPass); each destination row is folded from its window's ring rows. Below kPairedRowsFrom rows, the
-// window row made for destination row y is extended row y + (mh - 1) - (mh - 1) / 2, at or below y, and
-// destination row y is written after it: so the source may be the destination itself wherever the rows
-// beyond the bottom never map to rows above the last (see passRunsInPlace).
+// rowPass); each destination row is folded from its window's ring rows.
+// The source may be the destination itself wherever the rows beyond the bottom never map to rows above
+// the last (see passRunsInPlace): the window rows made for destination row y are extended rows from
+// y + (mh - 1) - (mh - 1) / 2 on, at or below y, before row y is written; a pair's second row, used for
+// the row below the pair before it is written, already lies in the ring, and is never the last row (that
+// row's pair would make the rows below the image, the last row itself, into it).
 template <class T, bool kMax, class Next>
 void separable(Next&& next, T* dst, intptr_t dstStep, int32_t w, int32_t h, int32_t mh, uint8_t* work, int32_t ch) {
   const int32_t n = w * ch;
@@ -371,7 +373,7 @@ void separable(Next&& next, T* dst, intptr_t dstStep, int32_t w, int32_t h, int3
     for (int32_t y = 0; y < h;) {
       make(at(slot));
       const int32_t oldest = slot + 1 == mh ? 0 : slot + 1;
-      if (y + 1 < h && dirty < y) {
+      if (y + 2 < h && dirty < y) {
         T* d1 = byteAdd(dst, dstStep);
         make(d1);
         const int32_t shared = oldest + 1 == mh ? 0 : oldest + 1;

@@ -81,13 +81,13 @@ StatusCode entry(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, intpt
 }
 
 // Whether a pass of this _L spec and border kind gives the same values with the source and destination
-// one image: the separable path (a full rectangle, more than one pixel) with single destination rows
-// (height below kPairedRowsFrom), and rows beyond the bottom replicated or constant, so that every row
-// it reads lies at or below the row it writes next.
+// one image: the separable path (a full rectangle, more than one pixel) with rows beyond the bottom
+// replicated or constant, so that every row it reads lies at or below the row it writes next (see
+// separable).
 inline bool passRunsInPlace(const MorphSpecL* spec, uint32_t kind) {
   const MorphHeader hd = readHeader<MorphHeader>(readPtr(spec));
   if (!(hd.maskFeatures & MaskAllSet) || (hd.maskFeatures & MaskAllClear)) return false;
-  if (hd.maskWidth * hd.maskHeight < 2 || hd.maskHeight >= kPairedRowsFrom) return false;
+  if (hd.maskWidth * hd.maskHeight < 2) return false;
   return kind == BorderRepl || kind == BorderExtreme || kind == BorderConst;
 }
 

@@ -771,9 +771,9 @@ TEST(MorphComposite, FloatHatsEqualTheExportedPassesBitForBit) {
 }
 
 // The 32f openings and closings (_L) against their two exported passes into a separate image: full
-// rectangles of one to four rows (the second pass runs over the first pass's output in the destination
-// where its bottom rows are replicated or constant) and of five, a 1 x 1 and a cross (the intermediate
-// image), every border kind, one, three and four channels, widths 1 … 25 pixels and
+// rectangles (the second pass runs over the first pass's output in the destination where its bottom rows
+// are replicated or constant; five rows pair destination rows where no NaN is near), a 1 x 1 and a cross
+// (the intermediate image), every border kind, one, three and four channels, widths 1 … 25 pixels and
 // rows of 600 values (read in place by the row pass), heights 1 … 9 (every one for the full 3 x 3 and the long rows), NaN, −NaN, ±0, ±inf data (and data
 // without NaN), every image
 // flush against a no-access page; and a destination overlapping the source one row down.
