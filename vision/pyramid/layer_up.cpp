@@ -399,10 +399,9 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
   // as rings that stay in cache; other types make every row first (ringRows covers them all, and the slot
   // is i + h).
   int32_t ringRows = H + 2 * h;
-  auto rowOut = [&](int32_t i) {
-    return rows + static_cast<size_t>((i + h) % ringRows) * rowStride + static_cast<size_t>(C) * h;
-  };
-  auto rowIn = [&](int32_t i) { return bord + static_cast<size_t>((i + h) % ringRows) * bw * C; };
+  auto slotOf = [&](int32_t i) { return static_cast<size_t>(sizeof(T) == 4 ? (i + h) % ringRows : i + h); };
+  auto rowOut = [&](int32_t i) { return rows + slotOf(i) * rowStride + static_cast<size_t>(C) * h; };
+  auto rowIn = [&](int32_t i) { return bord + slotOf(i) * bw * C; };
   // Blocks of destination columns whose reaching sources are listed once and then serve every row;
   // kernels too long for the lists find their sources per row.
   constexpr int32_t kCols = 32, kMaxReach = 24;
