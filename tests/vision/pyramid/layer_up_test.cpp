@@ -343,8 +343,9 @@ TEST(PyramidLayerUp, Rate2EveryWidthAgainstGuardPages) {
   rate2AgainstGuardPages<Wyq32f, 3>();
 }
 
-// 32f rows wide enough that the row pass runs in bands through a ring of a few rows (the ring holds about
-// 192 KiB of rows: four to eight rows at these widths, so every height from 4 on wraps it): rates 2 and
+// 32f rows wide enough that the bordered source rows and the row pass run in bands through rings of a few
+// rows (about 192 KiB of row-pass rows: four to eight rows at these widths, so every height from 4 on
+// wraps them): rates 2 and
 // 1.5, one and three channels, kernels reaching 1 … 4 source rows, destination widths around the base
 // over the last block tails, source heights 1 … 9 and 23, data with NaNs (one payload, so that where two
 // meet either one gives the same bits), +0, −0 and negative values, both images flush against a guard page,
