@@ -257,22 +257,36 @@ struct Interior3f {
     for (int32_t d = dBegin; d < dEnd; d += 2 * kM) {
       const int32_t m = d / 2;
       // Each phase's 3 · kM values as 16-byte quarters, then placed pixel by pixel by interleave().
+      constexpr int32_t R = 3 * kM / kL;  // registers a phase
+      VF a[2][R];
+      auto sums = [&](auto exact) {
+        for (int32_t k = 0; k < R; ++k) {
+          a[0][k] = phase<N0>(b + 3 * m + k * kL, 0, exact);
+          a[1][k] = phase<N1>(b + 3 * m + k * kL, 1, exact);
+        }
+      };
+      sums(std::false_type{});
+      auto nan = (a[0][0] != a[0][0]) | (a[1][0] != a[1][0]);
+      for (int32_t k = 1; k < R; ++k) nan = nan | (a[0][k] != a[0][k]) | (a[1][k] != a[1][k]);
+      if (simd::signBits(nan)) sums(std::true_type{});
       V4 v[2][3 * kM / 4];
-      for (int32_t x = 0; x < 3 * kM; x += kL) {
-        const VF a0 = phase<N0>(b + 3 * m + x, 0), a1 = phase<N1>(b + 3 * m + x, 1);
-        memcpy(&v[0][x / 4], &a0, sizeof a0);  // the register's quarters (moves between registers)
-        memcpy(&v[1][x / 4], &a1, sizeof a1);
-      }
+      memcpy(v, a, sizeof v);  // the registers' quarters (moves between registers)
       for (int32_t g = 0; g < kM / 4; ++g) interleave(v[0] + 3 * g, v[1] + 3 * g, out + 3 * (d + 8 * g));
     }
   }
-  // One register of phase p's values from src (N terms, 0: as set up).
-  template <int32_t N>
-  WYQ_SIMD_INLINE VF phase(const float* src, int32_t p) const {
+  // One register of phase p's values from src (N terms, 0: as set up). Where two NaNs meet, the running
+  // sum's is kept; the compiler may order an addition's operands either way, so a block whose result holds
+  // a NaN is summed again (exact) with that rule written out.
+  template <int32_t N, class Exact>
+  WYQ_SIMD_INLINE VF phase(const float* src, int32_t p, Exact) const {
     const int32_t n = N > 0 ? N : qHi[p] - qLo[p] + 1;
     const float* q = src + 3 * qLo[p];
     VF acc = simd::splat<VF>(0.0f) + simd::load<VF>(q) * tv[p][0];
-    for (int32_t i = 1; i < n; ++i) acc = acc + simd::load<VF>(q + 3 * i) * tv[p][i];
+    for (int32_t i = 1; i < n; ++i) {
+      const VF t = simd::load<VF>(q + 3 * i) * tv[p][i];
+      if constexpr (Exact::value) acc = simd::select(acc != acc, acc, acc + t);
+      else acc = acc + t;
+    }
     return acc * rcp[p];
   }
   // Four pixels of each phase (A, B: three values a pixel, twelve a phase) as the 24 values of the eight

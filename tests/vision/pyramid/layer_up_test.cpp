@@ -288,6 +288,35 @@ TEST(PyramidLayerUp, TwoNaNsKeepTheProducts32f) {
   twoNaNs<3>();
 }
 
+// 32f C3 row sums where two NaNs meet: source pixel m holds a NaN of payload A and m + 1 one of payload B
+// (every channel, every row); positions 2m, 2m + 1 and 2m + 2 sum A's products before B's and keep A (the
+// running sum's NaN), position 2m + 3 sees only B. Inside the rows' register blocks, at several widths.
+TEST(PyramidLayerUp, TwoNaNsInARowKeepTheEarlier32f) {
+  const uint32_t aBits = 0xFFC00001u, bBits = 0x7FC00002u;
+  float a, b;
+  std::memcpy(&a, &aBits, 4);
+  std::memcpy(&b, &bBits, 4);
+  for (int w : {24, 40, 67}) {
+    const int H = 3, Wd = 2 * w, Hd = 2 * H, m = w / 2;
+    Spec<Wyq32f, 3> sp({w, H}, 2.0f, {1, 4, 6, 4, 1});
+    std::vector<float> src(static_cast<size_t>(w) * 3 * H, 1.0f);
+    for (int y = 0; y < H; ++y)
+      for (int c = 0; c < 3; ++c) {
+        src[(static_cast<size_t>(y) * w + m) * 3 + c] = a;
+        src[(static_cast<size_t>(y) * w + m + 1) * 3 + c] = b;
+      }
+    std::vector<float> out(static_cast<size_t>(Wd) * 3 * Hd);
+    ASSERT_EQ((Up<Wyq32f, 3>::run(src.data(), w * 12, {w, H}, out.data(), Wd * 12, {Wd, Hd}, sp.spec)), StatusOk);
+    for (int y = 0; y < Hd; ++y)
+      for (int d = 2 * m; d <= 2 * m + 3; ++d)
+        for (int c = 0; c < 3; ++c) {
+          uint32_t got;
+          std::memcpy(&got, &out[(static_cast<size_t>(y) * Wd + d) * 3 + c], 4);
+          ASSERT_EQ(got, d < 2 * m + 3 ? aBits : bBits) << "width " << w << " row " << y << " position " << d;
+        }
+  }
+}
+
 // Wide rows of 8u: every kernel size at rate 2 (the interior by registers, the ends by lists) and
 // fractional rates (the column pass's truncated terms), at widths around whole vector blocks.
 TEST(PyramidLayerUp, WideRows8u) {
