@@ -101,6 +101,13 @@ inline BinaryHeader binaryOfL(const uint8_t* specL) {
 }
 inline MorphHeader greyOfL(const uint8_t* specL) { return readHeader<MorphHeader>(readPtr(specL)); }
 
+// The 32f dilation (op 0) or erosion (op 1) of an _L spec over an image in place, for the composites'
+// second pass over the first pass's output in the destination; only where passInPlace32fAllowed says the
+// values are those of a pass into another image (the source rows it reads are never ones it has written).
+bool passInPlace32fAllowed(const MorphSpecL* spec, uint32_t kind);
+StatusCode passInPlace32f(float* img, intptr_t step, Size2D_L roi, uint32_t word, const float* value,
+                          const MorphSpecL* spec, uint8_t* buf, int32_t ch, int op);
+
 // ---------------------------------------------------------------------------------------------------------
 // Differences. d = a - b per element, rows with their own steps; d is a or b (in place) or separate.
 

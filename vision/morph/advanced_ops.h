@@ -148,7 +148,7 @@ StatusCode openCloseBorder(const typename R::T* src, int32_t ss, typename R::T* 
 template <class T>
 StatusCode ownMorphAdvFunc(const T* src, intptr_t ss, T* dst, intptr_t ds, Size2D_L roi, uint32_t word,
                            const T* value, const uint8_t* spec, uint8_t* buf, PassL<T> firstPass, PassL<T> secondPass,
-                           int32_t code, int32_t ch, bool refuseInPlace) {
+                           int32_t code, int32_t ch, bool refuseInPlace, int32_t secondOp) {
   constexpr int64_t E = sizeof(T);
   if (!src || !dst || !spec || !buf) return ErrNullPointer;
   if ((word & 0xF) == BorderConst && !value) return ErrNullPointer;
@@ -169,6 +169,18 @@ StatusCode ownMorphAdvFunc(const T* src, intptr_t ss, T* dst, intptr_t ds, Size2
   const MorphSpecL* s1 = reinterpret_cast<const MorphSpecL*>(hd.firstSpec);
   const MorphSpecL* s2 = reinterpret_cast<const MorphSpecL*>(hd.secondPassSpec);
   if (F == 0 && X == 0) {
+    if constexpr (std::is_same_v<T, float>) {
+      // With the images apart, the first pass into the destination and the second over it in place, where
+      // that gives the same values: two images through the caches instead of three.
+      const uintptr_t a = reinterpret_cast<uintptr_t>(src), b = reinterpret_cast<uintptr_t>(dst);
+      const bool apart = a + static_cast<uintptr_t>((H - 1) * ss + rowBytes) <= b ||
+                         b + static_cast<uintptr_t>((H - 1) * ds + rowBytes) <= a;
+      if (apart && passInPlace32fAllowed(s2, K)) {
+        const StatusCode st = firstPass(src, ss, dst, ds, roi, K, value, s1, buf);
+        if (st != StatusOk) return st;
+        return passInPlace32f(dst, ds, roi, K, value, s2, buf, ch, secondOp);
+      }
+    }
     const intptr_t is = static_cast<intptr_t>(align32(W * P));
     const StatusCode st = firstPass(src, ss, inter, is, roi, K, value, s1, buf);
     if (st != StatusOk) return st;
@@ -211,9 +223,9 @@ StatusCode hatL(const typename R::T* src, intptr_t ss, typename R::T* dst, intpt
                 const typename R::T* value, const uint8_t* spec, uint8_t* buf) {
   if (roi.height >= INT32_MAX || roi.width >= INT32_MAX) return ErrSizeOverflow;
   StatusCode st = kBlack ? ownMorphAdvFunc<typename R::T>(src, ss, dst, ds, roi, word, value, spec, buf, R::dilateL,
-                                                          R::erodeL, R::code, R::ch, true)
+                                                          R::erodeL, R::code, R::ch, true, 1)
                          : ownMorphAdvFunc<typename R::T>(src, ss, dst, ds, roi, word, value, spec, buf, R::erodeL,
-                                                          R::dilateL, R::code, R::ch, true);
+                                                          R::dilateL, R::code, R::ch, true, 0);
   if (st != StatusOk) return st;
   if constexpr (std::is_same_v<typename R::T, float>) {
     const bool clamp = !readHeader<PairHeader>(spec).keepNegative;
@@ -360,7 +372,7 @@ WYQ_NS_END
       const MorphSpecPairL* pSpec, Wyq8u* pBuffer) {                                                               \
     return wyq::WYQ_CODE::morph::ownMorphAdvFunc<T_>(pSrc, srcStep, pDst, dstStep, roiSize,                        \
         static_cast<uint32_t>(borderType), pBorderValue, reinterpret_cast<const uint8_t*>(pSpec), pBuffer,         \
-        Row_##TN##_##C::erodeL, Row_##TN##_##C::dilateL, CODE, CH, false);                                         \
+        Row_##TN##_##C::erodeL, Row_##TN##_##C::dilateL, CODE, CH, false, 0);                                      \
   }                                                                                                                \
   WYQ_CHECK_SIGNATURE(wyqiMorphOpen_##TN##_##C##R_L);                                                              \
   extern "C" StatusCode WYQ_FN(wyqiMorphClose_##TN##_##C##R_L)(const T_* pSrc, intptr_t srcStep, T_* pDst,          \
@@ -368,7 +380,7 @@ WYQ_NS_END
       const MorphSpecPairL* pSpec, Wyq8u* pBuffer) {                                                               \
     return wyq::WYQ_CODE::morph::ownMorphAdvFunc<T_>(pSrc, srcStep, pDst, dstStep, roiSize,                        \
         static_cast<uint32_t>(borderType), pBorderValue, reinterpret_cast<const uint8_t*>(pSpec), pBuffer,         \
-        Row_##TN##_##C::dilateL, Row_##TN##_##C::erodeL, CODE, CH, false);                                         \
+        Row_##TN##_##C::dilateL, Row_##TN##_##C::erodeL, CODE, CH, false, 1);                                      \
   }                                                                                                                \
   WYQ_CHECK_SIGNATURE(wyqiMorphClose_##TN##_##C##R_L);                                                             \
   extern "C" StatusCode WYQ_FN(wyqiMorphTophat_##TN##_##C##R_L)(const T_* pSrc, intptr_t srcStep, T_* pDst,         \

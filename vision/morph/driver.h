@@ -340,9 +340,17 @@ WYQ_SIMD_INLINE void foldInto(T* acc, const T* s, int32_t n) {
   for (; i < n; ++i) acc[i] = P::one(acc[i], s[i]);
 }
 
+// Masks of this height and taller pair destination rows in the separable path (below).
+constexpr int32_t kPairedRowsFrom = 5;
+
 // The separable path: next(out) writes the horizontal extremes of the next window row (in order, each
 // once) to out, a row of a ring of mh rows, and returns whether that row is known to hold no NaN (as
 // rowPass); each destination row is folded from its window's ring rows.
+// The source may be the destination itself wherever the rows beyond the bottom never map to rows above
+// the last (see passRunsInPlace): the window rows made for destination row y are extended rows from
+// y + (mh - 1) - (mh - 1) / 2 on, at or below y, before row y is written; a pair's second row, used for
+// the row below the pair before it is written, already lies in the ring, and is never the last row (that
+// row's pair would make the rows below the image, the last row itself, into it).
 template <class T, bool kMax, class Next>
 void separable(Next&& next, T* dst, intptr_t dstStep, int32_t w, int32_t h, int32_t mh, uint8_t* work, int32_t ch) {
   const int32_t n = w * ch;
@@ -356,7 +364,7 @@ void separable(Next&& next, T* dst, intptr_t dstStep, int32_t w, int32_t h, int3
   };
   for (int32_t r = 0; r < mh - 1; ++r) make(ring + static_cast<intptr_t>(r) * ringLen);
   int32_t slot = mh - 1;
-  if (mh >= 5) {
+  if (mh >= kPairedRowsFrom) {
     // Two destination rows share mh - 1 window rows. The row below them is made in the second destination
     // row, then one pass folds the shared rows with the oldest into the first destination row and with
     // that row into the second, and moves it into the oldest row's slot. 32f pairs only where the window
@@ -365,7 +373,7 @@ void separable(Next&& next, T* dst, intptr_t dstStep, int32_t w, int32_t h, int3
     for (int32_t y = 0; y < h;) {
       make(at(slot));
       const int32_t oldest = slot + 1 == mh ? 0 : slot + 1;
-      if (y + 1 < h && dirty < y) {
+      if (y + 2 < h && dirty < y) {
         T* d1 = byteAdd(dst, dstStep);
         make(d1);
         const int32_t shared = oldest + 1 == mh ? 0 : oldest + 1;
@@ -401,7 +409,7 @@ void worker(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t w,
   const T* origin = byteAdd(src, -static_cast<intptr_t>((mh - 1) / 2) * srcStep) - static_cast<intptr_t>((mw - 1) / 2) * ch;
   if (!mask) {
     const T* s = origin;
-    const bool check = mh >= 5;  // the pairs of destination rows ask whether rows hold NaNs
+    const bool check = mh >= kPairedRowsFrom;  // the pairs of destination rows ask whether rows hold NaNs
     separable<T, kMax>([&](T* out) {
       const bool clean = rowPass<T, kMax>(s, out, n, mw, ch, check);
       s = byteAdd(s, srcStep);
@@ -575,7 +583,7 @@ StatusCode filterMaxMin(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep
     const bool split = (F & 0xC0) != 0xC0 && w >= 2 * mw && static_cast<int64_t>(w) * ch >= 512;
     const int32_t lo = F & 0x40 ? 0 : L, hi = F & 0x80 ? w : w - R;  // the in-place outputs [lo, hi)
     int32_t v = -T0;
-    const bool check = mh >= 5;  // the pairs of destination rows ask whether rows hold NaNs
+    const bool check = mh >= kPairedRowsFrom;  // the pairs of destination rows ask whether rows hold NaNs
     auto next = [&](T* out) {
       auto fold = op == 0 ? &rowPass<T, true> : &rowPass<T, false>;
       auto pass = [&](const T* in, T* o, int32_t count) { return fold(in, o, count, mw, ch, check); };

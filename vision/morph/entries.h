@@ -4,7 +4,7 @@
 //
 // Checks: null pointers; (three and four channels) BorderConst without a value; the size; the steps against
 // the row bytes (64-bit); the step alignment of 16- and 32-bit types; the border word; source equal to
-// destination (no pass works in place: the strips read rows that earlier strips wrote); and for the _L
+// destination (no exported pass works in place: the strips read rows that earlier strips wrote); and for the _L
 // generation a dimension or step of 2147483647 or more (the entry's codes), then (one channel) BorderConst
 // without a value.
 #ifndef WYQ_VISION_MORPH_ENTRIES_H
@@ -40,6 +40,7 @@ struct EntryRule {
   bool generationL;  // the _L generation: folds bits 8 to 11, no upper bound, the dimension guards
   bool fold;         // folds bits 8 to 11 (every _L entry and the 8u one-channel Border dilation)
   StatusCode sizeCode, stepCode;  // _L: a height or width, a step of 2147483647 or more
+  bool inPlace = false;           // src may equal dst (only where passRunsInPlace allows it)
 };
 
 template <class T>
@@ -61,7 +62,7 @@ StatusCode entry(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, intpt
   if (F != 0xF0 && kind != BorderRepl && kind != BorderMirr && kind != BorderExtreme && kind != BorderConst)
     return ErrBorder;
   if (!rule.generationL && rule.fold) F = ((F & 0xF00) >> 4) | (F & 0xFF);
-  if (src == dst) return ErrInPlace;
+  if (src == dst && !rule.inPlace) return ErrInPlace;
   if (rule.generationL) {
     if (h >= INT32_MAX || w >= INT32_MAX) return rule.sizeCode;
     if (srcStep >= INT32_MAX || dstStep >= INT32_MAX) return rule.stepCode;
@@ -77,6 +78,17 @@ StatusCode entry(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, intpt
   const MorphHeader hd = readHeader<MorphHeader>(spec);
   return filterMaxMin<T>(src, srcStep, dst, dstStep, static_cast<int32_t>(w), static_cast<int32_t>(h), hd.maskWidth,
                          hd.maskHeight, F & 0xFF, vals, buffer, ch, op, spec);
+}
+
+// Whether a pass of this _L spec and border kind gives the same values with the source and destination
+// one image: the separable path (a full rectangle, more than one pixel) with rows beyond the bottom
+// replicated or constant, so that every row it reads lies at or below the row it writes next (see
+// separable).
+inline bool passRunsInPlace(const MorphSpecL* spec, uint32_t kind) {
+  const MorphHeader hd = readHeader<MorphHeader>(readPtr(spec));
+  if (!(hd.maskFeatures & MaskAllSet) || (hd.maskFeatures & MaskAllClear)) return false;
+  if (hd.maskWidth * hd.maskHeight < 2) return false;
+  return kind == BorderRepl || kind == BorderExtreme || kind == BorderConst;
 }
 
 }  // namespace morph

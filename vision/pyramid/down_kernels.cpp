@@ -211,9 +211,12 @@ void rowInt(const S* p, int32_t w, const int16_t* t8, int32_t r, int32_t hs, boo
       using U16 = simd::Vec<uint16_t, 16>;
       using U32 = simd::Vec<uint32_t, 16>;
       const int32_t t1 = t8[8], t2 = Size == 5 ? t8[16] : 0;
+      // Four unsigned samples, zero-extended, put together in registers (as at2 below).
       auto at = [&](const S* q) {
-        simd::Vec<S, 16> b{};
-        memcpy(&b, q, 4 * sizeof(S));  // four unsigned samples, zero-extended
+        using U64 = simd::Vec<uint64_t, 16>;
+        uint64_t lo = 0;
+        memcpy(&lo, q, 4 * sizeof(S));
+        const simd::Vec<S, 16> b = simd::as<simd::Vec<S, 16>>(U64{lo, 0});
         if constexpr (sizeof(S) == 1) return simd::as<Q>(simd::widenLo<U32>(simd::widenLo<U16>(b)));
         else return simd::as<Q>(simd::widenLo<U32>(b));
       };
@@ -226,12 +229,23 @@ void rowInt(const S* p, int32_t w, const int16_t* t8, int32_t r, int32_t hs, boo
         using U8 = simd::Vec<uint32_t, 32>;
         static constexpr int32_t kClose[8] = {0, 1, 2, 4, 5, 6, 7, 7};
         const Q8 close = vecLoad<Q8>(kClose);
+        // The two four-sample windows joined in registers (stores to a stack vector and its reload would
+        // wait on a failed store forwarding every time).
         auto at2 = [&](const S* q) {
-          simd::Vec<S, 16> b{};
-          memcpy(&b, q, 4 * sizeof(S));
-          memcpy(reinterpret_cast<uint8_t*>(&b) + 4 * sizeof(S), q + Step * C, 4 * sizeof(S));
-          if constexpr (sizeof(S) == 1) return simd::as<Q8>(simd::extendLow<U8>(simd::widenLo<U16>(b)));
-          else return simd::as<Q8>(simd::extendLow<U8>(b));
+          using U64 = simd::Vec<uint64_t, 16>;
+          if constexpr (sizeof(S) == 1) {
+            uint32_t lo, hi;
+            memcpy(&lo, q, 4);
+            memcpy(&hi, q + Step * C, 4);
+            const U64 u = {lo | static_cast<uint64_t>(hi) << 32, 0};
+            return simd::as<Q8>(simd::extendLow<U8>(simd::widenLo<U16>(simd::as<simd::Vec<S, 16>>(u))));
+          } else {
+            uint64_t lo, hi;
+            memcpy(&lo, q, 8);
+            memcpy(&hi, q + Step * C, 8);
+            const U64 u = {lo, hi};
+            return simd::as<Q8>(simd::extendLow<U8>(simd::as<simd::Vec<S, 16>>(u)));
+          }
         };
         if constexpr (sizeof(S) == 1) {
           // Bytes: each neighbour's two four-byte windows are the last ten of the 16 bytes ending with
@@ -291,28 +305,54 @@ void rowInt(const S* p, int32_t w, const int16_t* t8, int32_t r, int32_t hs, boo
         // half and 2j + o + 1 in its high half, so words from 2j − 2, 2j and 2j + 2 give every neighbour of
         // L consecutive even pixels by masking and shifting. The same exact sums as below; the last word
         // reads one sample past the furthest neighbour, so a block runs only while that sample is in the row.
+        // Each word is a pair for one 16-bit multiply-add: (2j − 2, 2j − 1) by (t2, t1), (2j, 2j + 1) by
+        // (t0, t1), (2j + 2, ·) by (t2, 0), the samples biased by −32768 into the signed range (a flip of
+        // the top bit) and the bias's share 32768 · (t0 + 2 t1 + 2 t2) added back. Exact: no tap is −32768,
+        // so no pair sum reaches 2^31, and with every sum narrow (the taps' magnitudes total at most
+        // 32768) neither the biased total nor the bias does; the sum is the same integer as the product
+        // form's.
         constexpr int L = simd::kIntBytes / 4;
         using VI = simd::Vec<int32_t, simd::kIntBytes>;
-        using VU = simd::Vec<uint32_t, simd::kIntBytes>;
+        using V16 = simd::Vec<int16_t, simd::kIntBytes>;
+        const bool pairs = t0 != -32768 && t1 != -32768 && t2 != -32768;
+        auto pairOf = [](int32_t lo, int32_t hi) {
+          return simd::as<V16>(simd::splat<VI>(static_cast<int32_t>(static_cast<uint32_t>(lo & 0xFFFF) |
+                                                                    static_cast<uint32_t>(hi) << 16)));
+        };
+        const V16 p21 = pairOf(Size == 5 ? t2 : 0, t1), p01 = pairOf(t0, t1), p20 = pairOf(Size == 5 ? t2 : 0, 0);
+        const VI flip = simd::splat<VI>(static_cast<int32_t>(0x80008000u)),
+                 bias = simd::splat<VI>(32768 * (t0 + 2 * t1 + (Size == 5 ? 2 * t2 : 0)));
         const VI k0 = simd::splat<VI>(t0), k1 = simd::splat<VI>(t1), k2 = simd::splat<VI>(t2);
-        const VU lowMask = simd::splat<VU>(0xFFFFu);
-        auto lo16 = [&](VU v) { return simd::as<VI>(v & lowMask); };
-        auto hi16 = [&](VU v) { return simd::as<VI>(v >> 16); };
-        auto block = [&](int32_t j0) {
+        const VI lowMask = simd::splat<VI>(0xFFFF);
+        auto lo16 = [&](VI v) { return v & lowMask; };
+        auto hi16 = [&](VI v) { return simd::as<VI>(simd::as<simd::Vec<uint32_t, simd::kIntBytes>>(v) >> 16); };
+        auto block = [&](int32_t j0, auto byPairs) {
           const S* q = p + 2 * j0;
-          const VU a = simd::load<VU>(q - 2), b = simd::load<VU>(q), c = simd::load<VU>(q + 2);
-          VI v = k0 * lo16(b) + k1 * (hi16(a) + hi16(b));
-          if constexpr (Size == 5) v += k2 * (lo16(a) + lo16(c));
+          const VI a = simd::load<VI>(q - 2), b = simd::load<VI>(q);
+          VI v;
+          if constexpr (decltype(byPairs)::value) {
+            auto m = [&](VI x, V16 t) { return simd::mulAddPairs(simd::as<V16>(x ^ flip), t); };
+            v = m(a, p21) + m(b, p01);
+            if constexpr (Size == 5) v += m(simd::load<VI>(q + 2), p20);
+            v += bias;
+          } else {
+            v = k0 * lo16(b) + k1 * (hi16(a) + hi16(b));
+            if constexpr (Size == 5) v += k2 * (lo16(a) + lo16(simd::load<VI>(q + 2)));
+          }
           simd::store(out + j0, v >> hs);
         };
         // Blocks end at output `last` at the latest; the rest of the interior by one block ending there,
         // which recomputes some outputs with the same values.
         const int32_t last = (jhi - 1 < (w - 2) / 2 - 1 ? jhi - 1 : (w - 2) / 2 - 1);
-        for (; j + L - 1 <= last; j += L) block(j);
-        if (j <= last && last - L + 1 >= jlo) {
-          block(last - L + 1);
-          j = last + 1;
-        }
+        auto blocks = [&](auto byPairs) {
+          for (; j + L - 1 <= last; j += L) block(j, byPairs);
+          if (j <= last && last - L + 1 >= jlo) {
+            block(last - L + 1, byPairs);
+            j = last + 1;
+          }
+        };
+        if (pairs) blocks(std::true_type{});
+        else blocks(std::false_type{});
       }
       tailFrom(j, t1, t2);
       return;
@@ -488,6 +528,60 @@ int32_t colIntVec(const int32_t* const* win, int32_t r, int32_t n, const float* 
   return e;
 }
 
+// The scale of the 16u vertical pass carried by its taps, when that gives the same values: scale a power
+// of two and every tap's scaled copy Ts[d] = T[d] · scale exact and zero or at least 2^-100 in magnitude,
+// so that no product or partial sum of the scaled steps is subnormal (each is zero or a multiple of
+// 2^-123) and every one is the unscaled step's value times the scale, rounded alike; and the values
+// bounded below 2^31 − 16 in magnitude, so that the rounded conversion needs no saturation and the
+// destination's floor((v + 4) / 8) is (v + 4) >> 3. maxLine bounds the lines' magnitudes; a relative
+// 2^-16 covers the roundings of the 2r + 3 steps.
+inline bool scaledTaps16(const float* T, int32_t r, float scale, int64_t maxLine, float* Ts) {
+  uint32_t bits;
+  memcpy(&bits, &scale, sizeof bits);
+  if ((bits & 0x807FFFFFu) != 0 || (bits >> 23) == 0 || (bits >> 23) == 255) return false;
+  double g = 0.0;
+  for (int32_t d = 0; d <= r; ++d) {
+    const float t = T[4 * d], ts = t * scale;
+    const double mag = ts < 0.0f ? -double(ts) : double(ts);
+    if (double(ts) != double(t) * double(scale) || (ts != 0.0f && mag < 0x1p-100)) return false;
+    Ts[d] = ts;
+    g += d == 0 ? mag : 2.0 * mag;
+  }
+  return g * static_cast<double>(maxLine) * (1.0 + 0x1p-16) < 2147483648.0 - 16.0;
+}
+
+// The vertical pass of the 16u members straight into the destination row (rate 2, narrow lines, taps from
+// scaledTaps16): the colIntVec values lane by lane with the scale in the taps, each converted as
+// finishRow does while in registers; returns how many elements it wrote.
+template <int Size>
+int32_t colInt16Finish(const int32_t* const* win, int32_t r, int32_t n, const float* Ts, uint16_t* out) {
+  constexpr int W = simd::kIntBytes, L = W / 4;
+  using VI = simd::Vec<int32_t, W>;
+  using VF = simd::Vec<float, W>;
+  const int32_t* M = win[r];
+  const VF K0 = simd::splat<VF>(Ts[0]), K1 = simd::splat<VF>(Ts[1]), K2 = simd::splat<VF>(Size == 3 ? 0.0f : Ts[2]);
+  const VI four = simd::splat<VI>(4);
+  auto column = [&](int32_t e) {
+    auto U = [&](int32_t d) {
+      return simd::toFloat(simd::load<VI>(win[r - d] + e) + simd::load<VI>(win[r + d] + e));
+    };
+    const VF m = simd::toFloat(simd::load<VI>(M + e));
+    VF F;
+    if constexpr (Size == 3) {
+      F = U(1) * K1 + m * K0;
+    } else if constexpr (Size == 5) {
+      F = m * K0 + (U(1) * K1 + U(2) * K2);
+    } else {
+      F = m * K0;
+      for (int32_t d = 1; d <= r; ++d) F = F + U(d) * simd::splat<VF>(Ts[d]);
+    }
+    return (simd::toInt32(F) + four) >> 3;
+  };
+  int32_t e = 0;
+  for (; e + 2 * L <= n; e += 2 * L) vecStore(out + e, simd::packSat<uint16_t>(column(e), column(e + L)));
+  return e;
+}
+
 // The vertical pass of the 32f members over the first elements of a row, one register at a time, in the
 // scalar loop's grouping lane by lane; returns how many elements it wrote.
 template <int Size>
@@ -530,6 +624,17 @@ void ownPyramid_R2cn(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv,
   [[maybe_unused]] const int32_t hs = sizeof(S) == 1 ? 8 : 10;
   bool narrow = false;
   if constexpr (sizeof(S) != 4) narrow = narrowSums(static_cast<const int16_t*>(rec->tapsX8), r, sizeof(S) == 1 ? 255 : 65535);
+  // 16u rows at rate 2 convert into the destination in the vertical pass where scaledTaps16 allows.
+  [[maybe_unused]] float scaled[64];
+  [[maybe_unused]] bool fused = false;
+  if constexpr (sizeof(S) == 2) {
+    if (narrow && fin && r < 64) {
+      const int16_t* t8 = static_cast<const int16_t*>(rec->tapsX8);
+      int64_t g = 0;
+      for (int32_t d = 0; d <= r; ++d) g += (d == 0 ? 1 : 2) * (t8[8 * d] < 0 ? -int64_t(t8[8 * d]) : t8[8 * d]);
+      fused = scaledTaps16(rec->tapsX4f, r, scale, ((g * 65535) >> hs) + 1, scaled);
+    }
+  }
 
   auto line = [&](int32_t m, int32_t slotOfM) -> const Line* {
     // m: the window row (may lie outside 0 … h - 1); the row actually read after the edge rule. slotOfM is
@@ -583,7 +688,11 @@ void ownPyramid_R2cn(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv,
     } else {
       const float* T = rec->tapsX4f;
       auto Tk = [&](int32_t d) { return T[4 * d]; };
-      const int32_t e0 = narrow ? colIntVec<I, Size>(win, r, n, T, scale, out) : 0;
+      int32_t eF = 0;  // elements already converted into the destination row
+      if constexpr (sizeof(S) == 2) {
+        if (fused) eF = colInt16Finish<Size>(win, r, n, scaled, finRow);
+      }
+      const int32_t e0 = eF > 0 ? eF : narrow ? colIntVec<I, Size>(win, r, n, T, scale, out) : 0;
       for (int32_t e = e0; e < n; ++e) {
         auto U = [&](int32_t d) { return toFloat(int64_t(win[r - d][e]) + win[r + d][e]); };
         const float m = toFloat(M[e]);
@@ -601,7 +710,7 @@ void ownPyramid_R2cn(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv,
         }
         out[e] = saturateTo<I>(roundEven(v));
       }
-      if (fin) finishRow<S, I>(out, finRow, n);
+      if (fin) finishRow<S, I>(out + eF, finRow + eF, n - eF);
     }
   }
 }

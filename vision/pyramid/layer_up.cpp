@@ -12,7 +12,8 @@
 //
 // Work area (the spec's `work`): the source bordered by h mirrored pixels, then from the next multiple of
 // 32 (A) the weight table (L + 2h floats, L = max(W', H')), then the row-pass rows at A + 8cL + 8h (8u,
-// 16u) or A + 4cL + 8h (32f): rows -h … H + h - 1 of c · (W' + 2h) 32-bit values, column d at c · (h + d).
+// 16u) or A + 4cL + 8h (32f): rows -h … H + h - 1 of c · (W' + 2h) 32-bit values, column d at c · (h + d)
+// (32f uses the first few of those rows as a ring, see the column pass).
 #include <stddef.h>
 #include <stdint.h>
 #include <string.h>
@@ -214,6 +215,103 @@ inline int32_t commonTwos(const I* t, int32_t n) {
   return z2;
 }
 
+// Three-channel 32f at rate 2: the interior columns of a row-pass row by registers. Position 2m + p takes
+// the sources m + q (q = qLo(p) … qHi(p)) with tap[h + p − 2q] in increasing q, the listed path's sum term
+// by term (starting from zero, products and sums rounded one at a time), so the values of one phase form
+// one stream over the interleaved source, value 3m + c reading the values 3(m + q) + c: registers of
+// consecutive values there, placed at their positions 2m + p by register shuffles. The reciprocal is the
+// one of the phase, as the weight table holds it across the range (the caller checks).
+struct Interior3f {
+  using VF = simd::Vec<float, simd::kFloatBytes>;
+  static constexpr int32_t kL = simd::kFloatBytes / 4;
+  static constexpr int32_t kM = 8;  // position pairs a block: 3 · kM values a phase, whole registers
+  int32_t qLo[2] = {0, 0}, qHi[2] = {0, 0};
+  VF tv[2][32];
+  VF rcp[2];
+
+  // The phases' taps and the reciprocals of positions 2m and 2m + 1 (rcp2[0], rcp2[1]); false where a
+  // phase has more sources than the registers held.
+  bool setUp(const float* taps, int32_t h, const float* rcp2) {
+    for (int32_t p = 0; p < 2; ++p) {
+      qLo[p] = (p - h + 1) >> 1;  // as each() takes ⌈(d − h) / 2⌉ … ⌊(d + h) / 2⌋ from m
+      qHi[p] = (p + h) >> 1;
+      if (qHi[p] - qLo[p] >= 32) return false;
+      for (int32_t q = qLo[p]; q <= qHi[p]; ++q) tv[p][q - qLo[p]] = simd::splat<VF>(taps[h + p - 2 * q]);
+      rcp[p] = simd::splat<VF>(rcp2[p]);
+    }
+    return true;
+  }
+  // Positions dBegin … dEnd - 1 (dBegin even, the count a multiple of 2 · kM) of one row: b is the
+  // bordered source row from column 0, out the row-pass row.
+  void row(const float* b, float* out, int32_t dBegin, int32_t dEnd) const {
+    // The term counts of 3, 5 and 7 taps fixed, so that the sums unroll.
+    const int32_t n0 = qHi[0] - qLo[0] + 1, n1 = qHi[1] - qLo[1] + 1;
+    if (n0 == 3 && n1 == 2) rowBy<3, 2>(b, out, dBegin, dEnd);
+    else if (n0 == 1 && n1 == 2) rowBy<1, 2>(b, out, dBegin, dEnd);
+    else if (n0 == 3 && n1 == 4) rowBy<3, 4>(b, out, dBegin, dEnd);
+    else rowBy<0, 0>(b, out, dBegin, dEnd);
+  }
+  // N0, N1: the phases' term counts (0: as set up).
+  template <int32_t N0, int32_t N1>
+  void rowBy(const float* b, float* out, int32_t dBegin, int32_t dEnd) const {
+    for (int32_t d = dBegin; d < dEnd; d += 2 * kM) {
+      const int32_t m = d / 2;
+      // Each phase's 3 · kM values as 16-byte quarters, then placed pixel by pixel by interleave().
+      constexpr int32_t R = 3 * kM / kL;  // registers a phase
+      VF a[2][R];
+      auto sums = [&](auto exact) {
+        for (int32_t k = 0; k < R; ++k) {
+          a[0][k] = phase<N0>(b + 3 * m + k * kL, 0, exact);
+          a[1][k] = phase<N1>(b + 3 * m + k * kL, 1, exact);
+        }
+      };
+      sums(std::false_type{});
+      auto nan = (a[0][0] != a[0][0]) | (a[1][0] != a[1][0]);
+      for (int32_t k = 1; k < R; ++k) nan = nan | (a[0][k] != a[0][k]) | (a[1][k] != a[1][k]);
+      if (simd::signBits(nan)) sums(std::true_type{});
+      V4 v[2][3 * kM / 4];
+      memcpy(v, a, sizeof v);  // the registers' quarters (moves between registers)
+      for (int32_t g = 0; g < kM / 4; ++g) interleave(v[0] + 3 * g, v[1] + 3 * g, out + 3 * (d + 8 * g));
+    }
+  }
+  // One register of phase p's values from src (N terms, 0: as set up). Where two NaNs meet, the running
+  // sum's is kept; the compiler may order an addition's operands either way, so a block whose result holds
+  // a NaN is summed again (exact) with that rule written out.
+  template <int32_t N, class Exact>
+  WYQ_SIMD_INLINE VF phase(const float* src, int32_t p, Exact) const {
+    const int32_t n = N > 0 ? N : qHi[p] - qLo[p] + 1;
+    const float* q = src + 3 * qLo[p];
+    VF acc = simd::splat<VF>(0.0f) + simd::load<VF>(q) * tv[p][0];
+    for (int32_t i = 1; i < n; ++i) {
+      const VF t = simd::load<VF>(q + 3 * i) * tv[p][i];
+      if constexpr (Exact::value) acc = simd::select(acc != acc, acc, acc + t);
+      else acc = acc + t;
+    }
+    return acc * rcp[p];
+  }
+  // Four pixels of each phase (A, B: three values a pixel, twelve a phase) as the 24 values of the eight
+  // positions A0 B0 A1 B1 A2 B2 A3 B3, by two-register shuffles.
+  using V4 = simd::Vec<float, 16>;
+  static void interleave(const V4* a, const V4* b, float* out) {
+    const V4 o0 = __builtin_shufflevector(a[0], b[0], 0, 1, 2, 4);
+    const V4 t1 = __builtin_shufflevector(a[0], a[1], 3, 4, 3, 4);
+    const V4 o1 = __builtin_shufflevector(b[0], t1, 1, 2, 4, 5);
+    const V4 t2 = __builtin_shufflevector(b[0], b[1], 3, 4, 5, 5);
+    const V4 o2 = __builtin_shufflevector(a[1], t2, 1, 4, 5, 6);
+    const V4 t3 = __builtin_shufflevector(a[1], a[2], 2, 3, 4, 4);
+    const V4 o3 = __builtin_shufflevector(t3, b[1], 0, 1, 2, 6);
+    const V4 t4 = __builtin_shufflevector(b[1], b[2], 3, 4, 3, 4);
+    const V4 o4 = __builtin_shufflevector(t4, a[2], 0, 1, 5, 6);
+    const V4 o5 = __builtin_shufflevector(a[2], b[2], 3, 5, 6, 7);
+    simd::store(out, o0);
+    simd::store(out + 4, o1);
+    simd::store(out + 8, o2);
+    simd::store(out + 12, o3);
+    simd::store(out + 16, o4);
+    simd::store(out + 20, o5);
+  }
+};
+
 template <class T, int C>
 void closedForm(const T* src, int32_t srcStep, Size2D sr, T* dst, int32_t dstStep, Size2D dr, uint8_t* work);
 
@@ -253,7 +351,8 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
 
   const int32_t bw = w + 2 * h;
   T* bord = reinterpret_cast<T*>(work);
-  ownCopyWithBorder<T, C>(pSrc, srcStep, w, H, bord, 3, h, h, h, h);
+  // 32f borders its rows band by band (see makeRows); the other types all at once.
+  if constexpr (sizeof(T) != 4) ownCopyWithBorder<T, C>(pSrc, srcStep, w, H, bord, 3, h, h, h, h);
   const uintptr_t A = align32(reinterpret_cast<uintptr_t>(work) + static_cast<uintptr_t>(C * e) * bw * (H + 2 * h));
   const int32_t L = Wd > Hd ? Wd : Hd;
   float* wtab = reinterpret_cast<float*>(A) + h;
@@ -308,10 +407,15 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
       return v;
     }
   };
-  auto rowOut = [&](int32_t i) {
-    return rows + static_cast<size_t>(i + h) * rowStride + static_cast<size_t>(C) * h;
-  };
-  auto rowIn = [&](int32_t i) { return bord + static_cast<size_t>(i + h) * bw * C; };
+  // Row-pass row i (-r ≤ i < H + h) lives in slot (i + h) mod ringRows of the row-pass area, and its
+  // bordered source row in the same slot of the bordered rows. 32f rows are bordered and made in bands just
+  // ahead of the destination rows that read them (see the column pass), so a few rows of each area serve
+  // as rings that stay in cache; other types make every row first (ringRows covers them all, and the slot
+  // is i + h).
+  int32_t ringRows = H + 2 * h;
+  auto slotOf = [&](int32_t i) { return static_cast<size_t>(sizeof(T) == 4 ? (i + h) % ringRows : i + h); };
+  auto rowOut = [&](int32_t i) { return rows + slotOf(i) * rowStride + static_cast<size_t>(C) * h; };
+  auto rowIn = [&](int32_t i) { return bord + slotOf(i) * bw * C; };
   // Blocks of destination columns whose reaching sources are listed once and then serve every row;
   // kernels too long for the lists find their sources per row.
   constexpr int32_t kCols = 32, kMaxReach = 24;
@@ -321,7 +425,7 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
     Tap tap;
     float wt;
   };
-  auto listedCols = [&](int32_t dBegin, int32_t dEnd) {
+  auto listedCols = [&](int32_t dBegin, int32_t dEnd, int32_t iBegin, int32_t iEnd) {
     for (int32_t d0 = dBegin; d0 < dEnd; d0 += kCols) {
       const int32_t nd = dEnd - d0 < kCols ? dEnd - d0 : kCols;
       Reach list[kCols][kMaxReach];
@@ -333,7 +437,7 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
           list[j][count[j]++] = Reach{s, integral, tap, wt};
         });
       }
-      for (int32_t i = -r; i < H + h; ++i) {
+      for (int32_t i = iBegin; i < iEnd; ++i) {
         const T* b = rowIn(i);
         Row* out = rowOut(i);
         for (int32_t j = 0; j < nd; ++j) {
@@ -513,17 +617,11 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
       if (vecEnd > vecBegin) maxRow = rowBound > maxRow ? rowBound : maxRow;
     }
   }
-  // Three-channel 32f at rate 2: the interior columns by registers. Position 2m + p takes the sources
-  // m + q (q = qLo(p) … qHi(p)) with tap[h + p − 2q] in increasing q, the listed path's sum term by term
-  // (starting from zero, products and sums rounded one at a time), so the values of one phase form one
-  // stream over the interleaved source, value 3m + c reading the values 3(m + q) + c: registers of
-  // consecutive values there, written out to their positions 2m + p three values at a time. The
-  // reciprocal is the one of the phase, as the weight table holds it across this range (checked).
+  // Three-channel 32f at rate 2: the interior columns by registers (see Interior3f).
+  [[maybe_unused]] Interior3f in3;
   if constexpr (sizeof(T) == 4 && C == 3) {
     if (rate == 2.0f) {
-      constexpr int L = simd::kFloatBytes / 4;
-      using VF = simd::Vec<float, simd::kFloatBytes>;
-      constexpr int32_t kM = 8;  // position pairs a block: 3 · kM values a phase, whole registers
+      constexpr int32_t kM = Interior3f::kM;
       vecBegin = -2 * r + h > 0 ? -2 * r + h : 0;
       vecBegin += vecBegin & 1;
       const int32_t last = 2 * (w + h - 1) - h + 1 < Wd - 1 ? 2 * (w + h - 1) - h + 1 : Wd - 1;
@@ -531,52 +629,75 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
       vecEnd = vecBegin + count;
       for (int32_t d = vecBegin; d < vecEnd; ++d)
         if (wtab[d] != wtab[vecBegin + ((d - vecBegin) & 1)]) vecEnd = vecBegin;
-      if (vecEnd > vecBegin) {
-        int32_t qLo[2], qHi[2];
-        VF tv[2][32];
-        bool fits = true;
-        for (int32_t p = 0; p < 2; ++p) {
-          qLo[p] = (p - h + 1) >> 1;  // as each() takes ⌈(d − h) / 2⌉ … ⌊(d + h) / 2⌋ from m
-          qHi[p] = (p + h) >> 1;
-          fits &= qHi[p] - qLo[p] < 32;
-          for (int32_t q = qLo[p]; fits && q <= qHi[p]; ++q) tv[p][q - qLo[p]] = simd::splat<VF>(taps[h + p - 2 * q]);
-        }
-        if (!fits) vecEnd = vecBegin;
-        const VF rcp[2] = {simd::splat<VF>(wtab[vecBegin]), simd::splat<VF>(wtab[vecBegin + 1])};
-        for (int32_t i = -r; i < H + h && vecEnd > vecBegin; ++i) {
-          const T* b = rowIn(i) + 3 * h;
-          Row* out = rowOut(i);
-          for (int32_t d = vecBegin; d < vecEnd; d += 2 * kM) {
-            const int32_t m = d / 2;
-            alignas(64) float v[2][3 * kM];
-            for (int32_t p = 0; p < 2; ++p)
-              for (int32_t x = 0; x < 3 * kM; x += L) {
-                const T* src = b + 3 * m + x;
-                VF acc = simd::splat<VF>(0.0f) + simd::load<VF>(src + 3 * qLo[p]) * tv[p][0];
-                for (int32_t q = qLo[p] + 1; q <= qHi[p]; ++q)
-                  acc = acc + simd::load<VF>(src + 3 * q) * tv[p][q - qLo[p]];
-                simd::store(v[p] + x, acc * rcp[p]);
-              }
-            for (int32_t j = 0; j < kM; ++j) {
-              memcpy(out + 3 * (d + 2 * j), v[0] + 3 * j, 3 * sizeof(float));
-              memcpy(out + 3 * (d + 2 * j + 1), v[1] + 3 * j, 3 * sizeof(float));
-            }
-          }
-        }
-      }
+      if (vecEnd > vecBegin && !in3.setUp(taps, h, wtab + vecBegin)) vecEnd = vecBegin;
       if (vecEnd == vecBegin) vecBegin = vecEnd = 0;
     }
   }
-  listedCols(0, vecBegin);
-  listedCols(vecEnd, Wd);
+  // Row-pass rows iBegin … iEnd - 1, every destination column (32f: from their bordered rows, made here
+  // as ownCopyWithBorder makes them, one row at a time).
+  auto makeRows = [&](int32_t iBegin, int32_t iEnd) {
+    if constexpr (sizeof(T) == 4)
+      for (int32_t i = iBegin; i < iEnd; ++i) {
+        const int32_t sy = i >= 0 && i < H ? i : mirrorIndex(i, H, 3);
+        ownCopyWithBorder<T, C>(reinterpret_cast<const T*>(reinterpret_cast<const uint8_t*>(pSrc) +
+                                                           static_cast<ptrdiff_t>(srcStep) * sy),
+                                srcStep, w, 1, rowIn(i), 3, h, h, 0, 0);
+      }
+    if constexpr (sizeof(T) == 4 && C == 3)
+      if (vecEnd > vecBegin)
+        for (int32_t i = iBegin; i < iEnd; ++i) in3.row(rowIn(i) + 3 * h, rowOut(i), vecBegin, vecEnd);
+    listedCols(0, vecBegin, iBegin, iEnd);
+    listedCols(vecEnd, Wd, iBegin, iEnd);
+  };
+  if constexpr (sizeof(T) != 4) makeRows(-r, H + h);
 
   // Column pass over source rows -r … H + h - 1, in blocks of elements of a destination row.
   constexpr int32_t kBlock = 96, kMaxRows = 32;
   using Acc = typename std::conditional<sizeof(T) == 1, int64_t, float>::type;
   const int32_t elems = C * Wd;
+  // The source rows destination row d reads, lo … hi (false when none reaches it).
+  auto reachingRows = [&](int32_t d, int32_t& lo, int32_t& hi) {
+    lo = H + h;
+    hi = -r - 1;
+    ax.each(d, -r, H + h - 1, [&](int32_t s, bool, Tap, float) {
+      lo = s < lo ? s : lo;
+      hi = s > hi ? s : hi;
+    });
+    return hi >= lo;
+  };
+  // 32f rows are made in bands: when a destination row reaches past the rows made, the rows from there up
+  // to its first reaching row plus the ring's size are made, so the column pass reads them from cache.
+  // The ring holds the widest reach of one destination row plus a band of about kRingBytes; a row's slot is
+  // overwritten only by a row at least ringRows further on, past every row a later destination row
+  // reads, as long as the first reaching row never goes back (it does not at rates above 1; otherwise
+  // every row is made at once).
+  int32_t made = -r;  // rows -r … made - 1 are made
+  if constexpr (sizeof(T) == 4) {
+    constexpr int64_t kRingBytes = 192 * 1024;
+    int32_t span = 1, prevLo = -r;
+    bool forward = true;
+    for (int32_t d = 0; d < Hd; ++d) {
+      int32_t lo, hi;
+      if (!reachingRows(d, lo, hi)) continue;
+      span = hi - lo + 1 > span ? hi - lo + 1 : span;
+      forward &= lo >= prevLo;
+      prevLo = lo;
+    }
+    const int64_t band = kRingBytes / (static_cast<int64_t>(sizeof(Row)) * static_cast<int64_t>(rowStride));
+    const int64_t ring = span + (band > 2 ? band : 2);
+    if (forward && ring < ringRows) ringRows = static_cast<int32_t>(ring);
+  }
   for (int32_t d = 0; d < Hd; ++d) {
     T* const orow = reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(pDst) + static_cast<ptrdiff_t>(dstStep) * d);
     const float rcp = wtab[d];
+    if constexpr (sizeof(T) == 4) {
+      int32_t lo, hi;
+      if (reachingRows(d, lo, hi) && hi >= made) {
+        const int32_t from = made > lo ? made : lo, to = lo + ringRows < H + h ? lo + ringRows : H + h;
+        makeRows(from, to);
+        made = to;
+      }
+    }
     {
       if constexpr (sizeof(T) == 1) {
         // When this row's sums and their rescaled values stay inside int32 (bounded by the largest row
@@ -596,7 +717,7 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
             fits = false;
             return;
           }
-          qs[m] = rows + static_cast<size_t>(s + h) * rowStride + static_cast<size_t>(C) * h;
+          qs[m] = rowOut(s);
           ts[m] = tap;
           ws[m] = wt;
           ints[m] = integral;
@@ -690,7 +811,7 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
           fits = false;
           return;
         }
-        qs[m] = rows + static_cast<size_t>(s + h) * rowStride + static_cast<size_t>(C) * h;
+        qs[m] = rowOut(s);
         ms[m] = integral ? static_cast<float>(tap) : wt;
         ++m;
       });
@@ -738,7 +859,7 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
       T* const o = orow + e0;
       Acc acc[kBlock] = {};
       ax.each(d, -r, H + h - 1, [&](int32_t s, bool integral, Tap tap, float wt) {
-        const Row* q = rows + static_cast<size_t>(s + h) * rowStride + static_cast<size_t>(C) * h + e0;
+        const Row* q = rowOut(s) + e0;
         if constexpr (sizeof(T) == 1) {
           if (integral)
             for (int32_t x = 0; x < n; ++x) acc[x] += int64_t(tap) * q[x];

@@ -692,6 +692,18 @@ TEST(MorphComposite, OpeningInPlaceEqualsSeparateAndDifferencesRefuse) {
     }
 }
 
+// rows x rowValues values of a 32f image: one in range / 8 each of NaN, −NaN, +0, −0, +inf, −inf, 1.5 and
+// −2.25 (without the NaNs when noNaN), the rest multiples of 0.5 from −(range − 8) / 2 on.
+void fillSpecials(GuardedImage<Wyq32f>& img, int rowValues, int rows, uint64_t seed, uint32_t range, bool noNaN) {
+  static const float kSpecials[] = {NAN, -NAN, 0.0f, -0.0f, INFINITY, -INFINITY, 1.5f, -2.25f};
+  Rng rng(seed);
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < rowValues; ++x) {
+      const uint32_t r = static_cast<uint32_t>(rng.below(range)) | (noNaN ? 2u : 0u);
+      img.row(y)[x] = r < 8 ? kSpecials[r] : static_cast<float>(static_cast<int>(r) - static_cast<int>(range - 8)) * 0.5f;
+    }
+}
+
 // The 32f hats are the opening (closing) entry, the image subtraction and, unless negatives are kept, the
 // signal threshold at 0 row by row: bit for bit, NaN, -0 and infinities included, at every vector tail of
 // each build (widths 1 to 25 pixels), source and destination flush against a no-access page.
@@ -715,7 +727,6 @@ TEST(MorphComposite, FloatHatsEqualTheExportedPassesBitForBit) {
   const auto threshold = sameBuildExport<decltype(&wyqsThreshold_LT_32f)>("wyqsignal", "wyqsThreshold_LT_32f");
   ASSERT_TRUE(sub1 && sub3 && sub4 && threshold);
   const Mask k = shape("full3x3", 3, 3, "111111111");
-  const float specials[] = {NAN, -NAN, 0.0f, -0.0f, INFINITY, -INFINITY, 1.5f, -2.25f};
   const uint32_t wordsB[] = {1, 3, 5, 6, 0xF0};
   const uint32_t wordsL[] = {1, 3, 5, 6, 0xF0, 0x311};
   const int kMaxW = 25, kMaxH = 9, m = 2;  // m: the reach of both passes over in-memory sides
@@ -729,12 +740,7 @@ TEST(MorphComposite, FloatHatsEqualTheExportedPassesBitForBit) {
           for (Guard g : {Guard::After, Guard::Before}) {
             const int sw = (w + 2 * m) * ch, n = w * ch;
             GuardedImage<Wyq32f> src(sw, h + 2 * m, sw * 4, g);
-            Rng rng(static_cast<uint64_t>(w * 131 + h * 7 + ch));
-            for (int y = 0; y < h + 2 * m; ++y)
-              for (int x = 0; x < sw; ++x) {
-                const uint32_t r = static_cast<uint32_t>(rng.below(24));
-                src.row(y)[x] = r < 8 ? specials[r] : static_cast<float>(static_cast<int>(r) - 16) * 0.5f;
-              }
+            fillSpecials(src, sw, h + 2 * m, static_cast<uint64_t>(w * 131 + h * 7 + ch), 24, false);
             const Wyq32f* roi = src.row(m) + m * ch;
             GuardedImage<Wyq32f> got(n, h, n * 4, g), want(n, h, n * 4, g);
             const float value[4] = {-0.0f, NAN, 2.0f, -INFINITY};
@@ -759,6 +765,88 @@ TEST(MorphComposite, FloatHatsEqualTheExportedPassesBitForBit) {
                   ASSERT_EQ(std::memcmp(got.row(y), want.row(y), static_cast<size_t>(n) * 4), 0)
                       << lay->name << " gen " << md.gen << " mode " << md.mode << " " << kOpName[op] << " " << w << "x"
                       << h << " word 0x" << std::hex << word << std::dec << " row " << y;
+              }
+          }
+    }
+}
+
+// The 32f openings and closings (_L) against their two exported passes into a separate image: full
+// rectangles (the second pass runs over the first pass's output in the destination where its bottom rows
+// are replicated or constant; five rows pair destination rows where no NaN is near), a 1 x 1 and a cross
+// (the intermediate image), every border kind, one, three and four channels, widths 1 … 25 pixels and
+// rows of 600 values (read in place by the row pass), heights 1 … 9 (every one for the full 3 x 3 and the long rows), NaN, −NaN, ±0, ±inf data (and data
+// without NaN), every image
+// flush against a no-access page; and a destination overlapping the source one row down.
+TEST(MorphComposite, FloatOpeningsEqualTheirTwoPasses) {
+  struct Fns {
+    const char* name;
+    int ch;
+    decltype(&wyqiDilate_32f_C1R_L) dilate, erode;
+    decltype(&wyqiMorphOpen_32f_C1R_L) open, close;
+  };
+  const Fns fns[] = {{"32f C1", 1, wyqiDilate_32f_C1R_L, wyqiErode_32f_C1R_L, wyqiMorphOpen_32f_C1R_L, wyqiMorphClose_32f_C1R_L},
+                     {"32f C3", 3, wyqiDilate_32f_C3R_L, wyqiErode_32f_C3R_L, wyqiMorphOpen_32f_C3R_L, wyqiMorphClose_32f_C3R_L},
+                     {"32f C4", 4, wyqiDilate_32f_C4R_L, wyqiErode_32f_C4R_L, wyqiMorphOpen_32f_C4R_L, wyqiMorphClose_32f_C4R_L}};
+  const Mask kMasks[] = {shape("3x3", 3, 3, "111111111"), shape("1x3", 1, 3, "111"), shape("3x1", 3, 1, "111"),
+                         shape("2x2", 2, 2, "1111"),      shape("4x4", 4, 4, "1111111111111111"),
+                         shape("5x5", 5, 5, "1111111111111111111111111"), shape("1x1", 1, 1, "1"),
+                         shape("cross", 3, 3, "010111010")};
+  const uint32_t words[] = {1, 3, 5, 6};
+  const float value[4] = {-0.0f, NAN, 2.0f, -INFINITY};
+  const int m = 1;  // a margin around the region, so that the overlapping destination fits
+  for (const Fns& f : fns)
+    for (const Mask& k : kMasks) {
+      const bool full = std::string(k.name) == "3x3";
+      std::vector<int> widths;
+      for (int w = 1; w <= 25; ++w) widths.push_back(w);
+      widths.push_back(600 / f.ch);
+      const int ch = f.ch, maxW = widths.back();
+      std::vector<uint8_t> spec;
+      intptr_t specSize = 0, bufSize = 0;
+      ASSERT_EQ(wyqiMorphGetSpecSize_L({maxW, 9}, {k.w, k.h}, 13, ch, &specSize), StatusOk);
+      ASSERT_EQ(wyqiMorphGetBufferSize_L({maxW, 9}, {k.w, k.h}, 13, ch, &bufSize), StatusOk);
+      spec.resize(static_cast<size_t>(specSize));
+      auto* pair = reinterpret_cast<MorphSpecPairL*>(spec.data());
+      ASSERT_EQ(wyqiMorphInit_L({maxW, 9}, k.m.data(), {k.w, k.h}, 13, ch, pair), StatusOk);
+      const MorphSpecL* passSpec[2];  // the record's first two words: the first and the second pass's spec
+      std::memcpy(passSpec, spec.data(), sizeof passSpec);
+      GuardedBuffer<Wyq8u> buf(static_cast<size_t>(bufSize), Guard::After);
+      for (int w : widths)
+        for (int h = full || w == maxW ? 1 : 1 + w % 9; h <= (full || w == maxW ? 9 : 1 + w % 9); ++h)
+          for (Guard g : {Guard::After, Guard::Before}) {
+            const int sw = (w + 2 * m) * ch, n = w * ch;
+            GuardedImage<Wyq32f> src(sw, h + 2 * m, sw * 4, g);
+            // Every other shape without NaN: masks of five rows pair destination rows only there.
+            fillSpecials(src, sw, h + 2 * m, static_cast<uint64_t>(w * 131 + h * 7 + ch), 40, (w + h) % 2 == 0);
+            const Wyq32f* roi = src.row(m) + m * ch;
+            const Size2D_L r{w, h};
+            GuardedImage<Wyq32f> got(n, h, n * 4, g), want(n, h, n * 4, g);
+            GuardedImage<Wyq32f> mid(n, h, n * 4, g);  // the reference's intermediate
+            for (int close = 0; close < 2; ++close)
+              for (uint32_t word : words) {
+                auto first = close ? f.dilate : f.erode, second = close ? f.erode : f.dilate;
+                ASSERT_EQ(first(roi, src.step(), mid.data(), mid.step(), r, static_cast<BorderWord>(word), value,
+                                passSpec[0], buf.data()), StatusOk);
+                ASSERT_EQ(second(mid.data(), mid.step(), want.data(), want.step(), r, static_cast<BorderWord>(word), value,
+                                 passSpec[1], buf.data()), StatusOk);
+                std::memset(got.data(), 0x5A, static_cast<size_t>(n) * 4 * h);
+                ASSERT_EQ((close ? f.close : f.open)(roi, src.step(), got.data(), got.step(), r,
+                                                     static_cast<BorderWord>(word), value, pair, buf.data()), StatusOk);
+                for (int y = 0; y < h; ++y)
+                  ASSERT_EQ(std::memcmp(got.row(y), want.row(y), static_cast<size_t>(n) * 4), 0)
+                      << f.name << " " << k.name << (close ? " close " : " open ") << w << "x" << h << " word 0x"
+                      << std::hex << word << std::dec << " row " << y;
+                if (h < 2 || w != 7) continue;
+                // One row down over the source itself: the images overlap, the intermediate serves.
+                std::vector<Wyq32f> copy(static_cast<size_t>(sw) * (h + 2 * m));
+                for (int y = 0; y < h + 2 * m; ++y) std::memcpy(&copy[static_cast<size_t>(y) * sw], src.row(y), sw * 4);
+                Wyq32f* shifted = src.row(m + 1) + m * ch;
+                ASSERT_EQ((close ? f.close : f.open)(roi, src.step(), shifted, src.step(), r,
+                                                     static_cast<BorderWord>(word), value, pair, buf.data()), StatusOk);
+                for (int y = 0; y < h; ++y)
+                  ASSERT_EQ(std::memcmp(src.row(m + 1 + y) + m * ch, want.row(y), static_cast<size_t>(n) * 4), 0)
+                      << f.name << " " << k.name << " overlapping, word 0x" << std::hex << word << std::dec << " row " << y;
+                for (int y = 0; y < h + 2 * m; ++y) std::memcpy(src.row(y), &copy[static_cast<size_t>(y) * sw], sw * 4);
               }
           }
     }

@@ -288,6 +288,35 @@ TEST(PyramidLayerUp, TwoNaNsKeepTheProducts32f) {
   twoNaNs<3>();
 }
 
+// 32f C3 row sums where two NaNs meet: source pixel m holds a NaN of payload A and m + 1 one of payload B
+// (every channel, every row); positions 2m, 2m + 1 and 2m + 2 sum A's products before B's and keep A (the
+// running sum's NaN), position 2m + 3 sees only B. Inside the rows' register blocks, at several widths.
+TEST(PyramidLayerUp, TwoNaNsInARowKeepTheEarlier32f) {
+  const uint32_t aBits = 0xFFC00001u, bBits = 0x7FC00002u;
+  float a, b;
+  std::memcpy(&a, &aBits, 4);
+  std::memcpy(&b, &bBits, 4);
+  for (int w : {24, 40, 67}) {
+    const int H = 3, Wd = 2 * w, Hd = 2 * H, m = w / 2;
+    Spec<Wyq32f, 3> sp({w, H}, 2.0f, {1, 4, 6, 4, 1});
+    std::vector<float> src(static_cast<size_t>(w) * 3 * H, 1.0f);
+    for (int y = 0; y < H; ++y)
+      for (int c = 0; c < 3; ++c) {
+        src[(static_cast<size_t>(y) * w + m) * 3 + c] = a;
+        src[(static_cast<size_t>(y) * w + m + 1) * 3 + c] = b;
+      }
+    std::vector<float> out(static_cast<size_t>(Wd) * 3 * Hd);
+    ASSERT_EQ((Up<Wyq32f, 3>::run(src.data(), w * 12, {w, H}, out.data(), Wd * 12, {Wd, Hd}, sp.spec)), StatusOk);
+    for (int y = 0; y < Hd; ++y)
+      for (int d = 2 * m; d <= 2 * m + 3; ++d)
+        for (int c = 0; c < 3; ++c) {
+          uint32_t got;
+          std::memcpy(&got, &out[(static_cast<size_t>(y) * Wd + d) * 3 + c], 4);
+          ASSERT_EQ(got, d < 2 * m + 3 ? aBits : bBits) << "width " << w << " row " << y << " position " << d;
+        }
+  }
+}
+
 // Wide rows of 8u: every kernel size at rate 2 (the interior by registers, the ends by lists) and
 // fractional rates (the column pass's truncated terms), at widths around whole vector blocks.
 TEST(PyramidLayerUp, WideRows8u) {
@@ -341,6 +370,57 @@ TEST(PyramidLayerUp, Rate2EveryWidthAgainstGuardPages) {
   rate2AgainstGuardPages<Wyq8u, 1>();
   rate2AgainstGuardPages<Wyq8u, 3>();
   rate2AgainstGuardPages<Wyq32f, 3>();
+}
+
+// 32f rows wide enough that the bordered source rows and the row pass run in bands through rings of a few
+// rows (about 192 KiB of row-pass rows: four to eight rows at these widths, so every height from 4 on
+// wraps them): rates 2 and
+// 1.5, one and three channels, kernels reaching 1 … 4 source rows, destination widths around the base
+// over the last block tails, source heights 1 … 9 and 23, data with NaNs (one payload, so that where two
+// meet either one gives the same bits), +0, −0 and negative values, both images flush against a guard page,
+// bit for bit against the model.
+template <int C>
+void bandedRows32f() {
+  const uint32_t nanBits = 0x7FC01234u;
+  float nan;
+  std::memcpy(&nan, &nanBits, 4);
+  // 1 4 6 4 1 at rate 2 takes the closed form in one channel.
+  std::vector<std::vector<float>> kernels = {{1, 2, 1}, {1, 3, 4, 3, 1}, {1, 3, 5, 7, 5, 3, 1}};
+  if (C == 3) kernels.push_back({1, 4, 6, 4, 1});
+  const int base = C == 3 ? 4000 : 12000;
+  int seed = 9100 + C;
+  for (float rate : {2.0f, 1.5f})
+    for (const auto& k : kernels)
+      for (int t = 0; t <= 3 * 8 + 1; ++t) {
+        const Guard side = t & 1 ? Guard::Before : Guard::After;
+        const int H = t == 25 ? 23 : 1 + t % 9, w = static_cast<int>((base + t) / rate);
+        Size2D lo{}, hi{};
+        ASSERT_EQ(wyqiGetPyramidUpROI({w, H}, &lo, &hi, rate), StatusOk);
+        const int Wd = t % 3 == 0 ? lo.width : hi.width, Hd = t % 2 == 0 ? hi.height : lo.height;
+        Spec<Wyq32f, C> sp({w, H}, rate, k);
+        auto src = randomImage<Wyq32f>(static_cast<size_t>(w) * H * C, ++seed);
+        for (size_t i = 0; i < src.size(); ++i) {
+          const size_t u = (i * 2654435761u + static_cast<size_t>(seed)) % 97;
+          if (u == 0) src[i] = nan;
+          else if (u < 4) src[i] = 0.0f;
+          else if (u < 7) src[i] = -0.0f;
+          else if (u < 30) src[i] = -src[i];
+        }
+        const int sw = w * C * 4, dw = Wd * C * 4;
+        GuardedImage<Wyq32f> in(w * C, H, sw, side), out(Wd * C, Hd, dw, side);
+        for (int y = 0; y < H; ++y) std::memcpy(in.row(y), &src[static_cast<size_t>(y) * w * C], sw);
+        guardNote("layer up banded 32f C%d rate %g k %zu width %d height %d", C, rate, k.size(), Wd, H);
+        ASSERT_EQ((Up<Wyq32f, C>::run(in.data(), sw, {w, H}, out.data(), dw, {Wd, Hd}, sp.spec)), StatusOk);
+        const auto taps = sp.template taps<float>();
+        const auto want = layerUpModel<Wyq32f>(src, w, H, C, Wd, Hd, taps.data(), static_cast<int>(k.size()), rate);
+        for (int y = 0; y < Hd; ++y)
+          ASSERT_EQ(std::memcmp(out.row(y), &want[static_cast<size_t>(y) * Wd * C], dw), 0)
+              << "C" << C << " rate " << rate << " k " << k.size() << " width " << Wd << " height " << H << " row " << y;
+      }
+}
+TEST(PyramidLayerUp, BandedRowsAgainstGuardPages32f) {
+  bandedRows32f<1>();
+  bandedRows32f<3>();
 }
 
 template <class T, int C>
