@@ -24,7 +24,7 @@
 
 #include "image/image.h"
 #include "image/volume/cubic_tables.h"
-#include "image/warp/point_interp.h"
+#include "simd/nearest_even.h"
 #include "simd/simd.h"
 
 WYQ_NS_BEGIN
@@ -102,7 +102,7 @@ inline float fractionOf(P x, int32_t i) {
 
 template <class T, class S, class P>
 inline void nearestPoint(const S& s, P x, P y, P z, uint8_t* d) {
-  __builtin_memcpy(d, s.at(warp::nearestEvenIndex(x), warp::nearestEvenIndex(y), warp::nearestEvenIndex(z)),
+  __builtin_memcpy(d, s.at(simd::nearestEvenToInt32(x), simd::nearestEvenToInt32(y), simd::nearestEvenToInt32(z)),
                    sizeof(T));
 }
 
@@ -237,12 +237,45 @@ inline void point(const S& s, const Box& b, P x, P y, P z, uint8_t* d) {
     cubicPoint<T, Kind>(s, b, x, y, z, d);
 }
 
+// Nearest points of a remap row a register of positions at a time, the first i returned: the inside
+// test and the nearest-even indices in lanes, then each inside lane's voxel copied. Outside lanes (NaN
+// among them) are set to 0 before the rounding, so they raise no flag the point loop would not.
+template <class T, class S>
+inline int32_t nearestLanes(const S& s, const Bounds<float>& bb, uint8_t* dst, const uint8_t* xs, const uint8_t* ys,
+                            const uint8_t* zs, int32_t width) {
+  using VF = simd::Vec<float, simd::kIntBytes>;
+  using VI = simd::Vec<int32_t, simd::kIntBytes>;
+  constexpr int kN = simd::Lanes<VF>::kN;
+  const VF x0 = simd::splat<VF>(bb.x0), x1 = simd::splat<VF>(bb.x1), y0 = simd::splat<VF>(bb.y0),
+           y1 = simd::splat<VF>(bb.y1), z0 = simd::splat<VF>(bb.z0), z1 = simd::splat<VF>(bb.z1);
+  int32_t i = 0;
+  for (; i + kN <= width; i += kN) {
+    const intptr_t o = 4 * static_cast<intptr_t>(i);
+    const VF x = simd::load<VF>(xs + o), y = simd::load<VF>(ys + o), z = simd::load<VF>(zs + o);
+    const VI in = reinterpret_cast<VI>((x >= x0) & (x <= x1) & (y >= y0) & (y <= y1) & (z >= z0) & (z <= z1));
+    uint32_t bits = simd::signBits(in);
+    if (bits == 0) continue;
+    int32_t ix[kN], iy[kN], iz[kN];
+    simd::store(ix, simd::nearestEvenToInt32(reinterpret_cast<VF>(reinterpret_cast<VI>(x) & in)));
+    simd::store(iy, simd::nearestEvenToInt32(reinterpret_cast<VF>(reinterpret_cast<VI>(y) & in)));
+    simd::store(iz, simd::nearestEvenToInt32(reinterpret_cast<VF>(reinterpret_cast<VI>(z) & in)));
+    uint8_t* d = dst + static_cast<intptr_t>(i) * sizeof(T);
+    for (; bits != 0; bits &= bits - 1) {
+      const int k = __builtin_ctz(bits);
+      __builtin_memcpy(d + k * sizeof(T), s.at(ix[k], iy[k], iz[k]), sizeof(T));
+    }
+  }
+  return i;
+}
+
 // The remap row: positions from three float map rows.
 template <class T, int Kind, class S>
 void remapRow(const S& s, const Box& b, uint8_t* dst, const uint8_t* xs, const uint8_t* ys, const uint8_t* zs,
               int32_t width) {
   const Bounds<float> bb(b);
-  for (int32_t i = 0; i < width; ++i) {
+  int32_t i = 0;
+  if constexpr (Kind == 0) i = nearestLanes<T>(s, bb, dst, xs, ys, zs, width);
+  for (; i < width; ++i) {
     const float x = load<float>(xs + 4 * static_cast<intptr_t>(i));
     const float y = load<float>(ys + 4 * static_cast<intptr_t>(i));
     const float z = load<float>(zs + 4 * static_cast<intptr_t>(i));

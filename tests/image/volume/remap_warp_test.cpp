@@ -304,6 +304,78 @@ TEST(VolumeRemap, PointRulesAgainstTheModel8u) { pointTable<uint8_t>(); }
 TEST(VolumeRemap, PointRulesAgainstTheModel16u) { pointTable<uint16_t>(); }
 TEST(VolumeRemap, PointRulesAgainstTheModel32f) { pointTable<float>(); }
 
+// Nearest rows taken a register of points at a time: every row length 1 … 25 (three groups of the widest
+// register and one), points drawn from ties of both parities, fractions, the bounds and just past them,
+// −0.0, infinities, NaN and far out, on the whole volume and an inset box, in every rounding mode, the
+// source and the map rows flush against a no-access page on either side; bit for bit against the model
+// (the nearest voxel, halves to even), voxels of refused points untouched.
+template <class T>
+void nearestRows() {
+  const int w = 9, h = 7, d = 6;
+  Vol<T> s(w, h, d, 0);
+  fillRandom(s, 41);
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const float picks[] = {0.5f, 1.5f, 2.5f, 3.5f, 4.5f, 0.0f, -0.0f, 2.3f, 3.71f, 1.49999994f, 4.50000048f,
+                         -0.25f, 5.0f, 6.0f, 8.0f, std::nextafter(6.0f, 7.0f), 7.5f, inf, -inf, nan, 1e30f, -1e30f};
+  constexpr int kPicks = sizeof picks / sizeof picks[0];
+  const unsigned saved = _mm_getcsr();
+  std::mt19937 rng(9);
+  GuardedArena src(s.mem.size()), xa(4 * 32), ya(4 * 32), za(4 * 32);
+  for (const Box box : {Box{0, 8, 0, 6, 0, 5}, Box{2, 6, 1, 5, 1, 4}})
+    for (int n = 1; n <= 25; ++n)
+      for (Guard g : {Guard::After, Guard::Before}) {
+        std::vector<float> xs(n), ys(n), zs(n);
+        for (int i = 0; i < n; ++i)
+          xs[i] = picks[rng() % kPicks], ys[i] = picks[rng() % kPicks], zs[i] = picks[rng() % kPicks];
+        std::vector<T> want(n, T(7));
+        for (int i = 0; i < n; ++i) modelPoint(s, box, 1, xs[i], ys[i], zs[i], &want[i]);
+        const T* sv = reinterpret_cast<const T*>(src.place(s.mem, g));
+        const float* px = xa.place(xs, g);
+        const float* py = ya.place(ys, g);
+        const float* pz = za.place(zs, g);
+        const Box3D voi = {box.x0, box.y0, box.z0, box.x1 - box.x0 + 1, box.y1 - box.y0 + 1, box.z1 - box.z0 + 1};
+        for (unsigned rc : {0x0000u, 0x2000u, 0x4000u, 0x6000u}) {
+          std::vector<T> out(n, T(7));
+          guardNote("nearest rows: %d points, guard %d, rounding %x", n, int(g), rc);
+          _mm_setcsr((saved & ~0x6000u) | rc);
+          const StatusCode st = remapV<T>()(sv, {w, h, d}, s.step, s.planeStep(), voi, px, py, pz, n * 4, n * 4,
+                                            out.data(), n * int(sizeof(T)), n * int(sizeof(T)), {n, 1, 1}, 1);
+          _mm_setcsr(saved);
+          ASSERT_EQ(st, StatusOk);
+          for (int i = 0; i < n; ++i)
+            ASSERT_EQ(std::memcmp(&out[i], &want[i], sizeof(T)), 0)
+                << n << " points, point " << i << " at " << xs[i] << ", " << ys[i] << ", " << zs[i] << ", rounding "
+                << rc << ", box from " << box.x0;
+        }
+      }
+}
+TEST(VolumeRemap, NearestRowsOfEveryLength) {
+  nearestRows<uint8_t>();
+  nearestRows<uint16_t>();
+  nearestRows<float>();
+}
+
+// The warp's nearest voxel at exact halves: destination x reads x + 0.5 (y and z as they are), which is x
+// for even x and x + 1 for odd x, in every rounding mode (the transform maps source to destination).
+TEST(VolumeWarp, NearestHalvesGoToEven) {
+  Vol<uint8_t> s(26, 3, 3);
+  fillRandom(s, 43);
+  const double shift[3][4] = {{1, 0, 0, -0.5}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+  const unsigned saved = _mm_getcsr();
+  for (unsigned rc : {0x0000u, 0x2000u, 0x4000u, 0x6000u}) {
+    std::vector<uint8_t> out(26 * 3 * 3, 0);
+    _mm_setcsr((saved & ~0x6000u) | rc);
+    const StatusCode st = wyqrWarpAffine_8u_C1V(s.data(), {26, 3, 3}, s.step, s.planeStep(), {0, 0, 0, 26, 3, 3},
+                                                out.data(), 26, 78, {0, 0, 0, 25, 3, 3}, shift, 1, nullptr);
+    _mm_setcsr(saved);
+    ASSERT_EQ(st, StatusOk);
+    for (int z = 0; z < 3; ++z)
+      for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 25; ++x)
+          ASSERT_EQ(out[z * 78 + y * 26 + x], s.at(x + (x & 1), y, z)) << "x " << x << " rounding " << rc;
+  }
+}
+
 TEST(VolumeRemap, EdgeAndInteriorRoundingDiffer) {
   // C1 at index 0 along x weighs columns 0 and 1 by 5/6 and 1/6: with 0 and 15 the sum is 2.5 (just above in
   // single precision) at an edge, stored 3; 32f keeps the fraction.
