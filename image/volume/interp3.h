@@ -134,17 +134,57 @@ inline void linearPoint(const S& s, const Box& b, P x, P y, P z, uint8_t* d) {
     store<T>(d, static_cast<T>(simd::toInt32(v)));
 }
 
-// Weights of one axis from the fraction f.
+// Four float lanes: the cubics' taps of one axis, or of one row.
+using Lane4 = simd::Vec<float, 16>;
+
+// Weights of one axis from the fraction f, the four taps in the lanes of one register: tap k at distance
+// |−f + (k − 1)| held to 2, table index trunc(100·d) (0 … 200; the table holds entry 201).
 inline void cubicWeights(const float* tbl, float f, float w[4]) {
-  const float offs[4] = {-1.0f, 0.0f, 1.0f, 2.0f};
-  for (int k = 0; k < 4; ++k) {
-    float dd = -f + offs[k];
-    dd = dd < 0 ? -dd : dd;
-    dd = dd > 2.0f ? 2.0f : dd;
-    const float p = 100.0f * dd;
-    const int32_t j = static_cast<int32_t>(p);
-    w[k] = tbl[j] + (p - static_cast<float>(j)) * (tbl[j + 1] - tbl[j]);
+  using Int4 = simd::Vec<int32_t, 16>;
+  const Lane4 offs = {-1.0f, 0.0f, 1.0f, 2.0f}, two = simd::splat<Lane4>(2.0f);
+  Lane4 dd = -f + offs;
+  dd = simd::select(dd < Lane4{}, -dd, dd);
+  dd = simd::select(dd > two, two, dd);
+  const Lane4 p = 100.0f * dd;
+  const Int4 j = simd::truncToInt32(p);
+  const Lane4 t0 = {tbl[j[0]], tbl[j[1]], tbl[j[2]], tbl[j[3]]};
+  const Lane4 t1 = {tbl[j[0] + 1], tbl[j[1] + 1], tbl[j[2] + 1], tbl[j[3] + 1]};
+  simd::store(w, t0 + (p - simd::toFloat(j)) * (t1 - t0));
+}
+
+// The interior sum in four-lane registers: one register per tap row (its four taps), per plane (its four
+// row sums) and for the planes. Lane k of a weight register is w[k]; every product and pairwise sum is the
+// scalar one, so the bits are those of the point loop. hsum4 gives lane q = (q0 + q1) + (q2 + q3) of its
+// q-th argument.
+inline Lane4 hsum4(Lane4 a, Lane4 b, Lane4 c, Lane4 d) {
+  const Lane4 ab = __builtin_shufflevector(a, b, 0, 2, 4, 6) + __builtin_shufflevector(a, b, 1, 3, 5, 7);
+  const Lane4 cd = __builtin_shufflevector(c, d, 0, 2, 4, 6) + __builtin_shufflevector(c, d, 1, 3, 5, 7);
+  return __builtin_shufflevector(ab, cd, 0, 2, 4, 6) + __builtin_shufflevector(ab, cd, 1, 3, 5, 7);
+}
+// The four consecutive elements at p as floats (exact for 8u and 16u).
+template <class T>
+inline Lane4 taps4(const uint8_t* p) {
+  if constexpr (std::is_same<T, float>::value) {
+    return simd::load<Lane4>(p);
+  } else {
+    T e[4];
+    __builtin_memcpy(e, p, sizeof e);
+    const simd::Vec<int32_t, 16> i = {e[0], e[1], e[2], e[3]};
+    return __builtin_convertvector(i, Lane4);
   }
+}
+template <class T, class S>
+inline float cubicInterior(const S& s, int32_t ix, const int32_t ty[4], const int32_t tz[4], const float wx[4],
+                           const float wy[4], const float wz[4]) {
+  const Lane4 vx = {wx[0], wx[1], wx[2], wx[3]}, vy = {wy[0], wy[1], wy[2], wy[3]};
+  Lane4 pl[4];
+  for (int c = 0; c < 4; ++c) {
+    Lane4 r[4];
+    for (int q = 0; q < 4; ++q) r[q] = taps4<T>(s.at(ix - 1, ty[q], tz[c])) * vx;
+    pl[c] = hsum4(r[0], r[1], r[2], r[3]) * vy;
+  }
+  const Lane4 pz = hsum4(pl[0], pl[1], pl[2], pl[3]);
+  return (pz[0] * wz[0] + pz[2] * wz[2]) + (pz[1] * wz[1] + pz[3] * wz[3]);
 }
 
 // Taps of one axis; true when unclamped.
@@ -180,19 +220,9 @@ inline void cubicPoint(const S& s, const Box& b, P x, P y, P z, uint8_t* d) {
   const bool inner = cubicTaps(ix, b.xMax, tx) & cubicTaps(iy, b.yMax, ty) & cubicTaps(iz, b.zMax, tz);
   float sum = 0.0f;  // every path below assigns it before use
   if (inner) {
-    float pl[4];
-    for (int c = 0; c < 4; ++c) {
-      float r[4];
-      for (int q = 0; q < 4; ++q) {
-        const uint8_t* p = s.at(ix - 1, ty[q], tz[c]);
-        const float e0 = static_cast<float>(load<T>(p)), e1 = static_cast<float>(load<T>(p + sizeof(T)));
-        const float e2 = static_cast<float>(load<T>(p + 2 * sizeof(T)));
-        const float e3 = static_cast<float>(load<T>(p + 3 * sizeof(T)));
-        r[q] = (e0 * wx[0] + e1 * wx[1]) + (e2 * wx[2] + e3 * wx[3]);
-      }
-      pl[c] = (r[0] * wy[0] + r[1] * wy[1]) + (r[2] * wy[2] + r[3] * wy[3]);
-    }
-    sum = (pl[0] * wz[0] + pl[2] * wz[2]) + (pl[1] * wz[1] + pl[3] * wz[3]);
+    // Rows (e0·wx0 + e1·wx1) + (e2·wx2 + e3·wx3), planes likewise over the rows, then
+    // (P0·wz0 + P2·wz2) + (P1·wz1 + P3·wz3).
+    sum = cubicInterior<T>(s, ix, ty, tz, wx, wy, wz);
     if constexpr (std::is_same<T, float>::value) {
       store<T>(d, sum);
     } else {
