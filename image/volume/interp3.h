@@ -298,6 +298,65 @@ inline int32_t nearestLanes(const S& s, const Bounds<float>& bb, uint8_t* dst, c
   return i;
 }
 
+// Trilinear points of a remap row a register of positions at a time, the first i returned: groups whose
+// points are all inside take the bases, fractions and the seven blends in lanes (each lane the point
+// loop's operations), the eight taps of a lane read by scalar loads; other groups go point by point.
+template <class T, class S>
+inline int32_t linearLanes(const S& s, const Box& b, const Bounds<float>& bb, uint8_t* dst, const uint8_t* xs,
+                           const uint8_t* ys, const uint8_t* zs, int32_t width) {
+  using VF = simd::Vec<float, simd::kIntBytes>;
+  using VI = simd::Vec<int32_t, simd::kIntBytes>;
+  constexpr int kN = simd::Lanes<VF>::kN;
+  const VF x0 = simd::splat<VF>(bb.x0), x1 = simd::splat<VF>(bb.x1), y0 = simd::splat<VF>(bb.y0),
+           y1 = simd::splat<VF>(bb.y1), z0 = simd::splat<VF>(bb.z0), z1 = simd::splat<VF>(bb.z1),
+           one = simd::splat<VF>(1.0f);
+  const VI xMax = simd::splat<VI>(b.xMax), yMax = simd::splat<VI>(b.yMax), zMax = simd::splat<VI>(b.zMax);
+  int32_t i = 0;
+  for (; i + kN <= width; i += kN) {
+    const intptr_t o = 4 * static_cast<intptr_t>(i);
+    const VF x = simd::load<VF>(xs + o), y = simd::load<VF>(ys + o), z = simd::load<VF>(zs + o);
+    uint8_t* d = dst + static_cast<intptr_t>(i) * sizeof(T);
+    const VI in = reinterpret_cast<VI>((x >= x0) & (x <= x1) & (y >= y0) & (y <= y1) & (z >= z0) & (z <= z1));
+    const uint32_t bits = simd::signBits(in);
+    if (bits != simd::allLanes(kN)) {
+      for (int k = 0; k < kN; ++k)
+        if (bits >> k & 1) linearPoint<T>(s, b, x[k], y[k], z[k], d + k * sizeof(T));
+      continue;
+    }
+    // Bases trunc(p), one less on the upper bound (a true comparison lane is −1).
+    VI ix = simd::truncToInt32(x), iy = simd::truncToInt32(y), iz = simd::truncToInt32(z);
+    ix += reinterpret_cast<VI>(ix == xMax), iy += reinterpret_cast<VI>(iy == yMax), iz += reinterpret_cast<VI>(iz == zMax);
+    const VF fx = x - simd::toFloat(ix), fy = y - simd::toFloat(iy), fz = z - simd::toFloat(iz);
+    const VF gx = one - fx, gy = one - fy, gz = one - fz;
+    // Index −1 (a box one voxel thick at 0) carries weight 0: its neighbour at 0 is read in its place.
+    const VI lo = simd::maxOf(ix, VI{}), ro = simd::maxOf(iy, VI{}), po = simd::maxOf(iz, VI{});
+    float e[8][kN];
+    for (int k = 0; k < kN; ++k) {
+      const int32_t ys2[2] = {ro[k], iy[k] + 1}, zs2[2] = {po[k], iz[k] + 1};
+      for (int c = 0; c < 2; ++c)
+        for (int r = 0; r < 2; ++r) {
+          e[4 * c + 2 * r][k] = static_cast<float>(load<T>(s.at(lo[k], ys2[r], zs2[c])));
+          e[4 * c + 2 * r + 1][k] = static_cast<float>(load<T>(s.at(ix[k] + 1, ys2[r], zs2[c])));
+        }
+    }
+    VF t[8];
+    for (int q = 0; q < 8; ++q) t[q] = simd::load<VF>(e[q]);
+    VF bz[2];
+    for (int c = 0; c < 2; ++c) {
+      const VF by0 = t[4 * c] * gx + t[4 * c + 1] * fx, by1 = t[4 * c + 2] * gx + t[4 * c + 3] * fx;
+      bz[c] = by0 * gy + by1 * fy;
+    }
+    const VF v = bz[0] * gz + bz[1] * fz;
+    if constexpr (std::is_same<T, float>::value) {
+      simd::store(d, v);
+    } else {
+      const VI r = simd::toInt32(v);
+      for (int k = 0; k < kN; ++k) store<T>(d + k * sizeof(T), static_cast<T>(r[k]));
+    }
+  }
+  return i;
+}
+
 // The remap row: positions from three float map rows.
 template <class T, int Kind, class S>
 void remapRow(const S& s, const Box& b, uint8_t* dst, const uint8_t* xs, const uint8_t* ys, const uint8_t* zs,
@@ -305,6 +364,7 @@ void remapRow(const S& s, const Box& b, uint8_t* dst, const uint8_t* xs, const u
   const Bounds<float> bb(b);
   int32_t i = 0;
   if constexpr (Kind == 0) i = nearestLanes<T>(s, bb, dst, xs, ys, zs, width);
+  if constexpr (Kind == 1) i = linearLanes<T>(s, b, bb, dst, xs, ys, zs, width);
   for (; i < width; ++i) {
     const float x = load<float>(xs + 4 * static_cast<intptr_t>(i));
     const float y = load<float>(ys + 4 * static_cast<intptr_t>(i));
