@@ -112,7 +112,7 @@ struct CatmullRom : KindBase<T, Lay> {
 
 // The group weights: crWeightsRow lane by lane.
 struct CrWeights {
-  static void weights(simd::Vec<float, 32> f, simd::Vec<float, 32> (&w)[4]) { crWeightsRow<float>(f, w); }
+  static void weights(GroupF f, GroupF (&w)[4]) { crWeightsRow<float>(f, w); }
 };
 using CrTaps = InteriorTaps<4, CrWeights>;
 

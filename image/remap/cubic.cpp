@@ -49,7 +49,7 @@ struct CubicQ14 : KindBase<uint8_t, Lay> {
   }
 };
 
-// The 8u shared row with the gather instruction: groups of eight points all inside through a vector body of
+// The 8u shared row where the group bodies run: groups of points all inside through a vector body of
 // the same operations lane by lane (first taps, table rows by k = t·512 rounded in the current mode, the row
 // sums shifted by 8, the rounding term, the clamp), every other group and the tail through the point loop.
 // Taken when the rectangle starts at or after column and row 0 (first taps 0 … last − 3), the image is at
@@ -62,10 +62,10 @@ void cubic8uRow(const void* src, int32_t step, uint8_t* dst, const uint8_t* xm, 
   using K = CubicQ14<Lay>;
   constexpr int E = elemsOf(Lay), C = chansOf(Lay);
   int32_t j = 0;
-  if constexpr (simd::kHasGather) {
-    using VF = simd::Vec<float, 32>;
-    using VI = simd::Vec<int32_t, 32>;
-    constexpr int kN = 8;
+  if constexpr (kGroupBodies) {
+    using VF = GroupF;
+    using VI = GroupI;
+    constexpr int kN = kGroupN;
     if (b.xMin >= 0 && b.yMin >= 0 && b.xLast >= 3 && b.yLast >= 3 && offsetsFit31(b, step, E)) {
       const Limits<float> l(b);
       const VF x0 = simd::splat<VF>(l.x0), x1 = simd::splat<VF>(l.x1), y0 = simd::splat<VF>(l.y0),
@@ -87,7 +87,7 @@ void cubic8uRow(const void* src, int32_t step, uint8_t* dst, const uint8_t* xm, 
       };
       for (; j + kN <= width; j += kN) {
         const VF x = simd::load<VF>(xm + static_cast<intptr_t>(j) * 4), y = simd::load<VF>(ym + static_cast<intptr_t>(j) * 4);
-        if (simd::signBits((x >= x0) & (x <= x1) & (y >= y0) & (y <= y1)) != 0xFFu) {
+        if (simd::signBits((x >= x0) & (x <= x1) & (y >= y0) & (y <= y1)) != kAllLanes) {
           clipRow<K, false>(src, step, dst + static_cast<intptr_t>(j) * E, xm + static_cast<intptr_t>(j) * 4,
                             ym + static_cast<intptr_t>(j) * 4, kN, b);
           continue;
@@ -145,20 +145,20 @@ inline void polyWeights(W s, W* w) {
   for (int i = 0; i < 4; ++i) w[i] = ((k[i][0] + k[i][1] * s) + k[i][2] * s2) + k[i][3] * s3;
 }
 
-// The one-element 32f shared row with the gather instruction: groups of eight points all inside through a
+// The one-element 32f shared row where the group bodies run: groups of points all inside through a
 // vector body of the same operations lane by lane (first taps, weights, the 4x4 sum of tapSumGroup1), the
-// first j points of the row; returns j (a multiple of eight, up to the first group that is not all
+// first j points of the row; returns j (a multiple of the group, up to the first group that is not all
 // inside). Taken when the rectangle starts at or after column and row 0 (first taps 0 … last − 3), the
 // image is at least four columns and rows wide and byte offsets from the source origin fit 31 bits.
-// (A template, compiled only where the gather builds call it.)
+// (A template, compiled only where the group builds call it.)
 template <class B>
 inline int32_t cubic32fGroups(const void* src, int32_t step, uint8_t* dst, const uint8_t* xm, const uint8_t* ym,
                               int32_t width, const B& b, const Limits<float>& l) {
   int32_t j = 0;
-  if constexpr (simd::kHasGather) {
-    using VF = simd::Vec<float, 32>;
-    using VI = simd::Vec<int32_t, 32>;
-    constexpr int kN = 8;
+  if constexpr (kGroupBodies) {
+    using VF = GroupF;
+    using VI = GroupI;
+    constexpr int kN = kGroupN;
     if (!(b.xMin >= 0 && b.yMin >= 0 && b.xLast >= 3 && b.yLast >= 3 && offsetsFit31(b, step, 4))) return 0;
     const VF x0 = simd::splat<VF>(l.x0), x1 = simd::splat<VF>(l.x1), y0 = simd::splat<VF>(l.y0),
              y1 = simd::splat<VF>(l.y1);
@@ -171,7 +171,7 @@ inline int32_t cubic32fGroups(const void* src, int32_t step, uint8_t* dst, const
     };
     for (; j + kN <= width; j += kN) {
       const VF x = simd::load<VF>(xm + static_cast<intptr_t>(j) * 4), y = simd::load<VF>(ym + static_cast<intptr_t>(j) * 4);
-      if (simd::signBits((x >= x0) & (x <= x1) & (y >= y0) & (y <= y1)) != 0xFFu) break;
+      if (simd::signBits((x >= x0) & (x <= x1) & (y >= y0) & (y <= y1)) != kAllLanes) break;
       const VI sx = firstTap(x, b.xLast), sy = firstTap(y, b.yLast);
       VF wx[4], wy[4];
       polyWeights((x - simd::toFloat(sx)) - 1.0f, wx);
@@ -230,14 +230,14 @@ struct CubicLagrange : KindBase<T, Lay> {
   }
 };
 
-// The Lagrange path of a gather group (tapGroupRow), float maps: the first tap i0 = floor(p) − 1 held in
+// The Lagrange path of a group (tapGroupRow), float maps: the first tap i0 = floor(p) − 1 held in
 // 0 … last − 3 (the "integer part" i0 + 1), the weights at (p − i0) − 1. Every accepted point takes it, given
 // an image of at least four columns and rows.
 struct LagrangeTaps : AllLanesTaps {
   static constexpr int kN = 4;
   explicit LagrangeTaps(const Bounds& b) : AllLanesTaps(b.xLast - 3, b.yLast - 3, b.xLast >= 3 && b.yLast >= 3) {}
   VI ipart(VF p, int axis) const {
-    using VU = simd::Vec<uint32_t, 32>;
+    using VU = GroupU;
     const VI t = simd::truncToInt32(p);
     // floor(p) − 1, wrapping: lanes outside the int32 range (their points are not accepted, and the group
     // replaces them) must not overflow; accepted points lie in −1 … last + 1.
@@ -294,7 +294,7 @@ int32_t ownpi_dInterVectorClip_C_32f_C(WYQ_REMAP_ROW_ARGS(float, float), int32_t
     }
   };
   int32_t j = 0;
-  if constexpr (simd::kHasGather) {
+  if constexpr (kGroupBodies) {
     if (pixelElems == 1 && channels == 1) {
       // Vector groups up to a group that is not all inside, that group by the point loop, and on.
       while (j < width) {
@@ -302,7 +302,7 @@ int32_t ownpi_dInterVectorClip_C_32f_C(WYQ_REMAP_ROW_ARGS(float, float), int32_t
                                             xm + static_cast<intptr_t>(j) * 4, ym + static_cast<intptr_t>(j) * 4,
                                             width - j, b, l);
         j += done;
-        const int32_t end = j + 8 < width ? j + 8 : width;
+        const int32_t end = j + kGroupN < width ? j + kGroupN : width;
         points(j, end);
         j = end;
       }

@@ -81,8 +81,8 @@ inline void formulaWeights(A u, A v, double wx[6], double wy[6]) {
   }
 }
 
-// The table path's lane operations, for one point (float) or a gather group (vectors of float lanes; only
-// the gather builds instantiate those).
+// The table path's lane operations, for one point (float) or a group (vectors of float lanes; only the
+// builds with the group bodies instantiate those).
 template <class W>
 inline auto truncLanes(W s) {
   if constexpr (std::is_same<W, float>::value) return static_cast<int32_t>(s);
@@ -208,7 +208,7 @@ struct Lanczos : KindBase<T, Lay> {
 
 // The group weights: the table path lane by lane.
 struct L3Weights {
-  static void weights(simd::Vec<float, 32> f, simd::Vec<float, 32> (&w)[6]) { tableWeights(f, w); }
+  static void weights(GroupF f, GroupF (&w)[6]) { tableWeights(f, w); }
 };
 using L3Taps = InteriorTaps<6, L3Weights>;
 

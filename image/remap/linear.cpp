@@ -147,8 +147,8 @@ void sharedLinear8uRow(const void* src, int32_t step, uint8_t* dst, const uint8_
                       ym + static_cast<intptr_t>(j) * 4, width - j, b);
 }
 
-// The plain 16u and 32f one-element shared rows with the gather instruction, as sharedLinear8uRow: groups of
-// eight points all inside through a vector body of the same single-precision operations, every other group
+// The plain 16u and 32f one-element shared rows where the group bodies run, as sharedLinear8uRow: groups of
+// points all inside through a vector body of the same single-precision operations, every other group
 // and the tail through the point loop. A 16u lane reads the pair ix, ix + 1 of a row as one four-byte lane; a
 // 32f lane reads the pair as one eight-byte run.
 template <class T>
@@ -156,10 +156,10 @@ void sharedLinearOneRow(const void* src, int32_t step, uint8_t* dst, const uint8
                         int32_t width, const Bounds& b) {
   using K = SharedLinear<T, kC1>;
   int32_t j = 0;
-  if constexpr (simd::kHasGather) {
-    using VF = simd::Vec<float, 32>;
-    using VI = simd::Vec<int32_t, 32>;
-    constexpr int kN = 8;
+  if constexpr (kGroupBodies) {
+    using VF = GroupF;
+    using VI = GroupI;
+    constexpr int kN = kGroupN;
     if (pairsInside(b) && b.xMax <= b.xLast && b.yMax <= b.yLast && b.xLast >= 1 &&
         offsetsFit31(b, step, sizeof(T))) {
       const Limits<float> l(b);
@@ -169,7 +169,7 @@ void sharedLinearOneRow(const void* src, int32_t step, uint8_t* dst, const uint8
                halfMask = simd::splat<VI>(0xFFFF);
       for (; j + kN <= width; j += kN) {
         const VF x = simd::load<VF>(xm + static_cast<intptr_t>(j) * 4), y = simd::load<VF>(ym + static_cast<intptr_t>(j) * 4);
-        if (simd::signBits((x >= x0) & (x <= x1) & (y >= y0) & (y <= y1)) != 0xFFu) {
+        if (simd::signBits((x >= x0) & (x <= x1) & (y >= y0) & (y <= y1)) != kAllLanes) {
           clipRow<K, false>(src, step, dst + static_cast<intptr_t>(j) * sizeof(T), xm + static_cast<intptr_t>(j) * 4,
                             ym + static_cast<intptr_t>(j) * 4, kN, b);
           continue;

@@ -37,6 +37,20 @@ WYQ_NS_BEGIN
 namespace image {
 namespace remap {
 
+// Whether the group bodies below run: with the gather instruction, and from SSE4.1 on, where each lane's
+// taps are read by scalar loads inserted straight into the registers (a lane's operations are the point
+// loop's, so the bits are the same either way). SSSE3 would assemble the lanes through memory and keeps
+// the point loop.
+constexpr bool kGroupBodies = simd::kHasGather || simd::kHasLaneInserts;
+// A group is one register of 32-bit lanes: eight with the gather instruction, four in the 16-byte
+// integer builds (kAllLanes: the sign bits of a full group).
+constexpr int kGroupBytes = simd::kHasGather ? 32 : 16;
+constexpr int kGroupN = kGroupBytes / 4;
+constexpr uint32_t kAllLanes = (1u << kGroupN) - 1;
+using GroupF = simd::Vec<float, kGroupBytes>;
+using GroupI = simd::Vec<int32_t, kGroupBytes>;
+using GroupU = simd::Vec<uint32_t, kGroupBytes>;
+
 // ---- layouts and element traits -------------------------------------------------------------------------
 
 enum Layout { kC1 = 0, kC3 = 1, kC4 = 2, kAC4 = 3 };
@@ -231,7 +245,7 @@ using RemapFn = void (*)(const void* pSrc, int32_t srcStep, void* pDst, int32_t 
       const void *pyMap, int32_t yMapStep, int32_t dstWidth, int32_t dstHeight, int32_t xMin, int32_t yMin, \
       int32_t xMax, int32_t yMax, int32_t xLast, int32_t yLast
 
-// Stores the 8u points of one gather group (a lane each) from a vector of lane values a channel. Channels
+// Stores the 8u points of one group (a lane each) from a vector of lane values a channel. Channels
 // 0 .. 2 are masked to their byte; the fourth of kC4 goes in as the top byte as it is (callers pass 0 .. 255).
 template <int Lay, class VI>
 inline void storeGroup8u(uint8_t* d, const VI (&v)[4]) {
@@ -250,9 +264,8 @@ inline void storeGroup8u(uint8_t* d, const VI (&v)[4]) {
 // read as four-byte words inside the row: three channels from the byte before the pixel (the pixel itself
 // at column 0, so the shift is 0 there and 8 elsewhere), other layouts from the pixel.
 template <int N, int E>
-inline void tapColumns8u(simd::Vec<int32_t, 32> col0, simd::Vec<int32_t, 32> (&at)[N],
-                         simd::Vec<int32_t, 32> (&sh)[N]) {
-  using VI = simd::Vec<int32_t, 32>;
+inline void tapColumns8u(GroupI col0, GroupI (&at)[N], GroupI (&sh)[N]) {
+  using VI = GroupI;
   const VI one = simd::splat<VI>(1), zero{};
   for (int k = 0; k < N; ++k) {
     const VI col = col0 + simd::splat<VI>(k);
@@ -265,18 +278,17 @@ inline void tapColumns8u(simd::Vec<int32_t, 32> col0, simd::Vec<int32_t, 32> (&a
   }
 }
 
-// The separable N × N tap sum (N = 4 or 6) of the eight 8u points of one gather group, v[c] per channel:
+// The separable N × N tap sum (N = 4 or 6) of the 8u points of one group, v[c] per channel:
 // col0/row0 are each lane's first tap column and row (all taps inside the image). Each tap row sums its
 // columns in order, then the rows are summed in order weighted by wy, in single precision. Lanes read four
 // bytes inside the image row: one channel the taps four at a time (the fifth and sixth from the word
 // starting at the third), three channels a pixel from the byte before it (from the pixel itself at column
 // 0), four channels the pixel.
 template <int N, int Lay>
-inline void tapSumGroup8u(const void* src, simd::Vec<int32_t, 32> col0, simd::Vec<int32_t, 32> row0,
-                          simd::Vec<int32_t, 32> stepV, const simd::Vec<float, 32> (&wx)[N],
-                          const simd::Vec<float, 32> (&wy)[N], simd::Vec<float, 32> (&v)[4]) {
-  using VF = simd::Vec<float, 32>;
-  using VI = simd::Vec<int32_t, 32>;
+inline void tapSumGroup8u(const void* src, GroupI col0, GroupI row0, GroupI stepV, const GroupF (&wx)[N],
+                          const GroupF (&wy)[N], GroupF (&v)[4]) {
+  using VF = GroupF;
+  using VI = GroupI;
   constexpr int E = elemsOf(Lay), C = chansOf(Lay);
   const VI bytes = simd::splat<VI>(255);
   VI at[N], sh[N];
@@ -307,8 +319,8 @@ inline void tapSumGroup8u(const void* src, simd::Vec<int32_t, 32> col0, simd::Ve
 // offsets at: four or two at a time by loads and transposes, an odd last word with the one before it
 // (every word read lies inside the lane's taps).
 template <int W>
-inline void tapWords(const void* src, simd::Vec<int32_t, 32> at, simd::Vec<int32_t, 32> (&q)[W]) {
-  using VI = simd::Vec<int32_t, 32>;
+inline void tapWords(const void* src, GroupI at, GroupI (&q)[W]) {
+  using VI = GroupI;
   static_assert(W >= 2, "at least two words");
   int m = 0;
   for (; m + 4 <= W; m += 4) {
@@ -328,14 +340,13 @@ inline void tapWords(const void* src, simd::Vec<int32_t, 32> at, simd::Vec<int32
   }
 }
 
-// The same sum of eight one-element 16u, 16s or 32f points, unclamped. A 16-bit word holds the tap pair
+// The same sum of a group of one-element 16u, 16s or 32f points, unclamped. A 16-bit word holds the tap pair
 // 2m, 2m + 1 of a row (N is even, so the pair lies inside the taps), a 32f word one tap.
 template <class T, int N>
-inline simd::Vec<float, 32> tapSumGroup1(const void* src, simd::Vec<int32_t, 32> col0, simd::Vec<int32_t, 32> row0,
-                                         simd::Vec<int32_t, 32> stepV, const simd::Vec<float, 32> (&wx)[N],
-                                         const simd::Vec<float, 32> (&wy)[N]) {
-  using VF = simd::Vec<float, 32>;
-  using VI = simd::Vec<int32_t, 32>;
+inline GroupF tapSumGroup1(const void* src, GroupI col0, GroupI row0, GroupI stepV, const GroupF (&wx)[N],
+                           const GroupF (&wy)[N]) {
+  using VF = GroupF;
+  using VI = GroupI;
   static_assert(N % 2 == 0 && sizeof(T) <= 4 && sizeof(T) != 1, "16-bit or 32f taps");
   constexpr int W = N * int(sizeof(T)) / 4;
   const VI at = col0 * simd::splat<VI>(int32_t{sizeof(T)});
@@ -352,7 +363,7 @@ inline simd::Vec<float, 32> tapSumGroup1(const void* src, simd::Vec<int32_t, 32>
         p[2 * m] = simd::toFloat((q[m] << 16) >> 16), p[2 * m + 1] = simd::toFloat(q[m] >> 16);
       } else {
         p[2 * m] = simd::toFloat(q[m] & simd::splat<VI>(0xFFFF));
-        p[2 * m + 1] = simd::toFloat(reinterpret_cast<VI>(reinterpret_cast<simd::Vec<uint32_t, 32>>(q[m]) >> 16));
+        p[2 * m + 1] = simd::toFloat(reinterpret_cast<VI>(reinterpret_cast<GroupU>(q[m]) >> 16));
       }
     }
     VF row = wx[0] * p[0];
@@ -362,16 +373,15 @@ inline simd::Vec<float, 32> tapSumGroup1(const void* src, simd::Vec<int32_t, 32>
   return v;
 }
 
-// The two horizontally adjacent taps (ix, ix + 1) of eight points in the rows at byte offsets rowOff, as
+// The two horizontally adjacent taps (ix, ix + 1) of a group of points in the rows at byte offsets rowOff, as
 // float lanes a channel: a[c] the left, b[c] the right. 8u one-channel lanes read the four bytes from
 // column ix − min(ix, 2) (the image at least four columns wide), three channels a pixel from the byte
 // before it (from the pixel itself at column 0); four-channel and 32f lanes read the pair as one eight-byte
 // run, a 16-bit lane as one word.
 template <class T, int Lay>
-inline void tapPair(const void* src, simd::Vec<int32_t, 32> rowOff, simd::Vec<int32_t, 32> ix,
-                    simd::Vec<float, 32> (&a)[4], simd::Vec<float, 32> (&b)[4]) {
-  using VF = simd::Vec<float, 32>;
-  using VI = simd::Vec<int32_t, 32>;
+inline void tapPair(const void* src, GroupI rowOff, GroupI ix, GroupF (&a)[4], GroupF (&b)[4]) {
+  using VF = GroupF;
+  using VI = GroupI;
   constexpr int E = elemsOf(Lay), C = chansOf(Lay);
   if constexpr (sizeof(T) == 1) {
     const VI bytes = simd::splat<VI>(255);
@@ -397,7 +407,7 @@ inline void tapPair(const void* src, simd::Vec<int32_t, 32> rowOff, simd::Vec<in
       a[0] = simd::toFloat((q << 16) >> 16), b[0] = simd::toFloat(q >> 16);
     } else {
       a[0] = simd::toFloat(q & simd::splat<VI>(0xFFFF));
-      b[0] = simd::toFloat(reinterpret_cast<VI>(reinterpret_cast<simd::Vec<uint32_t, 32>>(q) >> 16));
+      b[0] = simd::toFloat(reinterpret_cast<VI>(reinterpret_cast<GroupU>(q) >> 16));
     }
   } else {
     VI p[2];
@@ -410,16 +420,16 @@ inline void tapPair(const void* src, simd::Vec<int32_t, 32> rowOff, simd::Vec<in
 // T: integer types clamped to their range and converted in the current rounding mode (toElem lane by
 // lane), 32f as they are. C3 and AC4 store three elements a pixel.
 template <class T, int Lay>
-inline void storeLanes(uint8_t* d, const simd::Vec<float, 32> (&v)[4], uint32_t bits) {
-  using VF = simd::Vec<float, 32>;
-  using VI = simd::Vec<int32_t, 32>;
+inline void storeLanes(uint8_t* d, const GroupF (&v)[4], uint32_t bits) {
+  using VF = GroupF;
+  using VI = GroupI;
   constexpr int E = elemsOf(Lay), C = chansOf(Lay);
   if constexpr (std::is_same<T, float>::value) {
-    if (E == 1 && bits == 0xFFu) {
+    if (E == 1 && bits == kAllLanes) {
       simd::store(d, v[0]);
       return;
     }
-    for (int k = 0; k < 8; ++k)
+    for (int k = 0; k < kGroupN; ++k)
       if (bits >> k & 1)
         for (int c = 0; c < C; ++c) st<float>(d + 4 * (E * k + c), v[c][k]);
   } else {
@@ -433,24 +443,24 @@ inline void storeLanes(uint8_t* d, const simd::Vec<float, 32> (&v)[4], uint32_t 
     }
     for (int c = C; c < 4; ++c) r[c] = VI{};
     if constexpr (sizeof(T) == 1) {
-      if (bits == 0xFFu) {
+      if (bits == kAllLanes) {
         storeGroup8u<Lay>(d, r);
         return;
       }
     }
-    for (int k = 0; k < 8; ++k)
+    for (int k = 0; k < kGroupN; ++k)
       if (bits >> k & 1)
         for (int c = 0; c < C; ++c) st<T>(d + sizeof(T) * (E * k + c), static_cast<T>(r[c][k]));
   }
 }
 
-// An 8-point group of a tap kind: the first tap of every lane on both axes and the weights from the
+// A group of a tap kind (kGroupN points): the first tap of every lane on both axes and the weights from the
 // points' positions. P, built from the bounds, provides kN (2, 4 or 6), ipart(p, axis) (the integer part i
 // of a position on axis 0 (x) or 1 (y), the first tap being i − (kN / 2 − 1)), ok(ix, iy) (the lanes whose
 // neighbourhood takes the interior path) and, for 4 and 6 taps, weights(p, i, w) (the weights of a
 // position and its integer part). Two taps are the three interpolations of the linear kind.
 //
-// The group row: groups of eight points through one vector body when at least one lane is inside and on
+// The group row: groups of points through one vector body when at least one lane is inside and on
 // the interior path (the others take the lanes of one that is, for the reads, and then go one by one
 // through the point loop), groups with none and the tail through the point loop. The body runs for 8u
 // pixels of every layout and one-element 16u, 16s and 32f pixels, when byte offsets from the source origin
@@ -465,10 +475,10 @@ void tapGroupRow(const void* src, int32_t step, void* dstRow, const void* xRow, 
   constexpr int L = K::L, E = elemsOf(L), N = P::kN;
   constexpr intptr_t kPix = E * sizeof(T);
   int32_t j = 0;
-  if constexpr (simd::kHasGather && sizeof(typename K::M) == 4 && (sizeof(T) == 1 || L == kC1)) {
-    using VF = simd::Vec<float, 32>;
-    using VI = simd::Vec<int32_t, 32>;
-    constexpr int kN = 8;
+  if constexpr (kGroupBodies && sizeof(typename K::M) == 4 && (sizeof(T) == 1 || L == kC1)) {
+    using VF = GroupF;
+    using VI = GroupI;
+    constexpr int kN = kGroupN;
     if (offsetsFit31(b, step, kPix)) {
       const Limits<float> l(b);
       const VF x0 = simd::splat<VF>(l.x0), x1 = simd::splat<VF>(l.x1), y0 = simd::splat<VF>(l.y0),
@@ -487,7 +497,7 @@ void tapGroupRow(const void* src, int32_t step, void* dstRow, const void* xRow, 
           clipRow<K, Smooth>(src, step, d, xj, yj, kN, b);
           continue;
         }
-        if (bits != 0xFFu) {
+        if (bits != kAllLanes) {
           // The other lanes compute on a good lane's point, so every read stays inside the image.
           const int g = __builtin_ctz(bits);
           x = simd::select(ok, x, simd::splat<VF>(x[g])), y = simd::select(ok, y, simd::splat<VF>(y[g]));
@@ -514,7 +524,7 @@ void tapGroupRow(const void* src, int32_t step, void* dstRow, const void* xRow, 
         }
         storeLanes<T, L>(d, v, bits);
         // Lanes outside or on the border path, one by one.
-        for (uint32_t rest = ~bits & 0xFFu; rest != 0; rest &= rest - 1) {
+        for (uint32_t rest = ~bits & kAllLanes; rest != 0; rest &= rest - 1) {
           const int k = __builtin_ctz(rest);
           clipRow<K, Smooth>(src, step, d + k * kPix, xj + 4 * k, yj + 4 * k, 1, b);
         }
@@ -531,8 +541,8 @@ void tapGroupRow(const void* src, int32_t step, void* dstRow, const void* xRow, 
 // weights W::weights(f, w) of the fraction f = p − i.
 template <int N, class W>
 struct InteriorTaps {
-  using VF = simd::Vec<float, 32>;
-  using VI = simd::Vec<int32_t, 32>;
+  using VF = GroupF;
+  using VI = GroupI;
   static constexpr int kN = N;
   VI xHi, yHi;
   explicit InteriorTaps(const Bounds& b)
@@ -548,8 +558,8 @@ struct InteriorTaps {
 // The frame of the policies whose every accepted point takes the group (the Lagrange cubic and the linear
 // rows): one bound per axis (0: x, 1: y) and, for ok, all lanes or none as the image allows.
 struct AllLanesTaps {
-  using VF = simd::Vec<float, 32>;
-  using VI = simd::Vec<int32_t, 32>;
+  using VF = GroupF;
+  using VI = GroupI;
   VI bound[2], all;
   AllLanesTaps(int32_t bx, int32_t by, bool usable)
       : bound{simd::splat<VI>(bx), simd::splat<VI>(by)}, all(simd::splat<VI>(usable ? -1 : 0)) {}

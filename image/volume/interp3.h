@@ -24,7 +24,7 @@
 
 #include "image/image.h"
 #include "image/volume/cubic_tables.h"
-#include "image/warp/point_interp.h"
+#include "simd/nearest_even.h"
 #include "simd/simd.h"
 
 WYQ_NS_BEGIN
@@ -102,7 +102,7 @@ inline float fractionOf(P x, int32_t i) {
 
 template <class T, class S, class P>
 inline void nearestPoint(const S& s, P x, P y, P z, uint8_t* d) {
-  __builtin_memcpy(d, s.at(warp::nearestEvenIndex(x), warp::nearestEvenIndex(y), warp::nearestEvenIndex(z)),
+  __builtin_memcpy(d, s.at(simd::nearestEvenToInt32(x), simd::nearestEvenToInt32(y), simd::nearestEvenToInt32(z)),
                    sizeof(T));
 }
 
@@ -134,17 +134,57 @@ inline void linearPoint(const S& s, const Box& b, P x, P y, P z, uint8_t* d) {
     store<T>(d, static_cast<T>(simd::toInt32(v)));
 }
 
-// Weights of one axis from the fraction f.
+// Four float lanes: the cubics' taps of one axis, or of one row.
+using Lane4 = simd::Vec<float, 16>;
+
+// Weights of one axis from the fraction f, the four taps in the lanes of one register: tap k at distance
+// |−f + (k − 1)| held to 2, table index trunc(100·d) (0 … 200; the table holds entry 201).
 inline void cubicWeights(const float* tbl, float f, float w[4]) {
-  const float offs[4] = {-1.0f, 0.0f, 1.0f, 2.0f};
-  for (int k = 0; k < 4; ++k) {
-    float dd = -f + offs[k];
-    dd = dd < 0 ? -dd : dd;
-    dd = dd > 2.0f ? 2.0f : dd;
-    const float p = 100.0f * dd;
-    const int32_t j = static_cast<int32_t>(p);
-    w[k] = tbl[j] + (p - static_cast<float>(j)) * (tbl[j + 1] - tbl[j]);
+  using Int4 = simd::Vec<int32_t, 16>;
+  const Lane4 offs = {-1.0f, 0.0f, 1.0f, 2.0f}, two = simd::splat<Lane4>(2.0f);
+  Lane4 dd = -f + offs;
+  dd = simd::select(dd < Lane4{}, -dd, dd);
+  dd = simd::select(dd > two, two, dd);
+  const Lane4 p = 100.0f * dd;
+  const Int4 j = simd::truncToInt32(p);
+  const Lane4 t0 = {tbl[j[0]], tbl[j[1]], tbl[j[2]], tbl[j[3]]};
+  const Lane4 t1 = {tbl[j[0] + 1], tbl[j[1] + 1], tbl[j[2] + 1], tbl[j[3] + 1]};
+  simd::store(w, t0 + (p - simd::toFloat(j)) * (t1 - t0));
+}
+
+// The interior sum in four-lane registers: one register per tap row (its four taps), per plane (its four
+// row sums) and for the planes. Lane k of a weight register is w[k]; every product and pairwise sum is the
+// scalar one, so the bits are those of the point loop. hsum4 gives lane q = (q0 + q1) + (q2 + q3) of its
+// q-th argument.
+inline Lane4 hsum4(Lane4 a, Lane4 b, Lane4 c, Lane4 d) {
+  const Lane4 ab = __builtin_shufflevector(a, b, 0, 2, 4, 6) + __builtin_shufflevector(a, b, 1, 3, 5, 7);
+  const Lane4 cd = __builtin_shufflevector(c, d, 0, 2, 4, 6) + __builtin_shufflevector(c, d, 1, 3, 5, 7);
+  return __builtin_shufflevector(ab, cd, 0, 2, 4, 6) + __builtin_shufflevector(ab, cd, 1, 3, 5, 7);
+}
+// The four consecutive elements at p as floats (exact for 8u and 16u).
+template <class T>
+inline Lane4 taps4(const uint8_t* p) {
+  if constexpr (std::is_same<T, float>::value) {
+    return simd::load<Lane4>(p);
+  } else {
+    T e[4];
+    __builtin_memcpy(e, p, sizeof e);
+    const simd::Vec<int32_t, 16> i = {e[0], e[1], e[2], e[3]};
+    return __builtin_convertvector(i, Lane4);
   }
+}
+template <class T, class S>
+inline float cubicInterior(const S& s, int32_t ix, const int32_t ty[4], const int32_t tz[4], const float wx[4],
+                           const float wy[4], const float wz[4]) {
+  const Lane4 vx = {wx[0], wx[1], wx[2], wx[3]}, vy = {wy[0], wy[1], wy[2], wy[3]};
+  Lane4 pl[4];
+  for (int c = 0; c < 4; ++c) {
+    Lane4 r[4];
+    for (int q = 0; q < 4; ++q) r[q] = taps4<T>(s.at(ix - 1, ty[q], tz[c])) * vx;
+    pl[c] = hsum4(r[0], r[1], r[2], r[3]) * vy;
+  }
+  const Lane4 pz = hsum4(pl[0], pl[1], pl[2], pl[3]);
+  return (pz[0] * wz[0] + pz[2] * wz[2]) + (pz[1] * wz[1] + pz[3] * wz[3]);
 }
 
 // Taps of one axis; true when unclamped.
@@ -180,19 +220,9 @@ inline void cubicPoint(const S& s, const Box& b, P x, P y, P z, uint8_t* d) {
   const bool inner = cubicTaps(ix, b.xMax, tx) & cubicTaps(iy, b.yMax, ty) & cubicTaps(iz, b.zMax, tz);
   float sum = 0.0f;  // every path below assigns it before use
   if (inner) {
-    float pl[4];
-    for (int c = 0; c < 4; ++c) {
-      float r[4];
-      for (int q = 0; q < 4; ++q) {
-        const uint8_t* p = s.at(ix - 1, ty[q], tz[c]);
-        const float e0 = static_cast<float>(load<T>(p)), e1 = static_cast<float>(load<T>(p + sizeof(T)));
-        const float e2 = static_cast<float>(load<T>(p + 2 * sizeof(T)));
-        const float e3 = static_cast<float>(load<T>(p + 3 * sizeof(T)));
-        r[q] = (e0 * wx[0] + e1 * wx[1]) + (e2 * wx[2] + e3 * wx[3]);
-      }
-      pl[c] = (r[0] * wy[0] + r[1] * wy[1]) + (r[2] * wy[2] + r[3] * wy[3]);
-    }
-    sum = (pl[0] * wz[0] + pl[2] * wz[2]) + (pl[1] * wz[1] + pl[3] * wz[3]);
+    // Rows (e0·wx0 + e1·wx1) + (e2·wx2 + e3·wx3), planes likewise over the rows, then
+    // (P0·wz0 + P2·wz2) + (P1·wz1 + P3·wz3).
+    sum = cubicInterior<T>(s, ix, ty, tz, wx, wy, wz);
     if constexpr (std::is_same<T, float>::value) {
       store<T>(d, sum);
     } else {
@@ -237,12 +267,105 @@ inline void point(const S& s, const Box& b, P x, P y, P z, uint8_t* d) {
     cubicPoint<T, Kind>(s, b, x, y, z, d);
 }
 
+// Nearest points of a remap row a register of positions at a time, the first i returned: the inside
+// test and the nearest-even indices in lanes, then each inside lane's voxel copied. Outside lanes (NaN
+// among them) are set to 0 before the rounding, so they raise no flag the point loop would not.
+template <class T, class S>
+inline int32_t nearestLanes(const S& s, const Bounds<float>& bb, uint8_t* dst, const uint8_t* xs, const uint8_t* ys,
+                            const uint8_t* zs, int32_t width) {
+  using VF = simd::Vec<float, simd::kIntBytes>;
+  using VI = simd::Vec<int32_t, simd::kIntBytes>;
+  constexpr int kN = simd::Lanes<VF>::kN;
+  const VF x0 = simd::splat<VF>(bb.x0), x1 = simd::splat<VF>(bb.x1), y0 = simd::splat<VF>(bb.y0),
+           y1 = simd::splat<VF>(bb.y1), z0 = simd::splat<VF>(bb.z0), z1 = simd::splat<VF>(bb.z1);
+  int32_t i = 0;
+  for (; i + kN <= width; i += kN) {
+    const intptr_t o = 4 * static_cast<intptr_t>(i);
+    const VF x = simd::load<VF>(xs + o), y = simd::load<VF>(ys + o), z = simd::load<VF>(zs + o);
+    const VI in = reinterpret_cast<VI>((x >= x0) & (x <= x1) & (y >= y0) & (y <= y1) & (z >= z0) & (z <= z1));
+    uint32_t bits = simd::signBits(in);
+    if (bits == 0) continue;
+    int32_t ix[kN], iy[kN], iz[kN];
+    simd::store(ix, simd::nearestEvenToInt32(reinterpret_cast<VF>(reinterpret_cast<VI>(x) & in)));
+    simd::store(iy, simd::nearestEvenToInt32(reinterpret_cast<VF>(reinterpret_cast<VI>(y) & in)));
+    simd::store(iz, simd::nearestEvenToInt32(reinterpret_cast<VF>(reinterpret_cast<VI>(z) & in)));
+    uint8_t* d = dst + static_cast<intptr_t>(i) * sizeof(T);
+    for (; bits != 0; bits &= bits - 1) {
+      const int k = __builtin_ctz(bits);
+      __builtin_memcpy(d + k * sizeof(T), s.at(ix[k], iy[k], iz[k]), sizeof(T));
+    }
+  }
+  return i;
+}
+
+// Trilinear points of a remap row a register of positions at a time, the first i returned: groups whose
+// points are all inside take the bases, fractions and the seven blends in lanes (each lane the point
+// loop's operations), the eight taps of a lane read by scalar loads; other groups go point by point.
+template <class T, class S>
+inline int32_t linearLanes(const S& s, const Box& b, const Bounds<float>& bb, uint8_t* dst, const uint8_t* xs,
+                           const uint8_t* ys, const uint8_t* zs, int32_t width) {
+  using VF = simd::Vec<float, simd::kIntBytes>;
+  using VI = simd::Vec<int32_t, simd::kIntBytes>;
+  constexpr int kN = simd::Lanes<VF>::kN;
+  const VF x0 = simd::splat<VF>(bb.x0), x1 = simd::splat<VF>(bb.x1), y0 = simd::splat<VF>(bb.y0),
+           y1 = simd::splat<VF>(bb.y1), z0 = simd::splat<VF>(bb.z0), z1 = simd::splat<VF>(bb.z1),
+           one = simd::splat<VF>(1.0f);
+  const VI xMax = simd::splat<VI>(b.xMax), yMax = simd::splat<VI>(b.yMax), zMax = simd::splat<VI>(b.zMax);
+  int32_t i = 0;
+  for (; i + kN <= width; i += kN) {
+    const intptr_t o = 4 * static_cast<intptr_t>(i);
+    const VF x = simd::load<VF>(xs + o), y = simd::load<VF>(ys + o), z = simd::load<VF>(zs + o);
+    uint8_t* d = dst + static_cast<intptr_t>(i) * sizeof(T);
+    const VI in = reinterpret_cast<VI>((x >= x0) & (x <= x1) & (y >= y0) & (y <= y1) & (z >= z0) & (z <= z1));
+    const uint32_t bits = simd::signBits(in);
+    if (bits != simd::allLanes(kN)) {
+      for (int k = 0; k < kN; ++k)
+        if (bits >> k & 1) linearPoint<T>(s, b, x[k], y[k], z[k], d + k * sizeof(T));
+      continue;
+    }
+    // Bases trunc(p), one less on the upper bound (a true comparison lane is −1).
+    VI ix = simd::truncToInt32(x), iy = simd::truncToInt32(y), iz = simd::truncToInt32(z);
+    ix += reinterpret_cast<VI>(ix == xMax), iy += reinterpret_cast<VI>(iy == yMax), iz += reinterpret_cast<VI>(iz == zMax);
+    const VF fx = x - simd::toFloat(ix), fy = y - simd::toFloat(iy), fz = z - simd::toFloat(iz);
+    const VF gx = one - fx, gy = one - fy, gz = one - fz;
+    // Index −1 (a box one voxel thick at 0) carries weight 0: its neighbour at 0 is read in its place.
+    const VI lo = simd::maxOf(ix, VI{}), ro = simd::maxOf(iy, VI{}), po = simd::maxOf(iz, VI{});
+    float e[8][kN];
+    for (int k = 0; k < kN; ++k) {
+      const int32_t ys2[2] = {ro[k], iy[k] + 1}, zs2[2] = {po[k], iz[k] + 1};
+      for (int c = 0; c < 2; ++c)
+        for (int r = 0; r < 2; ++r) {
+          e[4 * c + 2 * r][k] = static_cast<float>(load<T>(s.at(lo[k], ys2[r], zs2[c])));
+          e[4 * c + 2 * r + 1][k] = static_cast<float>(load<T>(s.at(ix[k] + 1, ys2[r], zs2[c])));
+        }
+    }
+    VF t[8];
+    for (int q = 0; q < 8; ++q) t[q] = simd::load<VF>(e[q]);
+    VF bz[2];
+    for (int c = 0; c < 2; ++c) {
+      const VF by0 = t[4 * c] * gx + t[4 * c + 1] * fx, by1 = t[4 * c + 2] * gx + t[4 * c + 3] * fx;
+      bz[c] = by0 * gy + by1 * fy;
+    }
+    const VF v = bz[0] * gz + bz[1] * fz;
+    if constexpr (std::is_same<T, float>::value) {
+      simd::store(d, v);
+    } else {
+      const VI r = simd::toInt32(v);
+      for (int k = 0; k < kN; ++k) store<T>(d + k * sizeof(T), static_cast<T>(r[k]));
+    }
+  }
+  return i;
+}
+
 // The remap row: positions from three float map rows.
 template <class T, int Kind, class S>
 void remapRow(const S& s, const Box& b, uint8_t* dst, const uint8_t* xs, const uint8_t* ys, const uint8_t* zs,
               int32_t width) {
   const Bounds<float> bb(b);
-  for (int32_t i = 0; i < width; ++i) {
+  int32_t i = 0;
+  if constexpr (Kind == 0) i = nearestLanes<T>(s, bb, dst, xs, ys, zs, width);
+  if constexpr (Kind == 1) i = linearLanes<T>(s, b, bb, dst, xs, ys, zs, width);
+  for (; i < width; ++i) {
     const float x = load<float>(xs + 4 * static_cast<intptr_t>(i));
     const float y = load<float>(ys + 4 * static_cast<intptr_t>(i));
     const float z = load<float>(zs + 4 * static_cast<intptr_t>(i));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <xmmintrin.h>
 
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -303,6 +304,97 @@ void pointTable() {
 TEST(VolumeRemap, PointRulesAgainstTheModel8u) { pointTable<uint8_t>(); }
 TEST(VolumeRemap, PointRulesAgainstTheModel16u) { pointTable<uint16_t>(); }
 TEST(VolumeRemap, PointRulesAgainstTheModel32f) { pointTable<float>(); }
+
+// Nearest and trilinear rows taken a register of points at a time: every row length 1 … 25 (three groups
+// of the widest register and one), points inside the box drawn from ties of both parities, fractions,
+// the bounds and −0.0, and in every other row one coordinate outside (just past a bound, infinities, NaN,
+// far out), on the whole volume and an inset box, in every rounding mode, the source and the map rows
+// flush against a no-access page on either side; bit for bit against the model (nearest: the nearest
+// voxel, halves to even, in any mode; trilinear: the integer result in the caller's mode), voxels of
+// refused points untouched.
+template <class T>
+void remapRows() {
+  const int w = 9, h = 7, d = 6;
+  Vol<T> s(w, h, d, 0);
+  fillRandom(s, 41);
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const int saved = std::fegetround();
+  std::mt19937 rng(9);
+  // A coordinate inside lo … hi, or outside it.
+  auto inside = [&](int lo, int hi) {
+    const float f = float(lo), g = float(hi);
+    const float c[] = {f, g, f + 0.5f, f + 1.5f, g - 0.5f, g - 1.5f, f + 0.49999994f, g - 0.50000006f,
+                       lo == 0 ? -0.0f : f, f + (g - f) * float(rng() % 1000) / 1000.0f};
+    const float v = c[rng() % (sizeof c / sizeof c[0])];
+    return v < f ? f : v > g ? g : v;
+  };
+  auto outside = [&](int lo, int hi) {
+    const float c[] = {std::nextafter(float(hi), inf), float(lo) - 0.25f, inf, -inf, nan, 1e30f, -1e30f};
+    return c[rng() % (sizeof c / sizeof c[0])];
+  };
+  GuardedArena src(s.mem.size()), xa(4 * 32), ya(4 * 32), za(4 * 32);
+  int row = 0;
+  for (int code : {1, 2})
+    for (const Box box : {Box{0, 8, 0, 6, 0, 5}, Box{2, 6, 1, 5, 1, 4}})
+      for (int n = 1; n <= 25; ++n)
+        for (Guard g : {Guard::After, Guard::Before}) {
+          std::vector<float> xs(n), ys(n), zs(n);
+          for (int i = 0; i < n; ++i)
+            xs[i] = inside(box.x0, box.x1), ys[i] = inside(box.y0, box.y1), zs[i] = inside(box.z0, box.z1);
+          if (++row % 2 == 0) {
+            const int i = int(rng() % n), axis = int(rng() % 3);
+            (axis == 0 ? xs : axis == 1 ? ys : zs)[i] =
+                axis == 0 ? outside(box.x0, box.x1) : axis == 1 ? outside(box.y0, box.y1) : outside(box.z0, box.z1);
+          }
+          const T* sv = reinterpret_cast<const T*>(src.place(s.mem, g));
+          const float* px = xa.place(xs, g);
+          const float* py = ya.place(ys, g);
+          const float* pz = za.place(zs, g);
+          const Box3D voi = {box.x0, box.y0, box.z0, box.x1 - box.x0 + 1, box.y1 - box.y0 + 1, box.z1 - box.z0 + 1};
+          for (int mode : {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO}) {
+            std::vector<T> out(n, T(7)), want(n, T(7));
+            guardNote("remap rows: code %d, %d points, guard %d, rounding %d", code, n, int(g), mode);
+            // The nearest model rounds in the default mode; the trilinear one in the caller's.
+            if (code == 2) std::fesetround(mode);
+            for (int i = 0; i < n; ++i) modelPoint(s, box, code, xs[i], ys[i], zs[i], &want[i]);
+            std::fesetround(mode);
+            const StatusCode st = remapV<T>()(sv, {w, h, d}, s.step, s.planeStep(), voi, px, py, pz, n * 4, n * 4,
+                                              out.data(), n * int(sizeof(T)), n * int(sizeof(T)), {n, 1, 1}, code);
+            std::fesetround(saved);
+            ASSERT_EQ(st, StatusOk);
+            for (int i = 0; i < n; ++i)
+              ASSERT_EQ(std::memcmp(&out[i], &want[i], sizeof(T)), 0)
+                  << "code " << code << ", " << n << " points, point " << i << " at " << xs[i] << ", " << ys[i]
+                  << ", " << zs[i] << ", rounding " << mode << ", box from " << box.x0;
+          }
+        }
+}
+TEST(VolumeRemap, RowsOfEveryLength) {
+  remapRows<uint8_t>();
+  remapRows<uint16_t>();
+  remapRows<float>();
+}
+
+// The warp's nearest voxel at exact halves: destination x reads x + 0.5 (y and z as they are), which is x
+// for even x and x + 1 for odd x, in every rounding mode (the transform maps source to destination).
+TEST(VolumeWarp, NearestHalvesGoToEven) {
+  Vol<uint8_t> s(26, 3, 3);
+  fillRandom(s, 43);
+  const double shift[3][4] = {{1, 0, 0, -0.5}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+  const unsigned saved = _mm_getcsr();
+  for (unsigned rc : {0x0000u, 0x2000u, 0x4000u, 0x6000u}) {
+    std::vector<uint8_t> out(26 * 3 * 3, 0);
+    _mm_setcsr((saved & ~0x6000u) | rc);
+    const StatusCode st = wyqrWarpAffine_8u_C1V(s.data(), {26, 3, 3}, s.step, s.planeStep(), {0, 0, 0, 26, 3, 3},
+                                                out.data(), 26, 78, {0, 0, 0, 25, 3, 3}, shift, 1, nullptr);
+    _mm_setcsr(saved);
+    ASSERT_EQ(st, StatusOk);
+    for (int z = 0; z < 3; ++z)
+      for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 25; ++x)
+          ASSERT_EQ(out[z * 78 + y * 26 + x], s.at(x + (x & 1), y, z)) << "x " << x << " rounding " << rc;
+  }
+}
 
 TEST(VolumeRemap, EdgeAndInteriorRoundingDiffer) {
   // C1 at index 0 along x weighs columns 0 and 1 by 5/6 and 1/6: with 0 and 15 the sum is 2.5 (just above in
