@@ -668,7 +668,8 @@ template <class F>
 inline void innerWords4(const F& f, const double* px, const double* py, uint8_t* o) {
   using VI = simd::Vec<int32_t, 16>;
   using VU = simd::Vec<uint32_t, 16>;
-  const InnerPoints<VI> q = innerPoints<VI>(f, px, py, levelRow(f.c, py));
+  // The y lanes even on level rows: the level form ran at 0.99 of this (rotations) to 1.05 (0.75 scales).
+  const InnerPoints<VI> q = innerPoints<VI>(f, px, py, false);
   const VI stepV = simd::splat<VI>(static_cast<int32_t>(f.srcStep));
   const VI r0 = q.iy * stepV + q.ix * simd::splat<VI>(3);
   VI p00, p01, p10, p11;
