@@ -110,6 +110,53 @@ TEST(WarpAffineRows, ClampedBlocksMatchTheClampedPixel) {
   shapes<Wyq32f, 4, wr::Rule::Clamped>(rng);
 }
 
+// The cubic inside rule a block at a time against the pixel, bit for bit, for 8u of three and four
+// channels (their tap rows read whole): sources of four columns and rows up, points anywhere (the limited
+// base keeps the taps inside) and at the far corner, every rounding mode, the source against a no-access page at either end
+// (three-channel tap rows read 16 bytes for 12: the blocks near the source's end must not).
+template <int C>
+void cubicBlocksCase(int w, int h, std::mt19937& rng) {
+  using wyq::test::Guard;
+  constexpr int P = wr::kInnerBlock;
+  const auto M = wr::computeCubicCoeffs<Wyq8u>(0, 0.75);
+  for (Guard side : {Guard::After, Guard::Before}) {
+    wyq::test::GuardedImage<Wyq8u> src(w * C, h, w * C + (side == Guard::After ? 0 : 5), side);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w * C; ++x) src.row(y)[x] = static_cast<Wyq8u>(rng());
+    const wr::Frame f{src.data(), src.step(), nullptr, 0, 0, 0, nullptr, w - 1, h - 1};
+    const wr::CubicFrame cf{w - 1, h - 1, 0, 0};
+    std::uniform_real_distribution<double> in(-1.5, w + 0.5), iny(-1.5, h + 0.5);
+    for (int round = 0; round < 8; ++round) {
+      double xs[P], ys[P];
+      for (int k = 0; k < P; ++k) {
+        xs[k] = in(rng), ys[k] = iny(rng);
+        // The far corner in every other round (where three-channel blocks go by the element copies).
+        if (round % 2 && k % 4 == 1) xs[k] = w - 1.0 - (rng() % 3) * 0.5, ys[k] = h - 1.0 - (rng() % 3) * 0.5;
+        if (k == 7) xs[k] = std::nan("");
+      }
+      for (int mode = 0; mode < 4; ++mode) {
+        Wyq8u got[P * C], want[P * C];
+        const unsigned saved = _mm_getcsr();
+        _mm_setcsr((saved & ~0x6000u) | (unsigned(mode) << 13));
+        wr::cubicBlock<Wyq8u, C>(f, cf, M, xs, ys, got);
+        for (int k = 0; k < P; ++k) wr::cubicPixel<Wyq8u, C, wr::CRule::Inside>(f, cf, M, xs[k], ys[k], nullptr, want + k * C);
+        _mm_setcsr(saved);
+        for (int i = 0; i < P * C; ++i)
+          ASSERT_EQ(got[i], want[i]) << "C" << C << " " << w << "x" << h << " mode " << mode << " point " << i / C
+                                     << " at (" << xs[i / C] << ", " << ys[i / C] << ")";
+      }
+    }
+  }
+}
+
+TEST(WarpAffineRows, CubicBlocksMatchTheCubicPixel) {
+  std::mt19937 rng(89);
+  for (const auto& s : {std::pair{4, 4}, std::pair{5, 7}, std::pair{17, 6}, std::pair{9, 12}}) {
+    cubicBlocksCase<3>(s.first, s.second, rng);
+    cubicBlocksCase<4>(s.first, s.second, rng);
+  }
+}
+
 // A run of n inner-rule pixels (its whole blocks and the pixels after them) against the pixel chain: the
 // same bytes and the same point left after the run, n from 1 to three blocks and one, the run's last
 // element against a no-access page, every rounding mode.
