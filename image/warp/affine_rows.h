@@ -545,48 +545,46 @@ inline void blend8uGroup(const Frame& f, const Taps8& t, uint8_t* o) {
   }
 }
 
-// blend8uWords for eight pixels from their taps (the gather builds), each row's two tap pixels read as one
-// run of eight bytes a lane from column a = min(x0, last column - 1) (the source at least two columns
-// wide), which holds both taps: a pixel's word is the run's first (column a) or second (column a + 1). Four
-// channels: the run is the pair. Three channels: the pair's six bytes and two after them; the second word
-// is bytes 3 … 6, formed from the run's two 32-bit halves. The eight bytes of a three-channel run reach two
-// bytes past the pair, so a group any of whose bottom runs would end past the source's last byte returns
-// false and is left to blend8uGroup (at most the last two pixels of the last row). Inner: the taps are the
-// pair itself (x1 = x0 + 1 <= last column), no choice of words. Eight loads of eight bytes a row replace
-// two gathers of eight words (measured on 8u C4 640 x 480: the gathers held the group's time).
-template <int C, bool Inner>
-inline bool blend8uRuns(const Frame& f, const Taps8& t, uint8_t* o) {
-  if constexpr (simd::kHasGather && C > 1) {
+// blend8uWords for eight 8u three-channel pixels from their taps (the gather builds), each row's two tap
+// pixels read as one run of eight bytes a lane from column a = min(x0, last column - 1) (the source at
+// least two columns wide): the pair's six bytes and two after them. Those two reach past the pair, so a
+// group any of whose bottom runs would end past the source's last byte returns false and is left to
+// blend8uGroup (at most the last two pixels of the last row). Inner: the taps are the pair itself
+// (x1 = x0 + 1 <= last column), each channel of each tap taken into its own lanes by one byte shuffle of
+// a run half. Clamped: a tap pixel is the run's first (column a) or second (column a + 1) pixel, chosen
+// as words (the second from bytes 3 … 6). Eight loads of eight bytes a row replace two gathers of eight
+// words: on 640 x 480 rotations and 0.75 scales 1.03 to 1.06 times the speed, the shuffled channels of
+// the inner rule 1.04 to 1.06 more.
+template <bool Inner>
+inline bool blend8uRuns3(const Frame& f, const Taps8& t, uint8_t* o) {
+  if constexpr (simd::kHasGather) {
     using VI = simd::Vec<int32_t, 32>;
     using VU = simd::Vec<uint32_t, 32>;
+    using VF = simd::Vec<float, 32>;
     const VI lastPair = simd::splat<VI>(f.srcLastX - 1);
     const VI a = Inner ? t.x0 : (t.x0 < lastPair ? t.x0 : lastPair);
-    const VI col = a * simd::splat<VI>(C);
-    if constexpr (C == 3) {
-      // Offsets within 31 bits (innerGathers, clampedGathers), the bottom row's at or past the top's.
-      const int32_t lastRun = static_cast<int32_t>(int64_t{f.srcStep} * f.srcLastY + 3 * (int64_t{f.srcLastX} + 1) - 8);
-      if (simd::signBits(t.r1 + col > simd::splat<VI>(lastRun))) return false;
-    }
+    const VI col = a * simd::splat<VI>(3);
+    // Offsets within 31 bits (innerGathers, clampedGathers), the bottom row's at or past the top's.
+    const int32_t lastRun = static_cast<int32_t>(int64_t{f.srcStep} * f.srcLastY + 3 * (int64_t{f.srcLastX} + 1) - 8);
+    if (simd::signBits(t.r1 + col > simd::splat<VI>(lastRun))) return false;
     VI top[2], bot[2];
     simd::gatherRunBytes32<2>(f.src, t.r0 + col, top);
     simd::gatherRunBytes32<2>(f.src, t.r1 + col, bot);
-    if constexpr (C == 3 && Inner) {
-      // Each channel of each tap as its own lanes by one byte shuffle of a run half: run bytes 0 … 2 are
-      // the left pixel, 3 … 5 the right one; then the blend of blend8uWords and its store (the packs
-      // saturate as its clamp does).
+    if constexpr (Inner) {
+      // Run bytes 0 … 2 are the left pixel, 3 … 5 the right one; the blend of blend8uWords channel by
+      // channel, then its store (the packs saturate as its clamp does).
       static constexpr uint8_t kByte[4][16] = {
           {0, 0x80, 0x80, 0x80, 4, 0x80, 0x80, 0x80, 8, 0x80, 0x80, 0x80, 12, 0x80, 0x80, 0x80},
           {1, 0x80, 0x80, 0x80, 5, 0x80, 0x80, 0x80, 9, 0x80, 0x80, 0x80, 13, 0x80, 0x80, 0x80},
           {2, 0x80, 0x80, 0x80, 6, 0x80, 0x80, 0x80, 10, 0x80, 0x80, 0x80, 14, 0x80, 0x80, 0x80},
           {3, 0x80, 0x80, 0x80, 7, 0x80, 0x80, 0x80, 11, 0x80, 0x80, 0x80, 15, 0x80, 0x80, 0x80}};
-      using VF = simd::Vec<float, 32>;
       auto chan = [&](const VI (&w)[2], int k) { return simd::toFloat(simd::shuffleBytes(w[k >> 2], kByte[k & 3])); };
       VI out[3];
       for (int c = 0; c < 3; ++c) {
-        const VF a = chan(top, c), b = chan(top, c + 3), cc = chan(bot, c), e = chan(bot, c + 3);
-        const VF d1 = b - a, d2 = e - cc;
-        const VF up = d1 * t.fx + a;
-        out[c] = simd::toInt32(up + t.fy * ((d2 * t.fx - up) + cc));
+        const VF l = chan(top, c), r = chan(top, c + 3), bl = chan(bot, c), br = chan(bot, c + 3);
+        const VF d1 = r - l, d2 = br - bl;
+        const VF up = d1 * t.fx + l;
+        out[c] = simd::toInt32(up + t.fy * ((d2 * t.fx - up) + bl));
       }
       // Per 128-bit half: channel 0 of its four pixels, channel 1, channel 2, channel 2 again, as bytes;
       // then each pixel's three bytes in a word of its own for pack24.
@@ -594,20 +592,14 @@ inline bool blend8uRuns(const Frame& f, const Taps8& t, uint8_t* o) {
       using V16 = simd::Vec<int16_t, 32>;
       const V16 c01 = simd::packSatBlocks<int16_t>(out[0], out[1]), c22 = simd::packSatBlocks<int16_t>(out[2], out[2]);
       simd::pack24(o, simd::shuffleBytes(reinterpret_cast<VI>(simd::packSatBlocks<uint8_t>(c01, c22)), kWords));
-      return true;
-    }
-    if constexpr (C == 3) {
+    } else {
       auto second = [](const VI (&w)[2]) {
         return reinterpret_cast<VI>((reinterpret_cast<VU>(w[0]) >> 24) | (reinterpret_cast<VU>(w[1]) << 8));
       };
-      top[1] = second(top), bot[1] = second(bot);
-    }
-    if constexpr (Inner) {
-      blend8uWords<C>(top[0], top[1], bot[0], bot[1], t.fx, t.fy, o);
-    } else {
+      const VI tr = second(top), br = second(bot);
       const VI s0 = reinterpret_cast<VI>(t.x0 > a), s1 = reinterpret_cast<VI>(t.x1 > a);
-      blend8uWords<C>(simd::select(s0, top[1], top[0]), simd::select(s1, top[1], top[0]), simd::select(s0, bot[1], bot[0]),
-                      simd::select(s1, bot[1], bot[0]), t.fx, t.fy, o);
+      blend8uWords<3>(simd::select(s0, tr, top[0]), simd::select(s1, tr, top[0]), simd::select(s0, br, bot[0]),
+                      simd::select(s1, br, bot[0]), t.fx, t.fy, o);
     }
     return true;
   } else {
@@ -778,7 +770,7 @@ inline void innerBlock(const Frame& f, const double* px, const double* py, T* d)
         if constexpr (sizeof(T) == 1) {
           uint8_t* o = reinterpret_cast<uint8_t*>(d) + g * C;
           if constexpr (C == 4) blend8uPairs4<true>(f, t, o);
-          else if (!blend8uRuns<C, true>(f, t, o)) blend8uGroup<C>(f, t, o);
+          else if (!blend8uRuns3<true>(f, t, o)) blend8uGroup<C>(f, t, o);
         } else {
           blendQuadGroup<T, C, true>(f, t, d + g * C);
         }
@@ -968,7 +960,7 @@ inline void clampedBlock(const Frame& f, const double* px, const double* py, T* 
         uint8_t* o = reinterpret_cast<uint8_t*>(d) + g * C;
         if (f.srcLastX < 1) blend8uGroup<C>(f, t, o);
         else if constexpr (C == 4) blend8uPairs4<false>(f, t, o);
-        else if (!blend8uRuns<C, false>(f, t, o)) blend8uGroup<C>(f, t, o);
+        else if (!blend8uRuns3<false>(f, t, o)) blend8uGroup<C>(f, t, o);
       } else if constexpr (C > 1) {
         blendQuadGroup<T, C, false>(f, t, d + g * C);
       } else {
