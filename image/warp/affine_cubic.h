@@ -132,6 +132,92 @@ inline void cubicPixel(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T
   blend16<T, C>(s, wx, wy, d);
 }
 
+// Whether cubicBlock reads 8u three- and four-channel tap rows whole (cubicTapRowBlock): in the builds
+// with the widening loads (SSE4.1 on); without them the element copies stay.
+template <class T, int C>
+constexpr bool kCubicTapRows = sizeof(T) == 1 && C > 1 && simd::kHasLaneInserts;
+
+// Whether a block's tap rows may be read as 16 bytes each: always for four channels (the four taps);
+// three channels read 4 bytes past their 12, so every pixel's last tap row must end 4 bytes before the
+// end of the readable range (row maxY up to column maxX).
+template <int C>
+inline bool cubicTapRows(const Frame& f, const CubicFrame& cf, const int32_t* kx, const int32_t* ky) {
+  if constexpr (C == 3) {
+    const int64_t end = int64_t{f.srcStep} * cf.maxY + (int64_t{cf.maxX} + 1) * 3;
+    for (int k = 0; k < kInnerBlock; ++k)
+      if (int64_t{f.srcStep} * (int64_t{ky[k]} + 2) + (int64_t{kx[k]} - 1) * 3 + 16 > end) return false;
+  }
+  return true;
+}
+
+// cubicBlock's blend for 8u pixels of three or four channels whose 4 x 4 taps start at (kx[k] - 1,
+// ky[k] - 1) and whose weights are w[axis][tap][pixel]: each pixel's tap row loaded as 16 bytes (three
+// channels: moved to four bytes a tap, the fourth byte zero) and widened in lanes, a register holding P4
+// pixels' four lanes of one tap; each pixel's weights in its four lanes; the same products and sums per
+// element as cubicBlock's; stored with saturation (four channels: all four lanes; three: the first three
+// of each pixel). On 640 x 480 rotations the rows' inside runs ran at 2.5 to 2.8 (four channels) and 1.4
+// to 1.7 (three) times the speed of the element copies (AVX2 and SSE4.2).
+// (L, the lanes of the build's integer register, a parameter so that only its own form is compiled.)
+template <int C, int L = simd::kIntBytes / 4>
+inline void cubicTapRowBlock(const Frame& f, const int32_t* kx, const int32_t* ky, const float (&w)[2][4][kInnerBlock],
+                             uint8_t* d) {
+  using VF = simd::Vec<float, 4 * L>;
+  using VI = simd::Vec<int32_t, 4 * L>;
+  constexpr int P4 = L / 4, R = kInnerBlock / P4;
+  static_assert(P4 == 1 || P4 == 2, "one or two pixels a register");
+  static constexpr uint8_t kSpread3[16] = {0, 1, 2, 0x80, 3, 4, 5, 0x80, 6, 7, 8, 0x80, 9, 10, 11, 0x80};
+  VI out[R];
+  for (int e = 0; e < R; ++e) {
+    const int k0 = e * P4;
+    // Each pixel's weight in its four lanes: a broadcast, or a lane permutation of the register of
+    // weights that holds the two pixels.
+    VF wxv[4], wyv[4];
+    for (int j = 0; j < 4; ++j) {
+      if constexpr (P4 == 1) {
+        wxv[j] = simd::splat<VF>(w[0][j][k0]), wyv[j] = simd::splat<VF>(w[1][j][k0]);
+      } else {
+        const int m = k0 % L, at = k0 - m;
+        const VI spread = {m, m, m, m, m + 1, m + 1, m + 1, m + 1};
+        wxv[j] = simd::permuteLanes(simd::load<VF>(w[0][j] + at), spread);
+        wyv[j] = simd::permuteLanes(simd::load<VF>(w[1][j] + at), spread);
+      }
+    }
+    VF h[4];
+    for (int r = 0; r < 4; ++r) {
+      // The P4 pixels' tap rows, four bytes a tap.
+      alignas(16) uint8_t rows[P4][16];
+      const uint8_t* at[P4];
+      for (int p = 0; p < P4; ++p) {
+        const uint8_t* src = reinterpret_cast<const uint8_t*>(srcPx<uint8_t, C>(f, kx[k0 + p] - 1, ky[k0 + p] - 1 + r));
+        if constexpr (C == 3) {
+          simd::store(rows[p], simd::shuffleBytes(simd::load<simd::Vec<uint8_t, 16>>(src), kSpread3));
+          at[p] = rows[p];
+        } else {
+          at[p] = src;
+        }
+      }
+      VF v[4];
+      if constexpr (P4 == 1) {
+        for (int j = 0; j < 4; ++j) v[j] = simd::toFloat(simd::loadWiden<VI, uint8_t>(at[0] + 4 * j));
+      } else {
+        for (int hf = 0; hf < 2; ++hf) {
+          const VI x = simd::loadWiden<VI, uint8_t>(at[0] + 8 * hf), y = simd::loadWiden<VI, uint8_t>(at[1] + 8 * hf);
+          v[2 * hf] = simd::toFloat(VI(__builtin_shufflevector(x, y, 0, 1, 2, 3, 8, 9, 10, 11)));
+          v[2 * hf + 1] = simd::toFloat(VI(__builtin_shufflevector(x, y, 4, 5, 6, 7, 12, 13, 14, 15)));
+        }
+      }
+      h[r] = ((v[0] * wxv[0] + v[1] * wxv[1]) + v[2] * wxv[2]) + v[3] * wxv[3];
+    }
+    out[e] = simd::toInt32(((h[0] * wyv[0] + h[1] * wyv[1]) + h[2] * wyv[2]) + h[3] * wyv[3]);
+  }
+  // Four registers hold 4 P4 pixels: packed to a byte a lane, then stored whole or three bytes a pixel.
+  for (int g = 0; g < R; g += 4) {
+    const VI b = simd::as<VI>(simd::packSat4<uint8_t>(out[g], out[g + 1], out[g + 2], out[g + 3]));
+    if constexpr (C == 4) simd::store(d + g * P4 * 4, b);
+    else simd::pack24(d + g * P4 * 3, b);
+  }
+}
+
 // The direct and inside rules for kInnerBlock pixels whose points are px[k], py[k], lanes across the
 // pixels (and their channels): the base indices and fractions of cubicPixel pixel by pixel, the weights
 // of every pixel in one loop of cubicWeights' operations, the four taps of each tap row moved as one
@@ -170,6 +256,12 @@ inline void cubicBlock(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T
                                   simd::splat<VF>(M.m[2][j]) * u2) +
                                      simd::splat<VF>(M.m[3][j]) * u3);
     }
+  if constexpr (kCubicTapRows<T, C>) {
+    if (cubicTapRows<C>(f, cf, kx, ky)) {
+      cubicTapRowBlock<C>(f, kx, ky, w, reinterpret_cast<uint8_t*>(d));
+      return;
+    }
+  }
   // v[row][tap][pixel * C + channel]
   alignas(32) A v[4][4][N];
   if constexpr (!kFloat<T> && C > 1) {

@@ -429,7 +429,9 @@ inline void blendBlock(const Acc<T>* tl, const Acc<T>* tr, const Acc<T>* bl, con
 
 // innerBlock's indices and fractions of the points px[0 …], py[0 …] in vector lanes, one point a lane of VI
 // (32-bit lanes): each point raised to 0 (NaN and 2^31 or beyond to 0) and pulled back to the last column
-// and row but one, truncated; the fractions v − i in double, then single precision.
+// and row but one, truncated; the fractions v − i in double, then single precision. level: every py[k]
+// holds the same bits (a row of a map without a row term in y), so the one point's index and fraction,
+// formed by the same operations in scalar registers, serve every lane.
 template <class VI>
 struct InnerPoints {
   VI ix, iy;
@@ -437,8 +439,9 @@ struct InnerPoints {
 };
 using InnerPoints8 = InnerPoints<simd::Vec<int32_t, 32>>;
 template <class VI, class F>
-inline InnerPoints<VI> innerPoints(const F& f, const double* px, const double* py) {
+inline InnerPoints<VI> innerPoints(const F& f, const double* px, const double* py, bool level) {
   using VD = simd::Vec<double, sizeof(VI)>;
+  using VF = simd::Vec<float, sizeof(VI)>;
   constexpr int H = sizeof(VD) / 8;  // points a register of doubles: half the group
   const VD zero{}, top = simd::splat<VD>(2147483648.0);
   const VD hx = simd::splat<VD>(static_cast<double>(f.srcLastX) - 1);
@@ -448,7 +451,17 @@ inline InnerPoints<VI> innerPoints(const F& f, const double* px, const double* p
     c = c < h ? c : h;
     return simd::toDoubleLow<VD>(simd::truncToInt32Low(c));  // c in -1 … 2^31 - 1: exact
   };
-  VD x[2], y[2], ixd[2], iyd[2];
+  VD x[2], ixd[2];
+  if (level) {
+    for (int h = 0; h < 2; ++h) x[h] = simd::load<VD>(px + H * h), ixd[h] = index(x[h], hx);
+    const double v = py[0], hy1 = static_cast<double>(f.srcLastY) - 1;
+    double c = v > 0 && v < 2147483648.0 ? v : 0.0;
+    c = c < hy1 ? c : hy1;
+    const int32_t i = static_cast<int32_t>(c);
+    return {simd::truncToInt32(ixd[0], ixd[1]), simd::splat<VI>(i), simd::narrow(x[0] - ixd[0], x[1] - ixd[1]),
+            simd::splat<VF>(static_cast<float>(v - i))};
+  }
+  VD y[2], iyd[2];
   for (int h = 0; h < 2; ++h) {
     x[h] = simd::load<VD>(px + H * h), y[h] = simd::load<VD>(py + H * h);
     ixd[h] = index(x[h], hx), iyd[h] = index(y[h], hy);
@@ -456,10 +469,15 @@ inline InnerPoints<VI> innerPoints(const F& f, const double* px, const double* p
   return {simd::truncToInt32(ixd[0], ixd[1]), simd::truncToInt32(iyd[0], iyd[1]),
           simd::narrow(x[0] - ixd[0], x[1] - ixd[1]), simd::narrow(y[0] - iyd[0], y[1] - iyd[1])};
 }
+// Whether a block's points py[0 …] all hold the same bits: the row term in y is zero (either sign) and the
+// first sum equals the first point (after one addition of zero every sum is the same, -0 turning to +0).
+inline bool levelRow(const double* c, const double* py) {
+  return c[3] == 0 && __builtin_memcmp(py, py + 1, sizeof(double)) == 0;
+}
 // (A template, compiled only where the gather builds call it.)
 template <class F>
-inline InnerPoints8 innerPoints8(const F& f, const double* px, const double* py) {
-  return innerPoints<simd::Vec<int32_t, 32>>(f, px, py);
+inline InnerPoints8 innerPoints8(const F& f, const double* px, const double* py, bool level) {
+  return innerPoints<simd::Vec<int32_t, 32>>(f, px, py, level);
 }
 
 // The four taps of eight pixels of a multi-channel block (the gather builds): the columns x0 and x1 of the
@@ -470,9 +488,9 @@ struct Taps8 {
   simd::Vec<float, 32> fx, fy;
 };
 template <class F>
-inline Taps8 innerTaps8(const F& f, const double* px, const double* py) {
+inline Taps8 innerTaps8(const F& f, const double* px, const double* py, bool level) {
   using VI = simd::Vec<int32_t, 32>;
-  const InnerPoints8 q = innerPoints8(f, px, py);
+  const InnerPoints8 q = innerPoints8(f, px, py, level);
   const VI step = simd::splat<VI>(static_cast<int32_t>(f.srcStep)), r0 = q.iy * step;
   return {q.ix, q.ix + simd::splat<VI>(1), r0, r0 + step, q.fx, q.fy};
 }
@@ -527,13 +545,123 @@ inline void blend8uGroup(const Frame& f, const Taps8& t, uint8_t* o) {
   }
 }
 
+// blend8uWords for eight 8u three-channel pixels from their taps (the gather builds), each row's two tap
+// pixels read as one run of eight bytes a lane from column a = min(x0, last column - 1) (the source at
+// least two columns wide): the pair's six bytes and two after them. Those two reach past the pair, so a
+// group any of whose bottom runs would end past the source's last byte returns false and is left to
+// blend8uGroup (at most the last two pixels of the last row). Inner: the taps are the pair itself
+// (x1 = x0 + 1 <= last column), each channel of each tap taken into its own lanes by one byte shuffle of
+// a run half. Clamped: a tap pixel is the run's first (column a) or second (column a + 1) pixel, chosen
+// as words (the second from bytes 3 … 6). Eight loads of eight bytes a row replace two gathers of eight
+// words: on 640 x 480 rotations and 0.75 scales 1.03 to 1.06 times the speed, the shuffled channels of
+// the inner rule 1.04 to 1.06 more.
+template <bool Inner>
+inline bool blend8uRuns3(const Frame& f, const Taps8& t, uint8_t* o) {
+  if constexpr (simd::kHasGather) {
+    using VI = simd::Vec<int32_t, 32>;
+    using VU = simd::Vec<uint32_t, 32>;
+    using VF = simd::Vec<float, 32>;
+    const VI lastPair = simd::splat<VI>(f.srcLastX - 1);
+    const VI a = Inner ? t.x0 : (t.x0 < lastPair ? t.x0 : lastPair);
+    const VI col = a * simd::splat<VI>(3);
+    // Offsets within 31 bits (innerGathers, clampedGathers), the bottom row's at or past the top's.
+    const int32_t lastRun = static_cast<int32_t>(int64_t{f.srcStep} * f.srcLastY + 3 * (int64_t{f.srcLastX} + 1) - 8);
+    if (simd::signBits(t.r1 + col > simd::splat<VI>(lastRun))) return false;
+    VI top[2], bot[2];
+    simd::gatherRunBytes32<2>(f.src, t.r0 + col, top);
+    simd::gatherRunBytes32<2>(f.src, t.r1 + col, bot);
+    if constexpr (Inner) {
+      // Run bytes 0 … 2 are the left pixel, 3 … 5 the right one; the blend of blend8uWords channel by
+      // channel, then its store (the packs saturate as its clamp does).
+      static constexpr uint8_t kByte[4][16] = {
+          {0, 0x80, 0x80, 0x80, 4, 0x80, 0x80, 0x80, 8, 0x80, 0x80, 0x80, 12, 0x80, 0x80, 0x80},
+          {1, 0x80, 0x80, 0x80, 5, 0x80, 0x80, 0x80, 9, 0x80, 0x80, 0x80, 13, 0x80, 0x80, 0x80},
+          {2, 0x80, 0x80, 0x80, 6, 0x80, 0x80, 0x80, 10, 0x80, 0x80, 0x80, 14, 0x80, 0x80, 0x80},
+          {3, 0x80, 0x80, 0x80, 7, 0x80, 0x80, 0x80, 11, 0x80, 0x80, 0x80, 15, 0x80, 0x80, 0x80}};
+      auto chan = [&](const VI (&w)[2], int k) { return simd::toFloat(simd::shuffleBytes(w[k >> 2], kByte[k & 3])); };
+      VI out[3];
+      for (int c = 0; c < 3; ++c) {
+        const VF l = chan(top, c), r = chan(top, c + 3), bl = chan(bot, c), br = chan(bot, c + 3);
+        const VF d1 = r - l, d2 = br - bl;
+        const VF up = d1 * t.fx + l;
+        out[c] = simd::toInt32(up + t.fy * ((d2 * t.fx - up) + bl));
+      }
+      // Per 128-bit half: channel 0 of its four pixels, channel 1, channel 2, channel 2 again, as bytes;
+      // then each pixel's three bytes in a word of its own for pack24.
+      static constexpr uint8_t kWords[16] = {0, 4, 8, 0x80, 1, 5, 9, 0x80, 2, 6, 10, 0x80, 3, 7, 11, 0x80};
+      using V16 = simd::Vec<int16_t, 32>;
+      const V16 c01 = simd::packSatBlocks<int16_t>(out[0], out[1]), c22 = simd::packSatBlocks<int16_t>(out[2], out[2]);
+      simd::pack24(o, simd::shuffleBytes(reinterpret_cast<VI>(simd::packSatBlocks<uint8_t>(c01, c22)), kWords));
+    } else {
+      auto second = [](const VI (&w)[2]) {
+        return reinterpret_cast<VI>((reinterpret_cast<VU>(w[0]) >> 24) | (reinterpret_cast<VU>(w[1]) << 8));
+      };
+      const VI tr = second(top), br = second(bot);
+      const VI s0 = reinterpret_cast<VI>(t.x0 > a), s1 = reinterpret_cast<VI>(t.x1 > a);
+      blend8uWords<3>(simd::select(s0, tr, top[0]), simd::select(s1, tr, top[0]), simd::select(s0, br, bot[0]),
+                      simd::select(s1, br, bot[0]), t.fx, t.fy, o);
+    }
+    return true;
+  } else {
+    return false;
+  }
+}
+
+// blend8uWords for eight 8u four-channel pixels from their taps (the gather builds), in element lanes: each
+// row's taps read as the eight bytes of columns a, a + 1 with a = min(x0, last column - 1) (the source at
+// least two columns wide), widened to [column a | column a + 1] in one load; two pixels' runs then split
+// into their left and right tap pixels, [p | q] each (the clamped rule's taps where both lie on one edge
+// column: the run's first or second pixel for both); the blend of blend8uWords element by element with each
+// pixel's fractions in its four lanes; the results packed with saturation (the clamp to 0 … 255). Inner:
+// the taps are the pair itself. Against blend8uWords on the same taps read as runs: 1.15 times the speed
+// (640 x 480, a rotation and a 0.75 scale).
+template <bool Inner>
+inline void blend8uPairs4(const Frame& f, const Taps8& t, uint8_t* o) {
+  if constexpr (simd::kHasGather) {
+    using VI = simd::Vec<int32_t, 32>;
+    using VF = simd::Vec<float, 32>;
+    const VI lastPair = simd::splat<VI>(f.srcLastX - 1);
+    const VI a = Inner ? t.x0 : (t.x0 < lastPair ? t.x0 : lastPair), col = a * simd::splat<VI>(4);
+    // The inner rule's bottom runs one source step after its top ones.
+    alignas(32) int32_t top[8], bot[8];
+    simd::store(top, t.r0 + col);
+    if constexpr (!Inner) simd::store(bot, t.r1 + col);
+    simd::memoryBarrier();  // read back one by one (else each lane is extracted)
+    const uint8_t* below = Inner ? f.src + f.srcStep : f.src;
+    VI r[4];
+    for (int j = 0; j < 4; ++j) {
+      const VI spread = {2 * j, 2 * j, 2 * j, 2 * j, 2 * j + 1, 2 * j + 1, 2 * j + 1, 2 * j + 1};
+      auto split = [&](const uint8_t* base, const int32_t* at, VF& left, VF& right) {
+        const VI p = simd::loadWiden<VI, uint8_t>(base + at[2 * j]), q = simd::loadWiden<VI, uint8_t>(base + at[2 * j + 1]);
+        VI l = __builtin_shufflevector(p, q, 0, 1, 2, 3, 8, 9, 10, 11), h = __builtin_shufflevector(p, q, 4, 5, 6, 7, 12, 13, 14, 15);
+        if constexpr (!Inner) {
+          const VI m0 = simd::permuteLanes(reinterpret_cast<VI>(t.x0 > a), spread);
+          const VI m1 = simd::permuteLanes(reinterpret_cast<VI>(t.x1 > a), spread);
+          const VI l0 = l;
+          l = simd::select(m0, h, l0), h = simd::select(m1, h, l0);
+        }
+        left = simd::toFloat(l), right = simd::toFloat(h);
+      };
+      VF ta, tb, ba, bb;
+      split(f.src, top, ta, tb);
+      split(below, Inner ? top : bot, ba, bb);
+      const VF gx = simd::permuteLanes(t.fx, spread), gy = simd::permuteLanes(t.fy, spread);
+      const VF d1 = tb - ta, d2 = bb - ba;
+      const VF up = d1 * gx + ta;
+      r[j] = simd::toInt32(up + gy * ((d2 * gx - up) + ba));
+    }
+    simd::store(o, simd::packSat4<uint8_t>(r[0], r[1], r[2], r[3]));
+  }
+}
+
 // Four inner-rule pixels of 8u three channels from their points. A pair's two words lie within its six
 // bytes: the right pixel's from the pair's third byte, shifted down.
 template <class F>
 inline void innerWords4(const F& f, const double* px, const double* py, uint8_t* o) {
   using VI = simd::Vec<int32_t, 16>;
   using VU = simd::Vec<uint32_t, 16>;
-  const InnerPoints<VI> q = innerPoints<VI>(f, px, py);
+  // The y lanes even on level rows: the level form ran at 0.99 of this (rotations) to 1.05 (0.75 scales).
+  const InnerPoints<VI> q = innerPoints<VI>(f, px, py, false);
   const VI stepV = simd::splat<VI>(static_cast<int32_t>(f.srcStep));
   const VI r0 = q.iy * stepV + q.ix * simd::splat<VI>(3);
   VI p00, p01, p10, p11;
@@ -635,11 +763,17 @@ inline void innerBlock(const Frame& f, const double* px, const double* py, T* d)
   const double hx = static_cast<double>(f.srcLastX) - 1, hy = static_cast<double>(f.srcLastY) - 1;
   alignas(32) A tl[N], tr[N], bl[N], br[N], wx[N], wy[N];
   if (innerGathers<T, C>(f)) {
+    const bool level = levelRow(f.c, py);
     if constexpr (kInnerLanes<T, C> && C > 1) {
       for (int g = 0; g < P; g += 8) {
-        const Taps8 t = innerTaps8(f, px + g, py + g);
-        if constexpr (sizeof(T) == 1) blend8uGroup<C>(f, t, reinterpret_cast<uint8_t*>(d) + g * C);
-        else blendQuadGroup<T, C, true>(f, t, d + g * C);
+        const Taps8 t = innerTaps8(f, px + g, py + g, level);
+        if constexpr (sizeof(T) == 1) {
+          uint8_t* o = reinterpret_cast<uint8_t*>(d) + g * C;
+          if constexpr (C == 4) blend8uPairs4<true>(f, t, o);
+          else if (!blend8uRuns3<true>(f, t, o)) blend8uGroup<C>(f, t, o);
+        } else {
+          blendQuadGroup<T, C, true>(f, t, d + g * C);
+        }
       }
       return;
     } else if constexpr (kInnerWordLanes<T, C>) {
@@ -654,7 +788,8 @@ inline void innerBlock(const Frame& f, const double* px, const double* py, T* d)
       constexpr int G = simd::kIntBytes / 4;
       const VI stepV = simd::splat<VI>(static_cast<int32_t>(f.srcStep));
       for (int g = 0; g < P; g += G) {
-        const InnerPoints<VI> q = innerPoints<VI>(f, px + g, py + g);
+        // The y lanes even on level rows: the level form ran at 0.83 to 0.92 of this loop here.
+        const InnerPoints<VI> q = innerPoints<VI>(f, px + g, py + g, false);
         const VI ix = q.ix, iy = q.iy;
         simd::store(wx + g, q.fx);
         simd::store(wy + g, q.fy);
@@ -822,7 +957,10 @@ inline void clampedBlock(const Frame& f, const double* px, const double* py, T* 
       taps(simd::truncToInt32(iy[0], iy[1]), lastY, y0, y1);
       t.r0 = y0 * stepV, t.r1 = y1 * stepV;
       if constexpr (C > 1 && sizeof(T) == 1) {
-        blend8uGroup<C>(f, t, reinterpret_cast<uint8_t*>(d) + g * C);
+        uint8_t* o = reinterpret_cast<uint8_t*>(d) + g * C;
+        if (f.srcLastX < 1) blend8uGroup<C>(f, t, o);
+        else if constexpr (C == 4) blend8uPairs4<false>(f, t, o);
+        else if (!blend8uRuns3<false>(f, t, o)) blend8uGroup<C>(f, t, o);
       } else if constexpr (C > 1) {
         blendQuadGroup<T, C, false>(f, t, d + g * C);
       } else {

@@ -1,9 +1,10 @@
-// The linear affine inner rule a block of pixels at a time against the same rule a pixel at a time, bit for
-// bit: every element type of single-precision blends and one, three and four channels; sources the
-// register path takes and the narrowest it refuses; points inside, on the last column and row, just past
-// them, on integers and halves, negative, NaN and beyond the int32 range (the block's clamps must give the
-// pixel's indices); every rounding mode (the integer stores round in it); the source against a no-access
-// page at either end.
+// The linear affine inner and clamped (replicate) rules a block of pixels at a time against the same rules
+// a pixel at a time, bit for bit: every element type of single-precision blends and one, three and four
+// channels; sources the register paths take and the narrowest they refuse; points inside, on the last
+// column and row, just past them (far past them for the clamped rule), on integers and halves, negative,
+// NaN and beyond the int32 range (the block's clamps must give the pixel's indices); blocks whose points
+// share one y (a row without a y term: one index and fraction serve the block); every rounding mode (the
+// integer stores round in it); the source against a no-access page at either end.
 #include <gtest/gtest.h>
 #include <xmmintrin.h>
 
@@ -21,15 +22,16 @@ namespace {
 
 namespace wr = wyq::WYQ_CODE::image::warp::rows;
 
-template <class T, int C>
+template <class T, int C, wr::Rule R>
 void blocksCase(int w, int h, std::mt19937& rng) {
   using wyq::test::Guard;
   constexpr int P = wr::kInnerBlock;
+  constexpr bool kClamped = R == wr::Rule::Clamped;
   const double nan = std::nan(""), big = 2147483648.0;
   auto pool = [&](int last) {
     const double odd[] = {0, -0.0, -0.5, -1.25, double(last), last - 0.5, last + 0.25, last + 1.0, 0.5,
-                          big, big + 3, -big - 5, 1e12, nan};
-    std::uniform_real_distribution<double> in(-0.2, last + 0.2);
+                          big, big + 3, -big - 5, 1e12, nan, -3.75, last + 2.5};
+    std::uniform_real_distribution<double> in(kClamped ? -2.5 : -0.2, last + (kClamped ? 2.5 : 0.2));
     std::vector<double> v(P);
     for (int k = 0; k < P; ++k) {
       v[k] = in(rng);
@@ -46,30 +48,44 @@ void blocksCase(int w, int h, std::mt19937& rng) {
         if constexpr (std::is_floating_point_v<T>) src.row(y)[x] = T(int(bits % 20001) - 10000) / 64;
         else std::memcpy(src.row(y) + x, &bits, sizeof(T));
       }
-    const wr::Frame f{reinterpret_cast<const uint8_t*>(src.data()), src.step(), nullptr, 0, 0, 0, nullptr, w - 1, h - 1};
-    for (int round = 0; round < 3; ++round) {
-      const std::vector<double> xs = pool(w - 1), ys = pool(h - 1);
+    // The row terms only tell a level block (c[3] = 0, every y the same bits) from others.
+    const double tilted[6] = {1, 0, 0, 0.5, 0, 0}, level[6] = {1, 0, 0, 0, 0, 0};
+    wr::Frame f{reinterpret_cast<const uint8_t*>(src.data()), src.step(), nullptr, 0, 0, 0, tilted, w - 1, h - 1};
+    if constexpr (kClamped) {
+      if (!wr::clampedGathers<T, C>(f)) return;  // the pixel loop serves these sources
+    }
+    for (int round = 0; round < 6; ++round) {
+      const std::vector<double> xs = pool(w - 1);
+      std::vector<double> ys = pool(h - 1);
+      if (round >= 3) ys.assign(P, ys[round]), f.c = level;
       for (int mode = 0; mode < 4; ++mode) {
         T got[P * C], want[P * C];
         const unsigned saved = _mm_getcsr();
         _mm_setcsr((saved & ~0x6000u) | (unsigned(mode) << 13));
-        wr::innerBlock<T, C>(f, xs.data(), ys.data(), got);
-        for (int k = 0; k < P; ++k) wr::innerPixel<T, C>(f, xs[k], ys[k], want + k * C);
+        if constexpr (kClamped) {
+          wr::clampedBlock<T, C>(f, xs.data(), ys.data(), got);
+          for (int k = 0; k < P; ++k) wr::clampedPixel<T, C>(f, xs[k], ys[k], want + k * C);
+        } else {
+          wr::innerBlock<T, C>(f, xs.data(), ys.data(), got);
+          for (int k = 0; k < P; ++k) wr::innerPixel<T, C>(f, xs[k], ys[k], want + k * C);
+        }
         _mm_setcsr(saved);
         for (int i = 0; i < P * C; ++i)
           ASSERT_EQ(std::memcmp(&got[i], &want[i], sizeof(T)), 0)
-              << sizeof(T) << "-byte C" << C << " " << w << "x" << h << " mode " << mode << " point " << i / C
-              << " at (" << xs[i / C] << ", " << ys[i / C] << ")";
+              << (kClamped ? "clamped " : "inner ") << sizeof(T) << "-byte C" << C << " " << w << "x" << h
+              << " mode " << mode << " point " << i / C << " at (" << xs[i / C] << ", " << ys[i / C] << ")";
       }
     }
   }
 }
 
-template <class T, int C>
+template <class T, int C, wr::Rule R = wr::Rule::Inner>
 void shapes(std::mt19937& rng) {
-  // 8u one channel: four columns are the narrowest the register path takes (three go pixel by pixel);
-  // the rest from two.
-  for (const auto& s : {std::pair{2, 2}, std::pair{3, 5}, std::pair{4, 2}, std::pair{17, 6}}) blocksCase<T, C>(s.first, s.second, rng);
+  // 8u one channel: four columns are the narrowest the inner register path takes (three go pixel by
+  // pixel); the rest from two. One column and one row: the clamped rule's narrowest sources (four-channel
+  // runs need two columns and fall back to the tap words).
+  for (const auto& s : {std::pair{1, 1}, std::pair{1, 3}, std::pair{2, 2}, std::pair{3, 5}, std::pair{4, 2}, std::pair{17, 6}, std::pair{9, 1}})
+    if (R == wr::Rule::Clamped || (s.first > 1 && s.second > 1)) blocksCase<T, C, R>(s.first, s.second, rng);
 }
 
 TEST(WarpAffineRows, InnerBlocksMatchTheInnerPixel) {
@@ -83,6 +99,62 @@ TEST(WarpAffineRows, InnerBlocksMatchTheInnerPixel) {
   shapes<Wyq16u, 3>(rng);
   shapes<Wyq32f, 3>(rng);
   shapes<Wyq32f, 4>(rng);
+}
+
+TEST(WarpAffineRows, ClampedBlocksMatchTheClampedPixel) {
+  std::mt19937 rng(88);
+  shapes<Wyq8u, 1, wr::Rule::Clamped>(rng);
+  shapes<Wyq8u, 3, wr::Rule::Clamped>(rng);
+  shapes<Wyq8u, 4, wr::Rule::Clamped>(rng);
+  shapes<Wyq16u, 3, wr::Rule::Clamped>(rng);
+  shapes<Wyq32f, 4, wr::Rule::Clamped>(rng);
+}
+
+// The cubic inside rule a block at a time against the pixel, bit for bit, for 8u of three and four
+// channels (their tap rows read whole): sources of four columns and rows up, points anywhere (the limited
+// base keeps the taps inside) and at the far corner, every rounding mode, the source against a no-access page at either end
+// (three-channel tap rows read 16 bytes for 12: the blocks near the source's end must not).
+template <int C>
+void cubicBlocksCase(int w, int h, std::mt19937& rng) {
+  using wyq::test::Guard;
+  constexpr int P = wr::kInnerBlock;
+  const auto M = wr::computeCubicCoeffs<Wyq8u>(0, 0.75);
+  for (Guard side : {Guard::After, Guard::Before}) {
+    wyq::test::GuardedImage<Wyq8u> src(w * C, h, w * C + (side == Guard::After ? 0 : 5), side);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w * C; ++x) src.row(y)[x] = static_cast<Wyq8u>(rng());
+    const wr::Frame f{src.data(), src.step(), nullptr, 0, 0, 0, nullptr, w - 1, h - 1};
+    const wr::CubicFrame cf{w - 1, h - 1, 0, 0};
+    std::uniform_real_distribution<double> in(-1.5, w + 0.5), iny(-1.5, h + 0.5);
+    for (int round = 0; round < 8; ++round) {
+      double xs[P], ys[P];
+      for (int k = 0; k < P; ++k) {
+        xs[k] = in(rng), ys[k] = iny(rng);
+        // The far corner in every other round (where three-channel blocks go by the element copies).
+        if (round % 2 && k % 4 == 1) xs[k] = w - 1.0 - (rng() % 3) * 0.5, ys[k] = h - 1.0 - (rng() % 3) * 0.5;
+        if (k == 7) xs[k] = std::nan("");
+      }
+      for (int mode = 0; mode < 4; ++mode) {
+        Wyq8u got[P * C], want[P * C];
+        const unsigned saved = _mm_getcsr();
+        _mm_setcsr((saved & ~0x6000u) | (unsigned(mode) << 13));
+        wr::cubicBlock<Wyq8u, C>(f, cf, M, xs, ys, got);
+        for (int k = 0; k < P; ++k) wr::cubicPixel<Wyq8u, C, wr::CRule::Inside>(f, cf, M, xs[k], ys[k], nullptr, want + k * C);
+        _mm_setcsr(saved);
+        for (int i = 0; i < P * C; ++i)
+          ASSERT_EQ(got[i], want[i]) << "C" << C << " " << w << "x" << h << " mode " << mode << " point " << i / C
+                                     << " at (" << xs[i / C] << ", " << ys[i / C] << ")";
+      }
+    }
+  }
+}
+
+TEST(WarpAffineRows, CubicBlocksMatchTheCubicPixel) {
+  std::mt19937 rng(89);
+  for (const auto& s : {std::pair{4, 4}, std::pair{5, 7}, std::pair{17, 6}, std::pair{9, 12}}) {
+    cubicBlocksCase<3>(s.first, s.second, rng);
+    cubicBlocksCase<4>(s.first, s.second, rng);
+  }
 }
 
 // A run of n inner-rule pixels (its whole blocks and the pixels after them) against the pixel chain: the
