@@ -65,7 +65,9 @@ inline void toLab(float r, float g, float b, float& L, float& a, float& bb, bool
 }
 
 // The forward of toLab over a block of pixels in float lanes, each case computed and chosen per lane; the
-// cube root's lanes that take the linear segment (NaN included) root 1 instead.
+// cube root's lanes that take the linear segment (NaN included) root something else, discarded: for 8u
+// sources the threshold (the maximum instruction gives the second operand for those, and t itself for
+// every lane whose root is kept; no blend and no mask register), for float sources 1.
 template <bool Scale8, bool DoubleL = false>
 inline void toLabLanes(simd::VF r, simd::VF g, simd::VF b, simd::VF& L, simd::VF& a, simd::VF& bb) {
   using simd::VD;
@@ -85,7 +87,9 @@ inline void toLabLanes(simd::VF r, simd::VF g, simd::VF b, simd::VF& L, simd::VF
   }
   const auto root = [&](VF t, VF& f) {
     const auto m = t > kThreshold;
-    f = lanes::sel(m, cubeRootNarrow(lanes::sel(m, t, one)), 7.787f * t + 0.137931034f);
+    // (The 32f forms keep the select: with the maximum their loop compiled 4 % slower.)
+    const VF arg = Scale8 ? lanes::maxOf(t, VF{} + kThreshold) : lanes::sel(m, t, one);
+    f = lanes::sel(m, cubeRootNarrow(arg), 7.787f * t + 0.137931034f);
     return m;
   };
   VF fx, fy, fz;
@@ -93,7 +97,7 @@ inline void toLabLanes(simd::VF r, simd::VF g, simd::VF b, simd::VF& L, simd::VF
   if constexpr (DoubleL) {
     const auto my = yn > kThreshold;
     VD p[2];
-    cubeRootWide(lanes::sel(my, yn, one), p);
+    cubeRootWide(lanes::maxOf(yn, VF{} + kThreshold), p);
     fy = lanes::sel(my, simd::narrow(p[0], p[1]), 7.787f * yn + 0.137931034f);
     L = lanes::sel(my, simd::narrow(116.0 * p[0] - 16.0, 116.0 * p[1] - 16.0), 903.3f * yn);
   } else {

@@ -123,7 +123,8 @@ struct ToLUV32f {
 };
 
 // 8u, written once over a lane type F (lanes.h): float for one pixel, a vector for a block; each case is
-// computed and chosen, a root of 1 standing in for Y on the linear branch and a denominator of 1 for Y = 0.
+// computed and chosen, the root of the threshold standing in for Y on the linear branch (the maximum gives
+// Y itself wherever the root is kept).
 template <int Rpos>
 struct ToLUV8u {
   template <class F>
@@ -131,13 +132,15 @@ struct ToLUV8u {
     const F R = in[Rpos], G = in[1], B = in[2 - Rpos];
     const F X = rowSum(RGBToXYZ[0], R, G, B) / 255.0f, Y = rowSum(RGBToXYZ[1], R, G, B) / 255.0f,
             Z = rowSum(RGBToXYZ[2], R, G, B) / 255.0f;
-    const F one = F{} + 1.0f, zero = F{};
+    const F zero = F{};
     // Y of 8-bit sources lies within [0, 1 + 2^-23].
     const auto linear = Y <= 0.008856f;
-    const F L = lanes::sel(linear, Y * 903.3f, (cubeRootNarrow(lanes::sel(linear, one, Y)) * 116.0f) - 16.0f);
-    const auto some = Y != 0.0f;
-    const F d = lanes::sel(some, ((3.0f * Z) + X) + (15.0f * Y), one);
-    const F up = lanes::sel(some, (4.0f * X) / d, zero), vp = lanes::sel(some, (9.0f * Y) / d, zero);
+    const F L = lanes::sel(linear, Y * 903.3f, (cubeRootNarrow(lanes::maxOf(Y, zero + 0.008856f)) * 116.0f) - 16.0f);
+    // Y = 0 only for black, whose X and Z are +0 too: the denominator, above 0.014 for every other
+    // pixel, is limited below by the least normal float there, and the quotients come out +0 as defined,
+    // with no mask and no select.
+    const F d = lanes::maxOf(((3.0f * Z) + X) + (15.0f * Y), zero + 1.17549435e-38f);
+    const F up = (4.0f * X) / d, vp = (9.0f * Y) / d;
     F u, v;
     chroma(L, up, vp, u, v);
     // For 8-bit sources all three codes lie within 0 … 255. The codes are defined with divisions by 100,
