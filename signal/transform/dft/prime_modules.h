@@ -9,7 +9,8 @@
 // ones e^(+2 pi i k m/N); twiddle tables hold forward factors and the inverse kernels apply conjugates.
 //
 // Work-data layouts between steps, chosen by a step's sub-length len: double pair-blocked
-// (re a, re b, im a, im b per 32 bytes) when len is even, interleaved when odd; float quad-blocked
+// (re a, re b, im a, im b per 32 bytes) when len is even (or quad-blocked where the engine's plan takes
+// that layout, dftModulesQuad), interleaved when odd; float quad-blocked
 // (four reals, four imaginaries per 32 bytes) when len is a multiple of 4, interleaved otherwise.
 // Where an entry picks a body by the 16-byte alignment of its data pointers, the bodies give bit-identical
 // results; the arithmetic of a transform never depends on the path, the lane or the alignment.
@@ -54,8 +55,9 @@ struct ModuleOrder {
     }
   };
 };
+// quad: the 8- and 16-point double modules write quad blocks (dftModulesQuad) in place of pair blocks.
 void dftModulesOrdered(int32_t N, bool inv, const double* src, int64_t total, int64_t sl, double* dst,
-                       const ModuleOrder& order);
+                       const ModuleOrder& order, bool quad = false);
 void dftModulesOrdered(int32_t N, bool inv, const float* src, int64_t total, int64_t sl, float* dst,
                        const ModuleOrder& order);
 
@@ -87,6 +89,12 @@ void ownscDftInv_Prime13_64fc(const Wyq64fc* src, int32_t stride, Wyq64fc* dst, 
                             const int32_t* offsets);
 void ownscDftInv_Prime16_64fc(const Wyq64fc* src, int32_t stride, Wyq64fc* dst, int32_t len, int32_t count,
                             const int32_t* offsets);
+// The 8- and 16-point double modules (N) as their entries above, writing each transform's outputs in quad
+// blocks (four real parts, then the four imaginary parts, 64 bytes a block): the work layout of the
+// engine where registers hold four doubles. The same values as the entries' (every transform runs the
+// same operations; only the stores differ).
+void dftModulesQuad(int32_t N, bool inv, const double* src, int32_t stride, double* dst, int32_t len, int32_t count,
+                    const int32_t* offsets);
 // The unaligned forms of the 13-point modules, entered only from their entries.
 void cDftFwd_Prime13_m(const Wyq64fc* src, int32_t stride, Wyq64fc* dst, int32_t len, int32_t count,
                        const int32_t* offsets);
