@@ -435,7 +435,7 @@ class Engine {
 
   // quad: the quad-blocked layout where the plan allows it (false keeps pair blocks everywhere; the
   // results are the same bits either way).
-  explicit Engine(const DftSpec<T>* h, bool quad = true)
+  explicit Engine(const DftSpec<T>* h, bool quad)
       : h_(h), st_(h->stages), L_(h->lastStage), offs_(h->template at<int32_t>(h->blockOffsets)) {
     blocked_ = int64_t{st_[0].factor} * st_[0].subLen % W == 0;
     quad_ = kQuadBuild && quad && blocked_ && quadPlan();
@@ -677,8 +677,8 @@ class Engine {
 }  // namespace pfa
 
 template <class T, bool Inv>
-void cPrimeFact(const DftSpec<T>* h, const T* src, T* dst, Wyq8u* buffer) {
-  const pfa::Engine<T, Inv, false> e(h);
+void cPrimeFact(const DftSpec<T>* h, const T* src, T* dst, Wyq8u* buffer, bool quad) {
+  const pfa::Engine<T, Inv, false> e(h, quad);
   // Out of place the destination is the work area; in place the buffer is.
   T* work = src == dst ? reinterpret_cast<T*>(buffer) : dst;
   e.inner({src, nullptr}, work);
@@ -687,15 +687,15 @@ void cPrimeFact(const DftSpec<T>* h, const T* src, T* dst, Wyq8u* buffer) {
 
 template <class T, bool Inv>
 void crPrimeFact(const DftSpec<T>* h, const T* srcRe, const T* srcIm, T* dstRe, T* dstIm, Wyq8u* buffer) {
-  const pfa::Engine<T, Inv, true> e(h);
+  const pfa::Engine<T, Inv, true> e(h, false);
   T* work = reinterpret_cast<T*>(buffer);
   e.inner({srcRe, srcIm}, work);
   e.topSplit(work, dstRe, dstIm);
 }
 
 #define WYQ_PFA_COMPLEX(T)                                                                                 \
-  template void cPrimeFact<T, false>(const DftSpec<T>*, const T*, T*, Wyq8u*);                             \
-  template void cPrimeFact<T, true>(const DftSpec<T>*, const T*, T*, Wyq8u*);                              \
+  template void cPrimeFact<T, false>(const DftSpec<T>*, const T*, T*, Wyq8u*, bool);                       \
+  template void cPrimeFact<T, true>(const DftSpec<T>*, const T*, T*, Wyq8u*, bool);                        \
   template void crPrimeFact<T, false>(const DftSpec<T>*, const T*, const T*, T*, T*, Wyq8u*);              \
   template void crPrimeFact<T, true>(const DftSpec<T>*, const T*, const T*, T*, T*, Wyq8u*);
 }  // namespace dft
