@@ -51,6 +51,24 @@ void cFact64(const double* src, double* dst, int32_t len, int32_t count, const d
   }
 }
 
+// Double, len a multiple of 4, quad-blocked in and out (count >= 1) or quad-blocked in and interleaved
+// out (count 0, one group): the engine's layout where registers hold four doubles.
+template <int N, bool Inv>
+void cFact64Quad(const double* src, double* dst, int32_t len, int32_t count, const double* tw) {
+  if (count < 0) return;
+  const ptrdiff_t L = len;
+  const int32_t groups = count == 0 ? 1 : count;
+  for (int32_t g = 0; g < groups; ++g) {
+    double* d = dst + 2 * N * L * g;
+    doubleQuadColumns<N, Inv>(src + 2 * N * L * g, L, tw, [&](ptrdiff_t j, const auto* y) {
+      if (count == 0)
+        for (int m = 0; m < N; ++m) store<1>(d, m * L + j, y[m]);
+      else
+        for (int m = 0; m < N; ++m) store<4>(d, m * L + j, y[m]);
+    });
+  }
+}
+
 // Float, len a multiple of 4: quad-blocked in, quad-blocked out (count >= 1) or interleaved out
 // (count 0, one group).
 template <int N, bool Inv, bool Al>
@@ -153,6 +171,14 @@ WYQ_DFT_CFACT(Inv, true, 7, (cFact32Pair<7, true, true>))
 WYQ_DFT_CFACT(Inv, true, 11, (cFact32Pair<11, true, true>))
 WYQ_DFT_CFACT(Inv, true, 13, cDftInv_Fact13_2a)
 #undef WYQ_DFT_CFACT
+
+void dftFactQuad(int32_t N, bool inv, const double* src, double* dst, int32_t len, int32_t count, const double* tw) {
+  switch (N) {
+    case 7: return inv ? cFact64Quad<7, true>(src, dst, len, count, tw) : cFact64Quad<7, false>(src, dst, len, count, tw);
+    case 11: return inv ? cFact64Quad<11, true>(src, dst, len, count, tw) : cFact64Quad<11, false>(src, dst, len, count, tw);
+    default: return inv ? cFact64Quad<13, true>(src, dst, len, count, tw) : cFact64Quad<13, false>(src, dst, len, count, tw);
+  }
+}
 
 }  // namespace dft
 WYQ_NS_END

@@ -622,18 +622,19 @@ __attribute__((always_inline)) inline Z<T, W> twRec(const T* rec, ptrdiff_t next
   }
 }
 
-// W butterflies j .. j + W - 1 of a group at src (layout InB, rows L elements apart): legs 1 .. N-1
-// times their records (none when Tw is false), then the N-point DFT, into y. Leg k's record lies at
-// tw + 2 W (k - 1); for two blocks (W = 2 InB) the first block's at tw + 2 InB (k - 1) and the second
-// block's 2 InB (N - 1) values after it, as the block tables hold them. Every leg is read before the
-// caller writes anything, so the caller may store over src.
-template <class T, int N, bool Inv, int W, int InB, bool Tw, bool Apart>
+// W butterflies j .. j + W - 1 of a group at src (layout DataB, by default InB; rows L elements
+// apart): legs 1 .. N-1 times their records (none when Tw is false), then the N-point DFT, into y. Leg
+// k's record lies at tw + 2 W (k - 1); for two record blocks of InB columns (W = 2 InB) the first
+// block's at tw + 2 InB (k - 1) and the second block's 2 InB (N - 1) values after it, as the block
+// tables hold them. Every leg is read before the caller writes anything, so the caller may store over
+// src.
+template <class T, int N, bool Inv, int W, int InB, bool Tw, bool Apart, int DataB = InB>
 __attribute__((always_inline)) inline void butterflyCols(const T* src, ptrdiff_t L, ptrdiff_t j, const T* tw, Z<T, W>* y) {
   Z<T, W> x[N];
-  x[0] = load<InB, T, W>(src, j);
+  x[0] = load<DataB, T, W>(src, j);
 #pragma GCC unroll 16
   for (int m = 1; m < N; ++m) {
-    x[m] = load<InB, T, W>(src, m * L + j);
+    x[m] = load<DataB, T, W>(src, m * L + j);
     if constexpr (Tw && InB > 1 && W == 2 * InB)
       x[m] = twiddle<Inv>(x[m], twRec<T, W, true, InB>(tw + 2 * InB * (m - 1), 2 * InB * (N - 1)));
     else if constexpr (Tw)
@@ -715,6 +716,19 @@ __attribute__((always_inline)) inline void doubleColumns(const double* src, ptrd
     walk(std::true_type{}, 1);
   } else {
     walk(std::false_type{}, 0);
+  }
+}
+
+// The columns of one group of a double step with L a multiple of 4 from quad-blocked data (256-bit
+// registers): four columns a pass, their records the pair blocks of columns j, j + 1 and j + 2, j + 3
+// (as doubleColumns reads them). put(j, y) as there.
+template <int N, bool Inv, class Put>
+__attribute__((always_inline)) inline void doubleQuadColumns(const double* src, ptrdiff_t L, const double* tw,
+                                                             const Put& put) {
+  for (ptrdiff_t j = 0; j + 4 <= L; j += 4) {
+    Z<double, 4> y[N];
+    butterflyCols<double, N, Inv, 4, 2, true, true, 4>(src, L, j, tw + 4 * (N - 1) * (j / 2), y);
+    put(j, y);
   }
 }
 

@@ -6,9 +6,9 @@
 // else interleaved. The plan puts an even module innermost whenever n is even, so every sub-length of
 // the chain is then a multiple of W too, and one layout serves every step; only the top stage writes
 // the caller's layout. Where registers hold four doubles, a double transform of interleaved data whose
-// innermost module has 4, 8 or 16 points and whose stages are all of the engine's own radices is
-// quad-blocked instead (four real parts, four imaginary parts): every sub-length is then a multiple
-// of 4. The twiddle tables keep their pair records in every layout.
+// innermost module has 4, 8 or 16 points is quad-blocked instead (four real parts, four imaginary
+// parts): every sub-length is then a multiple of 4. The twiddle tables keep their pair records in
+// every layout.
 //
 // The small kernels (radix 2 to 5) follow the groupings their definitions fix; the generic odd lengths
 // sum their pair terms in the order each precision and layout fixes (Sum below). Every product is
@@ -297,7 +297,9 @@ __attribute__((always_inline)) inline void moduleLanes(const In& in, const int64
       typename core::Lanes<T, Wl>::type re[Wl], im[Wl];
       transposeBlock<T, Wl>(y.a + k0, re, im);
       for (int l = 0; l < used; ++l) {
-        T* q = dst + core::reIdx<B>(e + int64_t{l} * P + k0);
+        // reIdx<B>(x) = 2 x - x mod B for x >= 0 (B a power of two), without a signed division.
+        const int64_t x = e + int64_t{l} * P + k0;
+        T* q = dst + 2 * x - (x & (B - 1));
         memcpy(q, &re[l], sizeof(T) * Wl);
         memcpy(q + B, &im[l], sizeof(T) * Wl);
       }
@@ -469,12 +471,13 @@ class Engine {
   }
 
  private:
-  // The quad layout needs every sub-length a multiple of 4 (an innermost module of 4, 8 or 16 points)
-  // and no step written for pair blocks only (the radix-7, 11 and 13 stages).
+  // The quad layout needs every sub-length a multiple of 4 (an innermost module of 4, 8 or 16 points).
+  // Plans with a radix-11 stage keep pair blocks: their quad form measured 0.90-0.98 of it (176, 308,
+  // 704, 2816 and 11264 points; radix 7 and 13 gained 1.03-1.16).
   bool quadPlan() const {
     if (L_ < 0 || st_[L_ + 1].factor % 4 != 0) return false;
     for (int32_t k = 0; k <= L_; ++k)
-      if (WR::fact(st_[k].factor)) return false;
+      if (st_[k].factor == 11) return false;
     return true;
   }
   // f(block width of the work data).
@@ -508,6 +511,9 @@ class Engine {
   void stage(int32_t k, const T* src, T* dst, int32_t count, bool last) const {
     const int32_t r = st_[k].factor, l = st_[k].subLen;
     const T* tw = h_->template at<T>(st_[k].twiddles);
+    if constexpr (kQuadBuild && B == 4) {
+      if (WR::fact(r)) return dftFactQuad(r, Inv, src, dst, l, last ? 0 : count, tw);
+    }
     if (auto f = WR::fact(r)) return f(src, dst, l, last && B != 1 ? 0 : count, tw);
     const T* roots = h_->template at<T>(st_[k].rootTable);
     const TwMap map = TwMap::of<T>(r, l, false);

@@ -95,6 +95,9 @@ void ownscDftInv_Prime16_64fc(const Wyq64fc* src, int32_t stride, Wyq64fc* dst, 
 // same operations; only the stores differ).
 void dftModulesQuad(int32_t N, bool inv, const double* src, int32_t stride, double* dst, int32_t len, int32_t count,
                     const int32_t* offsets);
+// The radix-7, 11 and 13 double steps (N) as their entries below for len a multiple of 4, from and (count
+// >= 1) to quad-blocked work data, or (count 0) to interleaved results; the same values.
+void dftFactQuad(int32_t N, bool inv, const double* src, double* dst, int32_t len, int32_t count, const double* tw);
 // The unaligned forms of the 13-point modules, entered only from their entries.
 void cDftFwd_Prime13_m(const Wyq64fc* src, int32_t stride, Wyq64fc* dst, int32_t len, int32_t count,
                        const int32_t* offsets);

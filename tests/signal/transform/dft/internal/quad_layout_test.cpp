@@ -1,9 +1,10 @@
 // The prime-factor engine's quad-blocked double work data (the 256-bit builds) against the pair-blocked
 // layout on the same spec, bit for bit: plans whose innermost module has 4, 8 or 16 points over radix 3,
-// 4 and 5 stages and generic odd ones (the generic top stage unblocks its results), lengths beside them
-// that keep pair blocks (radix 7, 11 or 13 stages, an innermost 2), the long ones whose modules run first,
-// both directions, out of place and in place, source and destination flush against a guard page on
-// either side. Builds with narrower registers run pair blocks both times.
+// 4 and 5 stages, radix 7 and 13 stages inside the plan and on top, and generic odd ones (the generic top
+// stage unblocks its results), lengths beside them that keep pair blocks (a radix-11 stage, an innermost
+// 2), the long ones whose modules run first, both directions, out of place and in place, source and
+// destination flush against a guard page on either side. Builds with narrower registers run pair blocks
+// both times.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -62,8 +63,9 @@ void check(int32_t n) {
 }
 
 TEST(DftQuadLayout, EqualsThePairBlockedWork) {
-  const int32_t lengths[] = {60,   100,  120,  180,  240,   340,   356,   360,   364,   408,   720,    768,
-                             1000, 1500, 1536, 3072, 6144, 7168, 12288, 14336, 24576, 40000, 100000};
+  const int32_t lengths[] = {60,   100,  120,  180,  208,  240,   308,   340,   356,   360,   364,   408,   720,
+                             768,  1000, 1232, 1500, 1536, 3072, 6144,  7168,  12288, 13312, 14336, 24576, 40000,
+                             100000};
   for (int32_t n : lengths) {
     check<false>(n);
     check<true>(n);
