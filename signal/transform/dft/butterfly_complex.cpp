@@ -51,41 +51,26 @@ void cFact64(const double* src, double* dst, int32_t len, int32_t count, const d
   }
 }
 
-// Double, len a multiple of 4, quad-blocked in and out (count >= 1) or quad-blocked in and interleaved
-// out (count 0, one group): the engine's layout where registers hold four doubles.
-template <int N, bool Inv>
-void cFact64Quad(const double* src, double* dst, int32_t len, int32_t count, const double* tw) {
+// Len a multiple of 4: quad-blocked in, quad-blocked out (count >= 1) or interleaved out (count 0, one
+// group). Float always; double where registers hold four doubles (the engine's quad layout, the records
+// still the tables' pair blocks).
+template <class T, int N, bool Inv, bool Al>
+void cFactQuad(const T* src, T* dst, int32_t len, int32_t count, const T* tw) {
   if (count < 0) return;
+  src = hintIn<T, Al>(src);
+  dst = hintOut<T, Al>(dst);
   const ptrdiff_t L = len;
   const int32_t groups = count == 0 ? 1 : count;
   for (int32_t g = 0; g < groups; ++g) {
-    double* d = dst + 2 * N * L * g;
-    doubleQuadColumns<N, Inv>(src + 2 * N * L * g, L, tw, [&](ptrdiff_t j, const auto* y) {
+    T* d = dst + 2 * N * L * g;
+    auto put = [&](ptrdiff_t j, const auto* y) {
       if (count == 0)
         for (int m = 0; m < N; ++m) store<1>(d, m * L + j, y[m]);
       else
         for (int m = 0; m < N; ++m) store<4>(d, m * L + j, y[m]);
-    });
-  }
-}
-
-// Float, len a multiple of 4: quad-blocked in, quad-blocked out (count >= 1) or interleaved out
-// (count 0, one group).
-template <int N, bool Inv, bool Al>
-void cFact32Quad(const float* src, float* dst, int32_t len, int32_t count, const float* tw) {
-  if (count < 0) return;
-  src = hintIn<float, Al>(src);
-  dst = hintOut<float, Al>(dst);
-  const ptrdiff_t L = len;
-  const int32_t groups = count == 0 ? 1 : count;
-  for (int32_t g = 0; g < groups; ++g) {
-    float* d = dst + 2 * N * L * g;
-    quadColumns<N, Inv>(src + 2 * N * L * g, L, tw, [&](ptrdiff_t j, const auto* y) {
-      if (count == 0)
-        for (int m = 0; m < N; ++m) store<1>(d, m * L + j, y[m]);
-      else
-        for (int m = 0; m < N; ++m) store<4>(d, m * L + j, y[m]);
-    });
+    };
+    if constexpr (sizeof(T) == 8) doubleQuadColumns<N, Inv>(src + 2 * N * L * g, L, tw, put);
+    else quadColumns<N, Inv>(src + 2 * N * L * g, L, tw, put);
   }
 }
 
@@ -126,10 +111,10 @@ void cFact32Pair(const float* src, float* dst, int32_t len, int32_t count, const
     cFact64<n, inv, false>(src, dst, len, count, tw);                                                       \
   }                                                                                                         \
   void cDft##dir##_Fact##n##_4a(const float* src, float* dst, int32_t len, int32_t count, const float* tw) { \
-    cFact32Quad<n, inv, true>(src, dst, len, count, tw);                                                    \
+    cFactQuad<float, n, inv, true>(src, dst, len, count, tw);                                                    \
   }                                                                                                         \
   void cDft##dir##_Fact##n##_4m(const float* src, float* dst, int32_t len, int32_t count, const float* tw) { \
-    cFact32Quad<n, inv, false>(src, dst, len, count, tw);                                                   \
+    cFactQuad<float, n, inv, false>(src, dst, len, count, tw);                                                   \
   }
 WYQ_DFT_CFACT_BODIES(Fwd, false, 7)
 WYQ_DFT_CFACT_BODIES(Fwd, false, 11)
@@ -173,11 +158,14 @@ WYQ_DFT_CFACT(Inv, true, 13, cDftInv_Fact13_2a)
 #undef WYQ_DFT_CFACT
 
 void dftFactQuad(int32_t N, bool inv, const double* src, double* dst, int32_t len, int32_t count, const double* tw) {
-  switch (N) {
-    case 7: return inv ? cFact64Quad<7, true>(src, dst, len, count, tw) : cFact64Quad<7, false>(src, dst, len, count, tw);
-    case 11: return inv ? cFact64Quad<11, true>(src, dst, len, count, tw) : cFact64Quad<11, false>(src, dst, len, count, tw);
-    default: return inv ? cFact64Quad<13, true>(src, dst, len, count, tw) : cFact64Quad<13, false>(src, dst, len, count, tw);
-  }
+  auto run = [&](auto n) {
+    constexpr int R = decltype(n)::value;
+    if (inv) cFactQuad<double, R, true, false>(src, dst, len, count, tw);
+    else cFactQuad<double, R, false, false>(src, dst, len, count, tw);
+  };
+  if (N == 7) return run(std::integral_constant<int, 7>{});
+  if (N == 11) return run(std::integral_constant<int, 11>{});
+  run(std::integral_constant<int, 13>{});
 }
 
 }  // namespace dft

@@ -623,8 +623,9 @@ class Engine {
         order.factor[l] = st_[l].factor;
         order.step[l] = st_[L_ + 1].groups / st_[l + 1].groups;
       }
-      if constexpr (kQuadBuild) dftModulesOrdered(N, Inv, s.a, st_[L_ + 1].groups, st_[L_ + 1].groups, work, order, quad_);
-      else dftModulesOrdered(N, Inv, s.a, st_[L_ + 1].groups, st_[L_ + 1].groups, work, order);
+      const int64_t total = st_[L_ + 1].groups;
+      if constexpr (kQuadBuild) dftModulesOrdered(N, Inv, s.a, total, total, work, order, quad_);
+      else dftModulesOrdered(N, Inv, s.a, total, total, work, order);
       return true;
     } else {
       (void)s, (void)work;

@@ -191,8 +191,12 @@ void ownscrDftInv_Prime13_64f(const double* srcRe, const double* srcIm, int32_t 
 void dftModulesOrdered(int32_t N, bool inv, const double* src, int64_t total, int64_t sl, double* dst,
                        const ModuleOrder& order, bool quad) {
   if (quad) {
-    if (N == 8) return inv ? ordered<8, true, 4>(src, total, sl, dst, order) : ordered<8, false, 4>(src, total, sl, dst, order);
-    return inv ? ordered<16, true, 4>(src, total, sl, dst, order) : ordered<16, false, 4>(src, total, sl, dst, order);
+    // 8 or 16 points.
+    auto run = [&](auto n) {
+      if (inv) ordered<decltype(n)::value, true, 4>(src, total, sl, dst, order);
+      else ordered<decltype(n)::value, false, 4>(src, total, sl, dst, order);
+    };
+    return N == 8 ? run(std::integral_constant<int, 8>{}) : run(std::integral_constant<int, 16>{});
   }
   byModuleLength(N, [&](auto n) {
     if (inv) ordered<decltype(n)::value, true>(src, total, sl, dst, order);

@@ -48,17 +48,17 @@ void check(int32_t n) {
   GuardedArena src(x.size() * sizeof(double) + 64), dst(x.size() * sizeof(double) + 64);
   std::vector<double> want(x.size());
   cPrimeFact<double, Inv>(m.h, x.data(), want.data(), buf, false);
+  const char* dir = Inv ? " inverse" : " forward";
   for (Guard side : {Guard::After, Guard::Before}) {
-    guardNote("quad layout n %d, %s", n, Inv ? "inverse" : "forward");
+    guardNote("quad layout n %d,%s", n, dir);
     const char* where = side == Guard::After ? ", guard after" : ", guard before";
     const double* s = src.place(x, side);
     double* d = dst.room<double>(x.size(), side);
     cPrimeFact<double, Inv>(m.h, s, d, buf, true);
-    ASSERT_TRUE(wyq::test::equalBits(d, want.data(), want.size())) << "n " << n << (Inv ? " inverse" : " forward") << where;
+    ASSERT_TRUE(wyq::test::equalBits(d, want.data(), want.size())) << "n " << n << dir << where;
     double* io = src.place(x, side);
     cPrimeFact<double, Inv>(m.h, io, io, buf, true);
-    ASSERT_TRUE(wyq::test::equalBits(io, want.data(), want.size()))
-        << "n " << n << (Inv ? " inverse" : " forward") << " in place" << where;
+    ASSERT_TRUE(wyq::test::equalBits(io, want.data(), want.size())) << "n " << n << dir << " in place" << where;
   }
 }
 
