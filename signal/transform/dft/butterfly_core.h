@@ -584,6 +584,14 @@ __attribute__((always_inline)) inline void store(T* p, ptrdiff_t e, const Z<T, W
     }
     memcpy(p + 2 * e, &a, sizeof a);
     memcpy(p + 2 * e + W, &b, sizeof b);
+  } else if constexpr (B == 1 && sizeof(T) == 8 && W == 4 && kWholePairs<T, W>) {
+    // Four consecutive double values: in-lane unpacking, then the 128-bit halves exchanged, two whole
+    // 32-byte stores.
+    using VW = typename Lanes<T, W>::type;
+    const VW lo = __builtin_shufflevector(z.re.v, z.im.v, 0, 4, 2, 6), hi = __builtin_shufflevector(z.re.v, z.im.v, 1, 5, 3, 7);
+    const VW a = __builtin_shufflevector(lo, hi, 0, 1, 4, 5), b = __builtin_shufflevector(lo, hi, 2, 3, 6, 7);
+    memcpy(p + 2 * e, &a, sizeof a);
+    memcpy(p + 2 * e + 4, &b, sizeof b);
   } else if constexpr (B == 1) {
     scatterAt<T, W>(p, [&](int l) { return e + l; }, z);
   } else {
