@@ -52,9 +52,9 @@ void cFact64(const double* src, double* dst, int32_t len, int32_t count, const d
 }
 
 // Len a multiple of 4: quad-blocked in, quad-blocked out (count >= 1) or interleaved out (count 0, one
-// group). Float always; double where registers hold four doubles (the engine's quad layout, the records
-// still the tables' pair blocks).
-template <class T, int N, bool Inv, bool Al>
+// group). Float always; double where registers hold four doubles (the engine's wide layout, the records
+// still the tables' pair blocks). DataB 8: the float octet blocks of the wide layout (len a multiple of 8).
+template <class T, int N, bool Inv, bool Al, int DataB = 4>
 void cFactQuad(const T* src, T* dst, int32_t len, int32_t count, const T* tw) {
   if (count < 0) return;
   src = hintIn<T, Al>(src);
@@ -67,10 +67,10 @@ void cFactQuad(const T* src, T* dst, int32_t len, int32_t count, const T* tw) {
       if (count == 0)
         for (int m = 0; m < N; ++m) store<1>(d, m * L + j, y[m]);
       else
-        for (int m = 0; m < N; ++m) store<4>(d, m * L + j, y[m]);
+        for (int m = 0; m < N; ++m) store<DataB>(d, m * L + j, y[m]);
     };
     if constexpr (sizeof(T) == 8) doubleQuadColumns<N, Inv>(src + 2 * N * L * g, L, tw, put);
-    else quadColumns<N, Inv>(src + 2 * N * L * g, L, tw, put);
+    else quadColumns<N, Inv, DataB>(src + 2 * N * L * g, L, tw, put);
   }
 }
 
@@ -157,15 +157,26 @@ WYQ_DFT_CFACT(Inv, true, 11, (cFact32Pair<11, true, true>))
 WYQ_DFT_CFACT(Inv, true, 13, cDftInv_Fact13_2a)
 #undef WYQ_DFT_CFACT
 
-void dftFactQuad(int32_t N, bool inv, const double* src, double* dst, int32_t len, int32_t count, const double* tw) {
+namespace {
+template <class T>
+void factWide(int32_t N, bool inv, const T* src, T* dst, int32_t len, int32_t count, const T* tw) {
+  constexpr int B = sizeof(T) == 8 ? 4 : 8;
   auto run = [&](auto n) {
     constexpr int R = decltype(n)::value;
-    if (inv) cFactQuad<double, R, true, false>(src, dst, len, count, tw);
-    else cFactQuad<double, R, false, false>(src, dst, len, count, tw);
+    if (inv) cFactQuad<T, R, true, false, B>(src, dst, len, count, tw);
+    else cFactQuad<T, R, false, false, B>(src, dst, len, count, tw);
   };
   if (N == 7) return run(std::integral_constant<int, 7>{});
   if (N == 11) return run(std::integral_constant<int, 11>{});
   run(std::integral_constant<int, 13>{});
+}
+}  // namespace
+
+void dftFactWide(int32_t N, bool inv, const double* src, double* dst, int32_t len, int32_t count, const double* tw) {
+  factWide(N, inv, src, dst, len, count, tw);
+}
+void dftFactWide(int32_t N, bool inv, const float* src, float* dst, int32_t len, int32_t count, const float* tw) {
+  factWide(N, inv, src, dst, len, count, tw);
 }
 
 }  // namespace dft

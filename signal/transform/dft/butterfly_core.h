@@ -740,16 +740,17 @@ __attribute__((always_inline)) inline void doubleQuadColumns(const double* src, 
   }
 }
 
-// The columns of one group of a float step with L a multiple of 4: quad-blocked data, N - 1 quad blocks
-// of 8 floats per quad of columns; eight columns a pass with 256-bit registers (two quad blocks), then
-// four. put(j, y) as for doubleColumns.
-template <int N, bool Inv, class Put>
+// The columns of one group of a float step with L a multiple of 4: quad-blocked data (DataB 4, or the
+// octet blocks of the engine's wide layout, L then a multiple of 8), N - 1 quad blocks of 8 floats per
+// quad of columns; eight columns a pass with 256-bit registers (two quad blocks), then four. put(j, y)
+// as for doubleColumns.
+template <int N, bool Inv, int DataB = 4, class Put>
 __attribute__((always_inline)) inline void quadColumns(const float* src, ptrdiff_t L, const float* tw, const Put& put) {
   auto run = [&](auto lanes, ptrdiff_t j) {
     constexpr int W = decltype(lanes)::value;
     for (; j + W <= L; j += W) {
       Z<float, W> y[N];
-      butterflyCols<float, N, Inv, W, 4, true, true>(src, L, j, tw + 8 * (N - 1) * (j / 4), y);
+      butterflyCols<float, N, Inv, W, 4, true, true, DataB>(src, L, j, tw + 8 * (N - 1) * (j / 4), y);
       put(j, y);
     }
     return j;

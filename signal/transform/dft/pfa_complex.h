@@ -5,10 +5,11 @@
 // quads, four real parts then four imaginary parts) when n is a multiple of the block width W (2 or 4),
 // else interleaved. The plan puts an even module innermost whenever n is even, so every sub-length of
 // the chain is then a multiple of W too, and one layout serves every step; only the top stage writes
-// the caller's layout. Where registers hold four doubles, a double transform of interleaved data whose
-// innermost module has 4, 8 or 16 points is quad-blocked instead (four real parts, four imaginary
-// parts): every sub-length is then a multiple of 4. The twiddle tables keep their pair records in
-// every layout.
+// the caller's layout. With 256-bit registers a transform of interleaved data whose innermost module
+// length is a multiple of a register's lanes takes the wide layout instead, one register a part: double
+// quad blocks (four real parts, four imaginary parts; modules of 4, 8 or 16 points), float octet blocks
+// (eight and eight; modules of 8 or 16). Every sub-length is then a multiple of the block. The twiddle
+// tables keep their pair and quad records in every layout.
 //
 // The small kernels (radix 2 to 5) follow the groupings their definitions fix; the generic odd lengths
 // sum their pair terms in the order each precision and layout fixes (Sum below). Every product is
@@ -428,19 +429,20 @@ template <class T, bool Inv, bool Split>
 class Engine {
  public:
   static constexpr int W = kW<T>;
-  // Double work data in quad blocks (four real parts, then the four imaginary parts) where registers
-  // hold four doubles: every step then loads and stores whole registers, where pair blocks serve two
-  // columns an operation (the twiddle tables keep their pair records, two of which fill a register).
-  static constexpr bool kQuadBuild = sizeof(T) == 8 && simd::kFloatBytes == 32 && !Split;
+  // The wide layout's block, one register of doubles or floats (256-bit builds): every step then loads
+  // and stores whole registers, where the narrower blocks serve half a register an operation (the
+  // twiddle tables keep their records of W columns, two of which fill a register).
+  static constexpr int kWideB = simd::kFloatBytes / static_cast<int>(sizeof(T));
+  static constexpr bool kWideBuild = kWideB > W && !Split;
   using WR = Written<T, Inv>;
   using Src = Source<T, Split>;
 
-  // quad: the quad-blocked layout where the plan allows it (false keeps pair blocks everywhere; the
-  // results are the same bits either way).
-  explicit Engine(const DftSpec<T>* h, bool quad)
+  // wide: the wide layout where the plan allows it (false keeps the blocks of W; the results are the
+  // same bits either way).
+  explicit Engine(const DftSpec<T>* h, bool wide)
       : h_(h), st_(h->stages), L_(h->lastStage), offs_(h->template at<int32_t>(h->blockOffsets)) {
     blocked_ = int64_t{st_[0].factor} * st_[0].subLen % W == 0;
-    quad_ = kQuadBuild && quad && blocked_ && quadPlan();
+    wide_ = kWideBuild && wide && blocked_ && widePlan();
     passOffs_ = offs_;
     extendOffsets();
   }
@@ -471,11 +473,12 @@ class Engine {
   }
 
  private:
-  // The quad layout needs every sub-length a multiple of 4 (an innermost module of 4, 8 or 16 points).
-  // Plans with a radix-11 stage keep pair blocks: their quad form measured 0.90-0.98 of it (176, 308,
-  // 704, 2816 and 11264 points; radix 7 and 13 gained 1.03-1.16).
-  bool quadPlan() const {
-    if (L_ < 0 || st_[L_ + 1].factor % 4 != 0) return false;
+  // The wide layout needs every sub-length a multiple of its block (the innermost module's length).
+  // Plans with a radix-11 stage keep the narrower blocks: their wide form measured 0.90-0.98 of them in
+  // double and 0.88-1.05 in float (176, 308, 704, 1232, 2816 and 11264 points; radix 7 and 13 gained
+  // 1.03-1.16 in double).
+  bool widePlan() const {
+    if (L_ < 0 || st_[L_ + 1].factor % kWideB != 0) return false;
     for (int32_t k = 0; k <= L_; ++k)
       if (st_[k].factor == 11) return false;
     return true;
@@ -483,8 +486,8 @@ class Engine {
   // f(block width of the work data).
   template <class F>
   void byLayout(const F& f) const {
-    if constexpr (kQuadBuild)
-      if (quad_) return f(std::integral_constant<int, 4>{});
+    if constexpr (kWideBuild)
+      if (wide_) return f(std::integral_constant<int, kWideB>{});
     if (blocked_) f(std::integral_constant<int, W>{});
     else f(std::integral_constant<int, 1>{});
   }
@@ -511,8 +514,8 @@ class Engine {
   void stage(int32_t k, const T* src, T* dst, int32_t count, bool last) const {
     const int32_t r = st_[k].factor, l = st_[k].subLen;
     const T* tw = h_->template at<T>(st_[k].twiddles);
-    if constexpr (kQuadBuild && B == 4) {
-      if (WR::fact(r)) return dftFactQuad(r, Inv, src, dst, l, last ? 0 : count, tw);
+    if constexpr (kWideBuild && B == kWideB) {
+      if (WR::fact(r)) return dftFactWide(r, Inv, src, dst, l, last ? 0 : count, tw);
     }
     if (auto f = WR::fact(r)) return f(src, dst, l, last && B != 1 ? 0 : count, tw);
     const T* roots = h_->template at<T>(st_[k].rootTable);
@@ -562,8 +565,8 @@ class Engine {
       if (auto f = WR::smod(N)) return f(s.a, s.b, stride, dst, cnt, nBlocks, offs);
     } else {
       using CT = std::conditional_t<sizeof(T) == 8, Wyq64fc, Wyq32fc>;
-      if constexpr (kQuadBuild)
-        if (quad_ && WR::mod(N)) return dftModulesQuad(N, Inv, s.a, stride, dst, cnt, nBlocks, offs);
+      if constexpr (kWideBuild)
+        if (wide_ && WR::mod(N)) return dftModulesWide(N, Inv, s.a, stride, dst, cnt, nBlocks, offs);
       if (auto f = WR::mod(N))
         return f(reinterpret_cast<const CT*>(s.a), stride, reinterpret_cast<CT*>(dst), cnt, nBlocks, offs);
     }
@@ -624,8 +627,7 @@ class Engine {
         order.step[l] = st_[L_ + 1].groups / st_[l + 1].groups;
       }
       const int64_t total = st_[L_ + 1].groups;
-      if constexpr (kQuadBuild) dftModulesOrdered(N, Inv, s.a, total, total, work, order, quad_);
-      else dftModulesOrdered(N, Inv, s.a, total, total, work, order);
+      dftModulesOrdered(N, Inv, s.a, total, total, work, order, wide_);
       return true;
     } else {
       (void)s, (void)work;
@@ -677,15 +679,15 @@ class Engine {
   const int32_t* passOffs_;
   int32_t ext_[kMaxPassBlocks];
   bool blocked_;
-  bool quad_;  // the work data in quad blocks (kQuadBuild only)
+  bool wide_;  // the work data in the wide layout (kWideBuild only)
   mutable bool done_ = false;  // the modules ran before the walk
 };
 
 }  // namespace pfa
 
 template <class T, bool Inv>
-void cPrimeFact(const DftSpec<T>* h, const T* src, T* dst, Wyq8u* buffer, bool quad) {
-  const pfa::Engine<T, Inv, false> e(h, quad);
+void cPrimeFact(const DftSpec<T>* h, const T* src, T* dst, Wyq8u* buffer, bool wide) {
+  const pfa::Engine<T, Inv, false> e(h, wide);
   // Out of place the destination is the work area; in place the buffer is.
   T* work = src == dst ? reinterpret_cast<T*>(buffer) : dst;
   e.inner({src, nullptr}, work);

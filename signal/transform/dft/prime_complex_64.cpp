@@ -189,8 +189,8 @@ void ownscrDftInv_Prime13_64f(const double* srcRe, const double* srcIm, int32_t 
 }
 
 void dftModulesOrdered(int32_t N, bool inv, const double* src, int64_t total, int64_t sl, double* dst,
-                       const ModuleOrder& order, bool quad) {
-  if (quad) {
+                       const ModuleOrder& order, bool wide) {
+  if (wide) {
     // 8 or 16 points.
     auto run = [&](auto n) {
       if (inv) ordered<decltype(n)::value, true, 4>(src, total, sl, dst, order);
@@ -204,7 +204,7 @@ void dftModulesOrdered(int32_t N, bool inv, const double* src, int64_t total, in
   });
 }
 
-void dftModulesQuad(int32_t N, bool inv, const double* src, int32_t stride, double* dst, int32_t len, int32_t count,
+void dftModulesWide(int32_t N, bool inv, const double* src, int32_t stride, double* dst, int32_t len, int32_t count,
                     const int32_t* offsets) {
   if (N == 8) return inv ? cPrimeQuad<8, true>(src, stride, dst, len, count, offsets)
                          : cPrimeQuad<8, false>(src, stride, dst, len, count, offsets);

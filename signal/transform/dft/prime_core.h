@@ -280,10 +280,12 @@ __attribute__((always_inline)) inline void modulePass(const Src& src, ptrdiff_t 
         put(o[3] + im, __builtin_shufflevector(im13, im13, 2, 3));
       }
     }
-  } else if constexpr (OutB == 4 && (W == 4 || W == 8) && Lanes<T, W>::vec) {
+  } else if constexpr (sizeof(T) == 4 && (OutB == 4 || (OutB == 8 && N % 8 == 0)) && (W == 4 || W == 8) &&
+                       Lanes<T, W>::vec) {
     // Quad blocks (four real parts, four imaginary parts) of each lane (float, N a multiple of 4):
     // the parts of outputs m .. m + 3 transposed 4 x 4 within each 128-bit half, so that half h of
-    // register k holds lane k + 4 h's block.
+    // register k holds lane k + 4 h's block. Octet blocks (eight and eight) take the same quads, each
+    // at its place in the lane's block.
     using VW = typename Lanes<T, W>::type;
     auto put4 = [&](int m, auto part, VW* o) {
       VW r[4];
@@ -301,11 +303,11 @@ __attribute__((always_inline)) inline void modulePass(const Src& src, ptrdiff_t 
       put4(m, [](const Z<T, W>& z) { return z.im.v; }, im);
       for (int k = 0; k < 4; ++k)
         for (int h = 0; h < W / 4; ++h) {
-          T* q = to(k + 4 * h) + 2 * m;
+          T* q = to(k + 4 * h) + reIdx<OutB>(m);
           const Half<T, 4> a = h ? __builtin_shufflevector(re[k], re[k], 4, 5, 6, 7) : __builtin_shufflevector(re[k], re[k], 0, 1, 2, 3);
           const Half<T, 4> b = h ? __builtin_shufflevector(im[k], im[k], 4, 5, 6, 7) : __builtin_shufflevector(im[k], im[k], 0, 1, 2, 3);
           memcpy(q, &a, sizeof a);
-          memcpy(q + 4, &b, sizeof b);
+          memcpy(q + OutB, &b, sizeof b);
         }
     }
   } else {
