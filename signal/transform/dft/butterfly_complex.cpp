@@ -51,23 +51,26 @@ void cFact64(const double* src, double* dst, int32_t len, int32_t count, const d
   }
 }
 
-// Float, len a multiple of 4: quad-blocked in, quad-blocked out (count >= 1) or interleaved out
-// (count 0, one group).
-template <int N, bool Inv, bool Al>
-void cFact32Quad(const float* src, float* dst, int32_t len, int32_t count, const float* tw) {
+// Len a multiple of 4: quad-blocked in, quad-blocked out (count >= 1) or interleaved out (count 0, one
+// group). Float always; double where registers hold four doubles (the engine's wide layout, the records
+// still the tables' pair blocks). DataB 8: the float octet blocks of the wide layout (len a multiple of 8).
+template <class T, int N, bool Inv, bool Al, int DataB = 4>
+void cFactQuad(const T* src, T* dst, int32_t len, int32_t count, const T* tw) {
   if (count < 0) return;
-  src = hintIn<float, Al>(src);
-  dst = hintOut<float, Al>(dst);
+  src = hintIn<T, Al>(src);
+  dst = hintOut<T, Al>(dst);
   const ptrdiff_t L = len;
   const int32_t groups = count == 0 ? 1 : count;
   for (int32_t g = 0; g < groups; ++g) {
-    float* d = dst + 2 * N * L * g;
-    quadColumns<N, Inv>(src + 2 * N * L * g, L, tw, [&](ptrdiff_t j, const auto* y) {
+    T* d = dst + 2 * N * L * g;
+    auto put = [&](ptrdiff_t j, const auto* y) {
       if (count == 0)
         for (int m = 0; m < N; ++m) store<1>(d, m * L + j, y[m]);
       else
-        for (int m = 0; m < N; ++m) store<4>(d, m * L + j, y[m]);
-    });
+        for (int m = 0; m < N; ++m) store<DataB>(d, m * L + j, y[m]);
+    };
+    if constexpr (sizeof(T) == 8) doubleQuadColumns<N, Inv>(src + 2 * N * L * g, L, tw, put);
+    else quadColumns<N, Inv, DataB>(src + 2 * N * L * g, L, tw, put);
   }
 }
 
@@ -108,10 +111,10 @@ void cFact32Pair(const float* src, float* dst, int32_t len, int32_t count, const
     cFact64<n, inv, false>(src, dst, len, count, tw);                                                       \
   }                                                                                                         \
   void cDft##dir##_Fact##n##_4a(const float* src, float* dst, int32_t len, int32_t count, const float* tw) { \
-    cFact32Quad<n, inv, true>(src, dst, len, count, tw);                                                    \
+    cFactQuad<float, n, inv, true>(src, dst, len, count, tw);                                                    \
   }                                                                                                         \
   void cDft##dir##_Fact##n##_4m(const float* src, float* dst, int32_t len, int32_t count, const float* tw) { \
-    cFact32Quad<n, inv, false>(src, dst, len, count, tw);                                                   \
+    cFactQuad<float, n, inv, false>(src, dst, len, count, tw);                                                   \
   }
 WYQ_DFT_CFACT_BODIES(Fwd, false, 7)
 WYQ_DFT_CFACT_BODIES(Fwd, false, 11)
@@ -153,6 +156,28 @@ WYQ_DFT_CFACT(Inv, true, 7, (cFact32Pair<7, true, true>))
 WYQ_DFT_CFACT(Inv, true, 11, (cFact32Pair<11, true, true>))
 WYQ_DFT_CFACT(Inv, true, 13, cDftInv_Fact13_2a)
 #undef WYQ_DFT_CFACT
+
+namespace {
+template <class T>
+void factWide(int32_t N, bool inv, const T* src, T* dst, int32_t len, int32_t count, const T* tw) {
+  constexpr int B = sizeof(T) == 8 ? 4 : 8;
+  auto run = [&](auto n) {
+    constexpr int R = decltype(n)::value;
+    if (inv) cFactQuad<T, R, true, false, B>(src, dst, len, count, tw);
+    else cFactQuad<T, R, false, false, B>(src, dst, len, count, tw);
+  };
+  if (N == 7) return run(std::integral_constant<int, 7>{});
+  if (N == 11) return run(std::integral_constant<int, 11>{});
+  run(std::integral_constant<int, 13>{});
+}
+}  // namespace
+
+void dftFactWide(int32_t N, bool inv, const double* src, double* dst, int32_t len, int32_t count, const double* tw) {
+  factWide(N, inv, src, dst, len, count, tw);
+}
+void dftFactWide(int32_t N, bool inv, const float* src, float* dst, int32_t len, int32_t count, const float* tw) {
+  factWide(N, inv, src, dst, len, count, tw);
+}
 
 }  // namespace dft
 WYQ_NS_END

@@ -584,6 +584,14 @@ __attribute__((always_inline)) inline void store(T* p, ptrdiff_t e, const Z<T, W
     }
     memcpy(p + 2 * e, &a, sizeof a);
     memcpy(p + 2 * e + W, &b, sizeof b);
+  } else if constexpr (B == 1 && sizeof(T) == 8 && W == 4 && kWholePairs<T, W>) {
+    // Four consecutive double values: in-lane unpacking, then the 128-bit halves exchanged, two whole
+    // 32-byte stores.
+    using VW = typename Lanes<T, W>::type;
+    const VW lo = __builtin_shufflevector(z.re.v, z.im.v, 0, 4, 2, 6), hi = __builtin_shufflevector(z.re.v, z.im.v, 1, 5, 3, 7);
+    const VW a = __builtin_shufflevector(lo, hi, 0, 1, 4, 5), b = __builtin_shufflevector(lo, hi, 2, 3, 6, 7);
+    memcpy(p + 2 * e, &a, sizeof a);
+    memcpy(p + 2 * e + 4, &b, sizeof b);
   } else if constexpr (B == 1) {
     scatterAt<T, W>(p, [&](int l) { return e + l; }, z);
   } else {
@@ -622,18 +630,19 @@ __attribute__((always_inline)) inline Z<T, W> twRec(const T* rec, ptrdiff_t next
   }
 }
 
-// W butterflies j .. j + W - 1 of a group at src (layout InB, rows L elements apart): legs 1 .. N-1
-// times their records (none when Tw is false), then the N-point DFT, into y. Leg k's record lies at
-// tw + 2 W (k - 1); for two blocks (W = 2 InB) the first block's at tw + 2 InB (k - 1) and the second
-// block's 2 InB (N - 1) values after it, as the block tables hold them. Every leg is read before the
-// caller writes anything, so the caller may store over src.
-template <class T, int N, bool Inv, int W, int InB, bool Tw, bool Apart>
+// W butterflies j .. j + W - 1 of a group at src (layout DataB, by default InB; rows L elements
+// apart): legs 1 .. N-1 times their records (none when Tw is false), then the N-point DFT, into y. Leg
+// k's record lies at tw + 2 W (k - 1); for two record blocks of InB columns (W = 2 InB) the first
+// block's at tw + 2 InB (k - 1) and the second block's 2 InB (N - 1) values after it, as the block
+// tables hold them. Every leg is read before the caller writes anything, so the caller may store over
+// src.
+template <class T, int N, bool Inv, int W, int InB, bool Tw, bool Apart, int DataB = InB>
 __attribute__((always_inline)) inline void butterflyCols(const T* src, ptrdiff_t L, ptrdiff_t j, const T* tw, Z<T, W>* y) {
   Z<T, W> x[N];
-  x[0] = load<InB, T, W>(src, j);
+  x[0] = load<DataB, T, W>(src, j);
 #pragma GCC unroll 16
   for (int m = 1; m < N; ++m) {
-    x[m] = load<InB, T, W>(src, m * L + j);
+    x[m] = load<DataB, T, W>(src, m * L + j);
     if constexpr (Tw && InB > 1 && W == 2 * InB)
       x[m] = twiddle<Inv>(x[m], twRec<T, W, true, InB>(tw + 2 * InB * (m - 1), 2 * InB * (N - 1)));
     else if constexpr (Tw)
@@ -718,16 +727,30 @@ __attribute__((always_inline)) inline void doubleColumns(const double* src, ptrd
   }
 }
 
-// The columns of one group of a float step with L a multiple of 4: quad-blocked data, N - 1 quad blocks
-// of 8 floats per quad of columns; eight columns a pass with 256-bit registers (two quad blocks), then
-// four. put(j, y) as for doubleColumns.
+// The columns of one group of a double step with L a multiple of 4 from quad-blocked data (256-bit
+// registers): four columns a pass, their records the pair blocks of columns j, j + 1 and j + 2, j + 3
+// (as doubleColumns reads them). put(j, y) as there.
 template <int N, bool Inv, class Put>
+__attribute__((always_inline)) inline void doubleQuadColumns(const double* src, ptrdiff_t L, const double* tw,
+                                                             const Put& put) {
+  for (ptrdiff_t j = 0; j + 4 <= L; j += 4) {
+    Z<double, 4> y[N];
+    butterflyCols<double, N, Inv, 4, 2, true, true, 4>(src, L, j, tw + 4 * (N - 1) * (j / 2), y);
+    put(j, y);
+  }
+}
+
+// The columns of one group of a float step with L a multiple of 4: quad-blocked data (DataB 4, or the
+// octet blocks of the engine's wide layout, L then a multiple of 8), N - 1 quad blocks of 8 floats per
+// quad of columns; eight columns a pass with 256-bit registers (two quad blocks), then four. put(j, y)
+// as for doubleColumns.
+template <int N, bool Inv, int DataB = 4, class Put>
 __attribute__((always_inline)) inline void quadColumns(const float* src, ptrdiff_t L, const float* tw, const Put& put) {
   auto run = [&](auto lanes, ptrdiff_t j) {
     constexpr int W = decltype(lanes)::value;
     for (; j + W <= L; j += W) {
       Z<float, W> y[N];
-      butterflyCols<float, N, Inv, W, 4, true, true>(src, L, j, tw + 8 * (N - 1) * (j / 4), y);
+      butterflyCols<float, N, Inv, W, 4, true, true, DataB>(src, L, j, tw + 8 * (N - 1) * (j / 4), y);
       put(j, y);
     }
     return j;

@@ -5,7 +5,11 @@
 // quads, four real parts then four imaginary parts) when n is a multiple of the block width W (2 or 4),
 // else interleaved. The plan puts an even module innermost whenever n is even, so every sub-length of
 // the chain is then a multiple of W too, and one layout serves every step; only the top stage writes
-// the caller's layout.
+// the caller's layout. With 256-bit registers a transform of interleaved data whose innermost module
+// length is a multiple of a register's lanes takes the wide layout instead, one register a part: double
+// quad blocks (four real parts, four imaginary parts; modules of 4, 8 or 16 points), float octet blocks
+// (eight and eight; modules of 8 or 16). Every sub-length is then a multiple of the block. The twiddle
+// tables keep their pair and quad records in every layout.
 //
 // The small kernels (radix 2 to 5) follow the groupings their definitions fix; the generic odd lengths
 // sum their pair terms in the order each precision and layout fixes (Sum below). Every product is
@@ -181,10 +185,11 @@ __attribute__((always_inline)) inline void columns(const T* src, const Out& out,
     if constexpr (Tw) {
       Z<T, Wl> w;
       if constexpr (kBlocked) {
-        // The block records of column block c / B (and of the next one for two blocks): nq records of
-        // 2 B values each per block.
-        const T* q = tw + (c / B) * int64_t{map.nq} * 2 * B + (j - map.j0) * 2 * B;
-        w = core::twRec<T, Wl, true, B>(q, int64_t{map.nq} * 2 * B);
+        // The table's block records (kW<T> columns each, whatever the data's block): nq records of
+        // 2 kW values per block, those of column block c / kW and, for a wider register, of the next.
+        constexpr int TB = kW<T>;
+        const T* q = tw + (c / TB) * int64_t{map.nq} * 2 * TB + (j - map.j0) * 2 * TB;
+        w = core::twRec<T, Wl, true, TB>(q, int64_t{map.nq} * 2 * TB);
       } else if constexpr (PerColumn) {
         // Column c + l's record: nq complex values per column.
         w = core::gatherAt<T, Wl>(tw + (j - map.j0) * 2, [&](int l) { return (c + l) * int64_t{map.nq}; });
@@ -222,8 +227,11 @@ inline void interleaved(const T* src, const Out& out, int32_t r, int32_t L, cons
 // One group: blocked, column block by column block; interleaved, column 0 of an odd L alone and
 // untwiddled, then registers of kW columns, the rest one at a time.
 template <class T, int R, bool Inv, int B, class Out>
-inline void group(const T* src, const Out& out, int32_t r, int32_t L, const T* tw, const TwMap& map,
+inline void group(const T* src, const Out& outRef, int32_t r, int32_t L, const T* tw, const TwMap& mapRef,
                   const T* roots) {
+  // Local copies: the stores through out.p could otherwise alias them, and each pass would reload them.
+  const Out out = outRef;
+  const TwMap map = mapRef;
   if constexpr (B != 1) {
     int32_t c = 0;
     // Radix 5 with 256-bit registers: two column blocks a pass, each lane still a column's own (radix 3
@@ -282,16 +290,19 @@ __attribute__((always_inline)) inline void moduleLanes(const In& in, const int64
   for (int32_t j = 1; j < pp; ++j) x[j] = in.template gather<Wl>([&](int l) { return base[l] + j * jstep; });
   if constexpr (P != 0) smallDft<T, P, Inv, false>(x.a, y.a);
   else genericDft<T, Inv, S>(pp, x.a, y.a, roots, sd.a);
-  if constexpr (B > 1 && Wl == B && P != 0 && P % B == 0 && core::Lanes<T, Wl>::vec) {
-    // B modules side by side, B dividing P (so e is a multiple of B): results k0 .. k0 + B - 1 of lane l
-    // are one block, a B x B transpose of the result registers.
-    for (int32_t k0 = 0; k0 < P; k0 += B) {
-      typename core::Lanes<T, Wl>::type re[B], im[B];
-      transposeBlock<T, B>(y.a + k0, re, im);
+  if constexpr (B > 1 && Wl == kW<T> && P != 0 && P % B == 0 && core::Lanes<T, Wl>::vec) {
+    // Wl modules side by side (Wl the table's block width, B a multiple of it and B dividing P, so e is a
+    // multiple of B): results k0 .. k0 + Wl - 1 of lane l are Wl neighbours in one block, a Wl x Wl
+    // transpose of the result registers (a quad block of double takes two such halves).
+    for (int32_t k0 = 0; k0 < P; k0 += Wl) {
+      typename core::Lanes<T, Wl>::type re[Wl], im[Wl];
+      transposeBlock<T, Wl>(y.a + k0, re, im);
       for (int l = 0; l < used; ++l) {
-        T* q = dst + 2 * (e + int64_t{l} * P + k0);
-        memcpy(q, &re[l], sizeof(T) * B);
-        memcpy(q + B, &im[l], sizeof(T) * B);
+        // reIdx<B>(x) = 2 x - x mod B for x >= 0 (B a power of two), without a signed division.
+        const int64_t x = e + int64_t{l} * P + k0;
+        T* q = dst + 2 * x - (x & (B - 1));
+        memcpy(q, &re[l], sizeof(T) * Wl);
+        memcpy(q + B, &im[l], sizeof(T) * Wl);
       }
     }
     return;
@@ -418,12 +429,20 @@ template <class T, bool Inv, bool Split>
 class Engine {
  public:
   static constexpr int W = kW<T>;
+  // The wide layout's block, one register of doubles or floats (256-bit builds): every step then loads
+  // and stores whole registers, where the narrower blocks serve half a register an operation (the
+  // twiddle tables keep their records of W columns, two of which fill a register).
+  static constexpr int kWideB = simd::kFloatBytes / static_cast<int>(sizeof(T));
+  static constexpr bool kWideBuild = kWideB > W && !Split;
   using WR = Written<T, Inv>;
   using Src = Source<T, Split>;
 
-  explicit Engine(const DftSpec<T>* h)
+  // wide: the wide layout where the plan allows it (false keeps the blocks of W; the results are the
+  // same bits either way).
+  explicit Engine(const DftSpec<T>* h, bool wide)
       : h_(h), st_(h->stages), L_(h->lastStage), offs_(h->template at<int32_t>(h->blockOffsets)) {
     blocked_ = int64_t{st_[0].factor} * st_[0].subLen % W == 0;
+    wide_ = kWideBuild && wide && blocked_ && widePlan();
     passOffs_ = offs_;
     extendOffsets();
   }
@@ -442,8 +461,7 @@ class Engine {
   }
   // Top stage into the interleaved destination.
   void top(const T* work, T* dst) const {
-    if (blocked_) stage<W>(0, work, dst, 1, true);
-    else stage<1>(0, work, dst, 1, true);
+    byLayout([&](auto b) { stage<decltype(b)::value>(0, work, dst, 1, true); });
   }
   // Top stage into split destinations.
   void topSplit(const T* work, T* dr, T* di) const {
@@ -455,6 +473,25 @@ class Engine {
   }
 
  private:
+  // The wide layout needs every sub-length a multiple of its block (the innermost module's length).
+  // Plans with a radix-11 stage keep the narrower blocks: their wide form measured 0.90-0.98 of them in
+  // double and 0.88-1.05 in float (176, 308, 704, 1232, 2816 and 11264 points; radix 7 and 13 gained
+  // 1.03-1.16 in double).
+  bool widePlan() const {
+    if (L_ < 0 || st_[L_ + 1].factor % kWideB != 0) return false;
+    for (int32_t k = 0; k <= L_; ++k)
+      if (st_[k].factor == 11) return false;
+    return true;
+  }
+  // f(block width of the work data).
+  template <class F>
+  void byLayout(const F& f) const {
+    if constexpr (kWideBuild)
+      if (wide_) return f(std::integral_constant<int, kWideB>{});
+    if (blocked_) f(std::integral_constant<int, W>{});
+    else f(std::integral_constant<int, 1>{});
+  }
+
   template <int B>
   void split(const T* work, T* dr, T* di) const {
     const int32_t r = st_[0].factor, l = st_[0].subLen;
@@ -477,6 +514,9 @@ class Engine {
   void stage(int32_t k, const T* src, T* dst, int32_t count, bool last) const {
     const int32_t r = st_[k].factor, l = st_[k].subLen;
     const T* tw = h_->template at<T>(st_[k].twiddles);
+    if constexpr (kWideBuild && B == kWideB) {
+      if (WR::fact(r)) return dftFactWide(r, Inv, src, dst, l, last ? 0 : count, tw);
+    }
     if (auto f = WR::fact(r)) return f(src, dst, l, last && B != 1 ? 0 : count, tw);
     const T* roots = h_->template at<T>(st_[k].rootTable);
     const TwMap map = TwMap::of<T>(r, l, false);
@@ -502,17 +542,17 @@ class Engine {
       }
     }
     // The generic top stage of a blocked transform leaves blocked results: turned interleaved in place.
-    if (last && B != 1) unblock(dst, int64_t{r} * l);
+    if (last && B != 1) unblock<B>(dst, int64_t{r} * l);
   }
   void inPlace(int32_t k, T* a, int32_t count) const {
-    if (blocked_) stage<W>(k, a, a, count, false);
-    else stage<1>(k, a, a, count, false);
+    byLayout([&](auto b) { stage<decltype(b)::value>(k, a, a, count, false); });
   }
+  template <int B>
   static void unblock(T* d, int64_t n) {
-    for (int64_t i = 0; i < n; i += W) {
-      T t[2 * W];
-      for (int l = 0; l < 2 * W; ++l) t[l] = d[2 * i + l];
-      for (int l = 0; l < W; ++l) d[2 * i + 2 * l] = t[l], d[2 * i + 2 * l + 1] = t[W + l];
+    for (int64_t i = 0; i < n; i += B) {
+      T t[2 * B];
+      for (int l = 0; l < 2 * B; ++l) t[l] = d[2 * i + l];
+      for (int l = 0; l < B; ++l) d[2 * i + 2 * l] = t[l], d[2 * i + 2 * l + 1] = t[B + l];
     }
   }
 
@@ -525,11 +565,12 @@ class Engine {
       if (auto f = WR::smod(N)) return f(s.a, s.b, stride, dst, cnt, nBlocks, offs);
     } else {
       using CT = std::conditional_t<sizeof(T) == 8, Wyq64fc, Wyq32fc>;
+      if constexpr (kWideBuild)
+        if (wide_ && WR::mod(N)) return dftModulesWide(N, Inv, s.a, stride, dst, cnt, nBlocks, offs);
       if (auto f = WR::mod(N))
         return f(reinterpret_cast<const CT*>(s.a), stride, reinterpret_cast<CT*>(dst), cnt, nBlocks, offs);
     }
-    if (blocked_) modulesOwn<W>(N, s, stride, dst, cnt, nBlocks, offs);
-    else modulesOwn<1>(N, s, stride, dst, cnt, nBlocks, offs);
+    byLayout([&](auto b) { modulesOwn<decltype(b)::value>(N, s, stride, dst, cnt, nBlocks, offs); });
   }
   template <int B>
   void modulesOwn(int32_t N, Src s, int32_t stride, T* dst, int32_t cnt, int32_t nBlocks, const int32_t* offs) const {
@@ -585,7 +626,8 @@ class Engine {
         order.factor[l] = st_[l].factor;
         order.step[l] = st_[L_ + 1].groups / st_[l + 1].groups;
       }
-      dftModulesOrdered(N, Inv, s.a, st_[L_ + 1].groups, st_[L_ + 1].groups, work, order);
+      const int64_t total = st_[L_ + 1].groups;
+      dftModulesOrdered(N, Inv, s.a, total, total, work, order, wide_);
       return true;
     } else {
       (void)s, (void)work;
@@ -637,14 +679,15 @@ class Engine {
   const int32_t* passOffs_;
   int32_t ext_[kMaxPassBlocks];
   bool blocked_;
+  bool wide_;  // the work data in the wide layout (kWideBuild only)
   mutable bool done_ = false;  // the modules ran before the walk
 };
 
 }  // namespace pfa
 
 template <class T, bool Inv>
-void cPrimeFact(const DftSpec<T>* h, const T* src, T* dst, Wyq8u* buffer) {
-  const pfa::Engine<T, Inv, false> e(h);
+void cPrimeFact(const DftSpec<T>* h, const T* src, T* dst, Wyq8u* buffer, bool wide) {
+  const pfa::Engine<T, Inv, false> e(h, wide);
   // Out of place the destination is the work area; in place the buffer is.
   T* work = src == dst ? reinterpret_cast<T*>(buffer) : dst;
   e.inner({src, nullptr}, work);
@@ -653,15 +696,15 @@ void cPrimeFact(const DftSpec<T>* h, const T* src, T* dst, Wyq8u* buffer) {
 
 template <class T, bool Inv>
 void crPrimeFact(const DftSpec<T>* h, const T* srcRe, const T* srcIm, T* dstRe, T* dstIm, Wyq8u* buffer) {
-  const pfa::Engine<T, Inv, true> e(h);
+  const pfa::Engine<T, Inv, true> e(h, false);
   T* work = reinterpret_cast<T*>(buffer);
   e.inner({srcRe, srcIm}, work);
   e.topSplit(work, dstRe, dstIm);
 }
 
 #define WYQ_PFA_COMPLEX(T)                                                                                 \
-  template void cPrimeFact<T, false>(const DftSpec<T>*, const T*, T*, Wyq8u*);                             \
-  template void cPrimeFact<T, true>(const DftSpec<T>*, const T*, T*, Wyq8u*);                              \
+  template void cPrimeFact<T, false>(const DftSpec<T>*, const T*, T*, Wyq8u*, bool);                       \
+  template void cPrimeFact<T, true>(const DftSpec<T>*, const T*, T*, Wyq8u*, bool);                        \
   template void crPrimeFact<T, false>(const DftSpec<T>*, const T*, const T*, T*, T*, Wyq8u*);              \
   template void crPrimeFact<T, true>(const DftSpec<T>*, const T*, const T*, T*, T*, Wyq8u*);
 }  // namespace dft

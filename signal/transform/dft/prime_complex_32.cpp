@@ -49,11 +49,19 @@ void cPrime(const Wyq32fc* src, int32_t stride, Wyq32fc* dst, int32_t len, int32
       offsets);
 }
 
-template <int N, bool Inv>
+// OutB 8: the octet blocks of the wide layout (8 and 16 points).
+template <int N, bool Inv, int OutB = Plan32<N, Inv>::outB>
 void ordered(const float* src, int64_t total, int64_t sl, float* dst, const ModuleOrder& order) {
   using P = Plan32<N, Inv>;
-  runModuleOrdered<float, N, P::outB, simd::kFloatBytes / 4, typename P::Pair, typename P::Lone>(
+  runModuleOrdered<float, N, OutB, simd::kFloatBytes / 4, typename P::Pair, typename P::Lone>(
       SrcInterleaved<float>{src}, total, sl, dst, order);
+}
+
+template <int N, bool Inv>
+void cPrimeWide(const float* src, int32_t stride, float* dst, int32_t len, int32_t count, const int32_t* offsets) {
+  using P = Plan32<N, Inv>;
+  runModule<float, N, 8, P::lanes, typename P::Pair, typename P::Lone>(SrcInterleaved<float>{src}, stride, dst, len,
+                                                                       count, offsets);
 }
 
 // The split-source modules: 8 points in split form, one transform per pass.
@@ -100,11 +108,28 @@ WYQ_DFT_CPRIME32(Inv, true, 16)
 #undef WYQ_DFT_CPRIME32
 
 void dftModulesOrdered(int32_t N, bool inv, const float* src, int64_t total, int64_t sl, float* dst,
-                       const ModuleOrder& order) {
+                       const ModuleOrder& order, bool wide) {
+  if (wide) {
+    // 8 or 16 points.
+    auto run = [&](auto n) {
+      if (inv) ordered<decltype(n)::value, true, 8>(src, total, sl, dst, order);
+      else ordered<decltype(n)::value, false, 8>(src, total, sl, dst, order);
+    };
+    return N == 8 ? run(std::integral_constant<int, 8>{}) : run(std::integral_constant<int, 16>{});
+  }
   byModuleLength(N, [&](auto n) {
     if (inv) ordered<decltype(n)::value, true>(src, total, sl, dst, order);
     else ordered<decltype(n)::value, false>(src, total, sl, dst, order);
   });
+}
+
+void dftModulesWide(int32_t N, bool inv, const float* src, int32_t stride, float* dst, int32_t len, int32_t count,
+                    const int32_t* offsets) {
+  auto run = [&](auto n) {
+    if (inv) cPrimeWide<decltype(n)::value, true>(src, stride, dst, len, count, offsets);
+    else cPrimeWide<decltype(n)::value, false>(src, stride, dst, len, count, offsets);
+  };
+  return N == 8 ? run(std::integral_constant<int, 8>{}) : run(std::integral_constant<int, 16>{});
 }
 
 }  // namespace dft

@@ -36,10 +36,11 @@ struct Scheme64<16, Inv> {
 };
 
 // The 16-point module on packed values, one transform a pass in 128-bit registers (half the registers
-// of parts apart; two transforms in 256-bit registers measured slower). Each transform's outputs go to the pair-blocked layout, m and m + 1 in one block (re m,
-// re m+1, im m, im m+1), transform after transform, as the loop nest of runModule writes them.
-// One transform: inputs at + k sl (k < 16) of src, outputs from out on.
-template <bool Inv, class Src>
+// of parts apart; two transforms in 256-bit registers measured slower). Each transform's outputs go to
+// the pair-blocked layout (OutB 2), m and m + 1 in one block (re m, re m+1, im m, im m+1), or to the
+// quad-blocked one (OutB 4), m .. m + 3 in one block, transform after transform, as the loop nest of
+// runModule writes them. One transform: inputs at + k sl (k < 16) of src, outputs from out on.
+template <bool Inv, int OutB, class Src>
 __attribute__((always_inline)) inline void module16One(const Src& src, ptrdiff_t at, ptrdiff_t sl, double* out) {
   ZP<double> x[16], y[16];
   for (int k = 0; k < 16; ++k) {
@@ -49,35 +50,38 @@ __attribute__((always_inline)) inline void module16One(const Src& src, ptrdiff_t
   }
   Scheme16<Inv>::on(x, y);
   for (int m = 0; m < 16; m += 2) {
+    // The real parts of m, m + 1 at reIdx(m), their imaginary parts OutB further (whole 16-byte halves
+    // in either layout: 32-byte quad stores measured slower, for the shuffles that would build them).
     const auto re = __builtin_shufflevector(y[m].v, y[m + 1].v, 0, 2);
     const auto im = __builtin_shufflevector(y[m].v, y[m + 1].v, 1, 3);
-    memcpy(out + 2 * m, &re, sizeof re);
-    memcpy(out + 2 * m + 2, &im, sizeof im);
+    memcpy(out + reIdx<OutB>(m), &re, sizeof re);
+    memcpy(out + reIdx<OutB>(m) + OutB, &im, sizeof im);
   }
 }
-template <bool Inv, class Src>
+template <bool Inv, int OutB, class Src>
 void module16(const Src& src, int32_t stride, double* dst, int32_t len, int32_t count, const int32_t* offsets) {
   if (count < 1 || len < 1) return;
   const ptrdiff_t st = stride, sl = static_cast<ptrdiff_t>(stride) * len;
   double* out = dst;
   for (int32_t i = 0; i < count; ++i)
-    for (int32_t j = 0; j < len; ++j, out += 32) module16One<Inv>(src, offsets[i] + j * st, sl, out);
+    for (int32_t j = 0; j < len; ++j, out += 32) module16One<Inv, OutB>(src, offsets[i] + j * st, sl, out);
 }
 // The same over a whole transform in the order of its first inputs (ModuleOrder).
-template <bool Inv>
+template <bool Inv, int OutB>
 void module16Ordered(const double* src, int64_t total, int64_t sl, double* dst, const ModuleOrder& order) {
   ModuleOrder::Cursor place{order};
   const SrcInterleaved<double> in{src};
-  for (int64_t t = 0; t < total; ++t) module16One<Inv>(in, t, sl, dst + 32 * place.next());
+  for (int64_t t = 0; t < total; ++t) module16One<Inv, OutB>(in, t, sl, dst + 32 * place.next());
 }
 
-template <int N, bool Inv>
+// Even lengths write pair blocks (OutB 2) or quad blocks (4), odd ones interleaved values.
+template <int N, bool Inv, int OutB = N % 2 == 0 ? 2 : 1>
 void ordered(const double* src, int64_t total, int64_t sl, double* dst, const ModuleOrder& order) {
   using S = typename Scheme64<N, Inv>::S;
   if constexpr (N == 16)
-    module16Ordered<Inv>(src, total, sl, dst, order);
+    module16Ordered<Inv, OutB>(src, total, sl, dst, order);
   else
-    runModuleOrdered<double, N, N % 2 == 0 ? 2 : 1, kLanes64, S, S>(SrcInterleaved<double>{src}, total, sl, dst, order);
+    runModuleOrdered<double, N, OutB, kLanes64, S, S>(SrcInterleaved<double>{src}, total, sl, dst, order);
 }
 
 inline bool aligned16(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 0; }
@@ -90,9 +94,19 @@ void cPrime(const Wyq64fc* src, int32_t stride, Wyq64fc* dst, int32_t len, int32
   if constexpr (AlDst) d = static_cast<double*>(__builtin_assume_aligned(d, 16));
   using S = typename Scheme64<N, Inv>::S;
   if constexpr (N == 16)
-    module16<Inv>(SrcInterleaved<double>{s}, stride, d, len, count, offsets);
+    module16<Inv, 2>(SrcInterleaved<double>{s}, stride, d, len, count, offsets);
   else
     runModule<double, N, N % 2 == 0 ? 2 : 1, kLanes64, S, S>(SrcInterleaved<double>{s}, stride, d, len, count, offsets);
+}
+
+// The quad-blocked outputs of 8 and 16 points.
+template <int N, bool Inv>
+void cPrimeQuad(const double* src, int32_t stride, double* dst, int32_t len, int32_t count, const int32_t* offsets) {
+  using S = typename Scheme64<N, Inv>::S;
+  if constexpr (N == 16)
+    module16<Inv, 4>(SrcInterleaved<double>{src}, stride, dst, len, count, offsets);
+  else
+    runModule<double, N, 4, kLanes64, S, S>(SrcInterleaved<double>{src}, stride, dst, len, count, offsets);
 }
 
 // 6 and 8 points test src only (their stores are single doubles); the others src and dst.
@@ -117,7 +131,7 @@ void crPrime(const double* srcRe, const double* srcIm, int32_t stride, double* d
              const int32_t* offsets) {
   using S = typename Scheme64<N, Inv>::S;
   if constexpr (N == 16)
-    module16<Inv>(SrcSplit<double>{srcRe, srcIm}, stride, dst, len, count, offsets);
+    module16<Inv, 2>(SrcSplit<double>{srcRe, srcIm}, stride, dst, len, count, offsets);
   else
     runModule<double, N, N % 2 == 0 ? 2 : 1, kLanes64, S, S>(SrcSplit<double>{srcRe, srcIm}, stride, dst, len,
                                                                       count, offsets);
@@ -175,11 +189,27 @@ void ownscrDftInv_Prime13_64f(const double* srcRe, const double* srcIm, int32_t 
 }
 
 void dftModulesOrdered(int32_t N, bool inv, const double* src, int64_t total, int64_t sl, double* dst,
-                       const ModuleOrder& order) {
+                       const ModuleOrder& order, bool wide) {
+  if (wide) {
+    // 8 or 16 points.
+    auto run = [&](auto n) {
+      if (inv) ordered<decltype(n)::value, true, 4>(src, total, sl, dst, order);
+      else ordered<decltype(n)::value, false, 4>(src, total, sl, dst, order);
+    };
+    return N == 8 ? run(std::integral_constant<int, 8>{}) : run(std::integral_constant<int, 16>{});
+  }
   byModuleLength(N, [&](auto n) {
     if (inv) ordered<decltype(n)::value, true>(src, total, sl, dst, order);
     else ordered<decltype(n)::value, false>(src, total, sl, dst, order);
   });
+}
+
+void dftModulesWide(int32_t N, bool inv, const double* src, int32_t stride, double* dst, int32_t len, int32_t count,
+                    const int32_t* offsets) {
+  if (N == 8) return inv ? cPrimeQuad<8, true>(src, stride, dst, len, count, offsets)
+                         : cPrimeQuad<8, false>(src, stride, dst, len, count, offsets);
+  return inv ? cPrimeQuad<16, true>(src, stride, dst, len, count, offsets)
+             : cPrimeQuad<16, false>(src, stride, dst, len, count, offsets);
 }
 
 }  // namespace dft

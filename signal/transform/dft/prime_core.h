@@ -248,39 +248,44 @@ __attribute__((always_inline)) inline void modulePass(const Src& src, ptrdiff_t 
   if constexpr (OutB == 1) {
     // Lane l's output m is element m from to(l) (lanes' outputs N elements apart, or anywhere).
     for (int m = 0; m < N; ++m) scatterAt<T, W>(to(0), [&](int l) { return (to(l) - to(0)) / 2 + m; }, y[m]);
-  } else if constexpr (OutB == 2 && W >= 2 && Lanes<T, W>::vec) {
+  } else if constexpr (sizeof(T) == 8 && (OutB == 2 || (OutB == 4 && N % 4 == 0)) && W >= 2 && Lanes<T, W>::vec) {
     // Pair blocks (re m, re m+1, im m, im m+1) of each lane (double, N even): the parts of outputs m
-    // and m + 1 interleaved lane by lane, each 16-byte half one lane's half block.
+    // and m + 1 interleaved lane by lane, each 16-byte half one lane's half block. Quad blocks (re m ..
+    // m+3, im m .. m+3) take the same halves, each at its place in the lane's block.
     T* o[W];
     for (int l = 0; l < W; ++l) o[l] = to(l);
     auto put = [](T* at, const auto& v) { memcpy(at, &v, sizeof v); };
     for (int m = 0; m < N; m += 2) {
+      // Lane l's real parts of m, m + 1 from o[l] + at on, its imaginary parts OutB further.
+      const ptrdiff_t at = reIdx<OutB>(m), im = at + OutB;
       const auto &r = y[m].re.v, &r1 = y[m + 1].re.v, &i = y[m].im.v, &i1 = y[m + 1].im.v;
       if constexpr (W == 2) {
-        put(o[0] + 2 * m, __builtin_shufflevector(r, r1, 0, 2));
-        put(o[0] + 2 * m + 2, __builtin_shufflevector(i, i1, 0, 2));
-        put(o[1] + 2 * m, __builtin_shufflevector(r, r1, 1, 3));
-        put(o[1] + 2 * m + 2, __builtin_shufflevector(i, i1, 1, 3));
+        put(o[0] + at, __builtin_shufflevector(r, r1, 0, 2));
+        put(o[0] + im, __builtin_shufflevector(i, i1, 0, 2));
+        put(o[1] + at, __builtin_shufflevector(r, r1, 1, 3));
+        put(o[1] + im, __builtin_shufflevector(i, i1, 1, 3));
       } else {
         static_assert(W == 4, "two or four double lanes");
         // Lanes 0 and 2 in the halves of the even unpacking, 1 and 3 in the odd one (no shuffle
         // crosses the 128-bit halves).
         const auto re02 = __builtin_shufflevector(r, r1, 0, 4, 2, 6), re13 = __builtin_shufflevector(r, r1, 1, 5, 3, 7);
         const auto im02 = __builtin_shufflevector(i, i1, 0, 4, 2, 6), im13 = __builtin_shufflevector(i, i1, 1, 5, 3, 7);
-        put(o[0] + 2 * m, __builtin_shufflevector(re02, re02, 0, 1));
-        put(o[0] + 2 * m + 2, __builtin_shufflevector(im02, im02, 0, 1));
-        put(o[1] + 2 * m, __builtin_shufflevector(re13, re13, 0, 1));
-        put(o[1] + 2 * m + 2, __builtin_shufflevector(im13, im13, 0, 1));
-        put(o[2] + 2 * m, __builtin_shufflevector(re02, re02, 2, 3));
-        put(o[2] + 2 * m + 2, __builtin_shufflevector(im02, im02, 2, 3));
-        put(o[3] + 2 * m, __builtin_shufflevector(re13, re13, 2, 3));
-        put(o[3] + 2 * m + 2, __builtin_shufflevector(im13, im13, 2, 3));
+        put(o[0] + at, __builtin_shufflevector(re02, re02, 0, 1));
+        put(o[0] + im, __builtin_shufflevector(im02, im02, 0, 1));
+        put(o[1] + at, __builtin_shufflevector(re13, re13, 0, 1));
+        put(o[1] + im, __builtin_shufflevector(im13, im13, 0, 1));
+        put(o[2] + at, __builtin_shufflevector(re02, re02, 2, 3));
+        put(o[2] + im, __builtin_shufflevector(im02, im02, 2, 3));
+        put(o[3] + at, __builtin_shufflevector(re13, re13, 2, 3));
+        put(o[3] + im, __builtin_shufflevector(im13, im13, 2, 3));
       }
     }
-  } else if constexpr (OutB == 4 && (W == 4 || W == 8) && Lanes<T, W>::vec) {
+  } else if constexpr (sizeof(T) == 4 && (OutB == 4 || (OutB == 8 && N % 8 == 0)) && (W == 4 || W == 8) &&
+                       Lanes<T, W>::vec) {
     // Quad blocks (four real parts, four imaginary parts) of each lane (float, N a multiple of 4):
     // the parts of outputs m .. m + 3 transposed 4 x 4 within each 128-bit half, so that half h of
-    // register k holds lane k + 4 h's block.
+    // register k holds lane k + 4 h's block. Octet blocks (eight and eight) take the same quads, each
+    // at its place in the lane's block.
     using VW = typename Lanes<T, W>::type;
     auto put4 = [&](int m, auto part, VW* o) {
       VW r[4];
@@ -298,11 +303,11 @@ __attribute__((always_inline)) inline void modulePass(const Src& src, ptrdiff_t 
       put4(m, [](const Z<T, W>& z) { return z.im.v; }, im);
       for (int k = 0; k < 4; ++k)
         for (int h = 0; h < W / 4; ++h) {
-          T* q = to(k + 4 * h) + 2 * m;
+          T* q = to(k + 4 * h) + reIdx<OutB>(m);
           const Half<T, 4> a = h ? __builtin_shufflevector(re[k], re[k], 4, 5, 6, 7) : __builtin_shufflevector(re[k], re[k], 0, 1, 2, 3);
           const Half<T, 4> b = h ? __builtin_shufflevector(im[k], im[k], 4, 5, 6, 7) : __builtin_shufflevector(im[k], im[k], 0, 1, 2, 3);
           memcpy(q, &a, sizeof a);
-          memcpy(q + 4, &b, sizeof b);
+          memcpy(q + OutB, &b, sizeof b);
         }
     }
   } else {
@@ -333,7 +338,7 @@ __attribute__((always_inline)) inline void runModule(const Src& src, int32_t str
   constexpr bool kAcross = std::is_same_v<Scheme, Lone>;
   const ptrdiff_t st = stride, sl = static_cast<ptrdiff_t>(stride) * len;
   T* out = dst;
-  auto pass = [&](auto lanes, const ptrdiff_t* at, auto lone, const auto& to) {
+  auto pass = [&](auto lanes, const ptrdiff_t* at, auto lone, const auto& to) __attribute__((always_inline)) {
     modulePass<T, N, OutB, Scheme, Lone, decltype(lanes)::value, decltype(lone)::value>(src, sl, at, to);
   };
   using One = std::integral_constant<int, 1>;

@@ -10,7 +10,9 @@
 //
 // Work-data layouts between steps, chosen by a step's sub-length len: double pair-blocked
 // (re a, re b, im a, im b per 32 bytes) when len is even, interleaved when odd; float quad-blocked
-// (four reals, four imaginaries per 32 bytes) when len is a multiple of 4, interleaved otherwise.
+// (four reals, four imaginaries per 32 bytes) when len is a multiple of 4, interleaved otherwise. The
+// wide layout of the engine where registers are 256 bits (the ...Wide kernels): double quad-blocked
+// (four and four, 64 bytes), float octet-blocked (eight and eight, 64 bytes).
 // Where an entry picks a body by the 16-byte alignment of its data pointers, the bodies give bit-identical
 // results; the arithmetic of a transform never depends on the path, the lane or the alignment.
 #ifndef WYQ_SIGNAL_TRANSFORM_DFT_PRIME_MODULES_H
@@ -54,10 +56,11 @@ struct ModuleOrder {
     }
   };
 };
+// wide: the 8- and 16-point modules write the wide layout (dftModulesWide).
 void dftModulesOrdered(int32_t N, bool inv, const double* src, int64_t total, int64_t sl, double* dst,
-                       const ModuleOrder& order);
+                       const ModuleOrder& order, bool wide = false);
 void dftModulesOrdered(int32_t N, bool inv, const float* src, int64_t total, int64_t sl, float* dst,
-                       const ModuleOrder& order);
+                       const ModuleOrder& order, bool wide = false);
 
 // Complex prime modules, double: for i < count and j < len, the N inputs src[offsets[i] + j stride +
 // k stride len] (k < N) become transform i len + j of dst, N elements from element (i len + j) N on:
@@ -87,6 +90,17 @@ void ownscDftInv_Prime13_64fc(const Wyq64fc* src, int32_t stride, Wyq64fc* dst, 
                             const int32_t* offsets);
 void ownscDftInv_Prime16_64fc(const Wyq64fc* src, int32_t stride, Wyq64fc* dst, int32_t len, int32_t count,
                             const int32_t* offsets);
+// The 8- and 16-point modules (N) as their interleaved-source entries, writing each transform's outputs
+// in the wide layout. The same values as the entries' (every transform runs the same operations; only the
+// stores differ).
+void dftModulesWide(int32_t N, bool inv, const double* src, int32_t stride, double* dst, int32_t len, int32_t count,
+                    const int32_t* offsets);
+void dftModulesWide(int32_t N, bool inv, const float* src, int32_t stride, float* dst, int32_t len, int32_t count,
+                    const int32_t* offsets);
+// The radix-7, 11 and 13 steps (N) as their entries below for len a multiple of the wide block, from and
+// (count >= 1) to wide-layout work data, or (count 0) to interleaved results; the same values.
+void dftFactWide(int32_t N, bool inv, const double* src, double* dst, int32_t len, int32_t count, const double* tw);
+void dftFactWide(int32_t N, bool inv, const float* src, float* dst, int32_t len, int32_t count, const float* tw);
 // The unaligned forms of the 13-point modules, entered only from their entries.
 void cDftFwd_Prime13_m(const Wyq64fc* src, int32_t stride, Wyq64fc* dst, int32_t len, int32_t count,
                        const int32_t* offsets);

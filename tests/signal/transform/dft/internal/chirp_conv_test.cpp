@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "signal/transform/dft/dft_access.h"
+#include "signal/transform/dft/internal/made_spec.h"
 #include "support/buffers.h"
 #include "support/compare.h"
 #include "support/random.h"
@@ -17,27 +18,10 @@ using namespace wyq::WYQ_CODE::dft;
 using wyq::test::Guard;
 using wyq::test::GuardedArena;
 using wyq::test::guardNote;
+using wyq::test::Made;
+using wyq::test::make;
 
 namespace {
-
-template <class T>
-struct Made {
-  std::vector<Wyq8u> mem, init, work;
-  const DftSpec<T>* h = nullptr;
-  Wyq8u* buf() { return h->workSize > 0 ? alignUp64(work.data()) : nullptr; }
-};
-
-template <class T>
-bool make(int32_t n, Made<T>* m) {
-  int32_t s, i, w;
-  if (dftGetSize<T>(false, n, FftNoScale, 0, &s, &i, &w) != StatusOk) return false;
-  m->mem.assign(s + 64, 0), m->init.assign(i + 64, 0), m->work.assign(w + 64, 0);
-  Wyq8u* at = alignUp64(m->mem.data());
-  const int32_t tag = sizeof(T) == 8 ? TagDFT_C_64fc : TagDFT_C_32fc;
-  if (dftInit<T>(false, tag, n, FftNoScale, 0, at, alignUp64(m->init.data())) != StatusOk) return false;
-  m->h = reinterpret_cast<const DftSpec<T>*>(at);
-  return true;
-}
 
 // The plain sequence on the spec's own chirp, filter and nested spec.
 template <class T>

@@ -1,0 +1,67 @@
+// The prime-factor engine's wide work layout of the 256-bit builds (double quad blocks, float octet
+// blocks) against the narrower blocks on the same spec, bit for bit: plans whose innermost module fills a
+// register's lanes (4, 8 or 16 points in double, 8 or 16 in float) over radix 3, 4 and 5 stages, radix 7
+// and 13 stages inside the plan and on top, and generic odd ones (the generic top stage unblocks its
+// results), lengths beside them that keep the narrower blocks (a radix-11 stage, a shorter module), the
+// long ones whose modules run first, both directions, out of place and in place, source and destination
+// flush against a guard page on either side. Builds with narrower registers run their blocks both times.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "signal/transform/dft/dft.h"
+#include "signal/transform/dft/internal/made_spec.h"
+#include "support/buffers.h"
+#include "support/compare.h"
+#include "support/random.h"
+
+using namespace wyq::WYQ_CODE::dft;
+using wyq::test::Guard;
+using wyq::test::GuardedArena;
+using wyq::test::guardNote;
+using wyq::test::Made;
+using wyq::test::make;
+
+namespace {
+
+template <class T, bool Inv>
+void check(int32_t n) {
+  Made<T> m;
+  ASSERT_TRUE(make<T>(n, &m)) << n;
+  ASSERT_TRUE(m.h->primeFact) << "n " << n << " does not take the prime-factor plan";
+  Wyq8u* buf = m.buf();
+  std::vector<T> x(2 * static_cast<size_t>(n));
+  wyq::test::Rng rng(uint64_t(n) * 29 + Inv);
+  for (auto& v : x) v = static_cast<T>(2 * rng.unit() - 1);
+  GuardedArena src(x.size() * sizeof(T) + 64), dst(x.size() * sizeof(T) + 64);
+  std::vector<T> want(x.size());
+  cPrimeFact<T, Inv>(m.h, x.data(), want.data(), buf, false);
+  const char* what = sizeof(T) == 8 ? (Inv ? " double inverse" : " double forward")
+                                    : (Inv ? " float inverse" : " float forward");
+  for (Guard side : {Guard::After, Guard::Before}) {
+    guardNote("wide layout n %d,%s", n, what);
+    const char* where = side == Guard::After ? ", guard after" : ", guard before";
+    const T* s = src.place(x, side);
+    T* d = dst.room<T>(x.size(), side);
+    cPrimeFact<T, Inv>(m.h, s, d, buf, true);
+    ASSERT_TRUE(wyq::test::equalBits(d, want.data(), want.size())) << "n " << n << what << where;
+    T* io = src.place(x, side);
+    cPrimeFact<T, Inv>(m.h, io, io, buf, true);
+    ASSERT_TRUE(wyq::test::equalBits(io, want.data(), want.size())) << "n " << n << what << " in place" << where;
+  }
+}
+
+TEST(DftWideLayout, EqualsTheNarrowerBlocks) {
+  const int32_t lengths[] = {60,   100,  120,  152,  180,  208,  240,   272,   308,   340,   356,   360,   364,
+                             408,  448,  720,  768,  1000, 1232, 1456, 1500,  1536,  3072,  6144,  7168,  12288, 13312,
+                             14336, 24576, 28672, 40000, 100000};
+  for (int32_t n : lengths) {
+    check<double, false>(n);
+    check<double, true>(n);
+    check<float, false>(n);
+    check<float, true>(n);
+    if (HasFatalFailure()) return;
+  }
+}
+
+}  // namespace
