@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "signal/transform/dft/dft.h"
+#include "signal/transform/dft/internal/made_spec.h"
 #include "support/buffers.h"
 #include "support/random.h"
 
@@ -20,31 +21,17 @@ using wyq::test::guardNote;
 
 namespace {
 
-struct Plan {
-  std::vector<Wyq8u> spec, work;
-  const void* header = nullptr;
-  Wyq8u* buffer = nullptr;
-};
-
 // The real spec of n, or false where n takes another path than the prime-factor engine.
 template <class T>
-bool makePlan(int32_t n, Plan* p) {
-  int32_t s = 0, i = 0, w = 0;
-  if (dftGetSize<T>(true, n, FftNoScale, 0, &s, &i, &w) != StatusOk) return false;
-  p->spec.assign(s, 0), p->work.assign(w + 64, 0);
-  std::vector<Wyq8u> init(i + 64);
-  const int32_t tag = sizeof(T) == 8 ? TagDFT_R_64f : TagDFT_R_32f;
-  if (dftInit<T>(true, tag, n, FftNoScale, 0, p->spec.data(), init.data()) != StatusOk) return false;
-  const auto* h = reinterpret_cast<const DftSpec<T>*>(alignUp64(p->spec.data()));
-  p->header = h;
-  p->buffer = alignUp64(p->work.data());
-  return h->len == n && h->primeFact != 0;
+bool makePlan(int32_t n, wyq::test::Made<T>* p) {
+  return wyq::test::make<T>(n, p, true) && p->h->len == n && p->h->primeFact != 0;
 }
 
 template <class T>
-void check(int32_t n, const Plan& p, bool inv, bool inPlace, Guard side) {
+void check(int32_t n, wyq::test::Made<T>& p, bool inv, bool inPlace, Guard side) {
   guardNote("real engine N %d inv %d in place %d", n, inv, inPlace);
-  const auto* h = static_cast<const DftSpec<T>*>(p.header);
+  const DftSpec<T>* h = p.h;
+  Wyq8u* const buffer = p.buf();
   wyq::test::Rng rng(static_cast<uint64_t>(n) * 4 + inv * 2 + inPlace);
   std::vector<T> x(n);
   for (auto& v : x) v = static_cast<T>(2 * rng.unit() - 1);
@@ -52,15 +39,15 @@ void check(int32_t n, const Plan& p, bool inv, bool inPlace, Guard side) {
   const T* src = in.place(x, side);
   T* want = a.room<T>(n, side);
   T* got = b.room<T>(n, side);
-  if (inv) rPrimeFactOneBin<T, true>(h, src, want, p.buffer);
-  else rPrimeFactOneBin<T, false>(h, src, want, p.buffer);
+  if (inv) rPrimeFactOneBin<T, true>(h, src, want, buffer);
+  else rPrimeFactOneBin<T, false>(h, src, want, buffer);
   if (inPlace) {
     std::memcpy(got, src, n * sizeof(T));
-    if (inv) rPrimeFactInv<T>(h, got, got, p.buffer);
-    else rPrimeFactFwd<T>(h, got, got, p.buffer);
+    if (inv) rPrimeFactInv<T>(h, got, got, buffer);
+    else rPrimeFactFwd<T>(h, got, got, buffer);
   } else {
-    if (inv) rPrimeFactInv<T>(h, src, got, p.buffer);
-    else rPrimeFactFwd<T>(h, src, got, p.buffer);
+    if (inv) rPrimeFactInv<T>(h, src, got, buffer);
+    else rPrimeFactFwd<T>(h, src, got, buffer);
   }
   for (int32_t i = 0; i < n; ++i)
     ASSERT_EQ(0, std::memcmp(&want[i], &got[i], sizeof(T)))
@@ -69,7 +56,7 @@ void check(int32_t n, const Plan& p, bool inv, bool inPlace, Guard side) {
 
 template <class T>
 void checkLength(int32_t n) {
-  Plan p;
+  wyq::test::Made<T> p;
   if (!makePlan<T>(n, &p)) return;
   for (bool inv : {false, true})
     for (bool inPlace : {false, true})
