@@ -16,6 +16,7 @@
 
 #include "frame/export.h"
 #include "simd/simd.h"
+#include "simd/slide.h"
 #include "vision/common/helpers.h"
 #include "vision/pyramid/down.h"
 #include "vision/pyramid/spec.h"
@@ -377,10 +378,12 @@ inline bool narrowSums(const int16_t* t8, int32_t r, int64_t maxPixel) {
 }
 
 // The even-pixel horizontal pass of one-channel 32f over the interior outputs j0 … , one register at a
-// time, in the scalar grouping lane by lane; returns the first output it did not write. The neighbours at
-// offset d of L consecutive even pixels are the even lanes of the 2L elements from 2j + d on; the last
-// register of a block reads one element past its furthest neighbour, so a block runs only while that
-// element lies in the row.
+// time, in the scalar grouping lane by lane; returns the first output it did not write.
+// Three and five taps: each register of the row is read once and split into its even and its odd lanes;
+// the neighbours at offsets ±1 and ±2 are those lanes slid by one against the previous or the next
+// block's (one shuffle each, no load). Other sizes: the neighbours at offset d of L consecutive even
+// pixels are the even lanes of the 2L elements from 2j + d on; the last register of a block reads one
+// element past its furthest neighbour, so a block runs only while that element lies in the row.
 template <int Size>
 int32_t rowFloatEvenVec(const float* s, int32_t w, const float* k4, int32_t r, int32_t j0, int32_t jEnd, float* out) {
   constexpr int W = simd::kIntBytes, L = W / 4;
@@ -390,6 +393,46 @@ int32_t rowFloatEvenVec(const float* s, int32_t w, const float* k4, int32_t r, i
   // In registers for the whole loop (the stores could alias the taps, so they would be reloaded).
   const VF K0 = kk(0), K1 = kk(1), K2 = Size != 3 ? kk(2) : simd::splat<VF>(0.0f), K3 = Size == 0 ? kk(3) : simd::splat<VF>(0.0f);
   int32_t j = j0;
+  if constexpr (Size == 3 || Size == 5) {
+    // Block j … j + L - 1: E and O its even and odd lanes of s[2j …], Ep and Op the previous block's (only
+    // their last lanes, s[2j - 2] and s[2j - 1], are used), En the next block's even lanes (only s[2j + 2L]).
+    // j0 ≥ 1 (r ≥ 1), and each element read lies in the row: the split of a block of interior outputs ends
+    // at 2(j + L - 1) + 1 ≤ 2(j + L - 1) + r < w, and s[2j + 2L] is the last block's furthest neighbour.
+    auto split = [&](int32_t jj, VF& e, VF& o) {
+      const VI x = simd::load<VI>(reinterpret_cast<const int32_t*>(s + 2 * jj));
+      const VI y = simd::load<VI>(reinterpret_cast<const int32_t*>(s + 2 * jj + L));
+      e = simd::as<VF>(simd::evenLanes(x, y));
+      o = simd::as<VF>(simd::oddLanes(x, y));
+    };
+    auto block = [&](int32_t jj, VF Ep, VF Op, VF E, VF O, VF En) {
+      const VF p1 = simd::slideDown<L - 1>(Op, O) + O;
+      VF v;
+      if constexpr (Size == 3) v = K0 * E + K1 * p1;
+      else v = (K0 * E + K1 * p1) + K2 * (simd::slideDown<L - 1>(Ep, E) + simd::slideDown<1>(E, En));
+      simd::store(out + jj, v);
+    };
+    if (j + L > jEnd) return j;
+    VF Ep = simd::splat<VF>(s[2 * j - 2]), Op = simd::splat<VF>(s[2 * j - 1]), E, O;
+    split(j, E, O);
+    // Two blocks a step, so that the registers trade roles without copies.
+    for (; j + 3 * L <= jEnd; j += 2 * L) {
+      VF E1, O1, E2, O2;
+      split(j + L, E1, O1);
+      block(j, Ep, Op, E, O, E1);
+      split(j + 2 * L, E2, O2);
+      block(j + L, E, O, E1, O1, E2);
+      Ep = E1, Op = O1, E = E2, O = O2;
+    }
+    if (j + 2 * L <= jEnd) {
+      VF En, On;
+      split(j + L, En, On);
+      block(j, Ep, Op, E, O, En);
+      Ep = E, Op = O, E = En, O = On;
+      j += L;
+    }
+    block(j, Ep, Op, E, O, simd::splat<VF>(Size == 5 ? s[2 * j + 2 * L] : 0.0f));
+    return j + L;
+  }
   for (; j + L <= jEnd && 2 * (j + L - 1) + r + 1 < w; j += L) {
     const float* q = s + 2 * j;
     auto at = [&](int32_t d) {

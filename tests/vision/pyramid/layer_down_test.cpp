@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "support/buffers.h"
@@ -359,6 +360,35 @@ TEST(PyramidLayerDown, EveryWidthAtRateTwo) {
   }
 }
 
+// One rate-2 call with both images flush against a guard page (the side from the destination width's
+// parity), bit for bit against the model. Every `mark`-th sample (by a seeded pattern) is replaced by one
+// of `marks`.
+template <class T, int C>
+void rateTwoAgainstGuardPages(const std::vector<typename Down<T, C>::Tap>& k, int dw, int H, int seed,
+                              const std::vector<T>& marks) {
+  const int w = 2 * dw - (dw & 1 && dw > 1 ? 1 : 0);
+  const Guard side = dw & 1 ? Guard::Before : Guard::After;
+  const Size2D s{w, H};
+  Spec<T, C> sp(s, 2.0f, k);
+  ASSERT_TRUE(sp.status == StatusOk || sp.status == WarnKernelNotSymmetric) << sp.status;
+  Size2D d{};
+  wyqiGetPyramidDownROI(s, &d, 2.0f);
+  auto src = randomImage<T>(static_cast<size_t>(w) * H * C, seed);
+  for (size_t i = 0; i < src.size(); ++i)
+    if ((i * 7 + static_cast<size_t>(seed)) % 5 < 2) src[i] = marks[(i / 3 + static_cast<size_t>(seed)) % marks.size()];
+  const int sw = w * C * sizeof(T), ow = d.width * C * sizeof(T);
+  GuardedImage<T> in(w * C, H, sw, side), out(d.width * C, d.height, ow, side);
+  for (int y = 0; y < H; ++y) std::memcpy(in.row(y), &src[static_cast<size_t>(y) * w * C], sw);
+  guardNote("layer down %zu-byte C%d k %zu width %d height %d", sizeof(T), C, k.size(), w, H);
+  ASSERT_EQ((Down<T, C>::run(in.data(), sw, s, out.data(), ow, d, sp.spec)), StatusOk);
+  const auto taps = sp.template taps<typename Down<T, C>::Tap>();
+  const int path = sp.header().levels ? sp.conv().path : 0;
+  const auto want = pyr::layerDownModel<T>(src, w, H, C, taps, 2.0f, path, d.width, d.height);
+  for (int y = 0; y < d.height; ++y)
+    ASSERT_EQ(std::memcmp(out.row(y), &want[static_cast<size_t>(y) * d.width * C], ow), 0)
+        << sizeof(T) << "-byte C" << C << " k " << k.size() << " width " << w << " height " << H << " row " << y;
+}
+
 // 16u at rate 2 into a destination of the kernel's shape (the rows converted as they finish): one and three
 // channels, kernels of 3, 5 and 7 taps with positive and negative taps and one whose sums are not narrow
 // (5 −9 5: the taps saturate), destination widths 1 … 3 · 16 + 1 (every tail of the row blocks and of the
@@ -367,37 +397,31 @@ TEST(PyramidLayerDown, EveryWidthAtRateTwo) {
 // against the model.
 TEST(PyramidLayerDown, SixteenBitRateTwoAgainstGuardPages) {
   const std::vector<std::vector<Wyq16s>> kernels = {{1, 2, 1}, {1, 4, 6, 4, 1}, {-1, 4, 10, 4, -1}, {1, 3, 5, 7, 5, 3, 1}, {5, -9, 5}};
+  const std::vector<Wyq16u> marks = {0, 65535, 32767, 32768};
   int seed = 4100;
-  auto one = [&](auto channels, const std::vector<Wyq16s>& k, int dw, int H, Guard side) {
-    constexpr int C = decltype(channels)::value;
-    const int w = 2 * dw - (dw & 1 && dw > 1 ? 1 : 0);
-    const Size2D s{w, H};
-    Spec<Wyq16u, C> sp(s, 2.0f, k);
-    ASSERT_TRUE(sp.status == StatusOk || sp.status == WarnKernelNotSymmetric) << sp.status;
-    Size2D d{};
-    wyqiGetPyramidDownROI(s, &d, 2.0f);
-    auto src = randomImage<Wyq16u>(static_cast<size_t>(w) * H * C, ++seed);
-    static const Wyq16u kEdge[] = {0, 65535, 32767, 32768};
-    for (size_t i = 0; i < src.size(); ++i)
-      if ((i * 7 + static_cast<size_t>(seed)) % 5 < 2) src[i] = kEdge[(i / 3 + static_cast<size_t>(seed)) % 4];
-    const int sw = w * C * 2, ow = d.width * C * 2;
-    GuardedImage<Wyq16u> in(w * C, H, sw, side), out(d.width * C, d.height, ow, side);
-    for (int y = 0; y < H; ++y) std::memcpy(in.row(y), &src[static_cast<size_t>(y) * w * C], sw);
-    guardNote("layer down 16u C%d k %zu width %d height %d", C, k.size(), w, H);
-    ASSERT_EQ((Down<Wyq16u, C>::run(in.data(), sw, s, out.data(), ow, d, sp.spec)), StatusOk);
-    const auto taps = sp.template taps<Wyq16s>();
-    const int path = sp.header().levels ? sp.conv().path : 0;
-    const auto want = pyr::layerDownModel<Wyq16u>(src, w, H, C, taps, 2.0f, path, d.width, d.height);
-    for (int y = 0; y < d.height; ++y)
-      ASSERT_EQ(std::memcmp(out.row(y), &want[static_cast<size_t>(y) * d.width * C], ow), 0)
-          << "C" << C << " k " << k.size() << " width " << w << " height " << H << " row " << y;
-  };
   for (const auto& k : kernels)
     for (int dw = 1; dw <= 3 * 16 + 1; ++dw) {
-      const Guard side = dw & 1 ? Guard::Before : Guard::After;
-      one(std::integral_constant<int, 1>{}, k, dw, 1 + dw % 9, side);
-      one(std::integral_constant<int, 3>{}, k, dw, 1 + (dw + 4) % 9, side);
+      rateTwoAgainstGuardPages<Wyq16u, 1>(k, dw, 1 + dw % 9, ++seed, marks);
+      rateTwoAgainstGuardPages<Wyq16u, 3>(k, dw, 1 + (dw + 4) % 9, ++seed, marks);
     }
+}
+
+// 32f at rate 2, the even-pixel row passes of one and three channels: kernels of 3, 5 and 7 taps,
+// destination widths 1 … 3 · 16 + 1, heights 1 … 9, NaNs, infinities and both zeros among the samples,
+// both images against a guard page, bit for bit against the model. The NaN is the one the processor
+// makes itself (∞ − ∞: quiet, sign set), so every NaN of a sum has the same bits whichever operand an
+// addition keeps.
+TEST(PyramidLayerDown, FloatRateTwoAgainstGuardPages) {
+  const std::vector<std::vector<Wyq32f>> kernels = {{1, 2, 1}, {1, 4, 6, 4, 1}, {-1, 4, 10, 4, -1}, {1, 3, 5, 7, 5, 3, 1}};
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::vector<Wyq32f> marks = {-std::nanf(""), 0.0f, -0.0f, inf, -inf};
+  int seed = 5100;
+  for (const auto& k : kernels)
+    for (int dw = 1; dw <= 3 * 16 + 1; ++dw)
+      for (int H = 1; H <= 9; H += 4) {
+        rateTwoAgainstGuardPages<Wyq32f, 1>(k, dw, H + dw % 5, ++seed, marks);
+        rateTwoAgainstGuardPages<Wyq32f, 3>(k, dw, H + (dw + 2) % 5, ++seed, marks);
+      }
 }
 
 TEST(PyramidLayerDown, WorkedValues) {
