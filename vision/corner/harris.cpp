@@ -11,18 +11,20 @@
 //
 // One driver serves strips and tiles: the gradient over the rectangle's readable area (the rectangle
 // widened on the sides in memory), the three products, each product plane extended by the border kind
-// (replicate, mirror, else 0.0) to the window's reach, the box filter, the decision. With every side in
-// memory the product planes already cover the reach and are filtered where they are. Every stage's status
-// is examined; the first failure ends the call and is returned.
+// (replicate, mirror, else 0.0) to the window's reach, the box filter, the decision. The three window
+// means are made together a row at a time with the box filter's own steps, reading the extension where
+// the plane lies (harris_means.h); where the work area cannot hold their sums, each plane goes through
+// the box filter itself (first copied extended where a side is not in memory), with the same bits. Every stage's status is examined; the first
+// failure ends the call and is returned.
 //
 // Work buffer from its first 64-byte boundary: gx, gy (16-bit for 8u sources), gx*gx, gx*gy, gy*gy, rows
 // of R32 bytes over the rectangle's extended size, then the stages' work area.
 #include <string.h>
 
 #include "image/filter/strips.h"
-#include "vision/corner/harris_means.h"
 #include "image/image.h"
 #include "signal/math/scalar_math.h"
+#include "vision/corner/harris_means.h"
 #include "wyq/wyqvision.h"
 
 WYQ_DECLARE_ENTRY(wyqiGradientVectorSobel_32f_C1R)
