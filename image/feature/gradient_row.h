@@ -88,12 +88,63 @@ void rowScalar(const T* src, intptr_t ss, typename Num<T>::G* gx, typename Num<T
   }
 }
 
+// The 5x5 Sobel body in two passes over a run of columns: a column's V and E (the vertical sums of
+// pixelSums) depend on the column alone, so they are made once a column into V[], E[] and each pixel's
+// gx and gy combine the five around it in pixelSums' order -- the same operations on the same values as
+// forming them pixel by pixel, a fifth of the vertical work. ld(q, o) loads the lanes of columns
+// q … q + n - 1 of the row o elements from the centre row; st(x, gx, gy) stores pixels x … x + n - 1.
+// Columns [x0 - 2, x1 + 2) are read; x1 - x0 is a multiple of n, at least n, at most kRun.
+template <class X, int kRun, class Ld, class St>
+inline void sobel5Run(Ld ld, intptr_t ss, int x0, int x1, St st) {
+  using E = typename simd::Lanes<X>::T;
+  constexpr int n = simd::Lanes<X>::kN;
+  alignas(64) E vs[kRun + 4 + n], es[kRun + 4 + n];
+  const int cols = x1 - x0 + 4;
+  // The last register ends at the run's last column, overlapping its neighbour with the same values.
+  for (int c = 0;; c += n) {
+    if (c + n > cols) c = cols - n;
+    const int q = x0 - 2 + c;
+    const X r0 = ld(q, -2 * ss), r1 = ld(q, -ss), r2 = ld(q, 0), r3 = ld(q, ss), r4 = ld(q, 2 * ss);
+    simd::store(es + c, (r4 - r0) + tap<2>(r3 - r1));
+    simd::store(vs + c, (((r0 + tap<4>(r1)) + tap<6>(r2)) + tap<4>(r3)) + r4);
+    if (c + n == cols) break;
+  }
+  for (int x = 0; x < x1 - x0; x += n) {
+    const E* v = vs + x;
+    const E* e = es + x;
+    const X ex = ((simd::load<X>(v) + tap<2>(simd::load<X>(v + 1))) - tap<2>(simd::load<X>(v + 3))) - simd::load<X>(v + 4);
+    const X ey = (((simd::load<X>(e) + tap<4>(simd::load<X>(e + 1))) + tap<6>(simd::load<X>(e + 2))) +
+                  tap<4>(simd::load<X>(e + 3))) +
+                 simd::load<X>(e + 4);
+    st(x0 + x, ex, ey);
+  }
+}
+
 // gx and gy of the leading whole registers of a one-channel row of w pixels; returns the pixels done (a
 // multiple of the lane count, 0 for the types without a vector body). Reads only what the scalar body
 // reads for those pixels.
 template <int OP, bool FIVE, class T>
 int rowVector(const T* src, intptr_t ss, typename Num<T>::G* gx, typename Num<T>::G* gy, int w) {
-  if constexpr (sizeof(T) == 4) {
+  if constexpr (FIVE && OP == Sobel && (sizeof(T) == 4 || sizeof(T) == 1)) {
+    using V = std::conditional_t<sizeof(T) == 4, simd::VF, simd::VS16>;
+    using B = simd::Vec<uint8_t, 16>;
+    constexpr int n = simd::Lanes<V>::kN, kRun = 256;
+    auto ld = [src](int q, intptr_t o) {
+      if constexpr (sizeof(T) == 4) {
+        return simd::load<V>(src + q + o);
+      } else {
+        const B b = n == 16 ? simd::load<B>(src + q + o) : simd::loadPartial<B>(src + q + o, n);
+        return simd::extendLow<V>(b);
+      }
+    };
+    auto st = [gx, gy](int x, V ex, V ey) {
+      simd::store(gx + x, ex);
+      simd::store(gy + x, ey);
+    };
+    const int done = w / n * n;
+    for (int x = 0; x < done; x += kRun) sobel5Run<V, kRun>(ld, ss, x, done - x < kRun ? done : x + kRun, st);
+    return done;
+  } else if constexpr (sizeof(T) == 4) {
     using V = simd::VF;
     constexpr int n = simd::Lanes<V>::kN;
     int x = 0;

@@ -11,9 +11,11 @@
 //
 // One driver serves strips and tiles: the gradient over the rectangle's readable area (the rectangle
 // widened on the sides in memory), the three products, each product plane extended by the border kind
-// (replicate, mirror, else 0.0) to the window's reach, the box filter, the decision. With every side in
-// memory the product planes already cover the reach and are filtered where they are. Every stage's status
-// is examined; the first failure ends the call and is returned.
+// (replicate, mirror, else 0.0) to the window's reach, the box filter, the decision. The three window
+// means are made together a row at a time with the box filter's own steps, reading the extension where
+// the plane lies (harris_means.h); where the work area cannot hold their sums, each plane goes through
+// the box filter itself (first copied extended where a side is not in memory), with the same bits. Every stage's status is examined; the first
+// failure ends the call and is returned.
 //
 // Work buffer from its first 64-byte boundary: gx, gy (16-bit for 8u sources), gx*gx, gx*gy, gy*gy, rows
 // of R32 bytes over the rectangle's extended size, then the stages' work area.
@@ -22,6 +24,7 @@
 #include "image/filter/strips.h"
 #include "image/image.h"
 #include "signal/math/scalar_math.h"
+#include "vision/corner/harris_means.h"
 #include "wyq/wyqvision.h"
 
 WYQ_DECLARE_ENTRY(wyqiGradientVectorSobel_32f_C1R)
@@ -49,12 +52,6 @@ struct Geo {
   int a0, a1, r, lm, tm;
   Geo(int mask, int wnd) : a0((wnd - 1) / 2), a1(wnd / 2), r(mask == Mask5x5 ? 2 : 1), lm(a0 + r), tm(a1 + r) {}
 };
-
-template <class P>
-inline P* at(P* base, intptr_t step, intptr_t y, intptr_t x) {
-  using B = std::conditional_t<std::is_const_v<P>, const uint8_t, uint8_t>;
-  return reinterpret_cast<P*>(reinterpret_cast<B*>(base) + y * step) + x;
-}
 
 // Central differences over w x h: gx = P(x+1) - P(x-1), gy = P(y-1) - P(y+1). Beyond a side whose bit
 // is set the pixel is read from memory; otherwise replicate (1), mirror (3; a line of one pixel repeats
@@ -145,77 +142,6 @@ struct Suppress {
   }
 };
 
-// The window means of the three product planes of a rectangle whose planes cover the window's reach
-// (plane row 0 is the top of output row 0's window), a row at a time into out. Each plane takes the box
-// filter's own steps (the bordered running-sum engine): double column sums formed top to bottom, then
-// c += entering - leaving (formed anew from the window's rows after a non-finite leaving value); along a
-// row the first window sum left to right, then S += entering - leaving (formed anew likewise); the mean
-// float(S) * (1 / area). The three planes' row chains are independent and run side by side, so each
-// mean has the bits the filter gives it. cs: three rows of W doubles; mean: three rows of rw floats.
-template <class Out>
-void planeMeans(float* const prod[3], intptr_t fp, int rw, int rh, int wnd, double* const cs[3], float* const mean[3],
-                const Out& out) {
-  const intptr_t W = static_cast<intptr_t>(rw) + wnd - 1;
-  const float r = 1.0f / static_cast<float>(static_cast<int64_t>(wnd) * wnd);
-  auto row = [&](int i, intptr_t y) { return at(static_cast<const float*>(prod[i]), fp, y, 0); };
-  for (int i = 0; i < 3; ++i) {
-    const float* r0 = row(i, 0);
-    for (intptr_t x = 0; x < W; ++x) cs[i][x] = static_cast<double>(r0[x]);
-    for (int j = 1; j < wnd; ++j) {
-      const float* rj = row(i, j);
-      for (intptr_t x = 0; x < W; ++x) cs[i][x] += static_cast<double>(rj[x]);
-    }
-  }
-  for (int y = 0; y < rh; ++y) {
-    if (y > 0)
-      for (int i = 0; i < 3; ++i) {
-        const float* en = row(i, y + wnd - 1);
-        const float* lv = row(i, y - 1);
-        double* c = cs[i];
-        for (intptr_t x = image::filter::strips::columnStep<float, double>(c, en, lv, W); x < W; ++x) {
-          const double l = static_cast<double>(lv[x]);
-          if (!isfinite(l)) {
-            double s = static_cast<double>(row(i, y)[x]);
-            for (int j = 1; j < wnd; ++j) s += static_cast<double>(row(i, y + j)[x]);
-            c[x] = s;
-          } else {
-            c[x] += static_cast<double>(en[x]) - l;
-          }
-        }
-      }
-    // Three named sums and pointers: kept in an array indexed by plane, the sums lived in memory and
-    // each step waited on a store.
-    const double *c0 = cs[0], *c1 = cs[1], *c2 = cs[2];
-    float *m0 = mean[0], *m1 = mean[1], *m2 = mean[2];
-    auto first = [&](const double* c) {
-      double v = c[0];
-      for (int j = 1; j < wnd; ++j) v += c[j];
-      return v;
-    };
-    // The window sum of column x + 1 from that of column x.
-    auto next = [&](const double* c, double v, intptr_t x) {
-      const double leave = c[x];
-      if (__builtin_expect(!isfinite(leave), 0)) {
-        double u = c[x + 1];
-        for (int j = 2; j <= wnd; ++j) u += c[x + j];
-        return u;
-      }
-      return v + (c[x + wnd] - leave);
-    };
-    double S0 = first(c0), S1 = first(c1), S2 = first(c2);
-    for (intptr_t x = 0;; ++x) {
-      m0[x] = static_cast<float>(S0) * r;
-      m1[x] = static_cast<float>(S1) * r;
-      m2[x] = static_cast<float>(S2) * r;
-      if (x + 1 == rw) break;
-      S0 = next(c0, S0, x);
-      S1 = next(c1, S1, x);
-      S2 = next(c2, S2, x);
-    }
-    out.row(y, mean[0], mean[1], mean[2], rw);
-  }
-}
-
 // One rectangle of rw x rh pixels at src (the output's rectangle at out's origin), border word b.
 template <class T, class Out>
 StatusCode rect(const T* src, intptr_t ss, int rw, int rh, int kernel, int mask, int wnd, BorderWord b, T cv,
@@ -271,8 +197,30 @@ StatusCode rect(const T* src, intptr_t ss, int rw, int rh, int kernel, int mask,
     uint8_t* const m = base + 3 * csp;
     float* const mean[3] = {reinterpret_cast<float*>(m), reinterpret_cast<float*>(m + mp),
                             reinterpret_cast<float*>(m + 2 * mp)};
-    planeMeans(prod, fp, rw, rh, wnd, cs, mean, out);
+    planeMeans(InMemory{prod, fp}, 0, cw, rw, rh, wnd, cs, mean, out);
     return StatusOk;
+  }
+  const int kind = b & 0xF;
+  const int topPad = top ? 0 : g.a0, leftPad = left ? 0 : g.a0;
+  if (!all) {
+    // The sums, mean rows and a row of zeros after the planes of this rectangle: free from there to the
+    // end of the extended plane and box filter work the copies below would take (the size query's).
+    int32_t boxSize = 0;
+    if (StatusCode s = WYQ_FN(wyqiFilterBoxBorderGetBufferSize)(roi, msk, Elem32f, 1, &boxSize)) return s;
+    uint8_t* const from = base + 2 * gp * X + 3 * fp * X;
+    const intptr_t zp = r32(4 * static_cast<int64_t>(U));
+    if (3 * (csp + mp) + zp <= work + r32(4 * static_cast<int64_t>(cw)) * ch + boxSize - from) {
+      double* const cs[3] = {reinterpret_cast<double*>(from), reinterpret_cast<double*>(from + csp),
+                             reinterpret_cast<double*>(from + 2 * csp)};
+      uint8_t* const m = from + 3 * csp;
+      float* const mean[3] = {reinterpret_cast<float*>(m), reinterpret_cast<float*>(m + mp),
+                              reinterpret_cast<float*>(m + 2 * mp)};
+      float* const zeros = reinterpret_cast<float*>(m + 3 * mp);
+      memset(zeros, 0, static_cast<size_t>(U) * 4);
+      const Extended src = {prod, fp, zeros, kind, topPad, leftPad, X, U};
+      planeMeans(src, leftPad, leftPad + U, rw, rh, wnd, cs, mean, out);
+      return StatusOk;
+    }
   }
   if (all) {
     // The planes cover the window's reach: filter them where they are, each mean over a plane already used.
@@ -289,8 +237,6 @@ StatusCode rect(const T* src, intptr_t ss, int rw, int rh, int kernel, int mask,
     const intptr_t ep = r32(4 * static_cast<int64_t>(cw));
     float* ext = reinterpret_cast<float*>(work);
     uint8_t* boxWork = work + ep * ch;
-    const int kind = b & 0xF;
-    const int topPad = top ? 0 : g.a0, leftPad = left ? 0 : g.a0;
     for (int i = 0; i < 3; ++i) {
       StatusCode s;
       const Size2D from = {U, X}, to = {static_cast<int32_t>(cw), static_cast<int32_t>(ch)};

@@ -1,6 +1,7 @@
 // The gradient row bodies: the register-at-a-time body plus the scalar tail against the scalar body alone,
-// bit for bit, at every tail length and a few start offsets, on 8u rows and on 32f rows that mix ordinary
-// values with NaN, infinities, signed zeros and magnitudes whose sums overflow. Which of two NaN operands
+// bit for bit, at every tail length, a few long rows (past the 5x5 body's runs of columns) and a few
+// start offsets, the rows' outermost readable pixels against a guard page, on 8u rows and on 32f rows
+// that mix ordinary values with NaN, infinities, signed zeros and magnitudes whose sums overflow. Which of two NaN operands
 // a sum passes on is the compiler's operand order, so any NaN matches any NaN (as everywhere).
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "image/feature/gradient_row.h"
+#include "support/buffers.h"
 #include "support/compare.h"
 #include "support/random.h"
 #include "support/sweeps.h"
@@ -21,12 +23,15 @@ template <int OP, bool FIVE, class T>
 void compareRows(const char* name) {
   using G = typename wf::Num<T>::G;
   constexpr int r = FIVE ? 2 : 1;
-  for (int w : wyq::test::tailLengths())
+  for (int w : wyq::test::lengths())
     for (int off : {0, 1, 3}) {
+      // The rows' first and last readable elements against a guard page, start offset 0, 1 or 3.
       const intptr_t ss = w + 2 * r + off + 5;
-      const size_t n = static_cast<size_t>(ss) * (2 * r + 1);
-      const std::vector<T> img = wyq::test::randomVector<T>(n, 17 + w * 7 + off, 0.05);
-      const T* row = img.data() + r * ss + r + off;
+      const size_t n = static_cast<size_t>(off) + 2 * r * ss + w + 2 * r;
+      wyq::test::GuardedBuffer<T> img(n, off == 1 ? wyq::test::Guard::Before : wyq::test::Guard::After);
+      const std::vector<T> pix = wyq::test::randomVector<T>(n, 17 + w * 7 + off, 0.05);
+      std::memcpy(img.data(), pix.data(), n * sizeof(T));
+      const T* row = img.data() + off + r * ss + r;
       std::vector<G> gx(w + 2), gy(w + 2), hx(w + 2), hy(w + 2);
       const int done = wf::rowVector<OP, FIVE, T>(row, ss, gx.data(), gy.data(), w);
       wf::rowScalar<OP, FIVE, T>(row, ss, gx.data(), gy.data(), done, w);
