@@ -249,6 +249,15 @@ struct LagrangeTaps : AllLanesTaps {
   static void weights(VF p, VI i, VF (&w)[4]) {
     lagrangeWeights<float>((p - simd::toFloat(i - simd::splat<VI>(1))) - 1.0f, w);
   }
+  // 64f points: the first taps of CubicLagrange::inside; the weights' arguments (p − i0) − 1 (images of
+  // at least four columns and rows).
+  static bool point64(double x, double y, const Bounds& b, int32_t& i0, int32_t& j0, double& tx, double& ty) {
+    if (b.xLast < 3 || b.yLast < 3) return false;
+    i0 = lagrangeFirstTap(x, b.xLast), j0 = lagrangeFirstTap(y, b.yLast);
+    tx = (x - static_cast<double>(i0)) - 1.0, ty = (y - static_cast<double>(j0)) - 1.0;
+    return true;
+  }
+  static void weights64(Group64 t, Group64 (&w)[4]) { lagrangeWeights<double>(t, w); }
 };
 
 }  // namespace
