@@ -468,6 +468,8 @@ constexpr bool kGroup64Bodies = kGroup64N == 4;
 template <class W>
 inline void tapRows64(const uint8_t* const (&p)[4], W (&out)[4]) {
   static_assert(simd::Lanes<W>::kN == 4, "four double lanes");
+  // In-half unpacks, then whole halves: no shuffle crosses a 128-bit half within one instruction but the
+  // last two (transposeLanes' order needs lane-crossing shuffles of 64-bit lanes, measured 0.85 of this).
   const W r0 = simd::load<W>(p[0]), r1 = simd::load<W>(p[1]), r2 = simd::load<W>(p[2]), r3 = simd::load<W>(p[3]);
   const W t0 = __builtin_shufflevector(r0, r1, 0, 4, 2, 6), t1 = __builtin_shufflevector(r0, r1, 1, 5, 3, 7);
   const W t2 = __builtin_shufflevector(r2, r3, 0, 4, 2, 6), t3 = __builtin_shufflevector(r2, r3, 1, 5, 3, 7);
