@@ -250,10 +250,21 @@ using RemapFn = void (*)(const void* pSrc, int32_t srcStep, void* pDst, int32_t 
 template <int Lay, class VI>
 inline void storeGroup8u(uint8_t* d, const VI (&v)[4]) {
   constexpr int E = elemsOf(Lay), C = chansOf(Lay);
+  using VU = typename simd::Lanes<VI>::U;
   if constexpr (Lay == kC4) {
-    using VU = typename simd::Lanes<VI>::U;
     simd::store(d, (reinterpret_cast<VU>(v[0]) & 255u) | ((reinterpret_cast<VU>(v[1]) & 255u) << 8) |
                        ((reinterpret_cast<VU>(v[2]) & 255u) << 16) | (reinterpret_cast<VU>(v[3]) << 24));
+  } else if constexpr (Lay == kC3) {
+    // The pixels as four-byte words, the fourth bytes squeezed out of each 16-byte half, 12 bytes a half.
+    static constexpr uint8_t kDrop4th[16] = {0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 0x80, 0x80, 0x80, 0x80};
+    const VU w = (reinterpret_cast<VU>(v[0]) & 255u) | ((reinterpret_cast<VU>(v[1]) & 255u) << 8) |
+                 ((reinterpret_cast<VU>(v[2]) & 255u) << 16);
+    const VU q = simd::shuffleBytes(w, kDrop4th);
+    using V64 = simd::Vec<uint64_t, sizeof(VU)>;
+    for (int h = 0; h < int(sizeof(VU) / 16); ++h) {
+      st<uint64_t>(d + 12 * h, reinterpret_cast<V64>(q)[2 * h]);
+      st<uint32_t>(d + 12 * h + 8, q[4 * h + 2]);
+    }
   } else {
     for (int k = 0; k < simd::Lanes<VI>::kN; ++k)
       for (int c = 0; c < C; ++c) d[E * k + c] = static_cast<uint8_t>(v[c][k]);
