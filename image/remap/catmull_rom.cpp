@@ -113,6 +113,7 @@ struct CatmullRom : KindBase<T, Lay> {
 // The group weights: crWeightsRow lane by lane.
 struct CrWeights {
   static void weights(GroupF f, GroupF (&w)[4]) { crWeightsRow<float>(f, w); }
+  static void weights64(Group64 f, Group64 (&w)[4]) { crWeightsRow<double>(f, w); }
 };
 using CrTaps = InteriorTaps<4, CrWeights>;
 

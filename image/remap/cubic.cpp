@@ -182,6 +182,56 @@ inline int32_t cubic32fGroups(const void* src, int32_t step, uint8_t* dst, const
   return j;
 }
 
+// The four-element 32f shared row (C4, AC4) in groups of four points, a point a lane of 16-byte registers:
+// the same operations lane by lane as the point loop (first taps, weights, each channel's 4x4 sum). A tap
+// pixel is one load a point, and the four points' pixels transpose to a register a channel. Returns the
+// points done, as cubic32fGroups; taken under its conditions but for the offsets (addresses are formed at
+// pointer width). AC4 stores three elements a pixel.
+inline int32_t cubic32fC4Groups(const void* src, int32_t step, uint8_t* dst, const uint8_t* xm, const uint8_t* ym,
+                                int32_t width, const Bounds& b, const Limits<float>& l, int32_t channels) {
+  using V = simd::Vec<float, 16>;
+  using I = simd::Vec<int32_t, 16>;
+  if (!(b.xMin >= 0 && b.yMin >= 0 && b.xLast >= 3 && b.yLast >= 3)) return 0;
+  const V x0 = simd::splat<V>(l.x0), x1 = simd::splat<V>(l.x1), y0 = simd::splat<V>(l.y0), y1 = simd::splat<V>(l.y1);
+  const I zero{}, one = simd::splat<I>(1);
+  auto firstTap = [&](V p, int32_t last) {
+    I s0 = simd::truncToInt32(p);
+    const I cap = simd::splat<I>(last - 2);
+    s0 = s0 > cap ? cap : s0;
+    return s0 > zero ? s0 - one : s0;
+  };
+  int32_t j = 0;
+  for (; j + 4 <= width; j += 4) {
+    const V x = simd::load<V>(xm + static_cast<intptr_t>(j) * 4), y = simd::load<V>(ym + static_cast<intptr_t>(j) * 4);
+    if (simd::signBits((x >= x0) & (x <= x1) & (y >= y0) & (y <= y1)) != 15u) break;
+    const I sx = firstTap(x, b.xLast), sy = firstTap(y, b.yLast);
+    V wx[4], wy[4];
+    polyWeights((x - simd::toFloat(sx)) - 1.0f, wx);
+    polyWeights((y - simd::toFloat(sy)) - 1.0f, wy);
+    const uint8_t* p[4];
+    for (int k = 0; k < 4; ++k) p[k] = pixelAt<float, 4>(src, step, sx[k], sy[k]);
+    V v[4];
+    for (int r = 0; r < 4; ++r) {
+      V row[4];
+      for (int k = 0; k < 4; ++k) {
+        V t[4];
+        for (int q = 0; q < 4; ++q) t[q] = simd::load<V>(p[q] + 16 * k);
+        simd::transposeLanes(t[0], t[1], t[2], t[3]);
+        for (int c = 0; c < 4; ++c) row[c] = k == 0 ? wx[0] * t[c] : row[c] + wx[k] * t[c];
+      }
+      for (int c = 0; c < 4; ++c) v[c] = r == 0 ? wy[0] * row[c] : v[c] + wy[r] * row[c];
+      for (int q = 0; q < 4; ++q) p[q] = advance(p[q], step);
+    }
+    simd::transposeLanes(v[0], v[1], v[2], v[3]);
+    uint8_t* d = dst + static_cast<intptr_t>(j) * 16;
+    for (int q = 0; q < 4; ++q) {
+      if (channels == 4) simd::store(d + 16 * q, v[q]);
+      else for (int c = 0; c < 3; ++c) st<float>(d + 16 * q + 4 * c, v[q][c]);
+    }
+  }
+  return j;
+}
+
 // Lagrange through the nodes −1, 0, 1, 2 at t (the position relative to the second tap), in the working
 // precision: (0.5 − t/6)·t² − t/3, (0.5t − 1)(t² − 1), 0.5t·(t − t²) + t, (t² − 1)·(t/6).
 // S is the working precision, W S or a vector of S lanes (the same operations lane by lane).
@@ -249,6 +299,15 @@ struct LagrangeTaps : AllLanesTaps {
   static void weights(VF p, VI i, VF (&w)[4]) {
     lagrangeWeights<float>((p - simd::toFloat(i - simd::splat<VI>(1))) - 1.0f, w);
   }
+  // 64f points: the first taps of CubicLagrange::inside; the weights' arguments (p − i0) − 1 (images of
+  // at least four columns and rows).
+  static bool point64(double x, double y, const Bounds& b, int32_t& i0, int32_t& j0, double& tx, double& ty) {
+    if (b.xLast < 3 || b.yLast < 3) return false;
+    i0 = lagrangeFirstTap(x, b.xLast), j0 = lagrangeFirstTap(y, b.yLast);
+    tx = (x - static_cast<double>(i0)) - 1.0, ty = (y - static_cast<double>(j0)) - 1.0;
+    return true;
+  }
+  static void weights64(Group64 t, Group64 (&w)[4]) { lagrangeWeights<double>(t, w); }
 };
 
 }  // namespace
@@ -294,20 +353,25 @@ int32_t ownpi_dInterVectorClip_C_32f_C(WYQ_REMAP_ROW_ARGS(float, float), int32_t
     }
   };
   int32_t j = 0;
-  if constexpr (kGroupBodies) {
-    if (pixelElems == 1 && channels == 1) {
-      // Vector groups up to a group that is not all inside, that group by the point loop, and on.
-      while (j < width) {
-        const int32_t done = cubic32fGroups(pSrc, srcStep, dst + static_cast<intptr_t>(j) * 4,
-                                            xm + static_cast<intptr_t>(j) * 4, ym + static_cast<intptr_t>(j) * 4,
-                                            width - j, b, l);
-        j += done;
-        const int32_t end = j + kGroupN < width ? j + kGroupN : width;
-        points(j, end);
-        j = end;
-      }
+  // Vector groups up to a group that is not all inside, that group by the point loop, and on.
+  auto groups = [&](auto run, int32_t n) {
+    while (j < width) {
+      j += run(dst + static_cast<intptr_t>(j) * pixel, xm + static_cast<intptr_t>(j) * 4, ym + static_cast<intptr_t>(j) * 4,
+               width - j);
+      const int32_t end = j + n < width ? j + n : width;
+      points(j, end);
+      j = end;
     }
+  };
+  if constexpr (kGroupBodies) {
+    if (pixelElems == 1 && channels == 1)
+      groups([&](uint8_t* d, const uint8_t* x, const uint8_t* y, int32_t n) { return cubic32fGroups(pSrc, srcStep, d, x, y, n, b, l); },
+             kGroupN);
   }
+  if (pixelElems == 4)
+    groups([&](uint8_t* d, const uint8_t* x, const uint8_t* y, int32_t n) {
+      return cubic32fC4Groups(pSrc, srcStep, d, x, y, n, b, l, channels);
+    }, 4);
   points(j, width);
   return mask;
 }

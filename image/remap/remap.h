@@ -250,10 +250,21 @@ using RemapFn = void (*)(const void* pSrc, int32_t srcStep, void* pDst, int32_t 
 template <int Lay, class VI>
 inline void storeGroup8u(uint8_t* d, const VI (&v)[4]) {
   constexpr int E = elemsOf(Lay), C = chansOf(Lay);
+  using VU = typename simd::Lanes<VI>::U;
   if constexpr (Lay == kC4) {
-    using VU = typename simd::Lanes<VI>::U;
     simd::store(d, (reinterpret_cast<VU>(v[0]) & 255u) | ((reinterpret_cast<VU>(v[1]) & 255u) << 8) |
                        ((reinterpret_cast<VU>(v[2]) & 255u) << 16) | (reinterpret_cast<VU>(v[3]) << 24));
+  } else if constexpr (Lay == kC3) {
+    // The pixels as four-byte words, the fourth bytes squeezed out of each 16-byte half, 12 bytes a half.
+    static constexpr uint8_t kDrop4th[16] = {0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 0x80, 0x80, 0x80, 0x80};
+    const VU w = (reinterpret_cast<VU>(v[0]) & 255u) | ((reinterpret_cast<VU>(v[1]) & 255u) << 8) |
+                 ((reinterpret_cast<VU>(v[2]) & 255u) << 16);
+    const VU q = simd::shuffleBytes(w, kDrop4th);
+    using V64 = simd::Vec<uint64_t, sizeof(VU)>;
+    for (int h = 0; h < int(sizeof(VU) / 16); ++h) {
+      st<uint64_t>(d + 12 * h, reinterpret_cast<V64>(q)[2 * h]);
+      st<uint32_t>(d + 12 * h + 8, q[4 * h + 2]);
+    }
   } else {
     for (int k = 0; k < simd::Lanes<VI>::kN; ++k)
       for (int c = 0; c < C; ++c) d[E * k + c] = static_cast<uint8_t>(v[c][k]);
@@ -454,6 +465,74 @@ inline void storeLanes(uint8_t* d, const GroupF (&v)[4], uint32_t bits) {
   }
 }
 
+// ---- 64f groups --------------------------------------------------------------------------------------------
+
+// A 64f group is one register of double lanes, a point a lane. The group bodies run with four lanes
+// (32-byte registers); with two, the scalar index work and the transposes cost more than the lanes save
+// (the point loop was 1.1–1.2× faster there).
+using Group64 = simd::VD;
+constexpr int kGroup64N = simd::Lanes<Group64>::kN;
+constexpr bool kGroup64Bodies = kGroup64N == 4;
+
+// out[k] holds, in lane l, the k-th of the four consecutive doubles at p[l] (any byte address): a load a
+// lane and a 4 x 4 transpose.
+template <class W>
+inline void tapRows64(const uint8_t* const (&p)[4], W (&out)[4]) {
+  static_assert(simd::Lanes<W>::kN == 4, "four double lanes");
+  // In-half unpacks, then whole halves: no shuffle crosses a 128-bit half within one instruction but the
+  // last two (transposeLanes' order needs lane-crossing shuffles of 64-bit lanes, measured 0.85 of this).
+  const W r0 = simd::load<W>(p[0]), r1 = simd::load<W>(p[1]), r2 = simd::load<W>(p[2]), r3 = simd::load<W>(p[3]);
+  const W t0 = __builtin_shufflevector(r0, r1, 0, 4, 2, 6), t1 = __builtin_shufflevector(r0, r1, 1, 5, 3, 7);
+  const W t2 = __builtin_shufflevector(r2, r3, 0, 4, 2, 6), t3 = __builtin_shufflevector(r2, r3, 1, 5, 3, 7);
+  out[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5), out[1] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+  out[2] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7), out[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+}
+
+// The one-channel 64f row of a four-tap kind in groups of double lanes: a group whose points are all inside
+// and on the interior path (P::point64 gives each point's first taps and the weights' arguments, in scalar
+// code) forms its weights by P::weights64 and the 4x4 sum in lanes, the point loop's operations in its
+// order (taps left to right, rows top to bottom), so every lane has the single point's bits; other groups
+// and the tail go through the point loop. Returns the points done.
+template <class K, bool Smooth, class P, class W = Group64>
+int32_t tapGroupRow64(const void* src, int32_t step, uint8_t* dst, const uint8_t* xm, const uint8_t* ym,
+                      int32_t width, const Bounds& b) {
+  constexpr int kN = simd::Lanes<W>::kN;
+  const Limits<double> l(b);
+  int32_t j = 0;
+  for (; j + kN <= width; j += kN) {
+    const uint8_t* xj = xm + static_cast<intptr_t>(j) * 8;
+    const uint8_t* yj = ym + static_cast<intptr_t>(j) * 8;
+    uint8_t* d = dst + static_cast<intptr_t>(j) * 8;
+    double fx[kN], fy[kN];
+    const uint8_t* p[kN];
+    bool all = true;
+    for (int k = 0; k < kN && all; ++k) {
+      const double x = ld<double>(xj + 8 * k), y = ld<double>(yj + 8 * k);
+      int32_t i0, j0;
+      all = l.inside(x, y) && P::point64(x, y, b, i0, j0, fx[k], fy[k]);
+      if (all) p[k] = pixelAt<double, 1>(src, step, i0, j0);
+    }
+    if (!all) {
+      clipRow<K, Smooth>(src, step, d, xj, yj, kN, b);
+      continue;
+    }
+    W wx[4], wy[4];
+    P::weights64(simd::load<W>(fx), wx);
+    P::weights64(simd::load<W>(fy), wy);
+    W v{};
+    for (int r = 0; r < 4; ++r) {
+      W t[4];
+      tapRows64(p, t);
+      W row = wx[0] * t[0];
+      for (int k = 1; k < 4; ++k) row = row + wx[k] * t[k];
+      v = r == 0 ? wy[0] * row : v + wy[r] * row;
+      for (int k = 0; k < kN; ++k) p[k] = advance(p[k], step);
+    }
+    simd::store(d, v);
+  }
+  return j;
+}
+
 // A group of a tap kind (kGroupN points): the first tap of every lane on both axes and the weights from the
 // points' positions. P, built from the bounds, provides kN (2, 4 or 6), ipart(p, axis) (the integer part i
 // of a position on axis 0 (x) or 1 (y), the first tap being i − (kN / 2 − 1)), ok(ix, iy) (the lanes whose
@@ -464,7 +543,8 @@ inline void storeLanes(uint8_t* d, const GroupF (&v)[4], uint32_t bits) {
 // the interior path (the others take the lanes of one that is, for the reads, and then go one by one
 // through the point loop), groups with none and the tail through the point loop. The body runs for 8u
 // pixels of every layout and one-element 16u, 16s and 32f pixels, when byte offsets from the source origin
-// fit 31 bits. A plain and a smooth row take interior points alike, so both run it.
+// fit 31 bits; one-element 64f rows of four taps take tapGroupRow64 instead (32-byte builds). A plain and
+// a smooth row take interior points alike, so both run it.
 template <class K, bool Smooth, class P>
 void tapGroupRow(const void* src, int32_t step, void* dstRow, const void* xRow, const void* yRow, int32_t width,
                  const Bounds& b) {
@@ -475,6 +555,8 @@ void tapGroupRow(const void* src, int32_t step, void* dstRow, const void* xRow, 
   constexpr int L = K::L, E = elemsOf(L), N = P::kN;
   constexpr intptr_t kPix = E * sizeof(T);
   int32_t j = 0;
+  if constexpr (kGroup64Bodies && sizeof(typename K::M) == 8 && L == kC1 && N == 4)
+    j = tapGroupRow64<K, Smooth, P>(src, step, dst, xm, ym, width, b);
   if constexpr (kGroupBodies && sizeof(typename K::M) == 4 && (sizeof(T) == 1 || L == kC1)) {
     using VF = GroupF;
     using VI = GroupI;
@@ -531,9 +613,10 @@ void tapGroupRow(const void* src, int32_t step, void* dstRow, const void* xRow, 
       }
     }
   }
+  constexpr intptr_t kMapBytes = sizeof(typename K::M);
   if (j < width)
-    clipRow<K, Smooth>(src, step, dst + static_cast<intptr_t>(j) * kPix, xm + static_cast<intptr_t>(j) * 4,
-                       ym + static_cast<intptr_t>(j) * 4, width - j, b);
+    clipRow<K, Smooth>(src, step, dst + static_cast<intptr_t>(j) * kPix, xm + static_cast<intptr_t>(j) * kMapBytes,
+                       ym + static_cast<intptr_t>(j) * kMapBytes, width - j, b);
 }
 
 // The interior path of the Catmull-Rom (N = 4) and Lanczos (N = 6) groups: i = trunc(p + 1e-7) in float,
@@ -553,6 +636,16 @@ struct InteriorTaps {
     return (ix >= lo) & (ix <= xHi) & (iy >= lo) & (iy <= yHi);
   }
   static void weights(VF p, VI i, VF (&w)[N]) { W::weights(p - simd::toFloat(i), w); }
+  // A 64f point (inside the rectangle): i = trunc(p + 1e-7) in double, whether the neighbourhood is
+  // interior, the first taps and the fractions p − i.
+  static bool point64(double x, double y, const Bounds& b, int32_t& i0, int32_t& j0, double& fx, double& fy) {
+    const int32_t ix = static_cast<int32_t>(x + 1e-7), iy = static_cast<int32_t>(y + 1e-7);
+    if (!(ix >= N / 2 - 1 && ix <= b.xLast - N / 2 && iy >= N / 2 - 1 && iy <= b.yLast - N / 2)) return false;
+    i0 = ix - (N / 2 - 1), j0 = iy - (N / 2 - 1);
+    fx = x - static_cast<double>(ix), fy = y - static_cast<double>(iy);
+    return true;
+  }
+  static void weights64(Group64 f, Group64 (&w)[N]) { W::weights64(f, w); }
 };
 
 // The frame of the policies whose every accepted point takes the group (the Lagrange cubic and the linear
