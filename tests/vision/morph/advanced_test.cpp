@@ -704,6 +704,15 @@ void fillSpecials(GuardedImage<Wyq32f>& img, int rowValues, int rows, uint64_t s
     }
 }
 
+// Fills the region's source in a guarded image of w x h pixels of ch values with m readable pixels on
+// every side (fillSpecials, without NaN where w + h is even: masks of five rows pair destination rows only
+// there); returns the region's first pixel.
+const Wyq32f* fillSource(GuardedImage<Wyq32f>& src, int w, int h, int ch, int m) {
+  const int sw = (w + 2 * m) * ch;
+  fillSpecials(src, sw, h + 2 * m, static_cast<uint64_t>(w * 131 + h * 7 + ch), 40, (w + h) % 2 == 0);
+  return src.row(m) + m * ch;
+}
+
 // The 32f hats are the opening (closing) entry, the image subtraction and, unless negatives are kept, the
 // signal threshold at 0 row by row: bit for bit, NaN, -0 and infinities included, at every vector tail of
 // each build (widths 1 to 25 pixels), source and destination flush against a no-access page.
@@ -816,9 +825,7 @@ TEST(MorphComposite, FloatOpeningsEqualTheirTwoPasses) {
           for (Guard g : {Guard::After, Guard::Before}) {
             const int sw = (w + 2 * m) * ch, n = w * ch;
             GuardedImage<Wyq32f> src(sw, h + 2 * m, sw * 4, g);
-            // Every other shape without NaN: masks of five rows pair destination rows only there.
-            fillSpecials(src, sw, h + 2 * m, static_cast<uint64_t>(w * 131 + h * 7 + ch), 40, (w + h) % 2 == 0);
-            const Wyq32f* roi = src.row(m) + m * ch;
+            const Wyq32f* roi = fillSource(src, w, h, ch, m);
             const Size2D_L r{w, h};
             GuardedImage<Wyq32f> got(n, h, n * 4, g), want(n, h, n * 4, g);
             GuardedImage<Wyq32f> mid(n, h, n * 4, g);  // the reference's intermediate
@@ -910,8 +917,7 @@ TEST(MorphComposite, FloatGradientsEqualTheirTwoPassesAndTheDifference) {
         for (Guard g : {Guard::After, Guard::Before}) {
           const int sw = (w + 2 * m) * ch, n = w * ch;
           GuardedImage<Wyq32f> src(sw, h + 2 * m, sw * 4, g);
-          fillSpecials(src, sw, h + 2 * m, static_cast<uint64_t>(w * 131 + h * 7 + ch), 40, (w + h) % 2 == 0);
-          const Wyq32f* roi = src.row(m) + m * ch;
+          const Wyq32f* roi = fillSource(src, w, h, ch, m);
           const Size2D_L r{w, h};
           GuardedImage<Wyq32f> got(n, h, n * 4, g), want(n, h, n * 4, g), eroded(n, h, n * 4, g);
           for (uint32_t word : words) {
