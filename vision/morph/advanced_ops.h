@@ -292,12 +292,41 @@ StatusCode gradientL(const typename R::T* src, intptr_t ss, typename R::T* dst, 
   const BinaryHeader fb = binaryOfL(hd.firstSpec);
   T* ero = reinterpret_cast<T*>(buf + imageOffsetL(W, H, fb.maskWidth, fb.maskHeight, R::code, R::ch));
   const intptr_t es = static_cast<intptr_t>(align32(rowBytes));
-  const BorderWord w8 = static_cast<BorderWord>(word & 0xFF);
-  StatusCode st = R::dilateL(src, ss, dst, ds, roi, w8, value, reinterpret_cast<const MorphSpecL*>(hd.firstSpec), buf);
-  if (st != StatusOk) return st;
-  st = R::erodeL(src, ss, ero, es, roi, w8, value, reinterpret_cast<const MorphSpecL*>(hd.secondPassSpec), buf);
-  if (st != StatusOk) return st;
-  return subtract(dst, ds, ero, es, dst, ds, W, H, R::ch, true);
+  const uint32_t w8 = word & 0xFF;
+  const MorphSpecL* dilateSpec = reinterpret_cast<const MorphSpecL*>(hd.firstSpec);
+  const MorphSpecL* erodeSpec = reinterpret_cast<const MorphSpecL*>(hd.secondPassSpec);
+  // 32f runs in horizontal strips: the dilation of a strip into the destination, its erosion into the
+  // intermediate's first rows and the difference in place while both are still in cache, so the erosion
+  // never goes through memory as a whole image. A strip reads the source rows beyond its inner sides as
+  // in-memory rows, the very rows a pass over the whole region reads there; each output is its window's
+  // extremum whatever the strip, so the bits are those of the two whole passes and their difference.
+  // A strip holds about kGradStripBytes of one image and at least kGradStripMinRows and twice the mask's
+  // rows (the last one up to twice that): a side the kind borders then maps every row beyond it into the
+  // strip's own rows, as it maps them into the region's. The row passes recompute mh - 1 rows a strip.
+  // Other types run as one strip.
+  constexpr int64_t kGradStripBytes = 256 * 1024, kGradStripMinRows = 32;
+  int64_t strip = H;
+  if (std::is_same<T, float>::value) {
+    strip = kGradStripBytes / rowBytes;
+    if (strip < kGradStripMinRows) strip = kGradStripMinRows;
+    if (strip < 2 * static_cast<int64_t>(fb.maskHeight)) strip = 2 * static_cast<int64_t>(fb.maskHeight);
+  }
+  for (int64_t y = 0; y < H;) {
+    const int64_t rows = H - y < 2 * strip ? H - y : strip;
+    const uint32_t sides = (y > 0 ? 0x10u : 0u) | (y + rows < H ? 0x20u : 0u);
+    const BorderWord ws = static_cast<BorderWord>(w8 | sides);
+    const Size2D_L r{roi.width, static_cast<intptr_t>(rows)};
+    const T* s = reinterpret_cast<const T*>(reinterpret_cast<const uint8_t*>(src) + y * ss);
+    T* d = reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(dst) + y * ds);
+    StatusCode st = R::dilateL(s, ss, d, ds, r, ws, value, dilateSpec, buf);
+    if (st != StatusOk) return st;
+    st = R::erodeL(s, ss, ero, es, r, ws, value, erodeSpec, buf);
+    if (st != StatusOk) return st;
+    st = subtract(d, ds, ero, es, d, ds, W, rows, R::ch, true);
+    if (st != StatusOk) return st;
+    y += rows;
+  }
+  return StatusOk;
 }
 
 }  // namespace morph

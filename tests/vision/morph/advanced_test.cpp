@@ -704,6 +704,15 @@ void fillSpecials(GuardedImage<Wyq32f>& img, int rowValues, int rows, uint64_t s
     }
 }
 
+// Fills the region's source in a guarded image of w x h pixels of ch values with m readable pixels on
+// every side (fillSpecials, without NaN where w + h is even: masks of five rows pair destination rows only
+// there); returns the region's first pixel.
+const Wyq32f* fillSource(GuardedImage<Wyq32f>& src, int w, int h, int ch, int m) {
+  const int sw = (w + 2 * m) * ch;
+  fillSpecials(src, sw, h + 2 * m, static_cast<uint64_t>(w * 131 + h * 7 + ch), 40, (w + h) % 2 == 0);
+  return src.row(m) + m * ch;
+}
+
 // The 32f hats are the opening (closing) entry, the image subtraction and, unless negatives are kept, the
 // signal threshold at 0 row by row: bit for bit, NaN, -0 and infinities included, at every vector tail of
 // each build (widths 1 to 25 pixels), source and destination flush against a no-access page.
@@ -816,9 +825,7 @@ TEST(MorphComposite, FloatOpeningsEqualTheirTwoPasses) {
           for (Guard g : {Guard::After, Guard::Before}) {
             const int sw = (w + 2 * m) * ch, n = w * ch;
             GuardedImage<Wyq32f> src(sw, h + 2 * m, sw * 4, g);
-            // Every other shape without NaN: masks of five rows pair destination rows only there.
-            fillSpecials(src, sw, h + 2 * m, static_cast<uint64_t>(w * 131 + h * 7 + ch), 40, (w + h) % 2 == 0);
-            const Wyq32f* roi = src.row(m) + m * ch;
+            const Wyq32f* roi = fillSource(src, w, h, ch, m);
             const Size2D_L r{w, h};
             GuardedImage<Wyq32f> got(n, h, n * 4, g), want(n, h, n * 4, g);
             GuardedImage<Wyq32f> mid(n, h, n * 4, g);  // the reference's intermediate
@@ -850,6 +857,86 @@ TEST(MorphComposite, FloatOpeningsEqualTheirTwoPasses) {
               }
           }
     }
+}
+
+// The 32f gradients (_L) against their two exported passes into separate images and the exported
+// subtraction of the erosion from the dilation: full rectangles (5 rows pair destination rows where no NaN
+// is near), the 1 x 1, a cross, an off-centre 2 x 2 and a 1 x 81 column (taller than a strip's least
+// rows), every border kind and in-memory sides, one, three and four channels, widths 1 … 25 pixels at
+// heights 1 … 9, rows of 600 and 4,096 values at heights that make one strip, two, and a last strip that
+// takes the rest, NaN, −NaN, ±0, ±inf data (and data without NaN), every image flush against a no-access
+// page.
+TEST(MorphComposite, FloatGradientsEqualTheirTwoPassesAndTheDifference) {
+  struct Fns {
+    const char* name;
+    int ch;
+    decltype(&wyqiDilate_32f_C1R_L) dilate, erode;
+    decltype(&wyqiMorphGradient_32f_C1R_L) gradient;
+    const char* sub;
+  };
+  const Fns fns[] = {{"32f C1", 1, wyqiDilate_32f_C1R_L, wyqiErode_32f_C1R_L, wyqiMorphGradient_32f_C1R_L, "wyqiSub_32f_C1R_L"},
+                     {"32f C3", 3, wyqiDilate_32f_C3R_L, wyqiErode_32f_C3R_L, wyqiMorphGradient_32f_C3R_L, "wyqiSub_32f_C3R_L"},
+                     {"32f C4", 4, wyqiDilate_32f_C4R_L, wyqiErode_32f_C4R_L, wyqiMorphGradient_32f_C4R_L, "wyqiSub_32f_C4R_L"}};
+  const Mask kMasks[] = {shape("3x3", 3, 3, "111111111"), shape("5x5", 5, 5, "1111111111111111111111111"),
+                         shape("2x2", 2, 2, "1111"), shape("1x1", 1, 1, "1"), shape("cross", 3, 3, "010111010"),
+                         shape("1x81", 1, 81, std::string(81, '1').c_str())};
+  const uint32_t words[] = {1, 3, 5, 6, 0xF0, 0x31, 0x26};
+  const float value[4] = {-0.0f, NAN, 2.0f, -INFINITY};
+  struct Sz {
+    int w, h;
+    int values;  // the values of a row for the long rows, else 0
+  };
+  for (const Fns& f : fns) {
+    const auto sub = sameBuildExport<decltype(&wyqiSub_32f_C1R_L)>("wyqimage", f.sub);
+    ASSERT_TRUE(sub);
+    const int ch = f.ch;
+    std::vector<Sz> sizes;
+    for (int w = 1; w <= 25; ++w)
+      for (int h = 1; h <= 9; ++h) sizes.push_back({w, h, 0});
+    for (int h : {1, 9, 109, 217, 218, 300}) sizes.push_back({600 / ch, h, 600});
+    for (int h : {2, 33, 63, 64, 65, 97, 170, 340}) sizes.push_back({4096 / ch, h, 4096});
+    const intptr_t maxW = 4096 / ch, maxH = 340;
+    for (const Mask& k : kMasks) {
+      const bool full = std::string(k.name) == "3x3" || std::string(k.name) == "5x5";
+      std::vector<uint8_t> spec;
+      intptr_t specSize = 0, bufSize = 0;
+      ASSERT_EQ(wyqiMorphGetSpecSize_L({maxW, maxH}, {k.w, k.h}, 13, ch, &specSize), StatusOk);
+      ASSERT_EQ(wyqiMorphGetBufferSize_L({maxW, maxH}, {k.w, k.h}, 13, ch, &bufSize), StatusOk);
+      spec.resize(static_cast<size_t>(specSize));
+      auto* pair = reinterpret_cast<MorphSpecPairL*>(spec.data());
+      ASSERT_EQ(wyqiMorphInit_L({maxW, maxH}, k.m.data(), {k.w, k.h}, 13, ch, pair), StatusOk);
+      const MorphSpecL* passSpec[2];  // the record's first two words: the dilation's and the erosion's spec
+      std::memcpy(passSpec, spec.data(), sizeof passSpec);
+      GuardedBuffer<Wyq8u> buf(static_cast<size_t>(bufSize), Guard::After);
+      for (const Sz& z : sizes) {
+        if (!full && z.values == 0 && z.h != 1 + z.w % 9) continue;  // one height a width for the other masks
+        // The tall column (strips of twice its rows) only at the tallest size, and only it there.
+        if ((k.h > 5) != (z.h == 340)) continue;
+        const int w = z.w, h = z.h;
+        const int m = k.h > 5 ? 40 : 3;  // readable rows and pixels around the region: the masks' reach and more
+        for (Guard g : {Guard::After, Guard::Before}) {
+          const int sw = (w + 2 * m) * ch, n = w * ch;
+          GuardedImage<Wyq32f> src(sw, h + 2 * m, sw * 4, g);
+          const Wyq32f* roi = fillSource(src, w, h, ch, m);
+          const Size2D_L r{w, h};
+          GuardedImage<Wyq32f> got(n, h, n * 4, g), want(n, h, n * 4, g), eroded(n, h, n * 4, g);
+          for (uint32_t word : words) {
+            const BorderWord bw = static_cast<BorderWord>(word);
+            ASSERT_EQ(f.dilate(roi, src.step(), want.data(), want.step(), r, bw, value, passSpec[0], buf.data()), StatusOk);
+            ASSERT_EQ(f.erode(roi, src.step(), eroded.data(), eroded.step(), r, bw, value, passSpec[1], buf.data()),
+                      StatusOk);
+            ASSERT_EQ(sub(eroded.data(), eroded.step(), want.data(), want.step(), want.data(), want.step(), r), StatusOk);
+            std::memset(got.data(), 0x5A, static_cast<size_t>(n) * 4 * h);
+            ASSERT_EQ(f.gradient(roi, src.step(), got.data(), got.step(), r, bw, value, pair, buf.data()), StatusOk);
+            for (int y = 0; y < h; ++y)
+              ASSERT_EQ(std::memcmp(got.row(y), want.row(y), static_cast<size_t>(n) * 4), 0)
+                  << f.name << " " << k.name << " " << w << "x" << h << " word 0x" << std::hex << word << std::dec
+                  << " row " << y;
+          }
+        }
+      }
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------------
