@@ -320,12 +320,15 @@ inline int32_t rowQ14Windows(const uint8_t* row, int32_t width, const int32_t* x
   return j;
 }
 
-// Column col of a C-channel fixed-point row: (a w0 + b w1 + 128) >> 8 per channel, 0 … 16320.
+// Channel c of column col of a C-channel fixed-point row: (a w0 + b w1 + 128) >> 8, 0 … 16320.
+template <int C>
+inline int32_t rowQ14Value(const uint8_t* row, const int32_t* xIndex, const int16_t* xPairs, int32_t col, int c) {
+  const uint8_t* p = row + xIndex[col];
+  return (p[c] * xPairs[2 * col] + p[C + c] * xPairs[2 * col + 1] + 128) >> 8;
+}
 template <int C>
 inline void rowQ14Column(const uint8_t* row, const int32_t* xIndex, const int16_t* xPairs, int16_t* buf, int32_t col) {
-  const uint8_t* p = row + xIndex[col];
-  const int32_t w0 = xPairs[2 * col], w1 = xPairs[2 * col + 1];
-  for (int c = 0; c < C; ++c) buf[col * C + c] = static_cast<int16_t>((p[c] * w0 + p[C + c] * w1 + 128) >> 8);
+  for (int c = 0; c < C; ++c) buf[col * C + c] = static_cast<int16_t>(rowQ14Value<C>(row, xIndex, xPairs, col, c));
 }
 
 // Blocks of `step` columns from j on, each starting at a column of the first kind (j0 + an even count),
@@ -649,6 +652,87 @@ struct Q14Weights {
   }
 };
 
+// ---- enlargement by two on both axes (8u fixed point) ------------------------------------------------
+
+// Destination rows of an enlargement by exactly two on both axes straight from their two source rows a
+// (upper) and b, C = 1 or 4 channels: dTop, where not null, the row of weight 4096 (3 parts a, 1 part b),
+// dBottom the row of 12288 on the same taps. With the row values t, u of a and b (16 (s[k - 1] + 3 s[k])
+// or 16 (3 s[k] + s[k + 1]), exact) the column formula gives (3 t + u + 128) >> 8 =
+// (V[k - 1] + 3 V[k] + 8) >> 4 with V = 3 a + b per source column (and its mirror for the second kind,
+// and a + 3 b for dBottom): the same integers summed in another order, so the vertical sums come first,
+// held in registers for both rows, and no row values are stored. Sums at most 4 · 1020 + 8 (no
+// saturation, no clamp). Blocks as twiceBlocks's (a first-kind column first, only the columns' own taps
+// read); the first column of the second kind and the tail by the formula.
+template <class U, int C>
+int32_t twiceRowsBlocks(const uint8_t* a, const uint8_t* b, uint8_t* dTop, uint8_t* dBottom, int32_t width,
+                        const int32_t* xIndex, int32_t j0, int32_t j) {
+  using S = simd::Vec<int16_t, sizeof(U)>;
+  // A pixel's C lanes as one element, so that the interleaves pair whole pixels.
+  using P = simd::Vec<std::conditional_t<C == 1, uint16_t, uint64_t>, sizeof(U)>;
+  constexpr int step = sizeof(U) / C;
+  auto block = [&](int32_t at) {
+    const int32_t x = xIndex[at];
+    const U al = simd::loadWiden<U, uint8_t>(a + x), ac = simd::loadWiden<U, uint8_t>(a + x + C);
+    const U ar = simd::loadWiden<U, uint8_t>(a + x + 2 * C), bl = simd::loadWiden<U, uint8_t>(b + x);
+    const U bc = simd::loadWiden<U, uint8_t>(b + x + C), br = simd::loadWiden<U, uint8_t>(b + x + 2 * C);
+    const U sl = al + bl, sc = ac + bc, sr = ar + br;  // at most 510
+    auto emit = [&](U l, U c, U r, uint8_t* d) {  // l, c, r at most 1020
+      const U c3 = c + c + c;
+      const P e = reinterpret_cast<P>((l + c3 + 8) >> 4), o = reinterpret_cast<P>((c3 + r + 8) >> 4);
+      // The in-block interleaves and the in-block pack cancel: the columns come out in order.
+      vec::storeAt(d + C * at, simd::packSatBlocks<uint8_t>(reinterpret_cast<S>(simd::interleaveLo(e, o)),
+                                                            reinterpret_cast<S>(simd::interleaveHi(e, o))));
+    };
+    if (dTop) emit(sl + al + al, sc + ac + ac, sr + ar + ar, dTop);
+    if (dBottom) emit(sl + bl + bl, sc + bc + bc, sr + br + br, dBottom);
+  };
+  return twiceRun(width, j0, j, step, block);
+}
+
+template <int C>
+void twiceRowsQ14(const uint8_t* a, const uint8_t* b, uint8_t* dTop, uint8_t* dBottom, int32_t width,
+                  const int32_t* xIndex, const int16_t* xPairs) {
+  auto column = [&](int32_t col) {
+    for (int c = 0; c < C; ++c) {
+      const int32_t t = rowQ14Value<C>(a, xIndex, xPairs, col, c), u = rowQ14Value<C>(b, xIndex, xPairs, col, c);
+      if (dTop) dTop[col * C + c] = static_cast<uint8_t>((3 * t + u + 128) >> 8);
+      if (dBottom) dBottom[col * C + c] = static_cast<uint8_t>((t + 3 * u + 128) >> 8);
+    }
+  };
+  const int32_t j0 = width > 0 && xPairs[0] != 4096 ? 1 : 0;
+  if (j0) column(0);
+  int32_t j = twiceRowsBlocks<simd::VU16, C>(a, b, dTop, dBottom, width, xIndex, j0, j0);
+  if constexpr (sizeof(simd::VU16) > 16)
+    j = twiceRowsBlocks<simd::Vec<uint16_t, 16>, C>(a, b, dTop, dBottom, width, xIndex, j0, j);
+  for (; j < width; ++j) column(j);
+}
+
+// A block of destination rows whose x axis enlarges by two and whose row weights are all 4096 or 12288
+// (every row of an enlargement by two but the strips): each row, or each pair of rows on the same source
+// rows, from its source rows by twiceRowsQ14. False, having written nothing, for other weights.
+template <int C>
+bool twiceTileQ14(const uint8_t* src, uint8_t* dst, intptr_t srcStep, intptr_t dstStep, int32_t width,
+                  int32_t height, const int32_t* yIndex, const int32_t* xIndex, const Q14Weights& wt) {
+  if (!wt.twiceX) return false;
+  for (int32_t i = 0; i < height; ++i)
+    if (wt.y[i] != 4096 && wt.y[i] != 12288) return false;
+  for (int32_t i = 0; i < height;) {
+    const uint8_t* a = src + static_cast<intptr_t>(yIndex[i]) * srcStep;
+    uint8_t* d = dst + static_cast<intptr_t>(i) * dstStep;
+    if (wt.y[i] == 12288) {
+      twiceRowsQ14<C>(a, a + srcStep, nullptr, d, width, xIndex, wt.x);
+      ++i;
+    } else if (i + 1 < height && yIndex[i + 1] == yIndex[i] && wt.y[i + 1] == 12288) {
+      twiceRowsQ14<C>(a, a + srcStep, d, d + dstStep, width, xIndex, wt.x);
+      i += 2;
+    } else {
+      twiceRowsQ14<C>(a, a + srcStep, d, nullptr, width, xIndex, wt.x);
+      ++i;
+    }
+  }
+  return true;
+}
+
 // ---- inner kernel ----------------------------------------------------------------------------------------
 
 // Destination rows in the order in which their source rows do not decrease (from the last row when the
@@ -659,6 +743,10 @@ void resizeLinear(const T* src, T* dst, intptr_t srcStep, intptr_t dstStep, int3
                   const int32_t* yIndex, const int32_t* xIndex, const Wt& wt, typename Wt::Buf* buf0,
                   typename Wt::Buf* buf1) {
   using B = typename Wt::Buf;
+  // Four channels in 16-byte registers measured 0.89-1.02x of the row buffers: one channel only there.
+  if constexpr (std::is_same_v<Wt, Q14Weights> && (C == 1 || (C == 4 && sizeof(simd::VU16) > 16))) {
+    if (twiceTileQ14<C>(src, dst, srcStep, dstStep, width, height, yIndex, xIndex, wt)) return;
+  }
   const bool down = yIndex[height - 1] < yIndex[0];
   const int32_t first = down ? height - 1 : 0, stepI = down ? -1 : 1;
   const int32_t length = width * C;

@@ -390,6 +390,63 @@ TEST(ResizeLinearPasses, FixedPointRowsOfTwiceTheWidth) {
   checkRowsOfTwiceTheWidth<4>();
 }
 
+// Whole tiles of an enlargement by two on both axes through the inner kernel (which forms them straight
+// from the source rows) against the row and column passes, row by row: one and four channels, every width
+// up to three 32-column blocks and one from an even and an odd first column, heights 1 … 9 from the first
+// and the second row of a pair (so a tile may start or end on half a pair), source and destination flush
+// against a no-access page at either end; and a table that steps a source row every row with row weights
+// 4096, 12288 and 8192 in turn (the weights alone do not make a pair, and 8192 is no row of an enlargement
+// by two).
+template <int C>
+void checkTilesOfTwiceTheSize() {
+  using wyq::test::Guard;
+  wyq::test::Rng rng(40 + C);
+  for (int width = 1; width <= 3 * 32 + 1; ++width)
+    for (int height = 1; height <= 9; ++height)
+      for (int first : {1, 2})
+        for (int firstX : {2, 3})
+          for (bool stepping : {false, true})
+            for (Guard side : {Guard::After, Guard::Before}) {
+              std::vector<int32_t> x(width), y(height);
+              std::vector<int16_t> wx(2 * width), wy(height);
+              for (int j = 0; j < width; ++j) {
+                const int J = firstX + j;
+                x[j] = C * ((J - 1) / 2 - (firstX - 1) / 2);
+                wx[2 * j] = int16_t(J % 2 ? 12288 : 4096), wx[2 * j + 1] = int16_t(J % 2 ? 4096 : 12288);
+              }
+              for (int i = 0; i < height; ++i) {
+                const int I = first + i;  // row 2k + 1: taps k, k + 1 and weight 4096; row 2k + 2: the same taps, 12288
+                y[i] = stepping ? i : (I - 1) / 2 - (first - 1) / 2;
+                wy[i] = int16_t(stepping ? (i % 3 == 2 ? 8192 : i % 3 ? 12288 : 4096) : I % 2 ? 4096 : 12288);
+              }
+              const int srcW = x[width - 1] + 2 * C, srcH = y[height - 1] + 2;
+              wyq::test::GuardedImage<uint8_t> src(srcW, srcH, srcW, side), dst(C * width, height, C * width, side);
+              for (int r = 0; r < srcH; ++r)
+                for (int k = 0; k < srcW; ++k)
+                  src.row(r)[k] = uint8_t(rng.below(3) == 0 ? 255 * rng.below(2) : rng.below(256));
+              std::vector<int16_t> buf0(C * width), buf1(C * width);
+              wyq::test::guardNote("twice the size, %d channels, width %d height %d first %d %d stepping %d", C, width,
+                                   height, first, firstX, int(stepping));
+              rz::resizeLinear<uint8_t, C>(src.data(), dst.data(), srcW, C * width, width, height, y.data(), x.data(),
+                                           rz::Q14Weights{wy.data(), wx.data(), true}, buf0.data(), buf1.data());
+              std::vector<uint8_t> expected(C * width);
+              for (int i = 0; i < height; ++i) {
+                rz::rowTwiceQ14<C>(src.row(y[i]), width, x.data(), wx.data(), buf0.data());
+                rz::rowTwiceQ14<C>(src.row(y[i] + 1), width, x.data(), wx.data(), buf1.data());
+                rz::colLinearQ14(expected.data(), C * width, wy[i], buf0.data(), buf1.data());
+                for (int k = 0; k < C * width; ++k)
+                  ASSERT_EQ(dst.row(i)[k], expected[k])
+                      << C << " channels, width " << width << " height " << height << " first " << first << " "
+                      << firstX << " stepping " << stepping << " row " << i << " element " << k;
+              }
+            }
+}
+
+TEST(ResizeLinearPasses, FixedPointTilesOfTwiceTheSize) {
+  checkTilesOfTwiceTheSize<1>();
+  checkTilesOfTwiceTheSize<4>();
+}
+
 // Every tail of the vector loop, extreme samples included, against the mean with ties to even.
 template <class T, class F>
 void meansAtEveryLength(F kernel) {
