@@ -407,14 +407,23 @@ constexpr bool kInnerOneLanes = C == 1 && sizeof(Acc<T>) == 4 &&
 // Whether the inner blocks of 8u three-channel pixels run in 16-byte lanes without the gather (the SSE4.2
 // builds): innerPoints a register of four points at a time, each pixel's pair of taps of a row read as two
 // words by scalar loads, then blend8uWords. At 64 x 64 and 640 x 480 rotations and 0.75 scales this ran at
-// 1.24 to 1.44 times the speed of the pixel path; four channels ran at 0.82 to 0.96 and stay on it.
+// 1.24 to 1.44 times the speed of the pixel path (a group's points then its blends); forming the whole
+// block's points first, 1.25 to 1.41 times more (640 x 480 and 1920 x 1080).
 template <class T, int C>
 constexpr bool kInnerWordLanes = sizeof(T) == 1 && C == 3 && !simd::kHasGather && simd::kHasLaneInserts &&
                                  simd::kFloatBytes == 16;
 
+// Whether the inner blocks of 8u four-channel pixels run in 16-byte lanes without the gather (the SSE4.2
+// builds): innerPairs, a pixel a register. With a group's points then its blends this ran no faster than
+// the pixel path (0.96 to 1.00: each group waited on its points' chain); with the block's points first,
+// 1.19 to 1.37 times its speed (640 x 480 and 1920 x 1080 rotations and 0.75 scales).
+template <class T, int C>
+constexpr bool kInnerPairLanes = sizeof(T) == 1 && C == 4 && !simd::kHasGather && simd::kHasLaneInserts &&
+                                 simd::kFloatBytes == 16;
+
 template <class T, int C>
 inline bool innerGathers(const Frame& f) {
-  if constexpr (kInnerLanes<T, C> || kInnerOneLanes<T, C> || kInnerWordLanes<T, C>) {
+  if constexpr (kInnerLanes<T, C> || kInnerOneLanes<T, C> || kInnerWordLanes<T, C> || kInnerPairLanes<T, C>) {
     const int64_t span = int64_t{f.srcStep} * f.srcLastY + (int64_t{f.srcLastX} + 1) * int64_t{C * sizeof(T)};
     return f.srcStep > 0 && span <= INT32_MAX && f.srcLastY >= 1 &&
            f.srcLastX >= (sizeof(T) == 1 && C == 1 ? 3 : 1);
@@ -654,26 +663,73 @@ inline void blend8uPairs4(const Frame& f, const Taps8& t, uint8_t* o) {
   }
 }
 
-// Four inner-rule pixels of 8u three channels from their points. A pair's two words lie within its six
-// bytes: the right pixel's from the pair's third byte, shifted down.
+// The inner-rule pixels of a block of 8u three channels from their points, four at a time, every group's
+// points first (as innerPairs). A pair's two words lie within its six bytes: the right pixel's from the
+// pair's third byte, shifted down.
 template <class F>
-inline void innerWords4(const F& f, const double* px, const double* py, uint8_t* o) {
+inline void innerWords(const F& f, const double* px, const double* py, uint8_t* o) {
   using VI = simd::Vec<int32_t, 16>;
   using VU = simd::Vec<uint32_t, 16>;
+  constexpr int G = kInnerBlock / 4;
   // The y lanes even on level rows: the level form ran at 0.99 of this (rotations) to 1.05 (0.75 scales).
-  const InnerPoints<VI> q = innerPoints<VI>(f, px, py, false);
-  const VI stepV = simd::splat<VI>(static_cast<int32_t>(f.srcStep));
-  const VI r0 = q.iy * stepV + q.ix * simd::splat<VI>(3);
-  VI p00, p01, p10, p11;
-  for (int l = 0; l < 4; ++l) {
-    const uint8_t* t = f.src + r0[l];
-    const uint8_t* b = t + f.srcStep;
-    p00[l] = simd::ld<int32_t>(t), p01[l] = simd::ld<int32_t>(t + 2);
-    p10[l] = simd::ld<int32_t>(b), p11[l] = simd::ld<int32_t>(b + 2);
+  InnerPoints<VI> q[G];
+  VI r0[G];
+  const VI stepV = simd::splat<VI>(static_cast<int32_t>(f.srcStep)), three = simd::splat<VI>(3);
+  for (int g = 0; g < G; ++g) {
+    q[g] = innerPoints<VI>(f, px + 4 * g, py + 4 * g, false);
+    r0[g] = q[g].iy * stepV + q[g].ix * three;
   }
-  p01 = reinterpret_cast<VI>(reinterpret_cast<VU>(p01) >> 8);
-  p11 = reinterpret_cast<VI>(reinterpret_cast<VU>(p11) >> 8);
-  blend8uWords<3>(p00, p01, p10, p11, q.fx, q.fy, o);
+  for (int g = 0; g < G; ++g) {
+    VI p00, p01, p10, p11;
+    for (int l = 0; l < 4; ++l) {
+      const uint8_t* t = f.src + r0[g][l];
+      const uint8_t* b = t + f.srcStep;
+      p00[l] = simd::ld<int32_t>(t), p01[l] = simd::ld<int32_t>(t + 2);
+      p10[l] = simd::ld<int32_t>(b), p11[l] = simd::ld<int32_t>(b + 2);
+    }
+    p01 = reinterpret_cast<VI>(reinterpret_cast<VU>(p01) >> 8);
+    p11 = reinterpret_cast<VI>(reinterpret_cast<VU>(p11) >> 8);
+    blend8uWords<3>(p00, p01, p10, p11, q[g].fx, q[g].fy, o + 12 * g);
+  }
+}
+
+// The inner-rule pixels of a block of 8u four channels from their points, every group's points first (as
+// innerWords), then a pixel a register of four float lanes (one a channel): each row's pair of taps is eight adjacent bytes, its left and right pixels widened straight
+// from memory; the pixel's fractions in all four lanes; blendBlock's operations in its order, rounded in
+// the current mode; the four pixels packed with saturation (blendBlock's clamp to 0 … 255) and stored as
+// 16 bytes a group of four.
+template <class F>
+inline void innerPairs(const F& f, const double* px, const double* py, uint8_t* o) {
+  using VI = simd::Vec<int32_t, 16>;
+  using VF = simd::Vec<float, 16>;
+  constexpr int G = kInnerBlock / 4;
+  // Every group's points first: their offsets wait on the longest chain (clamps, truncation, the row
+  // product), which then runs ahead of the blends instead of between them.
+  InnerPoints<VI> q[G];
+  VI at[G];
+  const VI stepV = simd::splat<VI>(static_cast<int32_t>(f.srcStep)), four = simd::splat<VI>(4);
+  for (int g = 0; g < G; ++g) {
+    q[g] = innerPoints<VI>(f, px + 4 * g, py + 4 * g, false);
+    at[g] = q[g].iy * stepV + q[g].ix * four;
+  }
+  // A byte v in the low mantissa bits of 2^23 is the float 2^23 + v: the taps' differences are then one
+  // exact subtraction each and the left taps one more (of 2^23), instead of a conversion per tap.
+  const VI biasBits = simd::splat<VI>(0x4B000000);
+  const VF bias = simd::splat<VF>(8388608.0f);
+  auto biased = [&](const uint8_t* p) { return reinterpret_cast<VF>(simd::loadWiden<VI, uint8_t>(p) | biasBits); };
+  for (int g = 0; g < G; ++g) {
+    VI r[4];
+    for (int l = 0; l < 4; ++l) {
+      const uint8_t* t = f.src + at[g][l];
+      const uint8_t* b = t + f.srcStep;
+      const VF tl = biased(t), bl = biased(b);
+      const VF a = tl - bias, c = bl - bias, d1 = biased(t + 4) - tl, d2 = biased(b + 4) - bl;
+      const VF gx = simd::splat<VF>(q[g].fx[l]), gy = simd::splat<VF>(q[g].fy[l]);
+      const VF top = d1 * gx + a;
+      r[l] = simd::toInt32(top + gy * ((d2 * gx - top) + c));
+    }
+    simd::store(o + 16 * g, simd::packSat4<uint8_t>(r[0], r[1], r[2], r[3]));
+  }
 }
 
 // The same for eight 16u, 16s or 32f pixels of three or four channels: each tap pixel's elements moved as
@@ -777,7 +833,10 @@ inline void innerBlock(const Frame& f, const double* px, const double* py, T* d)
       }
       return;
     } else if constexpr (kInnerWordLanes<T, C>) {
-      for (int g = 0; g < P; g += 4) innerWords4(f, px + g, py + g, reinterpret_cast<uint8_t*>(d) + g * C);
+      innerWords(f, px, py, reinterpret_cast<uint8_t*>(d));
+      return;
+    } else if constexpr (kInnerPairLanes<T, C>) {
+      innerPairs(f, px, py, reinterpret_cast<uint8_t*>(d));
       return;
     } else if constexpr (kInnerOneLanes<T, C>) {
       // A register of points at a time: the same clamps, truncation and fractions in double lanes, each
@@ -787,9 +846,12 @@ inline void innerBlock(const Frame& f, const double* px, const double* py, T* d)
       using VF = simd::Vec<float, simd::kIntBytes>;
       constexpr int G = simd::kIntBytes / 4;
       const VI stepV = simd::splat<VI>(static_cast<int32_t>(f.srcStep));
+      // Every group's points first (as innerPairs). The y lanes even on level rows: the level form ran at
+      // 0.83 to 0.92 of this loop here.
+      InnerPoints<VI> pts[P / G];
+      for (int g = 0; g < P; g += G) pts[g / G] = innerPoints<VI>(f, px + g, py + g, false);
       for (int g = 0; g < P; g += G) {
-        // The y lanes even on level rows: the level form ran at 0.83 to 0.92 of this loop here.
-        const InnerPoints<VI> q = innerPoints<VI>(f, px + g, py + g, false);
+        const InnerPoints<VI>& q = pts[g / G];
         const VI ix = q.ix, iy = q.iy;
         simd::store(wx + g, q.fx);
         simd::store(wy + g, q.fy);
