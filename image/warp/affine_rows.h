@@ -821,8 +821,12 @@ inline void innerBlock(const Frame& f, const double* px, const double* py, T* d)
   if (innerGathers<T, C>(f)) {
     const bool level = levelRow(f.c, py);
     if constexpr (kInnerLanes<T, C> && C > 1) {
+      // Every group's taps first (as innerPairs): 8u three and four channels 1.22 to 1.79 times the speed
+      // of a group's taps then its blend (640 x 480 and 1920 x 1080 rotations and 0.75 scales).
+      Taps8 taps[P / 8];
+      for (int g = 0; g < P; g += 8) taps[g / 8] = innerTaps8(f, px + g, py + g, level);
       for (int g = 0; g < P; g += 8) {
-        const Taps8 t = innerTaps8(f, px + g, py + g, level);
+        const Taps8& t = taps[g / 8];
         if constexpr (sizeof(T) == 1) {
           uint8_t* o = reinterpret_cast<uint8_t*>(d) + g * C;
           if constexpr (C == 4) blend8uPairs4<true>(f, t, o);
@@ -1006,18 +1010,24 @@ inline void clampedBlock(const Frame& f, const double* px, const double* py, T* 
       const VI n = (i < last - one ? i : last - one) + one;
       t1 = n > zi ? n : zi;
     };
+    // Every group's taps first (as innerPairs): 8u one channel 1.07 to 1.10 times the speed of a group's
+    // taps then its blend (replicate rotations and 0.75 scales), three and four channels about the same.
+    Taps8 all[P / 8];
     for (int g = 0; g < P; g += 8) {
       VD ix[2], iy[2], fx[2], fy[2];
       for (int h = 0; h < 2; ++h) {
         part(simd::load<VD>(px + g + 4 * h), ix[h], fx[h]);
         part(simd::load<VD>(py + g + 4 * h), iy[h], fy[h]);
       }
-      Taps8 t;
+      Taps8& t = all[g / 8];
       t.fx = simd::narrow(fx[0], fx[1]), t.fy = simd::narrow(fy[0], fy[1]);
       VI y0, y1;
       taps(simd::truncToInt32(ix[0], ix[1]), lastX, t.x0, t.x1);
       taps(simd::truncToInt32(iy[0], iy[1]), lastY, y0, y1);
       t.r0 = y0 * stepV, t.r1 = y1 * stepV;
+    }
+    for (int g = 0; g < P; g += 8) {
+      const Taps8& t = all[g / 8];
       if constexpr (C > 1 && sizeof(T) == 1) {
         uint8_t* o = reinterpret_cast<uint8_t*>(d) + g * C;
         if (f.srcLastX < 1) blend8uGroup<C>(f, t, o);
