@@ -663,68 +663,73 @@ inline void blend8uPairs4(const Frame& f, const Taps8& t, uint8_t* o) {
   }
 }
 
-// The inner-rule pixels of a block of 8u three channels from their points, four at a time, every group's
-// points first (as innerPairs). A pair's two words lie within its six bytes: the right pixel's from the
-// pair's third byte, shifted down.
+// The points of a whole block of 8u pixels of C channels in groups of four lanes (innerPoints), with each
+// point's byte offset from the source origin of its top-left tap. All of them come before any group's
+// taps are read: the offsets wait on the longest chain (clamps, truncation, the row product), which then
+// runs ahead of the blends instead of between them. The y lanes even on level rows: the level form ran at
+// 0.99 of this (rotations) to 1.05 (0.75 scales) for three channels.
+struct BlockPoints {
+  static constexpr int kGroups = kInnerBlock / 4;
+  InnerPoints<simd::Vec<int32_t, 16>> q[kGroups];
+  simd::Vec<int32_t, 16> at[kGroups];
+};
+template <int C, class F>
+inline BlockPoints blockPoints(const F& f, const double* px, const double* py) {
+  using VI = simd::Vec<int32_t, 16>;
+  BlockPoints b;
+  const VI stepV = simd::splat<VI>(static_cast<int32_t>(f.srcStep)), pix = simd::splat<VI>(C);
+  for (int g = 0; g < BlockPoints::kGroups; ++g) {
+    b.q[g] = innerPoints<VI>(f, px + 4 * g, py + 4 * g, false);
+    b.at[g] = b.q[g].iy * stepV + b.q[g].ix * pix;
+  }
+  return b;
+}
+
+// The inner-rule pixels of a block of 8u three channels from their points (blockPoints), four at a time.
+// A pair's two words lie within its six bytes: the right pixel's from the pair's third byte, shifted down.
 template <class F>
 inline void innerWords(const F& f, const double* px, const double* py, uint8_t* o) {
   using VI = simd::Vec<int32_t, 16>;
   using VU = simd::Vec<uint32_t, 16>;
-  constexpr int G = kInnerBlock / 4;
-  // The y lanes even on level rows: the level form ran at 0.99 of this (rotations) to 1.05 (0.75 scales).
-  InnerPoints<VI> q[G];
-  VI r0[G];
-  const VI stepV = simd::splat<VI>(static_cast<int32_t>(f.srcStep)), three = simd::splat<VI>(3);
-  for (int g = 0; g < G; ++g) {
-    q[g] = innerPoints<VI>(f, px + 4 * g, py + 4 * g, false);
-    r0[g] = q[g].iy * stepV + q[g].ix * three;
-  }
-  for (int g = 0; g < G; ++g) {
+  const BlockPoints b = blockPoints<3>(f, px, py);
+  for (int g = 0; g < BlockPoints::kGroups; ++g) {
     VI p00, p01, p10, p11;
     for (int l = 0; l < 4; ++l) {
-      const uint8_t* t = f.src + r0[g][l];
-      const uint8_t* b = t + f.srcStep;
+      const uint8_t* t = f.src + b.at[g][l];
+      const uint8_t* u = t + f.srcStep;
       p00[l] = simd::ld<int32_t>(t), p01[l] = simd::ld<int32_t>(t + 2);
-      p10[l] = simd::ld<int32_t>(b), p11[l] = simd::ld<int32_t>(b + 2);
+      p10[l] = simd::ld<int32_t>(u), p11[l] = simd::ld<int32_t>(u + 2);
     }
     p01 = reinterpret_cast<VI>(reinterpret_cast<VU>(p01) >> 8);
     p11 = reinterpret_cast<VI>(reinterpret_cast<VU>(p11) >> 8);
-    blend8uWords<3>(p00, p01, p10, p11, q[g].fx, q[g].fy, o + 12 * g);
+    blend8uWords<3>(p00, p01, p10, p11, b.q[g].fx, b.q[g].fy, o + 12 * g);
   }
 }
 
-// The inner-rule pixels of a block of 8u four channels from their points, every group's points first (as
-// innerWords), then a pixel a register of four float lanes (one a channel): each row's pair of taps is eight adjacent bytes, its left and right pixels widened straight
-// from memory; the pixel's fractions in all four lanes; blendBlock's operations in its order, rounded in
-// the current mode; the four pixels packed with saturation (blendBlock's clamp to 0 … 255) and stored as
-// 16 bytes a group of four.
+// The inner-rule pixels of a block of 8u four channels from their points (blockPoints), a pixel a register
+// of four float lanes (one a channel): each row's pair of taps is eight adjacent bytes, its left and right
+// pixels widened straight from memory; the pixel's fractions in all four lanes; blendBlock's operations in
+// its order, rounded in the current mode; the four pixels of a group packed with saturation (blendBlock's
+// clamp to 0 … 255) and stored as 16 bytes.
 template <class F>
 inline void innerPairs(const F& f, const double* px, const double* py, uint8_t* o) {
   using VI = simd::Vec<int32_t, 16>;
   using VF = simd::Vec<float, 16>;
-  constexpr int G = kInnerBlock / 4;
-  // Every group's points first: their offsets wait on the longest chain (clamps, truncation, the row
-  // product), which then runs ahead of the blends instead of between them.
-  InnerPoints<VI> q[G];
-  VI at[G];
-  const VI stepV = simd::splat<VI>(static_cast<int32_t>(f.srcStep)), four = simd::splat<VI>(4);
-  for (int g = 0; g < G; ++g) {
-    q[g] = innerPoints<VI>(f, px + 4 * g, py + 4 * g, false);
-    at[g] = q[g].iy * stepV + q[g].ix * four;
-  }
+  const BlockPoints pts = blockPoints<4>(f, px, py);
   // A byte v in the low mantissa bits of 2^23 is the float 2^23 + v: the taps' differences are then one
   // exact subtraction each and the left taps one more (of 2^23), instead of a conversion per tap.
   const VI biasBits = simd::splat<VI>(0x4B000000);
   const VF bias = simd::splat<VF>(8388608.0f);
   auto biased = [&](const uint8_t* p) { return reinterpret_cast<VF>(simd::loadWiden<VI, uint8_t>(p) | biasBits); };
-  for (int g = 0; g < G; ++g) {
+  for (int g = 0; g < BlockPoints::kGroups; ++g) {
+    const InnerPoints<VI>& q = pts.q[g];
     VI r[4];
     for (int l = 0; l < 4; ++l) {
-      const uint8_t* t = f.src + at[g][l];
+      const uint8_t* t = f.src + pts.at[g][l];
       const uint8_t* b = t + f.srcStep;
       const VF tl = biased(t), bl = biased(b);
       const VF a = tl - bias, c = bl - bias, d1 = biased(t + 4) - tl, d2 = biased(b + 4) - bl;
-      const VF gx = simd::splat<VF>(q[g].fx[l]), gy = simd::splat<VF>(q[g].fy[l]);
+      const VF gx = simd::splat<VF>(q.fx[l]), gy = simd::splat<VF>(q.fy[l]);
       const VF top = d1 * gx + a;
       r[l] = simd::toInt32(top + gy * ((d2 * gx - top) + c));
     }
@@ -821,7 +826,7 @@ inline void innerBlock(const Frame& f, const double* px, const double* py, T* d)
   if (innerGathers<T, C>(f)) {
     const bool level = levelRow(f.c, py);
     if constexpr (kInnerLanes<T, C> && C > 1) {
-      // Every group's taps first (as innerPairs): 8u three and four channels 1.22 to 1.79 times the speed
+      // Every group's taps first (as blockPoints): 8u three and four channels 1.22 to 1.79 times the speed
       // of a group's taps then its blend (640 x 480 and 1920 x 1080 rotations and 0.75 scales).
       Taps8 taps[P / 8];
       for (int g = 0; g < P; g += 8) taps[g / 8] = innerTaps8(f, px + g, py + g, level);
@@ -850,7 +855,7 @@ inline void innerBlock(const Frame& f, const double* px, const double* py, T* d)
       using VF = simd::Vec<float, simd::kIntBytes>;
       constexpr int G = simd::kIntBytes / 4;
       const VI stepV = simd::splat<VI>(static_cast<int32_t>(f.srcStep));
-      // Every group's points first (as innerPairs). The y lanes even on level rows: the level form ran at
+      // Every group's points first (as blockPoints). The y lanes even on level rows: the level form ran at
       // 0.83 to 0.92 of this loop here.
       InnerPoints<VI> pts[P / G];
       for (int g = 0; g < P; g += G) pts[g / G] = innerPoints<VI>(f, px + g, py + g, false);
@@ -1010,7 +1015,7 @@ inline void clampedBlock(const Frame& f, const double* px, const double* py, T* 
       const VI n = (i < last - one ? i : last - one) + one;
       t1 = n > zi ? n : zi;
     };
-    // Every group's taps first (as innerPairs): 8u one channel 1.07 to 1.10 times the speed of a group's
+    // Every group's taps first (as blockPoints): 8u one channel 1.07 to 1.10 times the speed of a group's
     // taps then its blend (replicate rotations and 0.75 scales), three and four channels about the same.
     Taps8 all[P / 8];
     for (int g = 0; g < P; g += 8) {
