@@ -855,8 +855,8 @@ inline void innerBlock(const Frame& f, const double* px, const double* py, T* d)
       using VF = simd::Vec<float, simd::kIntBytes>;
       constexpr int G = simd::kIntBytes / 4;
       const VI stepV = simd::splat<VI>(static_cast<int32_t>(f.srcStep));
-      // Every group's points first (as blockPoints). The y lanes even on level rows: the level form ran at
-      // 0.83 to 0.92 of this loop here.
+      // Every group's points first (as blockPoints: SSE4.2 8u 1.07 to 1.10 times the speed, AVX2 the same).
+      // The y lanes even on level rows: the level form ran at 0.83 to 0.92 of this loop here.
       InnerPoints<VI> pts[P / G];
       for (int g = 0; g < P; g += G) pts[g / G] = innerPoints<VI>(f, px + g, py + g, false);
       for (int g = 0; g < P; g += G) {
