@@ -407,14 +407,23 @@ constexpr bool kInnerOneLanes = C == 1 && sizeof(Acc<T>) == 4 &&
 // Whether the inner blocks of 8u three-channel pixels run in 16-byte lanes without the gather (the SSE4.2
 // builds): innerPoints a register of four points at a time, each pixel's pair of taps of a row read as two
 // words by scalar loads, then blend8uWords. At 64 x 64 and 640 x 480 rotations and 0.75 scales this ran at
-// 1.24 to 1.44 times the speed of the pixel path; four channels ran at 0.82 to 0.96 and stay on it.
+// 1.24 to 1.44 times the speed of the pixel path (a group's points then its blends); forming the whole
+// block's points first, 1.25 to 1.41 times more (640 x 480 and 1920 x 1080).
 template <class T, int C>
 constexpr bool kInnerWordLanes = sizeof(T) == 1 && C == 3 && !simd::kHasGather && simd::kHasLaneInserts &&
                                  simd::kFloatBytes == 16;
 
+// Whether the inner blocks of 8u four-channel pixels run in 16-byte lanes without the gather (the SSE4.2
+// builds): innerPairs, a pixel a register. With a group's points then its blends this ran no faster than
+// the pixel path (0.96 to 1.00: each group waited on its points' chain); with the block's points first,
+// 1.19 to 1.37 times its speed (640 x 480 and 1920 x 1080 rotations and 0.75 scales).
+template <class T, int C>
+constexpr bool kInnerPairLanes = sizeof(T) == 1 && C == 4 && !simd::kHasGather && simd::kHasLaneInserts &&
+                                 simd::kFloatBytes == 16;
+
 template <class T, int C>
 inline bool innerGathers(const Frame& f) {
-  if constexpr (kInnerLanes<T, C> || kInnerOneLanes<T, C> || kInnerWordLanes<T, C>) {
+  if constexpr (kInnerLanes<T, C> || kInnerOneLanes<T, C> || kInnerWordLanes<T, C> || kInnerPairLanes<T, C>) {
     const int64_t span = int64_t{f.srcStep} * f.srcLastY + (int64_t{f.srcLastX} + 1) * int64_t{C * sizeof(T)};
     return f.srcStep > 0 && span <= INT32_MAX && f.srcLastY >= 1 &&
            f.srcLastX >= (sizeof(T) == 1 && C == 1 ? 3 : 1);
@@ -654,26 +663,78 @@ inline void blend8uPairs4(const Frame& f, const Taps8& t, uint8_t* o) {
   }
 }
 
-// Four inner-rule pixels of 8u three channels from their points. A pair's two words lie within its six
-// bytes: the right pixel's from the pair's third byte, shifted down.
+// The points of a whole block of 8u pixels of C channels in groups of four lanes (innerPoints), with each
+// point's byte offset from the source origin of its top-left tap. All of them come before any group's
+// taps are read: the offsets wait on the longest chain (clamps, truncation, the row product), which then
+// runs ahead of the blends instead of between them. The y lanes even on level rows: the level form ran at
+// 0.99 of this (rotations) to 1.05 (0.75 scales) for three channels.
+struct BlockPoints {
+  static constexpr int kGroups = kInnerBlock / 4;
+  InnerPoints<simd::Vec<int32_t, 16>> q[kGroups];
+  simd::Vec<int32_t, 16> at[kGroups];
+};
+template <int C, class F>
+inline BlockPoints blockPoints(const F& f, const double* px, const double* py) {
+  using VI = simd::Vec<int32_t, 16>;
+  BlockPoints b;
+  const VI stepV = simd::splat<VI>(static_cast<int32_t>(f.srcStep)), pix = simd::splat<VI>(C);
+  for (int g = 0; g < BlockPoints::kGroups; ++g) {
+    b.q[g] = innerPoints<VI>(f, px + 4 * g, py + 4 * g, false);
+    b.at[g] = b.q[g].iy * stepV + b.q[g].ix * pix;
+  }
+  return b;
+}
+
+// The inner-rule pixels of a block of 8u three channels from their points (blockPoints), four at a time.
+// A pair's two words lie within its six bytes: the right pixel's from the pair's third byte, shifted down.
 template <class F>
-inline void innerWords4(const F& f, const double* px, const double* py, uint8_t* o) {
+inline void innerWords(const F& f, const double* px, const double* py, uint8_t* o) {
   using VI = simd::Vec<int32_t, 16>;
   using VU = simd::Vec<uint32_t, 16>;
-  // The y lanes even on level rows: the level form ran at 0.99 of this (rotations) to 1.05 (0.75 scales).
-  const InnerPoints<VI> q = innerPoints<VI>(f, px, py, false);
-  const VI stepV = simd::splat<VI>(static_cast<int32_t>(f.srcStep));
-  const VI r0 = q.iy * stepV + q.ix * simd::splat<VI>(3);
-  VI p00, p01, p10, p11;
-  for (int l = 0; l < 4; ++l) {
-    const uint8_t* t = f.src + r0[l];
-    const uint8_t* b = t + f.srcStep;
-    p00[l] = simd::ld<int32_t>(t), p01[l] = simd::ld<int32_t>(t + 2);
-    p10[l] = simd::ld<int32_t>(b), p11[l] = simd::ld<int32_t>(b + 2);
+  const BlockPoints b = blockPoints<3>(f, px, py);
+  for (int g = 0; g < BlockPoints::kGroups; ++g) {
+    VI p00, p01, p10, p11;
+    for (int l = 0; l < 4; ++l) {
+      const uint8_t* t = f.src + b.at[g][l];
+      const uint8_t* u = t + f.srcStep;
+      p00[l] = simd::ld<int32_t>(t), p01[l] = simd::ld<int32_t>(t + 2);
+      p10[l] = simd::ld<int32_t>(u), p11[l] = simd::ld<int32_t>(u + 2);
+    }
+    p01 = reinterpret_cast<VI>(reinterpret_cast<VU>(p01) >> 8);
+    p11 = reinterpret_cast<VI>(reinterpret_cast<VU>(p11) >> 8);
+    blend8uWords<3>(p00, p01, p10, p11, b.q[g].fx, b.q[g].fy, o + 12 * g);
   }
-  p01 = reinterpret_cast<VI>(reinterpret_cast<VU>(p01) >> 8);
-  p11 = reinterpret_cast<VI>(reinterpret_cast<VU>(p11) >> 8);
-  blend8uWords<3>(p00, p01, p10, p11, q.fx, q.fy, o);
+}
+
+// The inner-rule pixels of a block of 8u four channels from their points (blockPoints), a pixel a register
+// of four float lanes (one a channel): each row's pair of taps is eight adjacent bytes, its left and right
+// pixels widened straight from memory; the pixel's fractions in all four lanes; blendBlock's operations in
+// its order, rounded in the current mode; the four pixels of a group packed with saturation (blendBlock's
+// clamp to 0 … 255) and stored as 16 bytes.
+template <class F>
+inline void innerPairs(const F& f, const double* px, const double* py, uint8_t* o) {
+  using VI = simd::Vec<int32_t, 16>;
+  using VF = simd::Vec<float, 16>;
+  const BlockPoints pts = blockPoints<4>(f, px, py);
+  // A byte v in the low mantissa bits of 2^23 is the float 2^23 + v: the taps' differences are then one
+  // exact subtraction each and the left taps one more (of 2^23), instead of a conversion per tap.
+  const VI biasBits = simd::splat<VI>(0x4B000000);
+  const VF bias = simd::splat<VF>(8388608.0f);
+  auto biased = [&](const uint8_t* p) { return reinterpret_cast<VF>(simd::loadWiden<VI, uint8_t>(p) | biasBits); };
+  for (int g = 0; g < BlockPoints::kGroups; ++g) {
+    const InnerPoints<VI>& q = pts.q[g];
+    VI r[4];
+    for (int l = 0; l < 4; ++l) {
+      const uint8_t* t = f.src + pts.at[g][l];
+      const uint8_t* b = t + f.srcStep;
+      const VF tl = biased(t), bl = biased(b);
+      const VF a = tl - bias, c = bl - bias, d1 = biased(t + 4) - tl, d2 = biased(b + 4) - bl;
+      const VF gx = simd::splat<VF>(q.fx[l]), gy = simd::splat<VF>(q.fy[l]);
+      const VF top = d1 * gx + a;
+      r[l] = simd::toInt32(top + gy * ((d2 * gx - top) + c));
+    }
+    simd::store(o + 16 * g, simd::packSat4<uint8_t>(r[0], r[1], r[2], r[3]));
+  }
 }
 
 // The same for eight 16u, 16s or 32f pixels of three or four channels: each tap pixel's elements moved as
@@ -765,8 +826,12 @@ inline void innerBlock(const Frame& f, const double* px, const double* py, T* d)
   if (innerGathers<T, C>(f)) {
     const bool level = levelRow(f.c, py);
     if constexpr (kInnerLanes<T, C> && C > 1) {
+      // Every group's taps first (as blockPoints): 8u three and four channels 1.22 to 1.79 times the speed
+      // of a group's taps then its blend (640 x 480 and 1920 x 1080 rotations and 0.75 scales).
+      Taps8 taps[P / 8];
+      for (int g = 0; g < P; g += 8) taps[g / 8] = innerTaps8(f, px + g, py + g, level);
       for (int g = 0; g < P; g += 8) {
-        const Taps8 t = innerTaps8(f, px + g, py + g, level);
+        const Taps8& t = taps[g / 8];
         if constexpr (sizeof(T) == 1) {
           uint8_t* o = reinterpret_cast<uint8_t*>(d) + g * C;
           if constexpr (C == 4) blend8uPairs4<true>(f, t, o);
@@ -777,7 +842,10 @@ inline void innerBlock(const Frame& f, const double* px, const double* py, T* d)
       }
       return;
     } else if constexpr (kInnerWordLanes<T, C>) {
-      for (int g = 0; g < P; g += 4) innerWords4(f, px + g, py + g, reinterpret_cast<uint8_t*>(d) + g * C);
+      innerWords(f, px, py, reinterpret_cast<uint8_t*>(d));
+      return;
+    } else if constexpr (kInnerPairLanes<T, C>) {
+      innerPairs(f, px, py, reinterpret_cast<uint8_t*>(d));
       return;
     } else if constexpr (kInnerOneLanes<T, C>) {
       // A register of points at a time: the same clamps, truncation and fractions in double lanes, each
@@ -787,9 +855,12 @@ inline void innerBlock(const Frame& f, const double* px, const double* py, T* d)
       using VF = simd::Vec<float, simd::kIntBytes>;
       constexpr int G = simd::kIntBytes / 4;
       const VI stepV = simd::splat<VI>(static_cast<int32_t>(f.srcStep));
+      // Every group's points first (as blockPoints: SSE4.2 8u 1.07 to 1.10 times the speed, AVX2 the same).
+      // The y lanes even on level rows: the level form ran at 0.83 to 0.92 of this loop here.
+      InnerPoints<VI> pts[P / G];
+      for (int g = 0; g < P; g += G) pts[g / G] = innerPoints<VI>(f, px + g, py + g, false);
       for (int g = 0; g < P; g += G) {
-        // The y lanes even on level rows: the level form ran at 0.83 to 0.92 of this loop here.
-        const InnerPoints<VI> q = innerPoints<VI>(f, px + g, py + g, false);
+        const InnerPoints<VI>& q = pts[g / G];
         const VI ix = q.ix, iy = q.iy;
         simd::store(wx + g, q.fx);
         simd::store(wy + g, q.fy);
@@ -944,18 +1015,24 @@ inline void clampedBlock(const Frame& f, const double* px, const double* py, T* 
       const VI n = (i < last - one ? i : last - one) + one;
       t1 = n > zi ? n : zi;
     };
+    // Every group's taps first (as blockPoints): 8u one channel 1.07 to 1.10 times the speed of a group's
+    // taps then its blend (replicate rotations and 0.75 scales), three and four channels about the same.
+    Taps8 all[P / 8];
     for (int g = 0; g < P; g += 8) {
       VD ix[2], iy[2], fx[2], fy[2];
       for (int h = 0; h < 2; ++h) {
         part(simd::load<VD>(px + g + 4 * h), ix[h], fx[h]);
         part(simd::load<VD>(py + g + 4 * h), iy[h], fy[h]);
       }
-      Taps8 t;
+      Taps8& t = all[g / 8];
       t.fx = simd::narrow(fx[0], fx[1]), t.fy = simd::narrow(fy[0], fy[1]);
       VI y0, y1;
       taps(simd::truncToInt32(ix[0], ix[1]), lastX, t.x0, t.x1);
       taps(simd::truncToInt32(iy[0], iy[1]), lastY, y0, y1);
       t.r0 = y0 * stepV, t.r1 = y1 * stepV;
+    }
+    for (int g = 0; g < P; g += 8) {
+      const Taps8& t = all[g / 8];
       if constexpr (C > 1 && sizeof(T) == 1) {
         uint8_t* o = reinterpret_cast<uint8_t*>(d) + g * C;
         if (f.srcLastX < 1) blend8uGroup<C>(f, t, o);
