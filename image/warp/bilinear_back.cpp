@@ -126,7 +126,7 @@ void plainNearestRows(const BackArgs& a) {
     double xs = a.x * t.ax + t.bx, ys = a.x * t.ay + t.by;
     uint8_t* d = dst;
     for (int32_t k = 0; k < a.width; ++k, d += kPixel, xs += t.ax, ys += t.ay)
-      copyPixel<S, L>(a.src, a.srcStep, nearestEvenIndex(xs), nearestEvenIndex(ys), d);
+      copyPixel<S, L>(a.src, a.srcStep, simd::nearestEvenToInt32(xs), simd::nearestEvenToInt32(ys), d);
     t.next(a.c);
   }
 }

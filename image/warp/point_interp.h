@@ -12,21 +12,11 @@
 #include <stdint.h>
 
 #include "image/remap/remap.h"
+#include "simd/nearest_even.h"
 
 WYQ_NS_BEGIN
 namespace image {
 namespace warp {
-
-// The nearest integer to x, halves to even, in any rounding mode: truncation and the fraction are exact.
-// |x| < 2^31 is the caller's range (positions inside an image).
-template <class F>
-inline int32_t nearestEvenIndex(F x) {
-  const int32_t t = static_cast<int32_t>(x);
-  const F f = x - static_cast<F>(t);
-  if (f > F(0.5) || (f == F(0.5) && (t & 1))) return t + 1;
-  if (f < F(-0.5) || (f == F(-0.5) && (t & 1))) return t - 1;
-  return t;
-}
 
 // d rounded to float as in round-to-nearest, ties to even, in any rounding mode. The conversion in the
 // current mode is at most one float step from the nearest; d − f is exact in double for both candidates.
@@ -64,8 +54,8 @@ void ownpi_dInterVector_NN(const void* pSrc, int32_t srcStep, void* pDst, const 
   uint8_t* dst = static_cast<uint8_t*>(pDst);
   constexpr intptr_t kPixel = remap::elemsOf(L) * sizeof(S);
   for (int32_t i = 0; i < count; ++i, dst += kPixel)
-    copyPixel<S, L>(pSrc, srcStep, nearestEvenIndex(remap::ld<float>(xs + i)), nearestEvenIndex(remap::ld<float>(ys + i)),
-                    dst);
+    copyPixel<S, L>(pSrc, srcStep, simd::nearestEvenToInt32(remap::ld<float>(xs + i)),
+                    simd::nearestEvenToInt32(remap::ld<float>(ys + i)), dst);
 }
 
 // Clipped nearest: a point is inside when xMin <= x <= xMax and yMin <= y <= yMax (a NaN never is); an
@@ -80,7 +70,7 @@ void ownpi_dInterVectorClip_NN(const void* pSrc, int32_t srcStep, void* pDst, co
   for (int32_t i = 0; i < count; ++i, dst += kPixel) {
     const float x = remap::ld<float>(xs + i), y = remap::ld<float>(ys + i);
     if (x >= x0 && x <= x1 && y >= y0 && y <= y1)
-      copyPixel<S, L>(pSrc, srcStep, nearestEvenIndex(x), nearestEvenIndex(y), dst);
+      copyPixel<S, L>(pSrc, srcStep, simd::nearestEvenToInt32(x), simd::nearestEvenToInt32(y), dst);
   }
 }
 

@@ -21,6 +21,7 @@
 namespace {
 
 namespace wp = wyq::WYQ_CODE::image::warp;
+namespace sv = wyq::WYQ_CODE::simd;
 namespace rf = wyq::test::remap;
 using wyq::test::Guard;
 using wyq::test::GuardedImage;
@@ -50,8 +51,8 @@ TEST(WarpBilinearPoint, NearestPickAndPositionsIgnoreTheRoundingMode) {
   for (int m : kModes) {
     ModeGuard g(m);
     for (const auto& p : picks) {
-      EXPECT_EQ(wp::nearestEvenIndex(p.x), p.want) << p.x << " mode " << m;
-      EXPECT_EQ(wp::nearestEvenIndex(static_cast<float>(p.x)), wp::nearestEvenIndex(double(float(p.x))));
+      EXPECT_EQ(sv::nearestEvenToInt32(p.x), p.want) << p.x << " mode " << m;
+      EXPECT_EQ(sv::nearestEvenToInt32(static_cast<float>(p.x)), sv::nearestEvenToInt32(double(float(p.x))));
     }
     for (size_t i = 0; i < ds.size(); ++i) {
       const float f = wp::floatNearestEven(ds[i]);
