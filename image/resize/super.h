@@ -67,15 +67,34 @@ WYQ_SIMD_INLINE VW rowLanes(const T* s) {
 // for each source row in order x + s where its weight is 1 (bit i of Unit) and s w + x elsewhere. M and
 // Unit fixed at compile time keep the taps' sums in registers without a test per tap; M = 0 runs any
 // count m of taps.
+// The count of taps of weight 1 that open a fixed tap set.
+constexpr uint32_t leadingUnits(uint32_t m, uint32_t unit) {
+  uint32_t k = 0;
+  while (k < m && ((unit >> k) & 1) != 0) ++k;
+  return k;
+}
+
 template <class T, uint32_t M, uint32_t Unit, bool Fresh>
 void vsumRow(float* __restrict a, const T* const* s, const float* w, uint32_t m, size_t count) {
   constexpr size_t L = simd::Lanes<VW>::kN;
+  // Integer samples whose row sum opens with K >= 2 taps of weight 1: 0 + s0 + ... + s(K-1) in floats is
+  // exact (at most 8 samples of magnitude below 2^16), so it is the integer sum converted once.
+  constexpr uint32_t K = Fresh && M != 0 && static_cast<T>(0.5f) == 0 ? leadingUnits(M, Unit) : 0;
   const uint32_t taps = M != 0 ? M : m;
   auto unit = [&](uint32_t i) { return M != 0 ? ((Unit >> i) & 1) != 0 : w[i] == 1.0f; };
   size_t j = 0;
   for (; j + L <= count; j += L) {
-    VW x = Fresh ? VW{} : simd::load<VW>(a + j);
-    for (uint32_t i = 0; i < taps; ++i)
+    VW x;
+    uint32_t i = 0;
+    if constexpr (K >= 2) {
+      using VI = simd::Vec<int32_t, simd::kIntBytes>;
+      VI n = simd::loadWiden<VI, T>(s[0] + j);
+      for (i = 1; i < K; ++i) n = n + simd::loadWiden<VI, T>(s[i] + j);
+      x = simd::toFloat(n);
+    } else {
+      x = Fresh ? VW{} : simd::load<VW>(a + j);
+    }
+    for (; i < taps; ++i)
       x = unit(i) ? x + rowLanes(s[i] + j) : rowLanes(s[i] + j) * simd::splat<VW>(w[i]) + x;
     simd::store(a + j, x);
   }
