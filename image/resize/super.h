@@ -67,15 +67,34 @@ WYQ_SIMD_INLINE VW rowLanes(const T* s) {
 // for each source row in order x + s where its weight is 1 (bit i of Unit) and s w + x elsewhere. M and
 // Unit fixed at compile time keep the taps' sums in registers without a test per tap; M = 0 runs any
 // count m of taps.
+// The count of taps of weight 1 that open a fixed tap set.
+constexpr uint32_t leadingUnits(uint32_t m, uint32_t unit) {
+  uint32_t k = 0;
+  while (k < m && ((unit >> k) & 1) != 0) ++k;
+  return k;
+}
+
 template <class T, uint32_t M, uint32_t Unit, bool Fresh>
 void vsumRow(float* __restrict a, const T* const* s, const float* w, uint32_t m, size_t count) {
   constexpr size_t L = simd::Lanes<VW>::kN;
+  // Integer samples whose row sum opens with K >= 2 taps of weight 1: 0 + s0 + ... + s(K-1) in floats is
+  // exact (at most 8 samples of magnitude below 2^16), so it is the integer sum converted once.
+  constexpr uint32_t K = Fresh && M != 0 && static_cast<T>(0.5f) == 0 ? leadingUnits(M, Unit) : 0;
   const uint32_t taps = M != 0 ? M : m;
   auto unit = [&](uint32_t i) { return M != 0 ? ((Unit >> i) & 1) != 0 : w[i] == 1.0f; };
   size_t j = 0;
   for (; j + L <= count; j += L) {
-    VW x = Fresh ? VW{} : simd::load<VW>(a + j);
-    for (uint32_t i = 0; i < taps; ++i)
+    VW x;
+    uint32_t i = 0;
+    if constexpr (K >= 2) {
+      using VI = simd::Vec<int32_t, simd::kIntBytes>;
+      VI n = simd::loadWiden<VI, T>(s[0] + j);
+      for (i = 1; i < K; ++i) n = n + simd::loadWiden<VI, T>(s[i] + j);
+      x = simd::toFloat(n);
+    } else {
+      x = Fresh ? VW{} : simd::load<VW>(a + j);
+    }
+    for (; i < taps; ++i)
       x = unit(i) ? x + rowLanes(s[i] + j) : rowLanes(s[i] + j) * simd::splat<VW>(w[i]) + x;
     simd::store(a + j, x);
   }
@@ -253,41 +272,105 @@ inline T* tablePixels(const Geometry& g, const float* a, uint32_t j0, uint32_t j
 // The whole horizontal periods of a row by the tables: `count` periods from the one at `base`. One
 // channel, where the build gathers and a period has at least a register's pixels and at most 256 of up
 // to four taps: lanes of neighbouring pixels, each tap's indices and weights read from tables transposed
-// once per tile, the accumulator elements gathered, every lane taking the scalar pixel's operations.
+// once per tile, every lane taking the scalar pixel's operations. With 32-byte integer registers a lane
+// group's tap elements come from the few registers that hold them (lane permutations and selects) where
+// at most kMaxWindow registers cover every group's tap, else (and in the other gathering builds) they are
+// gathered.
 template <class T, int C, Sum R>
 struct TableRow {
   using VF = simd::VF;
   using VI = simd::Vec<int32_t, sizeof(VF)>;
-  static constexpr uint32_t L = simd::Lanes<VF>::kN, kMaxPeriod = 256, kMaxTaps = 4;
+  static constexpr uint32_t L = simd::Lanes<VF>::kN, kMaxPeriod = 256, kMaxTaps = 4, kMaxWindow = 4;
   static constexpr bool kLanes = C == 1 && simd::kHasGather;
+  static constexpr bool kPermute = kLanes && simd::kIntBytes == 32 && sizeof(VF) == 32;
   struct Tables {
     alignas(32) int32_t off[kMaxTaps][kMaxPeriod];
     alignas(32) float w[kMaxTaps][kMaxPeriod];
+    // Permutations: lane m of the group at pixel j (a multiple of L), tap k, takes element
+    // lo[k][j / L] + rel[k][j + m] of the period, rel below `windows` L.
+    alignas(32) int32_t rel[kPermute ? kMaxTaps : 1][kPermute ? kMaxPeriod : 1];
+    int32_t lo[kPermute ? kMaxTaps : 1][kPermute ? kMaxPeriod / L : 1];
   };
   struct Empty {};
   std::conditional_t<kLanes, Tables, Empty> tab;
   bool lanes = false;
+  uint32_t windows = 0;  // registers a tap's window loads; 0 where the permutations are not taken
+  intptr_t reach = 0;    // the most elements past a period's first that a window loads
 
   explicit TableRow(const Geometry& g) {
     if constexpr (kLanes) {
       lanes = g.n >= L && g.n <= kMaxPeriod && g.t <= kMaxTaps;
       for (uint32_t j = 0; lanes && j < g.n; ++j)
         for (uint32_t k = 0; k < g.t; ++k) tab.off[k][j] = g.colOff[j * g.t + k], tab.w[k][j] = g.colW[j * g.t + k];
+      if constexpr (kPermute) {
+        uint32_t most = 0;
+        for (uint32_t j = 0; lanes && j + L <= g.n; j += L) {
+          for (uint32_t k = 0; k < g.t; ++k) {
+            int32_t lo = tab.off[k][j], hi = lo;
+            for (uint32_t m = 1; m < L; ++m) {
+              lo = tab.off[k][j + m] < lo ? tab.off[k][j + m] : lo;
+              hi = tab.off[k][j + m] > hi ? tab.off[k][j + m] : hi;
+            }
+            tab.lo[k][j / L] = lo;
+            for (uint32_t m = 0; m < L; ++m) tab.rel[k][j + m] = tab.off[k][j + m] - lo;
+            const uint32_t wn = static_cast<uint32_t>(hi - lo) / L + 1;
+            most = wn > most ? wn : most;
+          }
+        }
+        if (lanes && most <= kMaxWindow) {
+          windows = most;
+          for (uint32_t j = 0; j + L <= g.n; j += L)
+            for (uint32_t k = 0; k < g.t; ++k) {
+              const intptr_t end = tab.lo[k][j / L] + static_cast<intptr_t>(most * L);
+              reach = end > reach ? end : reach;
+            }
+        }
+      }
     }
   }
+
+  // The lane groups of one period from the W registers at each group's lowest tap element (only
+  // `reach` elements from the period's first are loaded).
+  template <uint32_t W>
+  uint32_t permuted(const Geometry& g, const float* pa, VF sc, float* f) const {
+    uint32_t j = 0;
+    if constexpr (kPermute) {
+      for (; j + L <= g.n; j += L) {
+        const VF s = tapSum<R, VF>(g.t, [&](uint32_t k) {
+          const float* w = pa + tab.lo[k][j / L];
+          const VI rel = simd::load<VI>(tab.rel[k] + j), lane = rel & static_cast<int32_t>(L - 1);
+          VF x = simd::permuteLanes(simd::load<VF>(w), lane);
+          for (uint32_t i = 1; i < W; ++i)
+            x = simd::select(rel >= static_cast<int32_t>(i * L), simd::permuteLanes(simd::load<VF>(w + i * L), lane), x);
+          return x * simd::load<VF>(tab.w[k] + j);
+        });
+        simd::store(f + j, s * sc);
+      }
+    }
+    return j;
+  }
+
   T* whole(const Geometry& g, const float* a, intptr_t base, uint32_t count, T* d) const {
     if constexpr (kLanes) {
       if (lanes) {
         float f[kMaxPeriod];
         const VF sc = simd::splat<VF>(g.scale);
         for (uint32_t q = 0; q < count; ++q, base += g.h, d += g.n) {
-          const VI b = simd::splat<VI>(static_cast<int32_t>(base));
           uint32_t j = 0;
-          for (; j + L <= g.n; j += L) {
-            const VF s = tapSum<R, VF>(g.t, [&](uint32_t k) {
-              return simd::gather(a, simd::load<VI>(tab.off[k] + j) + b) * simd::load<VF>(tab.w[k] + j);
-            });
-            simd::store(f + j, s * sc);
+          if (windows != 0 && base + reach <= g.rowLen) {
+            const float* pa = a + base;
+            j = windows == 1 ? permuted<1>(g, pa, sc, f)
+                : windows == 2 ? permuted<2>(g, pa, sc, f)
+                : windows == 3 ? permuted<3>(g, pa, sc, f)
+                               : permuted<4>(g, pa, sc, f);
+          } else {
+            const VI b = simd::splat<VI>(static_cast<int32_t>(base));
+            for (; j + L <= g.n; j += L) {
+              const VF s = tapSum<R, VF>(g.t, [&](uint32_t k) {
+                return simd::gather(a, simd::load<VI>(tab.off[k] + j) + b) * simd::load<VF>(tab.w[k] + j);
+              });
+              simd::store(f + j, s * sc);
+            }
           }
           for (; j < g.n; ++j)
             f[j] = tapSum<R, float>(g.t, [&](uint32_t k) { return a[base + tab.off[k][j]] * tab.w[k][j]; }) * g.scale;

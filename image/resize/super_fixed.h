@@ -9,6 +9,8 @@
 #ifndef WYQ_IMAGE_RESIZE_SUPER_FIXED_H
 #define WYQ_IMAGE_RESIZE_SUPER_FIXED_H
 
+#include <utility>
+
 #include "frame/fpenv.h"
 #include "image/resize/super.h"
 
@@ -139,6 +141,26 @@ struct FixedRow {
     }
   }
 
+  // Lane group Gr of a block of PL periods by the permutation tables. The group is a template argument
+  // so that its window count is a constant and the window loop unrolls.
+  template <int Gr>
+  WYQ_SIMD_INLINE void permuteGroup(const float* pa, VP sc, float* out) const {
+    constexpr int kW = windowOf(Gr);
+    const VP s = orderedSum<R, TT, VP>([&](int k) {
+      const float* w = pa + perm.base[Gr][k];
+      const IP rel = simd::load<IP>(perm.rel[Gr][k]), lane = rel & (PL - 1);
+      VP x = simd::permuteLanes(simd::load<VP>(w), lane);
+      for (int i = 1; i < kW; ++i)
+        x = simd::select(rel >= i * PL, simd::permuteLanes(simd::load<VP>(w + i * PL), lane), x);
+      return x * simd::load<VP>(perm.wv[Gr][k]);
+    });
+    simd::store(out + Gr * PL, s * sc);
+  }
+  template <int... Gr>
+  WYQ_SIMD_INLINE void groups(const float* pa, VP sc, float* out, std::integer_sequence<int, Gr...>) const {
+    (permuteGroup<Gr>(pa, sc, out), ...);
+  }
+
   // Periods [0, q) of the chunk at pa as far as whole registers reach, `readable` accumulator elements
   // being loadable from pa; returns the periods done.
   uint32_t vectorPeriods(const float* pa, uint32_t q, size_t readable, float scale, float* out) const {
@@ -175,17 +197,7 @@ struct FixedRow {
       uint32_t p = 0;
       for (; p + PL <= q && static_cast<size_t>(p) * H * C + static_cast<size_t>(perm.reach) <= readable;
            p += PL, pa += PL * H * C) {
-        for (int gr = 0; gr < kOut; ++gr) {
-          const VP s = orderedSum<R, TT, VP>([&](int k) {
-            const float* w = pa + perm.base[gr][k];
-            const IP rel = simd::load<IP>(perm.rel[gr][k]), lane = rel & (PL - 1);
-            VP x = simd::permuteLanes(simd::load<VP>(w), lane);
-            for (int i = 1; i < windowOf(gr); ++i)
-              x = simd::select(rel >= i * PL, simd::permuteLanes(simd::load<VP>(w + i * PL), lane), x);
-            return x * simd::load<VP>(perm.wv[gr][k]);
-          });
-          simd::store(out + gr * PL, s * sc);
-        }
+        groups(pa, sc, out, std::make_integer_sequence<int, kOut>{});
         out += PL * kOut;
       }
       return p;

@@ -22,10 +22,11 @@ struct Ratio {
   int h, n;
 };
 // The dispatch table's ratios and some without a fixed kernel (periods of fewer and of more pixels than a
-// register holds, up to four taps and more).
+// register holds, up to four taps and more; periods of 213 pixels, which 640 columns to 426 and to 213 have).
 constexpr Ratio kRatios[] = {{2, 1},  {3, 2},   {4, 3},   {5, 4},   {6, 5},   {9, 8},  {3, 1},  {5, 2},
                              {5, 3},  {7, 3},   {9, 4},   {10, 7},  {4, 1},   {7, 2},  {8, 3},  {8, 1},
-                             {7, 4},  {5, 1},   {11, 7},  {17, 9},  {21, 16}, {32, 21}, {64, 51}, {35, 9}};
+                             {7, 4},  {5, 1},   {11, 7},  {17, 9},  {21, 16}, {32, 21}, {64, 51}, {35, 9},
+                             {320, 213}, {640, 213}};
 
 // The whole periods of a row pixel by pixel from the tables, as the partial periods at a row's ends are:
 // the reference of the table-driven rows, which may lay neighbouring pixels into lanes.
