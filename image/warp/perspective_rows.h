@@ -151,15 +151,13 @@ void rowNNPoints(const T* src, int32_t srcStep, T* dst, int32_t n, const double*
   }
 }
 
-// The picks of a group in lanes, the pixels moved one by one: pickNearest of every lane as a double (the
-// floor, one more from a fraction of one half up; -2^31 outside [-2^31 - 1/2, 2^31 - 1/2) and for NaN),
-// the replicate kernel's coordinates first taken into range, then the clamp or the constant kernel's test.
-template <int K>
-WYQ_SIMD_INLINE LaneI nearestLanes(const double* p, int32_t limit) {
+// The constant kernel's picks of a group in lanes: pickNearest of every lane as a double (the floor, one
+// more from a fraction of one half up; -2^31 outside [-2^31 - 1/2, 2^31 - 1/2) and for NaN), for the
+// kernel's test.
+WYQ_SIMD_INLINE LaneI nearestLanes(const double* p) {
   constexpr int kHalf = kLanes / 2;
   LaneD v[2] = {simd::load<LaneD>(p), simd::load<LaneD>(p + kHalf)}, f[2];
   for (int h = 0; h < 2; ++h) {
-    if constexpr (K == kRepl) v[h] = replCoords(v[h], limit);
     const LaneD t = simd::toDoubleLow<LaneD>(simd::truncToInt32Low(v[h]));
     const LaneD fl = simd::select(t > v[h], t - simd::splat<LaneD>(1.0), t);
     const LaneD r = simd::select(v[h] - fl >= simd::splat<LaneD>(0.5), fl + simd::splat<LaneD>(1.0), fl);
@@ -169,21 +167,57 @@ WYQ_SIMD_INLINE LaneI nearestLanes(const double* p, int32_t limit) {
   return simd::truncToInt32(f[0], f[1]);
 }
 
+// The clamping kernels' pick of every lane, already clamped: clamp64(pickNearest(v), 0, limit) for the
+// in-memory kernel and the same of replCoord(v) for the replicate kernel, as a double. Rounding half up
+// is monotone and keeps 0 and limit, so clamping the coordinate first to [0, limit] and rounding then
+// gives the clamped pick for every coordinate the pick takes in range; the ones it sends to -2^31 (whose
+// clamp is 0) are set to 0 first: NaN, the infinities and (in-memory) the finite values from 2^31 - 1/2
+// up (the replicate kernel takes those to limit, which the upper clamp gives); the finite ones below
+// -2^31 - 1/2 reach 0 by the lower clamp either way. On [0, limit] (limit < 2^31) the floor, the fraction
+// and the sum are exact, so the rounding mode plays no part.
+template <int K>
+WYQ_SIMD_INLINE LaneD clampedNearest(LaneD v, LaneD top) {
+  if constexpr (K == kRepl) v = simd::select(v <= simd::splat<LaneD>(1.7976931348623157e308), v, LaneD{});
+  else v = simd::select(v < simd::splat<LaneD>(2147483647.5), v, LaneD{});
+  v = simd::minOf(simd::maxOf(v, LaneD{}), top);  // maxOf takes 0 for -inf
+  LaneD f;
+  if constexpr (simd::kHasRoundInstruction) f = simd::roundInstruction<simd::RoundDir::Down>(v);
+  else f = simd::toDoubleLow<LaneD>(simd::truncToInt32Low(v));  // v >= 0: the truncation is the floor
+  return simd::select(v - f >= simd::splat<LaneD>(0.5), f + simd::splat<LaneD>(1.0), f);
+}
+
 template <class T, int C, int K>
 int32_t rowNNLanes(const T* src, int32_t srcStep, T* dst, int32_t n, const double* xs, const double* ys,
                    int32_t xLimit, int32_t yLimit, const T* border) {
   constexpr int32_t kPix = C * sizeof(T);
   if (n < kLanes || !offsetsFit31(srcStep, xLimit, yLimit, kPix)) return 0;
-  const LaneI stepV = simd::splat<LaneI>(srcStep), pixV = simd::splat<LaneI>(kPix);
-  const LaneI xL = simd::splat<LaneI>(xLimit), yL = simd::splat<LaneI>(yLimit);
   const uint8_t* base = reinterpret_cast<const uint8_t*>(src);
   int32_t i = 0;
+  if constexpr (K != kConst) {
+    // Offsets r * step + c * pixel formed in doubles: every term and the sum are integers of at most 31
+    // bits (offsetsFit31), so exact, and the truncation returns them.
+    constexpr int kHalf = kLanes / 2;
+    const LaneD xTop = simd::splat<LaneD>(xLimit), yTop = simd::splat<LaneD>(yLimit);
+    const LaneD stepD = simd::splat<LaneD>(srcStep), pixD = simd::splat<LaneD>(kPix);
+    for (; i + kLanes <= n; i += kLanes) {
+      LaneD off[2];
+      for (int h = 0; h < 2; ++h) {
+        const LaneD c = clampedNearest<K>(simd::load<LaneD>(xs + i + h * kHalf), xTop);
+        const LaneD r = clampedNearest<K>(simd::load<LaneD>(ys + i + h * kHalf), yTop);
+        off[h] = r * stepD + c * pixD;
+      }
+      // Pixels moved one by one: measured quicker than a gather, the AVX2 instruction included.
+      const LaneI o = simd::truncToInt32(off[0], off[1]);
+      for (int k = 0; k < kLanes; ++k, dst += C) __builtin_memcpy(dst, base + o[k], kPix);
+    }
+    return i;
+  }
+  const LaneI stepV = simd::splat<LaneI>(srcStep), pixV = simd::splat<LaneI>(kPix);
+  const LaneI xL = simd::splat<LaneI>(xLimit), yL = simd::splat<LaneI>(yLimit);
   for (; i + kLanes <= n; i += kLanes) {
-    const LaneI c = nearestLanes<K>(xs + i, xLimit), r = nearestLanes<K>(ys + i, yLimit);
+    const LaneI c = nearestLanes(xs + i), r = nearestLanes(ys + i);
     const LaneI off = clampLanes(r, 0, yLimit) * stepV + clampLanes(c, 0, xLimit) * pixV;
-    uint32_t inside = simd::allLanes(kLanes);
-    if constexpr (K == kConst)
-      inside = simd::signBits((c >= LaneI{}) & (c <= xL) & (r >= LaneI{}) & (r <= yL));
+    const uint32_t inside = simd::signBits((c >= LaneI{}) & (c <= xL) & (r >= LaneI{}) & (r <= yL));
     for (int k = 0; k < kLanes; ++k, dst += C) {
       const void* p = inside >> k & 1 ? static_cast<const void*>(base + off[k]) : static_cast<const void*>(border);
       __builtin_memcpy(dst, p, kPix);

@@ -342,10 +342,12 @@ void lanesCase(int w, int h, std::mt19937& rng) {
     std::uniform_real_distribution<double> any(-3, limit + 3), in(-0.4, limit + 0.4);
     std::vector<double> v;
     for (int i = 0; i < 4 * N + 2; ++i) {
-      double x = K == pp::kMem ? in(rng) : any(rng);
+      // The linear in-memory kernel reads a pick's right and lower neighbours: its points stay inside.
+      const bool stayIn = K == pp::kMem && I == pp::kLinear;
+      double x = stayIn ? in(rng) : any(rng);
       if (i % 5 == 1) x = std::floor(x);
       if (i % 7 == 2) x = std::round(x * 2) / 2;
-      if (i % 3 == 0) x = K == pp::kMem ? inside[rng() % kInside] : anywhere[rng() % kAnywhere];
+      if (i % 3 == 0) x = stayIn ? inside[rng() % kInside] : anywhere[rng() % kAnywhere];
       v.push_back(x);
     }
     return v;
@@ -367,7 +369,7 @@ void lanesCase(int w, int h, std::mt19937& rng) {
         if (std::is_floating_point_v<T> && I == pp::kLinear) src.row(y)[x] = T(int(rng() % 20001) - 10000) / 64;
       }
     everyRun<T, C>(side, xp, yp, [&](int n, int o, const double* xs, const double* ys, T* d, std::vector<T>& want) {
-        for (int mode = 0; mode < (I == pp::kLinear ? 4 : 1); ++mode) {
+        for (int mode = 0; mode < 4; ++mode) {
           wyq::test::guardNote("%s %zu-byte C%d kind %d %dx%d n %d from %d", I == pp::kLinear ? "linear" : "nearest",
                                sizeof(T), C, K, w, h, n, o);
           const unsigned saved = _mm_getcsr();
@@ -472,6 +474,7 @@ TEST(WarpPerspectiveKernels, LanesMatchThePointLoops) {
   for (const Shape& s : {Shape{1, 1}, Shape{2, 3}, Shape{13, 6}}) {
     everyTapKind<Wyq8u, 1, pp::kNearest>(s.w, s.h, rng);
     everyTapKind<Wyq8u, 3, pp::kNearest>(s.w, s.h, rng);
+    everyTapKind<Wyq8u, 4, pp::kNearest>(s.w, s.h, rng);
     everyTapKind<Wyq16u, 1, pp::kNearest>(s.w, s.h, rng);
     everyTapKind<Wyq16s, 4, pp::kNearest>(s.w, s.h, rng);
     everyTapKind<float, 1, pp::kNearest>(s.w, s.h, rng);
