@@ -268,8 +268,7 @@ inline void twoColumnStage(const T* src, T* dst, int32_t count, const T* tw, con
   if (q < count) twoColumnGroups<T, R, Inv, 1>(src, dst, q, tw, map);
 }
 
-// One group: blocked, column block by column block; interleaved, column 0 of an odd L alone and
-// untwiddled, then registers of kW columns, the rest one at a time.
+// One group: blocked, column block by column block; interleaved, as `interleaved` splits its columns.
 template <class T, int R, bool Inv, int B, class Out>
 inline void group(const T* src, const Out& outRef, int32_t r, int32_t L, const T* tw, const TwMap& mapRef,
                   const T* roots) {
