@@ -194,8 +194,16 @@ __attribute__((always_inline)) inline void columns(const T* src, const Out& out,
         // Column c + l's record: nq complex values per column.
         w = core::gatherAt<T, Wl>(tw + (j - map.j0) * 2, [&](int l) { return (c + l) * int64_t{map.nq}; });
       } else if constexpr (sizeof(T) == 4) {
-        // The float pair records hold (re, im) side by side (imOff 1) at even positions.
-        w = core::gatherAt<T, Wl>(tw, [&](int l) { return map.re(c + l, j) / 2; });
+        // The float pair records hold (re, im) side by side (imOff 1) at even positions. Pair records
+        // (an even L, whose passes of several columns start at even columns) put columns c, c + 1 in
+        // one record of nq * 4 values a column pair: the addresses follow from c without the map's
+        // per-lane index arithmetic.
+        if (Wl > 1 && map.kind == TwMap::kPair2) {
+          const T* q = tw + (c / 2) * int64_t{map.nq} * 4 + (j - map.j0) * 4;
+          w = core::gatherAt<T, Wl>(q, [&](int l) { return (l / 2) * int64_t{map.nq} * 2 + l % 2; });
+        } else {
+          w = core::gatherAt<T, Wl>(tw, [&](int l) { return map.re(c + l, j) / 2; });
+        }
       } else {
         w = core::zOf<T, Wl>([&](int l) { return tw[map.re(c + l, j)]; },
                              [&](int l) { return tw[map.re(c + l, j) + map.imOff]; });
@@ -214,6 +222,10 @@ __attribute__((always_inline)) inline void columns(const T* src, const Out& out,
   for (int32_t k = 0; k < rr; ++k) out.template put<Wl>(int64_t{k} * L + c, y[k]);
 }
 
+// Column 0 of an odd L alone and untwiddled, then kW columns a pass, then (float, x86-64) a pair of
+// columns in 64-bit lanes, which costs about as much as one lone column; the rest one at a time. Every
+// lane runs a lone column's operations, so the split cannot move a bit. (Eight-lane passes of 256-bit
+// builds measured slower here: their twiddle and data gathers cost more than the passes they save.)
 template <class T, int R, bool Inv, bool PerColumn, class Out>
 inline void interleaved(const T* src, const Out& out, int32_t r, int32_t L, const T* tw, const TwMap& map,
                         const T* roots) {
@@ -221,11 +233,42 @@ inline void interleaved(const T* src, const Out& out, int32_t r, int32_t L, cons
   int32_t c = 0;
   if (L % 2 == 1) columns<T, R, Inv, 1, 1, false, PerColumn>(src, out, r, L, c++, tw, map, roots);
   for (; c + Wc <= L; c += Wc) columns<T, R, Inv, 1, Wc, true, PerColumn>(src, out, r, L, c, tw, map, roots);
+  if constexpr (Wc > 2 && core::Lanes<T, 2>::vec)
+    for (; c + 2 <= L; c += 2) columns<T, R, Inv, 1, 2, true, PerColumn>(src, out, r, L, c, tw, map, roots);
   for (; c < L; ++c) columns<T, R, Inv, 1, 1, true, PerColumn>(src, out, r, L, c, tw, map, roots);
 }
 
-// One group: blocked, column block by column block; interleaved, column 0 of an odd L alone and
-// untwiddled, then registers of kW columns, the rest one at a time.
+// Groups q .. q + G - 1 of a float interleaved stage of sub-length 2 (radix R <= 5, pair twiddle
+// records) in one pass of 2 G lanes: lane l is column l % 2 of group q + l / 2, so a stage whose groups
+// would each fill half a register runs whole ones (each lane still a lone column's operations). The
+// groups' inputs are all read before any result is stored, so dst may be src.
+template <class T, int R, bool Inv, int G>
+__attribute__((always_inline)) inline void twoColumnGroups(const T* src, T* dst, int32_t q, const T* tw,
+                                                           const TwMap& map) {
+  constexpr int Wl = 2 * G;
+  constexpr int64_t g = 2 * R;  // elements per group
+  const auto at = [&](int64_t e) { return [=](int l) { return (q + l / 2) * g + e + l % 2; }; };
+  Z<T, Wl> x[R], y[R];
+  x[0] = core::gatherAt<T, Wl>(src, at(0));
+#pragma GCC unroll 4
+  for (int32_t j = 1; j < R; ++j) {
+    // The pair record of columns 0 and 1: (re, im) of each at even positions, imOff 1.
+    const Z<T, Wl> w = core::gatherAt<T, Wl>(tw + (j - map.j0) * 4, [](int l) { return l % 2; });
+    x[j] = core::twiddle<Inv>(core::gatherAt<T, Wl>(src, at(2 * j)), w);
+  }
+  smallDft<T, R, Inv, false>(x, y);
+#pragma GCC unroll 5
+  for (int32_t k = 0; k < R; ++k) core::scatterAt<T, Wl>(dst, at(2 * k), y[k]);
+}
+template <class T, int R, bool Inv>
+inline void twoColumnStage(const T* src, T* dst, int32_t count, const T* tw, const TwMap& mapRef) {
+  const TwMap map = mapRef;
+  int32_t q = 0;
+  for (; q + 2 <= count; q += 2) twoColumnGroups<T, R, Inv, 2>(src, dst, q, tw, map);
+  if (q < count) twoColumnGroups<T, R, Inv, 1>(src, dst, q, tw, map);
+}
+
+// One group: blocked, column block by column block; interleaved, as `interleaved` splits its columns.
 template <class T, int R, bool Inv, int B, class Out>
 inline void group(const T* src, const Out& outRef, int32_t r, int32_t L, const T* tw, const TwMap& mapRef,
                   const T* roots) {
@@ -244,6 +287,35 @@ inline void group(const T* src, const Out& outRef, int32_t r, int32_t L, const T
     interleaved<T, R, Inv, true>(src, out, r, L, tw, map, roots);
   } else {
     interleaved<T, R, Inv, false>(src, out, r, L, tw, map, roots);
+  }
+}
+
+// A stage of radix r (R = 0: the generic odd radix over roots) on count consecutive groups of sub-length
+// l, from src to dst (may be src), work data in layout B, results in layout B.
+template <class T, bool Inv, int B>
+void groups(int32_t r, int32_t l, int32_t count, const T* src, T* dst, const T* tw, const T* roots) {
+  const TwMap map = TwMap::of<T>(r, l, false);
+  if constexpr (B == 1 && kW<T> == 4) {
+    if (l == 2 && count > 1 && r <= 5 && map.kind == TwMap::kPair2) {
+      switch (r) {
+        case 2: return twoColumnStage<T, 2, Inv>(src, dst, count, tw, map);
+        case 3: return twoColumnStage<T, 3, Inv>(src, dst, count, tw, map);
+        case 4: return twoColumnStage<T, 4, Inv>(src, dst, count, tw, map);
+        default: return twoColumnStage<T, 5, Inv>(src, dst, count, tw, map);
+      }
+    }
+  }
+  const int64_t g = 2 * int64_t{r} * l;
+  for (int32_t q = 0; q < count; ++q) {
+    const WorkOut<T, B> out{dst + q * g};
+    const T* in = src + q * g;
+    switch (r) {
+      case 2: group<T, 2, Inv, B>(in, out, r, l, tw, map, roots); break;
+      case 3: group<T, 3, Inv, B>(in, out, r, l, tw, map, roots); break;
+      case 4: group<T, 4, Inv, B>(in, out, r, l, tw, map, roots); break;
+      case 5: group<T, 5, Inv, B>(in, out, r, l, tw, map, roots); break;
+      default: group<T, 0, Inv, B>(in, out, r, l, tw, map, roots); break;
+    }
   }
 }
 
@@ -306,6 +378,15 @@ __attribute__((always_inline)) inline void moduleLanes(const In& in, const int64
       }
     }
     return;
+  }
+  if constexpr (B == 1 && Wl > 1) {
+    // Interleaved results, every lane a module of its own: result k of lane l at e + l pp + k, moved as
+    // whole (re, im) pairs.
+    if (used == Wl) {
+      for (int32_t k = 0; k < pp; ++k)
+        core::scatterAt<T, Wl>(dst, [&](int l) { return e + int64_t{l} * pp + k; }, y[k]);
+      return;
+    }
   }
   for (int l = 0; l < used; ++l)
     for (int32_t k = 0; k < pp; ++k) {
@@ -520,7 +601,6 @@ class Engine {
     if (auto f = WR::fact(r)) return f(src, dst, l, last && B != 1 ? 0 : count, tw);
     const T* roots = h_->template at<T>(st_[k].rootTable);
     const TwMap map = TwMap::of<T>(r, l, false);
-    const int64_t g = 2 * int64_t{r} * l;
     if (last && B != 1 && r <= 5) {
       const WorkOut<T, 1> out{dst};
       switch (r) {
@@ -530,17 +610,7 @@ class Engine {
         default: return group<T, 5, Inv, B>(src, out, r, l, tw, map, roots);
       }
     }
-    for (int32_t q = 0; q < count; ++q) {
-      const WorkOut<T, B> out{dst + q * g};
-      const T* in = src + q * g;
-      switch (r) {
-        case 2: group<T, 2, Inv, B>(in, out, r, l, tw, map, roots); break;
-        case 3: group<T, 3, Inv, B>(in, out, r, l, tw, map, roots); break;
-        case 4: group<T, 4, Inv, B>(in, out, r, l, tw, map, roots); break;
-        case 5: group<T, 5, Inv, B>(in, out, r, l, tw, map, roots); break;
-        default: group<T, 0, Inv, B>(in, out, r, l, tw, map, roots); break;
-      }
-    }
+    groups<T, Inv, B>(r, l, count, src, dst, tw, roots);
     // The generic top stage of a blocked transform leaves blocked results: turned interleaved in place.
     if (last && B != 1) unblock<B>(dst, int64_t{r} * l);
   }
