@@ -21,8 +21,8 @@ inline void copyPixel(const uint8_t* s, uint8_t* d) {
   __builtin_memcpy(d, s, chansOf(L) * sizeof(S));
 }
 
-// The points of one group: a register of int32 lanes. Before SSE4.1 there is no lane-wise 32-bit multiply
-// for the offsets (nor a measured gain), and those builds take the point loop alone.
+// A group is one register of int32 lanes. Before SSE4.1 there is no lane-wise 32-bit multiply for the
+// offsets, and those builds take the point loop alone.
 #if defined(__SSE4_1__)
 constexpr bool kGroups = true;
 #else
@@ -37,16 +37,15 @@ bool groupsUsable(const Bounds& b, int32_t step) {
          b.yMax <= b.yLast && offsetsFit31(b, step, int64_t{elemsOf(L)} * int64_t{sizeof(S)});
 }
 
-// The groups of points (eight in 256-bit builds, four in 128-bit ones) of one row: the first
-// width rounded down to a whole group (returns that count). A group whose points are all inside forms its
-// source offsets at once (the same float sum, truncation and hold at the last column or row as
-// nearestIndex) and copies the pixels lane by lane: on the processor
-// measured, eight scalar copies cost less than one gather of four-byte words for every element size and
-// layout, and far less than a gather whose word straddles two cache lines, as a byte pixel's word at some
-// columns must (the 8u one-element rows ran at two thirds of the speed of the 32f ones that way). In a
-// group that is not all inside, only the lanes inside (plain) or in the band (smooth) go through
-// point(x, y, d), one by one: a group wholly outside, as about a third of a rotated image is, costs its
-// two loads and compares. The caller has checked groupsUsable.
+// The groups of one row (eight points in 256-bit builds, four in 128-bit ones): the first points up to a
+// whole number of groups (returns that count). A group whose points are all inside forms its source offsets
+// at once (the same float sum, truncation and hold at the last column or row as nearestIndex) and copies
+// the pixels lane by lane: on the processor measured, eight scalar copies cost less than one gather of
+// four-byte words for every element size and layout, and far less than a gather whose word straddles two
+// cache lines, as a byte pixel's word at some columns must (the 8u one-element rows ran at two thirds of
+// the speed of the 32f ones that way). In a group that is not all inside, only the lanes inside (plain) or
+// in the band (smooth) go through point(x, y, d), one by one: a group wholly outside, as about a third of
+// a rotated image is, costs its two loads and compares. The caller has checked groupsUsable.
 template <class S, int L, bool Smooth, class Point>
 int32_t nearestGroups(const void* src, int32_t step, uint8_t* dst, const uint8_t* xm, const uint8_t* ym,
                       int32_t width, const Bounds& b, const Limits<float>& l, const Point& point) {
