@@ -21,32 +21,41 @@ inline void copyPixel(const uint8_t* s, uint8_t* d) {
   __builtin_memcpy(d, s, chansOf(L) * sizeof(S));
 }
 
-// Whether nearestGroups runs: 256-bit integer vectors, an element size up to four bytes, a rectangle
+// A group is one register of int32 lanes. Before SSE4.1 there is no lane-wise 32-bit multiply for the
+// offsets, and those builds take the point loop alone.
+#if defined(__SSE4_1__)
+constexpr bool kGroups = true;
+#else
+constexpr bool kGroups = false;
+#endif
+
+// Whether nearestGroups runs: a build with groups, an element size up to four bytes, a rectangle
 // inside the image from column and row 0 on, and byte offsets from the source origin within 31 bits.
 template <class S, int L>
 bool groupsUsable(const Bounds& b, int32_t step) {
-  return simd::kIntBytes == 32 && sizeof(S) <= 4 && b.xMin >= 0 && b.yMin >= 0 && b.xMax <= b.xLast &&
+  return kGroups && sizeof(S) <= 4 && b.xMin >= 0 && b.yMin >= 0 && b.xMax <= b.xLast &&
          b.yMax <= b.yLast && offsetsFit31(b, step, int64_t{elemsOf(L)} * int64_t{sizeof(S)});
 }
 
-// The groups of eight points of one row: the first width & ~7 points (returns that count). A group whose
-// points are all inside forms its eight source offsets at once (the same float sum, truncation and hold
-// at the last column or row as nearestIndex) and copies the pixels lane by lane: on the processor
-// measured, eight scalar copies cost less than one gather of four-byte words for every element size and
-// layout, and far less than a gather whose word straddles two cache lines, as a byte pixel's word at some
-// columns must (the 8u one-element rows ran at two thirds of the speed of the 32f ones that way). In a
-// group that is not all inside, only the lanes inside (plain) or in the band (smooth) go through
-// point(x, y, d), one by one: a group wholly outside, as about a third of a rotated image is, costs its
-// two loads and compares. The caller has checked groupsUsable.
+// The groups of one row (eight points in 256-bit builds, four in 128-bit ones): the first points up to a
+// whole number of groups (returns that count). A group whose points are all inside forms its source offsets
+// at once (the same float sum, truncation and hold at the last column or row as nearestIndex) and copies
+// the pixels lane by lane: on the processor measured, eight scalar copies cost less than one gather of
+// four-byte words for every element size and layout, and far less than a gather whose word straddles two
+// cache lines, as a byte pixel's word at some columns must (the 8u one-element rows ran at two thirds of
+// the speed of the 32f ones that way). In a group that is not all inside, only the lanes inside (plain) or
+// in the band (smooth) go through point(x, y, d), one by one: a group wholly outside, as about a third of
+// a rotated image is, costs its two loads and compares. The caller has checked groupsUsable.
 template <class S, int L, bool Smooth, class Point>
 int32_t nearestGroups(const void* src, int32_t step, uint8_t* dst, const uint8_t* xm, const uint8_t* ym,
                       int32_t width, const Bounds& b, const Limits<float>& l, const Point& point) {
   constexpr intptr_t kPix = elemsOf(L) * sizeof(S);
   int32_t j = 0;
-  if constexpr (simd::kIntBytes == 32) {
-    using VF = simd::Vec<float, 32>;
-    using VI = simd::Vec<int32_t, 32>;
-    constexpr int kN = 8;
+  if constexpr (kGroups) {
+    using VF = simd::Vec<float, simd::kIntBytes>;
+    using VI = simd::Vec<int32_t, simd::kIntBytes>;
+    constexpr int kN = simd::kIntBytes / 4;
+    constexpr uint32_t kAll = (1u << kN) - 1;
     const VF x0 = simd::splat<VF>(l.x0), x1 = simd::splat<VF>(l.x1), y0 = simd::splat<VF>(l.y0),
              y1 = simd::splat<VF>(l.y1), half = simd::splat<VF>(0.5f);
     const VF bx0 = simd::splat<VF>(l.bx0), bx1 = simd::splat<VF>(l.bx1), by0 = simd::splat<VF>(l.by0),
@@ -59,7 +68,7 @@ int32_t nearestGroups(const void* src, int32_t step, uint8_t* dst, const uint8_t
       const VF x = simd::load<VF>(xj), y = simd::load<VF>(yj);
       uint8_t* d = dst + static_cast<intptr_t>(j) * kPix;
       const uint32_t in = simd::signBits((x >= x0) & (x <= x1) & (y >= y0) & (y <= y1));
-      if (in == 0xFFu) {
+      if (in == kAll) {
         VI c = simd::truncToInt32(x + half), r = simd::truncToInt32(y + half);
         c = c > xMax ? xMax : c;
         r = r > yMax ? yMax : r;
