@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "fftw_peer.h"
 #include "wyq/wyqsignal.h"
 
 #if defined(WYQ_HAVE_FFTW3) || defined(WYQ_HAVE_FFTW3F)
@@ -36,57 +37,6 @@ std::shared_ptr<Prepared> prepare(Size size, Init init, int n) {
   return r;
 }
 
-template <class T>
-struct Fftw {
-  static constexpr bool kHave = false;
-};
-#define WYQ_FFTW_PEER(T, P)                                                                    \
-  template <>                                                                                 \
-  struct Fftw<T> {                                                                            \
-    static constexpr bool kHave = true;                                                       \
-    using Plan = P##plan;                                                                     \
-    static Plan complex(int n) {                                                              \
-      auto* a = P##alloc_complex(n);                                                          \
-      auto* b = P##alloc_complex(n);                                                          \
-      Plan p = P##plan_dft_1d(n, a, b, FFTW_FORWARD, FFTW_MEASURE);                           \
-      P##free(b);                                                                             \
-      P##free(a);                                                                             \
-      return p;                                                                               \
-    }                                                                                         \
-    static Plan real(int n) {                                                                 \
-      auto* a = static_cast<T*>(P##malloc(n * sizeof(T)));                                    \
-      auto* b = P##alloc_complex(n / 2 + 1);                                                  \
-      Plan p = P##plan_dft_r2c_1d(n, a, b, FFTW_MEASURE);                                     \
-      P##free(b);                                                                             \
-      P##free(a);                                                                             \
-      return p;                                                                               \
-    }                                                                                         \
-    static void runReal(Plan p, void* in, void* out) {                                        \
-      P##execute_dft_r2c(p, static_cast<T*>(in), static_cast<P##complex*>(out));              \
-    }                                                                                         \
-    /* Half spectrum to real, keeping its input as wyq's inverse does. */                     \
-    static Plan realInv(int n) {                                                              \
-      auto* a = P##alloc_complex(n / 2 + 1);                                                  \
-      auto* b = static_cast<T*>(P##malloc(n * sizeof(T)));                                    \
-      Plan p = P##plan_dft_c2r_1d(n, a, b, FFTW_MEASURE | FFTW_PRESERVE_INPUT);               \
-      P##free(b);                                                                             \
-      P##free(a);                                                                             \
-      return p;                                                                               \
-    }                                                                                         \
-    static void runRealInv(Plan p, void* in, void* out) {                                     \
-      P##execute_dft_c2r(p, static_cast<P##complex*>(in), static_cast<T*>(out));              \
-    }                                                                                         \
-    static void run(Plan p, void* in, void* out) {                                            \
-      P##execute_dft(p, static_cast<P##complex*>(in), static_cast<P##complex*>(out));         \
-    }                                                                                         \
-  };
-#ifdef WYQ_HAVE_FFTW3
-WYQ_FFTW_PEER(double, fftw_)
-#endif
-#ifdef WYQ_HAVE_FFTW3F
-WYQ_FFTW_PEER(float, fftwf_)
-#endif
-#undef WYQ_FFTW_PEER
 
 template <class T>
 struct Entries;
@@ -138,15 +88,15 @@ void dftCases() {
       Wyq8u* w = p->work.data() + 1;
       return [=] { fwd(s, d, spec, w); };
     };
-    if constexpr (Fftw<T>::kHave) {
-      using F = Fftw<T>;
+    if constexpr (FftwPlans<T>::kHave) {
+      using F = FftwPlans<T>;
       registerPair(name, "fftw", wyqSide,
                    [=](size_t) {
-                     auto plan = Real ? F::real(n) : F::complex(n);
+                     auto plan = Real ? F::real(n, false) : F::complex(n, false);
                      uint8_t *s = buffer(0), *d = buffer(kFirstDestination);
                      return [=] {
                        if constexpr (Real) F::runReal(plan, s, d);
-                       else F::run(plan, s, d);
+                       else F::runComplex(plan, s, d);
                      };
                    },
                    Sizes{n * sizeof(V)});
@@ -171,8 +121,8 @@ void dftInvCases() {
       skip(name, "the build does not serve this length");
       continue;
     }
-    if constexpr (Fftw<T>::kHave) {
-      using F = Fftw<T>;
+    if constexpr (FftwPlans<T>::kHave) {
+      using F = FftwPlans<T>;
       registerPair(name, "fftw",
                    [=](size_t) {
                      const auto* s = reinterpret_cast<const T*>(buffer(0));
@@ -182,7 +132,7 @@ void dftInvCases() {
                      return [=] { inv(s, d, spec, w); };
                    },
                    [=](size_t) {
-                     auto plan = F::realInv(n);
+                     auto plan = F::realInv(n, false);
                      uint8_t *s = buffer(0), *d = buffer(kFirstDestination);
                      return [=] { F::runRealInv(plan, s, d); };
                    },

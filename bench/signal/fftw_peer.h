@@ -50,6 +50,63 @@ WYQ_FFTW_PEER(float, fftwf_)
 #undef WYQ_FFTW_PEER
 #endif
 
+// Plans made on arrays of their own, to run on the benchmark's buffers (the new-array execute forms): a
+// complex plan forward or backward, a real-to-half-complex and a half-complex-to-real one, in or out of
+// place (out of place the inverse keeps its input, as wyq's does).
+template <class T>
+struct FftwPlans {
+  static constexpr bool kHave = false;
+};
+#if defined(WYQ_HAVE_FFTW3) || defined(WYQ_HAVE_FFTW3F)
+#define WYQ_FFTW_PLANS(T, P)                                                                           \
+  template <>                                                                                        \
+  struct FftwPlans<T> {                                                                                   \
+    static constexpr bool kHave = true;                                                              \
+    using Plan = P##plan;                                                                            \
+    static Plan complex(int n, bool inPlace, bool inverse = false) {                                 \
+      auto* a = P##alloc_complex(n);                                                                 \
+      auto* b = inPlace ? a : P##alloc_complex(n);                                                   \
+      Plan p = P##plan_dft_1d(n, a, b, inverse ? FFTW_BACKWARD : FFTW_FORWARD, FFTW_MEASURE);        \
+      if (b != a) P##free(b);                                                                        \
+      P##free(a);                                                                                    \
+      return p;                                                                                      \
+    }                                                                                                \
+    static Plan real(int n, bool inPlace) {                                                          \
+      auto* a = P##alloc_real(n + 2);                                                                \
+      auto* b = inPlace ? reinterpret_cast<P##complex*>(a) : P##alloc_complex(n / 2 + 1);            \
+      Plan p = P##plan_dft_r2c_1d(n, a, b, FFTW_MEASURE);                                            \
+      if (!inPlace) P##free(b);                                                                      \
+      P##free(a);                                                                                    \
+      return p;                                                                                      \
+    }                                                                                                \
+    /* Half-complex to real; out of place the plan keeps its input, as wyq's inverse does. */        \
+    static Plan realInv(int n, bool inPlace) {                                                       \
+      auto* a = P##alloc_complex(n / 2 + 1);                                                         \
+      auto* b = inPlace ? reinterpret_cast<T*>(a) : P##alloc_real(n);                                \
+      Plan p = P##plan_dft_c2r_1d(n, a, b, FFTW_MEASURE | (inPlace ? 0 : FFTW_PRESERVE_INPUT));      \
+      if (!inPlace) P##free(b);                                                                      \
+      P##free(a);                                                                                    \
+      return p;                                                                                      \
+    }                                                                                                \
+    static void runComplex(Plan p, void* in, void* out) {                                            \
+      P##execute_dft(p, static_cast<P##complex*>(in), static_cast<P##complex*>(out));                \
+    }                                                                                                \
+    static void runReal(Plan p, void* in, void* out) {                                               \
+      P##execute_dft_r2c(p, static_cast<T*>(in), static_cast<P##complex*>(out));                     \
+    }                                                                                                \
+    static void runRealInv(Plan p, void* in, void* out) {                                            \
+      P##execute_dft_c2r(p, static_cast<P##complex*>(in), static_cast<T*>(out));                     \
+    }                                                                                                \
+  };
+#ifdef WYQ_HAVE_FFTW3
+WYQ_FFTW_PLANS(double, fftw_)
+#endif
+#ifdef WYQ_HAVE_FFTW3F
+WYQ_FFTW_PLANS(float, fftwf_)
+#endif
+#undef WYQ_FFTW_PLANS
+#endif
+
 }  // namespace wyq::bench
 
 #endif

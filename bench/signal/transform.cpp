@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "fftw_peer.h"
 #include "wyq/wyqsignal.h"
 
 #if defined(WYQ_HAVE_FFTW3) || defined(WYQ_HAVE_FFTW3F)
@@ -44,59 +45,6 @@ std::shared_ptr<Prepared> prepare(Size size, Init init, int order) {
   return r;
 }
 
-// FFTW in one precision (prefix fftw_ or fftwf_): a forward complex plan and a real-to-half-complex plan,
-// in or out of place.
-template <class T>
-struct Fftw {
-  static constexpr bool kHave = false;
-};
-#define WYQ_FFTW_PEER(T, P)                                                                           \
-  template <>                                                                                        \
-  struct Fftw<T> {                                                                                   \
-    static constexpr bool kHave = true;                                                              \
-    using Plan = P##plan;                                                                            \
-    static Plan complex(int n, bool inPlace, bool inverse = false) {                                 \
-      auto* a = P##alloc_complex(n);                                                                 \
-      auto* b = inPlace ? a : P##alloc_complex(n);                                                   \
-      Plan p = P##plan_dft_1d(n, a, b, inverse ? FFTW_BACKWARD : FFTW_FORWARD, FFTW_MEASURE);        \
-      if (b != a) P##free(b);                                                                        \
-      P##free(a);                                                                                    \
-      return p;                                                                                      \
-    }                                                                                                \
-    static Plan real(int n, bool inPlace) {                                                          \
-      auto* a = P##alloc_real(n + 2);                                                                \
-      auto* b = inPlace ? reinterpret_cast<P##complex*>(a) : P##alloc_complex(n / 2 + 1);            \
-      Plan p = P##plan_dft_r2c_1d(n, a, b, FFTW_MEASURE);                                            \
-      if (!inPlace) P##free(b);                                                                      \
-      P##free(a);                                                                                    \
-      return p;                                                                                      \
-    }                                                                                                \
-    /* Half-complex to real; out of place the plan keeps its input, as wyq's inverse does. */        \
-    static Plan realInv(int n, bool inPlace) {                                                       \
-      auto* a = P##alloc_complex(n / 2 + 1);                                                         \
-      auto* b = inPlace ? reinterpret_cast<T*>(a) : P##alloc_real(n);                                \
-      Plan p = P##plan_dft_c2r_1d(n, a, b, FFTW_MEASURE | (inPlace ? 0 : FFTW_PRESERVE_INPUT));      \
-      if (!inPlace) P##free(b);                                                                      \
-      P##free(a);                                                                                    \
-      return p;                                                                                      \
-    }                                                                                                \
-    static void runComplex(Plan p, void* in, void* out) {                                            \
-      P##execute_dft(p, static_cast<P##complex*>(in), static_cast<P##complex*>(out));                \
-    }                                                                                                \
-    static void runReal(Plan p, void* in, void* out) {                                               \
-      P##execute_dft_r2c(p, static_cast<T*>(in), static_cast<P##complex*>(out));                     \
-    }                                                                                                \
-    static void runRealInv(Plan p, void* in, void* out) {                                            \
-      P##execute_dft_c2r(p, static_cast<P##complex*>(in), static_cast<T*>(out));                     \
-    }                                                                                                \
-  };
-#ifdef WYQ_HAVE_FFTW3
-WYQ_FFTW_PEER(double, fftw_)
-#endif
-#ifdef WYQ_HAVE_FFTW3F
-WYQ_FFTW_PEER(float, fftwf_)
-#endif
-#undef WYQ_FFTW_PEER
 
 // The wyq entries of one precision.
 template <class T>
@@ -174,7 +122,7 @@ void fftCases() {
       };
       const auto wyqComplex = wyqSide(C{}, pc, fwdC, fwdCI), wyqInverse = wyqSide(C{}, pc, invC, invCI);
       const auto wyqReal = wyqSide(T{}, pr, fwdR, fwdRI), wyqRealInv = wyqSide(T{}, pr, invR, invRI);
-      if constexpr (Fftw<T>::kHave) {
+      if constexpr (FftwPlans<T>::kHave) {
         // An FFTW side: its plan made once per run, executed on the shared buffers.
         auto fftwSide = [=](auto plan, auto run) {
           return [=](size_t) {
@@ -183,7 +131,7 @@ void fftCases() {
             return [=] { run(p, inPlace ? d : s, d); };
           };
         };
-        using F = Fftw<T>;
+        using F = FftwPlans<T>;
         registerPair(cName, "fftw", wyqComplex, fftwSide([=] { return F::complex(n, inPlace); }, F::runComplex),
                      cBytes);
         registerPair(iName, "fftw", wyqInverse,
