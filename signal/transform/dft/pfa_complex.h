@@ -187,8 +187,11 @@ __attribute__((always_inline)) inline void columns(const T* src, const Out& out,
       if constexpr (kBlocked) {
         // The table's block records (kW<T> columns each, whatever the data's block): nq records of
         // 2 kW values per block, those of column block c / kW and, for a wider register, of the next.
+        // c is a multiple of the data's block, so of TB: block c / TB starts c nq 2 values in (no
+        // division). The radices up to 13 store branches 1 .. r - 1 (j0 = 1).
         constexpr int TB = kW<T>;
-        const T* q = tw + (c / TB) * int64_t{map.nq} * 2 * TB + (j - map.j0) * 2 * TB;
+        const int32_t j0 = R != 0 ? 1 : map.j0;
+        const T* q = tw + int64_t{c} * map.nq * 2 + (j - j0) * 2 * TB;
         w = core::twRec<T, Wl, true, TB>(q, int64_t{map.nq} * 2 * TB);
       } else if constexpr (PerColumn) {
         // Column c + l's record: nq complex values per column.
@@ -270,8 +273,8 @@ inline void twoColumnStage(const T* src, T* dst, int32_t count, const T* tw, con
 
 // One group: blocked, column block by column block; interleaved, as `interleaved` splits its columns.
 template <class T, int R, bool Inv, int B, class Out>
-inline void group(const T* src, const Out& outRef, int32_t r, int32_t L, const T* tw, const TwMap& mapRef,
-                  const T* roots) {
+__attribute__((always_inline)) inline void groupBody(const T* src, const Out& outRef, int32_t r, int32_t L,
+                                                     const T* tw, const TwMap& mapRef, const T* roots) {
   // Local copies: the stores through out.p could otherwise alias them, and each pass would reload them.
   const Out out = outRef;
   const TwMap map = mapRef;
@@ -290,6 +293,23 @@ inline void group(const T* src, const Out& outRef, int32_t r, int32_t L, const T
   }
 }
 
+// The same out of line, for the one group of a top stage.
+template <class T, int R, bool Inv, int B, class Out>
+inline void group(const T* src, const Out& out, int32_t r, int32_t L, const T* tw, const TwMap& map,
+                  const T* roots) {
+  groupBody<T, R, Inv, B>(src, out, r, L, tw, map, roots);
+}
+
+// The count consecutive groups of a stage in one loop: a group of a short sub-length is a pass or two,
+// and a call with its setup per group cost about as much as the pass.
+template <class T, int R, bool Inv, int B>
+inline void groupRun(int32_t r, int32_t l, int32_t count, const T* src, T* dst, const T* tw, const TwMap& map,
+                     const T* roots) {
+  const int64_t g = 2 * int64_t{r} * l;
+  for (int32_t q = 0; q < count; ++q)
+    groupBody<T, R, Inv, B>(src + q * g, WorkOut<T, B>{dst + q * g}, r, l, tw, map, roots);
+}
+
 // A stage of radix r (R = 0: the generic odd radix over roots) on count consecutive groups of sub-length
 // l, from src to dst (may be src), work data in layout B, results in layout B.
 template <class T, bool Inv, int B>
@@ -305,17 +325,12 @@ void groups(int32_t r, int32_t l, int32_t count, const T* src, T* dst, const T* 
       }
     }
   }
-  const int64_t g = 2 * int64_t{r} * l;
-  for (int32_t q = 0; q < count; ++q) {
-    const WorkOut<T, B> out{dst + q * g};
-    const T* in = src + q * g;
-    switch (r) {
-      case 2: group<T, 2, Inv, B>(in, out, r, l, tw, map, roots); break;
-      case 3: group<T, 3, Inv, B>(in, out, r, l, tw, map, roots); break;
-      case 4: group<T, 4, Inv, B>(in, out, r, l, tw, map, roots); break;
-      case 5: group<T, 5, Inv, B>(in, out, r, l, tw, map, roots); break;
-      default: group<T, 0, Inv, B>(in, out, r, l, tw, map, roots); break;
-    }
+  switch (r) {
+    case 2: return groupRun<T, 2, Inv, B>(r, l, count, src, dst, tw, map, roots);
+    case 3: return groupRun<T, 3, Inv, B>(r, l, count, src, dst, tw, map, roots);
+    case 4: return groupRun<T, 4, Inv, B>(r, l, count, src, dst, tw, map, roots);
+    case 5: return groupRun<T, 5, Inv, B>(r, l, count, src, dst, tw, map, roots);
+    default: return groupRun<T, 0, Inv, B>(r, l, count, src, dst, tw, map, roots);
   }
 }
 
