@@ -448,6 +448,79 @@ inline void modules(const In& in, int32_t stride, T* dst, int32_t p, int32_t cou
   }
 }
 
+// The double 4-point modules into the quad blocks of the wide layout (256-bit builds), modules taken in
+// the order `modules` takes them. Each value stays a (re, im) pair as loaded, two modules a register (the
+// first in the low half): no transpose of the inputs, and the four results of a module are one block,
+// two selections and two interleaves away. Every part takes the operations of smallDft<4>: with
+// e = -i (x1 - x3) = (d.im, -d.re), b + e is (b.re + d.im, b.im - d.re) and b - e is (b.re - d.im,
+// b.im + d.re), the halves of b + (d.im, d.re) and b - (d.im, d.re); the lane form's negation folds
+// into its sums the same way, so each part is one rounding of the same operands in the same order.
+template <class T, bool Inv, class Src>
+inline void modules4Quad(const Src& in, int32_t stride, T* dst, int32_t count, int32_t nBlocks,
+                         const int32_t* offs) {
+  static_assert(sizeof(T) == 8 && core::Lanes<T, 4>::vec);
+  using V2 = typename core::Lanes<T, 2>::type;
+  using V4 = typename core::Lanes<T, 4>::type;
+  const int64_t total = int64_t{count} * nBlocks, jstep = int64_t{count} * stride;
+  int32_t b = 0, q = 0;
+  auto next = [&] {
+    const int64_t o = (offs ? offs[b] : 0) + int64_t{q} * stride;
+    if (++q == count) q = 0, ++b;
+    return o;
+  };
+  // y[k] = result k of each module in the register, natural order (the inverse exchanges 1 and 3).
+  auto dft4 = [](const auto* x, auto* y) {
+    const auto a = x[0] + x[2], bb = x[0] - x[2], g = x[1] + x[3], d = x[1] - x[3];
+    std::remove_const_t<decltype(d)> ds;
+    if constexpr (sizeof(d) == 16) ds = __builtin_shufflevector(d, d, 1, 0);
+    else ds = __builtin_shufflevector(d, d, 1, 0, 3, 2);
+    const auto pl = bb + ds, mi = bb - ds;
+    std::remove_const_t<decltype(d)> pe, me;  // b + e and b - e
+    if constexpr (sizeof(d) == 16) pe = __builtin_shufflevector(pl, mi, 0, 3), me = __builtin_shufflevector(mi, pl, 0, 3);
+    else pe = __builtin_shufflevector(pl, mi, 0, 5, 2, 7), me = __builtin_shufflevector(mi, pl, 0, 5, 2, 7);
+    y[0] = a + g;
+    y[2] = a - g;
+    y[Inv ? 3 : 1] = pe;
+    y[Inv ? 1 : 3] = me;
+  };
+  const T* a = in.a;
+  int64_t g = 0;
+  for (; g + 2 <= total; g += 2) {
+    const int64_t o0 = next(), o1 = next();
+    V4 x[4], y[4];
+    for (int j = 0; j < 4; ++j) {
+      V2 lo, hi;
+      memcpy(&lo, a + 2 * (o0 + j * jstep), sizeof lo);
+      memcpy(&hi, a + 2 * (o1 + j * jstep), sizeof hi);
+      x[j] = __builtin_shufflevector(lo, hi, 0, 1, 2, 3);
+    }
+    dft4(x, y);
+    // Module g: [y0 | y2] and [y1 | y3] of the low halves, interleaved into the parts; g + 1 the high.
+    const V4 p0 = __builtin_shufflevector(y[0], y[2], 0, 1, 4, 5), q0 = __builtin_shufflevector(y[1], y[3], 0, 1, 4, 5);
+    const V4 p1 = __builtin_shufflevector(y[0], y[2], 2, 3, 6, 7), q1 = __builtin_shufflevector(y[1], y[3], 2, 3, 6, 7);
+    const V4 r0 = __builtin_shufflevector(p0, q0, 0, 4, 2, 6), i0 = __builtin_shufflevector(p0, q0, 1, 5, 3, 7);
+    const V4 r1 = __builtin_shufflevector(p1, q1, 0, 4, 2, 6), i1 = __builtin_shufflevector(p1, q1, 1, 5, 3, 7);
+    T* o = dst + 8 * g;
+    memcpy(o, &r0, sizeof r0);
+    memcpy(o + 4, &i0, sizeof i0);
+    memcpy(o + 8, &r1, sizeof r1);
+    memcpy(o + 12, &i1, sizeof i1);
+  }
+  if (g < total) {
+    const int64_t o0 = next();
+    V2 x[4], y[4];
+    for (int j = 0; j < 4; ++j) memcpy(&x[j], a + 2 * (o0 + j * jstep), sizeof x[j]);
+    dft4(x, y);
+    const V2 r01 = __builtin_shufflevector(y[0], y[1], 0, 2), r23 = __builtin_shufflevector(y[2], y[3], 0, 2);
+    const V2 i01 = __builtin_shufflevector(y[0], y[1], 1, 3), i23 = __builtin_shufflevector(y[2], y[3], 1, 3);
+    T* o = dst + 8 * g;
+    memcpy(o, &r01, sizeof r01);
+    memcpy(o + 2, &r23, sizeof r23);
+    memcpy(o + 4, &i01, sizeof i01);
+    memcpy(o + 6, &i23, sizeof i23);
+  }
+}
+
 // The written-out kernels of the other lengths, by precision and direction (null where none exists).
 template <class T, bool Inv>
 struct Written;
@@ -659,6 +732,8 @@ class Engine {
   }
   template <int B>
   void modulesOwn(int32_t N, Src s, int32_t stride, T* dst, int32_t cnt, int32_t nBlocks, const int32_t* offs) const {
+    if constexpr (B == 4 && sizeof(T) == 8 && !Split && core::Lanes<T, 4>::vec)
+      if (N == 4) return modules4Quad<T, Inv>(s, stride, dst, cnt, nBlocks, offs);
     switch (N) {
       case 2: return modules<T, 2, Inv, B>(s, stride, dst, N, cnt, nBlocks, offs, nullptr);
       case 3: return modules<T, 3, Inv, B>(s, stride, dst, N, cnt, nBlocks, offs, nullptr);
