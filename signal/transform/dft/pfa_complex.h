@@ -301,13 +301,19 @@ inline void group(const T* src, const Out& out, int32_t r, int32_t L, const T* t
 }
 
 // The count consecutive groups of a stage in one loop: a group of a short sub-length is a pass or two,
-// and a call with its setup per group cost about as much as the pass.
+// and a call with its setup per group cost about as much as the pass. The float stages of the 32-bit
+// 256-bit build keep a call per group: with eight registers the loop's state spills there, and the one
+// loop measured 0.98 of the calls at 60 points (1.03-1.06 without it at 60-1000 points).
 template <class T, int R, bool Inv, int B>
 inline void groupRun(int32_t r, int32_t l, int32_t count, const T* src, T* dst, const T* tw, const TwMap& map,
                      const T* roots) {
+  constexpr bool kCallEach = sizeof(void*) == 4 && simd::kFloatBytes == 32 && sizeof(T) == 4;
   const int64_t g = 2 * int64_t{r} * l;
-  for (int32_t q = 0; q < count; ++q)
-    groupBody<T, R, Inv, B>(src + q * g, WorkOut<T, B>{dst + q * g}, r, l, tw, map, roots);
+  for (int32_t q = 0; q < count; ++q) {
+    const WorkOut<T, B> out{dst + q * g};
+    if constexpr (kCallEach) group<T, R, Inv, B>(src + q * g, out, r, l, tw, map, roots);
+    else groupBody<T, R, Inv, B>(src + q * g, out, r, l, tw, map, roots);
+  }
 }
 
 // A stage of radix r (R = 0: the generic odd radix over roots) on count consecutive groups of sub-length
