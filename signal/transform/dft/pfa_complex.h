@@ -467,13 +467,8 @@ inline void modules4Quad(const Src& in, int32_t stride, T* dst, int32_t count, i
   static_assert(sizeof(T) == 8 && core::Lanes<T, 4>::vec);
   using V2 = typename core::Lanes<T, 2>::type;
   using V4 = typename core::Lanes<T, 4>::type;
-  const int64_t total = int64_t{count} * nBlocks, jstep = int64_t{count} * stride;
-  int32_t b = 0, q = 0;
-  auto next = [&] {
-    const int64_t o = (offs ? offs[b] : 0) + int64_t{q} * stride;
-    if (++q == count) q = 0, ++b;
-    return o;
-  };
+  // Input j of a module at p + j js (p its input 0).
+  const int64_t js = 2 * int64_t{count} * stride, js2 = 2 * js, js3 = 3 * js;
   // y[k] = result k of each module in the register, natural order (the inverse exchanges 1 and 3).
   auto dft4 = [](const auto* x, auto* y) {
     const auto a = x[0] + x[2], bb = x[0] - x[2], g = x[1] + x[3], d = x[1] - x[3];
@@ -489,37 +484,58 @@ inline void modules4Quad(const Src& in, int32_t stride, T* dst, int32_t count, i
     y[Inv ? 3 : 1] = pe;
     y[Inv ? 1 : 3] = me;
   };
-  const T* a = in.a;
-  int64_t g = 0;
-  for (; g + 2 <= total; g += 2) {
-    const int64_t o0 = next(), o1 = next();
+  auto two = [&](const T* p0, const T* p1, T* o) {
+    const int64_t at[4] = {0, js, js2, js3};
     V4 x[4], y[4];
     for (int j = 0; j < 4; ++j) {
       V2 lo, hi;
-      memcpy(&lo, a + 2 * (o0 + j * jstep), sizeof lo);
-      memcpy(&hi, a + 2 * (o1 + j * jstep), sizeof hi);
+      memcpy(&lo, p0 + at[j], sizeof lo);
+      memcpy(&hi, p1 + at[j], sizeof hi);
       x[j] = __builtin_shufflevector(lo, hi, 0, 1, 2, 3);
     }
     dft4(x, y);
-    // Module g: [y0 | y2] and [y1 | y3] of the low halves, interleaved into the parts; g + 1 the high.
-    const V4 p0 = __builtin_shufflevector(y[0], y[2], 0, 1, 4, 5), q0 = __builtin_shufflevector(y[1], y[3], 0, 1, 4, 5);
-    const V4 p1 = __builtin_shufflevector(y[0], y[2], 2, 3, 6, 7), q1 = __builtin_shufflevector(y[1], y[3], 2, 3, 6, 7);
-    const V4 r0 = __builtin_shufflevector(p0, q0, 0, 4, 2, 6), i0 = __builtin_shufflevector(p0, q0, 1, 5, 3, 7);
-    const V4 r1 = __builtin_shufflevector(p1, q1, 0, 4, 2, 6), i1 = __builtin_shufflevector(p1, q1, 1, 5, 3, 7);
-    T* o = dst + 8 * g;
+    // The first module: [y0 | y2] and [y1 | y3] of the low halves, interleaved into the parts; the
+    // second the high halves.
+    const V4 p0_ = __builtin_shufflevector(y[0], y[2], 0, 1, 4, 5), q0 = __builtin_shufflevector(y[1], y[3], 0, 1, 4, 5);
+    const V4 p1_ = __builtin_shufflevector(y[0], y[2], 2, 3, 6, 7), q1 = __builtin_shufflevector(y[1], y[3], 2, 3, 6, 7);
+    const V4 r0 = __builtin_shufflevector(p0_, q0, 0, 4, 2, 6), i0 = __builtin_shufflevector(p0_, q0, 1, 5, 3, 7);
+    const V4 r1 = __builtin_shufflevector(p1_, q1, 0, 4, 2, 6), i1 = __builtin_shufflevector(p1_, q1, 1, 5, 3, 7);
     memcpy(o, &r0, sizeof r0);
     memcpy(o + 4, &i0, sizeof i0);
     memcpy(o + 8, &r1, sizeof r1);
     memcpy(o + 12, &i1, sizeof i1);
+  };
+  const T* a = in.a;
+  T* o = dst;
+  // Modules in order, block after block, two a pass (across a block's end too: a block's count is often
+  // odd); e is the next module's input 0, in values.
+  const int64_t total = int64_t{count} * nBlocks, step = 2 * int64_t{stride};
+  int32_t b = 0, q = 0;
+  int64_t e = 2 * int64_t{offs ? offs[0] : 0};
+  auto next = [&] {
+    const T* r = a + e;
+    e += step;
+    if (++q == count) {
+      q = 0;
+      if (++b < nBlocks) e = 2 * int64_t{offs ? offs[b] : 0};
+    }
+    return r;
+  };
+  int64_t g = 0;
+  for (; g + 2 <= total; g += 2, o += 16) {
+    const T* p0 = next();
+    two(p0, next(), o);
   }
-  if (g < total) {
-    const int64_t o0 = next();
+  const T* pending = g < total ? next() : nullptr;
+  if (pending) {
     V2 x[4], y[4];
-    for (int j = 0; j < 4; ++j) memcpy(&x[j], a + 2 * (o0 + j * jstep), sizeof x[j]);
+    memcpy(&x[0], pending, sizeof x[0]);
+    memcpy(&x[1], pending + js, sizeof x[1]);
+    memcpy(&x[2], pending + js2, sizeof x[2]);
+    memcpy(&x[3], pending + js3, sizeof x[3]);
     dft4(x, y);
     const V2 r01 = __builtin_shufflevector(y[0], y[1], 0, 2), r23 = __builtin_shufflevector(y[2], y[3], 0, 2);
     const V2 i01 = __builtin_shufflevector(y[0], y[1], 1, 3), i23 = __builtin_shufflevector(y[2], y[3], 1, 3);
-    T* o = dst + 8 * g;
     memcpy(o, &r01, sizeof r01);
     memcpy(o + 2, &r23, sizeof r23);
     memcpy(o + 4, &i01, sizeof i01);
