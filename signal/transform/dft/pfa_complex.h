@@ -459,8 +459,8 @@ inline void modules(const In& in, int32_t stride, T* dst, int32_t p, int32_t cou
 // first in the low half): no transpose of the inputs, and the four results of a module are one block,
 // two selections and two interleaves away. Every part takes the operations of smallDft<4>: with
 // e = -i (x1 - x3) = (d.im, -d.re), b + e is (b.re + d.im, b.im - d.re) and b - e is (b.re - d.im,
-// b.im + d.re), the halves of b + (d.im, d.re) and b - (d.im, d.re); the lane form's negation folds
-// into its sums the same way, so each part is one rounding of the same operands in the same order.
+// b.im + d.re), the halves of b + (d.im, d.re) and b - (d.im, d.re): each part one rounding of the same
+// two operands as in the lane form.
 template <class T, bool Inv, class Src>
 inline void modules4Quad(const Src& in, int32_t stride, T* dst, int32_t count, int32_t nBlocks,
                          const int32_t* offs) {
@@ -511,7 +511,7 @@ inline void modules4Quad(const Src& in, int32_t stride, T* dst, int32_t count, i
   // odd); e is the next module's input 0, in values.
   const int64_t total = int64_t{count} * nBlocks, step = 2 * int64_t{stride};
   int32_t b = 0, q = 0;
-  int64_t e = 2 * int64_t{offs ? offs[0] : 0};
+  int64_t e = 2 * int64_t{offs && nBlocks > 0 ? offs[0] : 0};
   auto next = [&] {
     const T* r = a + e;
     e += step;
