@@ -187,8 +187,11 @@ __attribute__((always_inline)) inline void columns(const T* src, const Out& out,
       if constexpr (kBlocked) {
         // The table's block records (kW<T> columns each, whatever the data's block): nq records of
         // 2 kW values per block, those of column block c / kW and, for a wider register, of the next.
+        // c is a multiple of the data's block, so of TB: block c / TB starts c nq 2 values in (no
+        // division). The radices up to 13 store branches 1 .. r - 1 (j0 = 1).
         constexpr int TB = kW<T>;
-        const T* q = tw + (c / TB) * int64_t{map.nq} * 2 * TB + (j - map.j0) * 2 * TB;
+        const int32_t j0 = R != 0 ? 1 : map.j0;
+        const T* q = tw + int64_t{c} * map.nq * 2 + (j - j0) * 2 * TB;
         w = core::twRec<T, Wl, true, TB>(q, int64_t{map.nq} * 2 * TB);
       } else if constexpr (PerColumn) {
         // Column c + l's record: nq complex values per column.
@@ -270,8 +273,8 @@ inline void twoColumnStage(const T* src, T* dst, int32_t count, const T* tw, con
 
 // One group: blocked, column block by column block; interleaved, as `interleaved` splits its columns.
 template <class T, int R, bool Inv, int B, class Out>
-inline void group(const T* src, const Out& outRef, int32_t r, int32_t L, const T* tw, const TwMap& mapRef,
-                  const T* roots) {
+__attribute__((always_inline)) inline void groupBody(const T* src, const Out& outRef, int32_t r, int32_t L,
+                                                     const T* tw, const TwMap& mapRef, const T* roots) {
   // Local copies: the stores through out.p could otherwise alias them, and each pass would reload them.
   const Out out = outRef;
   const TwMap map = mapRef;
@@ -290,6 +293,29 @@ inline void group(const T* src, const Out& outRef, int32_t r, int32_t L, const T
   }
 }
 
+// The same out of line, for the one group of a top stage.
+template <class T, int R, bool Inv, int B, class Out>
+inline void group(const T* src, const Out& out, int32_t r, int32_t L, const T* tw, const TwMap& map,
+                  const T* roots) {
+  groupBody<T, R, Inv, B>(src, out, r, L, tw, map, roots);
+}
+
+// The count consecutive groups of a stage in one loop: a group of a short sub-length is a pass or two,
+// and a call with its setup per group cost about as much as the pass. The float stages of the 32-bit
+// 256-bit build keep a call per group: with eight registers the loop's state spills there, and the one
+// loop measured 0.98 of the calls at 60 points (1.03-1.06 without it at 60-1000 points).
+template <class T, int R, bool Inv, int B>
+inline void groupRun(int32_t r, int32_t l, int32_t count, const T* src, T* dst, const T* tw, const TwMap& map,
+                     const T* roots) {
+  constexpr bool kCallEach = sizeof(void*) == 4 && simd::kFloatBytes == 32 && sizeof(T) == 4;
+  const int64_t g = 2 * int64_t{r} * l;
+  for (int32_t q = 0; q < count; ++q) {
+    const WorkOut<T, B> out{dst + q * g};
+    if constexpr (kCallEach) group<T, R, Inv, B>(src + q * g, out, r, l, tw, map, roots);
+    else groupBody<T, R, Inv, B>(src + q * g, out, r, l, tw, map, roots);
+  }
+}
+
 // A stage of radix r (R = 0: the generic odd radix over roots) on count consecutive groups of sub-length
 // l, from src to dst (may be src), work data in layout B, results in layout B.
 template <class T, bool Inv, int B>
@@ -305,17 +331,12 @@ void groups(int32_t r, int32_t l, int32_t count, const T* src, T* dst, const T* 
       }
     }
   }
-  const int64_t g = 2 * int64_t{r} * l;
-  for (int32_t q = 0; q < count; ++q) {
-    const WorkOut<T, B> out{dst + q * g};
-    const T* in = src + q * g;
-    switch (r) {
-      case 2: group<T, 2, Inv, B>(in, out, r, l, tw, map, roots); break;
-      case 3: group<T, 3, Inv, B>(in, out, r, l, tw, map, roots); break;
-      case 4: group<T, 4, Inv, B>(in, out, r, l, tw, map, roots); break;
-      case 5: group<T, 5, Inv, B>(in, out, r, l, tw, map, roots); break;
-      default: group<T, 0, Inv, B>(in, out, r, l, tw, map, roots); break;
-    }
+  switch (r) {
+    case 2: return groupRun<T, 2, Inv, B>(r, l, count, src, dst, tw, map, roots);
+    case 3: return groupRun<T, 3, Inv, B>(r, l, count, src, dst, tw, map, roots);
+    case 4: return groupRun<T, 4, Inv, B>(r, l, count, src, dst, tw, map, roots);
+    case 5: return groupRun<T, 5, Inv, B>(r, l, count, src, dst, tw, map, roots);
+    default: return groupRun<T, 0, Inv, B>(r, l, count, src, dst, tw, map, roots);
   }
 }
 
@@ -430,6 +451,95 @@ inline void modules(const In& in, int32_t stride, T* dst, int32_t p, int32_t cou
       for (int l = 0; l < Wc; ++l) base[l] = l < used ? next() : base[used - 1];
       moduleLanes<T, P, Inv, B, Wc>(in, base, jstep, dst, pp, g * pp, roots, used);
     }
+  }
+}
+
+// The double 4-point modules into the quad blocks of the wide layout (256-bit builds), modules taken in
+// the order `modules` takes them. Each value stays a (re, im) pair as loaded, two modules a register (the
+// first in the low half): no transpose of the inputs, and the four results of a module are one block,
+// two selections and two interleaves away. Every part takes the operations of smallDft<4>: with
+// e = -i (x1 - x3) = (d.im, -d.re), b + e is (b.re + d.im, b.im - d.re) and b - e is (b.re - d.im,
+// b.im + d.re), the halves of b + (d.im, d.re) and b - (d.im, d.re): each part one rounding of the same
+// two operands as in the lane form.
+template <class T, bool Inv, class Src>
+inline void modules4Quad(const Src& in, int32_t stride, T* dst, int32_t count, int32_t nBlocks,
+                         const int32_t* offs) {
+  static_assert(sizeof(T) == 8 && core::Lanes<T, 4>::vec);
+  using V2 = typename core::Lanes<T, 2>::type;
+  using V4 = typename core::Lanes<T, 4>::type;
+  // Input j of a module at p + j js (p its input 0).
+  const int64_t js = 2 * int64_t{count} * stride, js2 = 2 * js, js3 = 3 * js;
+  // y[k] = result k of each module in the register, natural order (the inverse exchanges 1 and 3).
+  auto dft4 = [](const auto* x, auto* y) {
+    const auto a = x[0] + x[2], bb = x[0] - x[2], g = x[1] + x[3], d = x[1] - x[3];
+    std::remove_const_t<decltype(d)> ds;
+    if constexpr (sizeof(d) == 16) ds = __builtin_shufflevector(d, d, 1, 0);
+    else ds = __builtin_shufflevector(d, d, 1, 0, 3, 2);
+    const auto pl = bb + ds, mi = bb - ds;
+    std::remove_const_t<decltype(d)> pe, me;  // b + e and b - e
+    if constexpr (sizeof(d) == 16) pe = __builtin_shufflevector(pl, mi, 0, 3), me = __builtin_shufflevector(mi, pl, 0, 3);
+    else pe = __builtin_shufflevector(pl, mi, 0, 5, 2, 7), me = __builtin_shufflevector(mi, pl, 0, 5, 2, 7);
+    y[0] = a + g;
+    y[2] = a - g;
+    y[Inv ? 3 : 1] = pe;
+    y[Inv ? 1 : 3] = me;
+  };
+  auto two = [&](const T* p0, const T* p1, T* o) {
+    const int64_t at[4] = {0, js, js2, js3};
+    V4 x[4], y[4];
+    for (int j = 0; j < 4; ++j) {
+      V2 lo, hi;
+      memcpy(&lo, p0 + at[j], sizeof lo);
+      memcpy(&hi, p1 + at[j], sizeof hi);
+      x[j] = __builtin_shufflevector(lo, hi, 0, 1, 2, 3);
+    }
+    dft4(x, y);
+    // The first module: [y0 | y2] and [y1 | y3] of the low halves, interleaved into the parts; the
+    // second the high halves.
+    const V4 p0_ = __builtin_shufflevector(y[0], y[2], 0, 1, 4, 5), q0 = __builtin_shufflevector(y[1], y[3], 0, 1, 4, 5);
+    const V4 p1_ = __builtin_shufflevector(y[0], y[2], 2, 3, 6, 7), q1 = __builtin_shufflevector(y[1], y[3], 2, 3, 6, 7);
+    const V4 r0 = __builtin_shufflevector(p0_, q0, 0, 4, 2, 6), i0 = __builtin_shufflevector(p0_, q0, 1, 5, 3, 7);
+    const V4 r1 = __builtin_shufflevector(p1_, q1, 0, 4, 2, 6), i1 = __builtin_shufflevector(p1_, q1, 1, 5, 3, 7);
+    memcpy(o, &r0, sizeof r0);
+    memcpy(o + 4, &i0, sizeof i0);
+    memcpy(o + 8, &r1, sizeof r1);
+    memcpy(o + 12, &i1, sizeof i1);
+  };
+  const T* a = in.a;
+  T* o = dst;
+  // Modules in order, block after block, two a pass (across a block's end too: a block's count is often
+  // odd); e is the next module's input 0, in values.
+  const int64_t total = int64_t{count} * nBlocks, step = 2 * int64_t{stride};
+  int32_t b = 0, q = 0;
+  int64_t e = 2 * int64_t{offs && nBlocks > 0 ? offs[0] : 0};
+  auto next = [&] {
+    const T* r = a + e;
+    e += step;
+    if (++q == count) {
+      q = 0;
+      if (++b < nBlocks) e = 2 * int64_t{offs ? offs[b] : 0};
+    }
+    return r;
+  };
+  int64_t g = 0;
+  for (; g + 2 <= total; g += 2, o += 16) {
+    const T* p0 = next();
+    two(p0, next(), o);
+  }
+  const T* pending = g < total ? next() : nullptr;
+  if (pending) {
+    V2 x[4], y[4];
+    memcpy(&x[0], pending, sizeof x[0]);
+    memcpy(&x[1], pending + js, sizeof x[1]);
+    memcpy(&x[2], pending + js2, sizeof x[2]);
+    memcpy(&x[3], pending + js3, sizeof x[3]);
+    dft4(x, y);
+    const V2 r01 = __builtin_shufflevector(y[0], y[1], 0, 2), r23 = __builtin_shufflevector(y[2], y[3], 0, 2);
+    const V2 i01 = __builtin_shufflevector(y[0], y[1], 1, 3), i23 = __builtin_shufflevector(y[2], y[3], 1, 3);
+    memcpy(o, &r01, sizeof r01);
+    memcpy(o + 2, &r23, sizeof r23);
+    memcpy(o + 4, &i01, sizeof i01);
+    memcpy(o + 6, &i23, sizeof i23);
   }
 }
 
@@ -644,6 +754,8 @@ class Engine {
   }
   template <int B>
   void modulesOwn(int32_t N, Src s, int32_t stride, T* dst, int32_t cnt, int32_t nBlocks, const int32_t* offs) const {
+    if constexpr (B == 4 && sizeof(T) == 8 && !Split && core::Lanes<T, 4>::vec)
+      if (N == 4) return modules4Quad<T, Inv>(s, stride, dst, cnt, nBlocks, offs);
     switch (N) {
       case 2: return modules<T, 2, Inv, B>(s, stride, dst, N, cnt, nBlocks, offs, nullptr);
       case 3: return modules<T, 3, Inv, B>(s, stride, dst, N, cnt, nBlocks, offs, nullptr);
