@@ -22,6 +22,9 @@ namespace {
 
 constexpr float kThreshold = 0.008856f;
 constexpr double kThird = 1.0 / 3.0;
+// The 8u L code is defined with (L·255) / 100; the product by the single nearest 1/100 gives the same code
+// for every one of the 2^24 inputs (the all-inputs test checks each), at a multiply instead of a division.
+constexpr float kHundredth = 1.0f / 100.0f;
 
 template <class F>
 inline F fwdSum(const float (&m)[3], F r, F g, F b) {
@@ -135,20 +138,64 @@ struct ToLabCv {
   static void run(const F (&in)[3], F (&out)[3]) {
     run(in, out);
   }
-  // Every 8-bit input gives codes within 0 … 255 (a 42 … 226, b 20 … 222). The L code is defined with
-  // (L·255) / 100; the product by the single nearest 1/100 gives the same code for every one of the 2^24
-  // inputs (the all-inputs test checks each), at a multiply instead of a division.
+  // Every 8-bit input gives codes within 0 … 255 (a 42 … 226, b 20 … 222).
   template <class F>
   static void code8u(F (&v)[3]) {
-    constexpr float hundredth = 1.0f / 100.0f;
-    v[0] = lanes::truncF((v[0] * 255.0f) * hundredth + 0.5f);
+    v[0] = lanes::truncF((v[0] * 255.0f) * kHundredth + 0.5f);
     v[1] = lanes::truncF(v[1] + 128.5f);
     v[2] = lanes::truncF(v[2] + 128.5f);
   }
 };
 
-using ToRGBLab8u = ToLabCv<0, true>;
-using ToBGRLab8u = ToLabCv<2, true>;
+
+// The 8u forward over a row in stages, each a loop short enough for the register file: a chunk's blocks
+// normalised by the white, then every ratio of the chunk through f (the cube root or the linear segment)
+// as one stream of independent lanes, so that the roots' long chains of one block overlap those of the
+// next, then the codes. Each lane runs the operations of toLabLanes in its order, so the bits are the same.
+// A chunk reads all its sources before it writes, as the block walker does, so in place stays sound.
+template <int Rpos>
+struct StagedLab8u {
+  static constexpr int kChunk = 16;  // blocks a chunk; four lane registers of each scratch in L1
+  static void chunk(const lanes::Side<const uint8_t>& s, const lanes::Side<uint8_t>& d, intptr_t i, int n) {
+    using simd::VF;
+    VF t[3][kChunk], yn[kChunk];
+    for (int j = 0; j < n; ++j) {
+      VF in[3];
+      lanes::gather8u<3>(s, i + intptr_t(j) * lanes::kBlock, in);
+      const VF r = in[Rpos], g = in[1], b = in[2 - Rpos];
+      t[0][j] = fwdSum(RGBToXYZ[0], r, g, b) / 242.366f;
+      t[1][j] = yn[j] = fwdSum(RGBToXYZ[1], r, g, b) / 255.0f;
+      t[2][j] = fwdSum(RGBToXYZ[2], r, g, b) / 277.632f;
+    }
+    // The discarded root of a lane on the linear segment is the threshold's (see toLabLanes).
+    for (int k = 0; k < 3; ++k)
+      for (int j = 0; j < n; ++j) {
+        const VF v = t[k][j];
+        t[k][j] = lanes::sel(v > kThreshold, cubeRootNarrow(lanes::maxOf(v, VF{} + kThreshold)), 7.787f * v + 0.137931034f);
+      }
+    for (int j = 0; j < n; ++j) {
+      const VF fx = t[0][j], fy = t[1][j], fz = t[2][j];
+      const VF L = lanes::sel(yn[j] > kThreshold, 116.0f * fy - 16.0f, 903.3f * yn[j]);
+      // code8u's sums truncated once to the integer lanes the scatter packs.
+      const simd::VI codes[3] = {simd::truncToInt32((L * 255.0f) * kHundredth + 0.5f),
+                                 simd::truncToInt32((fx - fy) * 500.0f + 128.5f),
+                                 simd::truncToInt32((fy - fz) * 200.0f + 128.5f)};
+      lanes::scatter8u<3>(d, i + intptr_t(j) * lanes::kBlock, codes);
+    }
+  }
+  // Whole blocks with the three-channel reads' reach of two pixels in chunks, the rest by the walker.
+  static void row(const uint8_t* s, uint8_t* d, int32_t width) {
+    const lanes::Side<const uint8_t> ss{{s, s + 1, s + 2, nullptr}};
+    const lanes::Side<uint8_t> dd{{d, d + 1, d + 2, nullptr}};
+    const int32_t blocks = width >= 2 ? (width - 2) / lanes::kBlock : 0;
+    for (int32_t j = 0; j < blocks; j += kChunk)
+      chunk(ss, dd, intptr_t(j) * lanes::kBlock, blocks - j < kChunk ? blocks - j : kChunk);
+    const intptr_t done = intptr_t(blocks) * lanes::kBlock;
+    lanes::convertRow<ToLabCv<Rpos, true>, 3, 3>(lanes::Side<const uint8_t>{{s + 3 * done, s + 3 * done + 1, s + 3 * done + 2, nullptr}},
+                                                 lanes::Side<uint8_t>{{d + 3 * done, d + 3 * done + 1, d + 3 * done + 2, nullptr}},
+                                                 static_cast<int32_t>(width - done));
+  }
+};
 using ToRGBLab32f = ToLabCv<0, false>;
 using ToBGRLab32f = ToLabCv<2, false>;
 using ToBGRLab8u16u = ToLabCv<2, true, true>;
@@ -232,6 +279,16 @@ StatusCode packedLab(const S* s, int32_t ss, D* d, int32_t ds, Size2D roi) {
   return StatusOk;
 }
 
+template <int Rpos>
+StatusCode stagedLab8u(const uint8_t* s, int32_t ss, uint8_t* d, int32_t ds, Size2D roi) {
+  const StatusCode st = checkFrame(s, d, roi);
+  if (st != StatusOk) return st;
+  const intptr_t sd = rowDistance<uint8_t>(ss, true), dd = rowDistance<uint8_t>(ds, true);
+  for (int32_t y = 0; y < roi.height; ++y, s = image::advance(s, sd), d = image::advance(d, dd))
+    StagedLab8u<Rpos>::row(s, d, roi.width);
+  return StatusOk;
+}
+
 // Planar: each plane its own step, in bytes at pointer width.
 template <class T, bool Forward>
 StatusCode planarLab(const T* const* s, const intptr_t* ss, T* const* d, const intptr_t* ds, Size2D_L roi) {
@@ -287,8 +344,14 @@ using namespace wyq::WYQ_CODE::color;
     return packedLab<CV>(s, ss, d, ds, r);                                                                  \
   }                                                                                                         \
   WYQ_CHECK_SIGNATURE(NAME);
-WYQ_LAB(wyqiRGBToLab_8u_C3R, Wyq8u, Wyq8u, ToRGBLab8u)
-WYQ_LAB(wyqiBGRToLab_8u_C3R, Wyq8u, Wyq8u, ToBGRLab8u)
+extern "C" StatusCode WYQ_FN(wyqiRGBToLab_8u_C3R)(const Wyq8u* s, int32_t ss, Wyq8u* d, int32_t ds, Size2D r) {
+  return stagedLab8u<0>(s, ss, d, ds, r);
+}
+WYQ_CHECK_SIGNATURE(wyqiRGBToLab_8u_C3R);
+extern "C" StatusCode WYQ_FN(wyqiBGRToLab_8u_C3R)(const Wyq8u* s, int32_t ss, Wyq8u* d, int32_t ds, Size2D r) {
+  return stagedLab8u<2>(s, ss, d, ds, r);
+}
+WYQ_CHECK_SIGNATURE(wyqiBGRToLab_8u_C3R);
 WYQ_LAB(wyqiBGRToLab_8u16u_C3R, Wyq8u, Wyq16u, ToBGRLab8u16u)
 WYQ_LAB(wyqiRGBToLab_32f_C3R, Wyq32f, Wyq32f, ToRGBLab32f)
 WYQ_LAB(wyqiBGRToLab_32f_C3R, Wyq32f, Wyq32f, ToBGRLab32f)
