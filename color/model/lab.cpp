@@ -148,26 +148,44 @@ struct ToLabCv {
 };
 
 
-// The 8u forward over a row in stages, each a loop short enough for the register file: a chunk's blocks
-// normalised by the white, then every ratio of the chunk through f (the cube root or the linear segment)
-// as one stream of independent lanes, so that the roots' long chains of one block overlap those of the
-// next, then the codes. Each lane runs the operations of toLabLanes in its order, so the bits are the same.
-// A chunk reads all its sources before it writes, as the block walker does, so in place stays sound.
-template <int Rpos>
-struct StagedLab8u {
-  static constexpr int kChunk = 16;  // blocks a chunk; four lane registers of each scratch in L1
-  static void chunk(const lanes::Side<const uint8_t>& s, const lanes::Side<uint8_t>& d, intptr_t i, int n) {
+// The 8u and 32f forward forms over a row in stages, each a loop short enough for the register file: a
+// batch of blocks normalised by the white, then every ratio of the batch through f (the cube root or the
+// linear segment) as one stream of independent lanes, so that the roots' long chains of one block overlap
+// those of the next, then L, a and b (the 8u codes truncated once to the integer lanes the scatter packs).
+// Each lane runs the operations of toLabLanes in its order, so the bits are the same. A batch reads all its
+// sources before it writes, as the block walker does, so in place stays sound.
+template <int Rpos, bool Is8u>
+struct StagedLab {
+  using T = std::conditional_t<Is8u, uint8_t, float>;
+  static constexpr int kBatch = 16;  // blocks a batch; four lane registers of each scratch in L1
+  static void batch(const T* s, T* d, int n) {
     using simd::VF;
-    VF t[3][kChunk], yn[kChunk];
+    using simd::VD;
+    VF t[3][kBatch], yn[kBatch];
     for (int j = 0; j < n; ++j) {
       VF in[3];
-      lanes::gather8u<3>(s, i + intptr_t(j) * lanes::kBlock, in);
+      const intptr_t at = intptr_t(j) * lanes::kBlock;
+      if constexpr (Is8u)
+        lanes::gather8u<3>(lanes::Side<const uint8_t>{{s, s + 1, s + 2, nullptr}}, at, in);
+      else
+        lanes::gather32f<3>(s + 3 * at, in);
       const VF r = in[Rpos], g = in[1], b = in[2 - Rpos];
-      t[0][j] = fwdSum(RGBToXYZ[0], r, g, b) / 242.366f;
-      t[1][j] = yn[j] = fwdSum(RGBToXYZ[1], r, g, b) / 255.0f;
-      t[2][j] = fwdSum(RGBToXYZ[2], r, g, b) / 277.632f;
+      const VF x = fwdSum(RGBToXYZ[0], r, g, b), y = fwdSum(RGBToXYZ[1], r, g, b), z = fwdSum(RGBToXYZ[2], r, g, b);
+      if constexpr (Is8u) {
+        t[0][j] = x / 242.366f, t[1][j] = yn[j] = y / 255.0f, t[2][j] = z / 277.632f;
+      } else {
+        const VF one = simd::splat<VF>(1.0f);
+        VD lo, hi;
+        simd::widen(x, lo, hi);
+        const VF xn = simd::narrow(lo * kOverWhiteX, hi * kOverWhiteX);
+        simd::widen(z, lo, hi);
+        const VF zn = simd::narrow(lo * kOverWhiteZ, hi * kOverWhiteZ);
+        t[0][j] = lanes::sel(xn > 1.0f, one, xn);
+        t[1][j] = yn[j] = lanes::sel(y > 1.0f, one, y);
+        t[2][j] = lanes::sel(zn > 1.0f, one, zn);
+      }
     }
-    // The discarded root of a lane on the linear segment is the threshold's (see toLabLanes).
+    // The discarded root of a lane on the linear segment (NaN included) is the threshold's.
     for (int k = 0; k < 3; ++k)
       for (int j = 0; j < n; ++j) {
         const VF v = t[k][j];
@@ -176,28 +194,33 @@ struct StagedLab8u {
     for (int j = 0; j < n; ++j) {
       const VF fx = t[0][j], fy = t[1][j], fz = t[2][j];
       const VF L = lanes::sel(yn[j] > kThreshold, 116.0f * fy - 16.0f, 903.3f * yn[j]);
-      // code8u's sums truncated once to the integer lanes the scatter packs.
-      const simd::VI codes[3] = {simd::truncToInt32((L * 255.0f) * kHundredth + 0.5f),
-                                 simd::truncToInt32((fx - fy) * 500.0f + 128.5f),
-                                 simd::truncToInt32((fy - fz) * 200.0f + 128.5f)};
-      lanes::scatter8u<3>(d, i + intptr_t(j) * lanes::kBlock, codes);
+      const intptr_t at = intptr_t(j) * lanes::kBlock;
+      if constexpr (Is8u) {
+        const simd::VI codes[3] = {simd::truncToInt32((L * 255.0f) * kHundredth + 0.5f),
+                                   simd::truncToInt32((fx - fy) * 500.0f + 128.5f),
+                                   simd::truncToInt32((fy - fz) * 200.0f + 128.5f)};
+        lanes::scatter8u<3>(lanes::Side<uint8_t>{{d, d + 1, d + 2, nullptr}}, at, codes);
+      } else {
+        lanes::scatter32f<3>(d + 3 * at, {L, (fx - fy) * 500.0f, (fy - fz) * 200.0f});
+      }
     }
   }
-  // Whole blocks with the three-channel reads' reach of two pixels in chunks, the rest by the walker.
-  static void row(const uint8_t* s, uint8_t* d, int32_t width) {
-    const lanes::Side<const uint8_t> ss{{s, s + 1, s + 2, nullptr}};
-    const lanes::Side<uint8_t> dd{{d, d + 1, d + 2, nullptr}};
-    const int32_t blocks = width >= 2 ? (width - 2) / lanes::kBlock : 0;
-    for (int32_t j = 0; j < blocks; j += kChunk)
-      chunk(ss, dd, intptr_t(j) * lanes::kBlock, blocks - j < kChunk ? blocks - j : kChunk);
-    const intptr_t done = intptr_t(blocks) * lanes::kBlock;
-    lanes::convertRow<ToLabCv<Rpos, true>, 3, 3>(lanes::Side<const uint8_t>{{s + 3 * done, s + 3 * done + 1, s + 3 * done + 2, nullptr}},
-                                                 lanes::Side<uint8_t>{{d + 3 * done, d + 3 * done + 1, d + 3 * done + 2, nullptr}},
-                                                 static_cast<int32_t>(width - done));
+  // Whole blocks in batches (an 8u block also needs the two pixels after it: its reads' reach), the rest
+  // by the walker.
+  static void row(const T* s, T* d, int32_t width) {
+    constexpr int32_t reach = Is8u ? 2 : 0;
+    const int32_t blocks = width >= reach ? (width - reach) / lanes::kBlock : 0;
+    for (int32_t j = 0; j < blocks; j += kBatch) {
+      const intptr_t at = 3 * intptr_t(j) * lanes::kBlock;
+      batch(s + at, d + at, blocks - j < kBatch ? blocks - j : kBatch);
+    }
+    const intptr_t done = 3 * intptr_t(blocks) * lanes::kBlock;
+    lanes::convertRow<ToLabCv<Rpos, Is8u>, 3, 3>(lanes::Side<const T>{{s + done, s + done + 1, s + done + 2, nullptr}},
+                                                 lanes::Side<T>{{d + done, d + done + 1, d + done + 2, nullptr}},
+                                                 width - blocks * lanes::kBlock);
   }
 };
 using ToRGBLab32f = ToLabCv<0, false>;
-using ToBGRLab32f = ToLabCv<2, false>;
 using ToBGRLab8u16u = ToLabCv<2, true, true>;
 
 // Inverse in single precision over a lane type F: XYZ of (L, a, b) scaled by (sx, sy, sz), then the
@@ -279,13 +302,13 @@ StatusCode packedLab(const S* s, int32_t ss, D* d, int32_t ds, Size2D roi) {
   return StatusOk;
 }
 
-template <int Rpos>
-StatusCode stagedLab8u(const uint8_t* s, int32_t ss, uint8_t* d, int32_t ds, Size2D roi) {
+template <int Rpos, class T>
+StatusCode stagedLab(const T* s, int32_t ss, T* d, int32_t ds, Size2D roi) {
   const StatusCode st = checkFrame(s, d, roi);
   if (st != StatusOk) return st;
-  const intptr_t sd = rowDistance<uint8_t>(ss, true), dd = rowDistance<uint8_t>(ds, true);
+  const intptr_t sd = rowDistance<T>(ss, true), dd = rowDistance<T>(ds, true);
   for (int32_t y = 0; y < roi.height; ++y, s = image::advance(s, sd), d = image::advance(d, dd))
-    StagedLab8u<Rpos>::row(s, d, roi.width);
+    StagedLab<Rpos, std::is_same_v<T, uint8_t>>::row(s, d, roi.width);
   return StatusOk;
 }
 
@@ -345,16 +368,22 @@ using namespace wyq::WYQ_CODE::color;
   }                                                                                                         \
   WYQ_CHECK_SIGNATURE(NAME);
 extern "C" StatusCode WYQ_FN(wyqiRGBToLab_8u_C3R)(const Wyq8u* s, int32_t ss, Wyq8u* d, int32_t ds, Size2D r) {
-  return stagedLab8u<0>(s, ss, d, ds, r);
+  return stagedLab<0>(s, ss, d, ds, r);
 }
 WYQ_CHECK_SIGNATURE(wyqiRGBToLab_8u_C3R);
 extern "C" StatusCode WYQ_FN(wyqiBGRToLab_8u_C3R)(const Wyq8u* s, int32_t ss, Wyq8u* d, int32_t ds, Size2D r) {
-  return stagedLab8u<2>(s, ss, d, ds, r);
+  return stagedLab<2>(s, ss, d, ds, r);
 }
 WYQ_CHECK_SIGNATURE(wyqiBGRToLab_8u_C3R);
+extern "C" StatusCode WYQ_FN(wyqiRGBToLab_32f_C3R)(const Wyq32f* s, int32_t ss, Wyq32f* d, int32_t ds, Size2D r) {
+  return stagedLab<0>(s, ss, d, ds, r);
+}
+WYQ_CHECK_SIGNATURE(wyqiRGBToLab_32f_C3R);
+extern "C" StatusCode WYQ_FN(wyqiBGRToLab_32f_C3R)(const Wyq32f* s, int32_t ss, Wyq32f* d, int32_t ds, Size2D r) {
+  return stagedLab<2>(s, ss, d, ds, r);
+}
+WYQ_CHECK_SIGNATURE(wyqiBGRToLab_32f_C3R);
 WYQ_LAB(wyqiBGRToLab_8u16u_C3R, Wyq8u, Wyq16u, ToBGRLab8u16u)
-WYQ_LAB(wyqiRGBToLab_32f_C3R, Wyq32f, Wyq32f, ToRGBLab32f)
-WYQ_LAB(wyqiBGRToLab_32f_C3R, Wyq32f, Wyq32f, ToBGRLab32f)
 WYQ_LAB(wyqiLabToRGB_8u_C3R, Wyq8u, Wyq8u, FromRGBLab8u)
 WYQ_LAB(wyqiLabToBGR_8u_C3R, Wyq8u, Wyq8u, FromBGRLab8u)
 WYQ_LAB(wyqiLabToBGR_16u8u_C3R, Wyq16u, Wyq8u, FromBGRLab16u8u)
