@@ -148,76 +148,46 @@ struct ToLabCv {
 };
 
 
-// The 8u and 32f forward forms over a row in stages, each a loop short enough for the register file: a
-// batch of blocks normalised by the white, then every ratio of the batch through f (the cube root or the
-// linear segment) as one stream of independent lanes, so that the roots' long chains of one block overlap
-// those of the next, then L, a and b (the 8u codes truncated once to the integer lanes the scatter packs).
-// Each lane runs the operations of toLabLanes in its order, so the bits are the same. A batch reads all its
-// sources before it writes, as the block walker does, so in place stays sound.
+// The 8u and 32f forward forms over a row in stages (lanes::stagedRow): the ratios to the white (and for
+// 8u Y' again, for L), then f of each ratio (the cube root or the linear segment), then L, a and b, for 8u
+// the codes of code8u truncated once to the integer lanes the scatter packs. Each lane runs the
+// operations of toLabLanes in its order, so the bits are the same.
 template <int Rpos, bool Is8u>
 struct StagedLab {
-  using T = std::conditional_t<Is8u, uint8_t, float>;
-  static constexpr int kBatch = 16;  // blocks a batch; four lane registers of each scratch in L1
-  static void batch(const T* s, T* d, int n) {
-    using simd::VF;
-    using simd::VD;
-    VF t[3][kBatch], yn[kBatch];
-    for (int j = 0; j < n; ++j) {
-      VF in[3];
-      const intptr_t at = intptr_t(j) * lanes::kBlock;
-      if constexpr (Is8u)
-        lanes::gather8u<3>(lanes::Side<const uint8_t>{{s, s + 1, s + 2, nullptr}}, at, in);
-      else
-        lanes::gather32f<3>(s + 3 * at, in);
-      const VF r = in[Rpos], g = in[1], b = in[2 - Rpos];
-      const VF x = fwdSum(RGBToXYZ[0], r, g, b), y = fwdSum(RGBToXYZ[1], r, g, b), z = fwdSum(RGBToXYZ[2], r, g, b);
-      if constexpr (Is8u) {
-        t[0][j] = x / 242.366f, t[1][j] = yn[j] = y / 255.0f, t[2][j] = z / 277.632f;
-      } else {
-        const VF one = simd::splat<VF>(1.0f);
-        VD lo, hi;
-        simd::widen(x, lo, hi);
-        const VF xn = simd::narrow(lo * kOverWhiteX, hi * kOverWhiteX);
-        simd::widen(z, lo, hi);
-        const VF zn = simd::narrow(lo * kOverWhiteZ, hi * kOverWhiteZ);
-        t[0][j] = lanes::sel(xn > 1.0f, one, xn);
-        t[1][j] = yn[j] = lanes::sel(y > 1.0f, one, y);
-        t[2][j] = lanes::sel(zn > 1.0f, one, zn);
-      }
+  using VF = simd::VF;
+  using Pixel = ToLabCv<Rpos, Is8u>;
+  static constexpr int kStreams = 4, kMapped = 3;
+  static void first(const VF (&in)[3], VF (&t)[4]) {
+    const VF r = in[Rpos], g = in[1], b = in[2 - Rpos];
+    const VF x = fwdSum(RGBToXYZ[0], r, g, b), y = fwdSum(RGBToXYZ[1], r, g, b), z = fwdSum(RGBToXYZ[2], r, g, b);
+    if constexpr (Is8u) {
+      t[0] = x / 242.366f, t[1] = y / 255.0f, t[2] = z / 277.632f;
+    } else {
+      const VF one = simd::splat<VF>(1.0f);
+      simd::VD lo, hi;
+      simd::widen(x, lo, hi);
+      const VF xn = simd::narrow(lo * kOverWhiteX, hi * kOverWhiteX);
+      simd::widen(z, lo, hi);
+      const VF zn = simd::narrow(lo * kOverWhiteZ, hi * kOverWhiteZ);
+      t[0] = lanes::sel(xn > 1.0f, one, xn), t[1] = lanes::sel(y > 1.0f, one, y), t[2] = lanes::sel(zn > 1.0f, one, zn);
     }
-    // The discarded root of a lane on the linear segment (NaN included) is the threshold's.
-    for (int k = 0; k < 3; ++k)
-      for (int j = 0; j < n; ++j) {
-        const VF v = t[k][j];
-        t[k][j] = lanes::sel(v > kThreshold, cubeRootNarrow(lanes::maxOf(v, VF{} + kThreshold)), 7.787f * v + 0.137931034f);
-      }
-    for (int j = 0; j < n; ++j) {
-      const VF fx = t[0][j], fy = t[1][j], fz = t[2][j];
-      const VF L = lanes::sel(yn[j] > kThreshold, 116.0f * fy - 16.0f, 903.3f * yn[j]);
-      const intptr_t at = intptr_t(j) * lanes::kBlock;
-      if constexpr (Is8u) {
-        const simd::VI codes[3] = {simd::truncToInt32((L * 255.0f) * kHundredth + 0.5f),
-                                   simd::truncToInt32((fx - fy) * 500.0f + 128.5f),
-                                   simd::truncToInt32((fy - fz) * 200.0f + 128.5f)};
-        lanes::scatter8u<3>(lanes::Side<uint8_t>{{d, d + 1, d + 2, nullptr}}, at, codes);
-      } else {
-        lanes::scatter32f<3>(d + 3 * at, {L, (fx - fy) * 500.0f, (fy - fz) * 200.0f});
-      }
-    }
+    t[3] = t[1];
   }
-  // Whole blocks in batches (an 8u block also needs the two pixels after it: its reads' reach), the rest
-  // by the walker.
-  static void row(const T* s, T* d, int32_t width) {
-    constexpr int32_t reach = Is8u ? 2 : 0;
-    const int32_t blocks = width >= reach ? (width - reach) / lanes::kBlock : 0;
-    for (int32_t j = 0; j < blocks; j += kBatch) {
-      const intptr_t at = 3 * intptr_t(j) * lanes::kBlock;
-      batch(s + at, d + at, blocks - j < kBatch ? blocks - j : kBatch);
+  // The discarded root of a lane on the linear segment (NaN included) is the threshold's.
+  static VF map(VF v) {
+    return lanes::sel(v > kThreshold, cubeRootNarrow(lanes::maxOf(v, VF{} + kThreshold)), 7.787f * v + 0.137931034f);
+  }
+  template <class O>
+  static void last(const VF (&f)[4], O (&out)[3]) {
+    const VF L = lanes::sel(f[3] > kThreshold, 116.0f * f[1] - 16.0f, 903.3f * f[3]);
+    const VF a = (f[0] - f[1]) * 500.0f, b = (f[1] - f[2]) * 200.0f;
+    if constexpr (Is8u) {
+      out[0] = simd::truncToInt32((L * 255.0f) * kHundredth + 0.5f);
+      out[1] = simd::truncToInt32(a + 128.5f);
+      out[2] = simd::truncToInt32(b + 128.5f);
+    } else {
+      out[0] = L, out[1] = a, out[2] = b;
     }
-    const intptr_t done = 3 * intptr_t(blocks) * lanes::kBlock;
-    lanes::convertRow<ToLabCv<Rpos, Is8u>, 3, 3>(lanes::Side<const T>{{s + done, s + done + 1, s + done + 2, nullptr}},
-                                                 lanes::Side<T>{{d + done, d + done + 1, d + done + 2, nullptr}},
-                                                 width - blocks * lanes::kBlock);
   }
 };
 using ToRGBLab32f = ToLabCv<0, false>;
@@ -302,16 +272,6 @@ StatusCode packedLab(const S* s, int32_t ss, D* d, int32_t ds, Size2D roi) {
   return StatusOk;
 }
 
-template <int Rpos, class T>
-StatusCode stagedLab(const T* s, int32_t ss, T* d, int32_t ds, Size2D roi) {
-  const StatusCode st = checkFrame(s, d, roi);
-  if (st != StatusOk) return st;
-  const intptr_t sd = rowDistance<T>(ss, true), dd = rowDistance<T>(ds, true);
-  for (int32_t y = 0; y < roi.height; ++y, s = image::advance(s, sd), d = image::advance(d, dd))
-    StagedLab<Rpos, std::is_same_v<T, uint8_t>>::row(s, d, roi.width);
-  return StatusOk;
-}
-
 // Planar: each plane its own step, in bytes at pointer width.
 template <class T, bool Forward>
 StatusCode planarLab(const T* const* s, const intptr_t* ss, T* const* d, const intptr_t* ds, Size2D_L roi) {
@@ -367,22 +327,15 @@ using namespace wyq::WYQ_CODE::color;
     return packedLab<CV>(s, ss, d, ds, r);                                                                  \
   }                                                                                                         \
   WYQ_CHECK_SIGNATURE(NAME);
-extern "C" StatusCode WYQ_FN(wyqiRGBToLab_8u_C3R)(const Wyq8u* s, int32_t ss, Wyq8u* d, int32_t ds, Size2D r) {
-  return stagedLab<0>(s, ss, d, ds, r);
-}
-WYQ_CHECK_SIGNATURE(wyqiRGBToLab_8u_C3R);
-extern "C" StatusCode WYQ_FN(wyqiBGRToLab_8u_C3R)(const Wyq8u* s, int32_t ss, Wyq8u* d, int32_t ds, Size2D r) {
-  return stagedLab<2>(s, ss, d, ds, r);
-}
-WYQ_CHECK_SIGNATURE(wyqiBGRToLab_8u_C3R);
-extern "C" StatusCode WYQ_FN(wyqiRGBToLab_32f_C3R)(const Wyq32f* s, int32_t ss, Wyq32f* d, int32_t ds, Size2D r) {
-  return stagedLab<0>(s, ss, d, ds, r);
-}
-WYQ_CHECK_SIGNATURE(wyqiRGBToLab_32f_C3R);
-extern "C" StatusCode WYQ_FN(wyqiBGRToLab_32f_C3R)(const Wyq32f* s, int32_t ss, Wyq32f* d, int32_t ds, Size2D r) {
-  return stagedLab<2>(s, ss, d, ds, r);
-}
-WYQ_CHECK_SIGNATURE(wyqiBGRToLab_32f_C3R);
+#define WYQ_LAB_STAGED(NAME, T, ...)                                                                           \
+  extern "C" StatusCode WYQ_FN(NAME)(const T* s, int32_t ss, T* d, int32_t ds, Size2D r) {                  \
+    return lanes::stagedEntry<__VA_ARGS__>(s, ss, d, ds, r);                                                \
+  }                                                                                                         \
+  WYQ_CHECK_SIGNATURE(NAME);
+WYQ_LAB_STAGED(wyqiRGBToLab_8u_C3R, Wyq8u, StagedLab<0, true>)
+WYQ_LAB_STAGED(wyqiBGRToLab_8u_C3R, Wyq8u, StagedLab<2, true>)
+WYQ_LAB_STAGED(wyqiRGBToLab_32f_C3R, Wyq32f, StagedLab<0, false>)
+WYQ_LAB_STAGED(wyqiBGRToLab_32f_C3R, Wyq32f, StagedLab<2, false>)
 WYQ_LAB(wyqiBGRToLab_8u16u_C3R, Wyq8u, Wyq16u, ToBGRLab8u16u)
 WYQ_LAB(wyqiLabToRGB_8u_C3R, Wyq8u, Wyq8u, FromRGBLab8u)
 WYQ_LAB(wyqiLabToBGR_8u_C3R, Wyq8u, Wyq8u, FromBGRLab8u)

@@ -156,28 +156,10 @@ TEST(ColorLab, ForwardEveryRowLength) {
   WYQ_LAB_LENGTHS(wyqiBGRToLab_32f_C3R, Wyq32f, Wyq32f, fillEdgy, fwd32<2>);
 }
 
-// The forward 8u and 32f forms take whole rows in batches of blocks: rows up to 300 pixels (more than two
-// batches of the widest build, with every remainder after them), the 8u rows with dark pixels and the
-// float rows with edge values among random ones so that every case meets every lane, the source flush
-// against a guard page after its end and before its start; then the same rows converted in place.
-template <class T, class Fill, class Ref, class Call>
-void longRows(const char* name, Fill&& fill, Ref&& ref, Call&& call) {
-  for (int w = 1; w <= 300; ++w)
-    for (int guard : {1, 2}) {
-      const Region g{w, 2, 0, (w * 5) % 16, 0, guard, 1, 1, guard};
-      ASSERT_TRUE((runRegion<T, T>(g, 3, 3, fill, ref, call, 40 + w))) << name << " " << g;
-    }
-  for (int w : {1, 7, 64, 129, 130, 131, 258, 300}) {
-    std::vector<T> px(size_t(w) * 3), want(px.size());
-    fill(px.data(), px.size(), w);
-    for (int i = 0; i < w; ++i) ref(&px[size_t(i) * 3], &want[size_t(i) * 3]);
-    const int32_t step = w * 3 * int32_t(sizeof(T));
-    ASSERT_EQ(call(px.data(), step, px.data(), step, {w, 1}), StatusOk);
-    ASSERT_EQ(0, std::memcmp(px.data(), want.data(), px.size() * sizeof(T))) << name << " in place, width " << w;
-  }
-}
+// The forward 8u and 32f forms in batches of blocks (sweepLongRows), the 8u rows with dark pixels and the
+// float rows with edge values among random ones so that every case meets every lane.
 #define WYQ_LAB_LONG(NAME, T, FILL, REF) \
-  longRows<T>(#NAME, FILL, REF, [](const T* s, int32_t ss, T* d, int32_t ds, Size2D r) { return NAME(s, ss, d, ds, r); })
+  sweepLongRows<T>(#NAME, FILL, REF, [](const T* s, int32_t ss, T* d, int32_t ds, Size2D r) { return NAME(s, ss, d, ds, r); })
 TEST(ColorLab, ForwardLongRows) {
   WYQ_LAB_LONG(wyqiRGBToLab_8u_C3R, Wyq8u, fillDark, fwd8<0>);
   WYQ_LAB_LONG(wyqiBGRToLab_8u_C3R, Wyq8u, fillDark, fwd8<2>);
