@@ -96,6 +96,20 @@ inline VF join(const F4 (&g)[N / 4]) {
 
 template <int Ch>
 inline void gather8u(const Side<const uint8_t>& s, intptr_t i, VF (&in)[3]) {
+#if defined(__AVX2__)
+  if constexpr (Ch == 3 && kBlock == 8) {
+    // Both groups' 16 bytes in one register (pixels 0 … 3 in the low half, 4 … 7 in the high), each
+    // channel zero-extended to its lanes by one byte shuffle.
+    static constexpr uint8_t ch[3][16] = {{0, 0x80, 0x80, 0x80, 3, 0x80, 0x80, 0x80, 6, 0x80, 0x80, 0x80, 9, 0x80, 0x80, 0x80},
+                                          {1, 0x80, 0x80, 0x80, 4, 0x80, 0x80, 0x80, 7, 0x80, 0x80, 0x80, 10, 0x80, 0x80, 0x80},
+                                          {2, 0x80, 0x80, 0x80, 5, 0x80, 0x80, 0x80, 8, 0x80, 0x80, 0x80, 11, 0x80, 0x80, 0x80}};
+    const uint8_t* p = s.ch[0] + i * 3;
+    const W4 lo = simd::load<W4>(p), hi = simd::load<W4>(p + 12);
+    const simd::VU w = __builtin_shufflevector(lo, hi, 0, 1, 2, 3, 4, 5, 6, 7);
+    for (int k = 0; k < 3; ++k) in[k] = simd::toFloat(reinterpret_cast<VI>(simd::shuffleBytes(w, ch[k])));
+    return;
+  }
+#endif
   static constexpr uint8_t spread[16] = {0, 0x80, 0x80, 0x80, 1, 0x80, 0x80, 0x80,
                                          2, 0x80, 0x80, 0x80, 3, 0x80, 0x80, 0x80};
   F4 g[3][kBlock / 4];
@@ -141,6 +155,13 @@ inline void scatterGroup8u(const Side<uint8_t>& d, intptr_t i, const VI (&out)[3
 }
 template <int Ch>
 inline void scatter8u(const Side<uint8_t>& d, intptr_t i, const VI (&out)[3]) {
+#if defined(__AVX2__)
+  if constexpr (Ch == 3 && kBlock == 8) {
+    // The pixel words of all eight lanes at once, then their low three bytes stored (exactly 24).
+    simd::pack24(d.ch[0] + i * 3, reinterpret_cast<simd::VU>(out[0] | (out[1] << 8) | (out[2] << 16)));
+    return;
+  }
+#endif
   scatterGroup8u<Ch, 0>(d, i, out);
   if constexpr (kBlock == 8) scatterGroup8u<Ch, 1>(d, i, out);
 }
