@@ -370,14 +370,16 @@ template <class T>
   }
 }
 
+// Linear RGB to CIE XYZ (BT.709 primaries, D65 white), as the library's single-precision matrix.
+constexpr float kRgbToXyz[3][3] = {{0.412453f, 0.35758f, 0.180423f}, {0.212671f, 0.71516f, 0.072169f},
+                                   {0.019334f, 0.119193f, 0.950227f}};
+
 // Lab of linear RGB: the XYZ sums from the B term, divided by the white (8u: the 8-bit white in single;
 // 32f: X and Z in double, narrowed, each ratio limited to 1), the double cube root narrowed to single
 // above 0.008856 (the CIE line at or below), for 8u the 8-bit codes. cvtColor's 32f results lie up to
 // 9e-5 away (its cube root is a table spline).
 template <class T>
 [[gnu::noinline]] void plainLab(const T* s, int ss, T* d, int ds, int w, int h) {
-  static constexpr float m[3][3] = {{0.412453f, 0.35758f, 0.180423f}, {0.212671f, 0.71516f, 0.072169f},
-                                    {0.019334f, 0.119193f, 0.950227f}};
   constexpr bool k8u = std::is_same_v<T, uint8_t>;
   auto f = [](float t) { return t > 0.008856f ? static_cast<float>(std::cbrt(static_cast<double>(t))) : 7.787f * t + 0.137931034f; };
   auto one = [](float t) { return t > 1.0f ? 1.0f : t; };
@@ -387,7 +389,7 @@ template <class T>
     for (int x = 0; x < w; ++x) {
       const float r = p[3 * x], g = p[3 * x + 1], b = p[3 * x + 2];
       float c[3];
-      for (int k = 0; k < 3; ++k) c[k] = (m[k][2] * b + m[k][1] * g) + m[k][0] * r;
+      for (int k = 0; k < 3; ++k) c[k] = (kRgbToXyz[k][2] * b + kRgbToXyz[k][1] * g) + kRgbToXyz[k][0] * r;
       float xn, yn, zn;
       if constexpr (k8u) {
         xn = c[0] / 242.366f, yn = c[1] / 255.0f, zn = c[2] / 277.632f;
@@ -413,15 +415,13 @@ template <class T>
 // float, so black gives +0), the 8-bit codes with their divisions by 100, 354 and 262. cvtColor's codes
 // lie up to 1 away (tables for the root and the chromaticity).
 [[gnu::noinline]] void plainLuv8u(const uint8_t* s, int ss, uint8_t* d, int ds, int w, int h) {
-  static constexpr float m[3][3] = {{0.412453f, 0.35758f, 0.180423f}, {0.212671f, 0.71516f, 0.072169f},
-                                    {0.019334f, 0.119193f, 0.950227f}};
   for (int y = 0; y < h; ++y) {
     const uint8_t* p = s + static_cast<size_t>(y) * ss;
     uint8_t* q = d + static_cast<size_t>(y) * ds;
     for (int x = 0; x < w; ++x) {
       const float r = p[3 * x], g = p[3 * x + 1], b = p[3 * x + 2];
       float c[3];
-      for (int k = 0; k < 3; ++k) c[k] = ((m[k][0] * r + m[k][1] * g) + m[k][2] * b) / 255.0f;
+      for (int k = 0; k < 3; ++k) c[k] = ((kRgbToXyz[k][0] * r + kRgbToXyz[k][1] * g) + kRgbToXyz[k][2] * b) / 255.0f;
       const float X = c[0], Y = c[1], Z = c[2];
       const float L = Y <= 0.008856f ? Y * 903.3f : static_cast<float>(std::cbrt(static_cast<double>(Y))) * 116.0f - 16.0f;
       const float den = ((3.0f * Z) + X) + (15.0f * Y), dd = den > 1.17549435e-38f ? den : 1.17549435e-38f;
