@@ -174,8 +174,9 @@ struct StagedLab {
     t[3] = t[1];
   }
   // The discarded root of a lane on the linear segment (NaN included) is the threshold's.
-  static VF map(VF v) {
-    return lanes::sel(v > kThreshold, cubeRootNarrow(lanes::maxOf(v, VF{} + kThreshold)), 7.787f * v + 0.137931034f);
+  static void start(VF v, VF& p, VF& q) { cubeRootStart(lanes::maxOf(v, VF{} + kThreshold), p, q); }
+  static VF finish(VF v, VF p, VF q) {
+    return lanes::sel(v > kThreshold, cubeRootNarrow(lanes::maxOf(v, VF{} + kThreshold), p, q), 7.787f * v + 0.137931034f);
   }
   template <class O>
   static void last(const VF (&f)[4], O (&out)[3]) {

@@ -463,8 +463,8 @@ inline void convertRow(const Side<const S>& s, const Side<D>& d, int32_t width, 
 
 // A three-channel row of 8u or 32f pixels in stages, for conversions whose lanes run long chains (cube
 // roots): a batch of blocks through St::first (a block's channels to St::kStreams lane registers), then
-// the first St::kMapped streams of the whole batch through St::map as one stream of independent lanes,
-// so that one block's chains overlap the next block's, then St::last (the streams to the 8u codes as
+// the first St::kMapped streams of the whole batch through a map (St::start and St::finish) as one
+// stream of independent lanes, so that one block's chains overlap the next block's, then St::last (the streams to the 8u codes as
 // integer lanes, or the 32f values). St::Pixel converts the rest of the row (for 8u the blocks whose
 // reads would reach past the row: two pixels). A batch reads all its sources before it writes, so in
 // place stays sound.
@@ -487,8 +487,13 @@ inline void stagedRow(const T* s, T* d, int32_t width) {
       St::first(in, v);
       for (int k = 0; k < St::kStreams; ++k) st[k][j] = v[k];
     }
+    // The map in two passes (St::start, then St::finish with what start gave): a register's chain is
+    // then two short ones, and the reorder window holds enough registers to overlap them.
+    VF a[St::kMapped][kBatch], b[St::kMapped][kBatch];
     for (int k = 0; k < St::kMapped; ++k)
-      for (int j = 0; j < n; ++j) st[k][j] = St::map(st[k][j]);
+      for (int j = 0; j < n; ++j) St::start(st[k][j], a[k][j], b[k][j]);
+    for (int k = 0; k < St::kMapped; ++k)
+      for (int j = 0; j < n; ++j) st[k][j] = St::finish(st[k][j], a[k][j], b[k][j]);
     for (int j = 0; j < n; ++j) {
       VF v[St::kStreams];
       for (int k = 0; k < St::kStreams; ++k) v[k] = st[k][j];

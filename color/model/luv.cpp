@@ -168,8 +168,9 @@ struct StagedLUV8u {
     const VF d = lanes::maxOf(((3.0f * Z) + X) + (15.0f * Y), VF{} + 1.17549435e-38f);
     o[0] = Y, o[1] = (4.0f * X) / d, o[2] = (9.0f * Y) / d;
   }
-  static VF map(VF Y) {
-    return lanes::sel(Y <= 0.008856f, Y * 903.3f, (cubeRootNarrow(lanes::maxOf(Y, VF{} + 0.008856f)) * 116.0f) - 16.0f);
+  static void start(VF Y, VF& p, VF& q) { cubeRootStart(lanes::maxOf(Y, VF{} + 0.008856f), p, q); }
+  static VF finish(VF Y, VF p, VF q) {
+    return lanes::sel(Y <= 0.008856f, Y * 903.3f, (cubeRootNarrow(lanes::maxOf(Y, VF{} + 0.008856f), p, q) * 116.0f) - 16.0f);
   }
   static void last(const VF (&o)[3], simd::VI (&codes)[3]) {
     VF u, v;
