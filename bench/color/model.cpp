@@ -423,7 +423,8 @@ template <class T>
       float c[3];
       for (int k = 0; k < 3; ++k) c[k] = ((kRgbToXyz[k][0] * r + kRgbToXyz[k][1] * g) + kRgbToXyz[k][2] * b) / 255.0f;
       const float X = c[0], Y = c[1], Z = c[2];
-      const float L = Y <= 0.008856f ? Y * 903.3f : static_cast<float>(std::cbrt(static_cast<double>(Y))) * 116.0f - 16.0f;
+      const float L =
+          Y <= 0.008856f ? Y * 903.3f : static_cast<float>(std::cbrt(static_cast<double>(Y))) * 116.0f - 16.0f;
       const float den = ((3.0f * Z) + X) + (15.0f * Y), dd = den > 1.17549435e-38f ? den : 1.17549435e-38f;
       const float up = (4.0f * X) / dd, vp = (9.0f * Y) / dd, l13 = 13.0f * L;
       const float u = (up - 0.197839f) * l13, v = l13 * (vp - 0.468342f);

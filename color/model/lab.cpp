@@ -176,7 +176,8 @@ struct StagedLab {
   // The discarded root of a lane on the linear segment (NaN included) is the threshold's.
   static void start(VF v, VF& p, VF& q) { cubeRootStart(lanes::maxOf(v, VF{} + kThreshold), p, q); }
   static VF finish(VF v, VF p, VF q) {
-    return lanes::sel(v > kThreshold, cubeRootNarrow(lanes::maxOf(v, VF{} + kThreshold), p, q), 7.787f * v + 0.137931034f);
+    const VF root = cubeRootNarrow(lanes::maxOf(v, VF{} + kThreshold), p, q);
+    return lanes::sel(v > kThreshold, root, 7.787f * v + 0.137931034f);
   }
   template <class O>
   static void last(const VF (&f)[4], O (&out)[3]) {

@@ -100,9 +100,10 @@ inline void gather8u(const Side<const uint8_t>& s, intptr_t i, VF (&in)[3]) {
   if constexpr (Ch == 3 && kBlock == 8) {
     // Both groups' 16 bytes in one register (pixels 0 … 3 in the low half, 4 … 7 in the high), each
     // channel zero-extended to its lanes by one byte shuffle.
-    static constexpr uint8_t ch[3][16] = {{0, 0x80, 0x80, 0x80, 3, 0x80, 0x80, 0x80, 6, 0x80, 0x80, 0x80, 9, 0x80, 0x80, 0x80},
-                                          {1, 0x80, 0x80, 0x80, 4, 0x80, 0x80, 0x80, 7, 0x80, 0x80, 0x80, 10, 0x80, 0x80, 0x80},
-                                          {2, 0x80, 0x80, 0x80, 5, 0x80, 0x80, 0x80, 8, 0x80, 0x80, 0x80, 11, 0x80, 0x80, 0x80}};
+    constexpr uint8_t z = 0x80;
+    static constexpr uint8_t ch[3][16] = {{0, z, z, z, 3, z, z, z, 6, z, z, z, 9, z, z, z},
+                                          {1, z, z, z, 4, z, z, z, 7, z, z, z, 10, z, z, z},
+                                          {2, z, z, z, 5, z, z, z, 8, z, z, z, 11, z, z, z}};
     const uint8_t* p = s.ch[0] + i * 3;
     const W4 lo = simd::load<W4>(p), hi = simd::load<W4>(p + 12);
     const simd::VU w = __builtin_shufflevector(lo, hi, 0, 1, 2, 3, 4, 5, 6, 7);
@@ -463,14 +464,16 @@ inline void convertRow(const Side<const S>& s, const Side<D>& d, int32_t width, 
 
 // A three-channel row of 8u or 32f pixels in stages, for conversions whose lanes run long chains (cube
 // roots): a batch of blocks through St::first (a block's channels to St::kStreams lane registers), then
-// the first St::kMapped streams of the whole batch through a map (St::start and St::finish) as one
-// stream of independent lanes, so that one block's chains overlap the next block's, then St::last (the streams to the 8u codes as
-// integer lanes, or the 32f values). St::Pixel converts the rest of the row (for 8u the blocks whose
-// reads would reach past the row: two pixels). A batch reads all its sources before it writes, so in
-// place stays sound.
+// the first St::kMapped streams of the whole batch through a map (St::start, St::finish) as one stream
+// of independent lanes, so that one block's chains overlap the next block's, then St::last (the streams
+// to the 8u codes as integer lanes, or to the 32f values). St::Pixel converts the rest of the row (for 8u
+// also the blocks whose reads would reach past the row: two pixels). A batch reads all its sources before
+// it writes, so in place stays sound.
 template <class St, class T>
 inline void stagedRow(const T* s, T* d, int32_t width) {
-  constexpr int kBatch = 16;  // blocks a batch: St::kStreams × 16 lane registers of scratch, in L1
+  // Blocks a batch: (St::kStreams + 2 St::kMapped) × 16 lane registers of scratch, in L1 (32 blocks ran
+  // slower for 32f rows at 1080p).
+  constexpr int kBatch = 16;
   constexpr int32_t reach = std::is_same_v<T, uint8_t> ? 2 : 0;
   const int32_t blocks = width >= reach ? (width - reach) / kBlock : 0;
   for (int32_t j0 = 0; j0 < blocks; j0 += kBatch) {
@@ -510,7 +513,8 @@ inline void stagedRow(const T* s, T* d, int32_t width) {
   }
   const intptr_t done = 3 * intptr_t(blocks) * kBlock;
   convertRow<typename St::Pixel, 3, 3>(Side<const T>{{s + done, s + done + 1, s + done + 2, nullptr}},
-                                       Side<T>{{d + done, d + done + 1, d + done + 2, nullptr}}, width - blocks * kBlock);
+                                       Side<T>{{d + done, d + done + 1, d + done + 2, nullptr}},
+                                       width - blocks * kBlock);
 }
 
 // The checks and rows of a three-channel entry over stagedRow; steps in bytes as they are.

@@ -170,7 +170,8 @@ struct StagedLUV8u {
   }
   static void start(VF Y, VF& p, VF& q) { cubeRootStart(lanes::maxOf(Y, VF{} + 0.008856f), p, q); }
   static VF finish(VF Y, VF p, VF q) {
-    return lanes::sel(Y <= 0.008856f, Y * 903.3f, (cubeRootNarrow(lanes::maxOf(Y, VF{} + 0.008856f), p, q) * 116.0f) - 16.0f);
+    const VF root = cubeRootNarrow(lanes::maxOf(Y, VF{} + 0.008856f), p, q);
+    return lanes::sel(Y <= 0.008856f, Y * 903.3f, (root * 116.0f) - 16.0f);
   }
   static void last(const VF (&o)[3], simd::VI (&codes)[3]) {
     VF u, v;

@@ -158,8 +158,9 @@ TEST(ColorLab, ForwardEveryRowLength) {
 
 // The forward 8u and 32f forms in batches of blocks (sweepLongRows), the 8u rows with dark pixels and the
 // float rows with edge values among random ones so that every case meets every lane.
-#define WYQ_LAB_LONG(NAME, T, FILL, REF) \
-  sweepLongRows<T>(#NAME, FILL, REF, [](const T* s, int32_t ss, T* d, int32_t ds, Size2D r) { return NAME(s, ss, d, ds, r); })
+#define WYQ_LAB_LONG(NAME, T, FILL, REF)                                                                      \
+  sweepLongRows<T>(#NAME, FILL, REF,                                                                        \
+                   [](const T* s, int32_t ss, T* d, int32_t ds, Size2D r) { return NAME(s, ss, d, ds, r); })
 TEST(ColorLab, ForwardLongRows) {
   WYQ_LAB_LONG(wyqiRGBToLab_8u_C3R, Wyq8u, fillDark, fwd8<0>);
   WYQ_LAB_LONG(wyqiBGRToLab_8u_C3R, Wyq8u, fillDark, fwd8<2>);
