@@ -317,8 +317,8 @@ template <class T>
   }
 }
 
-// HLS of 32f and the forward Lab of 8u, whose cvtColor forms compute other results (HLS within a few
-// units of the last place: reciprocals for the divisions; Lab codes up to 2 apart: fixed-point tables),
+// HLS of 32f and the forward Lab and LUV of 8u, whose cvtColor forms compute other results (HLS within a
+// few units of the last place: reciprocals for the divisions; Lab and LUV codes up to 2 apart: tables),
 // also against the plain loops of their own arithmetic, checked to the bit. The vector unit's maximum and
 // minimum (the second operand unless the first is larger or smaller) as written.
 [[gnu::noinline]] void plainHls32f(const float* s, int ss, float* d, int ds, int w, int h) {
@@ -370,14 +370,16 @@ template <class T>
   }
 }
 
+// Linear RGB to CIE XYZ (BT.709 primaries, D65 white), as the library's single-precision matrix.
+constexpr float kRgbToXyz[3][3] = {{0.412453f, 0.35758f, 0.180423f}, {0.212671f, 0.71516f, 0.072169f},
+                                   {0.019334f, 0.119193f, 0.950227f}};
+
 // Lab of linear RGB: the XYZ sums from the B term, divided by the white (8u: the 8-bit white in single;
 // 32f: X and Z in double, narrowed, each ratio limited to 1), the double cube root narrowed to single
 // above 0.008856 (the CIE line at or below), for 8u the 8-bit codes. cvtColor's 32f results lie up to
 // 9e-5 away (its cube root is a table spline).
 template <class T>
 [[gnu::noinline]] void plainLab(const T* s, int ss, T* d, int ds, int w, int h) {
-  static constexpr float m[3][3] = {{0.412453f, 0.35758f, 0.180423f}, {0.212671f, 0.71516f, 0.072169f},
-                                    {0.019334f, 0.119193f, 0.950227f}};
   constexpr bool k8u = std::is_same_v<T, uint8_t>;
   auto f = [](float t) { return t > 0.008856f ? static_cast<float>(std::cbrt(static_cast<double>(t))) : 7.787f * t + 0.137931034f; };
   auto one = [](float t) { return t > 1.0f ? 1.0f : t; };
@@ -387,7 +389,7 @@ template <class T>
     for (int x = 0; x < w; ++x) {
       const float r = p[3 * x], g = p[3 * x + 1], b = p[3 * x + 2];
       float c[3];
-      for (int k = 0; k < 3; ++k) c[k] = (m[k][2] * b + m[k][1] * g) + m[k][0] * r;
+      for (int k = 0; k < 3; ++k) c[k] = (kRgbToXyz[k][2] * b + kRgbToXyz[k][1] * g) + kRgbToXyz[k][0] * r;
       float xn, yn, zn;
       if constexpr (k8u) {
         xn = c[0] / 242.366f, yn = c[1] / 255.0f, zn = c[2] / 277.632f;
@@ -404,6 +406,31 @@ template <class T>
       } else {
         q[3 * x] = L, q[3 * x + 1] = A, q[3 * x + 2] = B;
       }
+    }
+  }
+}
+
+// LUV of linear 8-bit RGB: the XYZ sums from the R term over 255, L by the double cube root narrowed to
+// single above 0.008856 (903.3 Y at or below), u' and v' over (3Z + X) + 15Y (held above the least normal
+// float, so black gives +0), the 8-bit codes with their divisions by 100, 354 and 262. cvtColor's codes
+// lie up to 1 away (tables for the root and the chromaticity).
+[[gnu::noinline]] void plainLuv8u(const uint8_t* s, int ss, uint8_t* d, int ds, int w, int h) {
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* p = s + static_cast<size_t>(y) * ss;
+    uint8_t* q = d + static_cast<size_t>(y) * ds;
+    for (int x = 0; x < w; ++x) {
+      const float r = p[3 * x], g = p[3 * x + 1], b = p[3 * x + 2];
+      float c[3];
+      for (int k = 0; k < 3; ++k) c[k] = ((kRgbToXyz[k][0] * r + kRgbToXyz[k][1] * g) + kRgbToXyz[k][2] * b) / 255.0f;
+      const float X = c[0], Y = c[1], Z = c[2];
+      const float L =
+          Y <= 0.008856f ? Y * 903.3f : static_cast<float>(std::cbrt(static_cast<double>(Y))) * 116.0f - 16.0f;
+      const float den = ((3.0f * Z) + X) + (15.0f * Y), dd = den > 1.17549435e-38f ? den : 1.17549435e-38f;
+      const float up = (4.0f * X) / dd, vp = (9.0f * Y) / dd, l13 = 13.0f * L;
+      const float u = (up - 0.197839f) * l13, v = l13 * (vp - 0.468342f);
+      q[3 * x] = static_cast<uint8_t>(static_cast<int32_t>((255.0f * L) / 100.0f));
+      q[3 * x + 1] = static_cast<uint8_t>(static_cast<int32_t>((((u + 134.0f) * 255.0f) / 354.0f) + 0.5f));
+      q[3 * x + 2] = static_cast<uint8_t>(static_cast<int32_t>((((v + 140.0f) * 255.0f) / 262.0f) + 0.5f));
     }
   }
 }
@@ -490,6 +517,7 @@ void registerModelCases() {
   vsLoop<Wyq32f>("wyqiRGBToHLS_32f_C3R", plainHls32f);
   vsLoop<Wyq32f>("wyqiHLSToRGB_32f_C3R", plainHlsBack32f);
   vsLoop<Wyq8u>("wyqiRGBToLab_8u_C3R", plainLab<Wyq8u>);
+  vsLoop<Wyq8u>("wyqiRGBToLUV_8u_C3R", plainLuv8u);
   vsLoop<Wyq32f>("wyqiRGBToLab_32f_C3R", plainLab<Wyq32f>);
 }
 

@@ -55,21 +55,32 @@ inline double cubeRootWide(float t) {
 }
 inline float cubeRootNarrow(float t) { return static_cast<float>(cubeRootWide(t)); }
 
-// The lane forms: the low and high halves of t's lanes in double lanes, and narrowed.
-inline void cubeRootWide(simd::VF t, simd::VD (&r)[2]) {
+// The lane forms: the single-precision start, then the low and high halves of t's lanes in double lanes
+// (and narrowed). The two parts can run as separate passes over many registers, so that the chains of
+// one register's start overlap other registers' double steps.
+inline void cubeRootStart(simd::VF t, simd::VF& p, simd::VF& q) { cubeRootStart(t, simd::as<simd::VU>(t), p, q); }
+inline void cubeRootWide(simd::VF t, simd::VF p, simd::VF q, simd::VD (&r)[2]) {
   using simd::VD;
-  simd::VF p, q;
-  cubeRootStart(t, simd::as<simd::VU>(t), p, q);
   VD x[2], pd[2], qd[2];
   simd::widen(t, x[0], x[1]);
   simd::widen(p, pd[0], pd[1]);
   simd::widen(q, qd[0], qd[1]);
   for (int h = 0; h < 2; ++h) r[h] = cubeRootSteps(x[h], pd[h], qd[h]);
 }
-inline simd::VF cubeRootNarrow(simd::VF t) {
+inline simd::VF cubeRootNarrow(simd::VF t, simd::VF p, simd::VF q) {
   simd::VD r[2];
-  cubeRootWide(t, r);
+  cubeRootWide(t, p, q, r);
   return simd::narrow(r[0], r[1]);
+}
+inline void cubeRootWide(simd::VF t, simd::VD (&r)[2]) {
+  simd::VF p, q;
+  cubeRootStart(t, p, q);
+  cubeRootWide(t, p, q, r);
+}
+inline simd::VF cubeRootNarrow(simd::VF t) {
+  simd::VF p, q;
+  cubeRootStart(t, p, q);
+  return cubeRootNarrow(t, p, q);
 }
 
 }  // namespace color

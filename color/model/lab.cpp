@@ -22,6 +22,9 @@ namespace {
 
 constexpr float kThreshold = 0.008856f;
 constexpr double kThird = 1.0 / 3.0;
+// The 8u L code is defined with (L·255) / 100; the product by the single nearest 1/100 gives the same code
+// for every one of the 2^24 inputs (the all-inputs test checks each), at a multiply instead of a division.
+constexpr float kHundredth = 1.0f / 100.0f;
 
 template <class F>
 inline F fwdSum(const float (&m)[3], F r, F g, F b) {
@@ -135,22 +138,61 @@ struct ToLabCv {
   static void run(const F (&in)[3], F (&out)[3]) {
     run(in, out);
   }
-  // Every 8-bit input gives codes within 0 … 255 (a 42 … 226, b 20 … 222). The L code is defined with
-  // (L·255) / 100; the product by the single nearest 1/100 gives the same code for every one of the 2^24
-  // inputs (the all-inputs test checks each), at a multiply instead of a division.
+  // Every 8-bit input gives codes within 0 … 255 (a 42 … 226, b 20 … 222).
   template <class F>
   static void code8u(F (&v)[3]) {
-    constexpr float hundredth = 1.0f / 100.0f;
-    v[0] = lanes::truncF((v[0] * 255.0f) * hundredth + 0.5f);
+    v[0] = lanes::truncF((v[0] * 255.0f) * kHundredth + 0.5f);
     v[1] = lanes::truncF(v[1] + 128.5f);
     v[2] = lanes::truncF(v[2] + 128.5f);
   }
 };
 
-using ToRGBLab8u = ToLabCv<0, true>;
-using ToBGRLab8u = ToLabCv<2, true>;
+
+// The 8u and 32f forward forms over a row in stages (lanes::stagedRow): the ratios to the white (and for
+// 8u Y' again, for L), then f of each ratio (the cube root or the linear segment), then L, a and b, for 8u
+// the codes of code8u truncated once to the integer lanes the scatter packs. Each lane runs the
+// operations of toLabLanes in its order, so the bits are the same.
+template <int Rpos, bool Is8u>
+struct StagedLab {
+  using VF = simd::VF;
+  using Pixel = ToLabCv<Rpos, Is8u>;
+  static constexpr int kStreams = 4, kMapped = 3;
+  static void first(const VF (&in)[3], VF (&t)[4]) {
+    const VF r = in[Rpos], g = in[1], b = in[2 - Rpos];
+    const VF x = fwdSum(RGBToXYZ[0], r, g, b), y = fwdSum(RGBToXYZ[1], r, g, b), z = fwdSum(RGBToXYZ[2], r, g, b);
+    if constexpr (Is8u) {
+      t[0] = x / 242.366f, t[1] = y / 255.0f, t[2] = z / 277.632f;
+    } else {
+      const VF one = simd::splat<VF>(1.0f);
+      simd::VD lo, hi;
+      simd::widen(x, lo, hi);
+      const VF xn = simd::narrow(lo * kOverWhiteX, hi * kOverWhiteX);
+      simd::widen(z, lo, hi);
+      const VF zn = simd::narrow(lo * kOverWhiteZ, hi * kOverWhiteZ);
+      t[0] = lanes::sel(xn > 1.0f, one, xn), t[1] = lanes::sel(y > 1.0f, one, y), t[2] = lanes::sel(zn > 1.0f, one, zn);
+    }
+    t[3] = t[1];
+  }
+  // The discarded root of a lane on the linear segment (NaN included) is the threshold's.
+  static void start(VF v, VF& p, VF& q) { cubeRootStart(lanes::maxOf(v, VF{} + kThreshold), p, q); }
+  static VF finish(VF v, VF p, VF q) {
+    const VF root = cubeRootNarrow(lanes::maxOf(v, VF{} + kThreshold), p, q);
+    return lanes::sel(v > kThreshold, root, 7.787f * v + 0.137931034f);
+  }
+  template <class O>
+  static void last(const VF (&f)[4], O (&out)[3]) {
+    const VF L = lanes::sel(f[3] > kThreshold, 116.0f * f[1] - 16.0f, 903.3f * f[3]);
+    const VF a = (f[0] - f[1]) * 500.0f, b = (f[1] - f[2]) * 200.0f;
+    if constexpr (Is8u) {
+      out[0] = simd::truncToInt32((L * 255.0f) * kHundredth + 0.5f);
+      out[1] = simd::truncToInt32(a + 128.5f);
+      out[2] = simd::truncToInt32(b + 128.5f);
+    } else {
+      out[0] = L, out[1] = a, out[2] = b;
+    }
+  }
+};
 using ToRGBLab32f = ToLabCv<0, false>;
-using ToBGRLab32f = ToLabCv<2, false>;
 using ToBGRLab8u16u = ToLabCv<2, true, true>;
 
 // Inverse in single precision over a lane type F: XYZ of (L, a, b) scaled by (sx, sy, sz), then the
@@ -287,11 +329,16 @@ using namespace wyq::WYQ_CODE::color;
     return packedLab<CV>(s, ss, d, ds, r);                                                                  \
   }                                                                                                         \
   WYQ_CHECK_SIGNATURE(NAME);
-WYQ_LAB(wyqiRGBToLab_8u_C3R, Wyq8u, Wyq8u, ToRGBLab8u)
-WYQ_LAB(wyqiBGRToLab_8u_C3R, Wyq8u, Wyq8u, ToBGRLab8u)
+#define WYQ_LAB_STAGED(NAME, T, ...)                                                                           \
+  extern "C" StatusCode WYQ_FN(NAME)(const T* s, int32_t ss, T* d, int32_t ds, Size2D r) {                  \
+    return lanes::stagedEntry<__VA_ARGS__>(s, ss, d, ds, r);                                                \
+  }                                                                                                         \
+  WYQ_CHECK_SIGNATURE(NAME);
+WYQ_LAB_STAGED(wyqiRGBToLab_8u_C3R, Wyq8u, StagedLab<0, true>)
+WYQ_LAB_STAGED(wyqiBGRToLab_8u_C3R, Wyq8u, StagedLab<2, true>)
+WYQ_LAB_STAGED(wyqiRGBToLab_32f_C3R, Wyq32f, StagedLab<0, false>)
+WYQ_LAB_STAGED(wyqiBGRToLab_32f_C3R, Wyq32f, StagedLab<2, false>)
 WYQ_LAB(wyqiBGRToLab_8u16u_C3R, Wyq8u, Wyq16u, ToBGRLab8u16u)
-WYQ_LAB(wyqiRGBToLab_32f_C3R, Wyq32f, Wyq32f, ToRGBLab32f)
-WYQ_LAB(wyqiBGRToLab_32f_C3R, Wyq32f, Wyq32f, ToBGRLab32f)
 WYQ_LAB(wyqiLabToRGB_8u_C3R, Wyq8u, Wyq8u, FromRGBLab8u)
 WYQ_LAB(wyqiLabToBGR_8u_C3R, Wyq8u, Wyq8u, FromBGRLab8u)
 WYQ_LAB(wyqiLabToBGR_16u8u_C3R, Wyq16u, Wyq8u, FromBGRLab16u8u)

@@ -96,6 +96,21 @@ inline VF join(const F4 (&g)[N / 4]) {
 
 template <int Ch>
 inline void gather8u(const Side<const uint8_t>& s, intptr_t i, VF (&in)[3]) {
+#if defined(__AVX2__)
+  if constexpr (Ch == 3 && kBlock == 8) {
+    // Both groups' 16 bytes in one register (pixels 0 … 3 in the low half, 4 … 7 in the high), each
+    // channel zero-extended to its lanes by one byte shuffle.
+    constexpr uint8_t z = 0x80;
+    static constexpr uint8_t ch[3][16] = {{0, z, z, z, 3, z, z, z, 6, z, z, z, 9, z, z, z},
+                                          {1, z, z, z, 4, z, z, z, 7, z, z, z, 10, z, z, z},
+                                          {2, z, z, z, 5, z, z, z, 8, z, z, z, 11, z, z, z}};
+    const uint8_t* p = s.ch[0] + i * 3;
+    const W4 lo = simd::load<W4>(p), hi = simd::load<W4>(p + 12);
+    const simd::VU w = __builtin_shufflevector(lo, hi, 0, 1, 2, 3, 4, 5, 6, 7);
+    for (int k = 0; k < 3; ++k) in[k] = simd::toFloat(reinterpret_cast<VI>(simd::shuffleBytes(w, ch[k])));
+    return;
+  }
+#endif
   static constexpr uint8_t spread[16] = {0, 0x80, 0x80, 0x80, 1, 0x80, 0x80, 0x80,
                                          2, 0x80, 0x80, 0x80, 3, 0x80, 0x80, 0x80};
   F4 g[3][kBlock / 4];
@@ -141,6 +156,13 @@ inline void scatterGroup8u(const Side<uint8_t>& d, intptr_t i, const VI (&out)[3
 }
 template <int Ch>
 inline void scatter8u(const Side<uint8_t>& d, intptr_t i, const VI (&out)[3]) {
+#if defined(__AVX2__)
+  if constexpr (Ch == 3 && kBlock == 8) {
+    // The pixel words of all eight lanes at once, then their low three bytes stored (exactly 24).
+    simd::pack24(d.ch[0] + i * 3, reinterpret_cast<simd::VU>(out[0] | (out[1] << 8) | (out[2] << 16)));
+    return;
+  }
+#endif
   scatterGroup8u<Ch, 0>(d, i, out);
   if constexpr (kBlock == 8) scatterGroup8u<Ch, 1>(d, i, out);
 }
@@ -438,6 +460,71 @@ inline void convertRow(const Side<const S>& s, const Side<D>& d, int32_t width, 
     cv.template run<float>(in, out);
     for (int k = 0; k < 3; ++k) d.ch[k][intptr_t(i) * dd] = static_cast<D>(out[k]);
   }
+}
+
+// A three-channel row of 8u or 32f pixels in stages, for conversions whose lanes run long chains (cube
+// roots): a batch of blocks through St::first (a block's channels to St::kStreams lane registers), then
+// the first St::kMapped streams of the whole batch through a map (St::start, St::finish) as one stream
+// of independent lanes, so that one block's chains overlap the next block's, then St::last (the streams
+// to the 8u codes as integer lanes, or to the 32f values). St::Pixel converts the rest of the row (for 8u
+// also the blocks whose reads would reach past the row: two pixels). A batch reads all its sources before
+// it writes, so in place stays sound.
+template <class St, class T>
+inline void stagedRow(const T* s, T* d, int32_t width) {
+  // Blocks a batch: (St::kStreams + 2 St::kMapped) × 16 lane registers of scratch, in L1 (32 blocks ran
+  // slower for 32f rows at 1080p).
+  constexpr int kBatch = 16;
+  constexpr int32_t reach = std::is_same_v<T, uint8_t> ? 2 : 0;
+  const int32_t blocks = width >= reach ? (width - reach) / kBlock : 0;
+  for (int32_t j0 = 0; j0 < blocks; j0 += kBatch) {
+    const int n = blocks - j0 < kBatch ? blocks - j0 : kBatch;
+    const T* p = s + 3 * intptr_t(j0) * kBlock;
+    T* q = d + 3 * intptr_t(j0) * kBlock;
+    VF st[St::kStreams][kBatch];
+    for (int j = 0; j < n; ++j) {
+      VF in[3], v[St::kStreams];
+      if constexpr (std::is_same_v<T, uint8_t>)
+        gather8u<3>(Side<const uint8_t>{{p, p + 1, p + 2, nullptr}}, intptr_t(j) * kBlock, in);
+      else
+        gather32f<3>(p + 3 * intptr_t(j) * kBlock, in);
+      St::first(in, v);
+      for (int k = 0; k < St::kStreams; ++k) st[k][j] = v[k];
+    }
+    // The map in two passes (St::start, then St::finish with what start gave): a register's chain is
+    // then two short ones, and the reorder window holds enough registers to overlap them.
+    VF a[St::kMapped][kBatch], b[St::kMapped][kBatch];
+    for (int k = 0; k < St::kMapped; ++k)
+      for (int j = 0; j < n; ++j) St::start(st[k][j], a[k][j], b[k][j]);
+    for (int k = 0; k < St::kMapped; ++k)
+      for (int j = 0; j < n; ++j) st[k][j] = St::finish(st[k][j], a[k][j], b[k][j]);
+    for (int j = 0; j < n; ++j) {
+      VF v[St::kStreams];
+      for (int k = 0; k < St::kStreams; ++k) v[k] = st[k][j];
+      if constexpr (std::is_same_v<T, uint8_t>) {
+        VI codes[3];
+        St::last(v, codes);
+        scatter8u<3>(Side<uint8_t>{{q, q + 1, q + 2, nullptr}}, intptr_t(j) * kBlock, codes);
+      } else {
+        VF out[3];
+        St::last(v, out);
+        scatter32f<3>(q + 3 * intptr_t(j) * kBlock, out);
+      }
+    }
+  }
+  const intptr_t done = 3 * intptr_t(blocks) * kBlock;
+  convertRow<typename St::Pixel, 3, 3>(Side<const T>{{s + done, s + done + 1, s + done + 2, nullptr}},
+                                       Side<T>{{d + done, d + done + 1, d + done + 2, nullptr}},
+                                       width - blocks * kBlock);
+}
+
+// The checks and rows of a three-channel entry over stagedRow; steps in bytes as they are.
+template <class St, class T>
+inline StatusCode stagedEntry(const T* src, int32_t srcStep, T* dst, int32_t dstStep, Size2D roi) {
+  const StatusCode st = checkFrame(src, dst, roi);
+  if (st != StatusOk) return st;
+  for (int32_t y = 0; y < roi.height; ++y, src = image::advance(src, srcStep), dst = image::advance(dst, dstStep))
+    stagedRow<St>(src, dst, roi.width);
+  return StatusOk;
 }
 
 // The frame's interleaved entry (pointers, sizes, step conversion by element type) over convertRow.

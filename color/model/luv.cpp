@@ -146,10 +146,39 @@ struct ToLUV8u {
     // For 8-bit sources all three codes lie within 0 … 255. The codes are defined with divisions by 100,
     // 354 and 262; the products by the single nearest each reciprocal give the same code for every one
     // of the 2^24 inputs (the all-inputs test checks each), at a multiply instead of a division.
-    constexpr float hundredth = 1.0f / 100.0f, overU = 1.0f / 354.0f, overV = 1.0f / 262.0f;
-    out[0] = lanes::truncF((255.0f * L) * hundredth);
-    out[1] = lanes::truncF((((u + 134.0f) * 255.0f) * overU) + 0.5f);
-    out[2] = lanes::truncF((((v + 140.0f) * 255.0f) * overV) + 0.5f);
+    out[0] = lanes::truncF((255.0f * L) * kHundredth);
+    out[1] = lanes::truncF((((u + 134.0f) * 255.0f) * kOverU) + 0.5f);
+    out[2] = lanes::truncF((((v + 140.0f) * 255.0f) * kOverV) + 0.5f);
+  }
+  static constexpr float kHundredth = 1.0f / 100.0f, kOverU = 1.0f / 354.0f, kOverV = 1.0f / 262.0f;
+};
+
+// The same over a row in stages (lanes::stagedRow): Y and the chromaticity u', v' of a block, then
+// L of every Y of the batch (the cube root's chain), then u, v and the codes; each lane runs the
+// operations of ToLUV8u in its order.
+template <int Rpos>
+struct StagedLUV8u {
+  using VF = simd::VF;
+  using Pixel = ToLUV8u<Rpos>;
+  static constexpr int kStreams = 3, kMapped = 1;
+  static void first(const VF (&in)[3], VF (&o)[3]) {
+    const VF R = in[Rpos], G = in[1], B = in[2 - Rpos];
+    const VF X = rowSum(RGBToXYZ[0], R, G, B) / 255.0f, Y = rowSum(RGBToXYZ[1], R, G, B) / 255.0f,
+             Z = rowSum(RGBToXYZ[2], R, G, B) / 255.0f;
+    const VF d = lanes::maxOf(((3.0f * Z) + X) + (15.0f * Y), VF{} + 1.17549435e-38f);
+    o[0] = Y, o[1] = (4.0f * X) / d, o[2] = (9.0f * Y) / d;
+  }
+  static void start(VF Y, VF& p, VF& q) { cubeRootStart(lanes::maxOf(Y, VF{} + 0.008856f), p, q); }
+  static VF finish(VF Y, VF p, VF q) {
+    const VF root = cubeRootNarrow(lanes::maxOf(Y, VF{} + 0.008856f), p, q);
+    return lanes::sel(Y <= 0.008856f, Y * 903.3f, (root * 116.0f) - 16.0f);
+  }
+  static void last(const VF (&o)[3], simd::VI (&codes)[3]) {
+    VF u, v;
+    chroma(o[0], o[1], o[2], u, v);
+    codes[0] = simd::truncToInt32((255.0f * o[0]) * ToLUV8u<Rpos>::kHundredth);
+    codes[1] = simd::truncToInt32((((u + 134.0f) * 255.0f) * ToLUV8u<Rpos>::kOverU) + 0.5f);
+    codes[2] = simd::truncToInt32((((v + 140.0f) * 255.0f) * ToLUV8u<Rpos>::kOverV) + 0.5f);
   }
 };
 
@@ -314,9 +343,15 @@ using namespace wyq::WYQ_CODE::color;
     return st;                                                                                              \
   }                                                                                                         \
   WYQ_CHECK_SIGNATURE(NAME);
-WYQ_LUV_LANES(wyqiRGBToLUV_8u_C3R, 3, ToLUV8u<0>)
+// The three-channel forward rows in stages.
+#define WYQ_LUV_STAGED(NAME, CV)                                                                             \
+  extern "C" StatusCode WYQ_FN(NAME)(const Wyq8u* s, int32_t ss, Wyq8u* d, int32_t ds, Size2D r) {          \
+    return lanes::stagedEntry<CV>(s, ss, d, ds, r);                                                         \
+  }                                                                                                         \
+  WYQ_CHECK_SIGNATURE(NAME);
+WYQ_LUV_STAGED(wyqiRGBToLUV_8u_C3R, StagedLUV8u<0>)
 WYQ_LUV_LANES(wyqiRGBToLUV_8u_AC4R, 4, ToLUV8u<0>)
-WYQ_LUV_LANES(wyqiBGRToLUV_8u_C3R, 3, ToLUV8u<2>)
+WYQ_LUV_STAGED(wyqiBGRToLUV_8u_C3R, StagedLUV8u<2>)
 WYQ_LUV(wyqiRGBToLUV_16u_C3R, Wyq16u, 3, ToLUV16<Wyq16u>, false)
 WYQ_LUV(wyqiRGBToLUV_16u_AC4R, Wyq16u, 4, ToLUV16<Wyq16u>, false)
 WYQ_LUV(wyqiRGBToLUV_16s_C3R, Wyq16s, 3, ToLUV16<Wyq16s>, false)

@@ -156,6 +156,18 @@ TEST(ColorLab, ForwardEveryRowLength) {
   WYQ_LAB_LENGTHS(wyqiBGRToLab_32f_C3R, Wyq32f, Wyq32f, fillEdgy, fwd32<2>);
 }
 
+// The forward 8u and 32f forms in batches of blocks (sweepLongRows), the 8u rows with dark pixels and the
+// float rows with edge values among random ones so that every case meets every lane.
+#define WYQ_LAB_LONG(NAME, T, FILL, REF)                                                                      \
+  sweepLongRows<T>(#NAME, FILL, REF,                                                                        \
+                   [](const T* s, int32_t ss, T* d, int32_t ds, Size2D r) { return NAME(s, ss, d, ds, r); })
+TEST(ColorLab, ForwardLongRows) {
+  WYQ_LAB_LONG(wyqiRGBToLab_8u_C3R, Wyq8u, fillDark, fwd8<0>);
+  WYQ_LAB_LONG(wyqiBGRToLab_8u_C3R, Wyq8u, fillDark, fwd8<2>);
+  WYQ_LAB_LONG(wyqiRGBToLab_32f_C3R, Wyq32f, fillEdgy, fwd32<0>);
+  WYQ_LAB_LONG(wyqiBGRToLab_32f_C3R, Wyq32f, fillEdgy, fwd32<2>);
+}
+
 // The inverse forms likewise; float Lab with NaN, lightness far past 100 and below 0 and chroma past ±500
 // among random values (the byte limits of the 8-bit forms meet every lane). No infinities: their
 // differences make the processor's default NaN, and where it meets the source's NaN the sign of the

@@ -223,6 +223,16 @@ TEST(ColorLUV, EveryRowLength8u) {
 #undef WYQ_LUV_LENGTHS
 }
 
+// The three-channel 8u forward forms in batches of blocks (sweepLongRows).
+TEST(ColorLUV, ForwardLongRows8u) {
+#define WYQ_LUV_LONG(NAME, RPOS)                                                                              \
+  sweepLongRows<Wyq8u>(#NAME, fillDark, [](const Wyq8u* p, Wyq8u* q) { fwd8(p, q, RPOS); },                 \
+                       [](const Wyq8u* s, int32_t ss, Wyq8u* d, int32_t ds, Size2D r) { return NAME(s, ss, d, ds, r); })
+  WYQ_LUV_LONG(wyqiRGBToLUV_8u_C3R, 0);
+  WYQ_LUV_LONG(wyqiBGRToLUV_8u_C3R, 2);
+#undef WYQ_LUV_LONG
+}
+
 // The 32f inverse likewise: lightness at its thresholds (9e-5, 7.99962473), NaN and zero, and v that puts
 // v' at or next to 0 (the guard), among random pixels.
 void fillLuvEdgy(float* p, size_t n, uint64_t seed) {
