@@ -23,6 +23,7 @@
 
 #include "frame/export.h"
 #include "frame/fpenv.h"
+#include "simd/first_nan_add.h"
 #include "simd/simd.h"
 #include "vision/pyramid/levels.h"
 #include "vision/pyramid/spec.h"
@@ -259,34 +260,23 @@ struct Interior3f {
       // Each phase's 3 · kM values as 16-byte quarters, then placed pixel by pixel by interleave().
       constexpr int32_t R = 3 * kM / kL;  // registers a phase
       VF a[2][R];
-      auto sums = [&](auto exact) {
-        for (int32_t k = 0; k < R; ++k) {
-          a[0][k] = phase<N0>(b + 3 * m + k * kL, 0, exact);
-          a[1][k] = phase<N1>(b + 3 * m + k * kL, 1, exact);
-        }
-      };
-      sums(std::false_type{});
-      auto nan = (a[0][0] != a[0][0]) | (a[1][0] != a[1][0]);
-      for (int32_t k = 1; k < R; ++k) nan = nan | (a[0][k] != a[0][k]) | (a[1][k] != a[1][k]);
-      if (simd::signBits(nan)) sums(std::true_type{});
+      for (int32_t k = 0; k < R; ++k) {
+        a[0][k] = phase<N0>(b + 3 * m + k * kL, 0);
+        a[1][k] = phase<N1>(b + 3 * m + k * kL, 1);
+      }
       V4 v[2][3 * kM / 4];
       memcpy(v, a, sizeof v);  // the registers' quarters (moves between registers)
       for (int32_t g = 0; g < kM / 4; ++g) interleave(v[0] + 3 * g, v[1] + 3 * g, out + 3 * (d + 8 * g));
     }
   }
   // One register of phase p's values from src (N terms, 0: as set up). Where two NaNs meet, the running
-  // sum's is kept; the compiler may order an addition's operands either way, so a block whose result holds
-  // a NaN is summed again (exact) with that rule written out.
-  template <int32_t N, class Exact>
-  WYQ_SIMD_INLINE VF phase(const float* src, int32_t p, Exact) const {
+  // sum's is kept: each addition takes the running sum as its first operand.
+  template <int32_t N>
+  WYQ_SIMD_INLINE VF phase(const float* src, int32_t p) const {
     const int32_t n = N > 0 ? N : qHi[p] - qLo[p] + 1;
     const float* q = src + 3 * qLo[p];
     VF acc = simd::splat<VF>(0.0f) + simd::load<VF>(q) * tv[p][0];
-    for (int32_t i = 1; i < n; ++i) {
-      const VF t = simd::load<VF>(q + 3 * i) * tv[p][i];
-      if constexpr (Exact::value) acc = simd::select(acc != acc, acc, acc + t);
-      else acc = acc + t;
-    }
+    for (int32_t i = 1; i < n; ++i) acc = simd::addKeepingFirstNaN(acc, simd::load<VF>(q + 3 * i) * tv[p][i]);
     return acc * rcp[p];
   }
   // Four pixels of each phase (A, B: three values a pixel, twelve a phase) as the 24 values of the eight
@@ -816,33 +806,41 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
         ++m;
       });
       if (fits) {
-        // Where two NaNs meet, the product's is kept (as the block loop gives it); the compiler may order an
-        // addition's operands either way, so a register whose result is NaN is summed again with that rule
-        // written out.
+        // Where two NaNs meet, the product's is kept (as the block loop gives it): each addition takes the
+        // product as its first operand.
         using VF = simd::Vec<float, simd::kFloatBytes>;
         constexpr int32_t L = simd::kFloatBytes / 4;
         const VF vr = simd::splat<VF>(rcp);
         VF wv[kMaxRows];
         for (int32_t i = 0; i < m; ++i) wv[i] = simd::splat<VF>(ms[i]);
-        // Four registers of elements from at: a[j] summed over the reaching rows, then rescaled.
-        auto sum = [&](int32_t at, VF (&a)[4], auto exact) {
-          for (int j = 0; j < 4; ++j) a[j] = simd::zero<VF>();
-          for (int32_t i = 0; i < m; ++i)
-            for (int j = 0; j < 4; ++j) {
-              const VF p = wv[i] * simd::load<VF>(qs[i] + at + j * L);
-              if constexpr (decltype(exact)::value) a[j] = simd::select(p != p, p, a[j] + p);
-              else a[j] = a[j] + p;
-            }
-          for (int j = 0; j < 4; ++j) a[j] = a[j] * vr;
-        };
         int32_t x = 0;
-        for (; x + 4 * L <= elems; x += 4 * L) {
-          VF v[4];
-          sum(x, v, std::false_type{});
-          if (simd::signBits((v[0] != v[0]) | (v[1] != v[1]) | (v[2] != v[2]) | (v[3] != v[3])))
-            sum(x, v, std::true_type{});
-          for (int j = 0; j < 4; ++j) simd::store(orow + x + j * L, v[j]);
-        }
+        // M reaching rows (0: m, which may be none), each register's terms in row order.
+        auto blocks = [&](auto count) {
+          constexpr int32_t M = decltype(count)::value;
+          const int32_t n = M > 0 ? M : m;
+          // A fixed count keeps the row pointers and multipliers in registers across the row.
+          const Row* p[M > 0 ? M : 1];
+          VF t[M > 0 ? M : 1];
+          for (int32_t i = 0; i < M; ++i) {
+            p[i] = qs[i];
+            t[i] = wv[i];
+          }
+          auto term = [&](int32_t i, int32_t at) {
+            if constexpr (M > 0) return t[i] * simd::load<VF>(p[i] + at);
+            else return wv[i] * simd::load<VF>(qs[i] + at);
+          };
+          for (; x + 4 * L <= elems; x += 4 * L) {
+            VF a[4];
+            for (int j = 0; j < 4; ++j) a[j] = simd::zero<VF>();
+            for (int32_t i = 0; i < n; ++i)
+              for (int j = 0; j < 4; ++j) a[j] = simd::addKeepingFirstNaN(term(i, x + j * L), a[j]);
+            for (int j = 0; j < 4; ++j) simd::store(orow + x + j * L, a[j] * vr);
+          }
+        };
+        if (m == 2) blocks(std::integral_constant<int32_t, 2>{});
+        else if (m == 3) blocks(std::integral_constant<int32_t, 3>{});
+        else if (m == 4) blocks(std::integral_constant<int32_t, 4>{});
+        else blocks(std::integral_constant<int32_t, 0>{});
         for (; x < elems; ++x) {
           float a = 0.0f;
           for (int32_t i = 0; i < m; ++i) {
@@ -886,30 +884,46 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
   return StatusOk;
 }
 
+// a0 b0 a1 b1 … from the low halves of a and b (High: from their high halves), in lane order.
+template <bool High, class V>
+inline V zipFloats(V a, V b) {
+  if constexpr (sizeof(V) == 32) {
+    if constexpr (High) return __builtin_shufflevector(a, b, 4, 12, 5, 13, 6, 14, 7, 15);
+    else return __builtin_shufflevector(a, b, 0, 8, 1, 9, 2, 10, 3, 11);
+  } else {
+    if constexpr (High) return __builtin_shufflevector(a, b, 2, 6, 3, 7);
+    else return __builtin_shufflevector(a, b, 0, 4, 1, 5);
+  }
+}
+
 // The closed form of the kernel 1 4 6 4 1 at rate 2 (one-channel 32f only): see the header. One source
 // row or column: s[-1] = s[1] and s[w] = s[w - 1]; the general shape mirrors on all sides through a border
-// of 2.
+// of 2. Every addition keeps its left operand's NaN where both are NaN (the order written), in the
+// registers and the scalar ends alike.
 template <class T, int C>
 void closedForm(const T* src, int32_t srcStep, Size2D sr, T* dst, int32_t dstStep, Size2D dr, uint8_t* work) {
+  using VF = simd::Vec<float, simd::kFloatBytes>;
+  constexpr int32_t L = simd::kFloatBytes / 4;
+  auto add = [](auto a, auto b) { return simd::addKeepingFirstNaN(a, b); };
   const int32_t w = sr.width, H = sr.height;
   auto dstRow = [&](int32_t y) {
     return reinterpret_cast<float*>(reinterpret_cast<uint8_t*>(dst) + static_cast<ptrdiff_t>(dstStep) * y);
   };
   // One line of n samples, sample i at get(i); even and odd results through put(position, value).
-  auto line = [](int32_t n, auto get, auto put) {
+  auto line = [&](int32_t n, auto get, auto put) {
     for (int32_t x = 0; x < n; ++x) {
       const float s = get(x);
       float ev, od;
       if (x == 0) {
         const float s1 = n > 1 ? get(1) : s;
-        ev = (6.0f * s + 2.0f * s1) * 0.125f;
-        od = ((s + s1) * 4.0f) * 0.125f;
+        ev = add(6.0f * s, 2.0f * s1) * 0.125f;
+        od = (add(s, s1) * 4.0f) * 0.125f;
       } else if (x < n - 1) {
-        ev = ((6.0f * s + get(x - 1)) + get(x + 1)) * 0.125f;
-        od = ((s + get(x + 1)) * 4.0f) * 0.125f;
+        ev = add(add(6.0f * s, get(x - 1)), get(x + 1)) * 0.125f;
+        od = (add(s, get(x + 1)) * 4.0f) * 0.125f;
       } else {
-        ev = ((6.0f * s + s) + get(x - 1)) * 0.125f;
-        od = ((s + s) * 4.0f) * 0.125f;
+        ev = add(add(6.0f * s, s), get(x - 1)) * 0.125f;
+        od = (add(s, s) * 4.0f) * 0.125f;
       }
       put(2 * x, ev);
       put(2 * x + 1, od);
@@ -932,24 +946,44 @@ void closedForm(const T* src, int32_t srcStep, Size2D sr, T* dst, int32_t dstSte
     });
     return;
   }
+  // The work area keeps room for the bordered source before the ring; the row pass reads the source rows
+  // where they lie, the border mirrored by index (b[-1] = s[1], b[w] = s[w - 2]; rows likewise).
   const int32_t bw = w + 4;
-  float* b = reinterpret_cast<float*>(work);
-  ownCopyWithBorder<float, 1>(reinterpret_cast<const float*>(src), srcStep, w, H, b, 3, 2, 2, 2, 2);
   const size_t ringLen = static_cast<size_t>((2 * w + 3) & ~3);
   float* ring = reinterpret_cast<float*>(align32(reinterpret_cast<uintptr_t>(work) + 4 * static_cast<uintptr_t>(bw) * (H + 4)));
-  // Row i of the source (bordered row i + 2) into ring slot (i + 3) mod 3, unnormalised (8 × the result).
+  const VF six = simd::splat<VF>(6.0f), four = simd::splat<VF>(4.0f);
+  // Row i (-1 … H) of the bordered source into ring slot (i + 3) mod 3, unnormalised (8 × the result).
+  // A register of the interior samples x … x + L - 1 (1 ≤ x, x + L ≤ w - 1) reads s[x - 1] … s[x + L];
+  // the last register ends at sample w - 2 (overlapping the one before with the same values).
   auto rowPass = [&](int32_t i) {
-    const float* s = b + static_cast<size_t>(i + 2) * bw + 2;
+    const float* s = reinterpret_cast<const float*>(reinterpret_cast<const uint8_t*>(src) +
+                                                    static_cast<ptrdiff_t>(srcStep) * mirrorIndex(i, H, 3));
     float* R = ring + ringLen * static_cast<size_t>((i + 3) % 3);
-    for (int32_t x = 0; x < w; ++x) {
-      R[2 * x] = ((6.0f * s[x]) + s[x - 1]) + s[x + 1];
-      R[2 * x + 1] = (s[x] + s[x + 1]) * 4.0f;
+    auto block = [&](int32_t x) {
+      const VF c = simd::load<VF>(s + x), n = simd::load<VF>(s + x + 1);
+      const VF ev = add(add(six * c, simd::load<VF>(s + x - 1)), n), od = add(c, n) * four;
+      simd::store(R + 2 * x, zipFloats<false>(ev, od));
+      simd::store(R + 2 * x + L, zipFloats<true>(ev, od));
+    };
+    auto one = [&](int32_t x, float left, float right) {
+      R[2 * x] = add(add(6.0f * s[x], left), right);
+      R[2 * x + 1] = add(s[x], right) * 4.0f;
+    };
+    one(0, s[1], s[1]);
+    int32_t x = 1;
+    for (; x + L <= w - 1; x += L) block(x);
+    if (x < w - 1 && w - 1 - L >= 1) {
+      block(w - 1 - L);
+      x = w - 1;
     }
+    for (; x < w - 1; ++x) one(x, s[x - 1], s[x + 1]);
+    one(w - 1, s[w - 2], s[w - 2]);
   };
   auto slot = [&](int32_t i) { return ring + ringLen * static_cast<size_t>((i + 3) % 3); };
   const int32_t pairs = dr.height / 2;
   const int32_t last = (dr.height & 1) ? (dr.height - 1) / 2 : -1;
   const int32_t ys = last > pairs - 1 ? last : pairs - 1;
+  const VF c64 = simd::splat<VF>(0.015625f), c16 = simd::splat<VF>(0.0625f);
   for (int32_t y = 0; y <= ys; ++y) {
     if (y == 0) {
       rowPass(-1);
@@ -958,11 +992,20 @@ void closedForm(const T* src, int32_t srcStep, Size2D sr, T* dst, int32_t dstSte
     rowPass(y + 1);
     const float *Rm = slot(y - 1), *R0 = slot(y), *Rp = slot(y + 1);
     float* o = dstRow(2 * y);
-    for (int32_t j = 0; j < dr.width; ++j) o[j] = (((6.0f * R0[j]) + Rm[j]) + Rp[j]) * 0.015625f;
+    auto even = [&](int32_t j, VF c, VF p) { simd::store(o + j, add(add(six * c, simd::load<VF>(Rm + j)), p) * c64); };
+    int32_t j = 0;
     if (2 * y + 1 < dr.height) {
+      // Both rows of the pair from one read of R_y and R_{y+1}.
       float* o1 = dstRow(2 * y + 1);
-      for (int32_t j = 0; j < dr.width; ++j) o1[j] = (R0[j] + Rp[j]) * 0.0625f;
+      for (; j + L <= dr.width; j += L) {
+        const VF c = simd::load<VF>(R0 + j), p = simd::load<VF>(Rp + j);
+        even(j, c, p);
+        simd::store(o1 + j, add(c, p) * c16);
+      }
+      for (int32_t t = j; t < dr.width; ++t) o1[t] = add(R0[t], Rp[t]) * 0.0625f;
     }
+    for (; j + L <= dr.width; j += L) even(j, simd::load<VF>(R0 + j), simd::load<VF>(Rp + j));
+    for (; j < dr.width; ++j) o[j] = add(add(6.0f * R0[j], Rm[j]), Rp[j]) * 0.015625f;
   }
 }
 
