@@ -242,21 +242,27 @@ struct Interior3f {
     }
     return true;
   }
+  // The source pixels a block from m reads: m + firstRead() … m + lastRead().
+  int32_t firstRead() const { return qLo[0] < qLo[1] ? qLo[0] : qLo[1]; }
+  int32_t lastRead() const { return kM - 1 + (qHi[0] > qHi[1] ? qHi[0] : qHi[1]); }
   // Positions dBegin … dEnd - 1 (dBegin even, the count a multiple of 2 · kM) of one row: b is the
-  // bordered source row from column 0, out the row-pass row.
-  void row(const float* b, float* out, int32_t dBegin, int32_t dEnd) const {
+  // bordered source row from column 0, s the source row of w pixels itself (the same values where both
+  // have them; b may hold only the pixels the blocks reading past s need), out the row-pass row.
+  void row(const float* b, const float* s, int32_t w, float* out, int32_t dBegin, int32_t dEnd) const {
     // The term counts of 3, 5 and 7 taps fixed, so that the sums unroll.
     const int32_t n0 = qHi[0] - qLo[0] + 1, n1 = qHi[1] - qLo[1] + 1;
-    if (n0 == 3 && n1 == 2) rowBy<3, 2>(b, out, dBegin, dEnd);
-    else if (n0 == 1 && n1 == 2) rowBy<1, 2>(b, out, dBegin, dEnd);
-    else if (n0 == 3 && n1 == 4) rowBy<3, 4>(b, out, dBegin, dEnd);
-    else rowBy<0, 0>(b, out, dBegin, dEnd);
+    if (n0 == 3 && n1 == 2) rowBy<3, 2>(b, s, w, out, dBegin, dEnd);
+    else if (n0 == 1 && n1 == 2) rowBy<1, 2>(b, s, w, out, dBegin, dEnd);
+    else if (n0 == 3 && n1 == 4) rowBy<3, 4>(b, s, w, out, dBegin, dEnd);
+    else rowBy<0, 0>(b, s, w, out, dBegin, dEnd);
   }
   // N0, N1: the phases' term counts (0: as set up).
   template <int32_t N0, int32_t N1>
-  void rowBy(const float* b, float* out, int32_t dBegin, int32_t dEnd) const {
+  void rowBy(const float* bordered, const float* s, int32_t w, float* out, int32_t dBegin, int32_t dEnd) const {
+    const int32_t first = firstRead(), last = lastRead();
     for (int32_t d = dBegin; d < dEnd; d += 2 * kM) {
       const int32_t m = d / 2;
+      const float* b = m + first >= 0 && m + last <= w - 1 ? s : bordered;
       // Each phase's 3 · kM values as 16-byte quarters, then placed pixel by pixel by interleave().
       constexpr int32_t R = 3 * kM / kL;  // registers a phase
       VF a[2][R];
@@ -625,17 +631,46 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
   }
   // Row-pass rows iBegin … iEnd - 1, every destination column (32f: from their bordered rows, made here
   // as ownCopyWithBorder makes them, one row at a time).
+  auto srcRow = [&](int32_t i) {
+    const int32_t sy = i >= 0 && i < H ? i : mirrorIndex(i, H, 3);
+    return reinterpret_cast<const T*>(reinterpret_cast<const uint8_t*>(pSrc) + static_cast<ptrdiff_t>(srcStep) * sy);
+  };
+  // Three-channel 32f with interior registers: the bordered rows need only the pixels the listed ends
+  // (positions below vecBegin read sources up to (vecBegin − 1 + h) / 2, those from vecEnd on sources from
+  // (vecEnd − h) / 2 − 1) and the interior blocks that reach past the source row read: pixels below
+  // edgeLo and from edgeHi on, the mirrored columns included (they copy pixels 1 … h and w − 1 − h … w − 2);
+  // the blocks inside read the source row where it lies.
+  [[maybe_unused]] int32_t edgeLo = w, edgeHi = 0;
+  if constexpr (sizeof(T) == 4 && C == 3)
+    if (vecEnd > vecBegin) {
+      const int32_t l1 = (vecBegin + h) / 2 + 1, l2 = -in3.firstRead() + in3.lastRead();
+      const int32_t r1 = (vecEnd - h) / 2 - 1, r2 = w - 1 - in3.lastRead() + in3.firstRead();
+      const int32_t lo = (l1 > l2 ? l1 : l2) + 1, hi = (r1 < r2 ? r1 : r2) - 1;
+      if (lo > h && hi < w - 1 - h && lo < hi) {
+        edgeLo = lo;
+        edgeHi = hi;
+      }
+    }
   auto makeRows = [&](int32_t iBegin, int32_t iEnd) {
     if constexpr (sizeof(T) == 4)
       for (int32_t i = iBegin; i < iEnd; ++i) {
-        const int32_t sy = i >= 0 && i < H ? i : mirrorIndex(i, H, 3);
-        ownCopyWithBorder<T, C>(reinterpret_cast<const T*>(reinterpret_cast<const uint8_t*>(pSrc) +
-                                                           static_cast<ptrdiff_t>(srcStep) * sy),
-                                srcStep, w, 1, rowIn(i), 3, h, h, 0, 0);
+        if (edgeLo < edgeHi) {
+          T* d = rowIn(i);
+          const T* s = srcRow(i);
+          memcpy(d + static_cast<size_t>(h) * C, s, sizeof(T) * C * static_cast<size_t>(edgeLo));
+          memcpy(d + static_cast<size_t>(h + edgeHi) * C, s + static_cast<size_t>(edgeHi) * C,
+                 sizeof(T) * C * static_cast<size_t>(w - edgeHi));
+          for (int32_t a = 0; a < h; ++a) {
+            memcpy(d + static_cast<size_t>(h - 1 - a) * C, d + static_cast<size_t>(h + 1 + a) * C, sizeof(T) * C);
+            memcpy(d + static_cast<size_t>(h + w + a) * C, d + static_cast<size_t>(h + w - 2 - a) * C, sizeof(T) * C);
+          }
+        } else {
+          ownCopyWithBorder<T, C>(srcRow(i), srcStep, w, 1, rowIn(i), 3, h, h, 0, 0);
+        }
       }
     if constexpr (sizeof(T) == 4 && C == 3)
       if (vecEnd > vecBegin)
-        for (int32_t i = iBegin; i < iEnd; ++i) in3.row(rowIn(i) + 3 * h, rowOut(i), vecBegin, vecEnd);
+        for (int32_t i = iBegin; i < iEnd; ++i) in3.row(rowIn(i) + 3 * h, srcRow(i), w, rowOut(i), vecBegin, vecEnd);
     listedCols(0, vecBegin, iBegin, iEnd);
     listedCols(vecEnd, Wd, iBegin, iEnd);
   };
