@@ -911,7 +911,9 @@ void ownPyramidR2_8u16s_C1R_5x5_R2cn(const Wyq8u* src, int32_t srcStep, Wyq8u* d
   rate2(src, srcStep, dst, rec, dstStep, w, h, edgeFlags, rowFn, colFn);
 }
 
-void ownPyramidR2Kr146_8u16s_C1R_5x5_R2(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, LayerDownConv* conv,
+// Aligned to 64 bytes, so that where its loops fall within a cache line does not move with the code
+// placed before it in this file (measured: 2 % in the SSSE3 build from such a move alone).
+__attribute__((aligned(64))) void ownPyramidR2Kr146_8u16s_C1R_5x5_R2(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, LayerDownConv* conv,
                                         int32_t dstStep, int32_t w, int32_t h, int32_t /*k*/, int32_t /*shift*/,
                                         int32_t edgeFlags, int32_t workIndex) {
   LayerDownConv* rec = conv->slot[workIndex];
