@@ -626,44 +626,13 @@ inline bool scaledTaps16(const float* T, int32_t r, float scale, int64_t maxLine
   return g * static_cast<double>(maxLine) * (1.0 + 0x1p-16) < 2147483648.0 - 16.0;
 }
 
-// The vertical pass of the 16u members straight into the destination row (rate 2, narrow lines, taps from
-// scaledTaps16): the colIntVec values lane by lane with the scale in the taps, each converted as
-// finishRow does while in registers; returns how many elements it wrote.
-template <int Size>
-int32_t colInt16Finish(const int32_t* const* win, int32_t r, int32_t n, const float* Ts, uint16_t* out) {
-  constexpr int W = simd::kIntBytes, L = W / 4;
-  using VI = simd::Vec<int32_t, W>;
-  using VF = simd::Vec<float, W>;
-  const int32_t* M = win[r];
-  const VF K0 = simd::splat<VF>(Ts[0]), K1 = simd::splat<VF>(Ts[1]), K2 = simd::splat<VF>(Size == 3 ? 0.0f : Ts[2]);
-  const VI four = simd::splat<VI>(4);
-  auto column = [&](int32_t e) {
-    auto U = [&](int32_t d) {
-      return simd::toFloat(simd::load<VI>(win[r - d] + e) + simd::load<VI>(win[r + d] + e));
-    };
-    const VF m = simd::toFloat(simd::load<VI>(M + e));
-    VF F;
-    if constexpr (Size == 3) {
-      F = U(1) * K1 + m * K0;
-    } else if constexpr (Size == 5) {
-      F = m * K0 + (U(1) * K1 + U(2) * K2);
-    } else {
-      F = m * K0;
-      for (int32_t d = 1; d <= r; ++d) F = F + U(d) * simd::splat<VF>(Ts[d]);
-    }
-    return (simd::toInt32(F) + four) >> 3;
-  };
-  int32_t e = 0;
-  for (; e + 2 * L <= n; e += 2 * L) vecStore(out + e, simd::packSat<uint16_t>(column(e), column(e + L)));
-  return e;
-}
-
-// The same for the 8u members: the colIntVec values lane by lane with the scale in the taps (from
-// scaledTaps16), clamped to int16 as there, then finishRow's floor((v + 4) / 8) as (v + 4) >> 3 (no sum
-// can wrap in these ranges) and its clamp to 0 … 255 by the saturating packs; returns how many elements
-// it wrote.
-template <int Size>
-int32_t colInt8Finish(const int32_t* const* win, int32_t r, int32_t n, const float* Ts, uint8_t* out) {
+// The vertical pass of the 8u and 16u members straight into the destination row (rate 2, narrow lines,
+// taps from scaledTaps16): the colIntVec values lane by lane with the scale in the taps (8u clamped to
+// int16 as there), each converted as finishRow does while in registers: floor((v + 4) / 8) as
+// (v + 4) >> 3 (no sum can wrap in these ranges) and the clamp to the element's range by the saturating
+// packs; returns how many elements it wrote.
+template <class S, int Size>
+int32_t colIntFinish(const int32_t* const* win, int32_t r, int32_t n, const float* Ts, S* out) {
   constexpr int W = simd::kIntBytes, L = W / 4;
   using VI = simd::Vec<int32_t, W>;
   using VF = simd::Vec<float, W>;
@@ -685,11 +654,15 @@ int32_t colInt8Finish(const int32_t* const* win, int32_t r, int32_t n, const flo
       F = m * K0;
       for (int32_t d = 1; d <= r; ++d) F = F + U(d) * simd::splat<VF>(Ts[d]);
     }
-    return (simd::toInt32(simd::maxOf(simd::minOf(F, top), bottom)) + four) >> 3;
+    if constexpr (sizeof(S) == 1) F = simd::maxOf(simd::minOf(F, top), bottom);
+    return (simd::toInt32(F) + four) >> 3;
   };
   int32_t e = 0;
-  for (; e + 4 * L <= n; e += 4 * L)
-    vecStore(out + e, simd::packSat4<uint8_t>(column(e), column(e + L), column(e + 2 * L), column(e + 3 * L)));
+  if constexpr (sizeof(S) == 1)
+    for (; e + 4 * L <= n; e += 4 * L)
+      vecStore(out + e, simd::packSat4<uint8_t>(column(e), column(e + L), column(e + 2 * L), column(e + 3 * L)));
+  else
+    for (; e + 2 * L <= n; e += 2 * L) vecStore(out + e, simd::packSat<uint16_t>(column(e), column(e + L)));
   return e;
 }
 
@@ -800,11 +773,7 @@ void ownPyramid_R2cn(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv,
       const float* T = rec->tapsX4f;
       auto Tk = [&](int32_t d) { return T[4 * d]; };
       int32_t eF = 0;  // elements already converted into the destination row
-      if constexpr (sizeof(S) == 2) {
-        if (fused) eF = colInt16Finish<Size>(win, r, n, scaled, finRow);
-      } else {
-        if (fused) eF = colInt8Finish<Size>(win, r, n, scaled, finRow);
-      }
+      if (fused) eF = colIntFinish<S, Size>(win, r, n, scaled, finRow);
       const int32_t e0 = eF > 0 ? eF : narrow ? colIntVec<I, Size>(win, r, n, T, scale, out) : 0;
       for (int32_t e = e0; e < n; ++e) {
         auto U = [&](int32_t d) { return toFloat(int64_t(win[r - d][e]) + win[r + d][e]); };

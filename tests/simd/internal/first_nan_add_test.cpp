@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "simd/first_nan_add.h"
 #include "support/random.h"
@@ -14,17 +13,6 @@
 namespace {
 
 using namespace wyq::WYQ_CODE::simd;
-
-uint32_t bitsOf(float v) {
-  uint32_t u;
-  std::memcpy(&u, &v, 4);
-  return u;
-}
-float floatOf(uint32_t u) {
-  float v;
-  std::memcpy(&v, &u, 4);
-  return v;
-}
 
 float sample(wyq::test::Rng& rng) {
   const uint64_t v = rng.next();
