@@ -21,6 +21,11 @@
 #include "vision/pyramid/down.h"
 #include "vision/pyramid/spec.h"
 
+// Loop heads on 64-byte boundaries in this file: the members' times moved by 2–5 % with the code placed
+// before them (the same instructions at another offset within a cache line) when the loops were aligned
+// to 32 bytes only.
+#pragma GCC optimize("align-loops=64")
+
 WYQ_NS_BEGIN
 namespace pyramid {
 namespace {
