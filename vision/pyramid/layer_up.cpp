@@ -404,13 +404,16 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
     }
   };
   // Row-pass row i (-r ≤ i < H + h) lives in slot (i + h) mod ringRows of the row-pass area, and its
-  // bordered source row in the same slot of the bordered rows. 32f rows are bordered and made in bands just
-  // ahead of the destination rows that read them (see the column pass), so a few rows of each area serve
-  // as rings that stay in cache; other types make every row first (ringRows covers them all, and the slot
-  // is i + h).
+  // bordered source row in the same slot of the bordered rows. 32f and three-channel 8u rows are made in
+  // bands just ahead of the destination rows that read them (see the column pass), so a few rows of the
+  // row-pass area serve as a ring that stays in cache (32f borders its source rows band by band into a ring
+  // as well; 8u borders the whole source first, slot i + h); the others make every row first (ringRows
+  // covers them all, and the slot is i + h; one-channel 8u measured 1–3 % slower in bands).
+  constexpr bool kBanded = sizeof(T) == 4 || (sizeof(T) == 1 && C == 3);
   int32_t ringRows = H + 2 * h;
   auto slotOf = [&](int32_t i) { return static_cast<size_t>(sizeof(T) == 4 ? (i + h) % ringRows : i + h); };
-  auto rowOut = [&](int32_t i) { return rows + slotOf(i) * rowStride + static_cast<size_t>(C) * h; };
+  auto outSlot = [&](int32_t i) { return static_cast<size_t>(kBanded ? (i + h) % ringRows : i + h); };
+  auto rowOut = [&](int32_t i) { return rows + outSlot(i) * rowStride + static_cast<size_t>(C) * h; };
   auto rowIn = [&](int32_t i) { return bord + slotOf(i) * bw * C; };
   // Blocks of destination columns whose reaching sources are listed once and then serve every row;
   // kernels too long for the lists find their sources per row.
@@ -465,7 +468,9 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
   // bytes on from a pair's first source, inside the work area (the weight table and the row-pass rows
   // follow the bordered source), and whatever they read beyond the kernel's reach is dropped by the
   // shuffle or multiplied by zero.
+  // Run per band of rows iBegin … iEnd − 1 (the set-up, a few passes over the weight table, each time).
   int32_t vecBegin = 0, vecEnd = 0;
+  [[maybe_unused]] auto interior8 = [&]([[maybe_unused]] int32_t iBegin, [[maybe_unused]] int32_t iEnd) {
   if constexpr (sizeof(T) == 1 && (C == 1 || C == 3)) {
     double tapSum = 0.0, maxW = 0.0;
     for (int32_t j = 0; j < k; ++j) tapSum += taps[j] < 0 ? -double(taps[j]) : double(taps[j]);
@@ -570,7 +575,7 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
           for (int32_t g = 1; g < np; ++g) acc += term(g);
           return acc;
         };
-        for (int32_t i = -r; i < H + h && vecEnd > vecBegin; ++i) {
+        for (int32_t i = iBegin; i < iEnd && vecEnd > vecBegin; ++i) {
           const T* b = rowIn(i) + C * (qLo + h);
           Row* out = rowOut(i);
           for (int32_t d = vecBegin; d < vecEnd; d += step) {
@@ -613,6 +618,7 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
       if (vecEnd > vecBegin) maxRow = rowBound > maxRow ? rowBound : maxRow;
     }
   }
+  };
   // Three-channel 32f at rate 2: the interior columns by registers (see Interior3f).
   [[maybe_unused]] Interior3f in3;
   if constexpr (sizeof(T) == 4 && C == 3) {
@@ -668,13 +674,14 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
           ownCopyWithBorder<T, C>(srcRow(i), srcStep, w, 1, rowIn(i), 3, h, h, 0, 0);
         }
       }
+    if constexpr (sizeof(T) == 1) interior8(iBegin, iEnd);
     if constexpr (sizeof(T) == 4 && C == 3)
       if (vecEnd > vecBegin)
         for (int32_t i = iBegin; i < iEnd; ++i) in3.row(rowIn(i) + 3 * h, srcRow(i), w, rowOut(i), vecBegin, vecEnd);
     listedCols(0, vecBegin, iBegin, iEnd);
     listedCols(vecEnd, Wd, iBegin, iEnd);
   };
-  if constexpr (sizeof(T) != 4) makeRows(-r, H + h);
+  if constexpr (!kBanded) makeRows(-r, H + h);
 
   // Column pass over source rows -r … H + h - 1, in blocks of elements of a destination row.
   constexpr int32_t kBlock = 96, kMaxRows = 32;
@@ -690,14 +697,14 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
     });
     return hi >= lo;
   };
-  // 32f rows are made in bands: when a destination row reaches past the rows made, the rows from there up
+  // Banded rows: when a destination row reaches past the rows made, the rows from there up
   // to its first reaching row plus the ring's size are made, so the column pass reads them from cache.
   // The ring holds the widest reach of one destination row plus a band of about kRingBytes; a row's slot is
   // overwritten only by a row at least ringRows further on, past every row a later destination row
   // reads, as long as the first reaching row never goes back (it does not at rates above 1; otherwise
   // every row is made at once).
   int32_t made = -r;  // rows -r … made - 1 are made
-  if constexpr (sizeof(T) == 4) {
+  if constexpr (kBanded) {
     constexpr int64_t kRingBytes = 192 * 1024;
     int32_t span = 1, prevLo = -r;
     bool forward = true;
@@ -710,12 +717,16 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
     }
     const int64_t band = kRingBytes / (static_cast<int64_t>(sizeof(Row)) * static_cast<int64_t>(rowStride));
     const int64_t ring = span + (band > 2 ? band : 2);
-    if (forward && ring < ringRows) ringRows = static_cast<int32_t>(ring);
+    // 8u keeps the whole row-pass area where it is small enough to stay in the cache levels near the core
+    // (banding measured 2 % slower at 1.9 MB, 2–14 % faster at 12.6 MB).
+    const int64_t whole = static_cast<int64_t>(sizeof(Row)) * static_cast<int64_t>(rowStride) * ringRows;
+    const bool worth = sizeof(T) == 4 || whole > 2 * 1024 * 1024;
+    if (forward && worth && ring < ringRows) ringRows = static_cast<int32_t>(ring);
   }
   for (int32_t d = 0; d < Hd; ++d) {
     T* const orow = reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(pDst) + static_cast<ptrdiff_t>(dstStep) * d);
     const float rcp = wtab[d];
-    if constexpr (sizeof(T) == 4) {
+    if constexpr (kBanded) {
       int32_t lo, hi;
       if (reachingRows(d, lo, hi) && hi >= made) {
         const int32_t from = made > lo ? made : lo, to = lo + ringRows < H + h ? lo + ringRows : H + h;

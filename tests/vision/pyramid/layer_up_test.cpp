@@ -374,56 +374,67 @@ TEST(PyramidLayerUp, Rate2EveryWidthAgainstGuardPages) {
   rate2AgainstGuardPages<Wyq32f, 3>();
 }
 
-// 32f rows wide enough that the bordered source rows and the row pass run in bands through rings of a few
-// rows (about 192 KiB of row-pass rows: four to eight rows at these widths, so every height from 4 on
-// wraps them): rates 2 and
-// 1.5, one and three channels, kernels reaching 1 … 4 source rows, destination widths around the base
-// over the last block tails, source heights 1 … 9 and 23, data with NaNs (one payload, so that where two
-// meet either one gives the same bits), +0, −0 and negative values, both images flush against a guard page,
-// bit for bit against the model.
-template <int C>
-void bandedRows32f() {
+// Rows wide enough that the row pass runs in bands through a ring of a few rows (about 192 KiB of
+// row-pass rows: four to eight rows at these widths, so every height from 4 on wraps it; 32f borders its
+// source rows in bands too; 8u bands only row-pass areas above 2 MiB, so its last heights are 40 … 47):
+// rates 2 and 1.5, 32f one and three channels and 8u three channels, kernels
+// reaching 1 … 4 source rows (8u also with negative taps), destination widths around the base over the
+// last block tails, source heights 1 … 9 and 23; 32f data with NaNs (one payload, so that where two meet
+// either one gives the same bits), +0, −0 and negative values, 8u data with 0 and 255; both images flush
+// against a guard page, bit for bit against the model.
+template <class T, int C>
+void bandedRows() {
+  using K = typename Up<T, C>::Tap;
   const uint32_t nanBits = 0x7FC01234u;
   float nan;
   std::memcpy(&nan, &nanBits, 4);
-  // 1 4 6 4 1 at rate 2 takes the closed form in one channel.
-  std::vector<std::vector<float>> kernels = {{1, 2, 1}, {1, 3, 4, 3, 1}, {1, 3, 5, 7, 5, 3, 1}};
+  // 1 4 6 4 1 at rate 2 takes the closed form in one-channel 32f.
+  std::vector<std::vector<K>> kernels = {{1, 2, 1}, {1, 3, 4, 3, 1}, {1, 3, 5, 7, 5, 3, 1}};
   if (C == 3) kernels.push_back({1, 4, 6, 4, 1});
+  if (sizeof(T) == 1) kernels.push_back({-1, 4, 10, 4, -1});
   const int base = C == 3 ? 4000 : 12000;
-  int seed = 9100 + C;
+  int seed = 9100 + C + (sizeof(T) == 1 ? 50 : 0);
   for (float rate : {2.0f, 1.5f})
     for (const auto& k : kernels)
       for (int t = 0; t <= 3 * 8 + 1; ++t) {
         const Guard side = t & 1 ? Guard::Before : Guard::After;
-        const int H = t == 25 ? 23 : 1 + t % 9, w = static_cast<int>((base + t) / rate);
+        // 8u bands only row-pass areas above 2 MiB: its last cases are 40 … 47 rows tall.
+        const int H = sizeof(T) == 1 && t >= 18 ? 22 + t : t == 25 ? 23 : 1 + t % 9, w = static_cast<int>((base + t) / rate);
         Size2D lo{}, hi{};
         ASSERT_EQ(wyqiGetPyramidUpROI({w, H}, &lo, &hi, rate), StatusOk);
         const int Wd = t % 3 == 0 ? lo.width : hi.width, Hd = t % 2 == 0 ? hi.height : lo.height;
-        Spec<Wyq32f, C> sp({w, H}, rate, k);
-        auto src = randomImage<Wyq32f>(static_cast<size_t>(w) * H * C, ++seed);
+        Spec<T, C> sp({w, H}, rate, k);
+        auto src = randomImage<T>(static_cast<size_t>(w) * H * C, ++seed);
         for (size_t i = 0; i < src.size(); ++i) {
           const size_t u = (i * 2654435761u + static_cast<size_t>(seed)) % 97;
-          if (u == 0) src[i] = nan;
-          else if (u < 4) src[i] = 0.0f;
-          else if (u < 7) src[i] = -0.0f;
-          else if (u < 30) src[i] = -src[i];
+          if constexpr (sizeof(T) == 4) {
+            if (u == 0) src[i] = nan;
+            else if (u < 4) src[i] = 0.0f;
+            else if (u < 7) src[i] = -0.0f;
+            else if (u < 30) src[i] = -src[i];
+          } else {
+            if (u < 5) src[i] = 0;
+            else if (u < 10) src[i] = 255;
+          }
         }
-        const int sw = w * C * 4, dw = Wd * C * 4;
-        GuardedImage<Wyq32f> in(w * C, H, sw, side), out(Wd * C, Hd, dw, side);
+        const int sw = w * C * static_cast<int>(sizeof(T)), dw = Wd * C * static_cast<int>(sizeof(T));
+        GuardedImage<T> in(w * C, H, sw, side), out(Wd * C, Hd, dw, side);
         for (int y = 0; y < H; ++y) std::memcpy(in.row(y), &src[static_cast<size_t>(y) * w * C], sw);
-        guardNote("layer up banded 32f C%d rate %g k %zu width %d height %d", C, rate, k.size(), Wd, H);
-        ASSERT_EQ((Up<Wyq32f, C>::run(in.data(), sw, {w, H}, out.data(), dw, {Wd, Hd}, sp.spec)), StatusOk);
-        const auto taps = sp.template taps<float>();
-        const auto want = layerUpModel<Wyq32f>(src, w, H, C, Wd, Hd, taps.data(), static_cast<int>(k.size()), rate);
+        guardNote("layer up banded %zu-byte C%d rate %g k %zu width %d height %d", sizeof(T), C, rate, k.size(), Wd, H);
+        ASSERT_EQ((Up<T, C>::run(in.data(), sw, {w, H}, out.data(), dw, {Wd, Hd}, sp.spec)), StatusOk);
+        const auto taps = sp.template taps<K>();
+        const auto want = layerUpModel<T>(src, w, H, C, Wd, Hd, taps.data(), static_cast<int>(k.size()), rate);
         for (int y = 0; y < Hd; ++y)
           ASSERT_EQ(std::memcmp(out.row(y), &want[static_cast<size_t>(y) * Wd * C], dw), 0)
-              << "C" << C << " rate " << rate << " k " << k.size() << " width " << Wd << " height " << H << " row " << y;
+              << sizeof(T) << "-byte C" << C << " rate " << rate << " k " << k.size() << " width " << Wd << " height " << H
+              << " row " << y;
       }
 }
 TEST(PyramidLayerUp, BandedRowsAgainstGuardPages32f) {
-  bandedRows32f<1>();
-  bandedRows32f<3>();
+  bandedRows<Wyq32f, 1>();
+  bandedRows<Wyq32f, 3>();
 }
+TEST(PyramidLayerUp, BandedRowsAgainstGuardPages8u) { bandedRows<Wyq8u, 3>(); }
 
 template <class T, int C>
 std::vector<T> runUp(const std::vector<typename Up<T, C>::Tap>& k, float rate, const std::vector<T>& src, int w, int H, int Wd,
