@@ -21,6 +21,11 @@
 #include "vision/pyramid/down.h"
 #include "vision/pyramid/spec.h"
 
+// Loop heads on 64-byte boundaries in this file: the members' times moved by 2–5 % with the code placed
+// before them (the same instructions at another offset within a cache line) when the loops were aligned
+// to 32 bytes only.
+#pragma GCC optimize("align-loops=64")
+
 WYQ_NS_BEGIN
 namespace pyramid {
 namespace {
@@ -119,6 +124,39 @@ int32_t rowBytesC3Even16(const uint8_t* p, int32_t w, const int16_t* t8, int32_t
   using U = simd::Vec<uint16_t, simd::kIntBytes>;
   const U k0 = simd::splat<U>(static_cast<uint16_t>(u0)), k1 = simd::splat<U>(static_cast<uint16_t>(u1)),
           k2 = simd::splat<U>(static_cast<uint16_t>(u2));
+  // Taps within a signed byte: each lane takes its samples two at a time by byte multiply-adds, (x[−2],
+  // x[−1]) by (u2, u1), (x0, x1) by (u0, u1) and (x2, 0) by (u2, 0), from two 16-byte loads a half (6
+  // bytes before the pixel and at it); no pair sum saturates (its magnitude is within the bound above).
+  // The loads end 15 bytes after the pixel, hence the one byte more than below in the loop's bound.
+  if (mag(u0) <= 127 && mag(u1) <= 127 && mag(u2) <= 127) {
+    struct Pairs {
+      uint8_t both[simd::kIntBytes], third[simd::kIntBytes];
+      constexpr Pairs() : both(), third() {
+        for (int k = 0; k < simd::kIntBytes; ++k) {
+          const int lane = (k % 16) / 2, second = k % 2, base = 6 * (lane / 3) + lane % 3;
+          both[k] = lane < 6 ? static_cast<uint8_t>(base + 3 * second) : 0x80;
+          third[k] = lane < 6 && !second ? static_cast<uint8_t>(base + 6) : 0x80;
+        }
+      }
+    };
+    static constexpr Pairs kPairs{};
+    using S8 = simd::Vec<int8_t, simd::kIntBytes>;
+    const B pairs = vecLoad<B>(kPairs.both), third = vecLoad<B>(kPairs.third);
+    auto weights = [](int32_t lo, int32_t hi) {
+      return simd::as<S8>(simd::splat<U>(static_cast<uint16_t>((lo & 0xFF) | (hi & 0xFF) << 8)));
+    };
+    const S8 wA = weights(u2, u1), wB = weights(u0, u1), wC = weights(u2, 0);
+    auto madd = [](B x, S8 wt) { return simd::as<U>(simd::mulAddBytes(x, wt)); };
+    for (; j + P < jhi && 6 * (j + P - 2) + 16 <= 3 * w; j += P) {
+      const uint8_t* q = p + 6 * j;
+      const B x = simd::loadHalves<B>(q - 6, q + 6), y = simd::loadHalves<B>(q, q + 12);
+      U sum = madd(simd::lookupBytes(x, pairs), wA) + madd(simd::lookupBytes(y, pairs), wB);
+      if constexpr (Size == 5) sum += madd(simd::lookupBytes(y, third), wC);
+      const V v = simd::as<V>(sum) >> sh;
+      vecStore(out + 3 * j, simd::widenLo<VI>(v));
+      vecStore(out + 3 * j + (simd::kIntBytes == 32 ? 6 : 4), simd::widenHi<VI>(v));
+    }
+  }
   for (; j + P < jhi && 6 * (j + P - 2) + 3 * r + 9 <= 3 * w; j += P) {
     const uint8_t* q = p + 6 * j - 7;
     auto at = [&](int32_t d) { return simd::as<U>(simd::lookupBytes(simd::loadHalves<B>(q + 3 * d, q + 12 + 3 * d), pick)); };
@@ -593,16 +631,19 @@ inline bool scaledTaps16(const float* T, int32_t r, float scale, int64_t maxLine
   return g * static_cast<double>(maxLine) * (1.0 + 0x1p-16) < 2147483648.0 - 16.0;
 }
 
-// The vertical pass of the 16u members straight into the destination row (rate 2, narrow lines, taps from
-// scaledTaps16): the colIntVec values lane by lane with the scale in the taps, each converted as
-// finishRow does while in registers; returns how many elements it wrote.
-template <int Size>
-int32_t colInt16Finish(const int32_t* const* win, int32_t r, int32_t n, const float* Ts, uint16_t* out) {
+// The vertical pass of the 8u and 16u members straight into the destination row (rate 2, narrow lines,
+// taps from scaledTaps16): the colIntVec values lane by lane with the scale in the taps (8u clamped to
+// int16 as there), each converted as finishRow does while in registers: floor((v + 4) / 8) as
+// (v + 4) >> 3 (no sum can wrap in these ranges) and the clamp to the element's range by the saturating
+// packs; returns how many elements it wrote.
+template <class S, int Size>
+int32_t colIntFinish(const int32_t* const* win, int32_t r, int32_t n, const float* Ts, S* out) {
   constexpr int W = simd::kIntBytes, L = W / 4;
   using VI = simd::Vec<int32_t, W>;
   using VF = simd::Vec<float, W>;
   const int32_t* M = win[r];
   const VF K0 = simd::splat<VF>(Ts[0]), K1 = simd::splat<VF>(Ts[1]), K2 = simd::splat<VF>(Size == 3 ? 0.0f : Ts[2]);
+  const VF top = simd::splat<VF>(32767.0f), bottom = simd::splat<VF>(-32768.0f);
   const VI four = simd::splat<VI>(4);
   auto column = [&](int32_t e) {
     auto U = [&](int32_t d) {
@@ -618,10 +659,15 @@ int32_t colInt16Finish(const int32_t* const* win, int32_t r, int32_t n, const fl
       F = m * K0;
       for (int32_t d = 1; d <= r; ++d) F = F + U(d) * simd::splat<VF>(Ts[d]);
     }
+    if constexpr (sizeof(S) == 1) F = simd::maxOf(simd::minOf(F, top), bottom);
     return (simd::toInt32(F) + four) >> 3;
   };
   int32_t e = 0;
-  for (; e + 2 * L <= n; e += 2 * L) vecStore(out + e, simd::packSat<uint16_t>(column(e), column(e + L)));
+  if constexpr (sizeof(S) == 1)
+    for (; e + 4 * L <= n; e += 4 * L)
+      vecStore(out + e, simd::packSat4<uint8_t>(column(e), column(e + L), column(e + 2 * L), column(e + 3 * L)));
+  else
+    for (; e + 2 * L <= n; e += 2 * L) vecStore(out + e, simd::packSat<uint16_t>(column(e), column(e + L)));
   return e;
 }
 
@@ -667,10 +713,10 @@ void ownPyramid_R2cn(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv,
   [[maybe_unused]] const int32_t hs = sizeof(S) == 1 ? 8 : 10;
   bool narrow = false;
   if constexpr (sizeof(S) != 4) narrow = narrowSums(static_cast<const int16_t*>(rec->tapsX8), r, sizeof(S) == 1 ? 255 : 65535);
-  // 16u rows at rate 2 convert into the destination in the vertical pass where scaledTaps16 allows.
+  // 8u and 16u rows at rate 2 convert into the destination in the vertical pass where scaledTaps16 allows.
   [[maybe_unused]] float scaled[64];
   [[maybe_unused]] bool fused = false;
-  if constexpr (sizeof(S) == 2) {
+  if constexpr (sizeof(S) != 4) {
     if (narrow && fin && r < 64) {
       const int16_t* t8 = static_cast<const int16_t*>(rec->tapsX8);
       int64_t g = 0;
@@ -732,9 +778,7 @@ void ownPyramid_R2cn(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv,
       const float* T = rec->tapsX4f;
       auto Tk = [&](int32_t d) { return T[4 * d]; };
       int32_t eF = 0;  // elements already converted into the destination row
-      if constexpr (sizeof(S) == 2) {
-        if (fused) eF = colInt16Finish<Size>(win, r, n, scaled, finRow);
-      }
+      if (fused) eF = colIntFinish<S, Size>(win, r, n, scaled, finRow);
       const int32_t e0 = eF > 0 ? eF : narrow ? colIntVec<I, Size>(win, r, n, T, scale, out) : 0;
       for (int32_t e = e0; e < n; ++e) {
         auto U = [&](int32_t d) { return toFloat(int64_t(win[r - d][e]) + win[r + d][e]); };
@@ -841,7 +885,9 @@ void ownPyramidR2_8u16s_C1R_5x5_R2cn(const Wyq8u* src, int32_t srcStep, Wyq8u* d
   rate2(src, srcStep, dst, rec, dstStep, w, h, edgeFlags, rowFn, colFn);
 }
 
-void ownPyramidR2Kr146_8u16s_C1R_5x5_R2(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, LayerDownConv* conv,
+// Aligned to 64 bytes, so that where its loops fall within a cache line does not move with the code
+// placed before it in this file (measured: 2 % in the SSSE3 build from such a move alone).
+__attribute__((aligned(64))) void ownPyramidR2Kr146_8u16s_C1R_5x5_R2(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, LayerDownConv* conv,
                                         int32_t dstStep, int32_t w, int32_t h, int32_t /*k*/, int32_t /*shift*/,
                                         int32_t edgeFlags, int32_t workIndex) {
   LayerDownConv* rec = conv->slot[workIndex];

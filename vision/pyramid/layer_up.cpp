@@ -23,6 +23,7 @@
 
 #include "frame/export.h"
 #include "frame/fpenv.h"
+#include "simd/first_nan_add.h"
 #include "simd/simd.h"
 #include "vision/pyramid/levels.h"
 #include "vision/pyramid/spec.h"
@@ -241,52 +242,47 @@ struct Interior3f {
     }
     return true;
   }
+  // The source pixels a block from m reads: m + firstRead() … m + lastRead().
+  int32_t firstRead() const { return qLo[0] < qLo[1] ? qLo[0] : qLo[1]; }
+  int32_t lastRead() const { return kM - 1 + (qHi[0] > qHi[1] ? qHi[0] : qHi[1]); }
   // Positions dBegin … dEnd - 1 (dBegin even, the count a multiple of 2 · kM) of one row: b is the
-  // bordered source row from column 0, out the row-pass row.
-  void row(const float* b, float* out, int32_t dBegin, int32_t dEnd) const {
+  // bordered source row from column 0, s the source row of w pixels itself (the same values where both
+  // have them; b may hold only the pixels the blocks reading past s need), out the row-pass row.
+  void row(const float* b, const float* s, int32_t w, float* out, int32_t dBegin, int32_t dEnd) const {
     // The term counts of 3, 5 and 7 taps fixed, so that the sums unroll.
     const int32_t n0 = qHi[0] - qLo[0] + 1, n1 = qHi[1] - qLo[1] + 1;
-    if (n0 == 3 && n1 == 2) rowBy<3, 2>(b, out, dBegin, dEnd);
-    else if (n0 == 1 && n1 == 2) rowBy<1, 2>(b, out, dBegin, dEnd);
-    else if (n0 == 3 && n1 == 4) rowBy<3, 4>(b, out, dBegin, dEnd);
-    else rowBy<0, 0>(b, out, dBegin, dEnd);
+    if (n0 == 3 && n1 == 2) rowBy<3, 2>(b, s, w, out, dBegin, dEnd);
+    else if (n0 == 1 && n1 == 2) rowBy<1, 2>(b, s, w, out, dBegin, dEnd);
+    else if (n0 == 3 && n1 == 4) rowBy<3, 4>(b, s, w, out, dBegin, dEnd);
+    else rowBy<0, 0>(b, s, w, out, dBegin, dEnd);
   }
   // N0, N1: the phases' term counts (0: as set up).
   template <int32_t N0, int32_t N1>
-  void rowBy(const float* b, float* out, int32_t dBegin, int32_t dEnd) const {
+  void rowBy(const float* bordered, const float* s, int32_t w, float* out, int32_t dBegin, int32_t dEnd) const {
+    const int32_t first = firstRead(), last = lastRead();
     for (int32_t d = dBegin; d < dEnd; d += 2 * kM) {
       const int32_t m = d / 2;
+      const float* b = m + first >= 0 && m + last <= w - 1 ? s : bordered;
       // Each phase's 3 · kM values as 16-byte quarters, then placed pixel by pixel by interleave().
       constexpr int32_t R = 3 * kM / kL;  // registers a phase
       VF a[2][R];
-      auto sums = [&](auto exact) {
-        for (int32_t k = 0; k < R; ++k) {
-          a[0][k] = phase<N0>(b + 3 * m + k * kL, 0, exact);
-          a[1][k] = phase<N1>(b + 3 * m + k * kL, 1, exact);
-        }
-      };
-      sums(std::false_type{});
-      auto nan = (a[0][0] != a[0][0]) | (a[1][0] != a[1][0]);
-      for (int32_t k = 1; k < R; ++k) nan = nan | (a[0][k] != a[0][k]) | (a[1][k] != a[1][k]);
-      if (simd::signBits(nan)) sums(std::true_type{});
+      for (int32_t k = 0; k < R; ++k) {
+        a[0][k] = phase<N0>(b + 3 * m + k * kL, 0);
+        a[1][k] = phase<N1>(b + 3 * m + k * kL, 1);
+      }
       V4 v[2][3 * kM / 4];
       memcpy(v, a, sizeof v);  // the registers' quarters (moves between registers)
       for (int32_t g = 0; g < kM / 4; ++g) interleave(v[0] + 3 * g, v[1] + 3 * g, out + 3 * (d + 8 * g));
     }
   }
   // One register of phase p's values from src (N terms, 0: as set up). Where two NaNs meet, the running
-  // sum's is kept; the compiler may order an addition's operands either way, so a block whose result holds
-  // a NaN is summed again (exact) with that rule written out.
-  template <int32_t N, class Exact>
-  WYQ_SIMD_INLINE VF phase(const float* src, int32_t p, Exact) const {
+  // sum's is kept: each addition takes the running sum as its first operand.
+  template <int32_t N>
+  WYQ_SIMD_INLINE VF phase(const float* src, int32_t p) const {
     const int32_t n = N > 0 ? N : qHi[p] - qLo[p] + 1;
     const float* q = src + 3 * qLo[p];
     VF acc = simd::splat<VF>(0.0f) + simd::load<VF>(q) * tv[p][0];
-    for (int32_t i = 1; i < n; ++i) {
-      const VF t = simd::load<VF>(q + 3 * i) * tv[p][i];
-      if constexpr (Exact::value) acc = simd::select(acc != acc, acc, acc + t);
-      else acc = acc + t;
-    }
+    for (int32_t i = 1; i < n; ++i) acc = simd::addKeepingFirstNaN(acc, simd::load<VF>(q + 3 * i) * tv[p][i]);
     return acc * rcp[p];
   }
   // Four pixels of each phase (A, B: three values a pixel, twelve a phase) as the 24 values of the eight
@@ -408,13 +404,16 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
     }
   };
   // Row-pass row i (-r ≤ i < H + h) lives in slot (i + h) mod ringRows of the row-pass area, and its
-  // bordered source row in the same slot of the bordered rows. 32f rows are bordered and made in bands just
-  // ahead of the destination rows that read them (see the column pass), so a few rows of each area serve
-  // as rings that stay in cache; other types make every row first (ringRows covers them all, and the slot
-  // is i + h).
+  // bordered source row in the same slot of the bordered rows. 32f and three-channel 8u rows are made in
+  // bands just ahead of the destination rows that read them (see the column pass), so a few rows of the
+  // row-pass area serve as a ring that stays in cache (32f borders its source rows band by band into a ring
+  // as well; 8u borders the whole source first, slot i + h); the others make every row first (ringRows
+  // covers them all, and the slot is i + h; one-channel 8u measured 1–3 % slower in bands).
+  constexpr bool kBanded = sizeof(T) == 4 || (sizeof(T) == 1 && C == 3);
   int32_t ringRows = H + 2 * h;
   auto slotOf = [&](int32_t i) { return static_cast<size_t>(sizeof(T) == 4 ? (i + h) % ringRows : i + h); };
-  auto rowOut = [&](int32_t i) { return rows + slotOf(i) * rowStride + static_cast<size_t>(C) * h; };
+  auto outSlot = [&](int32_t i) { return static_cast<size_t>(kBanded ? (i + h) % ringRows : i + h); };
+  auto rowOut = [&](int32_t i) { return rows + outSlot(i) * rowStride + static_cast<size_t>(C) * h; };
   auto rowIn = [&](int32_t i) { return bord + slotOf(i) * bw * C; };
   // Blocks of destination columns whose reaching sources are listed once and then serve every row;
   // kernels too long for the lists find their sources per row.
@@ -469,7 +468,9 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
   // bytes on from a pair's first source, inside the work area (the weight table and the row-pass rows
   // follow the bordered source), and whatever they read beyond the kernel's reach is dropped by the
   // shuffle or multiplied by zero.
+  // Run per band of rows iBegin … iEnd − 1 (the set-up, a few passes over the weight table, each time).
   int32_t vecBegin = 0, vecEnd = 0;
+  [[maybe_unused]] auto interior8 = [&]([[maybe_unused]] int32_t iBegin, [[maybe_unused]] int32_t iEnd) {
   if constexpr (sizeof(T) == 1 && (C == 1 || C == 3)) {
     double tapSum = 0.0, maxW = 0.0;
     for (int32_t j = 0; j < k; ++j) tapSum += taps[j] < 0 ? -double(taps[j]) : double(taps[j]);
@@ -574,7 +575,7 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
           for (int32_t g = 1; g < np; ++g) acc += term(g);
           return acc;
         };
-        for (int32_t i = -r; i < H + h && vecEnd > vecBegin; ++i) {
+        for (int32_t i = iBegin; i < iEnd && vecEnd > vecBegin; ++i) {
           const T* b = rowIn(i) + C * (qLo + h);
           Row* out = rowOut(i);
           for (int32_t d = vecBegin; d < vecEnd; d += step) {
@@ -617,6 +618,7 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
       if (vecEnd > vecBegin) maxRow = rowBound > maxRow ? rowBound : maxRow;
     }
   }
+  };
   // Three-channel 32f at rate 2: the interior columns by registers (see Interior3f).
   [[maybe_unused]] Interior3f in3;
   if constexpr (sizeof(T) == 4 && C == 3) {
@@ -635,21 +637,51 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
   }
   // Row-pass rows iBegin … iEnd - 1, every destination column (32f: from their bordered rows, made here
   // as ownCopyWithBorder makes them, one row at a time).
+  auto srcRow = [&](int32_t i) {
+    const int32_t sy = i >= 0 && i < H ? i : mirrorIndex(i, H, 3);
+    return reinterpret_cast<const T*>(reinterpret_cast<const uint8_t*>(pSrc) + static_cast<ptrdiff_t>(srcStep) * sy);
+  };
+  // Three-channel 32f with interior registers: the bordered rows need only the pixels the listed ends
+  // (positions below vecBegin read sources up to (vecBegin − 1 + h) / 2, those from vecEnd on sources from
+  // (vecEnd − h) / 2 − 1) and the interior blocks that reach past the source row read: pixels below
+  // edgeLo and from edgeHi on, the mirrored columns included (they copy pixels 1 … h and w − 1 − h … w − 2);
+  // the blocks inside read the source row where it lies.
+  [[maybe_unused]] int32_t edgeLo = w, edgeHi = 0;
+  if constexpr (sizeof(T) == 4 && C == 3)
+    if (vecEnd > vecBegin) {
+      const int32_t l1 = (vecBegin + h) / 2 + 1, l2 = -in3.firstRead() + in3.lastRead();
+      const int32_t r1 = (vecEnd - h) / 2 - 1, r2 = w - 1 - in3.lastRead() + in3.firstRead();
+      const int32_t lo = (l1 > l2 ? l1 : l2) + 1, hi = (r1 < r2 ? r1 : r2) - 1;
+      if (lo > h && hi < w - 1 - h && lo < hi) {
+        edgeLo = lo;
+        edgeHi = hi;
+      }
+    }
   auto makeRows = [&](int32_t iBegin, int32_t iEnd) {
     if constexpr (sizeof(T) == 4)
       for (int32_t i = iBegin; i < iEnd; ++i) {
-        const int32_t sy = i >= 0 && i < H ? i : mirrorIndex(i, H, 3);
-        ownCopyWithBorder<T, C>(reinterpret_cast<const T*>(reinterpret_cast<const uint8_t*>(pSrc) +
-                                                           static_cast<ptrdiff_t>(srcStep) * sy),
-                                srcStep, w, 1, rowIn(i), 3, h, h, 0, 0);
+        if (edgeLo < edgeHi) {
+          T* d = rowIn(i);
+          const T* s = srcRow(i);
+          memcpy(d + static_cast<size_t>(h) * C, s, sizeof(T) * C * static_cast<size_t>(edgeLo));
+          memcpy(d + static_cast<size_t>(h + edgeHi) * C, s + static_cast<size_t>(edgeHi) * C,
+                 sizeof(T) * C * static_cast<size_t>(w - edgeHi));
+          for (int32_t a = 0; a < h; ++a) {
+            memcpy(d + static_cast<size_t>(h - 1 - a) * C, d + static_cast<size_t>(h + 1 + a) * C, sizeof(T) * C);
+            memcpy(d + static_cast<size_t>(h + w + a) * C, d + static_cast<size_t>(h + w - 2 - a) * C, sizeof(T) * C);
+          }
+        } else {
+          ownCopyWithBorder<T, C>(srcRow(i), srcStep, w, 1, rowIn(i), 3, h, h, 0, 0);
+        }
       }
+    if constexpr (sizeof(T) == 1) interior8(iBegin, iEnd);
     if constexpr (sizeof(T) == 4 && C == 3)
       if (vecEnd > vecBegin)
-        for (int32_t i = iBegin; i < iEnd; ++i) in3.row(rowIn(i) + 3 * h, rowOut(i), vecBegin, vecEnd);
+        for (int32_t i = iBegin; i < iEnd; ++i) in3.row(rowIn(i) + 3 * h, srcRow(i), w, rowOut(i), vecBegin, vecEnd);
     listedCols(0, vecBegin, iBegin, iEnd);
     listedCols(vecEnd, Wd, iBegin, iEnd);
   };
-  if constexpr (sizeof(T) != 4) makeRows(-r, H + h);
+  if constexpr (!kBanded) makeRows(-r, H + h);
 
   // Column pass over source rows -r … H + h - 1, in blocks of elements of a destination row.
   constexpr int32_t kBlock = 96, kMaxRows = 32;
@@ -665,14 +697,14 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
     });
     return hi >= lo;
   };
-  // 32f rows are made in bands: when a destination row reaches past the rows made, the rows from there up
+  // Banded rows: when a destination row reaches past the rows made, the rows from there up
   // to its first reaching row plus the ring's size are made, so the column pass reads them from cache.
   // The ring holds the widest reach of one destination row plus a band of about kRingBytes; a row's slot is
   // overwritten only by a row at least ringRows further on, past every row a later destination row
   // reads, as long as the first reaching row never goes back (it does not at rates above 1; otherwise
   // every row is made at once).
   int32_t made = -r;  // rows -r … made - 1 are made
-  if constexpr (sizeof(T) == 4) {
+  if constexpr (kBanded) {
     constexpr int64_t kRingBytes = 192 * 1024;
     int32_t span = 1, prevLo = -r;
     bool forward = true;
@@ -685,12 +717,16 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
     }
     const int64_t band = kRingBytes / (static_cast<int64_t>(sizeof(Row)) * static_cast<int64_t>(rowStride));
     const int64_t ring = span + (band > 2 ? band : 2);
-    if (forward && ring < ringRows) ringRows = static_cast<int32_t>(ring);
+    // 8u keeps the whole row-pass area where it is small enough to stay in the cache levels near the core
+    // (banding measured 2 % slower at 1.9 MB, 2–14 % faster at 12.6 MB).
+    const int64_t whole = static_cast<int64_t>(sizeof(Row)) * static_cast<int64_t>(rowStride) * ringRows;
+    const bool worth = sizeof(T) == 4 || whole > 2 * 1024 * 1024;
+    if (forward && worth && ring < ringRows) ringRows = static_cast<int32_t>(ring);
   }
   for (int32_t d = 0; d < Hd; ++d) {
     T* const orow = reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(pDst) + static_cast<ptrdiff_t>(dstStep) * d);
     const float rcp = wtab[d];
-    if constexpr (sizeof(T) == 4) {
+    if constexpr (kBanded) {
       int32_t lo, hi;
       if (reachingRows(d, lo, hi) && hi >= made) {
         const int32_t from = made > lo ? made : lo, to = lo + ringRows < H + h ? lo + ringRows : H + h;
@@ -816,33 +852,41 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
         ++m;
       });
       if (fits) {
-        // Where two NaNs meet, the product's is kept (as the block loop gives it); the compiler may order an
-        // addition's operands either way, so a register whose result is NaN is summed again with that rule
-        // written out.
+        // Where two NaNs meet, the product's is kept (as the block loop gives it): each addition takes the
+        // product as its first operand.
         using VF = simd::Vec<float, simd::kFloatBytes>;
         constexpr int32_t L = simd::kFloatBytes / 4;
         const VF vr = simd::splat<VF>(rcp);
         VF wv[kMaxRows];
         for (int32_t i = 0; i < m; ++i) wv[i] = simd::splat<VF>(ms[i]);
-        // Four registers of elements from at: a[j] summed over the reaching rows, then rescaled.
-        auto sum = [&](int32_t at, VF (&a)[4], auto exact) {
-          for (int j = 0; j < 4; ++j) a[j] = simd::zero<VF>();
-          for (int32_t i = 0; i < m; ++i)
-            for (int j = 0; j < 4; ++j) {
-              const VF p = wv[i] * simd::load<VF>(qs[i] + at + j * L);
-              if constexpr (decltype(exact)::value) a[j] = simd::select(p != p, p, a[j] + p);
-              else a[j] = a[j] + p;
-            }
-          for (int j = 0; j < 4; ++j) a[j] = a[j] * vr;
-        };
         int32_t x = 0;
-        for (; x + 4 * L <= elems; x += 4 * L) {
-          VF v[4];
-          sum(x, v, std::false_type{});
-          if (simd::signBits((v[0] != v[0]) | (v[1] != v[1]) | (v[2] != v[2]) | (v[3] != v[3])))
-            sum(x, v, std::true_type{});
-          for (int j = 0; j < 4; ++j) simd::store(orow + x + j * L, v[j]);
-        }
+        // M reaching rows (0: m, which may be none), each register's terms in row order.
+        auto blocks = [&](auto count) {
+          constexpr int32_t M = decltype(count)::value;
+          const int32_t n = M > 0 ? M : m;
+          // A fixed count keeps the row pointers and multipliers in registers across the row.
+          const Row* p[M > 0 ? M : 1];
+          VF t[M > 0 ? M : 1];
+          for (int32_t i = 0; i < M; ++i) {
+            p[i] = qs[i];
+            t[i] = wv[i];
+          }
+          auto term = [&](int32_t i, int32_t at) {
+            if constexpr (M > 0) return t[i] * simd::load<VF>(p[i] + at);
+            else return wv[i] * simd::load<VF>(qs[i] + at);
+          };
+          for (; x + 4 * L <= elems; x += 4 * L) {
+            VF a[4];
+            for (int j = 0; j < 4; ++j) a[j] = simd::zero<VF>();
+            for (int32_t i = 0; i < n; ++i)
+              for (int j = 0; j < 4; ++j) a[j] = simd::addKeepingFirstNaN(term(i, x + j * L), a[j]);
+            for (int j = 0; j < 4; ++j) simd::store(orow + x + j * L, a[j] * vr);
+          }
+        };
+        if (m == 2) blocks(std::integral_constant<int32_t, 2>{});
+        else if (m == 3) blocks(std::integral_constant<int32_t, 3>{});
+        else if (m == 4) blocks(std::integral_constant<int32_t, 4>{});
+        else blocks(std::integral_constant<int32_t, 0>{});
         for (; x < elems; ++x) {
           float a = 0.0f;
           for (int32_t i = 0; i < m; ++i) {
@@ -886,30 +930,46 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
   return StatusOk;
 }
 
+// a0 b0 a1 b1 … from the low halves of a and b (High: from their high halves), in lane order.
+template <bool High, class V>
+inline V zipFloats(V a, V b) {
+  if constexpr (sizeof(V) == 32) {
+    if constexpr (High) return __builtin_shufflevector(a, b, 4, 12, 5, 13, 6, 14, 7, 15);
+    else return __builtin_shufflevector(a, b, 0, 8, 1, 9, 2, 10, 3, 11);
+  } else {
+    if constexpr (High) return __builtin_shufflevector(a, b, 2, 6, 3, 7);
+    else return __builtin_shufflevector(a, b, 0, 4, 1, 5);
+  }
+}
+
 // The closed form of the kernel 1 4 6 4 1 at rate 2 (one-channel 32f only): see the header. One source
 // row or column: s[-1] = s[1] and s[w] = s[w - 1]; the general shape mirrors on all sides through a border
-// of 2.
+// of 2. Every addition keeps its left operand's NaN where both are NaN (the order written), in the
+// registers and the scalar ends alike.
 template <class T, int C>
 void closedForm(const T* src, int32_t srcStep, Size2D sr, T* dst, int32_t dstStep, Size2D dr, uint8_t* work) {
+  using VF = simd::Vec<float, simd::kFloatBytes>;
+  constexpr int32_t L = simd::kFloatBytes / 4;
+  auto add = [](auto a, auto b) { return simd::addKeepingFirstNaN(a, b); };
   const int32_t w = sr.width, H = sr.height;
   auto dstRow = [&](int32_t y) {
     return reinterpret_cast<float*>(reinterpret_cast<uint8_t*>(dst) + static_cast<ptrdiff_t>(dstStep) * y);
   };
   // One line of n samples, sample i at get(i); even and odd results through put(position, value).
-  auto line = [](int32_t n, auto get, auto put) {
+  auto line = [&](int32_t n, auto get, auto put) {
     for (int32_t x = 0; x < n; ++x) {
       const float s = get(x);
       float ev, od;
       if (x == 0) {
         const float s1 = n > 1 ? get(1) : s;
-        ev = (6.0f * s + 2.0f * s1) * 0.125f;
-        od = ((s + s1) * 4.0f) * 0.125f;
+        ev = add(6.0f * s, 2.0f * s1) * 0.125f;
+        od = (add(s, s1) * 4.0f) * 0.125f;
       } else if (x < n - 1) {
-        ev = ((6.0f * s + get(x - 1)) + get(x + 1)) * 0.125f;
-        od = ((s + get(x + 1)) * 4.0f) * 0.125f;
+        ev = add(add(6.0f * s, get(x - 1)), get(x + 1)) * 0.125f;
+        od = (add(s, get(x + 1)) * 4.0f) * 0.125f;
       } else {
-        ev = ((6.0f * s + s) + get(x - 1)) * 0.125f;
-        od = ((s + s) * 4.0f) * 0.125f;
+        ev = add(add(6.0f * s, s), get(x - 1)) * 0.125f;
+        od = (add(s, s) * 4.0f) * 0.125f;
       }
       put(2 * x, ev);
       put(2 * x + 1, od);
@@ -932,24 +992,44 @@ void closedForm(const T* src, int32_t srcStep, Size2D sr, T* dst, int32_t dstSte
     });
     return;
   }
+  // The work area keeps room for the bordered source before the ring; the row pass reads the source rows
+  // where they lie, the border mirrored by index (b[-1] = s[1], b[w] = s[w - 2]; rows likewise).
   const int32_t bw = w + 4;
-  float* b = reinterpret_cast<float*>(work);
-  ownCopyWithBorder<float, 1>(reinterpret_cast<const float*>(src), srcStep, w, H, b, 3, 2, 2, 2, 2);
   const size_t ringLen = static_cast<size_t>((2 * w + 3) & ~3);
   float* ring = reinterpret_cast<float*>(align32(reinterpret_cast<uintptr_t>(work) + 4 * static_cast<uintptr_t>(bw) * (H + 4)));
-  // Row i of the source (bordered row i + 2) into ring slot (i + 3) mod 3, unnormalised (8 × the result).
+  const VF six = simd::splat<VF>(6.0f), four = simd::splat<VF>(4.0f);
+  // Row i (-1 … H) of the bordered source into ring slot (i + 3) mod 3, unnormalised (8 × the result).
+  // A register of the interior samples x … x + L - 1 (1 ≤ x, x + L ≤ w - 1) reads s[x - 1] … s[x + L];
+  // the last register ends at sample w - 2 (overlapping the one before with the same values).
   auto rowPass = [&](int32_t i) {
-    const float* s = b + static_cast<size_t>(i + 2) * bw + 2;
+    const float* s = reinterpret_cast<const float*>(reinterpret_cast<const uint8_t*>(src) +
+                                                    static_cast<ptrdiff_t>(srcStep) * mirrorIndex(i, H, 3));
     float* R = ring + ringLen * static_cast<size_t>((i + 3) % 3);
-    for (int32_t x = 0; x < w; ++x) {
-      R[2 * x] = ((6.0f * s[x]) + s[x - 1]) + s[x + 1];
-      R[2 * x + 1] = (s[x] + s[x + 1]) * 4.0f;
+    auto block = [&](int32_t x) {
+      const VF c = simd::load<VF>(s + x), n = simd::load<VF>(s + x + 1);
+      const VF ev = add(add(six * c, simd::load<VF>(s + x - 1)), n), od = add(c, n) * four;
+      simd::store(R + 2 * x, zipFloats<false>(ev, od));
+      simd::store(R + 2 * x + L, zipFloats<true>(ev, od));
+    };
+    auto one = [&](int32_t x, float left, float right) {
+      R[2 * x] = add(add(6.0f * s[x], left), right);
+      R[2 * x + 1] = add(s[x], right) * 4.0f;
+    };
+    one(0, s[1], s[1]);
+    int32_t x = 1;
+    for (; x + L <= w - 1; x += L) block(x);
+    if (x < w - 1 && w - 1 - L >= 1) {
+      block(w - 1 - L);
+      x = w - 1;
     }
+    for (; x < w - 1; ++x) one(x, s[x - 1], s[x + 1]);
+    one(w - 1, s[w - 2], s[w - 2]);
   };
   auto slot = [&](int32_t i) { return ring + ringLen * static_cast<size_t>((i + 3) % 3); };
   const int32_t pairs = dr.height / 2;
   const int32_t last = (dr.height & 1) ? (dr.height - 1) / 2 : -1;
   const int32_t ys = last > pairs - 1 ? last : pairs - 1;
+  const VF c64 = simd::splat<VF>(0.015625f), c16 = simd::splat<VF>(0.0625f);
   for (int32_t y = 0; y <= ys; ++y) {
     if (y == 0) {
       rowPass(-1);
@@ -958,11 +1038,20 @@ void closedForm(const T* src, int32_t srcStep, Size2D sr, T* dst, int32_t dstSte
     rowPass(y + 1);
     const float *Rm = slot(y - 1), *R0 = slot(y), *Rp = slot(y + 1);
     float* o = dstRow(2 * y);
-    for (int32_t j = 0; j < dr.width; ++j) o[j] = (((6.0f * R0[j]) + Rm[j]) + Rp[j]) * 0.015625f;
+    auto even = [&](int32_t j, VF c, VF p) { simd::store(o + j, add(add(six * c, simd::load<VF>(Rm + j)), p) * c64); };
+    int32_t j = 0;
     if (2 * y + 1 < dr.height) {
+      // Both rows of the pair from one read of R_y and R_{y+1}.
       float* o1 = dstRow(2 * y + 1);
-      for (int32_t j = 0; j < dr.width; ++j) o1[j] = (R0[j] + Rp[j]) * 0.0625f;
+      for (; j + L <= dr.width; j += L) {
+        const VF c = simd::load<VF>(R0 + j), p = simd::load<VF>(Rp + j);
+        even(j, c, p);
+        simd::store(o1 + j, add(c, p) * c16);
+      }
+      for (int32_t t = j; t < dr.width; ++t) o1[t] = add(R0[t], Rp[t]) * 0.0625f;
     }
+    for (; j + L <= dr.width; j += L) even(j, simd::load<VF>(R0 + j), simd::load<VF>(Rp + j));
+    for (; j < dr.width; ++j) o[j] = add(add(6.0f * R0[j], Rm[j]), Rp[j]) * 0.015625f;
   }
 }
 

@@ -406,6 +406,21 @@ TEST(PyramidLayerDown, SixteenBitRateTwoAgainstGuardPages) {
     }
 }
 
+// 8u at rate 2, one and three channels, the rows converted into the destination as they finish: kernels of
+// 3, 5 and 7 taps with positive and negative taps, destination widths 1 … 3 · 16 + 1 (every tail of the
+// three-channel pair blocks and of the vertical pass's four registers), source heights 1 … 9, samples at
+// 0 and 255 as well as random, both images flush against a guard page, bit for bit against the model.
+TEST(PyramidLayerDown, EightBitRateTwoAgainstGuardPages) {
+  const std::vector<std::vector<Wyq16s>> kernels = {{1, 2, 1}, {1, 4, 6, 4, 1}, {-1, 4, 10, 4, -1}, {1, 3, 5, 7, 5, 3, 1}};
+  const std::vector<Wyq8u> marks = {0, 255};
+  int seed = 4600;
+  for (const auto& k : kernels)
+    for (int dw = 1; dw <= 3 * 16 + 1; ++dw) {
+      rateTwoAgainstGuardPages<Wyq8u, 1>(k, dw, 1 + dw % 9, ++seed, marks);
+      rateTwoAgainstGuardPages<Wyq8u, 3>(k, dw, 1 + (dw + 4) % 9, ++seed, marks);
+    }
+}
+
 // 32f at rate 2, the even-pixel row passes of one and three channels: kernels of 3, 5 and 7 taps,
 // destination widths 1 … 3 · 16 + 1, heights 1 … 9, NaNs, infinities and both zeros among the samples,
 // both images against a guard page, bit for bit against the model. The NaN is the one the processor

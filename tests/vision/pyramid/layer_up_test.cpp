@@ -260,13 +260,14 @@ TEST(PyramidLayerUp, EveryWidthAndOffset) {
 
 // 32f column sums where two NaNs meet: destination row 2 sums source rows 0 (+inf), 1 (-inf) and 2 (a NaN
 // of its own payload) in that order, so the running sum turns into the default NaN before the third
-// product arrives; the product's NaN is kept, in every build and at every width (registers and tail).
+// product arrives; the product's NaN is kept, in every build and at every width (registers and tail:
+// every width up to three blocks of four 32-byte registers and one more).
 template <int C>
 void twoNaNs() {
   const uint32_t bits = 0x7FC01234u;
   float nan;
   std::memcpy(&nan, &bits, 4);
-  for (int w : {1, 5, 11, 37, 64}) {
+  for (int w = 1; w <= 49; ++w) {
     const int Wd = 2 * w, Hd = 6;
     Spec<Wyq32f, C> sp({w, 3}, 2.0f, {1, 3, 4, 3, 1});
     std::vector<float> src(static_cast<size_t>(w) * C * 3);
@@ -290,13 +291,14 @@ TEST(PyramidLayerUp, TwoNaNsKeepTheProducts32f) {
 
 // 32f C3 row sums where two NaNs meet: source pixel m holds a NaN of payload A and m + 1 one of payload B
 // (every channel, every row); positions 2m, 2m + 1 and 2m + 2 sum A's products before B's and keep A (the
-// running sum's NaN), position 2m + 3 sees only B. Inside the rows' register blocks, at several widths.
+// running sum's NaN), position 2m + 3 sees only B. Inside the rows' register blocks, at widths that put
+// the pair at every position of a block of sixteen.
 TEST(PyramidLayerUp, TwoNaNsInARowKeepTheEarlier32f) {
   const uint32_t aBits = 0xFFC00001u, bBits = 0x7FC00002u;
   float a, b;
   std::memcpy(&a, &aBits, 4);
   std::memcpy(&b, &bBits, 4);
-  for (int w : {24, 40, 67}) {
+  for (int w = 24; w <= 67; ++w) {
     const int H = 3, Wd = 2 * w, Hd = 2 * H, m = w / 2;
     Spec<Wyq32f, 3> sp({w, H}, 2.0f, {1, 4, 6, 4, 1});
     std::vector<float> src(static_cast<size_t>(w) * 3 * H, 1.0f);
@@ -372,56 +374,67 @@ TEST(PyramidLayerUp, Rate2EveryWidthAgainstGuardPages) {
   rate2AgainstGuardPages<Wyq32f, 3>();
 }
 
-// 32f rows wide enough that the bordered source rows and the row pass run in bands through rings of a few
-// rows (about 192 KiB of row-pass rows: four to eight rows at these widths, so every height from 4 on
-// wraps them): rates 2 and
-// 1.5, one and three channels, kernels reaching 1 … 4 source rows, destination widths around the base
-// over the last block tails, source heights 1 … 9 and 23, data with NaNs (one payload, so that where two
-// meet either one gives the same bits), +0, −0 and negative values, both images flush against a guard page,
-// bit for bit against the model.
-template <int C>
-void bandedRows32f() {
+// Rows wide enough that the row pass runs in bands through a ring of a few rows (about 192 KiB of
+// row-pass rows: four to eight rows at these widths, so every height from 4 on wraps it; 32f borders its
+// source rows in bands too; 8u bands only row-pass areas above 2 MiB, so its last heights are 40 … 47):
+// rates 2 and 1.5, 32f one and three channels and 8u three channels, kernels
+// reaching 1 … 4 source rows (8u also with negative taps), destination widths around the base over the
+// last block tails, source heights 1 … 9 and 23; 32f data with NaNs (one payload, so that where two meet
+// either one gives the same bits), +0, −0 and negative values, 8u data with 0 and 255; both images flush
+// against a guard page, bit for bit against the model.
+template <class T, int C>
+void bandedRows() {
+  using K = typename Up<T, C>::Tap;
   const uint32_t nanBits = 0x7FC01234u;
   float nan;
   std::memcpy(&nan, &nanBits, 4);
-  // 1 4 6 4 1 at rate 2 takes the closed form in one channel.
-  std::vector<std::vector<float>> kernels = {{1, 2, 1}, {1, 3, 4, 3, 1}, {1, 3, 5, 7, 5, 3, 1}};
+  // 1 4 6 4 1 at rate 2 takes the closed form in one-channel 32f.
+  std::vector<std::vector<K>> kernels = {{1, 2, 1}, {1, 3, 4, 3, 1}, {1, 3, 5, 7, 5, 3, 1}};
   if (C == 3) kernels.push_back({1, 4, 6, 4, 1});
+  if (sizeof(T) == 1) kernels.push_back({-1, 4, 10, 4, -1});
   const int base = C == 3 ? 4000 : 12000;
-  int seed = 9100 + C;
+  int seed = 9100 + C + (sizeof(T) == 1 ? 50 : 0);
   for (float rate : {2.0f, 1.5f})
     for (const auto& k : kernels)
       for (int t = 0; t <= 3 * 8 + 1; ++t) {
         const Guard side = t & 1 ? Guard::Before : Guard::After;
-        const int H = t == 25 ? 23 : 1 + t % 9, w = static_cast<int>((base + t) / rate);
+        // 8u bands only row-pass areas above 2 MiB: its last cases are 40 … 47 rows tall.
+        const int H = sizeof(T) == 1 && t >= 18 ? 22 + t : t == 25 ? 23 : 1 + t % 9, w = static_cast<int>((base + t) / rate);
         Size2D lo{}, hi{};
         ASSERT_EQ(wyqiGetPyramidUpROI({w, H}, &lo, &hi, rate), StatusOk);
         const int Wd = t % 3 == 0 ? lo.width : hi.width, Hd = t % 2 == 0 ? hi.height : lo.height;
-        Spec<Wyq32f, C> sp({w, H}, rate, k);
-        auto src = randomImage<Wyq32f>(static_cast<size_t>(w) * H * C, ++seed);
+        Spec<T, C> sp({w, H}, rate, k);
+        auto src = randomImage<T>(static_cast<size_t>(w) * H * C, ++seed);
         for (size_t i = 0; i < src.size(); ++i) {
           const size_t u = (i * 2654435761u + static_cast<size_t>(seed)) % 97;
-          if (u == 0) src[i] = nan;
-          else if (u < 4) src[i] = 0.0f;
-          else if (u < 7) src[i] = -0.0f;
-          else if (u < 30) src[i] = -src[i];
+          if constexpr (sizeof(T) == 4) {
+            if (u == 0) src[i] = nan;
+            else if (u < 4) src[i] = 0.0f;
+            else if (u < 7) src[i] = -0.0f;
+            else if (u < 30) src[i] = -src[i];
+          } else {
+            if (u < 5) src[i] = 0;
+            else if (u < 10) src[i] = 255;
+          }
         }
-        const int sw = w * C * 4, dw = Wd * C * 4;
-        GuardedImage<Wyq32f> in(w * C, H, sw, side), out(Wd * C, Hd, dw, side);
+        const int sw = w * C * static_cast<int>(sizeof(T)), dw = Wd * C * static_cast<int>(sizeof(T));
+        GuardedImage<T> in(w * C, H, sw, side), out(Wd * C, Hd, dw, side);
         for (int y = 0; y < H; ++y) std::memcpy(in.row(y), &src[static_cast<size_t>(y) * w * C], sw);
-        guardNote("layer up banded 32f C%d rate %g k %zu width %d height %d", C, rate, k.size(), Wd, H);
-        ASSERT_EQ((Up<Wyq32f, C>::run(in.data(), sw, {w, H}, out.data(), dw, {Wd, Hd}, sp.spec)), StatusOk);
-        const auto taps = sp.template taps<float>();
-        const auto want = layerUpModel<Wyq32f>(src, w, H, C, Wd, Hd, taps.data(), static_cast<int>(k.size()), rate);
+        guardNote("layer up banded %zu-byte C%d rate %g k %zu width %d height %d", sizeof(T), C, rate, k.size(), Wd, H);
+        ASSERT_EQ((Up<T, C>::run(in.data(), sw, {w, H}, out.data(), dw, {Wd, Hd}, sp.spec)), StatusOk);
+        const auto taps = sp.template taps<K>();
+        const auto want = layerUpModel<T>(src, w, H, C, Wd, Hd, taps.data(), static_cast<int>(k.size()), rate);
         for (int y = 0; y < Hd; ++y)
           ASSERT_EQ(std::memcmp(out.row(y), &want[static_cast<size_t>(y) * Wd * C], dw), 0)
-              << "C" << C << " rate " << rate << " k " << k.size() << " width " << Wd << " height " << H << " row " << y;
+              << sizeof(T) << "-byte C" << C << " rate " << rate << " k " << k.size() << " width " << Wd << " height " << H
+              << " row " << y;
       }
 }
 TEST(PyramidLayerUp, BandedRowsAgainstGuardPages32f) {
-  bandedRows32f<1>();
-  bandedRows32f<3>();
+  bandedRows<Wyq32f, 1>();
+  bandedRows<Wyq32f, 3>();
 }
+TEST(PyramidLayerUp, BandedRowsAgainstGuardPages8u) { bandedRows<Wyq8u, 3>(); }
 
 template <class T, int C>
 std::vector<T> runUp(const std::vector<typename Up<T, C>::Tap>& k, float rate, const std::vector<T>& src, int w, int H, int Wd,
@@ -605,6 +618,78 @@ TEST(PyramidLayerUp, DoublingPath) {
   // The three-channel instance never takes it.
   const auto c3 = runUp<Wyq32f, 3>(k, 2.0f, {0, 0, 0, 8, 8, 8, 16, 16, 16}, 3, 1, 6, 1);
   EXPECT_EQ(c3[15], 12.0f);
+}
+
+// The doubling path at every shape: source widths 1 … three 32-byte registers and three more, and 61,
+// heights 1 … 9, both destination sizes of each dimension, both images flush against a guard page, data
+// with NaNs of many payloads and both signs, ±inf, ±0, against the closed form written out with its NaN
+// rule (where both operands of an addition are NaN, the left one's, quieted), bit for bit.
+TEST(PyramidLayerUp, DoublingPathEveryShapeAgainstGuardPages) {
+  auto quiet = [](float v) {
+    uint32_t u;
+    std::memcpy(&u, &v, 4);
+    u |= 0x00400000u;
+    std::memcpy(&v, &u, 4);
+    return v;
+  };
+  auto add = [&](float a, float b) { return a != a ? quiet(a) : b != b ? quiet(b) : a + b; };
+  const std::vector<float> k = {1, 4, 6, 4, 1};
+  int seed = 31000;
+  std::vector<int> widths;
+  for (int w = 1; w <= 27; ++w) widths.push_back(w);
+  widths.push_back(61);
+  for (int w : widths)
+    for (int H = 1; H <= 9; ++H)
+      for (int parity = 0; parity < 4; ++parity) {
+        const int Wd = w == 1 ? 1 + (parity & 1) : 2 * w - (parity & 1), Hd = H == 1 ? 1 + (parity >> 1) : 2 * H - (parity >> 1);
+        auto src = randomImage<Wyq32f>(static_cast<size_t>(w) * H, ++seed);
+        for (size_t i = 0; i < src.size(); ++i) {
+          const uint32_t u = static_cast<uint32_t>((i * 2654435761u + static_cast<size_t>(seed) * 40503u) % 1000);
+          if (u < 150) {
+            const uint32_t bits = (u & 1 ? 0xFF800000u : 0x7F800000u) | (u & 2 ? 0x00400000u : 0) | (u * 4099u % 0x3FFFFFu + 1);
+            std::memcpy(&src[i], &bits, 4);
+          } else if (u < 170) {
+            src[i] = u & 1 ? INFINITY : -INFINITY;
+          } else if (u < 200) {
+            src[i] = u & 1 ? 0.0f : -0.0f;
+          }
+        }
+        const Guard side = (w + H + parity) & 1 ? Guard::Before : Guard::After;
+        GuardedImage<Wyq32f> in(w, H, w * 4, side), out(Wd, Hd, Wd * 4, side);
+        for (int y = 0; y < H; ++y) std::memcpy(in.row(y), &src[static_cast<size_t>(y) * w], w * 4);
+        Spec<Wyq32f, 1> sp({w, H}, 2.0f, k);
+        guardNote("doubling path %d x %d -> %d x %d", w, H, Wd, Hd);
+        ASSERT_EQ((Up<Wyq32f, 1>::run(in.data(), w * 4, {w, H}, out.data(), Wd * 4, {Wd, Hd}, sp.spec)), StatusOk);
+        std::vector<float> want(static_cast<size_t>(Wd) * Hd);
+        // One line of n samples s(0 … n − 1), its values at 2x and 2x + 1 (the last one repeats the edge).
+        auto line = [&](int n, auto s, int p) {
+          const int x = p / 2;
+          const float c = s(x);
+          if (x == 0) {
+            const float s1 = n > 1 ? s(1) : c;
+            return p % 2 ? (add(c, s1) * 4.0f) * 0.125f : add(6.0f * c, 2.0f * s1) * 0.125f;
+          }
+          if (x < n - 1) return p % 2 ? (add(c, s(x + 1)) * 4.0f) * 0.125f : add(add(6.0f * c, s(x - 1)), s(x + 1)) * 0.125f;
+          return p % 2 ? (add(c, c) * 4.0f) * 0.125f : add(add(6.0f * c, c), s(x - 1)) * 0.125f;
+        };
+        auto b = [&](int y, int x) { return src[static_cast<size_t>(pyr::mirror3(y, H)) * w + pyr::mirror3(x, w)]; };
+        auto R = [&](int i, int j) {
+          const int x = j / 2;
+          return j % 2 ? add(b(i, x), b(i, x + 1)) * 4.0f : add(add(6.0f * b(i, x), b(i, x - 1)), b(i, x + 1));
+        };
+        for (int y = 0; y < Hd; ++y)
+          for (int j = 0; j < Wd; ++j) {
+            float v;
+            if (H == 1) v = line(w, [&](int x) { return src[x]; }, j);
+            else if (w == 1) v = line(H, [&](int x) { return src[x]; }, y);
+            else if (y % 2) v = add(R(y / 2, j), R(y / 2 + 1, j)) * 0.0625f;
+            else v = add(add(6.0f * R(y / 2, j), R(y / 2 - 1, j)), R(y / 2 + 1, j)) * 0.015625f;
+            want[static_cast<size_t>(y) * Wd + j] = v;
+          }
+        for (int y = 0; y < Hd; ++y)
+          ASSERT_EQ(std::memcmp(out.row(y), &want[static_cast<size_t>(y) * Wd], Wd * 4), 0)
+              << w << " x " << H << " -> " << Wd << " x " << Hd << " row " << y;
+      }
 }
 
 TEST(PyramidLayerUp, BuildsAgree) {
