@@ -24,7 +24,9 @@
 // Loop heads on 64-byte boundaries in this file: the members' times moved by 2–5 % with the code placed
 // before them (the same instructions at another offset within a cache line) when the loops were aligned
 // to 32 bytes only.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC optimize("align-loops=64")
+#endif
 
 WYQ_NS_BEGIN
 namespace pyramid {
