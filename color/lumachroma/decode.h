@@ -141,7 +141,8 @@ struct InverseFamily {
   // sum of the 16-bit products of the lo parts. The high half, with one coefficient c: x·lo(c) =
   // 2^16·mulHigh + Cl exactly; with two, from the 32-bit pair products. The hi parts (small multiples of
   // u, v) go to the high half.
-  template <int32_t cu, int32_t cv>
+  // Xor: the second half formed as Cl ^ 0x7FFF, which is 32767 − Cl wrapped to 16 bits (see chromaTerms).
+  template <int32_t cu, int32_t cv, bool Xor = false>
   static Split chromaSplit(W u, W v) {
     using namespace simd;
     U low = zero<U>();
@@ -157,15 +158,20 @@ struct InverseFamily {
     }
     if constexpr (hi(cu) != 0) h += u * splat<W>(static_cast<int16_t>(hi(cu)));
     if constexpr (hi(cv) != 0) h += v * splat<W>(static_cast<int16_t>(hi(cv)));
-    return Split{h, as<W>(splat<U>(32767) - low)};
+    if constexpr (Xor) return Split{h, as<W>(low ^ splat<U>(0x7FFF))};
+    else return Split{h, as<W>(splat<U>(32767) - low)};
   }
   struct Terms {
     Split r, g, b;
   };
-  // Chroma lanes c1, c2 (0..255) to the three channels' halves.
+  // Chroma lanes c1, c2 (0..255) to the three channels' halves. Xor gives the same halves by an exclusive
+  // or in place of the subtraction from 32767: without AVX an operation overwrites its first operand, so
+  // the subtraction takes a copy of the constant where the exclusive or takes it as its second operand
+  // (the 4:2:0 row pairs in those builds; measured 1.03x there, and 0.99x in the one-row loops).
+  template <bool Xor = false>
   static Terms chromaTerms(W c1, W c2) {
     const W u = c1 - simd::splat<W>(128), v = c2 - simd::splat<W>(128);
-    return Terms{chromaSplit<0, F.rV>(u, v), chromaSplit<-F.gU, -F.gV>(u, v), chromaSplit<F.bU, 0>(u, v)};
+    return Terms{chromaSplit<0, F.rV, Xor>(u, v), chromaSplit<-F.gU, -F.gV, Xor>(u, v), chromaSplit<F.bU, 0, Xor>(u, v)};
   }
   // The channel value before the clamp, within −300..600: a true comparison is −1, the carry subtracted.
   static W sum(const Split& l, const W& ch, const W& cl) { return l.h + ch - simd::as<W>(l.l > cl); }
@@ -626,6 +632,13 @@ inline void decodeRow(const Reader& in, const Out& out, size_t n) {
   decodeBlocks<Fam, S>(in, out, start, n);
 }
 
+// Whether the build encodes its vector operations with three operands (AVX and up).
+#if defined(__AVX__)
+constexpr bool kAvx = true;
+#else
+constexpr bool kAvx = false;
+#endif
+
 // The two rows of a 4:2:0 row pair, readers of the same chroma row: the fused form takes both rows'
 // registers from one set of chroma terms.
 template <class Fam, class Reader, class Out>
@@ -637,7 +650,7 @@ inline void decodeRowPair(const Reader& top, const Reader& bottom, const Out& ou
     for (; start + step <= end; start += step) {
       typename Fam::W u, v;
       top.pairLanes(start, u, v);
-      const typename Fam::Terms t = Fam::chromaTerms(u, v);
+      const typename Fam::Terms t = Fam::template chromaTerms<!kAvx>(u, v);
       simd::VU8 r, g, b;
       Fam::pairs(t, simd::load<simd::VU8>(top.y + start), r, g, b);
       out0.putLanes(start, r, g, b);
