@@ -42,6 +42,13 @@ constexpr Inverse kInvBt709Csc{76284, 16, 117506, 13959, 34996, 138609};
 // BT.709 weights, full-range luma without offset.
 constexpr Inverse kInvBt709Hdtv{65536, 0, 100925, 11993, 30081, 119013};
 
+// Whether the build encodes its vector operations with three operands (AVX and up).
+#if defined(__AVX__)
+constexpr bool kAvx = true;
+#else
+constexpr bool kAvx = false;
+#endif
+
 inline uint8_t clamp255(int32_t v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
 
 // The low and high byte of each 16-bit lane of v, in 16-bit lanes: the even and odd bytes of a row.
@@ -141,31 +148,55 @@ struct InverseFamily {
   // sum of the 16-bit products of the lo parts. The high half, with one coefficient c: x·lo(c) =
   // 2^16·mulHigh + Cl exactly; with two, from the 32-bit pair products. The hi parts (small multiples of
   // u, v) go to the high half.
-  template <int32_t cu, int32_t cv>
+  // Halves: with two coefficients, both halves taken from the 32-bit pair products, each of which is
+  // 2^16·high + low exactly (Cl is its low half): one byte shuffle a register gathers the low halves of
+  // its four sums into the first 8 bytes of each block and the high halves into the last, and 64-bit
+  // unpacks of the two registers put each in lane order. Four shuffles in place of two low products, their
+  // sum, two shifts and a pack: for terms that serve pixel pairs (measured 1.01-1.07x there), except in
+  // the AVX builds where each term serves four pixels (4:2:0 row pairs: 0.99x); the loops of per-pixel
+  // chroma, with three times the shuffles already, ran 0.98x with it.
+  // Xor: the second half formed as Cl ^ 0x7FFF, which is 32767 − Cl wrapped to 16 bits (see chromaTerms).
+  template <int32_t cu, int32_t cv, bool Halves = false, bool Xor = false>
   static Split chromaSplit(W u, W v) {
     using namespace simd;
+    constexpr bool kPairHalves = Halves && cu != 0 && cv != 0;
     U low = zero<U>();
-    if constexpr (lo(cu) != 0) low += as<U>(u) * splat<U>(static_cast<uint16_t>(lo(cu)));
-    if constexpr (lo(cv) != 0) low += as<U>(v) * splat<U>(static_cast<uint16_t>(lo(cv)));
+    if constexpr (!kPairHalves && lo(cu) != 0) low += as<U>(u) * splat<U>(static_cast<uint16_t>(lo(cu)));
+    if constexpr (!kPairHalves && lo(cv) != 0) low += as<U>(v) * splat<U>(static_cast<uint16_t>(lo(cv)));
     W h;
     if constexpr (cu == 0 || cv == 0) {
       constexpr int32_t c = cu == 0 ? cv : cu;
       h = mulHigh(cu == 0 ? v : u, splat<W>(static_cast<int16_t>(lo(c))));
-    } else {
+    } else if constexpr (!kPairHalves) {
       const W k = pairOf(lo(cu), lo(cv));
       h = packSatBlocks<int16_t>(mulAddPairs(interleaveLo(u, v), k) >> 16, mulAddPairs(interleaveHi(u, v), k) >> 16);
+    } else {
+      static constexpr uint8_t kHalves[16] = {0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15};
+      typedef Vec<uint64_t, sizeof(W)> Q;
+      const W k = pairOf(lo(cu), lo(cv));
+      const Q a = as<Q>(shuffleBytes(as<VU8>(mulAddPairs(interleaveLo(u, v), k)), kHalves));
+      const Q b = as<Q>(shuffleBytes(as<VU8>(mulAddPairs(interleaveHi(u, v), k)), kHalves));
+      low = as<U>(interleaveLo(a, b));
+      h = as<W>(interleaveHi(a, b));
     }
     if constexpr (hi(cu) != 0) h += u * splat<W>(static_cast<int16_t>(hi(cu)));
     if constexpr (hi(cv) != 0) h += v * splat<W>(static_cast<int16_t>(hi(cv)));
-    return Split{h, as<W>(splat<U>(32767) - low)};
+    if constexpr (Xor) return Split{h, as<W>(low ^ splat<U>(0x7FFF))};
+    else return Split{h, as<W>(splat<U>(32767) - low)};
   }
   struct Terms {
     Split r, g, b;
   };
-  // Chroma lanes c1, c2 (0..255) to the three channels' halves.
+  // Chroma lanes c1, c2 (0..255) to the three channels' halves; Halves as in chromaSplit. Xor gives the
+  // same halves by an exclusive or in place of the subtraction from 32767: without AVX an operation
+  // overwrites its first operand, so the subtraction takes a copy of the constant where the exclusive or
+  // takes it as its second operand (the 4:2:0 row pairs in those builds; measured 1.03x there, and 0.99x
+  // in the one-row loops).
+  template <bool Halves = false, bool Xor = false>
   static Terms chromaTerms(W c1, W c2) {
     const W u = c1 - simd::splat<W>(128), v = c2 - simd::splat<W>(128);
-    return Terms{chromaSplit<0, F.rV>(u, v), chromaSplit<-F.gU, -F.gV>(u, v), chromaSplit<F.bU, 0>(u, v)};
+    return Terms{chromaSplit<0, F.rV, Halves, Xor>(u, v), chromaSplit<-F.gU, -F.gV, Halves, Xor>(u, v),
+                 chromaSplit<F.bU, 0, Halves, Xor>(u, v)};
   }
   // The channel value before the clamp, within −300..600: a true comparison is −1, the carry subtracted.
   static W sum(const Split& l, const W& ch, const W& cl) { return l.h + ch - simd::as<W>(l.l > cl); }
@@ -342,7 +373,7 @@ template <class Fam, class Reader>
 inline void pairsOf(const Reader& in, size_t x0, simd::VU8& r, simd::VU8& g, simd::VU8& b) {
   typename Fam::W u, v;
   in.pairLanes(x0, u, v);
-  Fam::pairs(Fam::chromaTerms(u, v), simd::load<simd::VU8>(in.y + x0), r, g, b);
+  Fam::pairs(Fam::template chromaTerms<true>(u, v), simd::load<simd::VU8>(in.y + x0), r, g, b);
 }
 
 // A row reader gives the luma of pixel x and the chroma pair of group k, and gathers m pixels from x0 (a
@@ -419,7 +450,8 @@ struct PlanarChroma {
         const Q q = simd::loadWiden<Q, uint8_t>(c + x0 / 4);
         return simd::as<W>(q | (q << 16));
       };
-      Fam::pairs(Fam::chromaTerms(twice(c1), twice(c2)), simd::load<simd::VU8>(y + x0), r, g, b);
+      // Each term serves four pixels, as in the 4:2:0 row pairs: the halves by shuffles only without AVX.
+      Fam::pairs(Fam::template chromaTerms<!kAvx>(twice(c1), twice(c2)), simd::load<simd::VU8>(y + x0), r, g, b);
     }
   }
   // The chroma of pixels x0 .. x0 + 2·lanes − 1 (x0 even), one lane a pair.
@@ -505,7 +537,8 @@ struct Packed422 {
     simd::VS16 first, second;
     wordBytes(c[1 - O.y0], first, second);
     const bool c1First = O.c1 < O.c2;
-    Fam::pairs(Fam::chromaTerms(c1First ? first : second, c1First ? second : first), c[O.y0], r, g, b);
+    Fam::pairs(Fam::template chromaTerms<true>(c1First ? first : second, c1First ? second : first), c[O.y0], r, g,
+               b);
   }
   int32_t luma(size_t x) const { return p[4 * (x >> 1) + ((x & 1) ? O.y1 : O.y0)]; }
   Chroma chroma(size_t k) const {
@@ -637,7 +670,7 @@ inline void decodeRowPair(const Reader& top, const Reader& bottom, const Out& ou
     for (; start + step <= end; start += step) {
       typename Fam::W u, v;
       top.pairLanes(start, u, v);
-      const typename Fam::Terms t = Fam::chromaTerms(u, v);
+      const typename Fam::Terms t = Fam::template chromaTerms<!kAvx, !kAvx>(u, v);
       simd::VU8 r, g, b;
       Fam::pairs(t, simd::load<simd::VU8>(top.y + start), r, g, b);
       out0.putLanes(start, r, g, b);

@@ -21,13 +21,14 @@ using namespace lcd;
 
 namespace {
 
-// The exhaustive checks run in one build: every build runs the same integer code, which the sweeps and
-// the cross-build check compare.
+// The exhaustive checks run in two builds: the AVX2 build, and the SSE4.2 build for the register forms
+// that the builds without AVX choose differently (the 4:2:0 row pairs' chroma halves); the sweeps and
+// the cross-build check compare the rest.
 bool exhaustiveBuild() {
 #ifdef WYQ_SANITIZED_LIBRARY
   return false;
 #else
-  return std::string(WYQ_TEST_CODE) == "j8";
+  return std::string(WYQ_TEST_CODE) == "j8" || std::string(WYQ_TEST_CODE) == "j5";
 #endif
 }
 
@@ -184,7 +185,7 @@ const std::vector<uint8_t>& familyTable(Fam f) {
 }
 
 void everyTriple(bool (*select)(Src)) {
-  if (!exhaustiveBuild()) GTEST_SKIP() << "exhaustive in the x86-64 AVX2 build only";
+  if (!exhaustiveBuild()) GTEST_SKIP() << "exhaustive in the x86-64 AVX2 and SSE4.2 builds only";
   const std::vector<Case>& all = cases();
   std::vector<bool> done(all.size());
   for (size_t first = 0; first < all.size(); ++first) {
@@ -280,7 +281,7 @@ TEST(LumaChromaDecoderValues, EveryTripleThrough411) {
 // groups, whose encoder rounds the colour differences in whole units before the group's division (YUV
 // colours whose V the encoder clamps, and full-range colours whose chroma it limits, are left out).
 TEST(LumaChromaDecoderValues, RoundTripWithTheEncoders) {
-  if (!exhaustiveBuild()) GTEST_SKIP() << "every colour in the x86-64 AVX2 build only";
+  if (!exhaustiveBuild()) GTEST_SKIP() << "every colour in the x86-64 AVX2 and SSE4.2 builds only";
   struct Trip {
     const char* name;
     int gw, gh;  // group of pixels with one chroma sample
