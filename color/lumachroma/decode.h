@@ -42,12 +42,9 @@ constexpr Inverse kInvBt709Csc{76284, 16, 117506, 13959, 34996, 138609};
 // BT.709 weights, full-range luma without offset.
 constexpr Inverse kInvBt709Hdtv{65536, 0, 100925, 11993, 30081, 119013};
 
-// Whether the build encodes its vector operations with three operands (AVX and up).
-#if defined(__AVX__)
-constexpr bool kAvx = true;
-#else
-constexpr bool kAvx = false;
-#endif
+// Whether the build encodes its vector operations with three operands (AVX and up: the builds whose
+// float registers are 32 bytes wide).
+constexpr bool kAvx = simd::kFloatBytes == 32;
 
 inline uint8_t clamp255(int32_t v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
 
