@@ -38,11 +38,24 @@ WYQ_SIMD_INLINE float* spanAt(const float* p, int32_t step, int32_t r) {
                                   static_cast<intptr_t>(step) * r);
 }
 
+// The spans of row r + kAhead (and the float after them) into the second-level cache: rows a page or more
+// apart, which the hardware prefetcher does not cross, and of one block's rows the first-level cache holds
+// only a set's 8 ways (they share its sets). Out of place from the source, 16 rows ahead measured
+// 1.04-1.07x; over the destination's rows (in place, the forward pass) 0.985-1.01x, so not there.
+constexpr int32_t kAhead = 16;
+template <int R, bool Write>
+WYQ_SIMD_INLINE void prefetchSpans(const float* p, int32_t step, int32_t r, int32_t H) {
+  if (r + kAhead >= H) return;
+  const float* a = spanAt(p, step, r + kAhead);
+  for (int k = 0; k <= 4 * R; k += 16) __builtin_prefetch(a + k, Write ? 1 : 0, 2);
+}
+
 template <int NS>
-void gatherSpans(const float* p, int32_t step, Wyq32fc* v, size_t vs, int32_t H) {
+void gatherSpans(const float* p, int32_t step, Wyq32fc* v, size_t vs, int32_t H, bool ahead) {
   constexpr int R = 4 * NS;  // registers of two pairs a row
   auto rowPairs = [=](int32_t r, P2* o) {
     const float* s = spanAt(p, step, r);
+    if (ahead) prefetchSpans<R, false>(p, step, r, H);
     F4 a[R + 1];
     for (int j = 0; j < R; ++j) a[j] = simd::load<F4>(s + 4 * j);
     a[R] = F4{s[4 * R], 0.0f, 0.0f, 0.0f};
@@ -70,11 +83,12 @@ void gatherSpans(const float* p, int32_t step, Wyq32fc* v, size_t vs, int32_t H)
 
 template <int NS>
 void scatterSpans(float* p, int32_t step, const Wyq32fc* v, size_t vs, int32_t H, float* carry, bool carried,
-                  bool more) {
+                  bool more, bool ahead) {
   constexpr int R = 4 * NS;
   // A row's pairs into its spans, shifted up by one float.
   auto rowSpan = [=](int32_t r, const P2* x) {
     float* s = spanAt(p, step, r);
+    if (ahead) prefetchSpans<R, true>(p, step, r, H);
     F4 prev = simd::splat<F4>(carried ? carry[r] : s[0]);
     for (int j = 0; j < R; ++j) {
       const F4 cur = simd::as<F4>(x[j]);
@@ -352,8 +366,9 @@ struct Driver {
     const int32_t inStep = static_cast<int32_t>(fromSrc ? srcStep : dstStep);
     float* out = drow(0) + i;
     const size_t vs = eightPairStride(h);
+    const bool ahead = fromSrc && src != dst;
     if constexpr (kEightPairSpans > 1)
-      gatherSpans<NS>(in - 1, inStep, v, vs, H);
+      gatherSpans<NS>(in - 1, inStep, v, vs, H, ahead);
     else
       wyqi_cDftMerge_32fc(reinterpret_cast<const Wyq32fc*>(in), inStep, v, H);
     for (int k = 0; k < 8 * NS; ++k) {
@@ -362,7 +377,7 @@ struct Driver {
     }
     if constexpr (kEightPairSpans > 1) {
       float* const carry = reinterpret_cast<float*>(at(64 * kEightPairSpans * vs));
-      scatterSpans<NS>(out - 1, static_cast<int32_t>(dstStep), v, vs, H, carry, carried, more);
+      scatterSpans<NS>(out - 1, static_cast<int32_t>(dstStep), v, vs, H, carry, carried, more, ahead);
     } else {
       wyqi_cDftSplit_32fc(reinterpret_cast<Wyq32fc*>(out), static_cast<int32_t>(dstStep), v, H);
     }
