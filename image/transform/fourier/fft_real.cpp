@@ -40,8 +40,8 @@ WYQ_SIMD_INLINE float* spanAt(const float* p, int32_t step, int32_t r) {
 
 // The spans of row r + kAhead (and the float after them) into the second-level cache: rows a page or more
 // apart, which the hardware prefetcher does not cross, and of one block's rows the first-level cache holds
-// only a set's 8 ways (they share its sets). Out of place from the source, 16 rows ahead measured
-// 1.04-1.07x; over the destination's rows (in place, the forward pass) 0.985-1.01x, so not there.
+// only a set's 8 ways (they share its sets). 16 rows ahead measured 1.04-1.07x out of place from the
+// source, 0.99-1.04x over the destination's rows (in place, the forward pass).
 constexpr int32_t kAhead = 16;
 template <int R, bool Write>
 WYQ_SIMD_INLINE void prefetchSpans(const float* p, int32_t step, int32_t r, int32_t H) {
@@ -51,11 +51,11 @@ WYQ_SIMD_INLINE void prefetchSpans(const float* p, int32_t step, int32_t r, int3
 }
 
 template <int NS>
-void gatherSpans(const float* p, int32_t step, Wyq32fc* v, size_t vs, int32_t H, bool ahead) {
+void gatherSpans(const float* p, int32_t step, Wyq32fc* v, size_t vs, int32_t H) {
   constexpr int R = 4 * NS;  // registers of two pairs a row
   auto rowPairs = [=](int32_t r, P2* o) {
     const float* s = spanAt(p, step, r);
-    if (ahead) prefetchSpans<R, false>(p, step, r, H);
+    prefetchSpans<R, false>(p, step, r, H);
     F4 a[R + 1];
     for (int j = 0; j < R; ++j) a[j] = simd::load<F4>(s + 4 * j);
     a[R] = F4{s[4 * R], 0.0f, 0.0f, 0.0f};
@@ -83,12 +83,12 @@ void gatherSpans(const float* p, int32_t step, Wyq32fc* v, size_t vs, int32_t H,
 
 template <int NS>
 void scatterSpans(float* p, int32_t step, const Wyq32fc* v, size_t vs, int32_t H, float* carry, bool carried,
-                  bool more, bool ahead) {
+                  bool more) {
   constexpr int R = 4 * NS;
   // A row's pairs into its spans, shifted up by one float.
   auto rowSpan = [=](int32_t r, const P2* x) {
     float* s = spanAt(p, step, r);
-    if (ahead) prefetchSpans<R, true>(p, step, r, H);
+    prefetchSpans<R, true>(p, step, r, H);
     F4 prev = simd::splat<F4>(carried ? carry[r] : s[0]);
     for (int j = 0; j < R; ++j) {
       const F4 cur = simd::as<F4>(x[j]);
@@ -366,9 +366,8 @@ struct Driver {
     const int32_t inStep = static_cast<int32_t>(fromSrc ? srcStep : dstStep);
     float* out = drow(0) + i;
     const size_t vs = eightPairStride(h);
-    const bool ahead = fromSrc && src != dst;
     if constexpr (kEightPairSpans > 1)
-      gatherSpans<NS>(in - 1, inStep, v, vs, H, ahead);
+      gatherSpans<NS>(in - 1, inStep, v, vs, H);
     else
       wyqi_cDftMerge_32fc(reinterpret_cast<const Wyq32fc*>(in), inStep, v, H);
     for (int k = 0; k < 8 * NS; ++k) {
@@ -377,7 +376,7 @@ struct Driver {
     }
     if constexpr (kEightPairSpans > 1) {
       float* const carry = reinterpret_cast<float*>(at(64 * kEightPairSpans * vs));
-      scatterSpans<NS>(out - 1, static_cast<int32_t>(dstStep), v, vs, H, carry, carried, more, ahead);
+      scatterSpans<NS>(out - 1, static_cast<int32_t>(dstStep), v, vs, H, carry, carried, more);
     } else {
       wyqi_cDftSplit_32fc(reinterpret_cast<Wyq32fc*>(out), static_cast<int32_t>(dstStep), v, H);
     }
@@ -435,9 +434,10 @@ struct Driver {
       const fft::FftHeader<float>* c = laneColumns(fromSrc) ? laneSpec<Dft>(colC) : nullptr;
       const dft::DftSpec<float>* d = nullptr;
       if constexpr (Dft) d = laneColumns(fromSrc) && !c ? dftLaneSpec(colC) : nullptr;
-      // Out of place only: there the tile's whole spans gained; reading and writing the destination's rows
-      // (in place, and the forward pass) the lanes ran faster straight on the rows (measured).
-      if (kLaneTiles && c && big && fromSrc && src != dst) {
+      // Out of place from source rows a page or more apart only: there the tile's whole spans gained;
+      // reading and writing the destination's rows (in place, and the forward pass), and from rows closer
+      // together, the lanes ran as fast or faster straight on the rows (measured).
+      if (kLaneTiles && c && big && fromSrc && src != dst && srcStep >= 4096) {
         bool carried = false;
         for (; i + kLaneTileFloats <= W - 1; i += kLaneTileFloats, carried = true)
           laneTile(c, i, fromSrc, carried, i + 2 * kLaneTileFloats <= W - 1);
