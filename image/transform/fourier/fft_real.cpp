@@ -358,6 +358,9 @@ struct Driver {
   // layout (eightPairBytes) NS such blocks at once (value columns i .. i + 16 NS - 1), `carried`: the
   // block before ended at value column i - 1 and left its last values in the carry; `more`: another block
   // follows and takes this one's.
+  // The 64-bit builds' layout, except for the forward DFT: its columns' one-dimensional transforms of any
+  // length take most of the time there, and the old layout measured 1.7 % faster in the AVX build.
+  static constexpr bool kWidePairs = kEightPairSpans > 1 && !(Dft && Fwd);
   template <int NS = 1>
   StatusCode eightPairs(int32_t i, bool fromSrc, bool carried, bool more) const {
     const size_t h = static_cast<size_t>(H);
@@ -365,16 +368,16 @@ struct Driver {
     const float* in = (fromSrc ? srow(0) : drow(0)) + i;
     const int32_t inStep = static_cast<int32_t>(fromSrc ? srcStep : dstStep);
     float* out = drow(0) + i;
-    const size_t vs = eightPairStride(h);
-    if constexpr (kEightPairSpans > 1)
+    const size_t vs = kWidePairs ? eightPairStride(h) : h;
+    if constexpr (kWidePairs)
       gatherSpans<NS>(in - 1, inStep, v, vs, H);
     else
       wyqi_cDftMerge_32fc(reinterpret_cast<const Wyq32fc*>(in), inStep, v, H);
     for (int k = 0; k < 8 * NS; ++k) {
-      const StatusCode st = cplx1D(v + k * vs, colC, at(eightPairBytes(h)));
+      const StatusCode st = cplx1D(v + k * vs, colC, at(kWidePairs ? eightPairBytes(h) : 64 * h));
       if (st != StatusOk) return st;
     }
-    if constexpr (kEightPairSpans > 1) {
+    if constexpr (kWidePairs) {
       float* const carry = reinterpret_cast<float*>(at(64 * kEightPairSpans * vs));
       scatterSpans<NS>(out - 1, static_cast<int32_t>(dstStep), v, vs, H, carry, carried, more);
     } else {
@@ -462,7 +465,7 @@ struct Driver {
       }
       if (big) {
         const int32_t end = (W - 1) & ~15;  // the last block start
-        constexpr int NS = kEightPairSpans;
+        constexpr int NS = kWidePairs ? kEightPairSpans : 1;
         bool carried = false;
         for (; NS > 1 && i + 16 * (NS - 1) <= end && st == StatusOk; i += 16 * NS, carried = true)
           st = eightPairs<NS>(i, fromSrc, carried, i + 16 * NS <= end);
