@@ -13,6 +13,7 @@
 #include "image/transform/fourier/fourier.h"
 #include "image/transform/spectrum/mulpack.h"
 #include "signal/arith/mul.h"
+#include "simd/slide.h"
 
 WYQ_NS_BEGIN
 namespace image {
@@ -23,11 +24,111 @@ namespace {
 // at 0.7 of one row at a time (measured), at 960 and below faster.
 constexpr int32_t kRowLaneMax = 1024;
 
+// The eight-pair blocks' gather and scatter of the 64-bit builds' layout (eightPairBytes), over NS adjacent
+// blocks at once (8 NS pairs). Row r's values are the 16 NS floats from value column i: the NS spans of 16
+// floats at p + r * step shifted down by one float, and the first float of the span after them. Pair k
+// (value columns i + 2k, i + 2k + 1) goes to v[k * vs + r] and back. The scatter writes each span whole:
+// its first float, the block before's last value, from carry (`carried`) or as it stands in the row; the
+// last value goes to carry for the block after (`more`) or into the row. Only bit patterns move.
+using F4 = simd::Vec<float, 16>;
+using P2 = simd::Vec<double, 16>;
+using P2Index = simd::Vec<int64_t, 16>;
+WYQ_SIMD_INLINE float* spanAt(const float* p, int32_t step, int32_t r) {
+  return reinterpret_cast<float*>(const_cast<uint8_t*>(reinterpret_cast<const uint8_t*>(p)) +
+                                  static_cast<intptr_t>(step) * r);
+}
+
+// The spans of row r + kAhead (and the float after them) into the second-level cache: rows a page or more
+// apart, which the hardware prefetcher does not cross, and of one block's rows the first-level cache holds
+// only a set's 8 ways (they share its sets). 16 rows ahead measured 1.04-1.07x out of place from the
+// source, 0.99-1.04x over the destination's rows (in place, the forward pass).
+constexpr int32_t kAhead = 16;
+template <int R, bool Write>
+WYQ_SIMD_INLINE void prefetchSpans(const float* p, int32_t step, int32_t r, int32_t H) {
+  if (r + kAhead >= H) return;
+  const float* a = spanAt(p, step, r + kAhead);
+  for (int k = 0; k <= 4 * R; k += 16) __builtin_prefetch(a + k, Write ? 1 : 0, 2);
+}
+
+template <int NS>
+void gatherSpans(const float* p, int32_t step, Wyq32fc* v, size_t vs, int32_t H) {
+  constexpr int R = 4 * NS;  // registers of two pairs a row
+  auto rowPairs = [=](int32_t r, P2* o) {
+    const float* s = spanAt(p, step, r);
+    prefetchSpans<R, false>(p, step, r, H);
+    F4 a[R + 1];
+    for (int j = 0; j < R; ++j) a[j] = simd::load<F4>(s + 4 * j);
+    a[R] = F4{s[4 * R], 0.0f, 0.0f, 0.0f};
+    for (int j = 0; j < R; ++j) o[j] = simd::as<P2>(simd::slideDown<1>(a[j], a[j + 1]));
+  };
+  int32_t r = 0;
+  for (; r + 2 <= H; r += 2) {
+    P2 x[R], y[R];
+    rowPairs(r, x);
+    rowPairs(r + 1, y);
+    for (int j = 0; j < R; ++j) {
+      simd::store(v + (2 * j) * vs + r, P2(__builtin_shuffle(x[j], y[j], P2Index{0, 2})));
+      simd::store(v + (2 * j + 1) * vs + r, P2(__builtin_shuffle(x[j], y[j], P2Index{1, 3})));
+    }
+  }
+  if (r < H) {
+    P2 x[R];
+    rowPairs(r, x);
+    for (int j = 0; j < R; ++j) {
+      memcpy(v + (2 * j) * vs + r, &x[j], sizeof(Wyq32fc));
+      memcpy(v + (2 * j + 1) * vs + r, reinterpret_cast<const Wyq8u*>(&x[j]) + sizeof(Wyq32fc), sizeof(Wyq32fc));
+    }
+  }
+}
+
+template <int NS>
+void scatterSpans(float* p, int32_t step, const Wyq32fc* v, size_t vs, int32_t H, float* carry, bool carried,
+                  bool more) {
+  constexpr int R = 4 * NS;
+  // A row's pairs into its spans, shifted up by one float.
+  auto rowSpan = [=](int32_t r, const P2* x) {
+    float* s = spanAt(p, step, r);
+    prefetchSpans<R, true>(p, step, r, H);
+    F4 prev = simd::splat<F4>(carried ? carry[r] : s[0]);
+    for (int j = 0; j < R; ++j) {
+      const F4 cur = simd::as<F4>(x[j]);
+      simd::store(s + 4 * j, simd::slideDown<3>(prev, cur));
+      prev = cur;
+    }
+    const float last = prev[3];
+    if (more)
+      carry[r] = last;
+    else
+      s[4 * R] = last;
+  };
+  int32_t r = 0;
+  for (; r + 2 <= H; r += 2) {
+    P2 x[R], y[R];
+    for (int j = 0; j < R; ++j) {
+      const P2 a = simd::load<P2>(v + (2 * j) * vs + r), b = simd::load<P2>(v + (2 * j + 1) * vs + r);
+      x[j] = __builtin_shuffle(a, b, P2Index{0, 2});
+      y[j] = __builtin_shuffle(a, b, P2Index{1, 3});
+    }
+    rowSpan(r, x);
+    rowSpan(r + 1, y);
+  }
+  if (r < H) {
+    P2 x[R];
+    for (int j = 0; j < R; ++j) {
+      memcpy(&x[j], v + (2 * j) * vs + r, sizeof(Wyq32fc));
+      memcpy(reinterpret_cast<Wyq8u*>(&x[j]) + sizeof(Wyq32fc), v + (2 * j + 1) * vs + r, sizeof(Wyq32fc));
+    }
+    rowSpan(r, x);
+  }
+}
+
+// Lane tiles where the 32-byte builds' lane kernel takes the columns, in the 64-bit builds' layout.
+constexpr bool kLaneTiles = kWideColumnLayout && kWideLaneBlocks;
+static_assert(kLaneTileFloats % (2 * kLaneCols) == 0 && kLaneTileFloats % 16 == 0, "whole blocks, whole spans");
+
 template <int K, int T>
 struct Layout {
   static constexpr int kChannels = K, kTransformed = T;
-  // One channel, both sides above this: eight column pairs per pass through the gather and scatter kernels.
-  static constexpr int32_t kThreshold = 450;
 };
 
 // Dft: the one-dimensional DFT in place of the FFT, W and H any sizes. With odd W there is no real column
@@ -253,18 +354,67 @@ struct Driver {
     return StatusOk;
   }
 
-  // Eight pairs (value columns i .. i+15) through the gather and scatter kernels.
-  StatusCode eightPairs(int32_t i, bool fromSrc) const {
+  // Eight pairs (value columns i .. i+15) through the gather and scatter kernels; in the 64-bit builds'
+  // layout (eightPairBytes) NS such blocks at once (value columns i .. i + 16 NS - 1), `carried`: the
+  // block before ended at value column i - 1 and left its last values in the carry; `more`: another block
+  // follows and takes this one's.
+  // The 64-bit builds' layout, except for the forward DFT: its columns' one-dimensional transforms of any
+  // length take most of the time there, and the old layout measured 1.7 % faster in the AVX build.
+  static constexpr bool kWidePairs = kEightPairSpans > 1 && !(Dft && Fwd);
+  template <int NS = 1>
+  StatusCode eightPairs(int32_t i, bool fromSrc, bool carried, bool more) const {
     const size_t h = static_cast<size_t>(H);
     Wyq32fc* v = reinterpret_cast<Wyq32fc*>(buf);
-    const Wyq32fc* in = reinterpret_cast<const Wyq32fc*>((fromSrc ? srow(0) : drow(0)) + i);
-    wyqi_cDftMerge_32fc(in, static_cast<int32_t>(fromSrc ? srcStep : dstStep), v, H);
-    for (int k = 0; k < 8; ++k) {
-      const StatusCode st = cplx1D(v + k * h, colC, at(64 * h));
+    const float* in = (fromSrc ? srow(0) : drow(0)) + i;
+    const int32_t inStep = static_cast<int32_t>(fromSrc ? srcStep : dstStep);
+    float* out = drow(0) + i;
+    const size_t vs = kWidePairs ? eightPairStride(h) : h;
+    if constexpr (kWidePairs)
+      gatherSpans<NS>(in - 1, inStep, v, vs, H);
+    else
+      wyqi_cDftMerge_32fc(reinterpret_cast<const Wyq32fc*>(in), inStep, v, H);
+    for (int k = 0; k < 8 * NS; ++k) {
+      const StatusCode st = cplx1D(v + k * vs, colC, at(kWidePairs ? eightPairBytes(h) : 64 * h));
       if (st != StatusOk) return st;
     }
-    wyqi_cDftSplit_32fc(reinterpret_cast<Wyq32fc*>(drow(0) + i), static_cast<int32_t>(dstStep), v, H);
+    if constexpr (kWidePairs) {
+      float* const carry = reinterpret_cast<float*>(at(64 * kEightPairSpans * vs));
+      scatterSpans<NS>(out - 1, static_cast<int32_t>(dstStep), v, vs, H, carry, carried, more);
+    } else {
+      wyqi_cDftSplit_32fc(reinterpret_cast<Wyq32fc*>(out), static_cast<int32_t>(dstStep), v, H);
+    }
     return StatusOk;
+  }
+
+  // The value columns i .. i + kLaneTileFloats - 1 through a lane tile (see kLaneTileFloats); `carried`:
+  // the tile before ended at value column i - 1 and left its last values in the carry float of each tile
+  // row; `more`: another tile follows and takes this one's.
+  void laneTile(const fft::FftHeader<float>* c, int32_t i, bool fromSrc, bool carried, bool more) const {
+    constexpr int N = kLaneTileFloats;
+    float* const tile = reinterpret_cast<float*>(at(64 * static_cast<size_t>(H)));
+    const intptr_t inStep = fromSrc ? srcStep : dstStep;
+    const uint8_t* in = reinterpret_cast<const uint8_t*>((fromSrc ? srow(0) : drow(0)) + i);
+    for (int32_t r = 0; r < H; ++r) {
+      const float* s = reinterpret_cast<const float*>(in + inStep * r);
+      float* t = tile + kLaneTileRow * static_cast<size_t>(r);
+      for (int j = 0; j < N; j += 4) simd::store(t + 1 + j, simd::load<F4>(s + j));
+    }
+    constexpr intptr_t ts = static_cast<intptr_t>(kLaneTileRow * sizeof(float));
+    for (int b = 0; b < N; b += 2 * kLaneCols) {
+      auto* z = reinterpret_cast<Wyq32fc*>(tile + 1 + b);
+      fft::radix4Lanes<!Fwd>(c, z, ts, z, ts, buf);
+    }
+    uint8_t* out = reinterpret_cast<uint8_t*>(drow(0) + i - 1);
+    for (int32_t r = 0; r < H; ++r) {
+      float* d = reinterpret_cast<float*>(out + dstStep * r);
+      float* t = tile + kLaneTileRow * static_cast<size_t>(r);
+      if (!carried) t[0] = d[0];
+      for (int j = 0; j < N; j += 4) simd::store(d + j, simd::load<F4>(t + j));
+      if (more)
+        t[0] = t[N];
+      else
+        d[N] = t[N];
+    }
   }
 
   // Whether kLaneCols frequencies a block may go through a lane kernel, reading their values in place in
@@ -278,7 +428,7 @@ struct Driver {
   // moves whole runs of 4 × channels floats). Each column is transformed alone, so the blocks change no value.
   StatusCode allPairs(bool fromSrc) const {
     const int32_t last = (W - 1) / 2;  // frequencies 1 .. last
-    const bool big = W > L::kThreshold && H > L::kThreshold && !cols;
+    const bool big = W > kEightPairMin && H > kEightPairMin && !cols;
     int32_t u = 1;
     StatusCode st = StatusOk;
     if constexpr (K == 1) {
@@ -287,6 +437,14 @@ struct Driver {
       const fft::FftHeader<float>* c = laneColumns(fromSrc) ? laneSpec<Dft>(colC) : nullptr;
       const dft::DftSpec<float>* d = nullptr;
       if constexpr (Dft) d = laneColumns(fromSrc) && !c ? dftLaneSpec(colC) : nullptr;
+      // Out of place from source rows a page or more apart only: there the tile's whole spans gained;
+      // reading and writing the destination's rows (in place, and the forward pass), and from rows closer
+      // together, the lanes ran as fast or faster straight on the rows (measured).
+      if (kLaneTiles && c && big && fromSrc && src != dst && srcStep >= 4096) {
+        bool carried = false;
+        for (; i + kLaneTileFloats <= W - 1; i += kLaneTileFloats, carried = true)
+          laneTile(c, i, fromSrc, carried, i + 2 * kLaneTileFloats <= W - 1);
+      }
       if (c || d)
         for (; i + 2 * kLaneCols <= W - 1; i += 2 * kLaneCols) {
           const float* in = (fromSrc ? srow(0) : drow(0)) + i;
@@ -305,8 +463,15 @@ struct Driver {
                              last - (i + 1) / 2 + 1, buf);
         i = W;  // every pair done
       }
-      if (big)
-        for (; i <= ((W - 1) & ~15) && st == StatusOk; i += 16) st = eightPairs(i, fromSrc);
+      if (big) {
+        const int32_t end = (W - 1) & ~15;  // the last block start
+        constexpr int NS = kWidePairs ? kEightPairSpans : 1;
+        bool carried = false;
+        for (; NS > 1 && i + 16 * (NS - 1) <= end && st == StatusOk; i += 16 * NS, carried = true)
+          st = eightPairs<NS>(i, fromSrc, carried, i + 16 * NS <= end);
+        for (; i <= end && st == StatusOk; i += 16, carried = true)
+          st = eightPairs(i, fromSrc, carried, i + 16 <= end);
+      }
       for (; i <= ((W - 1) & ~7) && st == StatusOk; i += 8) st = pairs((i + 1) / 2, 4, fromSrc);
       u = (i + 1) / 2;
     } else {

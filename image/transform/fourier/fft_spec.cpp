@@ -61,7 +61,8 @@ StatusCode makePlan(bool dft, bool real, int32_t orderX, int32_t orderY, int32_t
     buf = wX > wY + 64 * h ? wX : wY + 64 * h;
   } else {
     const uint64_t wCY = static_cast<uint64_t>(p->items[p->n - 1].sizes.work);
-    buf = max3(16 * w + wX, 16 * h + wY, 64 * h + wCY);
+    const bool eightPairs = w > kEightPairMin && h > kEightPairMin;
+    buf = max3(16 * w + wX, 16 * h + wY, (eightPairs ? columnPassBytes(h) : 64 * h) + wCY);
   }
   p->specSize = spec;
   p->initSize = init;

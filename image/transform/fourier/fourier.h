@@ -9,7 +9,8 @@
 // differ.
 //
 // Every size is formed in 64 bits and refused with ErrSizeOverflow above 2^31 - 1: the work size grows
-// with 64 * H, which passes 31 bits from orderY 25 on, long before the one-dimensional limits.
+// with 64 * H, which passes 31 bits from orderY 25 on (the 64-bit builds' real column pass, with both
+// sides above 450, with 336 * H: from orderY 23 on), long before the one-dimensional limits.
 #ifndef WYQ_IMAGE_TRANSFORM_FOURIER_FOURIER_H
 #define WYQ_IMAGE_TRANSFORM_FOURIER_FOURIER_H
 
@@ -76,6 +77,39 @@ inline ImgFourierSpec* specAt(const ImgFourierSpec* raw) {
 inline uint64_t max3(uint64_t a, uint64_t b, uint64_t c) {
   const uint64_t m = a > b ? a : b;
   return m > c ? m : c;
+}
+
+// The one-channel real transforms' column pass with both sides above kEightPairMin.
+//
+// Eight-pair blocks: eight frequency columns, the 16 floats of each row from an odd value column, gathered
+// into eight vectors of H values, each transformed alone, scattered back. The 64-bit builds, whose size
+// queries report what their layout needs, take kEightPairSpans such blocks at once (each row visited once
+// for all of them: fewer page and line misses), place the vectors a 64-byte line further apart than their
+// 64-byte rounded length (a row step's stores then fall in different cache sets) and keep one float a row
+// behind them, the last value of a block carried to the scatter of the next, so that every 16-float span
+// of a row is written whole, once. The 32-bit builds keep the defined size: one block, vectors side by
+// side, no carry.
+//
+// Lane tiles (the 64-bit builds of 32-byte registers, where the lane kernel takes the columns): the
+// kLaneTileFloats values of each row from an odd value column are copied into a tile of the buffer (rows
+// of kLaneTileRow floats: a float carried as above, the values, padding), the lane kernel transforms the
+// tile's blocks of kLaneCols frequencies in place, and the tile's rows go back as whole 16-float spans.
+// The lane kernel's work array (64 bytes an element) comes first, the tile behind it.
+constexpr int32_t kEightPairMin = 450;
+constexpr bool kWideColumnLayout = sizeof(void*) == 8;
+constexpr int kEightPairSpans = kWideColumnLayout ? 2 : 1;
+constexpr int32_t kLaneTileFloats = 64;
+constexpr uint64_t kLaneTileRow = kLaneTileFloats + 4;
+// Complex values from one vector to the next, and the bytes in front of the one-dimensional work area.
+constexpr uint64_t eightPairStride(uint64_t h) { return kWideColumnLayout ? ((h + 7) & ~uint64_t{7}) + 8 : h; }
+constexpr uint64_t eightPairBytes(uint64_t h) {
+  return kWideColumnLayout ? 64 * kEightPairSpans * eightPairStride(h) + roundUp64(4 * h) : 64 * h;
+}
+// The column pass's bytes (before the one-dimensional work area of the eight-pair blocks), the same in
+// every build of a word size.
+constexpr uint64_t columnPassBytes(uint64_t h) {
+  return kWideColumnLayout && 64 * h + 4 * kLaneTileRow * h > eightPairBytes(h) ? 64 * h + 4 * kLaneTileRow * h
+                                                                                 : eightPairBytes(h);
 }
 
 // The sizes a one-dimensional query reports, widened.

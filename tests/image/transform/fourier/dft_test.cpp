@@ -273,6 +273,46 @@ TEST(ImageDFT, RealLargeBlocksChangeNoValue) {
     for (bool fwd : {true, false}) checkReal(kLayouts[c.layout], c.W, c.H, FftScaleInv, fwd, 31 * c.W + c.H);
 }
 
+// The one-channel column pass with both sides above 450. Heights no lane plan takes go through blocks of
+// eight column pairs, which the 64-bit builds take two at a time with a single one last: block counts of
+// either parity, each tail after them (none, the real column W - 1 at once, a block of four pairs, one to
+// three single pairs), odd and even heights. Height 512 takes the radix-4 lanes (the 64-bit 32-byte
+// builds: out of place through tiles of 64 values a row, then a lane block or an eight-pair block left).
+// Source, destination and work buffer flush against a no-access page on either side, out of place and in
+// place, both directions: the composition of one-dimensional DFTs, bit for bit.
+TEST(ImageDFT, ColumnBlocksPastTheThresholdEqualRowsThenColumns) {
+  WYQ_NEED_SIGNAL();
+  const int widths[] = {465, 466, 464, 481, 475, 486};  // blocks 29, 29, 28, 30, 29, 30
+  for (Guard g : {Guard::After, Guard::Before})
+    for (int W : widths)
+      for (int H : {451, 452, 512}) {
+        GuardedArena workA, srcA, dstA;
+        int32_t s, i, w;
+        ASSERT_EQ(wyqiDFTGetSize_R_32f(W, H, FftScaleInv, 0, &s, &i, &w), StatusOk);
+        std::vector<Wyq8u> mem(s), init(i);
+        auto* spec = reinterpret_cast<ImgFourierSpec*>(mem.data());
+        ASSERT_EQ(wyqiDFTInit_R_32f(W, H, FftScaleInv, 0, spec, init.data()), StatusOk);
+        Wyq8u* work = workA.room<Wyq8u>(w, g);
+        const size_t n = static_cast<size_t>(W) * H;
+        std::vector<float> img(n);
+        fillUniform(img.data(), n, W + H, -1.0f, 1.0f);
+        for (bool fwd : {true, false}) {
+          const std::vector<float> want = refReal1(img, W, H, FftScaleInv, fwd);
+          float* src = srcA.place(img, g);
+          float* dst = dstA.room<float>(n, g);
+          guardNote("image DFT real column blocks %dx%d, %s", W, H,
+                    g == Guard::After ? "ending at a page" : "after a page");
+          const auto fn = fwd ? wyqiDFTFwd_RToPack_32f_C1R : wyqiDFTInv_PackToR_32f_C1R;
+          const auto fnI = fwd ? wyqiDFTFwd_RToPack_32f_C1IR : wyqiDFTInv_PackToR_32f_C1IR;
+          ASSERT_EQ(fn(src, 4 * W, dst, 4 * W, spec, work), StatusOk);
+          EXPECT_TRUE(equalBits(dst, want.data(), n)) << (fwd ? "forward " : "inverse ") << W << "x" << H;
+          ASSERT_EQ(fnI(src, 4 * W, spec, work), StatusOk);
+          EXPECT_TRUE(equalBits(src, want.data(), n))
+              << (fwd ? "forward " : "inverse ") << W << "x" << H << " in place";
+        }
+      }
+}
+
 // Round trips reproduce the image for odd and even sizes; without scaling, times W*H.
 TEST(ImageDFT, RoundTrip) {
   for (const Size& z : {Size{5, 3}, Size{12, 7}, Size{9, 9}, Size{1, 6}, Size{7, 1}})
@@ -415,6 +455,13 @@ TEST(ImageDFT, SizesCombineTheOneDimensionalSizes) {
   WYQ_NEED_SIGNAL();
   const SignalEntries& sig = SignalEntries::get();
   auto r = [](int64_t n) { return (n + 63) / 64 * 64; };
+  // The real column pass: eight vectors of H values; in the 64-bit builds, with both sides above 450, the
+  // larger of two blocks of eight vectors (each one's length rounded up to 8 values and 8 more apart) with
+  // a float a row, and the lane kernel's 64 bytes an element with a tile of H rows of 68 floats.
+  auto pairBlocks = [&](int64_t W, int64_t H) {
+    if (sizeof(void*) != 8 || W <= 450 || H <= 450) return 64 * H;
+    return std::max<int64_t>(2 * 64 * ((H + 7) / 8 * 8 + 8) + r(4 * H), 64 * H + 4 * 68 * H);
+  };
   for (int W : {1, 7, 64, 100, 1031})
     for (int H : {1, 7, 100, 1021}) {
       int32_t sx, ix, wx, sy = 0, iy = 0, wy, rsx, rix, rwx, rsy = 0, riy = 0, rwy, csy, ciy, cwy;
@@ -436,7 +483,7 @@ TEST(ImageDFT, SizesCombineTheOneDimensionalSizes) {
       EXPECT_EQ(s, r(rsx) + r(rsy) + r(csy) + 128);
       const int64_t ri = r(rix) + r(riy) + r(ciy);
       EXPECT_EQ(i, ri + (ri ? 64 : 0));
-      EXPECT_EQ(w, r(std::max<int64_t>({16 * int64_t{W} + rwx, 16 * int64_t{H} + rwy, 64 * int64_t{H} + cwy})) + 64);
+      EXPECT_EQ(w, r(std::max<int64_t>({16 * int64_t{W} + rwx, 16 * int64_t{H} + rwy, pairBlocks(W, H) + cwy})) + 64);
     }
 }
 

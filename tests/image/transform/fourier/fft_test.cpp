@@ -396,6 +396,13 @@ TEST(ImageFFT, SizesCombineTheOneDimensionalSizes) {
   WYQ_NEED_SIGNAL();
   const SignalEntries& sig = SignalEntries::get();
   auto r = [](int64_t n) { return (n + 63) / 64 * 64; };
+  // The real column pass: eight vectors of H values; in the 64-bit builds, with both sides above 450, the
+  // larger of two blocks of eight vectors (each one's length rounded up to 8 values and 8 more apart) with
+  // a float a row, and the lane kernel's 64 bytes an element with a tile of H rows of 68 floats.
+  auto pairBlocks = [&](int64_t W, int64_t H) {
+    if (sizeof(void*) != 8 || W <= 450 || H <= 450) return 64 * H;
+    return std::max<int64_t>(2 * 64 * ((H + 7) / 8 * 8 + 8) + r(4 * H), 64 * H + 4 * 68 * H);
+  };
   for (int ox : {0, 3, 10, 11})
     for (int oy : {0, 3, 10, 12}) {
       int32_t sx, ix, wx, sy = 0, iy = 0, wy, rsx, rix, rwx, rsy = 0, riy = 0, rwy, csy, ciy, cwy;
@@ -418,7 +425,7 @@ TEST(ImageFFT, SizesCombineTheOneDimensionalSizes) {
       EXPECT_EQ(s, r(rsx) + r(rsy) + r(csy) + 128);
       const int64_t ri = r(rix) + r(riy) + r(ciy);
       EXPECT_EQ(i, ri + (ri ? 64 : 0));
-      EXPECT_EQ(w, r(std::max({16 * W + rwx, 16 * H + rwy, 64 * H + cwy})) + 64);
+      EXPECT_EQ(w, r(std::max({16 * W + rwx, 16 * H + rwy, pairBlocks(W, H) + cwy})) + 64);
       if (ox <= 10 && oy <= 10) EXPECT_EQ(i, 0);
     }
 }
