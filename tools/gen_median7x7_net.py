@@ -128,11 +128,7 @@ def main():
         "// Sorts seven values in place by sixteen compare-exchanges.",
         "template <class T>",
         "inline void sort7(T* v) {",
-        "  auto cx = [&](int i, int j) {",
-        "    const T a = v[i], b = v[j];",
-        "    v[i] = mn(a, b);",
-        "    v[j] = mx(a, b);",
-        "  };",
+        "  auto cx = [&](int i, int j) { exchange(v, i, j); };",
     ]
     for n in range(0, len(SORT7), 4):
         lines.append("  " + ", ".join("cx(%d, %d)" % p for p in SORT7[n:n + 4]) + ";")

@@ -14,11 +14,7 @@ namespace rank {
 // Sorts seven values in place by sixteen compare-exchanges.
 template <class T>
 inline void sort7(T* v) {
-  auto cx = [&](int i, int j) {
-    const T a = v[i], b = v[j];
-    v[i] = mn(a, b);
-    v[j] = mx(a, b);
-  };
+  auto cx = [&](int i, int j) { exchange(v, i, j); };
   cx(0, 6), cx(2, 3), cx(4, 5), cx(0, 2);
   cx(1, 4), cx(3, 6), cx(0, 1), cx(2, 5);
   cx(3, 4), cx(1, 2), cx(4, 6), cx(2, 3);
