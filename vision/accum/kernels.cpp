@@ -62,9 +62,9 @@ struct Acc {
   // product's other source is spread as t alone, and s * t (at most 65025) made exactly in 32 bits by one
   // 16-bit multiply-add (the mask half meets t's zero half): the same value as the product of the two
   // converted sources, which is exact too. A square is the word's multiply-add with itself, s * s + 0 * 0
-  // where the mask is set (cheaper here than a float multiply; both are exact). The step's four
-  // accumulator registers are read before any is written: these rows run in place (or apart), never with
-  // the accumulator shifted against itself. The row pointers are copied to locals for the loop (its
+  // where the mask is set (cheaper here than a float multiply; both are exact). But for the weighted
+  // step, the step's four accumulator registers are read before any is written: these rows run in place
+  // (or apart), never with the accumulator shifted against itself. The row pointers are copied to locals for the loop (its
   // stores could alias the operation's fields).
 #if defined(__SSE4_1__)
   static constexpr bool kBlock16 = M && sizeof(S) == 1 && kBytes == 16;
@@ -106,19 +106,28 @@ struct Acc {
     const float* in = inr;
     int32_t x = 0;
     for (; x + 16 <= w; x += 16) {
-      const V a0 = simd::load<V>(in + x), a1 = simd::load<V>(in + x + 4), a2 = simd::load<V>(in + x + 8),
-              a3 = simd::load<V>(in + x + 12);
       const VB off = reinterpret_cast<VB>(simd::load<VB>(mp + x) == VB{});
       const VB s = simd::load<VB>(sp + x);
       VB t{};
       if constexpr (O == AccOp::Product) t = simd::load<VB>(tp + x);
       const VB lo = simd::interleaveLo(s, off), hi = simd::interleaveHi(s, off);
-      const V r0 = quarter<0>(a0, lo, t), r1 = quarter<1>(a1, lo, t), r2 = quarter<2>(a2, hi, t),
-              r3 = quarter<3>(a3, hi, t);
-      simd::store(dst + x, r0);
-      simd::store(dst + x + 4, r1);
-      simd::store(dst + x + 8, r2);
-      simd::store(dst + x + 12, r3);
+      if constexpr (O == AccOp::Weighted) {
+        // Register by register: the weighted step's temporaries leave no room for four accumulator
+        // registers held at once with eight vector registers (32-bit builds).
+        simd::store(dst + x, quarter<0>(simd::load<V>(in + x), lo, t));
+        simd::store(dst + x + 4, quarter<1>(simd::load<V>(in + x + 4), lo, t));
+        simd::store(dst + x + 8, quarter<2>(simd::load<V>(in + x + 8), hi, t));
+        simd::store(dst + x + 12, quarter<3>(simd::load<V>(in + x + 12), hi, t));
+      } else {
+        const V a0 = simd::load<V>(in + x), a1 = simd::load<V>(in + x + 4), a2 = simd::load<V>(in + x + 8),
+                a3 = simd::load<V>(in + x + 12);
+        const V r0 = quarter<0>(a0, lo, t), r1 = quarter<1>(a1, lo, t), r2 = quarter<2>(a2, hi, t),
+                r3 = quarter<3>(a3, hi, t);
+        simd::store(dst + x, r0);
+        simd::store(dst + x + 4, r1);
+        simd::store(dst + x + 8, r2);
+        simd::store(dst + x + 12, r3);
+      }
     }
     return x;
   }
