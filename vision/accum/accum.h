@@ -43,8 +43,8 @@ template <class Op>
 struct UnrollOf<Op, std::void_t<decltype(Op::kUnroll)>> {
   static constexpr bool value = Op::kUnroll;
 };
-// Whether an operation has a 16-element step of its own (op.template block16<V>(dst, x) writes dst[x …
-// x + 15]); false where it has none.
+// Whether an operation has a 16-element step of its own (op.template block16<V>(dst, w) writes the row's
+// whole steps of 16 from x = 0 and returns the first element left); false where it has none.
 template <class Op, class = void>
 struct Block16Of {
   static constexpr bool value = false;
@@ -68,7 +68,7 @@ WYQ_SIMD_INLINE void runRow(Op& op, D* dst, int32_t w, bool nt) {
     for (; x + N <= w; x += N) simd::streamStore(dst + x, op.template vec<V>(x));
   } else {
     if constexpr (Block16Of<Op>::value)
-      for (; x + 16 <= w; x += 16) op.template block16<V>(dst, x);
+      x = op.template block16<V>(dst, w);
     if constexpr (UnrollOf<Op>::value)
       for (; x + 4 * N <= w; x += 4 * N) {
         // Each register stored before the next is read, as in the loop below.

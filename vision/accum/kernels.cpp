@@ -61,15 +61,18 @@ struct Acc {
   // picks, the word converts to garbage that the blend drops, and in the others it is s itself. A
   // product's other source is spread as t alone, and s * t (at most 65025) made exactly in 32 bits by one
   // 16-bit multiply-add (the mask half meets t's zero half): the same value as the product of the two
-  // converted sources, which is exact too. Each register is stored before the next accumulator register is
-  // read, as in the one-register loop.
+  // converted sources, which is exact too. A square is the word's multiply-add with itself, s * s + 0 * 0
+  // where the mask is set (cheaper here than a float multiply; both are exact). But for the weighted
+  // step, the step's four accumulator registers are read before any is written: these rows run in place
+  // (or apart), never with the accumulator shifted against itself. The row pointers are copied to locals for the loop (its
+  // stores could alias the operation's fields).
 #if defined(__SSE4_1__)
   static constexpr bool kBlock16 = M && sizeof(S) == 1 && kBytes == 16;
 #else
   static constexpr bool kBlock16 = false;
 #endif
   template <int K, class V, class VB>
-  WYQ_SIMD_INLINE void quarter(const float* in, float* dst, VB sm, VB t) const {
+  WYQ_SIMD_INLINE V quarter(V a, VB sm, VB t) const {
     using VI = simd::Vec<int32_t, 16>;
     // sm: pixels 8 (K / 2) … 8 (K / 2) + 7 as (source, compared mask) byte pairs.
     constexpr int p = 8 * (K % 2);
@@ -78,32 +81,55 @@ struct Acc {
     static constexpr uint8_t kSpread[16] = {4 * K,     0x80, 0x80, 0x80, 4 * K + 1, 0x80, 0x80, 0x80,
                                             4 * K + 2, 0x80, 0x80, 0x80, 4 * K + 3, 0x80, 0x80, 0x80};
     const VI w = simd::as<VI>(simd::shuffleBytes(sm, kWord));
-    const V a = simd::load<V>(in + 4 * K);
     V r;
     if constexpr (O == AccOp::Product) {
       using VW = simd::Vec<int16_t, 16>;
       const VI st = simd::mulAddPairs(simd::as<VW>(w), simd::as<VW>(simd::shuffleBytes(t, kSpread)));
       r = a + __builtin_convertvector(st, V);
+    } else if constexpr (O == AccOp::Square) {
+      using VW = simd::Vec<int16_t, 16>;
+      const VI st = simd::mulAddPairs(simd::as<VW>(w), simd::as<VW>(w));
+      r = a + __builtin_convertvector(st, V);
     } else {
       r = apply(a, __builtin_convertvector(w, V), V{});
     }
     // On the word's sign bit (the vector layer's 16-byte select takes whole-lane masks).
-    simd::store(dst + 4 * K, simd::blendBySign(w, a, r));
+    return simd::blendBySign(w, a, r);
   }
+  // Runs the row's whole steps from x = 0; returns the first pixel left.
   template <class V>
-  WYQ_SIMD_INLINE void block16(float* dst, int32_t x) const {
+  WYQ_SIMD_INLINE int32_t block16(float* dst, int32_t w) const {
     using VB = simd::Vec<uint8_t, 16>;
-    // Locals: the stores below may not alias the operation's own row pointers.
-    const float* in = inr + x;
-    const VB off = reinterpret_cast<VB>(simd::load<VB>(mr + x) == VB{});
-    const VB s = simd::load<VB>(s1r + x);
-    VB t{};
-    if constexpr (O == AccOp::Product) t = simd::load<VB>(s2r + x);
-    const VB lo = simd::interleaveLo(s, off), hi = simd::interleaveHi(s, off);
-    quarter<0, V>(in, dst + x, lo, t);
-    quarter<1, V>(in, dst + x, lo, t);
-    quarter<2, V>(in, dst + x, hi, t);
-    quarter<3, V>(in, dst + x, hi, t);
+    const uint8_t* mp = mr;
+    const S* sp = s1r;
+    const S* tp = s2r;
+    const float* in = inr;
+    int32_t x = 0;
+    for (; x + 16 <= w; x += 16) {
+      const VB off = reinterpret_cast<VB>(simd::load<VB>(mp + x) == VB{});
+      const VB s = simd::load<VB>(sp + x);
+      VB t{};
+      if constexpr (O == AccOp::Product) t = simd::load<VB>(tp + x);
+      const VB lo = simd::interleaveLo(s, off), hi = simd::interleaveHi(s, off);
+      if constexpr (O == AccOp::Weighted) {
+        // Register by register: the weighted step's temporaries leave no room for four accumulator
+        // registers held at once with eight vector registers (32-bit builds).
+        simd::store(dst + x, quarter<0>(simd::load<V>(in + x), lo, t));
+        simd::store(dst + x + 4, quarter<1>(simd::load<V>(in + x + 4), lo, t));
+        simd::store(dst + x + 8, quarter<2>(simd::load<V>(in + x + 8), hi, t));
+        simd::store(dst + x + 12, quarter<3>(simd::load<V>(in + x + 12), hi, t));
+      } else {
+        const V a0 = simd::load<V>(in + x), a1 = simd::load<V>(in + x + 4), a2 = simd::load<V>(in + x + 8),
+                a3 = simd::load<V>(in + x + 12);
+        const V r0 = quarter<0>(a0, lo, t), r1 = quarter<1>(a1, lo, t), r2 = quarter<2>(a2, hi, t),
+                r3 = quarter<3>(a3, hi, t);
+        simd::store(dst + x, r0);
+        simd::store(dst + x + 4, r1);
+        simd::store(dst + x + 8, r2);
+        simd::store(dst + x + 12, r3);
+      }
+    }
+    return x;
   }
   WYQ_SIMD_INLINE void one(int32_t x) const {
     if (M && !mr[x]) {

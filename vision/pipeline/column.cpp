@@ -37,10 +37,18 @@ inline uint8_t* dstRow(D* pDst, int32_t dstStep, int32_t y) {
 constexpr int kColLanes = vec::kW / 4;
 constexpr int kColRows = 4;
 
+// A register of sums rounded to int32 lanes for the saturating pack: with narrow weights (pipeline.h) the
+// pack clamps them; otherwise the clamp first.
+template <bool Narrow>
+WYQ_SIMD_INLINE vec::V32 rounded(vec::VF q) {
+  if constexpr (Narrow) return simd::toInt32(q);
+  else return vec::roundClamp16s(q);
+}
+
 WYQ_SIMD_INLINE vec::VF column16(const uint8_t* p) { return simd::toFloat(simd::loadWiden<vec::V32, int16_t>(p)); }
 
 // Output rows y .. y + R - 1 from source rows s[0 .. N + R - 2] (N = K, or n when K is 0), weights w.
-template <class D, int Lo, int Hi, int K, bool Five, int R>
+template <class D, int Lo, int Hi, int K, bool Five, int R, bool Narrow>
 void weightedRows(const uint8_t* const* s, uint8_t* const* d, int32_t width, const float* w, int32_t n) {
   const int32_t N = K ? K : n;
   int64_t x0 = 0;
@@ -63,7 +71,7 @@ void weightedRows(const uint8_t* const* s, uint8_t* const* d, int32_t width, con
     for (int o = 0; o < R; ++o) {
       const vec::VF q = Five ? c[o] + a[o] : a[o];
       simd::storeNarrowSat<D>(reinterpret_cast<D*>(d[o] + x0 * sizeof(D)),
-                              simd::Pack<vec::V32, 1>{{vec::roundClamp16s(q)}});
+                              simd::Pack<vec::V32, 1>{{rounded<Narrow>(q)}});
     }
   }
   for (int o = 0; o < R; ++o)
@@ -82,7 +90,7 @@ void weightedRows(const uint8_t* const* s, uint8_t* const* d, int32_t width, con
 
 // Output rows y .. y + R - 1 (none the first row of the call) of the 3-tap pass with k0 == k2:
 // w1 x1 + w2 (x0 + x2), the integer sum exact. Each source row is widened once.
-template <class D, int Lo, int Hi, int R>
+template <class D, int Lo, int Hi, int R, bool Narrow>
 void symmetric3Rows(const uint8_t* const* s, uint8_t* const* d, int32_t width, const float* w) {
   int64_t x0 = 0;
   const vec::VF w1 = simd::splat<vec::VF>(w[1]), w2 = simd::splat<vec::VF>(w[2]);
@@ -92,7 +100,7 @@ void symmetric3Rows(const uint8_t* const* s, uint8_t* const* d, int32_t width, c
     for (int o = 0; o < R; ++o) {
       const vec::VF q = simd::toFloat(x[o + 1]) * w1 + simd::toFloat(x[o] + x[o + 2]) * w2;
       simd::storeNarrowSat<D>(reinterpret_cast<D*>(d[o] + x0 * sizeof(D)),
-                              simd::Pack<vec::V32, 1>{{vec::roundClamp16s(q)}});
+                              simd::Pack<vec::V32, 1>{{rounded<Narrow>(q)}});
     }
   }
   for (int o = 0; o < R; ++o)
@@ -105,7 +113,7 @@ void symmetric3Rows(const uint8_t* const* s, uint8_t* const* d, int32_t width, c
 
 // The weighted pass of kColRows output rows at a time, then the rest as one smaller block. n <= 64 (K = 0).
 // Sym3 (K = 3, k0 == k2): the first row of the call in tap order, the others in the symmetric form.
-template <class D, int Lo, int Hi, int K, bool Five, bool Sym3 = false>
+template <class D, int Lo, int Hi, int K, bool Five, bool Sym3, bool Narrow>
 void weightedBlocks(const Wyq16s* const* pp, D* pDst, int32_t dstStep, int32_t width, int32_t height,
                     const float* w, int32_t n) {
   constexpr int R = kColRows;
@@ -118,8 +126,8 @@ void weightedBlocks(const Wyq16s* const* pp, D* pDst, int32_t dstStep, int32_t w
     constexpr int kR = decltype(r)::value;
     for (int32_t i = 0; i < N + kR - 1; ++i) s[i] = bytes(pp[y + i]);
     for (int o = 0; o < kR; ++o) d[o] = dstRow(pDst, dstStep, y + o);
-    if (Sym3 && y > 0) symmetric3Rows<D, Lo, Hi, kR>(s, d, width, w);
-    else weightedRows<D, Lo, Hi, K, Five, kR>(s, d, width, w, n);
+    if (Sym3 && y > 0) symmetric3Rows<D, Lo, Hi, kR, Narrow>(s, d, width, w);
+    else weightedRows<D, Lo, Hi, K, Five, kR, Narrow>(s, d, width, w, n);
   };
   int32_t y = 0;
   if (Sym3 && height > 0) rows(std::integral_constant<int, 1>{}, y++);
@@ -142,14 +150,28 @@ StatusCode weighted(const Wyq16s* const* pp, D* pDst, int32_t dstStep, int32_t w
   // The sizes up to 64 with their weights held: kColRows rows at a time, the common sizes unrolled.
   if (K || n <= 64) {
     float w[64];
-    for (int32_t j = 0; j < n; ++j) w[j] = static_cast<float>(k[j]) * r;
-    if (K == 3 && k[0] == k[2]) weightedBlocks<D, Lo, Hi, 3, false, true>(pp, pDst, dstStep, width, height, w, 3);
-    else if (K == 3) weightedBlocks<D, Lo, Hi, 3, false>(pp, pDst, dstStep, width, height, w, 3);
-    else if (K == 5) weightedBlocks<D, Lo, Hi, 5, true>(pp, pDst, dstStep, width, height, w, 5);
-    else if (n == 7) weightedBlocks<D, Lo, Hi, 7, false>(pp, pDst, dstStep, width, height, w, 7);
-    else if (n == 9) weightedBlocks<D, Lo, Hi, 9, false>(pp, pDst, dstStep, width, height, w, 9);
-    else if (n == 11) weightedBlocks<D, Lo, Hi, 11, false>(pp, pDst, dstStep, width, height, w, 11);
-    else weightedBlocks<D, Lo, Hi, 0, false>(pp, pDst, dstStep, width, height, w, n);
+    double sum = 0;  // exact: at most 64 terms below 2^32
+    for (int32_t j = 0; j < n; ++j) {
+      w[j] = static_cast<float>(k[j]) * r;
+      sum += w[j] < 0 ? -static_cast<double>(w[j]) : static_cast<double>(w[j]);
+    }
+    auto blocks = [&](auto narrow) {
+      constexpr bool N = decltype(narrow)::value;
+      if (K == 3 && k[0] == k[2]) weightedBlocks<D, Lo, Hi, 3, false, true, N>(pp, pDst, dstStep, width, height, w, 3);
+      else if (K == 3) weightedBlocks<D, Lo, Hi, 3, false, false, N>(pp, pDst, dstStep, width, height, w, 3);
+      else if (K == 5) weightedBlocks<D, Lo, Hi, 5, true, false, N>(pp, pDst, dstStep, width, height, w, 5);
+      else if (n == 7) weightedBlocks<D, Lo, Hi, 7, false, false, N>(pp, pDst, dstStep, width, height, w, 7);
+      else if (n == 9) weightedBlocks<D, Lo, Hi, 9, false, false, N>(pp, pDst, dstStep, width, height, w, 9);
+      else if (n == 11) weightedBlocks<D, Lo, Hi, 11, false, false, N>(pp, pDst, dstStep, width, height, w, 11);
+      else weightedBlocks<D, Lo, Hi, 0, false, false, N>(pp, pDst, dstStep, width, height, w, n);
+    };
+    if constexpr (kNarrowBodies) {
+      if (narrowWeights(sum)) {
+        blocks(std::true_type{});
+        return StatusOk;
+      }
+    }
+    blocks(std::false_type{});
     return StatusOk;
   }
   for (int32_t y = 0; y < height; ++y) {

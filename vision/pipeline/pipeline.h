@@ -62,6 +62,14 @@ inline int32_t roundClamp16s(float q) {
   const uint32_t lim = sign ? 0x47000000u : 0x46FFFE00u;  // 32768.0f, 32767.0f
   return static_cast<int32_t>(roundEven(__builtin_bit_cast(float, sign | (mag > lim ? lim : mag))));
 }
+// Weights w_j (16s rows' prescaled taps, columns' weights) with sum |w_j| <= 2^15 are narrow: every sum of
+// the terms fl(w_j x_j) of 16s elements (or of the exact w_j (x_a + x_b) of a symmetric pair) stays below
+// 2^30 (1 + 2^-24)^n < 2^31 - 2^7 in magnitude, so it rounds to an exact int32 and a saturating pack
+// clamps it as roundClamp16s does (clamping to integer bounds and rounding commute): the vector bodies
+// leave out the clamp. In the 64-bit builds only: with eight vector registers the 32-bit builds' loops of
+// that form measured slower than the clamped ones (the same values either way).
+constexpr bool kNarrowBodies = sizeof(void*) == 8;
+inline bool narrowWeights(double sumAbs) { return sumAbs <= 32768.0; }
 // q clamped to [0, 65535] (negative values and -0 to 0), then truncated toward zero.
 inline int32_t truncClamp16u(float q) {
   const uint32_t b = __builtin_bit_cast(uint32_t, q), lim = 0x477FFF00u;  // 65535.0f

@@ -31,6 +31,7 @@ struct Taps {
   int32_t n;
   float r;
   float f[kKept];  // the first prescaled taps; the others are formed where they are used (the same values)
+  bool narrow;  // the prescaled taps are narrow (pipeline.h)
   float fj(int64_t j) const { return j < kKept ? f[j] : static_cast<float>(k[j]) * r; }
 };
 
@@ -142,12 +143,23 @@ struct AnyInner {
   Any<K> op;
   bool small;
   int64_t operator()(const uint8_t* row, uint8_t* d, int64_t m) const {
+    if constexpr (kNarrowBodies)
+      if (op.t.narrow) return run<true>(row, d, m);
+    return run<false>(row, d, m);
+  }
+  template <bool Narrow>
+  int64_t run(const uint8_t* row, uint8_t* d, int64_t m) const {
     using namespace vec;
     if (!op.integer || m < 17) return 0;
     const int32_t n = K ? K : op.t.n;
     const Wyq16s* k = op.t.k;
     const int64_t nb = 8 * ((m - 8) / 8);
     const VF r = simd::splat<VF>(op.t.r);
+    // Narrow taps: the scaled sums round to exact int32 and the saturating pack clamps them (pipeline.h).
+    auto rounded = [](const WideF& q) {
+      if constexpr (Narrow) return Wide{simd::toInt32(q.lo), simd::toInt32(q.hi)};
+      else return roundClamp16s(q);
+    };
     auto term = [&](const uint8_t* p, int32_t j) { return mulWide(load16(p + j * 2), simd::splat<V16>(k[j])); };
     auto pair = [&](int32_t j) {
       return simd::as<V16>(simd::splat<V32>(static_cast<int32_t>(static_cast<uint16_t>(k[j]) |
@@ -167,13 +179,13 @@ struct AnyInner {
       int32_t j = 0;
       for (; j + 4 <= n; j += 4) acc = acc + four(p, j);
       for (; j < n; ++j) acc = acc + toFloat(term(p, j));
-      storeSat<Wyq16s>(d + e * 2, roundClamp16s(acc * r));
+      storeSat<Wyq16s>(d + e * 2, rounded(acc * r));
     };
     auto after = [&](int64_t e) {
       const uint8_t* p = row + e * 2;
       WideF acc{simd::zero<VF>(), simd::zero<VF>()};
       for (int32_t j = 0; j < n; ++j) acc = acc + toFloat(term(p, j));
-      storeSat<Wyq16s>(d + e * 2, roundClamp16s(acc * r));
+      storeSat<Wyq16s>(d + e * 2, rounded(acc * r));
     };
     // The 8 .. 15 outputs after the blocks first, in steps of whole registers ending at m (m >= 17 >=
     // kStep): a step reaching back into the blocks writes outputs the blocks then write again with their
@@ -200,6 +212,12 @@ struct ThreeInner {
   static constexpr int64_t kChunk = 512, kChunkTaps = vec::kW == 32 ? 64 : 7;
   const Taps* t;
   int64_t operator()(const uint8_t* row, uint8_t* d, int64_t m) const {
+    if constexpr (kNarrowBodies)
+      if (t->narrow) return run<true>(row, d, m);
+    return run<false>(row, d, m);
+  }
+  template <bool Narrow>
+  int64_t run(const uint8_t* row, uint8_t* d, int64_t m) const {
     using namespace vec;
     const int32_t n = K ? K : t->n;
     const int64_t count = m / 3, mb = 3 * (4 * ((count - 1) / 4));
@@ -211,7 +229,8 @@ struct ThreeInner {
     const auto f = heldTaps<VF>([taps](int32_t j) { return taps->fj(j); }, n);
     auto at = [](const uint8_t* p) { return simd::toFloat(simd::loadWiden<V32, int16_t>(p)); };
     auto store = [&](int64_t e, VF T) {
-      simd::storeNarrowSat<Wyq16s>(reinterpret_cast<Wyq16s*>(d + e * 2), simd::Pack<V32, 1>{{roundClamp16s(T)}});
+      const V32 q = Narrow ? simd::toInt32(T) : roundClamp16s(T);
+      simd::storeNarrowSat<Wyq16s>(reinterpret_cast<Wyq16s*>(d + e * 2), simd::Pack<V32, 1>{{q}});
     };
     if (n > kChunkTaps) {
       for (; e + L <= mb; e += L) {
@@ -243,8 +262,14 @@ struct ThreeInner {
 };
 
 Taps taps(const Wyq16s* k, int32_t n, int32_t divisor) {
-  Taps t{k, n, recip(divisor), {}};
-  for (int32_t j = 0; j < n && j < Taps::kKept; ++j) t.f[j] = static_cast<float>(k[j]) * t.r;
+  Taps t{k, n, recip(divisor), {}, false};
+  double sum = 0;  // exact for up to 2^21 terms below 2^32
+  for (int32_t j = 0; j < n; ++j) {
+    const float f = static_cast<float>(k[j]) * t.r;
+    if (j < Taps::kKept) t.f[j] = f;
+    sum += f < 0 ? -static_cast<double>(f) : static_cast<double>(f);
+  }
+  t.narrow = narrowWeights(sum);
   return t;
 }
 

@@ -4,10 +4,11 @@
 //
 // Samples are selected on keys with one total order: integers as they are; 32f as bit patterns mapped so
 // that -NaN < -Inf < ... < -0 < +0 < ... < +Inf < +NaN, which gives one result in every build and at
-// every address. The masks up to 5x5 with three or five samples a side run selection networks on whole
-// registers of keys (rows shorter than a register on their transposed columns, or one key at a time); 8u windows beyond 5x5
-// slide a 256-counter histogram a channel along the row, the median followed from window to window; others
-// gather the window (on the stack up to 5x5, in the buffer's kernel area beyond) and select.
+// every address. The masks up to 5x5 with three or five samples a side, and the 8u 7x7, run selection
+// networks on whole registers of keys (rows shorter than a register on their transposed columns, or one
+// key at a time up to 5x5); other 8u windows beyond 5x5 (and 7x7 regions too small for a register either
+// way) slide a 256-counter histogram a channel along the row, the median followed from window to window;
+// others gather the window (on the stack up to 5x5, in the buffer's kernel area beyond) and select.
 #include "image/filter/rank/median_net.h"
 #include "image/filter/rank/rank.h"
 #include "image/filter/rank/select.h"

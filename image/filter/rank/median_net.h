@@ -11,6 +11,7 @@
 
 #include <type_traits>
 
+#include "image/filter/rank/median7x7_net.h"
 #include "image/filter/rank/net.h"
 #include "image/image.h"
 #include "simd/simd.h"
@@ -43,13 +44,13 @@ struct Key<Wyq32f> {
   }
 };
 
-// The small masks (1x3, 3x1, 1x5, 5x1, 3x3, 5x5) as selection networks on whole registers of keys, the
-// lanes consecutive elements of the row (for several channels a flat run: the neighbour of element e in
-// the next column is e + CH). The keys are totally ordered and equal keys are equal samples, so any exact
-// network gives the selection's sample. Rows hold at least one register of elements (the caller selects
-// per element otherwise); a last part shorter than a register is covered by one register ending at the
-// row's end, which writes some elements twice with the same values (the rows read are never the rows
-// written). AC4 keeps the destination's fourth channel.
+// The small masks (1x3, 3x1, 1x5, 5x1, 3x3, 5x5; 7x7 for 8u) as selection networks on whole registers of
+// keys, the lanes consecutive elements of the row (for several channels a flat run: the neighbour of
+// element e in the next column is e + CH). The keys are totally ordered and equal keys are equal samples,
+// so any exact network gives the selection's sample. Rows hold at least one register of elements (the
+// caller selects per element otherwise); a last part shorter than a register is covered by one register
+// ending at the row's end, which writes some elements twice with the same values (the rows read are never
+// the rows written). AC4 keeps the destination's fourth channel.
 template <class T, int CH, bool Alpha, int MW, int MH>
 void medianNetRows(const uint8_t* s0, intptr_t ss, uint8_t* dst, intptr_t ds, int32_t w, int32_t h) {
   using KT = typename Key<T>::K;
@@ -143,18 +144,19 @@ void medianNetRows(const uint8_t* s0, intptr_t ss, uint8_t* dst, intptr_t ds, in
       for (; e + N <= n; e += N) block(e);
       if (e < n) block(n - N);
     } else {
-      // 5x5: the sorted columns of a group of up to eight registers of outputs once (as five rank rows on
-      // the stack), then each output register selects from the five columns it covers. The columns of
+      // 5x5 and 7x7: the sorted columns of a group of up to eight registers of outputs once (as M rank rows
+      // on the stack), then each output register selects from the M columns it covers. The columns of
       // positions s … s + cnt − 1 go by whole registers, the last one ending at s + cnt − 1. (At 3x3 the
       // three sorts a register repeats cost less than the stores and loads.)
-      constexpr int M = 5;
+      constexpr int M = MW;
       constexpr intptr_t kGroup = 8 * N, kCols = kGroup + (M - 1) * CH;
       KT R[M][kCols];
       auto columns = [&](intptr_t s, intptr_t cnt) {
         auto one = [&](intptr_t p) {
           V v[M];
           for (int j = 0; j < M; ++j) v[j] = at(s + p, j);
-          sort5(v);
+          if constexpr (M == 5) sort5(v);
+          else sort7(v);
           for (int j = 0; j < M; ++j) simd::store(&R[j][p], v[j]);
         };
         intptr_t p = 0;
@@ -168,10 +170,14 @@ void medianNetRows(const uint8_t* s0, intptr_t ss, uint8_t* dst, intptr_t ds, in
         columns(s, t - s + (M - 1) * CH);
         for (intptr_t b = s; b < t; b += N) {
           const intptr_t o = (b + N <= t ? b : t - N) - s;
-          V c[5][5];
-          for (int i = 0; i < 5; ++i)
-            for (int j = 0; j < 5; ++j) c[i][j] = col(j, o + i * CH);
-          put(d, s + o, median5x5(c));
+          if constexpr (M == 5) {
+            V c[5][5];
+            for (int i = 0; i < 5; ++i)
+              for (int j = 0; j < 5; ++j) c[i][j] = col(j, o + i * CH);
+            put(d, s + o, median5x5(c));
+          } else {
+            put(d, s + o, median7x7<V>([&](int i, int j) { return col(j, o + i * CH); }));
+          }
         }
         e = t;
       }
@@ -191,6 +197,8 @@ bool medianByNetwork(const uint8_t* s0, intptr_t ss, uint8_t* dst, intptr_t ds, 
   else if (mW == 5 && mH == 1) medianNetRows<T, CH, Alpha, 5, 1>(s0, ss, dst, ds, w, h);
   else if (mW == 3 && mH == 3) medianNetRows<T, CH, Alpha, 3, 3>(s0, ss, dst, ds, w, h);
   else if (mW == 5 && mH == 5) medianNetRows<T, CH, Alpha, 5, 5>(s0, ss, dst, ds, w, h);
+  else if constexpr (sizeof(T) != 1) return false;  // 7x7 for 8u only
+  else if (mW == 7 && mH == 7) medianNetRows<T, CH, Alpha, 7, 7>(s0, ss, dst, ds, w, h);
   else return false;
   return true;
 }
@@ -240,6 +248,8 @@ bool medianByColumns(const uint8_t* s0, intptr_t ss, uint8_t* dst, intptr_t ds, 
   else if (mW == 5 && mH == 1) medianNetColumns<T, CH, Alpha, 5, 1>(s0, ss, dst, ds, w, h);
   else if (mW == 3 && mH == 3) medianNetColumns<T, CH, Alpha, 3, 3>(s0, ss, dst, ds, w, h);
   else if (mW == 5 && mH == 5) medianNetColumns<T, CH, Alpha, 5, 5>(s0, ss, dst, ds, w, h);
+  else if constexpr (sizeof(T) != 1) return false;  // 7x7 for 8u only
+  else if (mW == 7 && mH == 7) medianNetColumns<T, CH, Alpha, 7, 7>(s0, ss, dst, ds, w, h);
   else return false;
   return true;
 }

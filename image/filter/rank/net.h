@@ -60,14 +60,18 @@ inline T median3x3(const Sorted3<T>& p, const Sorted3<T>& q, const Sorted3<T>& r
   return med3(A, B, D);
 }
 
+// Orders v[i] and v[j]: the smaller to v[i].
+template <class T>
+inline void exchange(T* v, int i, int j) {
+  const T a = v[i], b = v[j];
+  v[i] = mn(a, b);
+  v[j] = mx(a, b);
+}
+
 // Sorts five values in place by ten compare-exchanges.
 template <class T>
 inline void sort5(T* v) {
-  auto cx = [&](int i, int j) {
-    const T a = v[i], b = v[j];
-    v[i] = mn(a, b);
-    v[j] = mx(a, b);
-  };
+  auto cx = [&](int i, int j) { exchange(v, i, j); };
   cx(0, 1), cx(1, 2), cx(2, 3), cx(3, 4);
   cx(0, 1), cx(1, 2), cx(2, 3);
   cx(0, 1), cx(1, 2);

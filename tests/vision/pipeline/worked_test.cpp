@@ -246,6 +246,64 @@ std::vector<D> runColumn(const std::vector<std::vector<S>>& rows, int width, int
   return out;
 }
 
+// 16s passes whose weights add up to 2^15 in magnitude or less hold every sum inside int32 and leave the
+// clamp to the saturating store; with weights a little over 2^16 the largest sums pass 2^31, where the
+// clamp comes first. Both on constant rows of the extremes, in the vector bodies (rows of 40 pixels) and at the edges:
+// the row passes of three channels (3, 5, 7 taps) and of one (7 and 11 taps), the columns to 16s, 8u and
+// 8s (3 taps plain and symmetric, 5, 7, 9).
+TEST(FilterPipelineWorked, SumsPastInt32SaturateInEveryPass) {
+  // 16384 + 16384, or 32767 + 32767 + 100 (sums of 32767 x 65634 > 2^31); sym: the two large ones at the ends.
+  auto kernel = [](int n, bool over, bool sym) {
+    std::vector<int16_t> k(n, 0);
+    k[0] = over ? 32767 : 16384;
+    k[sym ? n - 1 : 1] = over ? 32767 : 16384;
+    if (over) k[sym ? 1 : n - 1] = 100;
+    return k;
+  };
+  const int w = 40;
+  for (bool over : {false, true})
+    for (int16_t x : {int16_t{32767}, int16_t{-32768}}) {
+      SCOPED_TRACE(testing::Message() << (over ? "past 2^16 in weights" : "2^15 in weights") << ", elements " << x);
+      const Wyq16s want = x > 0 ? 32767 : -32768;
+      for (int n : {3, 5, 7}) {
+        const auto k = kernel(n, over, false);
+        const std::vector<Wyq16s> src(w * 3, x);
+        const Wyq16s bv[3] = {x, x, x};
+        const auto out = runRow<Wyq16s>(w, 3, [&](Wyq16s* const* d, Wyq8u* b) {
+          return wyqiFilterRowBorderPipeline_16s_C3R(src.data(), w * 6, d, Size2D{w, 1}, k.data(), n, n / 2, BorderRepl, bv, 1, b);
+        });
+        EXPECT_EQ(out, std::vector<Wyq16s>(w * 3, want)) << "three channels, " << n << " taps";
+      }
+      for (int n : {7, 11}) {
+        const auto k = kernel(n, over, false);
+        const std::vector<Wyq16s> src(w, x);
+        const auto out = runRow<Wyq16s>(w, 1, [&](Wyq16s* const* d, Wyq8u* b) {
+          return wyqiFilterRowBorderPipeline_16s_C1R(src.data(), w * 2, d, Size2D{w, 1}, k.data(), n, n / 2, BorderRepl, x, 1, b);
+        });
+        EXPECT_EQ(out, std::vector<Wyq16s>(w, want)) << "one channel, " << n << " taps";
+      }
+      for (int n : {3, 5, 7, 9})
+        for (bool sym : {false, true}) {
+          if (sym && n != 3) continue;
+          const auto k = kernel(n, over, sym);
+          const std::vector<std::vector<Wyq16s>> rows(n + 3, std::vector<Wyq16s>(w, x));
+          const int h = 4;
+          const auto a = runColumn<Wyq16s, Wyq16s>(rows, w, h, [&](const Wyq16s* const* s, Wyq16s* d, int step, Wyq8u* b) {
+            return wyqiFilterColumnPipeline_16s_C1R(s, d, step, Size2D{w, h}, k.data(), n, 1, b);
+          });
+          const auto u = runColumn<Wyq16s, Wyq8u>(rows, w, h, [&](const Wyq16s* const* s, Wyq8u* d, int step, Wyq8u* b) {
+            return wyqiFilterColumnPipeline_16s8u_C1R(s, d, step, Size2D{w, h}, k.data(), n, 1, b);
+          });
+          const auto v = runColumn<Wyq16s, Wyq8s>(rows, w, h, [&](const Wyq16s* const* s, Wyq8s* d, int step, Wyq8u* b) {
+            return wyqiFilterColumnPipeline_16s8s_C1R(s, d, step, Size2D{w, h}, k.data(), n, 1, b);
+          });
+          EXPECT_EQ(a, std::vector<Wyq16s>(w * h, want)) << "columns to 16s, " << n << " taps" << (sym ? ", symmetric" : "");
+          EXPECT_EQ(u, std::vector<Wyq8u>(w * h, x > 0 ? 255 : 0)) << "columns to 8u, " << n << " taps";
+          EXPECT_EQ(v, std::vector<Wyq8s>(w * h, x > 0 ? 127 : -128)) << "columns to 8s, " << n << " taps";
+        }
+    }
+}
+
 TEST(FilterPipelineWorked, ColumnsToEightBits) {
   struct Case {
     std::vector<int16_t> k;

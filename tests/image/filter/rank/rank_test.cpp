@@ -232,6 +232,85 @@ TEST(FilterRankBorder, FewLevelMedians8u) {
       }
 }
 
+// The 8u 7x7 median on whole registers: rows of every element count through three 32-lane registers and
+// past them, heights 1 … 9, every layout. With every side in memory the rows are read where they lie:
+// the source (its three-pixel margins included) and the destination against a no-access page on either
+// side; replicated and constant borders run through the grown copy in the exactly sized work buffer.
+// Uniform bytes and three levels (long runs of equal samples).
+TEST(FilterRankBorder, Median7x7RowsGuarded8u) {
+  uint64_t seed = 1300;
+  for (int e = 0; e < 4; ++e) {
+    const Entry<uint8_t>& en = k8u[e];
+    const int ch = en.ch;
+    for (int w = 1; w <= 96 / ch + 3; ++w)
+      for (int h = 1; h <= 9; h += (w % 4 == 0 ? 1 : 4))
+        for (Guard g : {Guard::After, Guard::Before}) {
+          SCOPED_TRACE(testing::Message() << en.name << " " << w << "x" << h << (g == Guard::After ? " after" : " before"));
+          const int levels = (w + h) % 2 ? 0 : 3;
+          Framed<uint8_t> ref(w, h, ch, 3);
+          Rng rng(seed++);
+          for (auto& v : ref.data) v = static_cast<uint8_t>(levels ? rng.below(levels) : rng.next());
+          const int sw = (w + 6) * ch;
+          GuardedImage<uint8_t> src(sw, h + 6, sw, g);
+          for (int y = 0; y < h + 6; ++y) std::memcpy(src.row(y), &ref.data[size_t(y) * ref.stride()], sw);
+          GuardedImage<uint8_t> dst(w * ch, h, w * ch, g);
+          for (int y = 0; y < h; ++y)
+            for (int i = 0; i < w * ch; ++i) dst.row(y)[i] = static_cast<uint8_t>(i % 7 + 1);
+          const auto want = rank_ref::filter(ref, 7, 7, 0xF0, static_cast<const uint8_t*>(nullptr), en.nf, Op::Median);
+          std::vector<uint8_t> buf(query(en.query(), {w, h}, {7, 7}, Elem8u, ch) + 1);
+          const uint8_t zero[4] = {};
+          ASSERT_EQ(en.call(src.row(3) + 3 * ch, sw, dst.data(), w * ch, {w, h}, {7, 7}, 0xF0, zero, buf.data()), StatusOk);
+          for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+              for (int c = 0; c < ch; ++c) {
+                const uint8_t exp = c < en.nf ? want[(size_t(y) * w + x) * ch + c] : static_cast<uint8_t>((x * ch + c) % 7 + 1);
+                ASSERT_EQ(+dst.row(y)[x * ch + c], +exp) << "(" << x << ", " << y << ", " << c << ")";
+              }
+          if (g == Guard::After) {
+            checkCase(en, w, h, 7, 7, 0x01, seed++, w % 32, static_cast<const uint8_t*>(nullptr), 40, levels);
+            checkCase(en, w, h, 7, 7, 0x06, seed++, h % 32, static_cast<const uint8_t*>(nullptr), 40, levels);
+            if (testing::Test::HasFailure()) return;
+          }
+        }
+  }
+}
+
+// A network of minimums and maximums selects the median of every input once it does of every input of
+// zeros and ones (thresholding commutes with both), and a window of zeros and ones is known up to order by
+// the count of ones in each of its seven columns. Columns whose counts run through a de Bruijn sequence of
+// order 7 over 0 … 7 give every one of the 8^7 count tuples as the window of one pixel of the middle row.
+TEST(FilterRankBorder, Median7x7EveryZeroOneWindow) {
+  std::vector<int> seq, a(16, 0);
+  auto db = [&](auto&& self, int t, int p) -> void {
+    if (t > 7) {
+      if (7 % p == 0)
+        for (int j = 1; j <= p; ++j) seq.push_back(a[j]);
+      return;
+    }
+    a[t] = a[t - p];
+    self(self, t + 1, p);
+    for (int j = a[t - p] + 1; j < 8; ++j) {
+      a[t] = j;
+      self(self, t + 1, t);
+    }
+  };
+  db(db, 1, 1);
+  ASSERT_EQ(seq.size(), size_t(1) << 21);
+  for (int j = 0; j < 6; ++j) seq.push_back(seq[j]);  // the cyclic sequence's last windows
+  const int w = static_cast<int>(seq.size()), h = 7;
+  std::vector<uint8_t> src(size_t(w) * h), dst(size_t(w) * h);
+  for (int x = 0; x < w; ++x)
+    for (int y = 0; y < h; ++y) src[size_t(y) * w + x] = static_cast<uint8_t>((x * 5 + y * 3) % 7 < seq[x] ? 255 : 0);
+  std::vector<uint8_t> buf(query(wyqiFilterMedianBorderGetBufferSize, {w, h}, {7, 7}, Elem8u, 1));
+  ASSERT_EQ(wyqiFilterMedianBorder_8u_C1R(src.data(), w, dst.data(), w, {w, h}, {7, 7}, BorderRepl, 0, buf.data()),
+            StatusOk);
+  int ones = 0;
+  for (int x = 0; x < w; ++x) {
+    ones += seq[x] - (x >= 7 ? seq[x - 7] : 0);
+    if (x >= 6) ASSERT_EQ(+dst[size_t(3) * w + x - 3], ones >= 25 ? 255 : 0) << "window ending at column " << x;
+  }
+}
+
 // 32f minimum and maximum on data with a rare NaN, infinity or negative zero: windows free of them fold in
 // any grouping (two rows a pass, doubling row folds), the others in the definition's order, side by side
 // in one image; widths around the 8-lane register, masks on both sides of the doubling's 8 columns.
