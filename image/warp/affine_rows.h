@@ -478,14 +478,34 @@ inline InnerPoints<VI> innerPoints(const F& f, const double* px, const double* p
   return {simd::truncToInt32(ixd[0], ixd[1]), simd::truncToInt32(iyd[0], iyd[1]),
           simd::narrow(x[0] - ixd[0], x[1] - ixd[1]), simd::narrow(y[0] - iyd[0], y[1] - iyd[1])};
 }
+// The same from points held as floats (floatSums holds for the run: every point is a float below 2^24 in
+// magnitude, not NaN, so the range test is a comparison with 0). The clamps, the truncation and v − i are
+// exact in single precision and give innerPoints' indices and fractions: i <= |v| or i = 0, so v − i is a
+// multiple of the points' grid below 2^24 of it. A last index of 2^24 or more rounds to a float still above
+// every point, so the pull-back leaves them alone as it does in double. level: the y lanes are formed all
+// the same (they cost one register here).
+template <class VI, class F>
+inline InnerPoints<VI> innerPoints(const F& f, const float* px, const float* py, bool) {
+  using VF = simd::Vec<float, sizeof(VI)>;
+  const VF zero{};
+  const VF hx = simd::splat<VF>(static_cast<float>(f.srcLastX - 1)), hy = simd::splat<VF>(static_cast<float>(f.srcLastY - 1));
+  const VF x = simd::load<VF>(px), y = simd::load<VF>(py);
+  auto index = [&](VF v, VF h) {
+    const VF c = v > zero ? v : zero;
+    return simd::truncToInt32(c < h ? c : h);
+  };
+  const VI ix = index(x, hx), iy = index(y, hy);
+  return {ix, iy, x - simd::toFloat(ix), y - simd::toFloat(iy)};
+}
 // Whether a block's points py[0 …] all hold the same bits: the row term in y is zero (either sign) and the
 // first sum equals the first point (after one addition of zero every sum is the same, -0 turning to +0).
-inline bool levelRow(const double* c, const double* py) {
-  return c[3] == 0 && __builtin_memcmp(py, py + 1, sizeof(double)) == 0;
+template <class P>
+inline bool levelRow(const double* c, const P* py) {
+  return c[3] == 0 && __builtin_memcmp(py, py + 1, sizeof(P)) == 0;
 }
 // (A template, compiled only where the gather builds call it.)
-template <class F>
-inline InnerPoints8 innerPoints8(const F& f, const double* px, const double* py, bool level) {
+template <class F, class P>
+inline InnerPoints8 innerPoints8(const F& f, const P* px, const P* py, bool level) {
   return innerPoints<simd::Vec<int32_t, 32>>(f, px, py, level);
 }
 
@@ -496,8 +516,8 @@ struct Taps8 {
   simd::Vec<int32_t, 32> x0, x1, r0, r1;
   simd::Vec<float, 32> fx, fy;
 };
-template <class F>
-inline Taps8 innerTaps8(const F& f, const double* px, const double* py, bool level) {
+template <class F, class P>
+inline Taps8 innerTaps8(const F& f, const P* px, const P* py, bool level) {
   using VI = simd::Vec<int32_t, 32>;
   const InnerPoints8 q = innerPoints8(f, px, py, level);
   const VI step = simd::splat<VI>(static_cast<int32_t>(f.srcStep)), r0 = q.iy * step;
@@ -673,8 +693,8 @@ struct BlockPoints {
   InnerPoints<simd::Vec<int32_t, 16>> q[kGroups];
   simd::Vec<int32_t, 16> at[kGroups];
 };
-template <int C, class F>
-inline BlockPoints blockPoints(const F& f, const double* px, const double* py) {
+template <int C, class F, class P>
+inline BlockPoints blockPoints(const F& f, const P* px, const P* py) {
   using VI = simd::Vec<int32_t, 16>;
   BlockPoints b;
   const VI stepV = simd::splat<VI>(static_cast<int32_t>(f.srcStep)), pix = simd::splat<VI>(C);
@@ -687,8 +707,8 @@ inline BlockPoints blockPoints(const F& f, const double* px, const double* py) {
 
 // The inner-rule pixels of a block of 8u three channels from their points (blockPoints), four at a time.
 // A pair's two words lie within its six bytes: the right pixel's from the pair's third byte, shifted down.
-template <class F>
-inline void innerWords(const F& f, const double* px, const double* py, uint8_t* o) {
+template <class F, class Pt>
+inline void innerWords(const F& f, const Pt* px, const Pt* py, uint8_t* o) {
   using VI = simd::Vec<int32_t, 16>;
   using VU = simd::Vec<uint32_t, 16>;
   const BlockPoints b = blockPoints<3>(f, px, py);
@@ -711,8 +731,8 @@ inline void innerWords(const F& f, const double* px, const double* py, uint8_t* 
 // pixels widened straight from memory; the pixel's fractions in all four lanes; blendBlock's operations in
 // its order, rounded in the current mode; the four pixels of a group packed with saturation (blendBlock's
 // clamp to 0 … 255) and stored as 16 bytes.
-template <class F>
-inline void innerPairs(const F& f, const double* px, const double* py, uint8_t* o) {
+template <class F, class Pt>
+inline void innerPairs(const F& f, const Pt* px, const Pt* py, uint8_t* o) {
   using VI = simd::Vec<int32_t, 16>;
   using VF = simd::Vec<float, 16>;
   const BlockPoints pts = blockPoints<4>(f, px, py);
@@ -817,8 +837,8 @@ inline void blendQuadGroup(const Frame& f, const Taps8& t, T* d) {
   }
 }
 
-template <class T, int C>
-inline void innerBlock(const Frame& f, const double* px, const double* py, T* d) {
+template <class T, int C, class Pt = double>
+inline void innerBlock(const Frame& f, const Pt* px, const Pt* py, T* d) {
   using A = Acc<T>;
   constexpr int P = kInnerBlock, N = P * C;
   const double hx = static_cast<double>(f.srcLastX) - 1, hy = static_cast<double>(f.srcLastY) - 1;
@@ -903,8 +923,8 @@ inline void innerBlock(const Frame& f, const double* px, const double* py, T* d)
       cy = cy < hy ? cy : hy;
       ix[k] = static_cast<int32_t>(cx);  // -1 … 2^31 - 1, whole or positive: truncation is the floor
       iy[k] = static_cast<int32_t>(cy);
-      fx[k] = frac<T>(px[k] - ix[k]);
-      fy[k] = frac<T>(py[k] - iy[k]);
+      fx[k] = frac<T>(static_cast<double>(px[k]) - ix[k]);
+      fy[k] = frac<T>(static_cast<double>(py[k]) - iy[k]);
     }
     // Each pixel's 2C taps of a row are adjacent: moved as one block per row, then spread by channel and
     // converted in bulk. Integer taps are exact floats and so are their differences (below 2^17): the same
@@ -1053,18 +1073,105 @@ inline void clampedBlock(const Frame& f, const double* px, const double* py, T* 
 
 enum class Rule { Inner, Border, Clamped };
 
+// Whether the sums s, s + c, … s + n c (n >= 0) of a run's chain of additions are all exact floats: then
+// every double addition of the chain is exact (its result is representable), in any rounding mode, and the
+// same sums in single precision are the same values (an exact zero takes the same sign: both follow the
+// operands and the mode alone), so a block's points may be formed as floats, a register of lanes stepping
+// by a multiple of c. Shown on the integers behind the doubles, so no flag is raised: with 2^m the lowest
+// set bit of s and c (m <= 0), every sum is a multiple of 2^m, and |s|, |s + n c| < 2^(24 + m) (the ends
+// bound the rest) make each one a float; m >= -100 keeps them normal. Scales by dyadic fractions pass
+// (0.75 and its offsets: quarters); a rotation's sums round at every step and do not.
+inline bool floatSums(double s, double c, int64_t n) {
+  // v = sign · odd · 2^e; false for NaN, infinities and subnormals.
+  auto split = [](double v, int64_t& odd, int32_t& e) {
+    uint64_t bits;
+    __builtin_memcpy(&bits, &v, sizeof bits);
+    const int32_t be = static_cast<int32_t>(bits >> 52 & 0x7FF);
+    const uint64_t field = bits & ((uint64_t{1} << 52) - 1);
+    if (be == 0x7FF || (be == 0 && field != 0)) return false;
+    if (be == 0) {
+      odd = 0, e = 0;
+      return true;
+    }
+    const uint64_t man = field | uint64_t{1} << 52;
+    const int tz = __builtin_ctzll(man);
+    odd = static_cast<int64_t>(man >> tz), e = be - 1075 + tz;
+    if (bits >> 63) odd = -odd;
+    return true;
+  };
+  int64_t os, oc;
+  int32_t es, ec;
+  if (!split(s, os, es) || !split(c, oc, ec)) return false;
+  int32_t m = 0;
+  if (os != 0 && es < m) m = es;
+  if (oc != 0 && ec < m) m = ec;
+  if (m < -100) return false;
+  // s and c as multiples of 2^m: |s| below 2^24 of them, |c| below 2^25 (two sums below 2^24 apart).
+  auto scaled = [m](int64_t odd, int32_t e, int bits, int64_t& v) {
+    const int32_t shift = e - m;
+    const uint64_t mag = static_cast<uint64_t>(odd < 0 ? -odd : odd);
+    if (mag != 0 && (shift >= bits || (mag >> (bits - shift)) != 0)) return false;
+    v = odd * (int64_t{1} << (shift < bits ? shift : 0));
+    return true;
+  };
+  int64_t S, Cs;
+  if (!scaled(os, es, 24, S) || !scaled(oc, ec, 25, Cs) || n >= (int64_t{1} << 32)) return false;
+  const int64_t end = S + n * Cs;
+  return end > -(int64_t{1} << 24) && end < (int64_t{1} << 24);
+}
+
+// Whether inner runs of 8u pixels take their blocks' points as floats where floatSums holds: the kinds whose
+// blocks form the indices and fractions in lanes.
+template <class T, int C>
+constexpr bool kFloatPoints = sizeof(T) == 1 && (kInnerLanes<T, C> || kInnerOneLanes<T, C> || kInnerWordLanes<T, C> ||
+                                                 kInnerPairLanes<T, C>);
+
 // One run of a row; the point continues from (xs, ys) and is left after the run's last pixel.
 template <class T, int C, Rule R>
-inline void linRun(const Frame& f, double& xs, double& ys, int32_t y, int32_t a, int32_t b, const T* border) {
+inline void linRun(const Frame& f, double& xsRun, double& ysRun, int32_t y, int32_t a, int32_t b, const T* border) {
+  // The chain in locals (through the references each sum would go by memory: they may alias f.c).
+  double xs = xsRun, ys = ysRun;
+  const double c0 = f.c[0], c3 = f.c[3];
   T* d = dstPx<T, C>(f, a, y);
   int32_t x = a;
+  if constexpr (R == Rule::Inner && kFloatPoints<T, C>) {
+    // The run's whole blocks as floats, a register of L sums stepping by L c (exact: the sums are), the
+    // point after them from the next register's first lane. The stores are as wide as the blocks' loads
+    // (narrower ones do not forward to them).
+    using V = simd::Vec<float, simd::kIntBytes>;
+    constexpr int L = simd::kIntBytes / 4;
+    const int64_t blocks = (int64_t{b} - x + 1) / kInnerBlock * kInnerBlock;
+    if (blocks > 0 && floatSums(xs, c0, blocks + L - 1) && floatSums(ys, c3, blocks + L - 1)) {
+      const float cx = static_cast<float>(c0), cy = static_cast<float>(c3);
+      V vx, vy;
+      vx[0] = static_cast<float>(xs), vy[0] = static_cast<float>(ys);
+      for (int k = 1; k < L; ++k) vx[k] = vx[k - 1] + cx, vy[k] = vy[k - 1] + cy;
+      const V sx = simd::splat<V>(L * cx), sy = simd::splat<V>(L * cy);
+      for (int64_t j = 0; j < blocks; j += kInnerBlock, x += kInnerBlock, d += kInnerBlock * C) {
+        alignas(32) float px[kInnerBlock], py[kInnerBlock];
+        for (int k = 0; k < kInnerBlock; k += L) {
+          simd::store(px + k, vx), simd::store(py + k, vy);
+          vx += sx, vy += sy;
+        }
+        innerBlock<T, C, float>(f, px, py, d);
+      }
+      xs = vx[0], ys = vy[0];
+    }
+  }
   if (R == Rule::Inner || (R == Rule::Clamped && clampedGathers<T, C>(f))) {
-    // Blocks of points as the loop below forms them, one addition at a time.
+    // Blocks of points as the loop below forms them, one addition at a time, gathered into registers as
+    // wide as the blocks' widest loads and stored whole (single stores do not forward to those loads).
+    using VD = simd::Vec<double, simd::kIntBytes>;
+    constexpr int H = simd::kIntBytes / 8;
     for (; int64_t{b} - x + 1 >= kInnerBlock; x += kInnerBlock, d += kInnerBlock * C) {
-      double px[kInnerBlock], py[kInnerBlock];
-      for (int k = 0; k < kInnerBlock; ++k) {
-        px[k] = xs, py[k] = ys;
-        xs += f.c[0], ys += f.c[3];
+      alignas(32) double px[kInnerBlock], py[kInnerBlock];
+      for (int k = 0; k < kInnerBlock; k += H) {
+        VD vx, vy;
+        for (int l = 0; l < H; ++l) {
+          vx[l] = xs, vy[l] = ys;
+          xs += c0, ys += c3;
+        }
+        simd::store(px + k, vx), simd::store(py + k, vy);
       }
       if constexpr (R == Rule::Inner) innerBlock<T, C>(f, px, py, d);
       else if constexpr (R == Rule::Clamped) clampedBlock<T, C>(f, px, py, d);
@@ -1074,8 +1181,9 @@ inline void linRun(const Frame& f, double& xs, double& ys, int32_t y, int32_t a,
     if constexpr (R == Rule::Inner) innerPixel<T, C>(f, xs, ys, d);
     else if constexpr (R == Rule::Border) borderPixel<T, C>(f, xs, ys, border, d);
     else clampedPixel<T, C>(f, xs, ys, d);
-    xs += f.c[0], ys += f.c[3];
+    xs += c0, ys += c3;
   }
+  xsRun = xs, ysRun = ys;
 }
 
 // A row's runs (at most three, in column order, each a..b with its rule) and its point, carried from run
