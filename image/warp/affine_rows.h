@@ -509,13 +509,16 @@ inline InnerPoints8 innerPoints8(const F& f, const P* px, const P* py, bool leve
   return innerPoints<simd::Vec<int32_t, 32>>(f, px, py, level);
 }
 
-// The four taps of eight pixels of a multi-channel block (the gather builds): the columns x0 and x1 of the
-// left and right taps, the byte offsets r0 and r1 of the top and bottom rows from the source origin, the
-// fractions. The inner rule's taps are the pair from (ix, iy); the clamped rule's are clamped one by one.
-struct Taps8 {
-  simd::Vec<int32_t, 32> x0, x1, r0, r1;
-  simd::Vec<float, 32> fx, fy;
+// The four taps of a register of pixels (W bytes of 32-bit lanes: eight pixels in the gather builds' blocks,
+// four in the 16-byte clamped blocks): the columns x0 and x1 of the left and right taps, the byte offsets r0
+// and r1 of the top and bottom rows from the source origin, the fractions. The inner rule's taps are the
+// pair from (ix, iy); the clamped rule's are clamped one by one.
+template <int W>
+struct TapsOf {
+  simd::Vec<int32_t, W> x0, x1, r0, r1;
+  simd::Vec<float, W> fx, fy;
 };
+using Taps8 = TapsOf<32>;
 template <class F, class P>
 inline Taps8 innerTaps8(const F& f, const P* px, const P* py, bool level) {
   using VI = simd::Vec<int32_t, 32>;
@@ -987,12 +990,19 @@ inline simd::Vec<float, 32> elementAt(const uint8_t* src, simd::Vec<int32_t, 32>
   }
 }
 
+// Whether the clamped blocks of 8u pixels run in 16-byte lanes without the gather (the SSE4.2 builds):
+// clampedTaps four points at a time, each pixel's four tap pixels by scalar loads (a C channels' word
+// each), then the blends of the inner lanes.
+template <class T, int C>
+constexpr bool kClampedWordLanes = sizeof(T) == 1 && !simd::kHasGather && simd::kHasLaneInserts &&
+                                   simd::kFloatBytes == 16;
+
 // Whether clampedBlock runs: as innerGathers, one row is enough; the source at least four columns wide
 // for 8u one channel and two for 16-bit one channel (elementAt's reads) and for three channels (a tap
 // pixel's four bytes or elements at column 0 reach into column 1).
 template <class T, int C>
 inline bool clampedGathers(const Frame& f) {
-  if constexpr (simd::kHasGather && sizeof(Acc<T>) == 4) {
+  if constexpr ((simd::kHasGather && sizeof(Acc<T>) == 4) || kClampedWordLanes<T, C>) {
     const int64_t span = int64_t{f.srcStep} * f.srcLastY + (int64_t{f.srcLastX} + 1) * int64_t{C * sizeof(T)};
     constexpr int32_t minLastX = C == 3 ? 1 : C == 4 ? 0 : sizeof(T) == 1 ? 3 : sizeof(T) == 2 ? 1 : 0;
     return f.srcStep > 0 && span <= INT32_MAX && f.srcLastX >= minLastX;
@@ -1001,56 +1011,118 @@ inline bool clampedGathers(const Frame& f) {
   }
 }
 
-// The clamped rule for kInnerBlock pixels whose points are px[k], py[k] (clampedGathers holds):
 // clampedPixel's integer parts (intPart<true> with its exceptions and saturation), fractions and clamped
-// taps in vector lanes, eight pixels at a time; one channel: the four taps gathered, then blendBlock; more
-// channels: the groups' blends of the inner rule from these taps.
+// taps of the points px[0 …], py[0 …] in lanes, W / 4 points.
+template <int W>
+inline TapsOf<W> clampedTaps(const Frame& f, const double* px, const double* py) {
+  using VD = simd::Vec<double, W>;
+  using VI = simd::Vec<int32_t, W>;
+  constexpr int H = W / 8;
+  const VD lo = simd::splat<VD>(-2147483648.0), hi = simd::splat<VD>(2147483648.0), zero{},
+           two = simd::splat<VD>(2.0), tiny = simd::splat<VD>(-0x1p-54), edge = simd::splat<VD>(-1.0 + 0x1p-53);
+  // intPart<true> as a double (an integer in the int32 range) and the fraction v − i, zero unless within
+  // (−2, 2).
+  auto part = [&](VD v, VD& i, VD& fr) {
+    VD t = simd::roundInstruction<simd::RoundDir::Down>(v);
+    t = simd::select((v < zero) & (v >= tiny), zero, t);
+    t = simd::select(v == edge, simd::splat<VD>(-2.0), t);
+    t = simd::select((v >= lo) & (v < hi), t, simd::select(v >= hi, simd::splat<VD>(2147483647.0), lo));
+    i = simd::toDoubleLow<VD>(simd::truncToInt32Low(t));  // +0 for -0
+    const VD r = v - i;
+    fr = simd::select((r > -two) & (r < two), r, zero);
+  };
+  const VI zi{}, one = simd::splat<VI>(1), lastX = simd::splat<VI>(f.srcLastX), lastY = simd::splat<VI>(f.srcLastY),
+           stepV = simd::splat<VI>(static_cast<int32_t>(f.srcStep));
+  // clampTo(i, last) and the second tap: last from i >= last on, else clampTo(i + 1, last).
+  auto taps = [&](VI i, VI last, VI& t0, VI& t1) {
+    const VI m = i < last ? i : last;
+    t0 = m > zi ? m : zi;
+    const VI n = (i < last - one ? i : last - one) + one;
+    t1 = n > zi ? n : zi;
+  };
+  VD ix[2], iy[2], fx[2], fy[2];
+  for (int h = 0; h < 2; ++h) {
+    part(simd::load<VD>(px + H * h), ix[h], fx[h]);
+    part(simd::load<VD>(py + H * h), iy[h], fy[h]);
+  }
+  TapsOf<W> t;
+  t.fx = simd::narrow(fx[0], fx[1]), t.fy = simd::narrow(fy[0], fy[1]);
+  VI y0, y1;
+  taps(simd::truncToInt32(ix[0], ix[1]), lastX, t.x0, t.x1);
+  taps(simd::truncToInt32(iy[0], iy[1]), lastY, y0, y1);
+  t.r0 = y0 * stepV, t.r1 = y1 * stepV;
+  return t;
+}
+
+// The clamped rule for four 8u pixels from their taps in 16-byte lanes (clampedGathers holds): each tap
+// pixel read by a scalar load, then the order-1 blend of the inner lanes — one channel: the taps as float
+// lanes into tl … br and the fractions into wx, wy for blendBlock; three channels: each tap pixel's word
+// (from the byte before it from column 1 on, shifted down, so no read passes the source's last byte) for
+// blend8uWords; four channels: a pixel a register as innerPairs blends it.
+template <int C>
+inline void clampedWords(const Frame& f, const TapsOf<16>& t, uint8_t* o, float* tl, float* tr, float* bl, float* br,
+                         float* wx, float* wy) {
+  using VI = simd::Vec<int32_t, 16>;
+  using VF = simd::Vec<float, 16>;
+  const VI pix = simd::splat<VI>(C), c0 = t.x0 * pix, c1 = t.x1 * pix;
+  const VI a0 = t.r0 + c0, a1 = t.r0 + c1, b0 = t.r1 + c0, b1 = t.r1 + c1;
+  if constexpr (C == 1) {
+    VI p00, p01, p10, p11;
+    for (int l = 0; l < 4; ++l)
+      p00[l] = f.src[a0[l]], p01[l] = f.src[a1[l]], p10[l] = f.src[b0[l]], p11[l] = f.src[b1[l]];
+    simd::store(tl, simd::toFloat(p00)), simd::store(tr, simd::toFloat(p01));
+    simd::store(bl, simd::toFloat(p10)), simd::store(br, simd::toFloat(p11));
+    simd::store(wx, t.fx), simd::store(wy, t.fy);
+  } else if constexpr (C == 3) {
+    auto word = [&](int32_t at, int32_t x) {
+      const int32_t back = x >= 1;
+      return static_cast<int32_t>(simd::ld<uint32_t>(f.src + at - back) >> (8 * back));
+    };
+    VI p00, p01, p10, p11;
+    for (int l = 0; l < 4; ++l) {
+      p00[l] = word(a0[l], t.x0[l]), p01[l] = word(a1[l], t.x1[l]);
+      p10[l] = word(b0[l], t.x0[l]), p11[l] = word(b1[l], t.x1[l]);
+    }
+    blend8uWords<3>(p00, p01, p10, p11, t.fx, t.fy, o);
+  } else {
+    // As innerPairs: a byte v in the low mantissa bits of 2^23 is the float 2^23 + v.
+    const VI biasBits = simd::splat<VI>(0x4B000000);
+    const VF bias = simd::splat<VF>(8388608.0f);
+    auto biased = [&](int32_t at) { return reinterpret_cast<VF>(simd::loadWiden<VI, uint8_t>(f.src + at) | biasBits); };
+    VI r[4];
+    for (int l = 0; l < 4; ++l) {
+      const VF tl4 = biased(a0[l]), bl4 = biased(b0[l]);
+      const VF a = tl4 - bias, c = bl4 - bias, d1 = biased(a1[l]) - tl4, d2 = biased(b1[l]) - bl4;
+      const VF gx = simd::splat<VF>(t.fx[l]), gy = simd::splat<VF>(t.fy[l]);
+      const VF top = d1 * gx + a;
+      r[l] = simd::toInt32(top + gy * ((d2 * gx - top) + c));
+    }
+    simd::store(o, simd::packSat4<uint8_t>(r[0], r[1], r[2], r[3]));
+  }
+}
+
+// The clamped rule for kInnerBlock pixels whose points are px[k], py[k] (clampedGathers holds): the taps of
+// clampedTaps, eight pixels at a time with the gather (one channel: the four taps gathered, then
+// blendBlock; more channels: the groups' blends of the inner rule from these taps), four at a time in
+// clampedWords without it.
 template <class T, int C>
 inline void clampedBlock(const Frame& f, const double* px, const double* py, T* d) {
-  if constexpr (simd::kHasGather && sizeof(Acc<T>) == 4) {
-    using VD = simd::Vec<double, 32>;
-    using VI = simd::Vec<int32_t, 32>;
+  constexpr int P = kInnerBlock;
+  if constexpr (kClampedWordLanes<T, C>) {
+    alignas(16) float tl[P], tr[P], bl[P], br[P], wx[P], wy[P];
+    // Every group's taps first, as in the gather builds.
+    TapsOf<16> all[P / 4];
+    for (int g = 0; g < P; g += 4) all[g / 4] = clampedTaps<16>(f, px + g, py + g);
+    for (int g = 0; g < P; g += 4)
+      clampedWords<C>(f, all[g / 4], reinterpret_cast<uint8_t*>(d) + g * C, tl + g, tr + g, bl + g, br + g, wx + g, wy + g);
+    if constexpr (C == 1) blendBlock<T, C>(tl, tr, bl, br, wx, wy, d);
+  } else if constexpr (simd::kHasGather && sizeof(Acc<T>) == 4) {
     using VF = simd::Vec<float, 32>;
-    constexpr int P = kInnerBlock;
     alignas(32) float tl[P], tr[P], bl[P], br[P], wx[P], wy[P];
-    const VD lo = simd::splat<VD>(-2147483648.0), hi = simd::splat<VD>(2147483648.0), zero{},
-             two = simd::splat<VD>(2.0), tiny = simd::splat<VD>(-0x1p-54), edge = simd::splat<VD>(-1.0 + 0x1p-53);
-    // intPart<true> as a double (an integer in the int32 range) and the fraction v − i, zero unless within
-    // (−2, 2).
-    auto part = [&](VD v, VD& i, VD& fr) {
-      VD t = simd::roundInstruction<simd::RoundDir::Down>(v);
-      t = simd::select((v < zero) & (v >= tiny), zero, t);
-      t = simd::select(v == edge, simd::splat<VD>(-2.0), t);
-      t = simd::select((v >= lo) & (v < hi), t, simd::select(v >= hi, simd::splat<VD>(2147483647.0), lo));
-      i = simd::toDoubleLow<VD>(simd::truncToInt32Low(t));  // +0 for -0
-      const VD r = v - i;
-      fr = simd::select((r > -two) & (r < two), r, zero);
-    };
-    const VI zi{}, one = simd::splat<VI>(1), lastX = simd::splat<VI>(f.srcLastX), lastY = simd::splat<VI>(f.srcLastY),
-             stepV = simd::splat<VI>(static_cast<int32_t>(f.srcStep));
-    // clampTo(i, last) and the second tap: last from i >= last on, else clampTo(i + 1, last).
-    auto taps = [&](VI i, VI last, VI& t0, VI& t1) {
-      const VI m = i < last ? i : last;
-      t0 = m > zi ? m : zi;
-      const VI n = (i < last - one ? i : last - one) + one;
-      t1 = n > zi ? n : zi;
-    };
     // Every group's taps first (as blockPoints): 8u one channel 1.07 to 1.10 times the speed of a group's
     // taps then its blend (replicate rotations and 0.75 scales), three and four channels about the same.
     Taps8 all[P / 8];
-    for (int g = 0; g < P; g += 8) {
-      VD ix[2], iy[2], fx[2], fy[2];
-      for (int h = 0; h < 2; ++h) {
-        part(simd::load<VD>(px + g + 4 * h), ix[h], fx[h]);
-        part(simd::load<VD>(py + g + 4 * h), iy[h], fy[h]);
-      }
-      Taps8& t = all[g / 8];
-      t.fx = simd::narrow(fx[0], fx[1]), t.fy = simd::narrow(fy[0], fy[1]);
-      VI y0, y1;
-      taps(simd::truncToInt32(ix[0], ix[1]), lastX, t.x0, t.x1);
-      taps(simd::truncToInt32(iy[0], iy[1]), lastY, y0, y1);
-      t.r0 = y0 * stepV, t.r1 = y1 * stepV;
-    }
+    for (int g = 0; g < P; g += 8) all[g / 8] = clampedTaps<32>(f, px + g, py + g);
     for (int g = 0; g < P; g += 8) {
       const Taps8& t = all[g / 8];
       if constexpr (C > 1 && sizeof(T) == 1) {
