@@ -1018,18 +1018,23 @@ inline TapsOf<W> clampedTaps(const Frame& f, const double* px, const double* py)
   using VD = simd::Vec<double, W>;
   using VI = simd::Vec<int32_t, W>;
   constexpr int H = W / 8;
-  const VD lo = simd::splat<VD>(-2147483648.0), hi = simd::splat<VD>(2147483648.0), zero{},
+  const VD lo = simd::splat<VD>(-2147483648.0), hi = simd::splat<VD>(2147483647.0), zero{}, minus1 = simd::splat<VD>(-1.0),
            two = simd::splat<VD>(2.0), tiny = simd::splat<VD>(-0x1p-54), edge = simd::splat<VD>(-1.0 + 0x1p-53);
   // intPart<true> as a double (an integer in the int32 range) and the fraction v − i, zero unless within
-  // (−2, 2).
+  // (−2, 2). The floor, but for the definition's two exceptions, which lie in [−1, 0) (a register without
+  // a lane there skips them), and clamped to the int32 range: the floor is monotone, so that is the clamp
+  // of v (NaN takes the lower end). The fraction's test as |r| < 2 (NaN fails it), applied as a mask.
   auto part = [&](VD v, VD& i, VD& fr) {
     VD t = simd::roundInstruction<simd::RoundDir::Down>(v);
-    t = simd::select((v < zero) & (v >= tiny), zero, t);
-    t = simd::select(v == edge, simd::splat<VD>(-2.0), t);
-    t = simd::select((v >= lo) & (v < hi), t, simd::select(v >= hi, simd::splat<VD>(2147483647.0), lo));
+    if (simd::signBits((v < zero) & (v >= minus1))) {
+      t = simd::select((v < zero) & (v >= tiny), zero, t);
+      t = simd::select(v == edge, simd::splat<VD>(-2.0), t);
+    }
+    t = t > lo ? t : lo;
+    t = t < hi ? t : hi;
     i = simd::toDoubleLow<VD>(simd::truncToInt32Low(t));  // +0 for -0
     const VD r = v - i;
-    fr = simd::select((r > -two) & (r < two), r, zero);
+    fr = simd::bitAnd(r, reinterpret_cast<VD>(simd::absBits(r) < two));
   };
   const VI zi{}, one = simd::splat<VI>(1), lastX = simd::splat<VI>(f.srcLastX), lastY = simd::splat<VI>(f.srcLastY),
            stepV = simd::splat<VI>(static_cast<int32_t>(f.srcStep));

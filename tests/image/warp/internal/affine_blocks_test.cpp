@@ -29,8 +29,12 @@ void blocksCase(int w, int h, std::mt19937& rng) {
   constexpr bool kClamped = R == wr::Rule::Clamped;
   const double nan = std::nan(""), big = 2147483648.0;
   auto pool = [&](int last) {
+    // Then the infinities, the integer part's exceptions in [-1, 0) (0 from -2^-54 on, -2 at -1 + 2^-53)
+    // and their neighbours.
+    const double inf = std::numeric_limits<double>::infinity();
     const double odd[] = {0, -0.0, -0.5, -1.25, double(last), last - 0.5, last + 0.25, last + 1.0, 0.5,
-                          big, big + 3, -big - 5, 1e12, nan, -3.75, last + 2.5};
+                          big, big + 3, -big - 5, 1e12, nan, -3.75, last + 2.5,
+                          inf, -inf, -0x1p-55, -0x1p-53, -1.0 + 0x1p-53, -1.0 + 0x1p-52};
     std::uniform_real_distribution<double> in(kClamped ? -2.5 : -0.2, last + (kClamped ? 2.5 : 0.2));
     std::vector<double> v(P);
     for (int k = 0; k < P; ++k) {
