@@ -456,9 +456,12 @@ inline InnerPoints<VI> innerPoints(const F& f, const double* px, const double* p
   const VD hx = simd::splat<VD>(static_cast<double>(f.srcLastX) - 1);
   const VD hy = simd::splat<VD>(static_cast<double>(f.srcLastY) - 1);
   auto index = [&](VD v, VD h) {
-    VD c = simd::select((v > zero) & (v < top), v, zero);
+    // The raise as a maximum (NaN to 0), then 2^31 and beyond to 0 by a mask.
+    VD c = simd::bitAnd(v > zero ? v : zero, reinterpret_cast<VD>(v < top));
     c = c < h ? c : h;
-    return simd::toDoubleLow<VD>(simd::truncToInt32Low(c));  // c in -1 … 2^31 - 1: exact
+    // c in -1 … 2^31 - 1: the truncation is exact either way.
+    if constexpr (simd::kHasRoundInstruction) return simd::roundInstruction<simd::RoundDir::TowardZero>(c);
+    else return simd::toDoubleLow<VD>(simd::truncToInt32Low(c));
   };
   VD x[2], ixd[2];
   if (level) {
