@@ -114,9 +114,24 @@ void sharedLinear8uRow(const void* src, int32_t step, uint8_t* dst, const uint8_
           // it unless ix is 0 (then the pixel and the next pixel's first byte).
           const VI back0 = reinterpret_cast<VI>(ix >= one);  // a true lane is −1
           const VI c0 = ix * three + back0, c1 = (ix + one) * three - one;
-          VI p00 = simd::gatherBytes32(src, top + c0), p10 = simd::gatherBytes32(src, bottom + c0);
+          VI p00, p10, p01, p11;
+          if constexpr (simd::kHasGather) {
+            p00 = simd::gatherBytes32(src, top + c0), p10 = simd::gatherBytes32(src, bottom + c0);
+            p01 = simd::gatherBytes32(src, top + c1), p11 = simd::gatherBytes32(src, bottom + c1);
+          } else {
+            // The top row's offsets stored and read back one by one (else each lane is extracted), the
+            // bottom row's a step on.
+            alignas(16) int32_t o0[kN], o1[kN];
+            simd::store(o0, top + c0), simd::store(o1, top + c1);
+            simd::memoryBarrier();
+            const auto* s8 = static_cast<const uint8_t*>(src);
+            for (int l = 0; l < kN; ++l) {
+              p00[l] = simd::ld<int32_t>(s8 + o0[l]), p10[l] = simd::ld<int32_t>(s8 + o0[l] + step);
+              p01[l] = simd::ld<int32_t>(s8 + o1[l]), p11[l] = simd::ld<int32_t>(s8 + o1[l] + step);
+            }
+          }
           p00 = simd::select(back0, p00 >> 8, p00), p10 = simd::select(back0, p10 >> 8, p10);
-          const VI p01 = simd::gatherBytes32(src, top + c1) >> 8, p11 = simd::gatherBytes32(src, bottom + c1) >> 8;
+          p01 = p01 >> 8, p11 = p11 >> 8;
           for (int c = 0; c < C; ++c) {
             const int sh = 8 * c;
             const VI t = (((p00 >> sh) & bytes) * gx + ((p01 >> sh) & bytes) * wx) >> 8;
