@@ -138,6 +138,33 @@ void sharedLinear8uRow(const void* src, int32_t step, uint8_t* dst, const uint8_
             const VI u = (((p10 >> sh) & bytes) * gx + ((p11 >> sh) & bytes) * wx) >> 8;
             v[c] = (t * gy + u * wy + round) >> 20;
           }
+        } else if constexpr (Lay == kC4 && !simd::kHasGather) {
+          // A pixel a register: each row's run of the pixels ix, ix + 1 (eight bytes) as 16-bit lanes, the
+          // channels' left and right taps side by side, multiplied and added in pairs with (16384 − wx, wx);
+          // then (t, u) side by side with (16384 − wy, wy). The same integers as the lanes of a channel
+          // below: every tap and weight fits 16 bits (t, u <= 16320, weights <= 16384) and every sum 32.
+          using V16 = simd::Vec<int16_t, 16>;
+          // The build's integer register (spelled out: the gather builds compile this branch too).
+          using V4 = simd::Vec<int32_t, 16>;
+          static constexpr uint8_t kSpread[16] = {0, 0x80, 4, 0x80, 1, 0x80, 5, 0x80, 2, 0x80, 6, 0x80, 3, 0x80, 7, 0x80};
+          const VI pairX = gx | (wx << 16), pairY = gy | (wy << 16);
+          alignas(16) int32_t o0[kN];
+          simd::store(o0, top + ix * simd::splat<VI>(4));
+          simd::memoryBarrier();  // read back one by one (else each lane is extracted)
+          const auto* s8 = static_cast<const uint8_t*>(src);
+          const V4 round4 = simd::splat<V4>(33);
+          V4 r[4];
+          for (int l = 0; l < 4; ++l) {
+            const V16 weightX = reinterpret_cast<V16>(simd::splat<V4>(pairX[l]));
+            const V16 weightY = reinterpret_cast<V16>(simd::splat<V4>(pairY[l]));
+            const V4 runT = reinterpret_cast<V4>(simd::Vec<uint64_t, 16>{simd::ld<uint64_t>(s8 + o0[l]), 0});
+            const V4 runB = reinterpret_cast<V4>(simd::Vec<uint64_t, 16>{simd::ld<uint64_t>(s8 + o0[l] + step), 0});
+            const V4 t = simd::mulAddPairs(reinterpret_cast<V16>(simd::shuffleBytes(runT, kSpread)), weightX) >> 8;
+            const V4 u = simd::mulAddPairs(reinterpret_cast<V16>(simd::shuffleBytes(runB, kSpread)), weightX) >> 8;
+            r[l] = (simd::mulAddPairs(reinterpret_cast<V16>(t | (u << 16)), weightY) + round4) >> 20;
+          }
+          simd::store(dst + static_cast<intptr_t>(j) * E, simd::packSat4<uint8_t>(r[0], r[1], r[2], r[3]));
+          continue;
         } else {
           // The pixels ix and ix + 1 of a row as one eight-byte run.
           const VI c0 = ix * simd::splat<VI>(4);
