@@ -1206,6 +1206,13 @@ inline bool floatSums(double s, double c, int64_t n) {
   return end > -(int64_t{1} << 24) && end < (int64_t{1} << 24);
 }
 
+// Whether a kind's inner or clamped blocks load their points as registers of doubles (the others read
+// them one by one).
+template <class T, int C>
+constexpr bool kPointLanes = kInnerLanes<T, C> || kInnerOneLanes<T, C> || kInnerWordLanes<T, C> ||
+                             kInnerPairLanes<T, C> || (simd::kHasGather && sizeof(Acc<T>) == 4) ||
+                             kClampedWordLanes<T, C>;
+
 // Whether inner runs of 8u pixels take their blocks' points as floats where floatSums holds: the kinds whose
 // blocks form the indices and fractions in lanes.
 template <class T, int C>
@@ -1215,9 +1222,15 @@ constexpr bool kFloatPoints = sizeof(T) == 1 && (kInnerLanes<T, C> || kInnerOneL
 // One run of a row; the point continues from (xs, ys) and is left after the run's last pixel.
 template <class T, int C, Rule R>
 inline void linRun(const Frame& f, double& xsRun, double& ysRun, int32_t y, int32_t a, int32_t b, const T* border) {
-  // The chain in locals (through the references each sum would go by memory: they may alias f.c).
-  double xs = xsRun, ys = ysRun;
-  const double c0 = f.c[0], c3 = f.c[3];
+  // The chain in locals where the blocks take their points in lanes (through the references each sum
+  // would go by memory: they may alias f.c, which a destination store may change too); the pixel loops
+  // of the other kinds keep the sums where the run was given them (in locals they ran at 0.97 to 1.00).
+  double xl = xsRun, yl = ysRun;
+  double& xs = kPointLanes<T, C> ? xl : xsRun;
+  double& ys = kPointLanes<T, C> ? yl : ysRun;
+  const double c0l = f.c[0], c3l = f.c[3];
+  const double& c0 = kPointLanes<T, C> ? c0l : f.c[0];
+  const double& c3 = kPointLanes<T, C> ? c3l : f.c[3];
   T* d = dstPx<T, C>(f, a, y);
   int32_t x = a;
   if constexpr (R == Rule::Inner && kFloatPoints<T, C>) {
@@ -1245,19 +1258,27 @@ inline void linRun(const Frame& f, double& xsRun, double& ysRun, int32_t y, int3
     }
   }
   if (R == Rule::Inner || (R == Rule::Clamped && clampedGathers<T, C>(f))) {
-    // Blocks of points as the loop below forms them, one addition at a time, gathered into registers as
-    // wide as the blocks' widest loads and stored whole (single stores do not forward to those loads).
+    // Blocks of points as the loop below forms them, one addition at a time; where the blocks load them
+    // as registers of doubles, gathered into registers as wide as those loads and stored whole (single
+    // stores do not forward to them).
     using VD = simd::Vec<double, simd::kIntBytes>;
     constexpr int H = simd::kIntBytes / 8;
     for (; int64_t{b} - x + 1 >= kInnerBlock; x += kInnerBlock, d += kInnerBlock * C) {
       alignas(32) double px[kInnerBlock], py[kInnerBlock];
-      for (int k = 0; k < kInnerBlock; k += H) {
-        VD vx, vy;
-        for (int l = 0; l < H; ++l) {
-          vx[l] = xs, vy[l] = ys;
+      if constexpr (kPointLanes<T, C>) {
+        for (int k = 0; k < kInnerBlock; k += H) {
+          VD vx, vy;
+          for (int l = 0; l < H; ++l) {
+            vx[l] = xs, vy[l] = ys;
+            xs += c0, ys += c3;
+          }
+          simd::store(px + k, vx), simd::store(py + k, vy);
+        }
+      } else {
+        for (int k = 0; k < kInnerBlock; ++k) {
+          px[k] = xs, py[k] = ys;
           xs += c0, ys += c3;
         }
-        simd::store(px + k, vx), simd::store(py + k, vy);
       }
       if constexpr (R == Rule::Inner) innerBlock<T, C>(f, px, py, d);
       else if constexpr (R == Rule::Clamped) clampedBlock<T, C>(f, px, py, d);
@@ -1269,7 +1290,7 @@ inline void linRun(const Frame& f, double& xsRun, double& ysRun, int32_t y, int3
     else clampedPixel<T, C>(f, xs, ys, d);
     xs += c0, ys += c3;
   }
-  xsRun = xs, ysRun = ys;
+  if constexpr (kPointLanes<T, C>) xsRun = xs, ysRun = ys;
 }
 
 // A row's runs (at most three, in column order, each a..b with its rule) and its point, carried from run
