@@ -1206,12 +1206,14 @@ inline bool floatSums(double s, double c, int64_t n) {
   return end > -(int64_t{1} << 24) && end < (int64_t{1} << 24);
 }
 
-// Whether a kind's inner or clamped blocks load their points as registers of doubles (the others read
-// them one by one).
+// Whether a run keeps its chain in locals and stores its blocks' points a register at a time: the kinds
+// whose inner or clamped blocks load their points as registers of doubles, and every kind in the SSE4.2
+// builds (there the 16u and 32f pixel loops ran at 1.03 to 1.07 times the speed with it; in the AVX and
+// SSSE3 builds at 0.97 to 1.00).
 template <class T, int C>
 constexpr bool kPointLanes = kInnerLanes<T, C> || kInnerOneLanes<T, C> || kInnerWordLanes<T, C> ||
                              kInnerPairLanes<T, C> || (simd::kHasGather && sizeof(Acc<T>) == 4) ||
-                             kClampedWordLanes<T, C>;
+                             kClampedWordLanes<T, C> || (simd::kHasLaneInserts && simd::kFloatBytes == 16);
 
 // Whether inner runs of 8u pixels take their blocks' points as floats where floatSums holds: the kinds whose
 // blocks form the indices and fractions in lanes.
