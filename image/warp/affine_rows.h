@@ -1207,13 +1207,15 @@ inline bool floatSums(double s, double c, int64_t n) {
 }
 
 // Whether a run keeps its chain in locals and stores its blocks' points a register at a time: the kinds
-// whose inner or clamped blocks load their points as registers of doubles, and every kind in the SSE4.2
-// builds (there the 16u and 32f pixel loops ran at 1.03 to 1.07 times the speed with it; in the AVX and
-// SSSE3 builds at 0.97 to 1.00).
+// whose inner or clamped blocks load their points as registers of doubles, and in the SSE4.2 builds the
+// other integer kinds (their pixel loops ran at 1.03 to 1.26 times the speed with it; in the AVX and SSSE3
+// builds at 0.97 to 1.00; with it the compiler gave the 32f blends other operand orders, which pass another
+// NaN's payload on).
 template <class T, int C>
 constexpr bool kPointLanes = kInnerLanes<T, C> || kInnerOneLanes<T, C> || kInnerWordLanes<T, C> ||
                              kInnerPairLanes<T, C> || (simd::kHasGather && sizeof(Acc<T>) == 4) ||
-                             kClampedWordLanes<T, C> || (simd::kHasLaneInserts && simd::kFloatBytes == 16);
+                             kClampedWordLanes<T, C> ||
+                             (simd::kHasLaneInserts && simd::kFloatBytes == 16 && !kFloat<T>);
 
 // Whether inner runs of 8u pixels take their blocks' points as floats where floatSums holds: the kinds whose
 // blocks form the indices and fractions in lanes.
