@@ -52,6 +52,42 @@ inline bool pairsInside(const Bounds& b) {
   return b.xMin >= 0 && b.yMin >= 0 && (b.xMax > b.xMin || b.xMin >= 1) && (b.yMax > b.yMin || b.yMin >= 1);
 }
 
+// Four 8u pixels of three or four channels of a shared row's group, a pixel a register (the builds without
+// the gather): each row's run of the tap pair, eight bytes from the source origin at run[l] (the bottom row's
+// a step on), spread by the lane's byte mask m[l] to 16-bit lanes with each channel's left and right taps
+// side by side, multiplied and added in pairs with (16384 − wx, wx), >> 8; then (t, u) side by side with
+// (16384 − wy, wy), + 33, >> 20. The same integers as the channel lanes of sharedLinear8uRow: every tap and
+// weight fits 16 bits (t, u <= 16320, weights <= 16384) and every sum 32. pairX, pairY: the weights as
+// 16-bit pairs (16384 − w low), lanes 0 … 3. Three channels store 12 bytes.
+template <int C, class VW>
+inline void pixelPairs8u(const uint8_t* s8, int32_t step, const int32_t* run, const uint8_t* const* m, VW pairX,
+                         VW pairY, uint8_t* d) {
+  using V16 = simd::Vec<int16_t, 16>;
+  using V4 = simd::Vec<int32_t, 16>;
+  const V4 round = simd::splat<V4>(33);
+  V4 r[4];
+  for (int l = 0; l < 4; ++l) {
+    uint8_t mask[16];
+    __builtin_memcpy(mask, m[l], 16);
+    const V16 weightX = reinterpret_cast<V16>(simd::splat<V4>(pairX[l]));
+    const V16 weightY = reinterpret_cast<V16>(simd::splat<V4>(pairY[l]));
+    const V4 runT = reinterpret_cast<V4>(simd::Vec<uint64_t, 16>{simd::ld<uint64_t>(s8 + run[l]), 0});
+    const V4 runB = reinterpret_cast<V4>(simd::Vec<uint64_t, 16>{simd::ld<uint64_t>(s8 + run[l] + step), 0});
+    const V4 t = simd::mulAddPairs(reinterpret_cast<V16>(simd::shuffleBytes(runT, mask)), weightX) >> 8;
+    const V4 u = simd::mulAddPairs(reinterpret_cast<V16>(simd::shuffleBytes(runB, mask)), weightX) >> 8;
+    r[l] = (simd::mulAddPairs(reinterpret_cast<V16>(t | (u << 16)), weightY) + round) >> 20;
+  }
+  const auto bytes = simd::packSat4<uint8_t>(r[0], r[1], r[2], r[3]);
+  if constexpr (C == 4) {
+    simd::store(d, bytes);
+  } else {
+    static constexpr uint8_t kDrop4th[16] = {0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 0x80, 0x80, 0x80, 0x80};
+    const auto q = reinterpret_cast<simd::Vec<uint64_t, 16>>(simd::shuffleBytes(bytes, kDrop4th));
+    st<uint64_t>(d, q[0]);
+    st<uint32_t>(d + 8, static_cast<uint32_t>(q[1]));
+  }
+}
+
 // The plain 8u shared row in lanes: groups of points (the build's integer register of 32-bit lanes; the
 // gather instruction reads the taps where the build has it, a load per lane elsewhere) all inside go through
 // the vector body, every other group and the tail through the point loop, with the same operations lane by
@@ -109,20 +145,59 @@ void sharedLinear8uRow(const void* src, int32_t step, uint8_t* dst, const uint8_
           const VI u = ((p1 & bytes) * gx + ((p1 >> 8) & bytes) * wx) >> 8;
           v[0] = (t * gy + u * wy + round) >> 20;
         } else if constexpr (Lay == kC3) {
+          if (!simd::kHasGather && b.xLast >= 2) {
+            // The pair's six bytes as the last of eight read from the byte two before the pixel, or the
+            // first from column 0 (the source at least three columns wide).
+            static constexpr uint8_t kBack[16] = {2, 0x80, 5, 0x80, 3, 0x80, 6, 0x80, 4, 0x80, 7, 0x80, 0x80, 0x80, 0x80, 0x80};
+            static constexpr uint8_t kFront[16] = {0, 0x80, 3, 0x80, 1, 0x80, 4, 0x80, 2, 0x80, 5, 0x80, 0x80, 0x80, 0x80, 0x80};
+            const VI back = reinterpret_cast<VI>(ix >= one);
+            alignas(16) int32_t run[kN];
+            simd::store(run, top + ix * simd::splat<VI>(3) + (back & simd::splat<VI>(-2)));
+            simd::memoryBarrier();  // read back one by one (else each lane is extracted)
+            const uint8_t* m[kN];
+            for (int l = 0; l < kN; ++l) m[l] = back[l] ? kBack : kFront;
+            pixelPairs8u<3>(static_cast<const uint8_t*>(src), step, run, m, gx | (wx << 16), gy | (wy << 16),
+                            dst + static_cast<intptr_t>(j) * E);
+            continue;
+          }
           const VI three = simd::splat<VI>(3);
           // Column ix + 1 >= 1: its lanes read from the byte before the pixel; column ix from the byte before
           // it unless ix is 0 (then the pixel and the next pixel's first byte).
           const VI back0 = reinterpret_cast<VI>(ix >= one);  // a true lane is −1
           const VI c0 = ix * three + back0, c1 = (ix + one) * three - one;
-          VI p00 = simd::gatherBytes32(src, top + c0), p10 = simd::gatherBytes32(src, bottom + c0);
+          VI p00, p10, p01, p11;
+          if constexpr (simd::kHasGather) {
+            p00 = simd::gatherBytes32(src, top + c0), p10 = simd::gatherBytes32(src, bottom + c0);
+            p01 = simd::gatherBytes32(src, top + c1), p11 = simd::gatherBytes32(src, bottom + c1);
+          } else {
+            // The top row's offsets stored and read back one by one (else each lane is extracted), the
+            // bottom row's a step on.
+            alignas(16) int32_t o0[kN], o1[kN];
+            simd::store(o0, top + c0), simd::store(o1, top + c1);
+            simd::memoryBarrier();
+            const auto* s8 = static_cast<const uint8_t*>(src);
+            for (int l = 0; l < kN; ++l) {
+              p00[l] = simd::ld<int32_t>(s8 + o0[l]), p10[l] = simd::ld<int32_t>(s8 + o0[l] + step);
+              p01[l] = simd::ld<int32_t>(s8 + o1[l]), p11[l] = simd::ld<int32_t>(s8 + o1[l] + step);
+            }
+          }
           p00 = simd::select(back0, p00 >> 8, p00), p10 = simd::select(back0, p10 >> 8, p10);
-          const VI p01 = simd::gatherBytes32(src, top + c1) >> 8, p11 = simd::gatherBytes32(src, bottom + c1) >> 8;
+          p01 = p01 >> 8, p11 = p11 >> 8;
           for (int c = 0; c < C; ++c) {
             const int sh = 8 * c;
             const VI t = (((p00 >> sh) & bytes) * gx + ((p01 >> sh) & bytes) * wx) >> 8;
             const VI u = (((p10 >> sh) & bytes) * gx + ((p11 >> sh) & bytes) * wx) >> 8;
             v[c] = (t * gy + u * wy + round) >> 20;
           }
+        } else if constexpr (Lay == kC4 && !simd::kHasGather) {
+          static constexpr uint8_t kSpread[16] = {0, 0x80, 4, 0x80, 1, 0x80, 5, 0x80, 2, 0x80, 6, 0x80, 3, 0x80, 7, 0x80};
+          alignas(16) int32_t run[kN];
+          simd::store(run, top + ix * simd::splat<VI>(4));
+          simd::memoryBarrier();  // read back one by one (else each lane is extracted)
+          const uint8_t* const m[4] = {kSpread, kSpread, kSpread, kSpread};
+          pixelPairs8u<4>(static_cast<const uint8_t*>(src), step, run, m, gx | (wx << 16), gy | (wy << 16),
+                          dst + static_cast<intptr_t>(j) * E);
+          continue;
         } else {
           // The pixels ix and ix + 1 of a row as one eight-byte run.
           const VI c0 = ix * simd::splat<VI>(4);

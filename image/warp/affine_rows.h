@@ -456,9 +456,12 @@ inline InnerPoints<VI> innerPoints(const F& f, const double* px, const double* p
   const VD hx = simd::splat<VD>(static_cast<double>(f.srcLastX) - 1);
   const VD hy = simd::splat<VD>(static_cast<double>(f.srcLastY) - 1);
   auto index = [&](VD v, VD h) {
-    VD c = simd::select((v > zero) & (v < top), v, zero);
+    // The raise as a maximum (NaN to 0), then 2^31 and beyond to 0 by a mask.
+    VD c = simd::bitAnd(v > zero ? v : zero, reinterpret_cast<VD>(v < top));
     c = c < h ? c : h;
-    return simd::toDoubleLow<VD>(simd::truncToInt32Low(c));  // c in -1 … 2^31 - 1: exact
+    // c in -1 … 2^31 - 1: the truncation is exact either way.
+    if constexpr (simd::kHasRoundInstruction) return simd::roundInstruction<simd::RoundDir::TowardZero>(c);
+    else return simd::toDoubleLow<VD>(simd::truncToInt32Low(c));
   };
   VD x[2], ixd[2];
   if (level) {
@@ -478,26 +481,49 @@ inline InnerPoints<VI> innerPoints(const F& f, const double* px, const double* p
   return {simd::truncToInt32(ixd[0], ixd[1]), simd::truncToInt32(iyd[0], iyd[1]),
           simd::narrow(x[0] - ixd[0], x[1] - ixd[1]), simd::narrow(y[0] - iyd[0], y[1] - iyd[1])};
 }
+// The same from points held as floats (floatSums holds for the run: every point is a float below 2^24 in
+// magnitude, not NaN, so the range test is a comparison with 0). The clamps, the truncation and v − i are
+// exact in single precision and give innerPoints' indices and fractions: i <= |v| or i = 0, so v − i is a
+// multiple of the points' grid below 2^24 of it. A last index of 2^24 or more rounds to a float still above
+// every point, so the pull-back leaves them alone as it does in double. level: the y lanes are formed all
+// the same (they cost one register here).
+template <class VI, class F>
+inline InnerPoints<VI> innerPoints(const F& f, const float* px, const float* py, bool) {
+  using VF = simd::Vec<float, sizeof(VI)>;
+  const VF zero{};
+  const VF hx = simd::splat<VF>(static_cast<float>(f.srcLastX - 1)), hy = simd::splat<VF>(static_cast<float>(f.srcLastY - 1));
+  const VF x = simd::load<VF>(px), y = simd::load<VF>(py);
+  auto index = [&](VF v, VF h) {
+    const VF c = v > zero ? v : zero;
+    return simd::truncToInt32(c < h ? c : h);
+  };
+  const VI ix = index(x, hx), iy = index(y, hy);
+  return {ix, iy, x - simd::toFloat(ix), y - simd::toFloat(iy)};
+}
 // Whether a block's points py[0 …] all hold the same bits: the row term in y is zero (either sign) and the
 // first sum equals the first point (after one addition of zero every sum is the same, -0 turning to +0).
-inline bool levelRow(const double* c, const double* py) {
-  return c[3] == 0 && __builtin_memcmp(py, py + 1, sizeof(double)) == 0;
+template <class P>
+inline bool levelRow(const double* c, const P* py) {
+  return c[3] == 0 && __builtin_memcmp(py, py + 1, sizeof(P)) == 0;
 }
 // (A template, compiled only where the gather builds call it.)
-template <class F>
-inline InnerPoints8 innerPoints8(const F& f, const double* px, const double* py, bool level) {
+template <class F, class P>
+inline InnerPoints8 innerPoints8(const F& f, const P* px, const P* py, bool level) {
   return innerPoints<simd::Vec<int32_t, 32>>(f, px, py, level);
 }
 
-// The four taps of eight pixels of a multi-channel block (the gather builds): the columns x0 and x1 of the
-// left and right taps, the byte offsets r0 and r1 of the top and bottom rows from the source origin, the
-// fractions. The inner rule's taps are the pair from (ix, iy); the clamped rule's are clamped one by one.
-struct Taps8 {
-  simd::Vec<int32_t, 32> x0, x1, r0, r1;
-  simd::Vec<float, 32> fx, fy;
+// The four taps of a register of pixels (W bytes of 32-bit lanes: eight pixels in the gather builds' blocks,
+// four in the 16-byte clamped blocks): the columns x0 and x1 of the left and right taps, the byte offsets r0
+// and r1 of the top and bottom rows from the source origin, the fractions. The inner rule's taps are the
+// pair from (ix, iy); the clamped rule's are clamped one by one.
+template <int W>
+struct TapsOf {
+  simd::Vec<int32_t, W> x0, x1, r0, r1;
+  simd::Vec<float, W> fx, fy;
 };
-template <class F>
-inline Taps8 innerTaps8(const F& f, const double* px, const double* py, bool level) {
+using Taps8 = TapsOf<32>;
+template <class F, class P>
+inline Taps8 innerTaps8(const F& f, const P* px, const P* py, bool level) {
   using VI = simd::Vec<int32_t, 32>;
   const InnerPoints8 q = innerPoints8(f, px, py, level);
   const VI step = simd::splat<VI>(static_cast<int32_t>(f.srcStep)), r0 = q.iy * step;
@@ -673,8 +699,8 @@ struct BlockPoints {
   InnerPoints<simd::Vec<int32_t, 16>> q[kGroups];
   simd::Vec<int32_t, 16> at[kGroups];
 };
-template <int C, class F>
-inline BlockPoints blockPoints(const F& f, const double* px, const double* py) {
+template <int C, class F, class P>
+inline BlockPoints blockPoints(const F& f, const P* px, const P* py) {
   using VI = simd::Vec<int32_t, 16>;
   BlockPoints b;
   const VI stepV = simd::splat<VI>(static_cast<int32_t>(f.srcStep)), pix = simd::splat<VI>(C);
@@ -687,8 +713,8 @@ inline BlockPoints blockPoints(const F& f, const double* px, const double* py) {
 
 // The inner-rule pixels of a block of 8u three channels from their points (blockPoints), four at a time.
 // A pair's two words lie within its six bytes: the right pixel's from the pair's third byte, shifted down.
-template <class F>
-inline void innerWords(const F& f, const double* px, const double* py, uint8_t* o) {
+template <class F, class Pt>
+inline void innerWords(const F& f, const Pt* px, const Pt* py, uint8_t* o) {
   using VI = simd::Vec<int32_t, 16>;
   using VU = simd::Vec<uint32_t, 16>;
   const BlockPoints b = blockPoints<3>(f, px, py);
@@ -711,8 +737,8 @@ inline void innerWords(const F& f, const double* px, const double* py, uint8_t* 
 // pixels widened straight from memory; the pixel's fractions in all four lanes; blendBlock's operations in
 // its order, rounded in the current mode; the four pixels of a group packed with saturation (blendBlock's
 // clamp to 0 … 255) and stored as 16 bytes.
-template <class F>
-inline void innerPairs(const F& f, const double* px, const double* py, uint8_t* o) {
+template <class F, class Pt>
+inline void innerPairs(const F& f, const Pt* px, const Pt* py, uint8_t* o) {
   using VI = simd::Vec<int32_t, 16>;
   using VF = simd::Vec<float, 16>;
   const BlockPoints pts = blockPoints<4>(f, px, py);
@@ -817,8 +843,8 @@ inline void blendQuadGroup(const Frame& f, const Taps8& t, T* d) {
   }
 }
 
-template <class T, int C>
-inline void innerBlock(const Frame& f, const double* px, const double* py, T* d) {
+template <class T, int C, class Pt = double>
+inline void innerBlock(const Frame& f, const Pt* px, const Pt* py, T* d) {
   using A = Acc<T>;
   constexpr int P = kInnerBlock, N = P * C;
   const double hx = static_cast<double>(f.srcLastX) - 1, hy = static_cast<double>(f.srcLastY) - 1;
@@ -903,8 +929,8 @@ inline void innerBlock(const Frame& f, const double* px, const double* py, T* d)
       cy = cy < hy ? cy : hy;
       ix[k] = static_cast<int32_t>(cx);  // -1 … 2^31 - 1, whole or positive: truncation is the floor
       iy[k] = static_cast<int32_t>(cy);
-      fx[k] = frac<T>(px[k] - ix[k]);
-      fy[k] = frac<T>(py[k] - iy[k]);
+      fx[k] = frac<T>(static_cast<double>(px[k]) - ix[k]);
+      fy[k] = frac<T>(static_cast<double>(py[k]) - iy[k]);
     }
     // Each pixel's 2C taps of a row are adjacent: moved as one block per row, then spread by channel and
     // converted in bulk. Integer taps are exact floats and so are their differences (below 2^17): the same
@@ -967,12 +993,19 @@ inline simd::Vec<float, 32> elementAt(const uint8_t* src, simd::Vec<int32_t, 32>
   }
 }
 
+// Whether the clamped blocks of 8u pixels run in 16-byte lanes without the gather (the SSE4.2 builds):
+// clampedTaps four points at a time, each pixel's four tap pixels by scalar loads (a C channels' word
+// each), then the blends of the inner lanes.
+template <class T, int C>
+constexpr bool kClampedWordLanes = sizeof(T) == 1 && !simd::kHasGather && simd::kHasLaneInserts &&
+                                   simd::kFloatBytes == 16;
+
 // Whether clampedBlock runs: as innerGathers, one row is enough; the source at least four columns wide
 // for 8u one channel and two for 16-bit one channel (elementAt's reads) and for three channels (a tap
 // pixel's four bytes or elements at column 0 reach into column 1).
 template <class T, int C>
 inline bool clampedGathers(const Frame& f) {
-  if constexpr (simd::kHasGather && sizeof(Acc<T>) == 4) {
+  if constexpr ((simd::kHasGather && sizeof(Acc<T>) == 4) || kClampedWordLanes<T, C>) {
     const int64_t span = int64_t{f.srcStep} * f.srcLastY + (int64_t{f.srcLastX} + 1) * int64_t{C * sizeof(T)};
     constexpr int32_t minLastX = C == 3 ? 1 : C == 4 ? 0 : sizeof(T) == 1 ? 3 : sizeof(T) == 2 ? 1 : 0;
     return f.srcStep > 0 && span <= INT32_MAX && f.srcLastX >= minLastX;
@@ -981,56 +1014,129 @@ inline bool clampedGathers(const Frame& f) {
   }
 }
 
-// The clamped rule for kInnerBlock pixels whose points are px[k], py[k] (clampedGathers holds):
 // clampedPixel's integer parts (intPart<true> with its exceptions and saturation), fractions and clamped
-// taps in vector lanes, eight pixels at a time; one channel: the four taps gathered, then blendBlock; more
-// channels: the groups' blends of the inner rule from these taps.
-template <class T, int C>
-inline void clampedBlock(const Frame& f, const double* px, const double* py, T* d) {
-  if constexpr (simd::kHasGather && sizeof(Acc<T>) == 4) {
-    using VD = simd::Vec<double, 32>;
-    using VI = simd::Vec<int32_t, 32>;
-    using VF = simd::Vec<float, 32>;
-    constexpr int P = kInnerBlock;
-    alignas(32) float tl[P], tr[P], bl[P], br[P], wx[P], wy[P];
-    const VD lo = simd::splat<VD>(-2147483648.0), hi = simd::splat<VD>(2147483648.0), zero{},
-             two = simd::splat<VD>(2.0), tiny = simd::splat<VD>(-0x1p-54), edge = simd::splat<VD>(-1.0 + 0x1p-53);
-    // intPart<true> as a double (an integer in the int32 range) and the fraction v − i, zero unless within
-    // (−2, 2).
-    auto part = [&](VD v, VD& i, VD& fr) {
-      VD t = simd::roundInstruction<simd::RoundDir::Down>(v);
+// taps of the points px[0 …], py[0 …] in lanes, W / 4 points.
+template <int W>
+inline TapsOf<W> clampedTaps(const Frame& f, const double* px, const double* py) {
+  using VD = simd::Vec<double, W>;
+  using VI = simd::Vec<int32_t, W>;
+  constexpr int H = W / 8;
+  const VD lo = simd::splat<VD>(-2147483648.0), hi = simd::splat<VD>(2147483647.0), zero{}, minus1 = simd::splat<VD>(-1.0),
+           two = simd::splat<VD>(2.0), tiny = simd::splat<VD>(-0x1p-54), edge = simd::splat<VD>(-1.0 + 0x1p-53);
+  // intPart<true> as a double (an integer in the int32 range) and the fraction v − i, zero unless within
+  // (−2, 2). The floor, but for the definition's two exceptions, which lie in [−1, 0) (a register without
+  // a lane there skips them), and clamped to the int32 range: the floor is monotone, so that is the clamp
+  // of v (NaN takes the lower end). The fraction's test as |r| < 2 (NaN fails it), applied as a mask.
+  auto part = [&](VD v, VD& i, VD& fr) {
+    VD t = simd::roundInstruction<simd::RoundDir::Down>(v);
+    if (simd::signBits((v < zero) & (v >= minus1))) {
       t = simd::select((v < zero) & (v >= tiny), zero, t);
       t = simd::select(v == edge, simd::splat<VD>(-2.0), t);
-      t = simd::select((v >= lo) & (v < hi), t, simd::select(v >= hi, simd::splat<VD>(2147483647.0), lo));
-      i = simd::toDoubleLow<VD>(simd::truncToInt32Low(t));  // +0 for -0
-      const VD r = v - i;
-      fr = simd::select((r > -two) & (r < two), r, zero);
+    }
+    t = t > lo ? t : lo;
+    t = t < hi ? t : hi;
+    i = simd::toDoubleLow<VD>(simd::truncToInt32Low(t));  // +0 for -0
+    const VD r = v - i;
+    fr = simd::bitAnd(r, reinterpret_cast<VD>(simd::absBits(r) < two));
+  };
+  const VI zi{}, one = simd::splat<VI>(1), lastX = simd::splat<VI>(f.srcLastX), lastY = simd::splat<VI>(f.srcLastY),
+           stepV = simd::splat<VI>(static_cast<int32_t>(f.srcStep));
+  // clampTo(i, last) and the second tap: last from i >= last on, else clampTo(i + 1, last).
+  auto taps = [&](VI i, VI last, VI& t0, VI& t1) {
+    const VI m = i < last ? i : last;
+    t0 = m > zi ? m : zi;
+    const VI n = (i < last - one ? i : last - one) + one;
+    t1 = n > zi ? n : zi;
+  };
+  VD ix[2], iy[2], fx[2], fy[2];
+  for (int h = 0; h < 2; ++h) {
+    part(simd::load<VD>(px + H * h), ix[h], fx[h]);
+    part(simd::load<VD>(py + H * h), iy[h], fy[h]);
+  }
+  TapsOf<W> t;
+  t.fx = simd::narrow(fx[0], fx[1]), t.fy = simd::narrow(fy[0], fy[1]);
+  VI y0, y1;
+  taps(simd::truncToInt32(ix[0], ix[1]), lastX, t.x0, t.x1);
+  taps(simd::truncToInt32(iy[0], iy[1]), lastY, y0, y1);
+  t.r0 = y0 * stepV, t.r1 = y1 * stepV;
+  return t;
+}
+
+// The clamped rule for four 8u pixels from their taps in 16-byte lanes (clampedGathers holds): the tap
+// pixels read by scalar loads, then the order-1 blend of the inner lanes — one channel: a row's two taps
+// picked from one load of a byte pair (1.03 to 1.05 times the speed of a load a tap), as float lanes into
+// tl … br and the fractions into wx, wy for blendBlock; three channels: each tap pixel's word
+// (from the byte before it from column 1 on, shifted down, so no read passes the source's last byte) for
+// blend8uWords; four channels: a pixel a register as innerPairs blends it.
+template <int C>
+inline void clampedWords(const Frame& f, const TapsOf<16>& t, uint8_t* o, float* tl, float* tr, float* bl, float* br,
+                         float* wx, float* wy) {
+  using VI = simd::Vec<int32_t, 16>;
+  using VF = simd::Vec<float, 16>;
+  const VI pix = simd::splat<VI>(C), c0 = t.x0 * pix, c1 = t.x1 * pix;
+  [[maybe_unused]] const VI a0 = t.r0 + c0, a1 = t.r0 + c1, b0 = t.r1 + c0, b1 = t.r1 + c1;
+  if constexpr (C == 1) {
+    // Each row's taps from the two bytes of columns a = min(x0, last column - 1) and a + 1 (the source at
+    // least two columns wide): a tap is the low byte at column a, the high one past it.
+    const VI pair = simd::splat<VI>(f.srcLastX - 1), a = t.x0 < pair ? t.x0 : pair, byte = simd::splat<VI>(255);
+    const VI top = t.r0 + a, bot = t.r1 + a;
+    VI w0, w1;
+    for (int l = 0; l < 4; ++l) w0[l] = simd::ld<uint16_t>(f.src + top[l]), w1[l] = simd::ld<uint16_t>(f.src + bot[l]);
+    const VI s0 = reinterpret_cast<VI>(t.x0 > a), s1 = reinterpret_cast<VI>(t.x1 > a);
+    const VI lo0 = w0 & byte, hi0 = w0 >> 8, lo1 = w1 & byte, hi1 = w1 >> 8;
+    simd::store(tl, simd::toFloat(simd::select(s0, hi0, lo0))), simd::store(tr, simd::toFloat(simd::select(s1, hi0, lo0)));
+    simd::store(bl, simd::toFloat(simd::select(s0, hi1, lo1))), simd::store(br, simd::toFloat(simd::select(s1, hi1, lo1)));
+    simd::store(wx, t.fx), simd::store(wy, t.fy);
+  } else if constexpr (C == 3) {
+    auto word = [&](int32_t at, int32_t x) {
+      const int32_t back = x >= 1;
+      return static_cast<int32_t>(simd::ld<uint32_t>(f.src + at - back) >> (8 * back));
     };
-    const VI zi{}, one = simd::splat<VI>(1), lastX = simd::splat<VI>(f.srcLastX), lastY = simd::splat<VI>(f.srcLastY),
-             stepV = simd::splat<VI>(static_cast<int32_t>(f.srcStep));
-    // clampTo(i, last) and the second tap: last from i >= last on, else clampTo(i + 1, last).
-    auto taps = [&](VI i, VI last, VI& t0, VI& t1) {
-      const VI m = i < last ? i : last;
-      t0 = m > zi ? m : zi;
-      const VI n = (i < last - one ? i : last - one) + one;
-      t1 = n > zi ? n : zi;
-    };
+    VI p00, p01, p10, p11;
+    for (int l = 0; l < 4; ++l) {
+      p00[l] = word(a0[l], t.x0[l]), p01[l] = word(a1[l], t.x1[l]);
+      p10[l] = word(b0[l], t.x0[l]), p11[l] = word(b1[l], t.x1[l]);
+    }
+    blend8uWords<3>(p00, p01, p10, p11, t.fx, t.fy, o);
+  } else {
+    // As innerPairs: a byte v in the low mantissa bits of 2^23 is the float 2^23 + v.
+    const VI biasBits = simd::splat<VI>(0x4B000000);
+    const VF bias = simd::splat<VF>(8388608.0f);
+    auto biased = [&](int32_t at) { return reinterpret_cast<VF>(simd::loadWiden<VI, uint8_t>(f.src + at) | biasBits); };
+    VI r[4];
+    for (int l = 0; l < 4; ++l) {
+      const VF tl4 = biased(a0[l]), bl4 = biased(b0[l]);
+      const VF a = tl4 - bias, c = bl4 - bias, d1 = biased(a1[l]) - tl4, d2 = biased(b1[l]) - bl4;
+      const VF gx = simd::splat<VF>(t.fx[l]), gy = simd::splat<VF>(t.fy[l]);
+      const VF top = d1 * gx + a;
+      r[l] = simd::toInt32(top + gy * ((d2 * gx - top) + c));
+    }
+    simd::store(o, simd::packSat4<uint8_t>(r[0], r[1], r[2], r[3]));
+  }
+}
+
+// The clamped rule for kInnerBlock pixels whose points are px[k], py[k] (clampedGathers holds): the taps of
+// clampedTaps, eight pixels at a time with the gather (one channel: the four taps gathered, then
+// blendBlock; more channels: the groups' blends of the inner rule from these taps), four at a time in
+// clampedWords without it.
+template <class T, int C>
+inline void clampedBlock(const Frame& f, const double* px, const double* py, T* d) {
+  constexpr int P = kInnerBlock;
+  if constexpr (kClampedWordLanes<T, C>) {
+    alignas(16) float tl[P], tr[P], bl[P], br[P], wx[P], wy[P];
+    // Every group's taps first, as in the gather builds.
+    TapsOf<16> all[P / 4];
+    for (int g = 0; g < P; g += 4) all[g / 4] = clampedTaps<16>(f, px + g, py + g);
+    for (int g = 0; g < P; g += 4)
+      clampedWords<C>(f, all[g / 4], reinterpret_cast<uint8_t*>(d) + g * C, tl + g, tr + g, bl + g, br + g, wx + g, wy + g);
+    if constexpr (C == 1) blendBlock<T, C>(tl, tr, bl, br, wx, wy, d);
+  } else if constexpr (simd::kHasGather && sizeof(Acc<T>) == 4) {
+    using VF = simd::Vec<float, 32>;
+    alignas(32) float tl[P], tr[P], bl[P], br[P], wx[P], wy[P];
     // Every group's taps first (as blockPoints): 8u one channel 1.07 to 1.10 times the speed of a group's
     // taps then its blend (replicate rotations and 0.75 scales), three and four channels about the same.
     Taps8 all[P / 8];
-    for (int g = 0; g < P; g += 8) {
-      VD ix[2], iy[2], fx[2], fy[2];
-      for (int h = 0; h < 2; ++h) {
-        part(simd::load<VD>(px + g + 4 * h), ix[h], fx[h]);
-        part(simd::load<VD>(py + g + 4 * h), iy[h], fy[h]);
-      }
-      Taps8& t = all[g / 8];
-      t.fx = simd::narrow(fx[0], fx[1]), t.fy = simd::narrow(fy[0], fy[1]);
-      VI y0, y1;
-      taps(simd::truncToInt32(ix[0], ix[1]), lastX, t.x0, t.x1);
-      taps(simd::truncToInt32(iy[0], iy[1]), lastY, y0, y1);
-      t.r0 = y0 * stepV, t.r1 = y1 * stepV;
-    }
+    for (int g = 0; g < P; g += 8) all[g / 8] = clampedTaps<32>(f, px + g, py + g);
     for (int g = 0; g < P; g += 8) {
       const Taps8& t = all[g / 8];
       if constexpr (C > 1 && sizeof(T) == 1) {
@@ -1053,18 +1159,130 @@ inline void clampedBlock(const Frame& f, const double* px, const double* py, T* 
 
 enum class Rule { Inner, Border, Clamped };
 
+// Whether the sums s, s + c, … s + n c (n >= 0) of a run's chain of additions are all exact floats: then
+// every double addition of the chain is exact (its result is representable), in any rounding mode, and the
+// same sums in single precision are the same values (an exact zero takes the same sign: both follow the
+// operands and the mode alone), so a block's points may be formed as floats, a register of lanes stepping
+// by a multiple of c. Shown on the integers behind the doubles, so no flag is raised: with 2^m the lowest
+// set bit of s and c (m <= 0), every sum is a multiple of 2^m, and |s|, |s + n c| < 2^(24 + m) (the ends
+// bound the rest) make each one a float; m >= -100 keeps them normal. Scales by dyadic fractions pass
+// (0.75 and its offsets: quarters); a rotation's sums round at every step and do not.
+inline bool floatSums(double s, double c, int64_t n) {
+  // v = sign · odd · 2^e; false for NaN, infinities and subnormals.
+  auto split = [](double v, int64_t& odd, int32_t& e) {
+    uint64_t bits;
+    __builtin_memcpy(&bits, &v, sizeof bits);
+    const int32_t be = static_cast<int32_t>(bits >> 52 & 0x7FF);
+    const uint64_t field = bits & ((uint64_t{1} << 52) - 1);
+    if (be == 0x7FF || (be == 0 && field != 0)) return false;
+    if (be == 0) {
+      odd = 0, e = 0;
+      return true;
+    }
+    const uint64_t man = field | uint64_t{1} << 52;
+    const int tz = __builtin_ctzll(man);
+    odd = static_cast<int64_t>(man >> tz), e = be - 1075 + tz;
+    if (bits >> 63) odd = -odd;
+    return true;
+  };
+  int64_t os, oc;
+  int32_t es, ec;
+  if (!split(s, os, es) || !split(c, oc, ec)) return false;
+  int32_t m = 0;
+  if (os != 0 && es < m) m = es;
+  if (oc != 0 && ec < m) m = ec;
+  if (m < -100) return false;
+  // s and c as multiples of 2^m: |s| below 2^24 of them, |c| below 2^25 (two sums below 2^24 apart).
+  auto scaled = [m](int64_t odd, int32_t e, int bits, int64_t& v) {
+    const int32_t shift = e - m;
+    const uint64_t mag = static_cast<uint64_t>(odd < 0 ? -odd : odd);
+    if (mag != 0 && (shift >= bits || (mag >> (bits - shift)) != 0)) return false;
+    v = odd * (int64_t{1} << (shift < bits ? shift : 0));
+    return true;
+  };
+  int64_t S, Cs;
+  if (!scaled(os, es, 24, S) || !scaled(oc, ec, 25, Cs) || n >= (int64_t{1} << 32)) return false;
+  const int64_t end = S + n * Cs;
+  return end > -(int64_t{1} << 24) && end < (int64_t{1} << 24);
+}
+
+// Whether a run keeps its chain in locals and stores its blocks' points a register at a time: the kinds
+// whose inner or clamped blocks load their points as registers of doubles, and in the SSE4.2 builds the
+// other integer kinds (their pixel loops ran at 1.03 to 1.26 times the speed with it; in the AVX and SSSE3
+// builds at 0.97 to 1.00; with it the compiler gave the 32f blends other operand orders, which pass another
+// NaN's payload on).
+template <class T, int C>
+constexpr bool kPointLanes = kInnerLanes<T, C> || kInnerOneLanes<T, C> || kInnerWordLanes<T, C> ||
+                             kInnerPairLanes<T, C> || (simd::kHasGather && sizeof(Acc<T>) == 4) ||
+                             kClampedWordLanes<T, C> ||
+                             (simd::kHasLaneInserts && simd::kFloatBytes == 16 && !kFloat<T>);
+
+// Whether inner runs of 8u pixels take their blocks' points as floats where floatSums holds: the kinds whose
+// blocks form the indices and fractions in lanes.
+template <class T, int C>
+constexpr bool kFloatPoints = sizeof(T) == 1 && (kInnerLanes<T, C> || kInnerOneLanes<T, C> || kInnerWordLanes<T, C> ||
+                                                 kInnerPairLanes<T, C>);
+
 // One run of a row; the point continues from (xs, ys) and is left after the run's last pixel.
 template <class T, int C, Rule R>
-inline void linRun(const Frame& f, double& xs, double& ys, int32_t y, int32_t a, int32_t b, const T* border) {
+inline void linRun(const Frame& f, double& xsRun, double& ysRun, int32_t y, int32_t a, int32_t b, const T* border) {
+  // The chain in locals where the blocks take their points in lanes (through the references each sum
+  // would go by memory: they may alias f.c, which a destination store may change too); the pixel loops
+  // of the other kinds keep the sums where the run was given them (in locals they ran at 0.97 to 1.00).
+  double xl = xsRun, yl = ysRun;
+  double& xs = kPointLanes<T, C> ? xl : xsRun;
+  double& ys = kPointLanes<T, C> ? yl : ysRun;
+  const double c0l = f.c[0], c3l = f.c[3];
+  const double& c0 = kPointLanes<T, C> ? c0l : f.c[0];
+  const double& c3 = kPointLanes<T, C> ? c3l : f.c[3];
   T* d = dstPx<T, C>(f, a, y);
   int32_t x = a;
+  if constexpr (R == Rule::Inner && kFloatPoints<T, C>) {
+    // The run's whole blocks as floats, a register of L sums stepping by L c (exact: the sums are), the
+    // point after them from the next register's first lane. The stores are as wide as the blocks' loads
+    // (narrower ones do not forward to them).
+    using V = simd::Vec<float, simd::kIntBytes>;
+    constexpr int L = simd::kIntBytes / 4;
+    const int64_t blocks = (int64_t{b} - x + 1) / kInnerBlock * kInnerBlock;
+    if (blocks > 0 && floatSums(xs, c0, blocks + L - 1) && floatSums(ys, c3, blocks + L - 1)) {
+      const float cx = static_cast<float>(c0), cy = static_cast<float>(c3);
+      V vx, vy;
+      vx[0] = static_cast<float>(xs), vy[0] = static_cast<float>(ys);
+      for (int k = 1; k < L; ++k) vx[k] = vx[k - 1] + cx, vy[k] = vy[k - 1] + cy;
+      const V sx = simd::splat<V>(L * cx), sy = simd::splat<V>(L * cy);
+      for (int64_t j = 0; j < blocks; j += kInnerBlock, x += kInnerBlock, d += kInnerBlock * C) {
+        alignas(32) float px[kInnerBlock], py[kInnerBlock];
+        for (int k = 0; k < kInnerBlock; k += L) {
+          simd::store(px + k, vx), simd::store(py + k, vy);
+          vx += sx, vy += sy;
+        }
+        innerBlock<T, C, float>(f, px, py, d);
+      }
+      xs = vx[0], ys = vy[0];
+    }
+  }
   if (R == Rule::Inner || (R == Rule::Clamped && clampedGathers<T, C>(f))) {
-    // Blocks of points as the loop below forms them, one addition at a time.
+    // Blocks of points as the loop below forms them, one addition at a time; where the blocks load them
+    // as registers of doubles, gathered into registers as wide as those loads and stored whole (single
+    // stores do not forward to them).
+    using VD = simd::Vec<double, simd::kIntBytes>;
+    constexpr int H = simd::kIntBytes / 8;
     for (; int64_t{b} - x + 1 >= kInnerBlock; x += kInnerBlock, d += kInnerBlock * C) {
-      double px[kInnerBlock], py[kInnerBlock];
-      for (int k = 0; k < kInnerBlock; ++k) {
-        px[k] = xs, py[k] = ys;
-        xs += f.c[0], ys += f.c[3];
+      alignas(32) double px[kInnerBlock], py[kInnerBlock];
+      if constexpr (kPointLanes<T, C>) {
+        for (int k = 0; k < kInnerBlock; k += H) {
+          VD vx, vy;
+          for (int l = 0; l < H; ++l) {
+            vx[l] = xs, vy[l] = ys;
+            xs += c0, ys += c3;
+          }
+          simd::store(px + k, vx), simd::store(py + k, vy);
+        }
+      } else {
+        for (int k = 0; k < kInnerBlock; ++k) {
+          px[k] = xs, py[k] = ys;
+          xs += c0, ys += c3;
+        }
       }
       if constexpr (R == Rule::Inner) innerBlock<T, C>(f, px, py, d);
       else if constexpr (R == Rule::Clamped) clampedBlock<T, C>(f, px, py, d);
@@ -1074,8 +1292,9 @@ inline void linRun(const Frame& f, double& xs, double& ys, int32_t y, int32_t a,
     if constexpr (R == Rule::Inner) innerPixel<T, C>(f, xs, ys, d);
     else if constexpr (R == Rule::Border) borderPixel<T, C>(f, xs, ys, border, d);
     else clampedPixel<T, C>(f, xs, ys, d);
-    xs += f.c[0], ys += f.c[3];
+    xs += c0, ys += c3;
   }
+  if constexpr (kPointLanes<T, C>) xsRun = xs, ysRun = ys;
 }
 
 // A row's runs (at most three, in column order, each a..b with its rule) and its point, carried from run

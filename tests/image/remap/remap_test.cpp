@@ -444,10 +444,13 @@ TEST(Remap, DowngradeFollowsTheImageSize) {
 }
 
 // Reads stay inside the image: sources against a no-access page on either side, points on and just
-// inside every edge, every kind and layout (8u, 16-bit and 32f), plain and smooth.
+// inside every edge, every kind and layout (8u, 16-bit and 32f), plain and smooth; nine columns, and two
+// (the points placed for nine then fall inside only on the first two columns, where a row's tap pair is
+// the whole row: a group that reads a run of bytes past the pair must not pass the last row's end).
 template <class T>
 void guardedKinds() {
-  const int w = 9, h = 7;
+  const int h = 7;
+  for (const int w : {9, 2})
   for (int layout = 0; layout < 4; ++layout) {
     const int E = kElems[layout], rowBytes = w * E * sizeof(T);
     std::vector<float> xs, ys;

@@ -29,8 +29,12 @@ void blocksCase(int w, int h, std::mt19937& rng) {
   constexpr bool kClamped = R == wr::Rule::Clamped;
   const double nan = std::nan(""), big = 2147483648.0;
   auto pool = [&](int last) {
+    // Then the infinities, the integer part's exceptions in [-1, 0) (0 from -2^-54 on, -2 at -1 + 2^-53)
+    // and their neighbours.
+    const double inf = std::numeric_limits<double>::infinity();
     const double odd[] = {0, -0.0, -0.5, -1.25, double(last), last - 0.5, last + 0.25, last + 1.0, 0.5,
-                          big, big + 3, -big - 5, 1e12, nan, -3.75, last + 2.5};
+                          big, big + 3, -big - 5, 1e12, nan, -3.75, last + 2.5,
+                          inf, -inf, -0x1p-55, -0x1p-53, -1.0 + 0x1p-53, -1.0 + 0x1p-52};
     std::uniform_real_distribution<double> in(kClamped ? -2.5 : -0.2, last + (kClamped ? 2.5 : 0.2));
     std::vector<double> v(P);
     for (int k = 0; k < P; ++k) {
@@ -159,7 +163,12 @@ TEST(WarpAffineRows, CubicBlocksMatchTheCubicPixel) {
 
 // A run of n inner-rule pixels (its whole blocks and the pixels after them) against the pixel chain: the
 // same bytes and the same point left after the run, n from 1 to three blocks and one, the run's last
-// element against a no-access page, every rounding mode.
+// element against a no-access page, every rounding mode. The rows' steps: a rotation's (the sums round:
+// the double chain); scales and shears whose sums are exact floats (8u blocks take their points as floats:
+// level rows, both axes moving, a decreasing x, a fine grid, points past the last column and row and below
+// 0, which the inner rule pulls back and raises); and a grid of 2^-19 whose floats end at 32,
+// inside the source, so that runs from 20 on cross that limit at some lengths and must keep the double
+// chain.
 template <class T, int C>
 void runsCase(std::mt19937& rng) {
   using wyq::test::Guard;
@@ -167,24 +176,105 @@ void runsCase(std::mt19937& rng) {
   wyq::test::GuardedImage<T> src(w * C, h, w * C * sizeof(T), Guard::After);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w * C; ++x) src.row(y)[x] = static_cast<T>(rng() % 256);
-  const double c[6] = {0.8660254037844386, 0, 0, 0.5, 0, 0};  // a rotated row's steps
-  for (int n = 1; n <= 3 * P + 1; ++n) {
-    wyq::test::GuardedImage<T> got(n * C, 1, n * C * sizeof(T), Guard::After);
-    std::vector<T> want(n * C);
-    const wr::Frame f{reinterpret_cast<const uint8_t*>(src.data()), src.step(), reinterpret_cast<uint8_t*>(got.data()),
-                      got.step(), 0, n - 1, c, w - 1, h - 1};
-    for (int mode = 0; mode < 4; ++mode) {
-      const double x0 = (rng() % 1000) / 997.0, y0 = (rng() % 1000) / 331.0;
-      double xs = x0, ys = y0, px = x0, py = y0;
-      const unsigned saved = _mm_getcsr();
-      _mm_setcsr((saved & ~0x6000u) | (unsigned(mode) << 13));
-      wr::linRun<T, C, wr::Rule::Inner>(f, xs, ys, 0, 0, n - 1, static_cast<const T*>(nullptr));
-      for (int k = 0; k < n; ++k, px += c[0], py += c[3]) wr::innerPixel<T, C>(f, px, py, want.data() + k * C);
-      _mm_setcsr(saved);
-      ASSERT_EQ(std::memcmp(got.row(0), want.data(), want.size() * sizeof(T)), 0) << sizeof(T) << "-byte C" << C << " run " << n << " mode " << mode;
-      ASSERT_TRUE(xs == px && ys == py) << "run " << n;
+  struct Steps {
+    double c0, c3, x0, y0;  // the start: x0 + k / 997 (y0 + k / 331) when 0, else x0 (y0) plus a few grid steps
+    double grid;
+  };
+  const double fine = std::ldexp(1.0, -19);
+  const Steps kSteps[] = {{0.8660254037844386, 0.5, 0, 0, 0},
+                          {0.75, 0, 0.5, 3.5, 0.25},
+                          {-0.375, 0.125, 40, 0.25, 0.125},
+                          {1.0 / 1024, 0.0625, 0.5, 0.5, 1.0 / 1024},
+                          {0.75 + fine, 0.0625 - fine, 20, 1, fine},
+                          {1.25, 0.5, 30, 2, 0.25},     // past the last column and row: the pull-back
+                          {-0.5, -0.25, 10, 3, 0.5}};  // below 0: the raise
+  for (const Steps& st : kSteps) {
+    const double c[6] = {st.c0, 0, 0, st.c3, 0, 0};
+    for (int n = 1; n <= 3 * P + 1; ++n) {
+      wyq::test::GuardedImage<T> got(n * C, 1, n * C * sizeof(T), Guard::After);
+      std::vector<T> want(n * C);
+      const wr::Frame f{reinterpret_cast<const uint8_t*>(src.data()), src.step(), reinterpret_cast<uint8_t*>(got.data()),
+                        got.step(), 0, n - 1, c, w - 1, h - 1};
+      for (int mode = 0; mode < 4; ++mode) {
+        const double x0 = st.grid == 0 ? (rng() % 1000) / 997.0 : st.x0 + st.grid * (rng() % 8);
+        const double y0 = st.grid == 0 ? (rng() % 1000) / 331.0 : st.y0 + st.grid * (rng() % 8);
+        double xs = x0, ys = y0, px = x0, py = y0;
+        const unsigned saved = _mm_getcsr();
+        _mm_setcsr((saved & ~0x6000u) | (unsigned(mode) << 13));
+        wr::linRun<T, C, wr::Rule::Inner>(f, xs, ys, 0, 0, n - 1, static_cast<const T*>(nullptr));
+        for (int k = 0; k < n; ++k, px += c[0], py += c[3]) wr::innerPixel<T, C>(f, px, py, want.data() + k * C);
+        _mm_setcsr(saved);
+        ASSERT_EQ(std::memcmp(got.row(0), want.data(), want.size() * sizeof(T)), 0)
+            << sizeof(T) << "-byte C" << C << " steps " << st.c0 << ", " << st.c3 << " from (" << x0 << ", " << y0
+            << ") run " << n << " mode " << mode;
+        ASSERT_TRUE(std::memcmp(&xs, &px, sizeof xs) == 0 && std::memcmp(&ys, &py, sizeof ys) == 0)
+            << "steps " << st.c0 << " run " << n << " mode " << mode;
+      }
     }
   }
+}
+
+// Whether a chain's sums s, s + c, … are exact floats: a table at the limits of the test (a grid's float
+// limit 2^(24 + m), the lowest grid, non-finite and subnormal values, a step finer than the start), then
+// random dyadic chains, where every true answer must be borne out by the chain itself: its double sums
+// the same toward -inf and +inf (so none rounded) and each one a float.
+TEST(WarpAffineRows, FloatSumsOnlyWhereEverySumIsAnExactFloat) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+  struct Case {
+    double s, c;
+    int64_t n;
+    bool exact;
+  };
+  const Case kCases[] = {
+      {0.5, 0.75, 1000, true},
+      {4194303.75, 0.25, 0, true},        // quarters end at 2^22
+      {4194303.75, 0.25, 1, false},
+      {-4194303.75, -0.25, 1, false},
+      {4194303.5, -0.25, 3000, true},
+      {16777215, 0, 1, true},             // integers end at 2^24
+      {16777216, 0, 0, false},
+      {-8388608, 16777215, 1, true},      // a step of 2^24 - 1 between two floats
+      {-8388608, 16777215, 2, false},
+      {3, std::ldexp(1.0, -21), 10485759, true},  // the step's grid bounds the start too: 8
+      {3, std::ldexp(1.0, -21), 10485760, false},
+      {0, 0, 5, true},
+      {-0.0, 0.0, 5, true},
+      {std::ldexp(1.0, -100), 0, 7, true},
+      {std::ldexp(1.0, -101), 0, 7, false},
+      {1, std::ldexp(1.0, -101), 1, false},
+      {4.9e-324, 0, 1, false},
+      {nan, 0.75, 1, false},
+      {0.5, nan, 1, false},
+      {inf, 0, 1, false},
+      {0.5, -inf, 1, false},
+      {0.8660254037844386, 0.8660254037844386, 1, false},
+      {1e300, 0, 1, false},
+  };
+  for (const Case& k : kCases)
+    EXPECT_EQ(wr::floatSums(k.s, k.c, k.n), k.exact) << k.s << " + n " << k.c << ", n " << k.n;
+  std::mt19937 rng(90);
+  const unsigned saved = _mm_getcsr();
+  int exact = 0;
+  for (int r = 0; r < 20000; ++r) {
+    const int q = int(rng() % 40) - 10;  // the grid 2^-q; one start in four near the grid's float limit
+    const int64_t i = r % 4 ? int64_t(rng() % (1u << 24)) - (1 << 23) : (1 << 24) - int64_t(rng() % (1u << 20));
+    const double s = std::ldexp(double(rng() % 2 ? i : -i), -q);
+    const double c = std::ldexp(double(int(rng() % 8192) - 4096), -q - int(rng() % 3));
+    const int64_t n = rng() % 300;
+    if (!wr::floatSums(s, c, n)) continue;
+    ++exact;
+    volatile double down = s, up = s;  // each addition in its own mode
+    for (int64_t j = 0;; ++j) {
+      ASSERT_TRUE(down == up && static_cast<double>(static_cast<float>(down)) == down) << s << " + " << j << " " << c;
+      if (j == n) break;
+      _mm_setcsr((saved & ~0x6000u) | 0x2000u);
+      down = down + c;
+      _mm_setcsr((saved & ~0x6000u) | 0x4000u);
+      up = up + c;
+      _mm_setcsr(saved);
+    }
+  }
+  EXPECT_GT(exact, 2000);  // the property was put to the test
 }
 
 TEST(WarpAffineRows, InnerRunsMatchThePixelChain) {
