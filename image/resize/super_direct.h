@@ -24,12 +24,14 @@ struct DirectRows8u {
   using IP = simd::Vec<int32_t, simd::kIntBytes>;
   static constexpr uint32_t PL = simd::Lanes<VP>::kN, kHalves = sizeof(IP) / 16;
   static constexpr uint32_t K = 16 / PL;  // registers of pixels per 16-byte store
-  static constexpr uint32_t kMaxTables = 32, kMaxTaps = 4, kMaxRowTaps = 4;
+  static constexpr uint32_t kMaxTables = 64, kMaxCycle = 32, kMaxTaps = 4, kMaxRowTaps = 4;
 
   // Register g of a table cycle holds destination pixels g PL .. g PL + PL - 1 of the cycle's first; its
   // half h reads the 16 source bytes from column base[g][h] of the cycle, tap k's byte of lane m at
   // pick[g][k] byte 4 m (the other three bytes of the lane zero). A cycle is `tables` registers
-  // (a multiple of K, and of whole periods) and `cols` source columns.
+  // (a multiple of K, and of whole periods, at most kMaxCycle) and `cols` source columns. A period whose
+  // pixels restart a register only after more registers is its own cycle (`perPeriod`): its n pixels
+  // from register 0, the lanes past them repeating its last pixel's taps.
   struct Tables {
     alignas(32) int8_t pick[kMaxTables][kMaxTaps][sizeof(IP)];
     alignas(32) float w[kMaxTables][kMaxTaps][PL];
@@ -39,35 +41,61 @@ struct DirectRows8u {
   static constexpr uint32_t kTailCols = 256;
   Tables tab;
   uint32_t tables = 0, cols = 0, kept = 0;
-  bool ok = false;
+  bool ok = false, perPeriod = false;
   // The rows' last columns, for the stores whose windows would pass the tile's columns.
   alignas(16) mutable uint8_t tail[kMaxRowTaps][kTailCols];
 
-  explicit DirectRows8u(const Geometry& g) {
-    if (g.t > kMaxTaps || g.t < 2) return;
+  // What the tables of the tile's column axis would be: false where the direct path is not taken
+  // (decided before any table is built, so that declining costs little).
+  struct Plan {
+    uint32_t kept = 0, tables = 0, cols = 0;
+    bool perPeriod = false;
+  };
+  static bool plan(const Geometry& g, bool fixedKernel, Plan& pl) {
+    uint32_t& kept = pl.kept;
+    uint32_t& tables = pl.tables;
+    bool& perPeriod = pl.perPeriod;
+    if (g.t > kMaxTaps || g.t < 2) return false;
     // 2:1 columns keep the accumulator rows' pair de-interleave, which measured as fast (0.98-1.03).
-    if (g.h == 2 && g.n == 1) return;
-    // Taps past the last one with a weight in some pixel of the period are left out.
-    kept = 0;
-    for (uint32_t j = 0; j < g.n; ++j)
-      for (uint32_t k = 0; k < g.t; ++k)
-        if (g.colW[j * g.t + k] != 0.0f && k + 1 > kept) kept = k + 1;
-    if (kept + 1 < g.t) return;  // only the last tap may be left out (see sum())
-    // With four lanes a register, three taps a pixel (a shuffle and a conversion each, per source row)
-    // cost more than the accumulator path's pixels (3:1 and 10:7 measured 0.90-0.95 of it).
-    if (PL < 8 && kept > 2) return;
-    for (uint32_t j = 0; j < g.n * g.t; ++j)
-      if (!(g.colW[j] >= 0.0f)) return;
+    if (g.h == 2 && g.n == 1) return false;
     const uint32_t regs = g.n / gcdOf(g.n, PL);  // registers until the pixels restart a period
     tables = regs / gcdOf(regs, K) * K;
-    if (tables > kMaxTables) return;
-    cols = tables * PL / g.n * g.h;
+    if (tables > kMaxCycle) {
+      // A period as its own cycle, in the 16-byte builds (with 32-byte registers the table-driven rows'
+      // lane permutations measured as fast: 0.92-1.07 of them) where it holds at least two whole
+      // stores and the pixels after its last store, left to the scalar end, are at most a quarter of
+      // it (64 to 21 and to 43 columns, with more, measured 0.93-0.99).
+      perPeriod = true;
+      tables = ((g.n + PL - 1) / PL + K - 1) / K * K;
+      if (PL == 8 || tables > kMaxTables || g.n < 2 * K * PL || 4 * (g.n % (K * PL)) > g.n) return false;
+    }
+    // Taps past the last one with a weight in some pixel of the period are left out; all weights are
+    // at least 0.
+    kept = 0;
+    for (uint32_t j = 0; j < g.n; ++j)
+      for (uint32_t k = 0; k < g.t; ++k) {
+        const float w = g.colW[j * g.t + k];
+        if (!(w >= 0.0f)) return false;
+        if (w != 0.0f && k + 1 > kept) kept = k + 1;
+      }
+    if (kept + 1 < g.t) return false;  // only the last tap may be left out (see sum())
+    // With four lanes a register, three taps a pixel (a shuffle and a conversion each, per source row)
+    // cost more than the fixed-ratio kernels' pixels (3:1 and 10:7 measured 0.90-0.95 of them); the
+    // table-driven pixels of the other ratios are slower.
+    if (PL < 8 && kept > 2 && fixedKernel) return false;
+    pl.cols = perPeriod ? g.h : tables * PL / g.n * g.h;
+    return true;
+  }
+
+  DirectRows8u(const Geometry& g, const Plan& pl)
+      : tables(pl.tables), cols(pl.cols), kept(pl.kept), perPeriod(pl.perPeriod) {
     // Pixel o of the cycle: period o / n, phase o % n, stepped rather than divided.
     int32_t at[kMaxTables * PL];
     int32_t phase[kMaxTables * PL];
     for (uint32_t o = 0, j = 0, p = 0; o < tables * PL; ++o) {
       at[o] = static_cast<int32_t>(p), phase[o] = static_cast<int32_t>(j);
-      if (++j == g.n) j = 0, p += g.h;
+      if (perPeriod) j = j + 1 < g.n ? j + 1 : j;
+      else if (++j == g.n) j = 0, p += g.h;
     }
     for (uint32_t r = 0; r < tables; ++r) {
       for (uint32_t hh = 0; hh < kHalves; ++hh) {
@@ -247,16 +275,19 @@ inline uint8_t* directPixels(const Geometry& g, uint32_t m, const uint8_t* const
 
 // The tile straight from the source rows where every destination row has at most kMaxRowTaps source rows
 // of weight above 0 (all at least 0) and the column tables fit the byte windows; returns false, having
-// done nothing, elsewhere.
-inline bool directTile8u(const Geometry& g) {
-  for (uint32_t k = 0; k < g.nv * g.tv; ++k)
-    if (!(g.rowW[k] >= 0.0f)) return false;
+// done nothing, elsewhere. fixedKernel: whether a fixed-ratio kernel would reduce the columns otherwise.
+inline bool directTile8u(const Geometry& g, bool fixedKernel) {
+  DirectRows8u::Plan plan;
+  if (!DirectRows8u::plan(g, fixedKernel, plan)) return false;
   for (uint32_t F = 0; F < g.nv; ++F) {
     uint32_t m = 0;
-    for (uint32_t k = F * g.tv; k < (F + 1) * g.tv; ++k) m += g.rowW[k] != 0.0f ? 1 : 0;
+    for (uint32_t k = F * g.tv; k < (F + 1) * g.tv; ++k) {
+      if (!(g.rowW[k] >= 0.0f)) return false;
+      m += g.rowW[k] != 0.0f ? 1 : 0;
+    }
     if (m > DirectRows8u::kMaxRowTaps || m == 0) return false;
   }
-  const DirectRows8u row(g);
+  const DirectRows8u row(g, plan);
   if (!row.ok) return false;
   const ColumnSplit cs(g);
   const uint32_t w = cs.w, v = cs.v, B = cs.B, x0 = cs.x0, xe = cs.xe;
@@ -279,7 +310,16 @@ inline bool directTile8u(const Geometry& g) {
     if (v < B) {
       const uint32_t first = v - g.A, count = (B - v) / g.h * g.n;
       uint32_t done = 0;
-      if (!row.run(g, m, s, rw, first, count, d, done)) {
+      if (row.perPeriod) {
+        // A period at a time: its whole stores, then its last pixels (fewer than a store's) by pixels.
+        const uint32_t whole = g.n / (DirectRows8u::K * DirectRows8u::PL) * (DirectRows8u::K * DirectRows8u::PL);
+        for (uint32_t q = 0; q < count / g.n; ++q) {
+          const size_t at = first + static_cast<size_t>(q) * g.h;
+          uint8_t* e = d + static_cast<size_t>(q) * g.n;
+          const uint32_t j = row.runFrom(g, m, s, rw, at, 0, whole, g.S, e);
+          directPixels(g, m, s, rw, j, g.n, static_cast<intptr_t>(at), e + j);
+        }
+      } else if (!row.run(g, m, s, rw, first, count, d, done)) {
         // The rest of the whole periods by pixels, from the period the stores stopped in.
         const uint32_t p = done / g.n;
         uint8_t* e = d + done;

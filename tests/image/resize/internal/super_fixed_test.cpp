@@ -293,7 +293,7 @@ void checkDirect(const DirectCase& c, uint32_t mode, uint64_t seed, wyq::test::G
         g.dst = d1.data();
         const uint32_t saved = _mm_getcsr();
         _mm_setcsr((saved & ~uint32_t{_MM_ROUND_MASK}) | mode);
-        const bool direct = ss::directTile8u(g);
+        const bool direct = ss::directTile8u(g, ss::hasFixed(1, c.x.h, c.x.n));
         g.dst = d2.data();
         ss::reduce<uint8_t, 1, ss::Sum::OneChannel>(g);
         _mm_setcsr(saved);
