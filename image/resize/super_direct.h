@@ -58,8 +58,11 @@ struct DirectRows8u {
     if (g.t > kMaxTaps || g.t < 2) return false;
     // 2:1 columns keep the accumulator rows' pair de-interleave, which measured as fast (0.98-1.03).
     if (g.h == 2 && g.n == 1) return false;
-    const uint32_t regs = g.n / gcdOf(g.n, PL);  // registers until the pixels restart a period
-    tables = regs / gcdOf(regs, K) * K;
+    // Registers until the pixels restart a period, n / gcd(n, PL), and their least multiple of K: both
+    // lane counts are powers of two, so each gcd is the lowest set bit, capped.
+    const auto gcdPow2 = [](uint32_t x, uint32_t p) { return (x & (0u - x)) < p ? (x & (0u - x)) : p; };
+    const uint32_t regs = g.n / gcdPow2(g.n, PL);
+    tables = regs / gcdPow2(regs, K) * K;
     if (tables > kMaxCycle) {
       // A period as its own cycle, in the 16-byte builds (with 32-byte registers the table-driven rows'
       // lane permutations measured as fast: 0.92-1.07 of them) where it holds at least two whole
@@ -273,20 +276,9 @@ inline uint8_t* directPixels(const Geometry& g, uint32_t m, const uint8_t* const
   return d;
 }
 
-// The tile straight from the source rows where every destination row has at most kMaxRowTaps source rows
-// of weight above 0 (all at least 0) and the column tables fit the byte windows; returns false, having
-// done nothing, elsewhere. fixedKernel: whether a fixed-ratio kernel would reduce the columns otherwise.
-inline bool directTile8u(const Geometry& g, bool fixedKernel) {
-  DirectRows8u::Plan plan;
-  if (!DirectRows8u::plan(g, fixedKernel, plan)) return false;
-  for (uint32_t F = 0; F < g.nv; ++F) {
-    uint32_t m = 0;
-    for (uint32_t k = F * g.tv; k < (F + 1) * g.tv; ++k) {
-      if (!(g.rowW[k] >= 0.0f)) return false;
-      m += g.rowW[k] != 0.0f ? 1 : 0;
-    }
-    if (m > DirectRows8u::kMaxRowTaps || m == 0) return false;
-  }
+// The rows of a tile that directTile8u takes (kept out of line, so that the tiles it declines do not set
+// up its tables' frame).
+[[gnu::noinline]] inline bool directRows8u(const Geometry& g, const DirectRows8u::Plan& plan) {
   const DirectRows8u row(g, plan);
   if (!row.ok) return false;
   const ColumnSplit cs(g);
@@ -331,6 +323,23 @@ inline bool directTile8u(const Geometry& g, bool fixedKernel) {
     if (B < w) directPixels(g, m, s, rw, 0, xe, static_cast<intptr_t>(B - g.A), d);
   }
   return true;
+}
+
+// The tile straight from the source rows where every destination row has at most kMaxRowTaps source rows
+// of weight above 0 (all at least 0) and the column tables fit the byte windows; returns false, having
+// done nothing, elsewhere. fixedKernel: whether a fixed-ratio kernel would reduce the columns otherwise.
+inline bool directTile8u(const Geometry& g, bool fixedKernel) {
+  DirectRows8u::Plan plan;
+  if (!DirectRows8u::plan(g, fixedKernel, plan)) return false;
+  for (uint32_t F = 0; F < g.nv; ++F) {
+    uint32_t m = 0;
+    for (uint32_t k = F * g.tv; k < (F + 1) * g.tv; ++k) {
+      if (!(g.rowW[k] >= 0.0f)) return false;
+      m += g.rowW[k] != 0.0f ? 1 : 0;
+    }
+    if (m > DirectRows8u::kMaxRowTaps || m == 0) return false;
+  }
+  return directRows8u(g, plan);
 }
 
 }  // namespace super
