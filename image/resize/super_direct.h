@@ -331,6 +331,15 @@ inline uint8_t* directPixels(const Geometry& g, uint32_t m, const uint8_t* const
 inline bool directTile8u(const Geometry& g, bool fixedKernel) {
   DirectRows8u::Plan plan;
   if (!DirectRows8u::plan(g, fixedKernel, plan)) return false;
+  if (!plan.perPeriod) {
+    // The pixels after a row's last whole store cost a whole store more (on copies of the row's end),
+    // which the accumulator path's rows in cache do not: taken where a row has none, or where they are
+    // at most 1/32 of its stores (rows of 36 to 150 pixels with them measured 0.67-0.98).
+    const ColumnSplit cs(g);
+    constexpr uint32_t kStore = DirectRows8u::K * DirectRows8u::PL;
+    const uint32_t count = cs.B > cs.v ? (cs.B - cs.v) / g.h * g.n : 0;
+    if (count % kStore != 0 && count < 32 * kStore) return false;
+  }
   for (uint32_t F = 0; F < g.nv; ++F) {
     uint32_t m = 0;
     for (uint32_t k = F * g.tv; k < (F + 1) * g.tv; ++k) {

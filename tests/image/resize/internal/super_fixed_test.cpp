@@ -219,8 +219,9 @@ TEST(SuperFixedRatio, VerticalPassSumsEachRowsTapsInOrder) {
 // bit: column ratios with and without byte-window tables, vertical periods of one to four source rows a
 // destination row (and more, which the direct path declines) from the resize tables and with arbitrary
 // weights (zeros and ones among them), tiles from a period boundary or a pixel and a row after one, every
-// width up to three 16-pixel stores and one past and some wider, sources flush against a no-access page
-// after their last byte and before their first, rows with and without a gap, every rounding mode.
+// width up to three 16-pixel stores and one past and some wider (to past 32 stores), sources flush
+// against a no-access page after their last byte and before their first, rows with and without a gap,
+// every rounding mode.
 namespace {
 
 struct DirectCase {
@@ -243,7 +244,8 @@ void checkDirect(const DirectCase& c, uint32_t mode, uint64_t seed, wyq::test::G
     }
   std::vector<uint32_t> widths;
   for (uint32_t w = 1; w <= 3 * 16 + 1; ++w) widths.push_back(w);
-  widths.push_back(97), widths.push_back(300);
+  // Wider rows: past the 32 stores from which rows with pixels after their last store are taken too.
+  widths.push_back(97), widths.push_back(300), widths.push_back(32 * 16 + 5), widths.push_back(777);
   std::vector<uint8_t> d1, d2;
   for (uint32_t X0 = 0; X0 < 2; ++X0) {
     for (uint32_t Y0 = 0; Y0 < 2; ++Y0) {
