@@ -384,6 +384,23 @@ struct TableRow {
   }
 };
 
+// A tile's source columns [A, w) as the row kernels walk them: the partial period [A, v) that holds the
+// tile's first pixel (phase x0 on), the whole periods [v, B), and the partial period [B, w) that ends
+// with phase xe (1 .. n).
+struct ColumnSplit {
+  uint32_t w, v, B, x0, xe;
+  explicit ColumnSplit(const Geometry& g) {
+    w = g.A + g.S;
+    const uint32_t up = (g.A + g.h - 1) / g.h * g.h;
+    v = w < up ? w : up;
+    const uint32_t down = w / g.h * g.h;
+    B = v > down ? v : down;
+    x0 = g.X0 % g.n;
+    xe = (g.X0 + g.W) % g.n;
+    if (xe == 0) xe = g.n;
+  }
+};
+
 // The vertical walk and the horizontal reduction every kernel shares; Row, made once per tile from the
 // geometry (so that what it derives from the tables is not redone per row), reduces the whole horizontal
 // periods of a row (the partial ones at either end always take the table-driven pixels, which a Row must
@@ -396,14 +413,8 @@ void reduce(const Geometry& g) {
   const uint8_t* period =
       g.src + (static_cast<intptr_t>(g.Y0 / g.nv) * static_cast<intptr_t>(g.hv) - static_cast<intptr_t>(g.srcY0)) * g.srcStep;
   uint8_t* drow = g.dst;
-  const uint32_t w = g.A + g.S;
-  const uint32_t up = (g.A + g.h - 1) / g.h * g.h;
-  const uint32_t v = w < up ? w : up;
-  const uint32_t down = w / g.h * g.h;
-  const uint32_t B = v > down ? v : down;
-  const uint32_t x0 = g.X0 % g.n;
-  uint32_t xe = (g.X0 + g.W) % g.n;
-  if (xe == 0) xe = g.n;
+  const ColumnSplit cs(g);
+  const uint32_t w = cs.w, v = cs.v, B = cs.B, x0 = cs.x0, xe = cs.xe;
   const Row row(g);
   // vsum writes each row's first S C elements; the padding after them, which vector loads may take in
   // but never use, is cleared once.

@@ -13,6 +13,7 @@
 
 #include "frame/fpenv.h"
 #include "image/resize/super.h"
+#include "image/resize/super_direct.h"
 
 WYQ_NS_BEGIN
 namespace image {
@@ -329,6 +330,9 @@ void dispatch(const Geometry& g) {
   }
   if constexpr (std::is_same_v<T, uint8_t>) {
     if (quadMeans8u<C>(g)) return;
+    if constexpr (C == 1 && R == Sum::OneChannel) {
+      if (directTile8u(g, hasFixed(1, static_cast<int>(g.h), static_cast<int>(g.n)))) return;
+    }
   }
   if (tryFixed<T, C, R, 2, 1>(g) || tryFixed<T, C, R, 3, 2>(g) || tryFixed<T, C, R, 4, 3>(g) ||
       tryFixed<T, C, R, 5, 4>(g) || tryFixed<T, C, R, 6, 5>(g) || tryFixed<T, C, R, 9, 8>(g) ||

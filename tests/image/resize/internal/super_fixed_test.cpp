@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "image/resize/super_fixed.h"
+#include "support/buffers.h"
 #include "support/random.h"
 
 namespace {
@@ -212,4 +213,128 @@ TEST(SuperFixedRatio, VerticalPassSumsEachRowsTapsInOrder) {
   checkVerticalPass<uint16_t>(91);
   checkVerticalPass<int16_t>(92);
   checkVerticalPass<float>(93);
+}
+
+// The 8u one-channel tiles formed straight from the source rows against the accumulator path, bit for
+// bit: column ratios with and without byte-window tables, vertical periods of one to four source rows a
+// destination row (and more, which the direct path declines) from the resize tables and with arbitrary
+// weights (zeros and ones among them), tiles from a period boundary or a pixel and a row after one, every
+// width up to three 16-pixel stores and one past and some wider (to past 32 stores), sources flush
+// against a no-access page after their last byte and before their first, rows with and without a gap,
+// every rounding mode.
+namespace {
+
+struct DirectCase {
+  Ratio x, y;
+  bool anyRowWeights;
+};
+
+void checkDirect(const DirectCase& c, uint32_t mode, uint64_t seed, wyq::test::Guard side, bool& took) {
+  const uint32_t h = c.x.h, n = c.x.n, t = static_cast<uint32_t>(ss::tapsOf(c.x.h, c.x.n));
+  const uint32_t hv = c.y.h, nv = c.y.n, tv = static_cast<uint32_t>(ss::tapsOf(c.y.h, c.y.n));
+  std::vector<int32_t> off(n * t), rowOff(nv * tv);
+  std::vector<float> wt(n * t), rowW(nv * tv);
+  rz::ownSuperKernel(h, n, t, off.data(), wt.data());
+  rz::ownSuperKernel(hv, nv, tv, rowOff.data(), rowW.data());
+  wyq::test::Rng rng(seed);
+  if (c.anyRowWeights)
+    for (auto& w : rowW) {
+      const uint64_t k = rng.below(4);
+      w = k == 0 ? 0.0f : k == 1 ? 1.0f : static_cast<float>(rng.unit() * 1.5);
+    }
+  std::vector<uint32_t> widths;
+  for (uint32_t w = 1; w <= 3 * 16 + 1; ++w) widths.push_back(w);
+  // Wider rows: past the 32 stores from which rows with pixels after their last store are taken too.
+  widths.push_back(97), widths.push_back(300), widths.push_back(32 * 16 + 5), widths.push_back(777);
+  std::vector<uint8_t> d1, d2;
+  for (uint32_t X0 = 0; X0 < 2; ++X0) {
+    for (uint32_t Y0 = 0; Y0 < 2; ++Y0) {
+      for (uint32_t W : widths) {
+        const uint32_t H = 1 + static_cast<uint32_t>(rng.below(2 * nv + 1));
+        const uint32_t A = (X0 / n) * h + static_cast<uint32_t>(off[(X0 % n) * t]);
+        const uint32_t e = (X0 + W) % n;
+        const uint32_t S = ((X0 + W - 1) / n) * h + (e != 0 ? static_cast<uint32_t>(off[e * t - 1]) : h - 1) + 1 - A;
+        const uint32_t y0 = (Y0 / nv) * hv + static_cast<uint32_t>(rowOff[(Y0 % nv) * tv]);
+        const uint32_t ey = (Y0 + H) % nv;
+        const uint32_t spanY =
+            ((Y0 + H - 1) / nv) * hv + (ey != 0 ? static_cast<uint32_t>(rowOff[ey * tv - 1]) : hv - 1) + 1 - y0;
+        const int step = static_cast<int>(S + (W & 1) * 5);
+        wyq::test::GuardedImage<uint8_t> img(static_cast<int>(S), static_cast<int>(spanY), step, side);
+        for (uint32_t r = 0; r < spanY; ++r)
+          for (uint32_t j = 0; j < S; ++j)
+            img.row(static_cast<int>(r))[j] = rng.below(6) == 0 ? static_cast<uint8_t>(255 * rng.below(2))
+                                                                 : static_cast<uint8_t>(rng.below(256));
+        ss::Geometry g{};
+        g.src = img.data();
+        g.srcStep = step;
+        g.srcY0 = y0;
+        g.A = A;
+        g.S = S;
+        g.dstStep = static_cast<intptr_t>(W + 8);
+        g.X0 = X0, g.Y0 = Y0, g.W = W, g.H = H;
+        g.nv = nv, g.hv = hv, g.tv = tv;
+        g.n = n, g.h = h, g.t = t;
+        g.scale = (static_cast<float>(n) / static_cast<float>(h)) * (static_cast<float>(nv) / static_cast<float>(hv));
+        g.rowOff = rowOff.data(), g.rowW = rowW.data();
+        g.colOff = off.data(), g.colW = wt.data();
+        const uint32_t bandRows = nv < H ? nv : H;
+        g.rowLen = static_cast<intptr_t>((S + 31) / 32 * 32);
+        std::vector<float> accMem(static_cast<size_t>(g.rowLen) * bandRows + 64 + h);
+        const uintptr_t pad = 4 * static_cast<uintptr_t>((h - A % h) % h);
+        const uintptr_t base = reinterpret_cast<uintptr_t>(accMem.data()) + pad;
+        g.acc = reinterpret_cast<float*>(((base + 31) & ~uintptr_t{31}) - pad);
+        std::vector<float*> rows(bandRows);
+        for (uint32_t k = 0; k < bandRows; ++k) rows[k] = g.acc + k * g.rowLen;
+        g.accRows = rows.data();
+        g.accLen = g.rowLen * bandRows;
+        const size_t dBytes = static_cast<size_t>(g.dstStep) * H;
+        d1.assign(dBytes, 77);
+        d2.assign(dBytes, 77);
+        wyq::test::guardNote("direct %d:%d rows %d:%d X0 %u Y0 %u W %u H %u", c.x.h, c.x.n, c.y.h, c.y.n, X0, Y0,
+                             W, H);
+        g.dst = d1.data();
+        const uint32_t saved = _mm_getcsr();
+        _mm_setcsr((saved & ~uint32_t{_MM_ROUND_MASK}) | mode);
+        const bool direct = ss::directTile8u(g, ss::hasFixed(1, c.x.h, c.x.n));
+        g.dst = d2.data();
+        ss::reduce<uint8_t, 1, ss::Sum::OneChannel>(g);
+        _mm_setcsr(saved);
+        if (!direct) continue;
+        took = true;
+        for (size_t i = 0; i < dBytes; ++i) {
+          if (d1[i] != d2[i]) {
+            ADD_FAILURE() << "columns " << c.x.h << ":" << c.x.n << " rows " << c.y.h << ":" << c.y.n << " X0 " << X0
+                          << " Y0 " << Y0 << " W " << W << " H " << H << " byte " << i << ": " << +d1[i]
+                          << " direct, " << +d2[i] << " by the accumulator";
+            return;
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+TEST(SuperFixedRatio, DirectTilesEqualAccumulatorPath) {
+  // Column ratios of two taps (which every build forms directly), of three and four, with windows too
+  // wide or periods too long for the tables, and 2:1, which the direct path leaves alone; row periods of
+  // one to five weighted rows a destination row.
+  const Ratio cols[] = {{4, 3}, {3, 2}, {5, 4}, {9, 8}, {2, 1}, {3, 1}, {10, 7}, {5, 2}, {64, 51}, {320, 213}};
+  const Ratio rowsOf[] = {{4, 3}, {2, 1}, {3, 2}, {3, 1}, {7, 2}, {9, 2}};
+  uint64_t seed = 500;
+  for (wyq::test::Guard side : {wyq::test::Guard::After, wyq::test::Guard::Before}) {
+    for (const Ratio& x : cols) {
+      bool took = false;
+      for (const Ratio& y : rowsOf) checkDirect({x, y, false}, _MM_ROUND_NEAREST, ++seed, side, took);
+      checkDirect({x, {4, 3}, true}, _MM_ROUND_NEAREST, ++seed, side, took);
+      checkDirect({x, {7, 2}, true}, _MM_ROUND_NEAREST, ++seed, side, took);
+      for (uint32_t mode : {_MM_ROUND_DOWN, _MM_ROUND_UP, _MM_ROUND_TOWARD_ZERO})
+        checkDirect({x, {4, 3}, false}, mode, ++seed, side, took);
+      // Two taps a pixel in short periods always have tables (2:1 keeps the accumulator's pairs).
+      if (x.n <= 8 && x.n > 1 && ss::tapsOf(x.h, x.n) == 2) {
+        EXPECT_TRUE(took) << x.h << ":" << x.n;
+      }
+    }
+  }
 }
