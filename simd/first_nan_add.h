@@ -41,6 +41,32 @@ WYQ_SIMD_INLINE float addKeepingFirstNaN(float a, float b) {
 #endif
 }
 
+// The same for a multiplication: a * b with a's NaN kept where both are NaN (a NaN tap times NaN data).
+template <class V, IfRegister<V> = 0>
+WYQ_SIMD_INLINE V mulKeepingFirstNaN(V a, V b) {
+  static_assert(std::is_same_v<typename Lanes<V>::T, float> && (sizeof(V) == 16 || sizeof(V) == 32),
+                "float lanes of one register");
+#if defined(__AVX__)
+  V r;
+  __asm__("vmulps %2, %1, %0" : "=x"(r) : "x"(a), "xm"(b));
+  return r;
+#else
+  static_assert(sizeof(V) == 16, "16-byte registers without AVX");
+  __asm__("mulps %1, %0" : "+x"(a) : "x"(b));
+  return a;
+#endif
+}
+WYQ_SIMD_INLINE float mulKeepingFirstNaN(float a, float b) {
+#if defined(__AVX__)
+  float r;
+  __asm__("vmulss %2, %1, %0" : "=x"(r) : "x"(a), "xm"(b));
+  return r;
+#else
+  __asm__("mulss %1, %0" : "+x"(a) : "xm"(b));
+  return a;
+#endif
+}
+
 }  // namespace simd
 WYQ_NS_END
 
