@@ -544,7 +544,11 @@ void rowFloat(const float* s, int32_t w, const float* k4, int32_t r, float* out)
     // time; its neighbours at pixel offset d are the register d·C elements on, all within the row.
     using VF = simd::Vec<float, simd::kFloatBytes>;
     constexpr int32_t N = simd::kFloatBytes / 4;
-    auto kv = [&](int32_t d) { return simd::splat<VF>(k4[4 * d]); };
+    // The first four taps in registers for the whole loop (the stores could alias the taps, so they would
+    // be reloaded); k4 holds 4·(r + 1) floats.
+    const VF V0 = simd::splat<VF>(k4[0]), V1 = simd::splat<VF>(k4[4]), V2 = simd::splat<VF>(r >= 2 ? k4[8] : 0.0f),
+             V3 = simd::splat<VF>(r >= 3 ? k4[12] : 0.0f);
+    auto kv = [&](int32_t d) { return d == 0 ? V0 : d == 1 ? V1 : d == 2 ? V2 : d == 3 ? V3 : simd::splat<VF>(k4[4 * d]); };
     int32_t e = jlo * C;
     for (; e + N <= jhi * C; e += N)
       vecStore(out + e, combine(vecLoad<VF>(s + e), [&](int32_t d) { return vecLoad<VF>(s + e + d * C); }, kv));
