@@ -82,11 +82,15 @@ inline void vecStore(T* p, V v) {
 // are NaN the left one's survives, in every build and on every code path (the compiler may swap the
 // operands of a + b or a * b, which changes nothing else). Products are written sample × tap, so a NaN
 // sample outlives a NaN tap, and the sample's register (not the tap's, which the loop keeps) is the one
-// the two-operand form overwrites.
+// the two-operand form overwrites. Only a NaN tap can meet a NaN sample in a product, so the vector
+// passes take Ordered = false, the compiler's own product (free to fold a load into it), when no tap is NaN.
 template <class V>
 inline V addF(V a, V b) { return simd::addKeepingFirstNaN(a, b); }
-template <class V>
-inline V mulF(V a, V b) { return simd::mulKeepingFirstNaN(a, b); }
+template <bool Ordered = true, class V>
+inline V mulF(V a, V b) {
+  if constexpr (Ordered) return simd::mulKeepingFirstNaN(a, b);
+  else return a * b;
+}
 
 inline int32_t sat32of(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v); }
 
@@ -435,7 +439,7 @@ inline bool narrowSums(const int16_t* t8, int32_t r, int64_t maxPixel) {
 // block's (one shuffle each, no load). Other sizes: the neighbours at offset d of L consecutive even
 // pixels are the even lanes of the 2L elements from 2j + d on; the last register of a block reads one
 // element past its furthest neighbour, so a block runs only while that element lies in the row.
-template <int Size>
+template <int Size, bool Ordered>
 int32_t rowFloatEvenVec(const float* s, int32_t w, const float* k4, int32_t r, int32_t j0, int32_t jEnd, float* out) {
   constexpr int W = simd::kIntBytes, L = W / 4;
   using VI = simd::Vec<int32_t, W>;
@@ -457,8 +461,8 @@ int32_t rowFloatEvenVec(const float* s, int32_t w, const float* k4, int32_t r, i
     };
     auto block = [&](int32_t jj, VF Ep, VF Op, VF E, VF O, VF En) {
       const VF p1 = addF(simd::slideDown<L - 1>(Op, O), O);
-      VF v = addF(mulF(E, K0), mulF(p1, K1));
-      if constexpr (Size == 5) v = addF(v, mulF(addF(simd::slideDown<L - 1>(Ep, E), simd::slideDown<1>(E, En)), K2));
+      VF v = addF(mulF<Ordered>(E, K0), mulF<Ordered>(p1, K1));
+      if constexpr (Size == 5) v = addF(v, mulF<Ordered>(addF(simd::slideDown<L - 1>(Ep, E), simd::slideDown<1>(E, En)), K2));
       simd::store(out + jj, v);
     };
     if (j + L > jEnd) return j;
@@ -493,12 +497,12 @@ int32_t rowFloatEvenVec(const float* s, int32_t w, const float* k4, int32_t r, i
     const VF c = at(0);
     VF v;
     if constexpr (Size == 3) {
-      v = addF(mulF(c, K0), mulF(p(1), K1));
+      v = addF(mulF<Ordered>(c, K0), mulF<Ordered>(p(1), K1));
     } else if constexpr (Size == 5) {
-      v = addF(addF(mulF(c, K0), mulF(p(1), K1)), mulF(p(2), K2));
+      v = addF(addF(mulF<Ordered>(c, K0), mulF<Ordered>(p(1), K1)), mulF<Ordered>(p(2), K2));
     } else {
-      v = addF(addF(addF(mulF(p(1), K1), mulF(c, K0)), mulF(p(3), K3)), mulF(p(2), K2));
-      for (int32_t d = r; d >= 4; --d) v = addF(v, mulF(p(d), kk(d)));
+      v = addF(addF(addF(mulF<Ordered>(p(1), K1), mulF<Ordered>(c, K0)), mulF<Ordered>(p(3), K3)), mulF<Ordered>(p(2), K2));
+      for (int32_t d = r; d >= 4; --d) v = addF(v, mulF<Ordered>(p(d), kk(d)));
     }
     simd::store(out + j, v);
   }
@@ -507,7 +511,7 @@ int32_t rowFloatEvenVec(const float* s, int32_t w, const float* k4, int32_t r, i
 
 // Horizontal pass of one single-precision row in the member's grouping; neighbours beyond the row
 // mirrored (by index within r of the ends). Step as for the integer rows.
-template <int C, int Size, int Step = 1>
+template <int C, int Size, int Step, bool Ordered>
 void rowFloat(const float* s, int32_t w, const float* k4, int32_t r, float* out) {
   if constexpr (Size != 0) r = Size / 2;  // a constant for the edge loops
   const int32_t L = (w + Step - 1) / Step;
@@ -517,16 +521,16 @@ void rowFloat(const float* s, int32_t w, const float* k4, int32_t r, float* out)
     auto p = [&](int32_t d) { return addF(at(-d), at(d)); };
     decltype(c) v;
     if (Size == 3) {
-      v = C == 1 ? addF(mulF(c, k(0)), mulF(p(1), k(1))) : addF(addF(mulF(at(-1), k(1)), mulF(c, k(0))), mulF(at(1), k(1)));
+      v = C == 1 ? addF(mulF<Ordered>(c, k(0)), mulF<Ordered>(p(1), k(1))) : addF(addF(mulF<Ordered>(at(-1), k(1)), mulF<Ordered>(c, k(0))), mulF<Ordered>(at(1), k(1)));
     } else if (Size == 5) {
-      v = C == 1 ? addF(addF(mulF(c, k(0)), mulF(p(1), k(1))), mulF(p(2), k(2)))
-                 : addF(addF(mulF(p(2), k(2)), mulF(p(1), k(1))), mulF(c, k(0)));
+      v = C == 1 ? addF(addF(mulF<Ordered>(c, k(0)), mulF<Ordered>(p(1), k(1))), mulF<Ordered>(p(2), k(2)))
+                 : addF(addF(mulF<Ordered>(p(2), k(2)), mulF<Ordered>(p(1), k(1))), mulF<Ordered>(c, k(0)));
     } else if (C == 1) {
-      v = addF(addF(addF(mulF(p(1), k(1)), mulF(c, k(0))), mulF(p(3), k(3))), mulF(p(2), k(2)));
-      for (int32_t d = r; d >= 4; --d) v = addF(v, mulF(p(d), k(d)));
+      v = addF(addF(addF(mulF<Ordered>(p(1), k(1)), mulF<Ordered>(c, k(0))), mulF<Ordered>(p(3), k(3))), mulF<Ordered>(p(2), k(2)));
+      for (int32_t d = r; d >= 4; --d) v = addF(v, mulF<Ordered>(p(d), k(d)));
     } else {
-      v = addF(addF(mulF(p(1), k(1)), mulF(p(2), k(2))), mulF(c, k(0)));
-      for (int32_t d = r; d >= 3; --d) v = addF(v, mulF(p(d), k(d)));
+      v = addF(addF(mulF<Ordered>(p(1), k(1)), mulF<Ordered>(p(2), k(2))), mulF<Ordered>(c, k(0)));
+      for (int32_t d = r; d >= 3; --d) v = addF(v, mulF<Ordered>(p(d), k(d)));
     }
     return v;
   };
@@ -538,7 +542,7 @@ void rowFloat(const float* s, int32_t w, const float* k4, int32_t r, float* out)
   for (int32_t j = 0; j < jlo; ++j)
     for (int32_t ch = 0; ch < C; ++ch) out[j * C + ch] = value(Step * j * C + ch, mirrored);
   int32_t jv = jlo;
-  if constexpr (Step == 2 && C == 1) jv = rowFloatEvenVec<Size>(s, w, k4, r, jlo, jhi, out);
+  if constexpr (Step == 2 && C == 1) jv = rowFloatEvenVec<Size, Ordered>(s, w, k4, r, jlo, jhi, out);
   if constexpr (Step == 1) {
     // Every interior element e = j·C + ch, r·C ≤ e < (w − r)·C, one register of consecutive elements at a
     // time; its neighbours at pixel offset d are the register d·C elements on, all within the row.
@@ -701,7 +705,7 @@ int32_t colIntFinish(const int32_t* const* win, int32_t r, int32_t n, const floa
 
 // The vertical pass of the 32f members over the first elements of a row, one register at a time, in the
 // scalar loop's grouping lane by lane; returns how many elements it wrote.
-template <int Size>
+template <int Size, bool Ordered>
 int32_t colFloatVec(const float* const* win, int32_t r, int32_t n, const float* k4, float* out) {
   constexpr int W = simd::kFloatBytes, L = W / 4;
   using VF = simd::Vec<float, W>;
@@ -715,12 +719,12 @@ int32_t colFloatVec(const float* const* win, int32_t r, int32_t n, const float* 
     const VF m = simd::load<VF>(M + e);
     VF v;
     if constexpr (Size == 3) {
-      v = addF(mulF(m, K0), mulF(q(1), K1));
+      v = addF(mulF<Ordered>(m, K0), mulF<Ordered>(q(1), K1));
     } else if constexpr (Size == 5) {
-      v = addF(addF(mulF(m, K0), mulF(q(1), K1)), mulF(q(2), K2));
+      v = addF(addF(mulF<Ordered>(m, K0), mulF<Ordered>(q(1), K1)), mulF<Ordered>(q(2), K2));
     } else {
-      v = addF(addF(addF(mulF(q(2), K2), mulF(q(3), K3)), mulF(q(1), K1)), mulF(m, K0));
-      for (int32_t d = 4; d <= r; ++d) v = addF(v, mulF(q(d), kk(d)));
+      v = addF(addF(addF(mulF<Ordered>(q(2), K2), mulF<Ordered>(q(3), K3)), mulF<Ordered>(q(1), K1)), mulF<Ordered>(m, K0));
+      for (int32_t d = 4; d <= r; ++d) v = addF(v, mulF<Ordered>(q(d), kk(d)));
     }
     simd::store(out + e, v);
   }
@@ -739,6 +743,9 @@ void ownPyramid_R2cn(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv,
   for (int32_t i = 0; i < k; ++i) rec->srcRows[i] = nullptr;
   const float scale = vcommon::owncvGetScale_32s32f(shift);
   [[maybe_unused]] const int32_t hs = sizeof(S) == 1 ? 8 : 10;
+  [[maybe_unused]] bool nanTap = false;
+  if constexpr (sizeof(S) == 4)
+    for (int32_t d = 0; d <= r; ++d) nanTap |= static_cast<const float*>(rec->tapsX8)[4 * d] != static_cast<const float*>(rec->tapsX8)[4 * d];
   bool narrow = false;
   if constexpr (sizeof(S) != 4) narrow = narrowSums(static_cast<const int16_t*>(rec->tapsX8), r, sizeof(S) == 1 ? 255 : 65535);
   // 8u and 16u rows at rate 2 convert into the destination in the vertical pass where scaledTaps16 allows.
@@ -765,8 +772,13 @@ void ownPyramid_R2cn(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv,
       rec->srcRows[slotIndex] = row;
       if constexpr (sizeof(S) == 4) {
         const float* k4 = static_cast<const float*>(rec->tapsX8);
-        if (rowStep == 2) rowFloat<C, Size, 2>(row, w, k4, r, l);
-        else rowFloat<C, Size, 1>(row, w, k4, r, l);
+        if (nanTap) {
+          if (rowStep == 2) rowFloat<C, Size, 2, true>(row, w, k4, r, l);
+          else rowFloat<C, Size, 1, true>(row, w, k4, r, l);
+        } else {
+          if (rowStep == 2) rowFloat<C, Size, 2, false>(row, w, k4, r, l);
+          else rowFloat<C, Size, 1, false>(row, w, k4, r, l);
+        }
       } else {
         const int16_t* t8 = static_cast<const int16_t*>(rec->tapsX8);
         if (rowStep == 2) rowInt<S, C, Size, 2>(row, w, t8, r, hs, narrow, l);
@@ -791,7 +803,8 @@ void ownPyramid_R2cn(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv,
     if constexpr (sizeof(S) == 4) {
       const float* k4 = static_cast<const float*>(rec->tapsX8);
       auto kk = [&](int32_t d) { return k4[4 * d]; };
-      for (int32_t e = colFloatVec<Size>(win, r, n, k4, out); e < n; ++e) {
+      const int32_t e0 = nanTap ? colFloatVec<Size, true>(win, r, n, k4, out) : colFloatVec<Size, false>(win, r, n, k4, out);
+      for (int32_t e = e0; e < n; ++e) {
         auto q = [&](int32_t d) { return addF(win[r - d][e], win[r + d][e]); };
         float v;
         if (Size == 3) v = addF(mulF(M[e], kk(0)), mulF(q(1), kk(1)));
