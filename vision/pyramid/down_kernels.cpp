@@ -461,7 +461,7 @@ int32_t rowFloatEvenVec(const float* s, int32_t w, const float* k4, int32_t r, i
     };
     auto block = [&](int32_t jj, VF Ep, VF Op, VF E, VF O, VF En) {
       const VF p1 = addF(simd::slideDown<L - 1>(Op, O), O);
-      VF v = addF(mulF<Ordered>(E, K0), mulF<Ordered>(p1, K1));
+      VF v = addF(mulF<Ordered>(p1, K1), mulF<Ordered>(E, K0));
       if constexpr (Size == 5) v = addF(v, mulF<Ordered>(addF(simd::slideDown<L - 1>(Ep, E), simd::slideDown<1>(E, En)), K2));
       simd::store(out + jj, v);
     };
@@ -497,9 +497,9 @@ int32_t rowFloatEvenVec(const float* s, int32_t w, const float* k4, int32_t r, i
     const VF c = at(0);
     VF v;
     if constexpr (Size == 3) {
-      v = addF(mulF<Ordered>(c, K0), mulF<Ordered>(p(1), K1));
+      v = addF(mulF<Ordered>(p(1), K1), mulF<Ordered>(c, K0));
     } else if constexpr (Size == 5) {
-      v = addF(addF(mulF<Ordered>(c, K0), mulF<Ordered>(p(1), K1)), mulF<Ordered>(p(2), K2));
+      v = addF(addF(mulF<Ordered>(p(1), K1), mulF<Ordered>(c, K0)), mulF<Ordered>(p(2), K2));
     } else {
       v = addF(addF(addF(mulF<Ordered>(p(1), K1), mulF<Ordered>(c, K0)), mulF<Ordered>(p(3), K3)), mulF<Ordered>(p(2), K2));
       for (int32_t d = r; d >= 4; --d) v = addF(v, mulF<Ordered>(p(d), kk(d)));
@@ -521,9 +521,9 @@ void rowFloat(const float* s, int32_t w, const float* k4, int32_t r, float* out)
     auto p = [&](int32_t d) { return addF(at(-d), at(d)); };
     decltype(c) v;
     if (Size == 3) {
-      v = C == 1 ? addF(mulF<Ordered>(c, k(0)), mulF<Ordered>(p(1), k(1))) : addF(addF(mulF<Ordered>(at(-1), k(1)), mulF<Ordered>(c, k(0))), mulF<Ordered>(at(1), k(1)));
+      v = C == 1 ? addF(mulF<Ordered>(p(1), k(1)), mulF<Ordered>(c, k(0))) : addF(addF(mulF<Ordered>(at(-1), k(1)), mulF<Ordered>(c, k(0))), mulF<Ordered>(at(1), k(1)));
     } else if (Size == 5) {
-      v = C == 1 ? addF(addF(mulF<Ordered>(c, k(0)), mulF<Ordered>(p(1), k(1))), mulF<Ordered>(p(2), k(2)))
+      v = C == 1 ? addF(addF(mulF<Ordered>(p(1), k(1)), mulF<Ordered>(c, k(0))), mulF<Ordered>(p(2), k(2)))
                  : addF(addF(mulF<Ordered>(p(2), k(2)), mulF<Ordered>(p(1), k(1))), mulF<Ordered>(c, k(0)));
     } else if (C == 1) {
       v = addF(addF(addF(mulF<Ordered>(p(1), k(1)), mulF<Ordered>(c, k(0))), mulF<Ordered>(p(3), k(3))), mulF<Ordered>(p(2), k(2)));

@@ -78,8 +78,8 @@ std::vector<double> filterModel(const std::vector<T>& src, int w, int H, int c, 
               const O cc = s(0);
               auto t = [&](int d) { return T_(r + d); };
               O v;
-              if (k == 3) v = c == 1 ? cc * t(0) + p(1) * t(1) : (s(-1) * t(1) + cc * t(0)) + s(1) * t(1);
-              else if (k == 5) v = c == 1 ? (cc * t(0) + p(1) * t(1)) + p(2) * t(2) : (p(2) * t(2) + p(1) * t(1)) + cc * t(0);
+              if (k == 3) v = c == 1 ? p(1) * t(1) + cc * t(0) : (s(-1) * t(1) + cc * t(0)) + s(1) * t(1);
+              else if (k == 5) v = c == 1 ? (p(1) * t(1) + cc * t(0)) + p(2) * t(2) : (p(2) * t(2) + p(1) * t(1)) + cc * t(0);
               else if (c == 1) {
                 v = ((p(1) * t(1) + cc * t(0)) + p(3) * t(3)) + p(2) * t(2);
                 for (int d = r; d >= 4; --d) v = v + p(d) * t(d);
