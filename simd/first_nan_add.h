@@ -1,5 +1,5 @@
-// a + b for float lanes with the operands in this order, so that where both are NaN the result is a's
-// NaN (quieted), as the addition instructions give their first source. The vector extension's a + b lets
+// a + b (and a * b) for float lanes with the operands in this order, so that where both are NaN the result
+// is a's NaN (quieted), as the instructions give their first source. The vector extension's a + b lets
 // the compiler swap the operands of a commutative addition, which changes only which of two NaNs survives;
 // every other result is the same either way. So the rule "x is NaN ? x : x + y" costs one instruction
 // instead of a compare and a select (or a NaN test and a second, rule-written pass). Beside the layer's
@@ -14,32 +14,42 @@
 WYQ_NS_BEGIN
 namespace simd {
 
-template <class V, IfRegister<V> = 0>
-WYQ_SIMD_INLINE V addKeepingFirstNaN(V a, V b) {
-  static_assert(std::is_same_v<typename Lanes<V>::T, float> && (sizeof(V) == 16 || sizeof(V) == 32),
-                "float lanes of one register");
+// OP is the instruction's stem: add or mul (the packed and the scalar form, the VEX form with AVX).
 #if defined(__AVX__)
-  V r;
-  __asm__("vaddps %2, %1, %0" : "=x"(r) : "x"(a), "xm"(b));
-  return r;
+#define WYQ_FIRST_NAN_OP(NAME, OP)                                                                            \
+  template <class V, IfRegister<V> = 0>                                                                       \
+  WYQ_SIMD_INLINE V NAME(V a, V b) {                                                                          \
+    static_assert(std::is_same_v<typename Lanes<V>::T, float> && (sizeof(V) == 16 || sizeof(V) == 32),      \
+                  "float lanes of one register");                                                            \
+    V r;                                                                                                      \
+    __asm__("v" OP "ps %2, %1, %0" : "=x"(r) : "x"(a), "xm"(b));                                              \
+    return r;                                                                                                 \
+  }                                                                                                           \
+  WYQ_SIMD_INLINE float NAME(float a, float b) {                                                              \
+    float r;                                                                                                  \
+    __asm__("v" OP "ss %2, %1, %0" : "=x"(r) : "x"(a), "xm"(b));                                              \
+    return r;                                                                                                 \
+  }
 #else
-  static_assert(sizeof(V) == 16, "16-byte registers without AVX");
-  // The legacy form's memory operand must be aligned: b stays in a register.
-  __asm__("addps %1, %0" : "+x"(a) : "x"(b));
-  return a;
+// The legacy packed form's memory operand must be aligned: b stays in a register (the scalar form's
+// needs no alignment).
+#define WYQ_FIRST_NAN_OP(NAME, OP)                                                                            \
+  template <class V, IfRegister<V> = 0>                                                                       \
+  WYQ_SIMD_INLINE V NAME(V a, V b) {                                                                          \
+    static_assert(std::is_same_v<typename Lanes<V>::T, float> && sizeof(V) == 16,                            \
+                  "float lanes of one 16-byte register");                                                    \
+    __asm__(OP "ps %1, %0" : "+x"(a) : "x"(b));                                                               \
+    return a;                                                                                                 \
+  }                                                                                                           \
+  WYQ_SIMD_INLINE float NAME(float a, float b) {                                                              \
+    __asm__(OP "ss %1, %0" : "+x"(a) : "xm"(b));                                                              \
+    return a;                                                                                                 \
+  }
 #endif
-}
-// The same for one float (the scalar addition, whose memory operand needs no alignment).
-WYQ_SIMD_INLINE float addKeepingFirstNaN(float a, float b) {
-#if defined(__AVX__)
-  float r;
-  __asm__("vaddss %2, %1, %0" : "=x"(r) : "x"(a), "xm"(b));
-  return r;
-#else
-  __asm__("addss %1, %0" : "+x"(a) : "xm"(b));
-  return a;
-#endif
-}
+// a + b and a * b, for float lanes and for one float.
+WYQ_FIRST_NAN_OP(addKeepingFirstNaN, "add")
+WYQ_FIRST_NAN_OP(mulKeepingFirstNaN, "mul")
+#undef WYQ_FIRST_NAN_OP
 
 }  // namespace simd
 WYQ_NS_END

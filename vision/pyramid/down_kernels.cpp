@@ -15,6 +15,7 @@
 #include <type_traits>
 
 #include "frame/export.h"
+#include "simd/first_nan_add.h"
 #include "simd/simd.h"
 #include "simd/slide.h"
 #include "vision/common/helpers.h"
@@ -75,6 +76,20 @@ inline V vecLoad(const T* p) {
 template <class T, class V>
 inline void vecStore(T* p, V v) {
   memcpy(p, &v, sizeof v);
+}
+
+// The 32f sums and products with their operands in the written order, one float or a register: where both
+// are NaN the left one's survives, in every build and on every code path (the compiler may swap the
+// operands of a + b or a * b, which changes nothing else). Products are written sample × tap, so a NaN
+// sample outlives a NaN tap, and the sample's register (not the tap's, which the loop keeps) is the one
+// the two-operand form overwrites. Only a NaN tap can meet a NaN sample in a product, so the vector
+// passes take Ordered = false, the compiler's own product (free to fold a load into it), when no tap is NaN.
+template <class V>
+inline V addF(V a, V b) { return simd::addKeepingFirstNaN(a, b); }
+template <bool Ordered = true, class V>
+inline V mulF(V a, V b) {
+  if constexpr (Ordered) return simd::mulKeepingFirstNaN(a, b);
+  else return a * b;
 }
 
 inline int32_t sat32of(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v); }
@@ -424,7 +439,7 @@ inline bool narrowSums(const int16_t* t8, int32_t r, int64_t maxPixel) {
 // block's (one shuffle each, no load). Other sizes: the neighbours at offset d of L consecutive even
 // pixels are the even lanes of the 2L elements from 2j + d on; the last register of a block reads one
 // element past its furthest neighbour, so a block runs only while that element lies in the row.
-template <int Size>
+template <int Size, bool Ordered>
 int32_t rowFloatEvenVec(const float* s, int32_t w, const float* k4, int32_t r, int32_t j0, int32_t jEnd, float* out) {
   constexpr int W = simd::kIntBytes, L = W / 4;
   using VI = simd::Vec<int32_t, W>;
@@ -445,10 +460,9 @@ int32_t rowFloatEvenVec(const float* s, int32_t w, const float* k4, int32_t r, i
       o = simd::as<VF>(simd::oddLanes(x, y));
     };
     auto block = [&](int32_t jj, VF Ep, VF Op, VF E, VF O, VF En) {
-      const VF p1 = simd::slideDown<L - 1>(Op, O) + O;
-      VF v;
-      if constexpr (Size == 3) v = K0 * E + K1 * p1;
-      else v = (K0 * E + K1 * p1) + K2 * (simd::slideDown<L - 1>(Ep, E) + simd::slideDown<1>(E, En));
+      const VF p1 = addF(simd::slideDown<L - 1>(Op, O), O);
+      VF v = addF(mulF<Ordered>(p1, K1), mulF<Ordered>(E, K0));
+      if constexpr (Size == 5) v = addF(v, mulF<Ordered>(addF(simd::slideDown<L - 1>(Ep, E), simd::slideDown<1>(E, En)), K2));
       simd::store(out + jj, v);
     };
     if (j + L > jEnd) return j;
@@ -479,16 +493,16 @@ int32_t rowFloatEvenVec(const float* s, int32_t w, const float* k4, int32_t r, i
       return simd::as<VF>(simd::evenLanes(simd::load<VI>(reinterpret_cast<const int32_t*>(q + d)),
                                           simd::load<VI>(reinterpret_cast<const int32_t*>(q + d + L))));
     };
-    auto p = [&](int32_t d) { return at(-d) + at(d); };
+    auto p = [&](int32_t d) { return addF(at(-d), at(d)); };
     const VF c = at(0);
     VF v;
     if constexpr (Size == 3) {
-      v = K0 * c + K1 * p(1);
+      v = addF(mulF<Ordered>(p(1), K1), mulF<Ordered>(c, K0));
     } else if constexpr (Size == 5) {
-      v = (K0 * c + K1 * p(1)) + K2 * p(2);
+      v = addF(addF(mulF<Ordered>(p(1), K1), mulF<Ordered>(c, K0)), mulF<Ordered>(p(2), K2));
     } else {
-      v = ((K1 * p(1) + K0 * c) + K3 * p(3)) + K2 * p(2);
-      for (int32_t d = r; d >= 4; --d) v = v + kk(d) * p(d);
+      v = addF(addF(addF(mulF<Ordered>(p(1), K1), mulF<Ordered>(c, K0)), mulF<Ordered>(p(3), K3)), mulF<Ordered>(p(2), K2));
+      for (int32_t d = r; d >= 4; --d) v = addF(v, mulF<Ordered>(p(d), kk(d)));
     }
     simd::store(out + j, v);
   }
@@ -497,35 +511,54 @@ int32_t rowFloatEvenVec(const float* s, int32_t w, const float* k4, int32_t r, i
 
 // Horizontal pass of one single-precision row in the member's grouping; neighbours beyond the row
 // mirrored (by index within r of the ends). Step as for the integer rows.
-template <int C, int Size, int Step = 1>
+template <int C, int Size, int Step, bool Ordered>
 void rowFloat(const float* s, int32_t w, const float* k4, int32_t r, float* out) {
   if constexpr (Size != 0) r = Size / 2;  // a constant for the edge loops
   const int32_t L = (w + Step - 1) / Step;
-  auto k = [&](int32_t d) { return k4[4 * d]; };
-  auto value = [&](int32_t e, auto at) {
-    const float c = s[e];
-    auto p = [&](int32_t d) { return at(e, -d) + at(e, d); };
-    float v;
+  // One value (a float or a register of them) from its centre c, its neighbours at(d) at pixel offset d
+  // and the taps k(d), in the member's grouping.
+  auto combine = [&](auto c, auto at, auto k) {
+    auto p = [&](int32_t d) { return addF(at(-d), at(d)); };
+    decltype(c) v;
     if (Size == 3) {
-      v = C == 1 ? k(0) * c + k(1) * p(1) : (k(1) * at(e, -1) + k(0) * c) + k(1) * at(e, 1);
+      v = C == 1 ? addF(mulF<Ordered>(p(1), k(1)), mulF<Ordered>(c, k(0))) : addF(addF(mulF<Ordered>(at(-1), k(1)), mulF<Ordered>(c, k(0))), mulF<Ordered>(at(1), k(1)));
     } else if (Size == 5) {
-      v = C == 1 ? (k(0) * c + k(1) * p(1)) + k(2) * p(2) : (k(2) * p(2) + k(1) * p(1)) + k(0) * c;
+      v = C == 1 ? addF(addF(mulF<Ordered>(p(1), k(1)), mulF<Ordered>(c, k(0))), mulF<Ordered>(p(2), k(2)))
+                 : addF(addF(mulF<Ordered>(p(2), k(2)), mulF<Ordered>(p(1), k(1))), mulF<Ordered>(c, k(0)));
     } else if (C == 1) {
-      v = ((k(1) * p(1) + k(0) * c) + k(3) * p(3)) + k(2) * p(2);
-      for (int32_t d = r; d >= 4; --d) v = v + k(d) * p(d);
+      v = addF(addF(addF(mulF<Ordered>(p(1), k(1)), mulF<Ordered>(c, k(0))), mulF<Ordered>(p(3), k(3))), mulF<Ordered>(p(2), k(2)));
+      for (int32_t d = r; d >= 4; --d) v = addF(v, mulF<Ordered>(p(d), k(d)));
     } else {
-      v = (k(1) * p(1) + k(2) * p(2)) + k(0) * c;
-      for (int32_t d = r; d >= 3; --d) v = v + k(d) * p(d);
+      v = addF(addF(mulF<Ordered>(p(1), k(1)), mulF<Ordered>(p(2), k(2))), mulF<Ordered>(c, k(0)));
+      for (int32_t d = r; d >= 3; --d) v = addF(v, mulF<Ordered>(p(d), k(d)));
     }
     return v;
   };
+  auto k = [&](int32_t d) { return k4[4 * d]; };
+  auto value = [&](int32_t e, auto at) { return combine(s[e], [&](int32_t d) { return at(e, d); }, k); };
   auto mirrored = [&](int32_t e, int32_t d) { return s[mirrorNear(e / C + d, w) * C + e % C]; };
   auto direct = [&](int32_t e, int32_t d) { return s[e + d * C]; };
   const int32_t jlo = (r + Step - 1) / Step, jhi = (w - r + Step - 1) / Step;
   for (int32_t j = 0; j < jlo; ++j)
     for (int32_t ch = 0; ch < C; ++ch) out[j * C + ch] = value(Step * j * C + ch, mirrored);
   int32_t jv = jlo;
-  if constexpr (Step == 2 && C == 1) jv = rowFloatEvenVec<Size>(s, w, k4, r, jlo, jhi, out);
+  if constexpr (Step == 2 && C == 1) jv = rowFloatEvenVec<Size, Ordered>(s, w, k4, r, jlo, jhi, out);
+  if constexpr (Step == 1) {
+    // Every interior element e = j·C + ch, r·C ≤ e < (w − r)·C, one register of consecutive elements at a
+    // time; its neighbours at pixel offset d are the register d·C elements on, all within the row.
+    using VF = simd::Vec<float, simd::kFloatBytes>;
+    constexpr int32_t N = simd::kFloatBytes / 4;
+    // The first four taps in registers for the whole loop (the stores could alias the taps, so they would
+    // be reloaded); k4 holds 4·(r + 1) floats.
+    const VF V0 = simd::splat<VF>(k4[0]), V1 = simd::splat<VF>(k4[4]), V2 = simd::splat<VF>(r >= 2 ? k4[8] : 0.0f),
+             V3 = simd::splat<VF>(r >= 3 ? k4[12] : 0.0f);
+    auto kv = [&](int32_t d) { return d == 0 ? V0 : d == 1 ? V1 : d == 2 ? V2 : d == 3 ? V3 : simd::splat<VF>(k4[4 * d]); };
+    int32_t e = jlo * C;
+    for (; e + N <= jhi * C; e += N)
+      vecStore(out + e, combine(vecLoad<VF>(s + e), [&](int32_t d) { return vecLoad<VF>(s + e + d * C); }, kv));
+    for (; e < jhi * C; ++e) out[e] = value(e, direct);
+    jv = jhi;
+  }
   if constexpr (Step == 2 && C == 3 && (Size == 3 || Size == 5)) {
     // Three channels: one even pixel per four lanes in the member's grouping; the fourth lane forms the
     // next (odd) pixel's first channel, as filtering every pixel would, and the store's fourth element is
@@ -533,13 +566,10 @@ void rowFloat(const float* s, int32_t w, const float* k4, int32_t r, float* out)
     // of its furthest neighbour lies in the row and a later output follows in the line.
     using Q = simd::Vec<float, 16>;
     const Q k0 = simd::splat<Q>(k(0)), k1 = simd::splat<Q>(k(1)), k2 = simd::splat<Q>(Size == 5 ? k(2) : 0.0f);
+    auto kq = [&](int32_t d) { return d == 0 ? k0 : d == 1 ? k1 : k2; };
     for (; jv < jhi && jv + 1 < L && Step * jv + r + 1 < w; ++jv) {
       const float* q = s + Step * jv * C;
-      auto at = [&](int32_t d) { return vecLoad<Q>(q + d * C); };
-      Q v;
-      if constexpr (Size == 3) v = (k1 * at(-1) + k0 * at(0)) + k1 * at(1);
-      else v = (k2 * (at(-2) + at(2)) + k1 * (at(-1) + at(1))) + k0 * at(0);
-      vecStore(out + jv * C, v);
+      vecStore(out + jv * C, combine(vecLoad<Q>(q), [&](int32_t d) { return vecLoad<Q>(q + d * C); }, kq));
     }
   }
   for (int32_t j = jv; j < jhi; ++j)
@@ -675,7 +705,7 @@ int32_t colIntFinish(const int32_t* const* win, int32_t r, int32_t n, const floa
 
 // The vertical pass of the 32f members over the first elements of a row, one register at a time, in the
 // scalar loop's grouping lane by lane; returns how many elements it wrote.
-template <int Size>
+template <int Size, bool Ordered>
 int32_t colFloatVec(const float* const* win, int32_t r, int32_t n, const float* k4, float* out) {
   constexpr int W = simd::kFloatBytes, L = W / 4;
   using VF = simd::Vec<float, W>;
@@ -685,16 +715,16 @@ int32_t colFloatVec(const float* const* win, int32_t r, int32_t n, const float* 
   const VF K0 = kk(0), K1 = kk(1), K2 = Size != 3 ? kk(2) : simd::splat<VF>(0.0f), K3 = Size == 0 ? kk(3) : simd::splat<VF>(0.0f);
   int32_t e = 0;
   for (; e + L <= n; e += L) {
-    auto q = [&](int32_t d) { return simd::load<VF>(win[r - d] + e) + simd::load<VF>(win[r + d] + e); };
+    auto q = [&](int32_t d) { return addF(simd::load<VF>(win[r - d] + e), simd::load<VF>(win[r + d] + e)); };
     const VF m = simd::load<VF>(M + e);
     VF v;
     if constexpr (Size == 3) {
-      v = K0 * m + K1 * q(1);
+      v = addF(mulF<Ordered>(m, K0), mulF<Ordered>(q(1), K1));
     } else if constexpr (Size == 5) {
-      v = (K0 * m + K1 * q(1)) + K2 * q(2);
+      v = addF(addF(mulF<Ordered>(m, K0), mulF<Ordered>(q(1), K1)), mulF<Ordered>(q(2), K2));
     } else {
-      v = ((K2 * q(2) + K3 * q(3)) + K1 * q(1)) + K0 * m;
-      for (int32_t d = 4; d <= r; ++d) v = v + kk(d) * q(d);
+      v = addF(addF(addF(mulF<Ordered>(q(2), K2), mulF<Ordered>(q(3), K3)), mulF<Ordered>(q(1), K1)), mulF<Ordered>(m, K0));
+      for (int32_t d = 4; d <= r; ++d) v = addF(v, mulF<Ordered>(q(d), kk(d)));
     }
     simd::store(out + e, v);
   }
@@ -713,6 +743,9 @@ void ownPyramid_R2cn(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv,
   for (int32_t i = 0; i < k; ++i) rec->srcRows[i] = nullptr;
   const float scale = vcommon::owncvGetScale_32s32f(shift);
   [[maybe_unused]] const int32_t hs = sizeof(S) == 1 ? 8 : 10;
+  [[maybe_unused]] bool nanTap = false;
+  if constexpr (sizeof(S) == 4)
+    for (int32_t d = 0; d <= r; ++d) nanTap |= static_cast<const float*>(rec->tapsX8)[4 * d] != static_cast<const float*>(rec->tapsX8)[4 * d];
   bool narrow = false;
   if constexpr (sizeof(S) != 4) narrow = narrowSums(static_cast<const int16_t*>(rec->tapsX8), r, sizeof(S) == 1 ? 255 : 65535);
   // 8u and 16u rows at rate 2 convert into the destination in the vertical pass where scaledTaps16 allows.
@@ -739,8 +772,13 @@ void ownPyramid_R2cn(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv,
       rec->srcRows[slotIndex] = row;
       if constexpr (sizeof(S) == 4) {
         const float* k4 = static_cast<const float*>(rec->tapsX8);
-        if (rowStep == 2) rowFloat<C, Size, 2>(row, w, k4, r, l);
-        else rowFloat<C, Size, 1>(row, w, k4, r, l);
+        if (nanTap) {
+          if (rowStep == 2) rowFloat<C, Size, 2, true>(row, w, k4, r, l);
+          else rowFloat<C, Size, 1, true>(row, w, k4, r, l);
+        } else {
+          if (rowStep == 2) rowFloat<C, Size, 2, false>(row, w, k4, r, l);
+          else rowFloat<C, Size, 1, false>(row, w, k4, r, l);
+        }
       } else {
         const int16_t* t8 = static_cast<const int16_t*>(rec->tapsX8);
         if (rowStep == 2) rowInt<S, C, Size, 2>(row, w, t8, r, hs, narrow, l);
@@ -765,14 +803,15 @@ void ownPyramid_R2cn(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv,
     if constexpr (sizeof(S) == 4) {
       const float* k4 = static_cast<const float*>(rec->tapsX8);
       auto kk = [&](int32_t d) { return k4[4 * d]; };
-      for (int32_t e = colFloatVec<Size>(win, r, n, k4, out); e < n; ++e) {
-        auto q = [&](int32_t d) { return win[r - d][e] + win[r + d][e]; };
+      const int32_t e0 = nanTap ? colFloatVec<Size, true>(win, r, n, k4, out) : colFloatVec<Size, false>(win, r, n, k4, out);
+      for (int32_t e = e0; e < n; ++e) {
+        auto q = [&](int32_t d) { return addF(win[r - d][e], win[r + d][e]); };
         float v;
-        if (Size == 3) v = kk(0) * M[e] + kk(1) * q(1);
-        else if (Size == 5) v = (kk(0) * M[e] + kk(1) * q(1)) + kk(2) * q(2);
+        if (Size == 3) v = addF(mulF(M[e], kk(0)), mulF(q(1), kk(1)));
+        else if (Size == 5) v = addF(addF(mulF(M[e], kk(0)), mulF(q(1), kk(1))), mulF(q(2), kk(2)));
         else {
-          v = ((kk(2) * q(2) + kk(3) * q(3)) + kk(1) * q(1)) + kk(0) * M[e];
-          for (int32_t d = 4; d <= r; ++d) v = v + kk(d) * q(d);
+          v = addF(addF(addF(mulF(q(2), kk(2)), mulF(q(3), kk(3))), mulF(q(1), kk(1))), mulF(M[e], kk(0)));
+          for (int32_t d = 4; d <= r; ++d) v = addF(v, mulF(q(d), kk(d)));
         }
         out[e] = v;
       }
@@ -964,8 +1003,11 @@ void ownPyramidConvolution_sm(const S* src, int32_t srcStepBytes, int32_t w, int
           for (int32_t i = 0; i < k; ++i) {
             const I* row = bord + static_cast<size_t>(y + i) * bw * C;
             float rv = 0.0f;
-            for (int32_t j = 0; j < k; ++j) rv = j == 0 ? t[j] * row[(x + j) * C + c] : rv + t[j] * row[(x + j) * C + c];
-            acc = i == 0 ? t[i] * rv : acc + t[i] * rv;
+            for (int32_t j = 0; j < k; ++j) {
+              const float tx = mulF(static_cast<float>(row[(x + j) * C + c]), t[j]);
+              rv = j == 0 ? tx : addF(rv, tx);
+            }
+            acc = i == 0 ? mulF(rv, t[i]) : addF(acc, mulF(rv, t[i]));
           }
           out[x * C + c] = acc * 1.0f;
         } else {

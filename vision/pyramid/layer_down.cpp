@@ -25,6 +25,8 @@
 
 #include "frame/export.h"
 #include "frame/fpenv.h"
+#include "simd/first_nan_add.h"
+#include "simd/simd.h"
 #include "vision/pyramid/down.h"
 #include "vision/pyramid/levels.h"
 #include "vision/pyramid/spec.h"
@@ -266,11 +268,13 @@ StatusCode init(LayerDownSpec** ppSpec, Size2D roi, float rate, const typename D
   return symmetric ? StatusOk : WarnKernelNotSymmetric;
 }
 
-// One bilinear value between a and b (a at the lower index) with fraction f.
+// One bilinear value between a and b (a at the lower index) with fraction f. 32f: the sum in its written
+// order, so that where both products are NaN b's survives in every build (f is never NaN, so each product
+// keeps its one NaN whichever way the compiler orders it).
 template <class I>
 inline I lerp(I a, I b, float f) {
   if constexpr (sizeof(I) == 4 && static_cast<I>(0.5) != 0) {
-    return b * f + (1.0f - f) * a;
+    return simd::addKeepingFirstNaN(b * f, (1.0f - f) * a);
   } else if constexpr (sizeof(I) == 2) {
     // int16 a and b with f in [0, 1): the sum lies within ±32768.5, so the truncation neither saturates nor
     // meets a NaN, and the plain conversion (which vectorises) is truncSat32's value.
@@ -415,7 +419,21 @@ StatusCode layerDown(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t
       for (int32_t e = 0; e < dw * C; ++e) o[e] = layerOut<T, I>(r0[e]);
     } else {
       const I* r1 = r0 + stride;
-      for (int32_t e = 0; e < dw * C; ++e) o[e] = layerOut<T, I>(lerp<I>(r0[e], r1[e], f));
+      int32_t e = 0;
+      if constexpr (sizeof(T) == 4) {
+        // lerp lane by lane (the ordered addition is an instruction the compiler does not vectorise).
+        using VF = simd::Vec<float, simd::kFloatBytes>;
+        constexpr int32_t N = simd::kFloatBytes / 4;
+        const VF vf = simd::splat<VF>(f), vg = simd::splat<VF>(1.0f - f);
+        for (; e + N <= dw * C; e += N) {
+          VF a, b;
+          memcpy(&a, r0 + e, sizeof a);
+          memcpy(&b, r1 + e, sizeof b);
+          const VF v = simd::addKeepingFirstNaN(b * vf, vg * a);
+          memcpy(o + e, &v, sizeof v);
+        }
+      }
+      for (; e < dw * C; ++e) o[e] = layerOut<T, I>(lerp<I>(r0[e], r1[e], f));
     }
   }
   return StatusOk;

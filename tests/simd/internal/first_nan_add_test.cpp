@@ -1,4 +1,4 @@
-// The ordered float addition at every float register width the build has and for one float, against its
+// The ordered float addition and multiplication at every float register width the build has and for one float, against its
 // definition: a NaN in a gives a's NaN quieted, else a NaN in b gives b's quieted, else the sum. Lanes mix
 // quiet and signalling NaNs of many payloads and both signs with ±inf, ±0 and finite values, so that
 // every lane pairing occurs, NaN against NaN in both positions included.
@@ -27,10 +27,10 @@ float sample(wyq::test::Rng& rng) {
   }
 }
 
-uint32_t definition(float a, float b) {
+uint32_t definition(float a, float b, bool mul) {
   if (a != a) return bitsOf(a) | 0x400000u;
   if (b != b) return bitsOf(b) | 0x400000u;
-  return bitsOf(a + b);
+  return bitsOf(mul ? a * b : a + b);
 }
 
 template <int B>
@@ -44,13 +44,16 @@ void check() {
       a[j] = sample(rng);
       b[j] = sample(rng);
     }
-    store(r, addKeepingFirstNaN(load<V>(a), load<V>(b)));
-    for (int j = 0; j < n; ++j)
-      ASSERT_EQ(bitsOf(r[j]), definition(a[j], b[j]))
-          << "lane " << j << " of " << n << ": " << std::hex << bitsOf(a[j]) << " + " << bitsOf(b[j]);
-    for (int j = 0; j < n; ++j)
-      ASSERT_EQ(bitsOf(addKeepingFirstNaN(a[j], b[j])), definition(a[j], b[j]))
-          << "one float: " << std::hex << bitsOf(a[j]) << " + " << bitsOf(b[j]);
+    for (const bool mul : {false, true}) {
+      store(r, mul ? mulKeepingFirstNaN(load<V>(a), load<V>(b)) : addKeepingFirstNaN(load<V>(a), load<V>(b)));
+      const char* op = mul ? " * " : " + ";
+      for (int j = 0; j < n; ++j)
+        ASSERT_EQ(bitsOf(r[j]), definition(a[j], b[j], mul))
+            << "lane " << j << " of " << n << ": " << std::hex << bitsOf(a[j]) << op << bitsOf(b[j]);
+      for (int j = 0; j < n; ++j)
+        ASSERT_EQ(bitsOf(mul ? mulKeepingFirstNaN(a[j], b[j]) : addKeepingFirstNaN(a[j], b[j])), definition(a[j], b[j], mul))
+            << "one float: " << std::hex << bitsOf(a[j]) << op << bitsOf(b[j]);
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "wyq/wyqvision.h"
@@ -27,6 +28,25 @@ inline int32_t nearestEven(float v) {
   return static_cast<int32_t>(std::nearbyint(v));  // the tests run in round-to-nearest
 }
 
+// A 32f value whose + and * keep the left operand's NaN (quieted) where both are NaN, else a NaN in the
+// right one, else the IEEE result: the written order of every single-precision step.
+struct Ordered {
+  float v;
+};
+inline float quieted(float x) {
+  uint32_t u;
+  std::memcpy(&u, &x, sizeof u);
+  u |= 0x400000u;
+  std::memcpy(&x, &u, sizeof u);
+  return x;
+}
+inline Ordered operator+(Ordered a, Ordered b) {
+  return {std::isnan(a.v) ? quieted(a.v) : std::isnan(b.v) ? quieted(b.v) : a.v + b.v};
+}
+inline Ordered operator*(Ordered a, Ordered b) {
+  return {std::isnan(a.v) ? quieted(a.v) : std::isnan(b.v) ? quieted(b.v) : a.v * b.v};
+}
+
 // The intermediate image (8u: int16 stored in int32, 16u: int32, 32f: float as double-free float) of a
 // w × H source of c channels with taps tap[0 … k-1].
 template <class T, class Tap>
@@ -40,42 +60,45 @@ std::vector<double> filterModel(const std::vector<T>& src, int w, int H, int c, 
       for (int ch = 0; ch < c; ++ch) {
         double res;
         if constexpr (sizeof(T) == 4) {
+          using O = Ordered;
+          auto T_ = [&](int i) { return O{static_cast<float>(tap[i])}; };
+          auto P = [&](int yy, int xx) { return O{static_cast<float>(px(yy, xx, ch))}; };
           if (small) {
-            float acc = 0.0f;
+            O acc{0.0f};
             for (int i = 0; i < k; ++i) {
-              float rv = 0.0f;
-              for (int j = 0; j < k; ++j) rv = j == 0 ? tap[j] * px(y + i - r, x + j - r, ch) : rv + tap[j] * px(y + i - r, x + j - r, ch);
-              acc = i == 0 ? tap[i] * rv : acc + tap[i] * rv;
+              O rv{0.0f};
+              for (int j = 0; j < k; ++j) rv = j == 0 ? P(y + i - r, x + j - r) * T_(j) : rv + P(y + i - r, x + j - r) * T_(j);
+              acc = i == 0 ? rv * T_(i) : acc + rv * T_(i);
             }
-            res = acc;
+            res = acc.v;
           } else {
             auto hrow = [&](int yy) {
-              auto s = [&](int d) { return px(yy, x + d, ch); };
+              auto s = [&](int d) { return P(yy, x + d); };
               auto p = [&](int d) { return s(-d) + s(d); };
-              const float cc = s(0);
-              const float* t = &tap[r];
-              float v;
-              if (k == 3) v = c == 1 ? t[0] * cc + t[1] * p(1) : (t[1] * s(-1) + t[0] * cc) + t[1] * s(1);
-              else if (k == 5) v = c == 1 ? (t[0] * cc + t[1] * p(1)) + t[2] * p(2) : (t[2] * p(2) + t[1] * p(1)) + t[0] * cc;
+              const O cc = s(0);
+              auto t = [&](int d) { return T_(r + d); };
+              O v;
+              if (k == 3) v = c == 1 ? p(1) * t(1) + cc * t(0) : (s(-1) * t(1) + cc * t(0)) + s(1) * t(1);
+              else if (k == 5) v = c == 1 ? (p(1) * t(1) + cc * t(0)) + p(2) * t(2) : (p(2) * t(2) + p(1) * t(1)) + cc * t(0);
               else if (c == 1) {
-                v = ((t[1] * p(1) + t[0] * cc) + t[3] * p(3)) + t[2] * p(2);
-                for (int d = r; d >= 4; --d) v = v + t[d] * p(d);
+                v = ((p(1) * t(1) + cc * t(0)) + p(3) * t(3)) + p(2) * t(2);
+                for (int d = r; d >= 4; --d) v = v + p(d) * t(d);
               } else {
-                v = (t[1] * p(1) + t[2] * p(2)) + t[0] * cc;
-                for (int d = r; d >= 3; --d) v = v + t[d] * p(d);
+                v = (p(1) * t(1) + p(2) * t(2)) + cc * t(0);
+                for (int d = r; d >= 3; --d) v = v + p(d) * t(d);
               }
               return v;
             };
-            const float* t = &tap[r];
+            auto t = [&](int d) { return T_(r + d); };
             auto q = [&](int d) { return hrow(mirrorNoRepeat(y - d, H)) + hrow(mirrorNoRepeat(y + d, H)); };
-            float v;
-            if (k == 3) v = t[0] * hrow(y) + t[1] * q(1);
-            else if (k == 5) v = (t[0] * hrow(y) + t[1] * q(1)) + t[2] * q(2);
+            O v;
+            if (k == 3) v = hrow(y) * t(0) + q(1) * t(1);
+            else if (k == 5) v = (hrow(y) * t(0) + q(1) * t(1)) + q(2) * t(2);
             else {
-              v = ((t[2] * q(2) + t[3] * q(3)) + t[1] * q(1)) + t[0] * hrow(y);
-              for (int d = 4; d <= r; ++d) v = v + t[d] * q(d);
+              v = ((q(2) * t(2) + q(3) * t(3)) + q(1) * t(1)) + hrow(y) * t(0);
+              for (int d = 4; d <= r; ++d) v = v + q(d) * t(d);
             }
-            res = v;
+            res = v.v;
           }
         } else {
           const bool u8 = sizeof(T) == 1;
@@ -128,7 +151,7 @@ T convertModel(double v) {
 // Bilinear step: rows then columns, integer values truncated after + 0.5 (8u: kept in int16).
 template <class T>
 double lerpModel(double a, double b, float f) {
-  if constexpr (sizeof(T) == 4) return static_cast<float>(b) * f + (1.0f - f) * static_cast<float>(a);
+  if constexpr (sizeof(T) == 4) return (Ordered{static_cast<float>(b)} * Ordered{f} + Ordered{1.0f - f} * Ordered{static_cast<float>(a)}).v;
   float v = (static_cast<float>(b) * f + 0.5f) + static_cast<float>(a) * (1.0f - f);
   double t = std::trunc(v);
   if (sizeof(T) == 1) t = std::fmax(std::fmin(t, 32767.0), -32768.0);

@@ -360,33 +360,41 @@ TEST(PyramidLayerDown, EveryWidthAtRateTwo) {
   }
 }
 
-// One rate-2 call with both images flush against a guard page (the side from the destination width's
-// parity), bit for bit against the model. Every `mark`-th sample (by a seeded pattern) is replaced by one
-// of `marks`.
+// One call of a w × H source with both images flush against a guard page (before them for odd `side`,
+// after for even), bit for bit against the model. Every `mark`-th sample (by a seeded pattern) is replaced
+// by one of `marks`.
 template <class T, int C>
-void rateTwoAgainstGuardPages(const std::vector<typename Down<T, C>::Tap>& k, int dw, int H, int seed,
-                              const std::vector<T>& marks) {
-  const int w = 2 * dw - (dw & 1 && dw > 1 ? 1 : 0);
-  const Guard side = dw & 1 ? Guard::Before : Guard::After;
+void againstGuardPages(const std::vector<typename Down<T, C>::Tap>& k, float rate, int w, int H, int side, int seed,
+                       const std::vector<T>& marks) {
   const Size2D s{w, H};
-  Spec<T, C> sp(s, 2.0f, k);
+  Spec<T, C> sp(s, rate, k);
   ASSERT_TRUE(sp.status == StatusOk || sp.status == WarnKernelNotSymmetric) << sp.status;
   Size2D d{};
-  wyqiGetPyramidDownROI(s, &d, 2.0f);
+  wyqiGetPyramidDownROI(s, &d, rate);
   auto src = randomImage<T>(static_cast<size_t>(w) * H * C, seed);
   for (size_t i = 0; i < src.size(); ++i)
     if ((i * 7 + static_cast<size_t>(seed)) % 5 < 2) src[i] = marks[(i / 3 + static_cast<size_t>(seed)) % marks.size()];
   const int sw = w * C * sizeof(T), ow = d.width * C * sizeof(T);
-  GuardedImage<T> in(w * C, H, sw, side), out(d.width * C, d.height, ow, side);
+  const Guard g = side & 1 ? Guard::Before : Guard::After;
+  GuardedImage<T> in(w * C, H, sw, g), out(d.width * C, d.height, ow, g);
   for (int y = 0; y < H; ++y) std::memcpy(in.row(y), &src[static_cast<size_t>(y) * w * C], sw);
-  guardNote("layer down %zu-byte C%d k %zu width %d height %d", sizeof(T), C, k.size(), w, H);
+  guardNote("layer down %zu-byte C%d k %zu rate %g width %d height %d", sizeof(T), C, k.size(), rate, w, H);
   ASSERT_EQ((Down<T, C>::run(in.data(), sw, s, out.data(), ow, d, sp.spec)), StatusOk);
   const auto taps = sp.template taps<typename Down<T, C>::Tap>();
   const int path = sp.header().levels ? sp.conv().path : 0;
-  const auto want = pyr::layerDownModel<T>(src, w, H, C, taps, 2.0f, path, d.width, d.height);
+  const auto want = pyr::layerDownModel<T>(src, w, H, C, taps, rate, path, d.width, d.height);
   for (int y = 0; y < d.height; ++y)
     ASSERT_EQ(std::memcmp(out.row(y), &want[static_cast<size_t>(y) * d.width * C], ow), 0)
-        << sizeof(T) << "-byte C" << C << " k " << k.size() << " width " << w << " height " << H << " row " << y;
+        << sizeof(T) << "-byte C" << C << " k " << k.size() << " rate " << rate << " width " << w << " height " << H
+        << " row " << y;
+}
+
+// At rate 2 from the destination width: the source width that gives it, odd and even, and the guard's
+// side from its parity.
+template <class T, int C>
+void rateTwoAgainstGuardPages(const std::vector<typename Down<T, C>::Tap>& k, int dw, int H, int seed,
+                              const std::vector<T>& marks) {
+  againstGuardPages<T, C>(k, 2.0f, 2 * dw - (dw & 1 && dw > 1 ? 1 : 0), H, dw, seed, marks);
 }
 
 // 16u at rate 2 into a destination of the kernel's shape (the rows converted as they finish): one and three
@@ -421,21 +429,48 @@ TEST(PyramidLayerDown, EightBitRateTwoAgainstGuardPages) {
     }
 }
 
-// 32f at rate 2, the even-pixel row passes of one and three channels: kernels of 3, 5 and 7 taps,
-// destination widths 1 … 3 · 16 + 1, heights 1 … 9, NaNs, infinities and both zeros among the samples,
-// both images against a guard page, bit for bit against the model. The NaN is the one the processor
-// makes itself (∞ − ∞: quiet, sign set), so every NaN of a sum has the same bits whichever operand an
-// addition keeps.
-TEST(PyramidLayerDown, FloatRateTwoAgainstGuardPages) {
-  const std::vector<std::vector<Wyq32f>> kernels = {{1, 2, 1}, {1, 4, 6, 4, 1}, {-1, 4, 10, 4, -1}, {1, 3, 5, 7, 5, 3, 1}};
+float floatOf(uint32_t u) {
+  float f;
+  std::memcpy(&f, &u, sizeof f);
+  return f;
+}
+
+// 32f NaNs of several payloads and both signs, quiet and signalling, with infinities and both zeros: where
+// two NaNs meet in a sum or a product, the model's written order says which one survives.
+std::vector<Wyq32f> floatMarks() {
   const float inf = std::numeric_limits<float>::infinity();
-  const std::vector<Wyq32f> marks = {-std::nanf(""), 0.0f, -0.0f, inf, -inf};
+  return {-std::nanf(""), floatOf(0x7FC12345u), floatOf(0xFFC00001u), floatOf(0x7F800001u), floatOf(0xFFA5A5A5u),
+          floatOf(0x7FBFFFFFu), 0.0f, -0.0f, inf, -inf};
+}
+
+// 32f at rate 2, the even-pixel row passes of one and three channels: kernels of 3, 5, 7 and 9 taps (and
+// one with a NaN tap: every product meets a NaN), destination widths 1 … 3 · 16 + 1, heights 1 … 9, the
+// marks among the samples, both images against a guard page, bit for bit against the model.
+TEST(PyramidLayerDown, FloatRateTwoAgainstGuardPages) {
+  const std::vector<std::vector<Wyq32f>> kernels = {{1, 2, 1}, {1, 4, 6, 4, 1}, {-1, 4, 10, 4, -1}, {1, 3, 5, 7, 5, 3, 1},
+                                                    {1, 2, 3, 5, 8, 5, 3, 2, 1}, {1, 2, floatOf(0xFFD00BADu), 2, 1}};
+  const std::vector<Wyq32f> marks = floatMarks();
   int seed = 5100;
   for (const auto& k : kernels)
     for (int dw = 1; dw <= 3 * 16 + 1; ++dw)
       for (int H = 1; H <= 9; H += 4) {
         rateTwoAgainstGuardPages<Wyq32f, 1>(k, dw, H + dw % 5, ++seed, marks);
         rateTwoAgainstGuardPages<Wyq32f, 3>(k, dw, H + (dw + 2) % 5, ++seed, marks);
+      }
+}
+
+// 32f at the other rates (every pixel filtered along the row, then the bilinear steps): source widths
+// 1 … 3 · 16 + 1 (every tail of the row and column registers), kernels of 3, 5 and 9 taps, the marks among
+// the samples, both images against a guard page on either side, bit for bit against the model.
+TEST(PyramidLayerDown, FloatOtherRatesAgainstGuardPages) {
+  const std::vector<std::vector<Wyq32f>> kernels = {{1, 2, 1}, {1, 4, 6, 4, 1}, {1, 2, 3, 5, 8, 5, 3, 2, 1}};
+  const std::vector<Wyq32f> marks = floatMarks();
+  int seed = 5900;
+  for (const auto& k : kernels)
+    for (float rate : {1.5f, 3.0f, 10.0f})
+      for (int w = 1; w <= 3 * 16 + 1; ++w) {
+        againstGuardPages<Wyq32f, 1>(k, rate, w, 1 + (w + 3) % 13, w, ++seed, marks);
+        againstGuardPages<Wyq32f, 3>(k, rate, w, 1 + w % 13, w + 1, ++seed, marks);
       }
 }
 
