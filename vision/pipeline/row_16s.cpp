@@ -132,60 +132,84 @@ struct Three {
   }
 };
 
+// Int32 lanes a and b in [-32768, 32767] stored as int16 elements a0 b0 a1 b1 ... at p.
+template <class V>
+WYQ_SIMD_INLINE void storeEvenOdd(uint8_t* p, V a, V b) {
+  const auto x = simd::nat(a), y = simd::nat(b);
+  if constexpr (sizeof(V) == 32) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_blend_epi16(x, _mm256_slli_epi32(y, 16), 0xAA));
+  } else {
+#if defined(__SSE4_1__)
+    const __m128i v = _mm_blend_epi16(x, _mm_slli_epi32(y, 16), 0xAA);
+#else
+    const __m128i v = _mm_or_si128(_mm_and_si128(x, _mm_set1_epi32(0xFFFF)), _mm_slli_epi32(y, 16));
+#endif
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+  }
+}
+
 // Vector bodies of the inner outputs, each lane in its scalar order.
 // The any-size pass on the integer path (rows of 17 inner outputs or more): its blocks of eight and the
-// outputs after them, kStep outputs at a time. Pairs of products fit int32 (no tap -32768), so a four-tap
-// sum is two exact int32 pairs.
+// outputs after them, kStep outputs at a time, as two registers of even and odd outputs. Lane i of the
+// int32 words loaded at element e + j is the pair (x[e + j + 2i], x[e + j + 2i + 1]): taps j and j + 1 of
+// output e + 2i, and in its high half tap j of output e + 2i + 1. Multiply-adds of these words by
+// (k_j, k_j+1), (k_j, 0) or (0, k_j) form the pair sums and single products (each exact: no tap is -32768)
+// without interleaving the elements; the even and odd results are merged as int16 lanes at the store.
 // small: every group of four taps has sum |k_j| <= 65535, so its sum is below 2^31 in magnitude and exact in
-// int32 lanes (two multiply-adds of tap pairs, each exact without a tap -32768), converted once.
+// int32 lanes (two multiply-adds of tap pairs), converted once; otherwise the two pair sums are added in
+// double precision, exact, and rounded once.
 template <int K>
 struct AnyInner {
   Any<K> op;
   bool small;
+  // (No narrow-weight form here: the even and odd halves are merged as int16 lanes, which needs the
+  // clamped values.)
   int64_t operator()(const uint8_t* row, uint8_t* d, int64_t m) const {
-    if constexpr (kNarrowBodies)
-      if (op.t.narrow) return run<true>(row, d, m);
-    return run<false>(row, d, m);
-  }
-  template <bool Narrow>
-  int64_t run(const uint8_t* row, uint8_t* d, int64_t m) const {
     using namespace vec;
     if (!op.integer || m < 17) return 0;
     const int32_t n = K ? K : op.t.n;
     const Wyq16s* k = op.t.k;
     const int64_t nb = 8 * ((m - 8) / 8);
     const VF r = simd::splat<VF>(op.t.r);
-    // Narrow taps: the scaled sums round to exact int32 and the saturating pack clamps them (pipeline.h).
-    auto rounded = [](const WideF& q) {
-      if constexpr (Narrow) return Wide{simd::toInt32(q.lo), simd::toInt32(q.hi)};
-      else return roundClamp16s(q);
+    auto word = [](int32_t lo, int32_t hi) {
+      return static_cast<int32_t>(static_cast<uint16_t>(lo) | static_cast<uint32_t>(static_cast<uint16_t>(hi)) << 16);
     };
-    auto term = [&](const uint8_t* p, int32_t j) { return mulWide(load16(p + j * 2), simd::splat<V16>(k[j])); };
-    auto pair = [&](int32_t j) {
-      return simd::as<V16>(simd::splat<V32>(static_cast<int32_t>(static_cast<uint16_t>(k[j]) |
-                                                                  static_cast<uint32_t>(static_cast<uint16_t>(k[j + 1])) << 16)));
+    // The multiply-add words broadcast once a call: tap pairs (k_j, k_j+1) and single taps (k_j, 0), (0, k_j).
+    const auto w2 = heldTaps<V32>([k, word](int32_t j) { return word(k[j], k[j + 1]); }, n - 1);
+    const auto wl = heldTaps<V32>([k, word](int32_t j) { return word(k[j], 0); }, n);
+    const auto wh = heldTaps<V32>([k, word](int32_t j) { return word(0, k[j]); }, n);
+    auto at = [](const uint8_t* p, int32_t j) { return load16(p + j * 2); };
+    // Tap j's products of the even outputs (lo) and the odd ones (hi), as floats.
+    auto term = [&](const uint8_t* p, int32_t j) {
+      const V16 x = at(p, j);
+      return WideF{simd::toFloat(simd::mulAddPairs(x, simd::as<V16>(wl[j]))),
+                   simd::toFloat(simd::mulAddPairs(x, simd::as<V16>(wh[j])))};
     };
+    // Taps j .. j + 3, their exact sum rounded once.
     auto four = [&](const uint8_t* p, int32_t j) {
-      if (!small) return sumToFloat(term(p, j) + term(p, j + 1), term(p, j + 2) + term(p, j + 3));
-      const V16 a = load16(p + j * 2), b = load16(p + j * 2 + 2), c = load16(p + j * 2 + 4), e = load16(p + j * 2 + 6);
-      const V16 w0 = pair(j), w1 = pair(j + 2);
-      const V32 lo = simd::mulAddPairs(simd::interleaveLo(a, b), w0) + simd::mulAddPairs(simd::interleaveLo(c, e), w1);
-      const V32 hi = simd::mulAddPairs(simd::interleaveHi(a, b), w0) + simd::mulAddPairs(simd::interleaveHi(c, e), w1);
-      return WideF{simd::toFloat(lo), simd::toFloat(hi)};
+      const V16 w0 = simd::as<V16>(w2[j]), w1 = simd::as<V16>(w2[j + 2]);
+      const V32 e0 = simd::mulAddPairs(at(p, j), w0), e1 = simd::mulAddPairs(at(p, j + 2), w1);
+      const V32 o0 = simd::mulAddPairs(at(p, j + 1), w0), o1 = simd::mulAddPairs(at(p, j + 3), w1);
+      if (!small) return WideF{sumToFloat(e0, e1), sumToFloat(o0, o1)};
+      return WideF{simd::toFloat(e0 + e1), simd::toFloat(o0 + o1)};
     };
+    auto store = [&](int64_t e, const WideF& acc) {
+      storeEvenOdd(d + e * 2, roundClamp16s(acc.lo * r), roundClamp16s(acc.hi * r));
+    };
+    // The first term starts each sum: a conversion of an integer is never -0, so 0 + x would be x.
     auto block = [&](int64_t e) {
       const uint8_t* p = row + e * 2;
-      WideF acc{simd::zero<VF>(), simd::zero<VF>()};
-      int32_t j = 0;
+      int32_t j = n >= 4 ? 4 : 1;
+      WideF acc = n >= 4 ? four(p, 0) : term(p, 0);
       for (; j + 4 <= n; j += 4) acc = acc + four(p, j);
-      for (; j < n; ++j) acc = acc + toFloat(term(p, j));
-      storeSat<Wyq16s>(d + e * 2, rounded(acc * r));
+      for (; j < n; ++j) acc = acc + term(p, j);
+      store(e, acc);
     };
     auto after = [&](int64_t e) {
       const uint8_t* p = row + e * 2;
-      WideF acc{simd::zero<VF>(), simd::zero<VF>()};
-      for (int32_t j = 0; j < n; ++j) acc = acc + toFloat(term(p, j));
-      storeSat<Wyq16s>(d + e * 2, rounded(acc * r));
+      WideF acc = term(p, 0);
+      for (int32_t j = 1; j < n; ++j) acc = acc + term(p, j);
+      store(e, acc);
     };
     // The 8 .. 15 outputs after the blocks first, in steps of whole registers ending at m (m >= 17 >=
     // kStep): a step reaching back into the blocks writes outputs the blocks then write again with their
