@@ -327,9 +327,12 @@ struct Across {
 // Kind c rows side by side: R = lanes / 2 complex rows per register of the build's width (rows past M are
 // padding), lane for lane the operations of cstep's row sums. The pair values are repeated in every lane
 // pair; the sine constants of a row are (s, -s) of the positive constant, the form of rotq, and a row whose
-// factor the fold makes negative subtracts that product: its lanes' sign bits are flipped after the
-// rounded product (flag mask f), then added. Adding the product with the negated constant instead rounds
-// the other way in the upward and downward modes, so only the flip keeps every width on cstep's bits.
+// factor the fold makes negative subtracts that product. Adding the product with the negated constant
+// instead rounds the other way in the upward and downward modes; to stay on cstep's bits there, a
+// register whose rows all subtract pair j subtracts it, and one that mixes the signs flips the sign bits
+// of its subtracting lanes after the rounded product (mask f) and adds. The rows sit in the registers in
+// the order `order`, which pairs rows of alike signs (7: one mixed register of 4, 11: 4 of 12, 13: 7 of
+// 15, against 2, 5 and 9 in natural order).
 template <class T, int N>
 struct AcrossC {
   // Two float rows fill 16 bytes: wider float registers measured slower (the rows' extraction costs more).
@@ -338,6 +341,11 @@ struct AcrossC {
   using VL = simd::Vec<T, B>;
   using U = typename simd::Lanes<VL>::UT;
   using VU = typename simd::Lanes<VL>::U;
+  // The row in slot i (i < M; slots past M are padding).
+  static constexpr int order(int i) {
+    constexpr int o7[] = {1, 3, 2}, o11[] = {1, 3, 4, 5, 2}, o13[] = {1, 3, 2, 4, 5, 6};
+    return R != 2 ? i + 1 : N == 7 ? o7[i] : N == 11 ? o11[i] : N == 13 ? o13[i] : i + 1;
+  }
   struct Tab {
     T c[M + 1][C * L], s[M + 1][C * L];
     U f[M + 1][C * L];
@@ -345,21 +353,22 @@ struct AcrossC {
   static constexpr Tab make() {
     Tab t{};
     for (int j = 1; j <= M; ++j)
-      for (int m = 1; m <= M; ++m) {
+      for (int i = 0; i < M; ++i) {
+        const int m = order(i);
         const T c = Trig<T, N>::c[Fold<N>::idx(j, m)], sn = Trig<T, N>::s[Fold<N>::idx(j, m)];
         const U f = Fold<N>::neg(j, m) ? simd::kSignBit<VL> : 0;
-        t.c[j][2 * (m - 1)] = c, t.c[j][2 * (m - 1) + 1] = c;
-        t.s[j][2 * (m - 1)] = sn, t.s[j][2 * (m - 1) + 1] = -sn;
-        t.f[j][2 * (m - 1)] = f, t.f[j][2 * (m - 1) + 1] = f;
+        t.c[j][2 * i] = c, t.c[j][2 * i + 1] = c;
+        t.s[j][2 * i] = sn, t.s[j][2 * i + 1] = -sn;
+        t.f[j][2 * i] = f, t.f[j][2 * i + 1] = f;
       }
     return t;
   }
   alignas(64) static constexpr Tab tab = make();
-  // Whether register k of pair j holds a subtracted row (none for j = 1: q = m <= M).
-  static constexpr bool flips(int j, int k) {
-    for (int q = 0; q < R; ++q)
-      if (k * R + q + 1 <= M && Fold<N>::neg(j, k * R + q + 1)) return true;
-    return false;
+  // How register k takes pair j: 0 every row adds, 1 every row subtracts, 2 mixed (none for j = 1).
+  static constexpr int signs(int j, int k) {
+    int neg = 0, rows = 0;
+    for (int q = 0; q < R && k * R + q < M; ++q) ++rows, neg += Fold<N>::neg(j, order(k * R + q)) ? 1 : 0;
+    return neg == 0 ? 0 : neg == rows ? 1 : 2;
   }
   template <class X>
   WYQ_SIMD_INLINE static X row(const void* p) {
@@ -397,14 +406,14 @@ struct AcrossC {
 #pragma GCC unroll 8
       for (int j = 2; j <= M; ++j) {
         VL v = simd::unfused(bs[j] * row(tab.s[j] + k * L));
-        if (flips(j, k)) v = simd::as<VL>(simd::as<VU>(v) ^ row<VU>(tab.f[j] + k * L));
-        r = r + v;
+        if (signs(j, k) == 2) v = simd::as<VL>(simd::as<VU>(v) ^ row<VU>(tab.f[j] + k * L));
+        r = signs(j, k) == 1 ? r - v : r + v;
       }
       const VL hi = p + r, lo = p - r;
 #pragma GCC unroll 8
       for (int q = 0; q < R; ++q) {
-        const int m = k * R + q + 1;
-        if (m > M) break;
+        if (k * R + q >= M) break;
+        const int m = order(k * R + q);
         G[Inv ? N - m : m] = pick(hi, q);
         G[Inv ? m : N - m] = pick(lo, q);
       }
