@@ -266,7 +266,8 @@ WYQ_SIMD_INLINE void pairs(const V* x, V& u0, V* a, V* b, T sc) {
 // lane for lane the operations and order of the row sums, so the same bits in every register width.
 // cosSums: the cosine sums of u0 and a[1..M] in order O; sinSums: the sine sums of b[1..M], the constants
 // signed by the fold and by Sign (-1: the negated sines), a negative factor added as the product with the
-// negated constant, which is the subtraction of the positive product.
+// negated constant: to nearest and toward zero the subtraction of the positive product, upward and
+// downward not (alike in every build, since every width runs these lanes).
 template <class T, int N>
 struct Across {
   static constexpr int M = (N - 1) / 2, W = simd::kFloatBytes / static_cast<int>(sizeof(T)),
@@ -330,9 +331,8 @@ struct Across {
 // factor the fold makes negative subtracts that product. Adding the product with the negated constant
 // instead rounds the other way in the upward and downward modes; to stay on cstep's bits there, a
 // register whose rows all subtract pair j subtracts it, and one that mixes the signs flips the sign bits
-// of its subtracting lanes after the rounded product (mask f) and adds. The rows sit in the registers in
-// the order `order`, which pairs rows of alike signs (7: one mixed register of 4, 11: 4 of 12, 13: 7 of
-// 15, against 2, 5 and 9 in natural order).
+// of its subtracting lanes after the rounded product (mask f) and adds (two-row registers: 7 two of four
+// terms, 11 five of twelve, 13 nine of fifteen; pairing rows of alike signs instead measured no faster).
 template <class T, int N>
 struct AcrossC {
   // Two float rows fill 16 bytes: wider float registers measured slower (the rows' extraction costs more).
@@ -341,11 +341,6 @@ struct AcrossC {
   using VL = simd::Vec<T, B>;
   using U = typename simd::Lanes<VL>::UT;
   using VU = typename simd::Lanes<VL>::U;
-  // The row in slot i (i < M; slots past M are padding).
-  static constexpr int order(int i) {
-    constexpr int o7[] = {1, 3, 2}, o11[] = {1, 3, 4, 5, 2}, o13[] = {1, 3, 2, 4, 5, 6};
-    return R != 2 ? i + 1 : N == 7 ? o7[i] : N == 11 ? o11[i] : N == 13 ? o13[i] : i + 1;
-  }
   struct Tab {
     T c[M + 1][C * L], s[M + 1][C * L];
     U f[M + 1][C * L];
@@ -353,13 +348,12 @@ struct AcrossC {
   static constexpr Tab make() {
     Tab t{};
     for (int j = 1; j <= M; ++j)
-      for (int i = 0; i < M; ++i) {
-        const int m = order(i);
+      for (int m = 1; m <= M; ++m) {
         const T c = Trig<T, N>::c[Fold<N>::idx(j, m)], sn = Trig<T, N>::s[Fold<N>::idx(j, m)];
         const U f = Fold<N>::neg(j, m) ? simd::kSignBit<VL> : 0;
-        t.c[j][2 * i] = c, t.c[j][2 * i + 1] = c;
-        t.s[j][2 * i] = sn, t.s[j][2 * i + 1] = -sn;
-        t.f[j][2 * i] = f, t.f[j][2 * i + 1] = f;
+        t.c[j][2 * (m - 1)] = c, t.c[j][2 * (m - 1) + 1] = c;
+        t.s[j][2 * (m - 1)] = sn, t.s[j][2 * (m - 1) + 1] = -sn;
+        t.f[j][2 * (m - 1)] = f, t.f[j][2 * (m - 1) + 1] = f;
       }
     return t;
   }
@@ -367,7 +361,7 @@ struct AcrossC {
   // How register k takes pair j: 0 every row adds, 1 every row subtracts, 2 mixed (none for j = 1).
   static constexpr int signs(int j, int k) {
     int neg = 0, rows = 0;
-    for (int q = 0; q < R && k * R + q < M; ++q) ++rows, neg += Fold<N>::neg(j, order(k * R + q)) ? 1 : 0;
+    for (int q = 0; q < R && k * R + q < M; ++q) ++rows, neg += Fold<N>::neg(j, k * R + q + 1) ? 1 : 0;
     return neg == 0 ? 0 : neg == rows ? 1 : 2;
   }
   template <class X>
@@ -412,8 +406,8 @@ struct AcrossC {
       const VL hi = p + r, lo = p - r;
 #pragma GCC unroll 8
       for (int q = 0; q < R; ++q) {
-        if (k * R + q >= M) break;
-        const int m = order(k * R + q);
+        const int m = k * R + q + 1;
+        if (m > M) break;
         G[Inv ? N - m : m] = pick(hi, q);
         G[Inv ? m : N - m] = pick(lo, q);
       }
