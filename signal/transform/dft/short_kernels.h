@@ -266,7 +266,8 @@ WYQ_SIMD_INLINE void pairs(const V* x, V& u0, V* a, V* b, T sc) {
 // lane for lane the operations and order of the row sums, so the same bits in every register width.
 // cosSums: the cosine sums of u0 and a[1..M] in order O; sinSums: the sine sums of b[1..M], the constants
 // signed by the fold and by Sign (-1: the negated sines), a negative factor added as the product with the
-// negated constant, which is the subtraction of the positive product.
+// negated constant: to nearest and toward zero the subtraction of the positive product, upward and
+// downward not (alike in every build, since every width runs these lanes).
 template <class T, int N>
 struct Across {
   static constexpr int M = (N - 1) / 2, W = simd::kFloatBytes / static_cast<int>(sizeof(T)),
@@ -326,33 +327,50 @@ struct Across {
 
 // Kind c rows side by side: R = lanes / 2 complex rows per register of the build's width (rows past M are
 // padding), lane for lane the operations of cstep's row sums. The pair values are repeated in every lane
-// pair; the sine constants of a row are (s, -s) signed by the fold, the form of rotq.
+// pair; the sine constants of a row are (s, -s) of the positive constant, the form of rotq, and a row whose
+// factor the fold makes negative subtracts that product. Adding the product with the negated constant
+// instead rounds the other way in the upward and downward modes; to stay on cstep's bits there, a
+// register whose rows all subtract pair j subtracts it, and one that mixes the signs flips the sign bits
+// of its subtracting lanes after the rounded product (mask f) and adds (two-row registers: 7 two of four
+// terms, 11 five of twelve, 13 nine of fifteen; pairing rows of alike signs instead measured no faster).
 template <class T, int N>
 struct AcrossC {
   // Two float rows fill 16 bytes: wider float registers measured slower (the rows' extraction costs more).
   static constexpr int B = sizeof(T) == 4 ? 16 : simd::kFloatBytes;
   static constexpr int M = (N - 1) / 2, L = B / static_cast<int>(sizeof(T)), R = L / 2, C = (M + R - 1) / R;
   using VL = simd::Vec<T, B>;
+  using U = typename simd::Lanes<VL>::UT;
+  using VU = typename simd::Lanes<VL>::U;
   struct Tab {
     T c[M + 1][C * L], s[M + 1][C * L];
+    U f[M + 1][C * L];
   };
   static constexpr Tab make() {
     Tab t{};
     for (int j = 1; j <= M; ++j)
       for (int m = 1; m <= M; ++m) {
         const T c = Trig<T, N>::c[Fold<N>::idx(j, m)], sn = Trig<T, N>::s[Fold<N>::idx(j, m)];
-        const T sg = Fold<N>::neg(j, m) ? -sn : sn;
+        const U f = Fold<N>::neg(j, m) ? simd::kSignBit<VL> : 0;
         t.c[j][2 * (m - 1)] = c, t.c[j][2 * (m - 1) + 1] = c;
-        t.s[j][2 * (m - 1)] = sg, t.s[j][2 * (m - 1) + 1] = -sg;
+        t.s[j][2 * (m - 1)] = sn, t.s[j][2 * (m - 1) + 1] = -sn;
+        t.f[j][2 * (m - 1)] = f, t.f[j][2 * (m - 1) + 1] = f;
       }
     return t;
   }
   alignas(64) static constexpr Tab tab = make();
-  WYQ_SIMD_INLINE static VL row(const T* p) {
-    VL v;
+  // How register k takes pair j: 0 every row adds, 1 every row subtracts, 2 mixed (none for j = 1).
+  static constexpr int signs(int j, int k) {
+    int neg = 0, rows = 0;
+    for (int q = 0; q < R && k * R + q < M; ++q) ++rows, neg += Fold<N>::neg(j, k * R + q + 1) ? 1 : 0;
+    return neg == 0 ? 0 : neg == rows ? 1 : 2;
+  }
+  template <class X>
+  WYQ_SIMD_INLINE static X row(const void* p) {
+    X v;
     __builtin_memcpy(&v, p, sizeof v);
     return v;
   }
+  WYQ_SIMD_INLINE static VL row(const T* p) { return row<VL>(p); }
   // (re, im) in every lane pair; swapped: (im, re).
   template <bool Swap>
   WYQ_SIMD_INLINE static VL spread(Cv<T> x) {
@@ -380,7 +398,11 @@ struct AcrossC {
       if constexpr (O == Ord::Last) p = p + u;
       VL r = simd::unfused(bs[1] * row(tab.s[1] + k * L));
 #pragma GCC unroll 8
-      for (int j = 2; j <= M; ++j) r = r + simd::unfused(bs[j] * row(tab.s[j] + k * L));
+      for (int j = 2; j <= M; ++j) {
+        VL v = simd::unfused(bs[j] * row(tab.s[j] + k * L));
+        if (signs(j, k) == 2) v = simd::as<VL>(simd::as<VU>(v) ^ row<VU>(tab.f[j] + k * L));
+        r = signs(j, k) == 1 ? r - v : r + v;
+      }
       const VL hi = p + r, lo = p - r;
 #pragma GCC unroll 8
       for (int q = 0; q < R; ++q) {

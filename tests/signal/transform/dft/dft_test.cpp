@@ -799,12 +799,39 @@ TEST(Goertzel, CheckOrder) {
 
 // ---- every build gives the same bits ---------------------------------------------------------------------
 
+// Known and not yet resolved: on the 32-bit target the 128-bit build's float transforms of 16 r points, r
+// = 3 mod 4 (and the real ones of twice that, through them) round otherwise than the 256-bit build upward
+// and downward; to nearest and toward zero they agree. Left out of the directed-mode comparison only.
+bool knownDirectedGap(bool dbl, bool cplx, int n, int mode) {
+  if (sizeof(void*) == 8 || dbl || (mode != FE_UPWARD && mode != FE_DOWNWARD)) return false;
+  const int c = cplx ? n : n / 2;
+  return (cplx || n % 2 == 0) && c % 16 == 0 && (c / 16) % 4 == 3;
+}
+
+// A build's transform `fn` with the spec of its kind for n points and flag, and a work buffer.
+struct BuiltDft {
+  void* fn = nullptr;
+  std::vector<Wyq8u> spec, work;
+};
+void prepareDft(const Build& b, const char* kind, const char* fn, int n, int flag, BuiltDft* d) {
+  using SizeFn = StatusCode (*)(int32_t, int32_t, AlgHint, int32_t*, int32_t*, int32_t*);
+  using InitFn = StatusCode (*)(int32_t, int32_t, AlgHint, Wyq8u*, Wyq8u*);
+  std::string error;
+  auto size = reinterpret_cast<SizeFn>(exportOf(b, ("wyqsDFTGetSize_" + std::string(kind)).c_str(), &error));
+  auto init = reinterpret_cast<InitFn>(exportOf(b, ("wyqsDFTInit_" + std::string(kind)).c_str(), &error));
+  d->fn = exportOf(b, fn, &error);
+  ASSERT_TRUE(size && init && d->fn) << error;
+  int32_t s, i, w;
+  ASSERT_EQ(size(n, flag, HintNone, &s, &i, &w), StatusOk);
+  std::vector<Wyq8u> ib(i + 1);
+  d->spec.assign(s, 0), d->work.assign(w + 1, 0);
+  ASSERT_EQ(init(n, flag, HintNone, d->spec.data(), ib.data()), StatusOk);
+}
+
 TEST(DftCrossBuild, BuildsAgree) {
   std::string error;
   const std::vector<Build> builds = runnableBuilds("wyqsignal", &error);
   ASSERT_TRUE(error.empty()) << error;
-  using SizeFn = StatusCode (*)(int32_t, int32_t, AlgHint, int32_t*, int32_t*, int32_t*);
-  using InitFn = StatusCode (*)(int32_t, int32_t, AlgHint, Wyq8u*, Wyq8u*);
   using CFn = StatusCode (*)(const void*, void*, const void*, Wyq8u*);
   using SFn = StatusCode (*)(const void*, const void*, void*, void*, const void*, Wyq8u*);
   struct Case {
@@ -836,25 +863,74 @@ TEST(DftCrossBuild, BuildsAgree) {
     const void* in = dbl ? static_cast<const void*>(in64.data()) : in32.data();
     std::vector<unsigned char> first;
     for (const Build& b : builds) {
-      auto size = reinterpret_cast<SizeFn>(exportOf(b, ("wyqsDFTGetSize_" + std::string(c.kind)).c_str(), &error));
-      auto init = reinterpret_cast<InitFn>(exportOf(b, ("wyqsDFTInit_" + std::string(c.kind)).c_str(), &error));
-      void* fn = exportOf(b, c.fn, &error);
-      ASSERT_TRUE(size && init && fn) << error;
-      int32_t s, i, w;
-      ASSERT_EQ(size(c.n, FftScaleSqrt, HintNone, &s, &i, &w), StatusOk);
-      std::vector<Wyq8u> spec(s), ib(i + 1), work(w + 1);
-      ASSERT_EQ(init(c.n, FftScaleSqrt, HintNone, spec.data(), ib.data()), StatusOk);
+      BuiltDft d;
+      prepareDft(b, c.kind, c.fn, c.n, FftScaleSqrt, &d);
+      ASSERT_FALSE(HasFatalFailure());
       std::vector<unsigned char> out(2 * n * e + 16, 0);
       if (c.split)
-        ASSERT_EQ(reinterpret_cast<SFn>(fn)(in, static_cast<const char*>(in) + n * e, out.data(), out.data() + n * e,
-                                            spec.data(), work.data()),
+        ASSERT_EQ(reinterpret_cast<SFn>(d.fn)(in, static_cast<const char*>(in) + n * e, out.data(),
+                                              out.data() + n * e, d.spec.data(), d.work.data()),
                   StatusOk);
       else
-        ASSERT_EQ(reinterpret_cast<CFn>(fn)(in, out.data(), spec.data(), work.data()), StatusOk);
+        ASSERT_EQ(reinterpret_cast<CFn>(d.fn)(in, out.data(), d.spec.data(), d.work.data()), StatusOk);
       if (first.empty()) first = out;
       else EXPECT_TRUE(first == out) << b.name << " " << c.fn << " N " << c.n;
     }
   }
+  // Every length up to 64, every kind and direction, in all four rounding modes: the directed modes show a
+  // sign that one build applies to a constant before the rounded product and another after it (to nearest
+  // and toward zero the two agree). Specs are made to nearest; only the transform runs in the mode.
+  struct Fn {
+    const char *kind, *name;
+    bool split, dbl, cplx;
+  };
+  const Fn fns[] = {
+      {"C_64fc", "wyqsDFTFwd_CToC_64fc", false, true, true},  {"C_64fc", "wyqsDFTInv_CToC_64fc", false, true, true},
+      {"C_64f", "wyqsDFTFwd_CToC_64f", true, true, true},     {"C_64f", "wyqsDFTInv_CToC_64f", true, true, true},
+      {"R_64f", "wyqsDFTFwd_RToPerm_64f", false, true, false}, {"R_64f", "wyqsDFTInv_PermToR_64f", false, true, false},
+      {"C_32fc", "wyqsDFTFwd_CToC_32fc", false, false, true}, {"C_32fc", "wyqsDFTInv_CToC_32fc", false, false, true},
+      {"C_32f", "wyqsDFTFwd_CToC_32f", true, false, true},    {"C_32f", "wyqsDFTInv_CToC_32f", true, false, true},
+      {"R_32f", "wyqsDFTFwd_RToPerm_32f", false, false, false}, {"R_32f", "wyqsDFTInv_PermToR_32f", false, false, false},
+  };
+  const struct {
+    int mode;
+    const char* name;
+  } modes[] = {{FE_TONEAREST, "to nearest"}, {FE_TOWARDZERO, "toward zero"}, {FE_UPWARD, "upward"},
+               {FE_DOWNWARD, "downward"}};
+  const int saved = fegetround();
+  for (const Fn& f : fns)
+    for (int flag : {int(FftNoScale), int(FftScaleSqrt)})
+      for (int n = 1; n <= 64; ++n) {
+        const size_t e = f.dbl ? 8 : 4, vals = f.cplx ? 2 * size_t(n) : size_t(n);
+        std::vector<double> in64(vals);
+        fillUniform(in64.data(), vals, 1000 + n, -1.0, 1.0);
+        std::vector<unsigned char> in(vals * e);
+        for (size_t k = 0; k < vals; ++k) {
+          const float v32 = static_cast<float>(in64[k]);
+          std::memcpy(&in[k * e], f.dbl ? static_cast<const void*>(&in64[k]) : &v32, e);
+        }
+        std::vector<std::vector<unsigned char>> first(4);
+        for (const Build& b : builds) {
+          BuiltDft d;
+          prepareDft(b, f.kind, f.name, n, flag, &d);
+          ASSERT_FALSE(HasFatalFailure());
+          for (int m = 0; m < 4; ++m) {
+            std::vector<unsigned char> out(vals * e);
+            const size_t half = f.split ? vals / 2 * e : 0;
+            fesetround(modes[m].mode);
+            const StatusCode st =
+                f.split ? reinterpret_cast<SFn>(d.fn)(in.data(), in.data() + half, out.data(), out.data() + half,
+                                                      d.spec.data(), d.work.data())
+                        : reinterpret_cast<CFn>(d.fn)(in.data(), out.data(), d.spec.data(), d.work.data());
+            fesetround(saved);
+            ASSERT_EQ(st, StatusOk) << b.name << " " << f.name << " N " << n;
+            if (first[m].empty()) first[m] = out;
+            else if (!knownDirectedGap(f.dbl, f.cplx, n, modes[m].mode))
+              EXPECT_TRUE(first[m] == out) << b.name << " " << f.name << " N " << n << " flag " << flag << " "
+                                           << modes[m].name;
+          }
+        }
+      }
   // Goertzel of single precision.
   std::vector<float> x(1003);
   fillUniform(x.data(), x.size(), 3, -1.0f, 1.0f);

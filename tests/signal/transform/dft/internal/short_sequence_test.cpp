@@ -1,6 +1,8 @@
-// The lengths 3, 5 and 9 against references that run the documented operation sequences step by step
-// (every product rounded alone, every sum in its written order), and the agreement of all builds: a digest
-// of every short kernel's output bits on fixed inputs, the same in every build of both word sizes.
+// The lengths 3, 5 and 9, and the interleaved complex 7, 11, 13 and 14 in every rounding mode, against
+// references that run the documented operation sequences step by step (every product rounded alone, every
+// sum in its written order), and the agreement of all builds: a digest of every short kernel's output bits
+// on fixed inputs, the same in every build of both word sizes.
+#include <fenv.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -275,6 +277,99 @@ void checkSequences() {
 TEST(ShortDftSequence, LengthsThreeFiveAndNineGiveTheDocumentedBits) {
   checkSequences<float>();
   checkSequences<double>();
+}
+
+// ---- interleaved 7, 11, 13 and 14 in every rounding mode ------------------------------------------------
+
+// The step of prime length N, u0-last: -i Q_m is summed as the products (Im b s, Re b (-s)) of the positive
+// constant s, a factor that the table makes negative (jm mod N > M) subtracting its product. To nearest
+// and toward zero that equals adding the product with the negated constant; upward and downward it does
+// not, which is what these cases tell apart.
+template <class T, int N>
+void refStepC(bool inv, const C<T>* x, C<T>* X) {
+  using K = wyq::WYQ_CODE::dft::Trig<T, N>;
+  constexpr int M = (N - 1) / 2;
+  C<T> a[M + 1], b[M + 1];
+  for (int j = 1; j <= M; ++j) {
+    a[j] = {x[j].re + x[N - j].re, x[j].im + x[N - j].im};
+    b[j] = {x[j].re - x[N - j].re, x[j].im - x[N - j].im};
+  }
+  C<T> g = a[1];
+  for (int j = 2; j <= M; ++j) g = {g.re + a[j].re, g.im + a[j].im};
+  X[0] = {g.re + x[0].re, g.im + x[0].im};
+  for (int m = 1; m <= M; ++m) {
+    C<T> p{}, r{};
+    for (int j = 1; j <= M; ++j) {
+      const int q = j * m % N, idx = q <= M ? q : N - q;
+      const T c = K::c[idx], sn = K::s[idx];
+      const C<T> pc = {mul(a[j].re, c), mul(a[j].im, c)}, rs = {mul(b[j].im, sn), mul(b[j].re, -sn)};
+      if (j == 1) p = pc, r = rs;
+      else if (q > M) p = {p.re + pc.re, p.im + pc.im}, r = {r.re - rs.re, r.im - rs.im};
+      else p = {p.re + pc.re, p.im + pc.im}, r = {r.re + rs.re, r.im + rs.im};
+    }
+    p = {p.re + x[0].re, p.im + x[0].im};
+    const C<T> lo = {p.re + r.re, p.im + r.im}, hi = {p.re - r.re, p.im - r.im};  // forward G[m], G[N-m]
+    X[m] = inv ? hi : lo;
+    X[N - m] = inv ? lo : hi;
+  }
+}
+// Kind c of 7, 11, 13, and 14 = 2 x 7 (groups x[2m] and x[(7 + 2m) mod 14], then X[k] = E +- O, + for even
+// k); scaled: the outputs, or in single precision of 14 the group results.
+template <class T>
+std::vector<C<T>> refLongPrimeC(int n, bool inv, bool scaled, T s, const std::vector<C<T>>& x) {
+  std::vector<C<T>> X(n);
+  if (n == 7) refStepC<T, 7>(inv, x.data(), X.data());
+  if (n == 11) refStepC<T, 11>(inv, x.data(), X.data());
+  if (n == 13) refStepC<T, 13>(inv, x.data(), X.data());
+  const bool mid = n == 14 && sizeof(T) == 4;
+  if (n == 14) {
+    C<T> ge[7], go[7], E[7], O[7];
+    for (int m = 0; m < 7; ++m) ge[m] = x[2 * m % 14], go[m] = x[(7 + 2 * m) % 14];
+    refStepC<T, 7>(inv, ge, E);
+    refStepC<T, 7>(inv, go, O);
+    if (mid && scaled)
+      for (int m = 0; m < 7; ++m)
+        E[m] = {mul(E[m].re, s), mul(E[m].im, s)}, O[m] = {mul(O[m].re, s), mul(O[m].im, s)};
+    for (int k = 0; k < 14; ++k) {
+      const C<T> e = E[k % 7], o = O[k % 7];
+      X[k] = k % 2 == 0 ? C<T>{e.re + o.re, e.im + o.im} : C<T>{e.re - o.re, e.im - o.im};
+    }
+  }
+  if (scaled && !mid)
+    for (C<T>& v : X) v = {mul(v.re, s), mul(v.im, s)};
+  return X;
+}
+
+template <class T>
+void checkLongPrimesEveryMode() {
+  const int modes[] = {FE_TONEAREST, FE_TOWARDZERO, FE_UPWARD, FE_DOWNWARD};
+  const char* names[] = {"to nearest", "toward zero", "upward", "downward"};
+  const int saved = fegetround();
+  for (int n : {7, 11, 13, 14})
+    for (uint64_t seed = 1; seed <= 6; ++seed)
+      for (bool inv : {false, true})
+        for (bool scaled : {false, true})
+          for (int mode = 0; mode < 4; ++mode) {
+            const T s = scaled ? T(0.37) : T(1);
+            std::vector<T> raw(2 * n), got(2 * n), flat(2 * n);
+            fillUniform(raw.data(), raw.size(), seed * 131 + n, T(-1), T(1));
+            for (size_t i = 0; i < raw.size(); ++i)
+              raw[i] = std::ldexp(raw[i], static_cast<int>((seed * 5 + i * 3) % 7) - 3);
+            std::vector<C<T>> x(n);
+            for (int i = 0; i < n; ++i) x[i] = {raw[2 * i], raw[2 * i + 1]};
+            fesetround(modes[mode]);
+            const std::vector<C<T>> want = refLongPrimeC(n, inv, scaled, s, x);
+            callC<T>(kC, n, inv, scaled, s, raw.data(), got.data());
+            fesetround(saved);
+            for (int i = 0; i < n; ++i) flat[2 * i] = want[i].re, flat[2 * i + 1] = want[i].im;
+            EXPECT_TRUE(sameValues(got.data(), flat.data(), 2 * n))
+                << "n " << n << " seed " << seed << (inv ? " inverse" : " forward") << (scaled ? " scaled " : " ")
+                << names[mode];
+          }
+}
+TEST(ShortDftSequence, InterleavedLongPrimesGiveTheDocumentedBitsInEveryRoundingMode) {
+  checkLongPrimesEveryMode<float>();
+  checkLongPrimesEveryMode<double>();
 }
 
 // ---- cross-build agreement -------------------------------------------------------------------------------
