@@ -240,7 +240,8 @@ template <int Rpos>
 struct FromLUV32f {
   template <class F>
   static F limit01(F v) {
-    return lanes::sel(v < 0.0f, F{}, lanes::sel(v > 1.0f, F{} + 1.0f, v));
+    // By the instructions' maximum and minimum, the limit as the operand, so that NaN passes.
+    return lanes::minOf(F{} + 1.0f, lanes::maxOf(F{}, v));
   }
   template <class F>
   static void run(const F (&in)[3], F (&out)[3]) {
