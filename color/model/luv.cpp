@@ -86,10 +86,20 @@ inline simd::VI indexOf(simd::VF v) { return simd::truncToInt32(v); }
 
 template <int Rpos, bool Alpha>
 struct ToLUV32f {
+  // Y and the chromaticity u', v' of a pixel (or block).
   template <class F>
-  static void run(const F (&in)[3], F (&out)[3]) {
+  static void first(const F (&in)[3], F (&o)[3]) {
     const F R = in[Rpos], G = in[1], B = in[2 - Rpos];
     const F X = rowSum(RGBToXYZ[0], R, G, B), Y = rowSum(RGBToXYZ[1], R, G, B), Z = rowSum(RGBToXYZ[2], R, G, B);
+    F d = ((3.0f * Z) + (15.0f * Y)) + X;
+    d = lanes::sel(d == 0.0f, F{} + 3.0f, d);
+    const F r0 = 1.0f / d;
+    const F r1 = (r0 + r0) - (d * r0) * r0;
+    o[0] = Y, o[1] = (4.0f * X) * r1, o[2] = (9.0f * Y) * r1;
+  }
+  // L of Y.
+  template <class F>
+  static F lightness(F Y) {
     const auto linear = Y <= 0.008856f;
     const auto series = lanes::both(Y > 0.008856f, Y < 129.0f / 128.0f);
     // ∛Y by the series to p8 from entry i, where a lane takes it (rows past the table skip it).
@@ -109,16 +119,30 @@ struct ToLUV32f {
       tableRoot = c * sum;
     }
     const F root = lanes::sel(series, tableRoot, powRoot(Y, !lanes::either(linear, series)));
-    const F L = lanes::sel(linear, 903.3f * Y, (root * 116.0f) - 16.0f);
-    F d = ((3.0f * Z) + (15.0f * Y)) + X;
-    d = lanes::sel(d == 0.0f, F{} + 3.0f, d);
-    const F r0 = 1.0f / d;
-    const F r1 = (r0 + r0) - (d * r0) * r0;
-    F u, v;
-    chroma(L, (4.0f * X) * r1, (9.0f * Y) * r1, u, v);
-    out[0] = L;
-    out[1] = u;
-    out[2] = v;
+    return lanes::sel(linear, 903.3f * Y, (root * 116.0f) - 16.0f);
+  }
+  template <class F>
+  static void run(const F (&in)[3], F (&out)[3]) {
+    F o[3];
+    first(in, o);
+    out[0] = lightness(o[0]);
+    chroma(out[0], o[1], o[2], out[1], out[2]);
+  }
+};
+
+// The three-channel forms over a row in stages (lanes::stagedRow): Y, u' and v' of a block, then L of
+// every Y of the batch, then u and v; each lane runs the operations of ToLUV32f in its order.
+template <int Rpos>
+struct StagedLUV32f {
+  using VF = simd::VF;
+  using Pixel = ToLUV32f<Rpos, false>;
+  static constexpr int kStreams = 3, kMapped = 1;
+  static void first(const VF (&in)[3], VF (&o)[3]) { Pixel::first(in, o); }
+  static void start(VF, VF&, VF&) {}
+  static VF finish(VF Y, VF, VF) { return Pixel::lightness(Y); }
+  static void last(const VF (&o)[3], VF (&out)[3]) {
+    out[0] = o[0];
+    chroma(o[0], o[1], o[2], out[1], out[2]);
   }
 };
 
@@ -322,9 +346,7 @@ struct FromLUV16 {
   }
 };
 
-using ToLUV32fRGB = ToLUV32f<0, false>;
 using ToLUV32fAlpha = ToLUV32f<0, true>;
-using ToLUV32fBGR = ToLUV32f<2, false>;
 
 }  // namespace
 }  // namespace color
@@ -345,14 +367,14 @@ using namespace wyq::WYQ_CODE::color;
   }                                                                                                         \
   WYQ_CHECK_SIGNATURE(NAME);
 // The three-channel forward rows in stages.
-#define WYQ_LUV_STAGED(NAME, CV)                                                                             \
-  extern "C" StatusCode WYQ_FN(NAME)(const Wyq8u* s, int32_t ss, Wyq8u* d, int32_t ds, Size2D r) {          \
+#define WYQ_LUV_STAGED(NAME, T, CV)                                                                          \
+  extern "C" StatusCode WYQ_FN(NAME)(const T* s, int32_t ss, T* d, int32_t ds, Size2D r) {                  \
     return lanes::stagedEntry<CV>(s, ss, d, ds, r);                                                         \
   }                                                                                                         \
   WYQ_CHECK_SIGNATURE(NAME);
-WYQ_LUV_STAGED(wyqiRGBToLUV_8u_C3R, StagedLUV8u<0>)
+WYQ_LUV_STAGED(wyqiRGBToLUV_8u_C3R, Wyq8u, StagedLUV8u<0>)
 WYQ_LUV_LANES(wyqiRGBToLUV_8u_AC4R, 4, ToLUV8u<0>)
-WYQ_LUV_STAGED(wyqiBGRToLUV_8u_C3R, StagedLUV8u<2>)
+WYQ_LUV_STAGED(wyqiBGRToLUV_8u_C3R, Wyq8u, StagedLUV8u<2>)
 WYQ_LUV(wyqiRGBToLUV_16u_C3R, Wyq16u, 3, ToLUV16<Wyq16u>, false)
 WYQ_LUV(wyqiRGBToLUV_16u_AC4R, Wyq16u, 4, ToLUV16<Wyq16u>, false)
 WYQ_LUV(wyqiRGBToLUV_16s_C3R, Wyq16s, 3, ToLUV16<Wyq16s>, false)
@@ -363,9 +385,9 @@ WYQ_LUV(wyqiRGBToLUV_16s_AC4R, Wyq16s, 4, ToLUV16<Wyq16s>, false)
     return lanes::frameEntry<CV>(s, ss, d, ds, r, CH, true);                                                \
   }                                                                                                         \
   WYQ_CHECK_SIGNATURE(NAME);
-WYQ_LUV_LANES_32F_EXACT(wyqiRGBToLUV_32f_C3R, 3, ToLUV32fRGB)
+WYQ_LUV_STAGED(wyqiRGBToLUV_32f_C3R, Wyq32f, StagedLUV32f<0>)
 WYQ_LUV_LANES_32F_EXACT(wyqiRGBToLUV_32f_AC4R, 4, ToLUV32fAlpha)
-WYQ_LUV_LANES_32F_EXACT(wyqiBGRToLUV_32f_C3R, 3, ToLUV32fBGR)
+WYQ_LUV_STAGED(wyqiBGRToLUV_32f_C3R, Wyq32f, StagedLUV32f<2>)
 WYQ_LUV_LANES(wyqiLUVToRGB_8u_C3R, 3, FromLUV8u<0>)
 WYQ_LUV_LANES(wyqiLUVToRGB_8u_AC4R, 4, FromLUV8u<0>)
 WYQ_LUV_LANES(wyqiLUVToBGR_8u_C3R, 3, FromLUV8u<2>)
