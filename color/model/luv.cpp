@@ -70,15 +70,31 @@ constexpr float kQuickRootTop = 64.0f;
 inline float powRoot(float y) {
   return y <= kQuickRootTop ? cubeRootNarrow(y) : static_cast<float>(wyqsPowOne(y, 1.0 / 3.0));
 }
+// The lanes' argument of the quotient form (1 in the lanes it does not serve), and its single-precision
+// start, which a staged row runs as a pass of its own (cube_root.h).
 template <class M>
-inline simd::VF powRoot(simd::VF y, M m) {
+inline simd::VF quickArgument(simd::VF y, M m) {
+  return lanes::sel(lanes::both(m, y <= kQuickRootTop), y, simd::VF{} + 1.0f);
+}
+template <class M>
+inline void powRootStart(simd::VF y, M m, simd::VF& p, simd::VF& q) {
+  if (lanes::any(m)) cubeRootStart(quickArgument(y, m), p, q);
+}
+template <class M>
+inline simd::VF powRoot(simd::VF y, M m, simd::VF p, simd::VF q) {
   if (!lanes::any(m)) return simd::VF{};
   const auto quick = lanes::both(m, y <= kQuickRootTop);
-  simd::VF r = cubeRootNarrow(lanes::sel(quick, y, simd::VF{} + 1.0f));
+  simd::VF r = cubeRootNarrow(quickArgument(y, m), p, q);
   if (const uint32_t slow = simd::signBits(m) & ~simd::signBits(quick))
     for (int j = 0; j < lanes::kBlock; ++j)
       if (slow >> j & 1) r[j] = static_cast<float>(wyqsPowOne(y[j], 1.0 / 3.0));
   return r;
+}
+template <class M>
+inline simd::VF powRoot(simd::VF y, M m) {
+  simd::VF p{}, q{};
+  powRootStart(y, m, p, q);
+  return powRoot(y, m, p, q);
 }
 inline float powRoot(float y, bool m) { return m ? powRoot(y) : 0.0f; }
 inline int32_t indexOf(float v) { return static_cast<int32_t>(v); }
@@ -97,49 +113,78 @@ struct ToLUV32f {
     const F r1 = (r0 + r0) - (d * r0) * r0;
     o[0] = Y, o[1] = (4.0f * X) * r1, o[2] = (9.0f * Y) * r1;
   }
-  // L of Y.
+  // The lanes past the table (NaN included), whose root is the double power's: neither linear nor on the
+  // series.
   template <class F>
-  static F lightness(F Y) {
+  static auto pastTable(F Y) {
+    return !(Y < 129.0f / 128.0f);
+  }
+  // The table entry of the lanes on the series (entry 0 for the others).
+  template <class F, class M>
+  static auto tableIndex(F Y, M series) {
+    return indexOf(lanes::sel(series, Y, F{}) * (Alpha ? 128.0f : 127.998047f));
+  }
+  // ∛Y by the series to p8 from the entry's (c, r).
+  template <class F>
+  static F seriesRoot(F Y, F c, F r) {
+    const F t = (Y - (c * c) * c) * r;
+    F sum = CONST_RGBToLUV[0] * t + 1.0f;
+    F p = t;
+    for (int k = 1; k < 8; ++k) {
+      p = p * t;
+      const F term = CONST_RGBToLUV[k] * p;
+      sum = (k & 1) ? sum - term : sum + term;
+    }
+    return c * sum;
+  }
+  template <class F, class M>
+  static F tableRoot(F Y, M series) {
+    F c, r;
+    tablePair(tableIndex(Y, series), c, r);
+    return seriesRoot(Y, c, r);
+  }
+  // L of Y: table(mask) gives the series root of the lanes on the series (run only where a lane is),
+  // past(mask) the double power's root of the lanes past the table (see powRoot).
+  template <class F, class Table, class Past>
+  static F lightness(F Y, Table table, Past past) {
     const auto linear = Y <= 0.008856f;
     const auto series = lanes::both(Y > 0.008856f, Y < 129.0f / 128.0f);
-    // ∛Y by the series to p8 from entry i, where a lane takes it (rows past the table skip it).
-    F tableRoot{};
-    if (lanes::any(series)) {
-      const auto i = indexOf(lanes::sel(series, Y, F{}) * (Alpha ? 128.0f : 127.998047f));
-      F c, r;
-      tablePair(i, c, r);
-      const F t = (Y - (c * c) * c) * r;
-      F sum = CONST_RGBToLUV[0] * t + 1.0f;
-      F p = t;
-      for (int k = 1; k < 8; ++k) {
-        p = p * t;
-        const F term = CONST_RGBToLUV[k] * p;
-        sum = (k & 1) ? sum - term : sum + term;
-      }
-      tableRoot = c * sum;
-    }
-    const F root = lanes::sel(series, tableRoot, powRoot(Y, !lanes::either(linear, series)));
+    const F root = lanes::sel(series, lanes::any(series) ? table(series) : F{}, past(!lanes::either(linear, series)));
     return lanes::sel(linear, 903.3f * Y, (root * 116.0f) - 16.0f);
   }
   template <class F>
   static void run(const F (&in)[3], F (&out)[3]) {
     F o[3];
     first(in, o);
-    out[0] = lightness(o[0]);
+    const F Y = o[0];
+    out[0] = lightness(Y, [&](auto s) { return tableRoot(Y, s); }, [&](auto m) { return powRoot(Y, m); });
     chroma(out[0], o[1], o[2], out[1], out[2]);
   }
 };
 
 // The three-channel forms over a row in stages (lanes::stagedRow): Y, u' and v' of a block, then L of
-// every Y of the batch, then u and v; each lane runs the operations of ToLUV32f in its order.
+// every Y of the batch in two passes, then u and v; each lane runs the operations of ToLUV32f in its
+// order. The first pass gives a register with lanes past the table the quotient root's single-precision
+// start, any other register its table entries (c, r); the second finishes the roots and L.
 template <int Rpos>
 struct StagedLUV32f {
   using VF = simd::VF;
   using Pixel = ToLUV32f<Rpos, false>;
   static constexpr int kStreams = 3, kMapped = 1;
   static void first(const VF (&in)[3], VF (&o)[3]) { Pixel::first(in, o); }
-  static void start(VF, VF&, VF&) {}
-  static VF finish(VF Y, VF, VF) { return Pixel::lightness(Y); }
+  static void start(VF Y, VF& p, VF& q) {
+    const auto past = Pixel::pastTable(Y);
+    if (lanes::any(past))
+      cubeRootStart(quickArgument(Y, past), p, q);
+    else
+      tablePair(Pixel::tableIndex(Y, lanes::both(Y > 0.008856f, Y < 129.0f / 128.0f)), p, q);
+  }
+  static VF finish(VF Y, VF p, VF q) {
+    if (lanes::any(Pixel::pastTable(Y)))
+      return Pixel::lightness(Y, [&](auto s) { return Pixel::tableRoot(Y, s); },
+                              [&](auto m) { return powRoot(Y, m, p, q); });
+    return Pixel::lightness(Y, [&](auto) { return Pixel::seriesRoot(Y, p, q); }, [](auto) { return VF{}; });
+  }
   static void last(const VF (&o)[3], VF (&out)[3]) {
     out[0] = o[0];
     chroma(o[0], o[1], o[2], out[1], out[2]);
@@ -185,6 +230,7 @@ struct StagedLUV8u {
   using VF = simd::VF;
   using Pixel = ToLUV8u<Rpos>;
   static constexpr int kStreams = 3, kMapped = 1;
+  static constexpr bool kSparseStart = false;
   static void first(const VF (&in)[3], VF (&o)[3]) {
     const VF R = in[Rpos], G = in[1], B = in[2 - Rpos];
     const VF X = rowSum(RGBToXYZ[0], R, G, B) / 255.0f, Y = rowSum(RGBToXYZ[1], R, G, B) / 255.0f,
@@ -193,7 +239,8 @@ struct StagedLUV8u {
     o[0] = Y, o[1] = (4.0f * X) / d, o[2] = (9.0f * Y) / d;
   }
   static void start(VF Y, VF& p, VF& q) { cubeRootStart(lanes::maxOf(Y, VF{} + 0.008856f), p, q); }
-  static VF finish(VF Y, VF p, VF q) {
+  // p and q by reference: read only where a lane is past the table.
+  static VF finish(VF Y, const VF& p, const VF& q) {
     const VF root = cubeRootNarrow(lanes::maxOf(Y, VF{} + 0.008856f), p, q);
     return lanes::sel(Y <= 0.008856f, Y * 903.3f, (root * 116.0f) - 16.0f);
   }
