@@ -70,19 +70,15 @@ constexpr float kQuickRootTop = 64.0f;
 inline float powRoot(float y) {
   return y <= kQuickRootTop ? cubeRootNarrow(y) : static_cast<float>(wyqsPowOne(y, 1.0 / 3.0));
 }
-// The lanes' argument of the quotient form (1 in the lanes it does not serve), and its single-precision
-// start, which a staged row runs as a pass of its own (cube_root.h).
+// The lanes' argument of the quotient form (1 in the lanes it does not serve); its single-precision start
+// (cube_root.h) may run apart, as a pass of its own in a staged row.
 template <class M>
 inline simd::VF quickArgument(simd::VF y, M m) {
   return lanes::sel(lanes::both(m, y <= kQuickRootTop), y, simd::VF{} + 1.0f);
 }
+// The roots of the lanes m (at least one) from the start p, q of quickArgument(y, m).
 template <class M>
-inline void powRootStart(simd::VF y, M m, simd::VF& p, simd::VF& q) {
-  if (lanes::any(m)) cubeRootStart(quickArgument(y, m), p, q);
-}
-template <class M>
-inline simd::VF powRoot(simd::VF y, M m, simd::VF p, simd::VF q) {
-  if (!lanes::any(m)) return simd::VF{};
+inline simd::VF powRootFrom(simd::VF y, M m, simd::VF p, simd::VF q) {
   const auto quick = lanes::both(m, y <= kQuickRootTop);
   simd::VF r = cubeRootNarrow(quickArgument(y, m), p, q);
   if (const uint32_t slow = simd::signBits(m) & ~simd::signBits(quick))
@@ -92,9 +88,10 @@ inline simd::VF powRoot(simd::VF y, M m, simd::VF p, simd::VF q) {
 }
 template <class M>
 inline simd::VF powRoot(simd::VF y, M m) {
-  simd::VF p{}, q{};
-  powRootStart(y, m, p, q);
-  return powRoot(y, m, p, q);
+  if (!lanes::any(m)) return simd::VF{};
+  simd::VF p, q;
+  cubeRootStart(quickArgument(y, m), p, q);
+  return powRootFrom(y, m, p, q);
 }
 inline float powRoot(float y, bool m) { return m ? powRoot(y) : 0.0f; }
 inline int32_t indexOf(float v) { return static_cast<int32_t>(v); }
@@ -149,7 +146,9 @@ struct ToLUV32f {
   static F lightness(F Y, Table table, Past past) {
     const auto linear = Y <= 0.008856f;
     const auto series = lanes::both(Y > 0.008856f, Y < 129.0f / 128.0f);
-    const F root = lanes::sel(series, lanes::any(series) ? table(series) : F{}, past(!lanes::either(linear, series)));
+    F onTable{};
+    if (lanes::any(series)) onTable = table(series);
+    const F root = lanes::sel(series, onTable, past(!lanes::either(linear, series)));
     return lanes::sel(linear, 903.3f * Y, (root * 116.0f) - 16.0f);
   }
   template <class F>
@@ -162,14 +161,14 @@ struct ToLUV32f {
   }
 };
 
-// The three-channel forms over a row in stages (lanes::stagedRow): Y, u' and v' of a block, then L of
+// The forms over a row in stages (lanes::stagedRow): Y, u' and v' of a block, then L of
 // every Y of the batch in two passes, then u and v; each lane runs the operations of ToLUV32f in its
 // order. The first pass gives a register with lanes past the table the quotient root's single-precision
 // start, any other register its table entries (c, r); the second finishes the roots and L.
-template <int Rpos>
+template <int Rpos, bool Alpha = false>
 struct StagedLUV32f {
   using VF = simd::VF;
-  using Pixel = ToLUV32f<Rpos, false>;
+  using Pixel = ToLUV32f<Rpos, Alpha>;
   static constexpr int kStreams = 3, kMapped = 1;
   static void first(const VF (&in)[3], VF (&o)[3]) { Pixel::first(in, o); }
   static void start(VF Y, VF& p, VF& q) {
@@ -182,7 +181,7 @@ struct StagedLUV32f {
   static VF finish(VF Y, VF p, VF q) {
     if (lanes::any(Pixel::pastTable(Y)))
       return Pixel::lightness(Y, [&](auto s) { return Pixel::tableRoot(Y, s); },
-                              [&](auto m) { return powRoot(Y, m, p, q); });
+                              [&](auto m) { return powRootFrom(Y, m, p, q); });
     return Pixel::lightness(Y, [&](auto) { return Pixel::seriesRoot(Y, p, q); }, [](auto) { return VF{}; });
   }
   static void last(const VF (&o)[3], VF (&out)[3]) {
@@ -393,8 +392,6 @@ struct FromLUV16 {
   }
 };
 
-using ToLUV32fAlpha = ToLUV32f<0, true>;
-
 }  // namespace
 }  // namespace color
 WYQ_NS_END
@@ -413,28 +410,22 @@ using namespace wyq::WYQ_CODE::color;
     return st;                                                                                              \
   }                                                                                                         \
   WYQ_CHECK_SIGNATURE(NAME);
-// The three-channel forward rows in stages.
-#define WYQ_LUV_STAGED(NAME, T, CV)                                                                          \
+// The forward rows in stages (three channels, and four for 32f).
+#define WYQ_LUV_STAGED(NAME, T, CH, ...)                                                                     \
   extern "C" StatusCode WYQ_FN(NAME)(const T* s, int32_t ss, T* d, int32_t ds, Size2D r) {                  \
-    return lanes::stagedEntry<CV>(s, ss, d, ds, r);                                                         \
+    return lanes::stagedEntry<__VA_ARGS__, CH>(s, ss, d, ds, r);                                            \
   }                                                                                                         \
   WYQ_CHECK_SIGNATURE(NAME);
-WYQ_LUV_STAGED(wyqiRGBToLUV_8u_C3R, Wyq8u, StagedLUV8u<0>)
+WYQ_LUV_STAGED(wyqiRGBToLUV_8u_C3R, Wyq8u, 3, StagedLUV8u<0>)
 WYQ_LUV_LANES(wyqiRGBToLUV_8u_AC4R, 4, ToLUV8u<0>)
-WYQ_LUV_STAGED(wyqiBGRToLUV_8u_C3R, Wyq8u, StagedLUV8u<2>)
+WYQ_LUV_STAGED(wyqiBGRToLUV_8u_C3R, Wyq8u, 3, StagedLUV8u<2>)
 WYQ_LUV(wyqiRGBToLUV_16u_C3R, Wyq16u, 3, ToLUV16<Wyq16u>, false)
 WYQ_LUV(wyqiRGBToLUV_16u_AC4R, Wyq16u, 4, ToLUV16<Wyq16u>, false)
 WYQ_LUV(wyqiRGBToLUV_16s_C3R, Wyq16s, 3, ToLUV16<Wyq16s>, false)
 WYQ_LUV(wyqiRGBToLUV_16s_AC4R, Wyq16s, 4, ToLUV16<Wyq16s>, false)
-// The forward 32f forms keep their byte steps.
-#define WYQ_LUV_LANES_32F_EXACT(NAME, CH, CV)                                                                \
-  extern "C" StatusCode WYQ_FN(NAME)(const Wyq32f* s, int32_t ss, Wyq32f* d, int32_t ds, Size2D r) {        \
-    return lanes::frameEntry<CV>(s, ss, d, ds, r, CH, true);                                                \
-  }                                                                                                         \
-  WYQ_CHECK_SIGNATURE(NAME);
-WYQ_LUV_STAGED(wyqiRGBToLUV_32f_C3R, Wyq32f, StagedLUV32f<0>)
-WYQ_LUV_LANES_32F_EXACT(wyqiRGBToLUV_32f_AC4R, 4, ToLUV32fAlpha)
-WYQ_LUV_STAGED(wyqiBGRToLUV_32f_C3R, Wyq32f, StagedLUV32f<2>)
+WYQ_LUV_STAGED(wyqiRGBToLUV_32f_C3R, Wyq32f, 3, StagedLUV32f<0>)
+WYQ_LUV_STAGED(wyqiRGBToLUV_32f_AC4R, Wyq32f, 4, StagedLUV32f<0, true>)
+WYQ_LUV_STAGED(wyqiBGRToLUV_32f_C3R, Wyq32f, 3, StagedLUV32f<2>)
 WYQ_LUV_LANES(wyqiLUVToRGB_8u_C3R, 3, FromLUV8u<0>)
 WYQ_LUV_LANES(wyqiLUVToRGB_8u_AC4R, 4, FromLUV8u<0>)
 WYQ_LUV_LANES(wyqiLUVToBGR_8u_C3R, 3, FromLUV8u<2>)

@@ -280,15 +280,18 @@ TEST(ColorLUV, InverseEveryRowLength32f) {
 #undef WYQ_LUV_LENGTHS
 }
 
-// The three-channel 32f forms in batches of blocks (sweepLongRows; the inverse through the same sweep),
+// The 32f forms in batches of blocks (sweepLongRows; the inverse through the same sweep),
 // with one or two channels of a pixel NaN of either sign or with a payload, or infinite, among the edge
 // values. Which outputs are NaN is part of the result, but not their sign or payload, which follow the
 // operand order the compiler chose: both sides' NaNs are compared as one quiet NaN.
+// Channels 0 … 2 of Ch-channel pixels.
+template <int Ch>
 void oneNaN(float* p, int32_t step, Size2D r) {
   for (int32_t y = 0; y < r.height; ++y) {
     float* row = reinterpret_cast<float*>(reinterpret_cast<char*>(p) + intptr_t(y) * step);
-    for (int32_t i = 0; i < 3 * r.width; ++i)
-      if (std::isnan(row[i])) row[i] = NAN;
+    for (int32_t i = 0; i < r.width; ++i)
+      for (int k = 0; k < 3; ++k)
+        if (std::isnan(row[Ch * i + k])) row[Ch * i + k] = NAN;
   }
 }
 template <void (*Fill)(float*, size_t, uint64_t)>
@@ -303,22 +306,25 @@ void fillNaNs(float* p, size_t n, uint64_t seed) {
     }
 }
 TEST(ColorLUV, LongRows32f) {
-#define WYQ_LUV_LONG(NAME, FILL, REF)                                                                         \
-  sweepLongRows<Wyq32f>(                                                                                    \
-      #NAME, fillNaNs<FILL>,                                                                                \
-      [](const float* p, float* q) {                                                                        \
-        REF;                                                                                                \
-        oneNaN(q, 0, {1, 1});                                                                               \
-      },                                                                                                    \
-      [](const Wyq32f* s, int32_t ss, Wyq32f* d, int32_t ds, Size2D r) {                                    \
-        const StatusCode st = NAME(s, ss, d, ds, r);                                                        \
-        oneNaN(d, ds, r);                                                                                   \
-        return st;                                                                                          \
-      })
-  WYQ_LUV_LONG(wyqiRGBToLUV_32f_C3R, fillRgbEdgy, fwd32(p, q, 0, false));
-  WYQ_LUV_LONG(wyqiBGRToLUV_32f_C3R, fillRgbEdgy, fwd32(p, q, 2, false));
-  WYQ_LUV_LONG(wyqiLUVToRGB_32f_C3R, fillLuvEdgy, inv32(p, q, 0));
-  WYQ_LUV_LONG(wyqiLUVToBGR_32f_C3R, fillLuvEdgy, inv32(p, q, 2));
+#define WYQ_LUV_LONG(NAME, CH, FILL, REF)                                                                     \
+  {                                                                                                         \
+    auto ref = [](const float* p, float* q) {                                                               \
+      REF;                                                                                                  \
+      oneNaN<CH>(q, 0, {1, 1});                                                                             \
+    };                                                                                                      \
+    auto call = [](const Wyq32f* s, int32_t ss, Wyq32f* d, int32_t ds, Size2D r) {                          \
+      const StatusCode st = NAME(s, ss, d, ds, r);                                                          \
+      oneNaN<CH>(d, ds, r);                                                                                 \
+      return st;                                                                                            \
+    };                                                                                                      \
+    sweepLongRows<Wyq32f, CH>(#NAME, fillNaNs<FILL>, ref, call);                                            \
+  }
+  WYQ_LUV_LONG(wyqiRGBToLUV_32f_C3R, 3, fillRgbEdgy, fwd32(p, q, 0, false));
+  WYQ_LUV_LONG(wyqiBGRToLUV_32f_C3R, 3, fillRgbEdgy, fwd32(p, q, 2, false));
+  WYQ_LUV_LONG(wyqiRGBToLUV_32f_AC4R, 4, fillRgbEdgy, fwd32(p, q, 0, true));
+  WYQ_LUV_LONG(wyqiLUVToRGB_32f_C3R, 3, fillLuvEdgy, inv32(p, q, 0));
+  WYQ_LUV_LONG(wyqiLUVToBGR_32f_C3R, 3, fillLuvEdgy, inv32(p, q, 2));
+  WYQ_LUV_LONG(wyqiLUVToRGB_32f_AC4R, 4, fillLuvEdgy, inv32(p, q, 0));
 #undef WYQ_LUV_LONG
 }
 
