@@ -462,13 +462,13 @@ inline void convertRow(const Side<const S>& s, const Side<D>& d, int32_t width, 
   }
 }
 
-// A three-channel row of 8u or 32f pixels (32f also four-channel, element 3 kept: Ch) in stages, for conversions whose lanes run long chains (cube
-// roots): a batch of blocks through St::first (a block's channels to St::kStreams lane registers), then
-// the first St::kMapped streams of the whole batch through a map (St::start, St::finish) as one stream
-// of independent lanes, so that one block's chains overlap the next block's, then St::last (the streams
-// to the 8u codes as integer lanes, or to the 32f values). St::Pixel converts the rest of the row (for 8u
-// also the blocks whose reads would reach past the row: two pixels). A batch reads all its sources before
-// it writes, so in place stays sound.
+// A row of Ch channels in stages (8u: three; 32f: three, or four with element 3 kept), for conversions
+// whose lanes run long chains (cube roots): a batch of blocks through St::first (a block's channels to
+// St::kStreams lane registers), then the first St::kMapped streams of the whole batch through a map
+// (St::start, St::finish) as one stream of independent lanes, so that one block's chains overlap the
+// next block's, then St::last (the streams to the 8u codes as integer lanes, or to the 32f values).
+// St::Pixel converts the rest of the row (for 8u also the blocks whose reads would reach past the row:
+// two pixels). A batch reads all its sources before it writes, so in place stays sound.
 template <class St, int Ch = 3, class T>
 inline void stagedRow(const T* s, T* d, int32_t width) {
   static_assert(Ch == 3 || !std::is_same_v<T, uint8_t>, "8u rows in stages have three channels");
@@ -518,7 +518,7 @@ inline void stagedRow(const T* s, T* d, int32_t width) {
                                        width - blocks * kBlock);
 }
 
-// The checks and rows of a three-channel entry over stagedRow; steps in bytes as they are.
+// The checks and rows of an entry over stagedRow; steps in bytes as they are.
 template <class St, int Ch = 3, class T>
 inline StatusCode stagedEntry(const T* src, int32_t srcStep, T* dst, int32_t dstStep, Size2D roi) {
   const StatusCode st = checkFrame(src, dst, roi);

@@ -161,10 +161,10 @@ struct ToLUV32f {
   }
 };
 
-// The forms over a row in stages (lanes::stagedRow): Y, u' and v' of a block, then L of
-// every Y of the batch in two passes, then u and v; each lane runs the operations of ToLUV32f in its
-// order. The first pass gives a register with lanes past the table the quotient root's single-precision
-// start, any other register its table entries (c, r); the second finishes the roots and L.
+// The forms over a row in stages (lanes::stagedRow): Y, u' and v' of a block, then L of every Y of the
+// batch in two passes, then u and v; each lane runs the operations of ToLUV32f in its order. The first
+// pass gives a register with lanes past the table the quotient root's single-precision start, any other
+// register its table entries (c, r); the second finishes the roots and L.
 template <int Rpos, bool Alpha = false>
 struct StagedLUV32f {
   using VF = simd::VF;
@@ -229,7 +229,6 @@ struct StagedLUV8u {
   using VF = simd::VF;
   using Pixel = ToLUV8u<Rpos>;
   static constexpr int kStreams = 3, kMapped = 1;
-  static constexpr bool kSparseStart = false;
   static void first(const VF (&in)[3], VF (&o)[3]) {
     const VF R = in[Rpos], G = in[1], B = in[2 - Rpos];
     const VF X = rowSum(RGBToXYZ[0], R, G, B) / 255.0f, Y = rowSum(RGBToXYZ[1], R, G, B) / 255.0f,
@@ -238,8 +237,7 @@ struct StagedLUV8u {
     o[0] = Y, o[1] = (4.0f * X) / d, o[2] = (9.0f * Y) / d;
   }
   static void start(VF Y, VF& p, VF& q) { cubeRootStart(lanes::maxOf(Y, VF{} + 0.008856f), p, q); }
-  // p and q by reference: read only where a lane is past the table.
-  static VF finish(VF Y, const VF& p, const VF& q) {
+  static VF finish(VF Y, VF p, VF q) {
     const VF root = cubeRootNarrow(lanes::maxOf(Y, VF{} + 0.008856f), p, q);
     return lanes::sel(Y <= 0.008856f, Y * 903.3f, (root * 116.0f) - 16.0f);
   }
