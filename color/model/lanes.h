@@ -462,15 +462,16 @@ inline void convertRow(const Side<const S>& s, const Side<D>& d, int32_t width, 
   }
 }
 
-// A three-channel row of 8u or 32f pixels in stages, for conversions whose lanes run long chains (cube
-// roots): a batch of blocks through St::first (a block's channels to St::kStreams lane registers), then
-// the first St::kMapped streams of the whole batch through a map (St::start, St::finish) as one stream
-// of independent lanes, so that one block's chains overlap the next block's, then St::last (the streams
-// to the 8u codes as integer lanes, or to the 32f values). St::Pixel converts the rest of the row (for 8u
-// also the blocks whose reads would reach past the row: two pixels). A batch reads all its sources before
-// it writes, so in place stays sound.
-template <class St, class T>
+// A row of Ch channels in stages (8u: three; 32f: three, or four with element 3 kept), for conversions
+// whose lanes run long chains (cube roots): a batch of blocks through St::first (a block's channels to
+// St::kStreams lane registers), then the first St::kMapped streams of the whole batch through a map
+// (St::start, St::finish) as one stream of independent lanes, so that one block's chains overlap the
+// next block's, then St::last (the streams to the 8u codes as integer lanes, or to the 32f values).
+// St::Pixel converts the rest of the row (for 8u also the blocks whose reads would reach past the row:
+// two pixels). A batch reads all its sources before it writes, so in place stays sound.
+template <class St, int Ch = 3, class T>
 inline void stagedRow(const T* s, T* d, int32_t width) {
+  static_assert(Ch == 3 || !std::is_same_v<T, uint8_t>, "8u rows in stages have three channels");
   // Blocks a batch: (St::kStreams + 2 St::kMapped) × 16 lane registers of scratch, in L1 (32 blocks ran
   // slower for 32f rows at 1080p).
   constexpr int kBatch = 16;
@@ -478,15 +479,15 @@ inline void stagedRow(const T* s, T* d, int32_t width) {
   const int32_t blocks = width >= reach ? (width - reach) / kBlock : 0;
   for (int32_t j0 = 0; j0 < blocks; j0 += kBatch) {
     const int n = blocks - j0 < kBatch ? blocks - j0 : kBatch;
-    const T* p = s + 3 * intptr_t(j0) * kBlock;
-    T* q = d + 3 * intptr_t(j0) * kBlock;
+    const T* p = s + Ch * intptr_t(j0) * kBlock;
+    T* q = d + Ch * intptr_t(j0) * kBlock;
     VF st[St::kStreams][kBatch];
     for (int j = 0; j < n; ++j) {
       VF in[3], v[St::kStreams];
       if constexpr (std::is_same_v<T, uint8_t>)
         gather8u<3>(Side<const uint8_t>{{p, p + 1, p + 2, nullptr}}, intptr_t(j) * kBlock, in);
       else
-        gather32f<3>(p + 3 * intptr_t(j) * kBlock, in);
+        gather32f<Ch>(p + Ch * intptr_t(j) * kBlock, in);
       St::first(in, v);
       for (int k = 0; k < St::kStreams; ++k) st[k][j] = v[k];
     }
@@ -507,23 +508,23 @@ inline void stagedRow(const T* s, T* d, int32_t width) {
       } else {
         VF out[3];
         St::last(v, out);
-        scatter32f<3>(q + 3 * intptr_t(j) * kBlock, out);
+        scatter32f<Ch>(q + Ch * intptr_t(j) * kBlock, out);
       }
     }
   }
-  const intptr_t done = 3 * intptr_t(blocks) * kBlock;
-  convertRow<typename St::Pixel, 3, 3>(Side<const T>{{s + done, s + done + 1, s + done + 2, nullptr}},
+  const intptr_t done = Ch * intptr_t(blocks) * kBlock;
+  convertRow<typename St::Pixel, Ch, Ch>(Side<const T>{{s + done, s + done + 1, s + done + 2, nullptr}},
                                        Side<T>{{d + done, d + done + 1, d + done + 2, nullptr}},
                                        width - blocks * kBlock);
 }
 
-// The checks and rows of a three-channel entry over stagedRow; steps in bytes as they are.
-template <class St, class T>
+// The checks and rows of an entry over stagedRow; steps in bytes as they are.
+template <class St, int Ch = 3, class T>
 inline StatusCode stagedEntry(const T* src, int32_t srcStep, T* dst, int32_t dstStep, Size2D roi) {
   const StatusCode st = checkFrame(src, dst, roi);
   if (st != StatusOk) return st;
   for (int32_t y = 0; y < roi.height; ++y, src = image::advance(src, srcStep), dst = image::advance(dst, dstStep))
-    stagedRow<St>(src, dst, roi.width);
+    stagedRow<St, Ch>(src, dst, roi.width);
   return StatusOk;
 }
 

@@ -70,15 +70,28 @@ constexpr float kQuickRootTop = 64.0f;
 inline float powRoot(float y) {
   return y <= kQuickRootTop ? cubeRootNarrow(y) : static_cast<float>(wyqsPowOne(y, 1.0 / 3.0));
 }
+// The lanes' argument of the quotient form (1 in the lanes it does not serve); its single-precision start
+// (cube_root.h) may run apart, as a pass of its own in a staged row.
 template <class M>
-inline simd::VF powRoot(simd::VF y, M m) {
-  if (!lanes::any(m)) return simd::VF{};
+inline simd::VF quickArgument(simd::VF y, M m) {
+  return lanes::sel(lanes::both(m, y <= kQuickRootTop), y, simd::VF{} + 1.0f);
+}
+// The roots of the lanes m (at least one) from the start p, q of quickArgument(y, m).
+template <class M>
+inline simd::VF powRootFrom(simd::VF y, M m, simd::VF p, simd::VF q) {
   const auto quick = lanes::both(m, y <= kQuickRootTop);
-  simd::VF r = cubeRootNarrow(lanes::sel(quick, y, simd::VF{} + 1.0f));
+  simd::VF r = cubeRootNarrow(quickArgument(y, m), p, q);
   if (const uint32_t slow = simd::signBits(m) & ~simd::signBits(quick))
     for (int j = 0; j < lanes::kBlock; ++j)
       if (slow >> j & 1) r[j] = static_cast<float>(wyqsPowOne(y[j], 1.0 / 3.0));
   return r;
+}
+template <class M>
+inline simd::VF powRoot(simd::VF y, M m) {
+  if (!lanes::any(m)) return simd::VF{};
+  simd::VF p, q;
+  cubeRootStart(quickArgument(y, m), p, q);
+  return powRootFrom(y, m, p, q);
 }
 inline float powRoot(float y, bool m) { return m ? powRoot(y) : 0.0f; }
 inline int32_t indexOf(float v) { return static_cast<int32_t>(v); }
@@ -86,39 +99,94 @@ inline simd::VI indexOf(simd::VF v) { return simd::truncToInt32(v); }
 
 template <int Rpos, bool Alpha>
 struct ToLUV32f {
+  // Y and the chromaticity u', v' of a pixel (or block).
   template <class F>
-  static void run(const F (&in)[3], F (&out)[3]) {
+  static void first(const F (&in)[3], F (&o)[3]) {
     const F R = in[Rpos], G = in[1], B = in[2 - Rpos];
     const F X = rowSum(RGBToXYZ[0], R, G, B), Y = rowSum(RGBToXYZ[1], R, G, B), Z = rowSum(RGBToXYZ[2], R, G, B);
-    const auto linear = Y <= 0.008856f;
-    const auto series = lanes::both(Y > 0.008856f, Y < 129.0f / 128.0f);
-    // ∛Y by the series to p8 from entry i, where a lane takes it (rows past the table skip it).
-    F tableRoot{};
-    if (lanes::any(series)) {
-      const auto i = indexOf(lanes::sel(series, Y, F{}) * (Alpha ? 128.0f : 127.998047f));
-      F c, r;
-      tablePair(i, c, r);
-      const F t = (Y - (c * c) * c) * r;
-      F sum = CONST_RGBToLUV[0] * t + 1.0f;
-      F p = t;
-      for (int k = 1; k < 8; ++k) {
-        p = p * t;
-        const F term = CONST_RGBToLUV[k] * p;
-        sum = (k & 1) ? sum - term : sum + term;
-      }
-      tableRoot = c * sum;
-    }
-    const F root = lanes::sel(series, tableRoot, powRoot(Y, !lanes::either(linear, series)));
-    const F L = lanes::sel(linear, 903.3f * Y, (root * 116.0f) - 16.0f);
     F d = ((3.0f * Z) + (15.0f * Y)) + X;
     d = lanes::sel(d == 0.0f, F{} + 3.0f, d);
     const F r0 = 1.0f / d;
     const F r1 = (r0 + r0) - (d * r0) * r0;
-    F u, v;
-    chroma(L, (4.0f * X) * r1, (9.0f * Y) * r1, u, v);
-    out[0] = L;
-    out[1] = u;
-    out[2] = v;
+    o[0] = Y, o[1] = (4.0f * X) * r1, o[2] = (9.0f * Y) * r1;
+  }
+  // The lanes past the table (NaN included), whose root is the double power's: neither linear nor on the
+  // series.
+  template <class F>
+  static auto pastTable(F Y) {
+    return !(Y < 129.0f / 128.0f);
+  }
+  // The table entry of the lanes on the series (entry 0 for the others).
+  template <class F, class M>
+  static auto tableIndex(F Y, M series) {
+    return indexOf(lanes::sel(series, Y, F{}) * (Alpha ? 128.0f : 127.998047f));
+  }
+  // ∛Y by the series to p8 from the entry's (c, r).
+  template <class F>
+  static F seriesRoot(F Y, F c, F r) {
+    const F t = (Y - (c * c) * c) * r;
+    F sum = CONST_RGBToLUV[0] * t + 1.0f;
+    F p = t;
+    for (int k = 1; k < 8; ++k) {
+      p = p * t;
+      const F term = CONST_RGBToLUV[k] * p;
+      sum = (k & 1) ? sum - term : sum + term;
+    }
+    return c * sum;
+  }
+  template <class F, class M>
+  static F tableRoot(F Y, M series) {
+    F c, r;
+    tablePair(tableIndex(Y, series), c, r);
+    return seriesRoot(Y, c, r);
+  }
+  // L of Y: table(mask) gives the series root of the lanes on the series (run only where a lane is),
+  // past(mask) the double power's root of the lanes past the table (see powRoot).
+  template <class F, class Table, class Past>
+  static F lightness(F Y, Table table, Past past) {
+    const auto linear = Y <= 0.008856f;
+    const auto series = lanes::both(Y > 0.008856f, Y < 129.0f / 128.0f);
+    F onTable{};
+    if (lanes::any(series)) onTable = table(series);
+    const F root = lanes::sel(series, onTable, past(!lanes::either(linear, series)));
+    return lanes::sel(linear, 903.3f * Y, (root * 116.0f) - 16.0f);
+  }
+  template <class F>
+  static void run(const F (&in)[3], F (&out)[3]) {
+    F o[3];
+    first(in, o);
+    const F Y = o[0];
+    out[0] = lightness(Y, [&](auto s) { return tableRoot(Y, s); }, [&](auto m) { return powRoot(Y, m); });
+    chroma(out[0], o[1], o[2], out[1], out[2]);
+  }
+};
+
+// The forms over a row in stages (lanes::stagedRow): Y, u' and v' of a block, then L of every Y of the
+// batch in two passes, then u and v; each lane runs the operations of ToLUV32f in its order. The first
+// pass gives a register with lanes past the table the quotient root's single-precision start, any other
+// register its table entries (c, r); the second finishes the roots and L.
+template <int Rpos, bool Alpha = false>
+struct StagedLUV32f {
+  using VF = simd::VF;
+  using Pixel = ToLUV32f<Rpos, Alpha>;
+  static constexpr int kStreams = 3, kMapped = 1;
+  static void first(const VF (&in)[3], VF (&o)[3]) { Pixel::first(in, o); }
+  static void start(VF Y, VF& p, VF& q) {
+    const auto past = Pixel::pastTable(Y);
+    if (lanes::any(past))
+      cubeRootStart(quickArgument(Y, past), p, q);
+    else
+      tablePair(Pixel::tableIndex(Y, lanes::both(Y > 0.008856f, Y < 129.0f / 128.0f)), p, q);
+  }
+  static VF finish(VF Y, VF p, VF q) {
+    if (lanes::any(Pixel::pastTable(Y)))
+      return Pixel::lightness(Y, [&](auto s) { return Pixel::tableRoot(Y, s); },
+                              [&](auto m) { return powRootFrom(Y, m, p, q); });
+    return Pixel::lightness(Y, [&](auto) { return Pixel::seriesRoot(Y, p, q); }, [](auto) { return VF{}; });
+  }
+  static void last(const VF (&o)[3], VF (&out)[3]) {
+    out[0] = o[0];
+    chroma(o[0], o[1], o[2], out[1], out[2]);
   }
 };
 
@@ -240,7 +308,8 @@ template <int Rpos>
 struct FromLUV32f {
   template <class F>
   static F limit01(F v) {
-    return lanes::sel(v < 0.0f, F{}, lanes::sel(v > 1.0f, F{} + 1.0f, v));
+    // By the instructions' maximum and minimum, the limit as the operand, so that NaN passes.
+    return lanes::minOf(F{} + 1.0f, lanes::maxOf(F{}, v));
   }
   template <class F>
   static void run(const F (&in)[3], F (&out)[3]) {
@@ -321,10 +390,6 @@ struct FromLUV16 {
   }
 };
 
-using ToLUV32fRGB = ToLUV32f<0, false>;
-using ToLUV32fAlpha = ToLUV32f<0, true>;
-using ToLUV32fBGR = ToLUV32f<2, false>;
-
 }  // namespace
 }  // namespace color
 WYQ_NS_END
@@ -343,28 +408,22 @@ using namespace wyq::WYQ_CODE::color;
     return st;                                                                                              \
   }                                                                                                         \
   WYQ_CHECK_SIGNATURE(NAME);
-// The three-channel forward rows in stages.
-#define WYQ_LUV_STAGED(NAME, CV)                                                                             \
-  extern "C" StatusCode WYQ_FN(NAME)(const Wyq8u* s, int32_t ss, Wyq8u* d, int32_t ds, Size2D r) {          \
-    return lanes::stagedEntry<CV>(s, ss, d, ds, r);                                                         \
+// The forward rows in stages (three channels, and four for 32f).
+#define WYQ_LUV_STAGED(NAME, T, CH, ...)                                                                     \
+  extern "C" StatusCode WYQ_FN(NAME)(const T* s, int32_t ss, T* d, int32_t ds, Size2D r) {                  \
+    return lanes::stagedEntry<__VA_ARGS__, CH>(s, ss, d, ds, r);                                            \
   }                                                                                                         \
   WYQ_CHECK_SIGNATURE(NAME);
-WYQ_LUV_STAGED(wyqiRGBToLUV_8u_C3R, StagedLUV8u<0>)
+WYQ_LUV_STAGED(wyqiRGBToLUV_8u_C3R, Wyq8u, 3, StagedLUV8u<0>)
 WYQ_LUV_LANES(wyqiRGBToLUV_8u_AC4R, 4, ToLUV8u<0>)
-WYQ_LUV_STAGED(wyqiBGRToLUV_8u_C3R, StagedLUV8u<2>)
+WYQ_LUV_STAGED(wyqiBGRToLUV_8u_C3R, Wyq8u, 3, StagedLUV8u<2>)
 WYQ_LUV(wyqiRGBToLUV_16u_C3R, Wyq16u, 3, ToLUV16<Wyq16u>, false)
 WYQ_LUV(wyqiRGBToLUV_16u_AC4R, Wyq16u, 4, ToLUV16<Wyq16u>, false)
 WYQ_LUV(wyqiRGBToLUV_16s_C3R, Wyq16s, 3, ToLUV16<Wyq16s>, false)
 WYQ_LUV(wyqiRGBToLUV_16s_AC4R, Wyq16s, 4, ToLUV16<Wyq16s>, false)
-// The forward 32f forms keep their byte steps.
-#define WYQ_LUV_LANES_32F_EXACT(NAME, CH, CV)                                                                \
-  extern "C" StatusCode WYQ_FN(NAME)(const Wyq32f* s, int32_t ss, Wyq32f* d, int32_t ds, Size2D r) {        \
-    return lanes::frameEntry<CV>(s, ss, d, ds, r, CH, true);                                                \
-  }                                                                                                         \
-  WYQ_CHECK_SIGNATURE(NAME);
-WYQ_LUV_LANES_32F_EXACT(wyqiRGBToLUV_32f_C3R, 3, ToLUV32fRGB)
-WYQ_LUV_LANES_32F_EXACT(wyqiRGBToLUV_32f_AC4R, 4, ToLUV32fAlpha)
-WYQ_LUV_LANES_32F_EXACT(wyqiBGRToLUV_32f_C3R, 3, ToLUV32fBGR)
+WYQ_LUV_STAGED(wyqiRGBToLUV_32f_C3R, Wyq32f, 3, StagedLUV32f<0>)
+WYQ_LUV_STAGED(wyqiRGBToLUV_32f_AC4R, Wyq32f, 4, StagedLUV32f<0, true>)
+WYQ_LUV_STAGED(wyqiBGRToLUV_32f_C3R, Wyq32f, 3, StagedLUV32f<2>)
 WYQ_LUV_LANES(wyqiLUVToRGB_8u_C3R, 3, FromLUV8u<0>)
 WYQ_LUV_LANES(wyqiLUVToRGB_8u_AC4R, 4, FromLUV8u<0>)
 WYQ_LUV_LANES(wyqiLUVToBGR_8u_C3R, 3, FromLUV8u<2>)

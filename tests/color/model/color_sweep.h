@@ -150,21 +150,23 @@ void sweepLengths(const char* name, int sch, int dch, Fill&& fill, Ref&& ref, Ca
     }
 }
 
-// Three-channel rows converted in batches of blocks: every length up to 300 pixels (more than two batches
-// of the widest build, with every remainder after them), the source flush against a guard page after its
-// end and before its start; then rows of lengths around the batch boundaries converted in place.
-template <class T, class Fill, class Ref, class Call>
+// Rows of Ch channels (3, or 4 with element 3 kept) converted in batches of blocks: every length up to
+// 300 pixels (more than two batches of the widest build, with every remainder after them), the source
+// flush against a guard page after its end and before its start; then rows of lengths around the batch
+// boundaries converted in place.
+template <class T, int Ch = 3, class Fill, class Ref, class Call>
 void sweepLongRows(const char* name, Fill&& fill, Ref&& ref, Call&& call) {
   for (int w = 1; w <= 300; ++w)
     for (int guard : {1, 2}) {
       const Region g{w, 2, 0, (w * 5) % 16, 0, guard, 1, 1, guard};
-      ASSERT_TRUE((runRegion<T, T>(g, 3, 3, fill, ref, call, 40 + w))) << name << " " << g;
+      ASSERT_TRUE((runRegion<T, T>(g, Ch, Ch, fill, ref, call, 40 + w))) << name << " " << g;
     }
   for (int w : {1, 7, 64, 129, 130, 131, 258, 300}) {
-    std::vector<T> px(size_t(w) * 3), want(px.size());
+    std::vector<T> px(size_t(w) * Ch);
     fill(px.data(), px.size(), w);
-    for (int i = 0; i < w; ++i) ref(&px[size_t(i) * 3], &want[size_t(i) * 3]);
-    const int32_t step = w * 3 * int32_t(sizeof(T));
+    std::vector<T> want = px;
+    for (int i = 0; i < w; ++i) ref(&px[size_t(i) * Ch], &want[size_t(i) * Ch]);
+    const int32_t step = w * Ch * int32_t(sizeof(T));
     ASSERT_EQ(call(px.data(), step, px.data(), step, Size2D{w, 1}), StatusOk);
     ASSERT_EQ(0, std::memcmp(px.data(), want.data(), px.size() * sizeof(T))) << name << " in place, width " << w;
   }

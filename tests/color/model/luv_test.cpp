@@ -280,6 +280,54 @@ TEST(ColorLUV, InverseEveryRowLength32f) {
 #undef WYQ_LUV_LENGTHS
 }
 
+// The 32f forms in batches of blocks (sweepLongRows; the inverse through the same sweep),
+// with one or two channels of a pixel NaN of either sign or with a payload, or infinite, among the edge
+// values. Which outputs are NaN is part of the result, but not their sign or payload, which follow the
+// operand order the compiler chose: both sides' NaNs are compared as one quiet NaN.
+// Channels 0 … 2 of Ch-channel pixels.
+template <int Ch>
+void oneNaN(float* p, int32_t step, Size2D r) {
+  for (int32_t y = 0; y < r.height; ++y) {
+    float* row = reinterpret_cast<float*>(reinterpret_cast<char*>(p) + intptr_t(y) * step);
+    for (int32_t i = 0; i < r.width; ++i)
+      for (int k = 0; k < 3; ++k)
+        if (std::isnan(row[Ch * i + k])) row[Ch * i + k] = NAN;
+  }
+}
+template <void (*Fill)(float*, size_t, uint64_t)>
+void fillNaNs(float* p, size_t n, uint64_t seed) {
+  static const float odd[] = {-NAN, std::nanf("0x2a"), -std::nanf("0x155"), INFINITY, -INFINITY};
+  Fill(p, n, seed);
+  Rng r(seed ^ 0x3c);
+  for (size_t i = 0; i + 2 < n; i += 3)
+    if (r.unit() < 0.2) {
+      p[i + r.next() % 3] = odd[r.next() % 5];
+      if (r.unit() < 0.5) p[i + r.next() % 3] = odd[r.next() % 5];
+    }
+}
+TEST(ColorLUV, LongRows32f) {
+#define WYQ_LUV_LONG(NAME, CH, FILL, REF)                                                                     \
+  {                                                                                                         \
+    auto ref = [](const float* p, float* q) {                                                               \
+      REF;                                                                                                  \
+      oneNaN<CH>(q, 0, {1, 1});                                                                             \
+    };                                                                                                      \
+    auto call = [](const Wyq32f* s, int32_t ss, Wyq32f* d, int32_t ds, Size2D r) {                          \
+      const StatusCode st = NAME(s, ss, d, ds, r);                                                          \
+      oneNaN<CH>(d, ds, r);                                                                                 \
+      return st;                                                                                            \
+    };                                                                                                      \
+    sweepLongRows<Wyq32f, CH>(#NAME, fillNaNs<FILL>, ref, call);                                            \
+  }
+  WYQ_LUV_LONG(wyqiRGBToLUV_32f_C3R, 3, fillRgbEdgy, fwd32(p, q, 0, false));
+  WYQ_LUV_LONG(wyqiBGRToLUV_32f_C3R, 3, fillRgbEdgy, fwd32(p, q, 2, false));
+  WYQ_LUV_LONG(wyqiRGBToLUV_32f_AC4R, 4, fillRgbEdgy, fwd32(p, q, 0, true));
+  WYQ_LUV_LONG(wyqiLUVToRGB_32f_C3R, 3, fillLuvEdgy, inv32(p, q, 0));
+  WYQ_LUV_LONG(wyqiLUVToBGR_32f_C3R, 3, fillLuvEdgy, inv32(p, q, 2));
+  WYQ_LUV_LONG(wyqiLUVToRGB_32f_AC4R, 4, fillLuvEdgy, inv32(p, q, 0));
+#undef WYQ_LUV_LONG
+}
+
 TEST(ColorLUV, Regions) {
   WYQ_LUV_SWEEP(wyqiRGBToLUV_8u_C3R, Wyq8u, 3, fillColor<Wyq8u>, [](const Wyq8u* p, Wyq8u* q) { fwd8(p, q, 0); });
   WYQ_LUV_SWEEP(wyqiRGBToLUV_8u_AC4R, Wyq8u, 4, fillColor<Wyq8u>, [](const Wyq8u* p, Wyq8u* q) { fwd8(p, q, 0); });
