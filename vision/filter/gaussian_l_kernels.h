@@ -99,7 +99,11 @@ WYQ_SIMD_INLINE void rowGeneralBlock(const T* x, float* d, intptr_t j, const flo
 // Runs of at least one block: blocks of two registers, the last overlapping; shorter runs one register at
 // a time (16-byte registers for runs of four to seven outputs in the 32-byte builds). Returns false,
 // writing nothing, for runs of fewer than four outputs.
-template <class T, int Ch>
+// Whether 16s rows of radius 3 or more take the Pairs16 blocks (16-byte builds); callers pass it as Wide
+// for those radii only, so every other type, radius and build keeps the one plain instantiation.
+template <class T>
+constexpr bool kPairs16 = std::is_same_v<T, Wyq16s> && simd::kIntBytes == 16;
+template <class T, int Ch, bool Wide = false>
 bool rowGeneralBlocks(const T* x, float* d, intptr_t n, const float* t, int32_t k) {
   constexpr int kBytes = std::is_same_v<T, float> ? simd::kFloatBytes : simd::kIntBytes;
   using F = simd::Vec<float, kBytes>;
@@ -109,8 +113,9 @@ bool rowGeneralBlocks(const T* x, float* d, intptr_t n, const float* t, int32_t 
   const intptr_t m = n * Ch;
   const int32_t r = k >> 1;
   intptr_t j = 0;
-  if constexpr (std::is_same_v<T, Wyq16s> && kBytes == 16) {
-    if (m >= B && r >= 3) {
+  if constexpr (Wide) {
+    static_assert(kPairs16<T>, "16s rows in 16-byte registers");
+    if (m >= B) {
       for (; j + B <= m; j += B) rowGeneralBlock<T, Ch, F, U, true>(x, d, j, t, r);
       if (j < m) rowGeneralBlock<T, Ch, F, U, true>(x, d, m - B, t, r);
       return true;
