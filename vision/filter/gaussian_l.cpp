@@ -69,14 +69,14 @@ using RowFn = void (*)(const T*, float*, intptr_t, const float*, int32_t);
 // The run-time radius: the register body for runs of four outputs or more, the passes otherwise.
 template <class T, int Ch>
 void rowGeneral(const T* x, float* d, intptr_t n, const float* t, int32_t k) {
-  if (!rowGeneralBlocks<T, Ch>(x, d, n, t, k)) rowMem<T, Ch, 0>(x, d, n, t, k);
+  if (!rowGeneralBlocks<T, Ch, kPairs16<T>>(x, d, n, t, k)) rowMem<T, Ch, 0>(x, d, n, t, k);
 }
 
 // The unrolled radii: integer rows through the register body (runs of four outputs or more), which widens
 // each element once per tap pair; float rows through the unrolled loop, as fast there.
 template <class T, int Ch, int R>
 void rowFixed(const T* x, float* d, intptr_t n, const float* t, int32_t k) {
-  if (std::is_same_v<T, float> || !rowGeneralBlocks<T, Ch>(x, d, n, t, k)) rowMem<T, Ch, R>(x, d, n, t, k);
+  if (std::is_same_v<T, float> || !rowGeneralBlocks<T, Ch, kPairs16<T> && R >= 3>(x, d, n, t, k)) rowMem<T, Ch, R>(x, d, n, t, k);
 }
 
 template <class T, int Ch>

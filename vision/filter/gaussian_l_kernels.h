@@ -58,7 +58,11 @@ void rowMem(const T* __restrict x, float* __restrict d, intptr_t n, const float*
 // the same operations per output in the same order (pairs exact as integers, or rounded once for floats),
 // so the same bits. x is read from r whole pixels before to r after the run; d does not overlap it, so
 // the last block may overlap the one before it.
-template <class T, int Ch, class F, int U>
+// Pairs16 (16s, two 16-byte registers a block): the block's elements at j - o and j + o are one register
+// each, interleaved and multiply-added by (1, 1) into the exact pair sums (|sum| <= 65536) as int32 lanes,
+// which saves a widening per pair. It pays from radius 3; below that, and in 32-byte registers (per-half
+// unpacks, so a lane swap at the store), it measured slower.
+template <class T, int Ch, class F, int U, bool Pairs16 = false>
 WYQ_SIMD_INLINE void rowGeneralBlock(const T* x, float* d, intptr_t j, const float* t, int32_t r) {
   using I = simd::Vec<int32_t, sizeof(F)>;
   using P = simd::Pack<F, U>;
@@ -69,6 +73,14 @@ WYQ_SIMD_INLINE void rowGeneralBlock(const T* x, float* d, intptr_t j, const flo
   };
   auto pair = [&](intptr_t o) {
     P p;
+    if constexpr (Pairs16) {
+      static_assert(std::is_same_v<T, Wyq16s> && U == 2 && sizeof(F) == 16, "a 16s block of two 16-byte registers");
+      using V16 = simd::Vec<int16_t, 16>;
+      const V16 a = simd::load<V16>(x + j - o), b = simd::load<V16>(x + j + o), one = simd::splat<V16>(1);
+      p.v[0] = simd::toFloat(simd::mulAddPairs(simd::interleaveLo(a, b), one));
+      p.v[1] = simd::toFloat(simd::mulAddPairs(simd::interleaveHi(a, b), one));
+      return p;
+    }
     for (int u = 0; u < U; ++u) {
       if constexpr (std::is_same_v<T, float>) p.v[u] = at(j - o, u) + at(j + o, u);
       else p.v[u] = simd::toFloat(at(j - o, u) + at(j + o, u));
@@ -87,7 +99,11 @@ WYQ_SIMD_INLINE void rowGeneralBlock(const T* x, float* d, intptr_t j, const flo
 // Runs of at least one block: blocks of two registers, the last overlapping; shorter runs one register at
 // a time (16-byte registers for runs of four to seven outputs in the 32-byte builds). Returns false,
 // writing nothing, for runs of fewer than four outputs.
-template <class T, int Ch>
+// Whether 16s rows of radius 3 or more take the Pairs16 blocks (16-byte builds); callers pass it as Wide
+// for those radii only, so every other type, radius and build keeps the one plain instantiation.
+template <class T>
+constexpr bool kPairs16 = std::is_same_v<T, Wyq16s> && simd::kIntBytes == 16;
+template <class T, int Ch, bool Wide = false>
 bool rowGeneralBlocks(const T* x, float* d, intptr_t n, const float* t, int32_t k) {
   constexpr int kBytes = std::is_same_v<T, float> ? simd::kFloatBytes : simd::kIntBytes;
   using F = simd::Vec<float, kBytes>;
@@ -97,6 +113,14 @@ bool rowGeneralBlocks(const T* x, float* d, intptr_t n, const float* t, int32_t 
   const intptr_t m = n * Ch;
   const int32_t r = k >> 1;
   intptr_t j = 0;
+  if constexpr (Wide) {
+    static_assert(kPairs16<T>, "16s rows in 16-byte registers");
+    if (m >= B) {
+      for (; j + B <= m; j += B) rowGeneralBlock<T, Ch, F, U, true>(x, d, j, t, r);
+      if (j < m) rowGeneralBlock<T, Ch, F, U, true>(x, d, m - B, t, r);
+      return true;
+    }
+  }
   if (m >= B) {
     for (; j + B <= m; j += B) rowGeneralBlock<T, Ch, F, U>(x, d, j, t, r);
     if (j < m) rowGeneralBlock<T, Ch, F, U>(x, d, m - B, t, r);

@@ -6,6 +6,7 @@
 
 #include <cfenv>
 #include <climits>
+#include <limits>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -258,8 +259,11 @@ T randomPixel(Rng& rng) {
 // Region w x H (Ch channels) inside a guarded source holding exactly the rows and pixels the border word
 // declares (r of them per flagged side); destination and work buffer with sentinels, the buffer of exactly
 // the reported size at an odd offset.
+// extremes: about two thirds of the pixels (and the border value) at the type's ends, so pairs reach the
+// largest sums of both signs.
 template <class T, int Ch>
-::testing::AssertionResult check(int w, int H, int k, float sigma, int border, uint64_t seed) {
+::testing::AssertionResult check(int w, int H, int k, float sigma, int border, uint64_t seed, Guard side = Guard::After,
+                                 bool extremes = false) {
   const int r = k / 2;
   SpecL s(k, seed % 3 * 16);
   if (StatusCode st = s.init(k, sigma, Elem8u, 1); st != StatusOk) return ::testing::AssertionFailure() << "init";
@@ -270,11 +274,17 @@ template <class T, int Ch>
   const int x0 = inL ? r : 0, x1 = inR ? r : 0, y0 = inT ? r : 0, y1 = inB ? r : 0;
   const int gw = (x0 + w + x1) * Ch, gh = y0 + H + y1;
   const int step = gw * static_cast<int>(sizeof(T)) + static_cast<int>(sizeof(T)) * (seed % 5);
-  GuardedImage<T> g(gw, gh, step, Guard::After);
+  GuardedImage<T> g(gw, gh, step, side);
   Rng rng(seed);
+  auto pixel = [&] {
+    const T v = randomPixel<T>(rng);
+    if (!extremes) return v;
+    const uint64_t u = rng.next() % 3;
+    return u == 0 ? v : u == 1 ? std::numeric_limits<T>::lowest() : std::numeric_limits<T>::max();
+  };
   for (int y = 0; y < gh; ++y)
-    for (int x = 0; x < gw; ++x) g.row(y)[x] = randomPixel<T>(rng);
-  T value[3] = {randomPixel<T>(rng), randomPixel<T>(rng), randomPixel<T>(rng)};
+    for (int x = 0; x < gw; ++x) g.row(y)[x] = pixel();
+  T value[3] = {pixel(), pixel(), pixel()};
   const T* src = g.row(y0) + x0 * Ch;
   intptr_t bufSize = 0;
   if (wyqiFilterGaussianGetBufferSize_L({w, H}, k, typeOf<T>(), border, Ch, &bufSize) != StatusOk)
@@ -360,6 +370,22 @@ TEST(FilterGaussianL, EveryWidth) {
     EXPECT_TRUE((check<Wyq16s, 3>(w, 2, 5, 1.3f, kBorders[(w + 5) % 19], seed++)));
     EXPECT_TRUE((check<Wyq32f, 1>(w, 3, 9, 2.0f, kBorders[(w + 11) % 19], seed++)));
   }
+}
+
+// 16s rows of radius 3 or more, whose in-memory runs form their pairs in 16-bit lanes a block of
+// registers at a time: every width to three 32-byte blocks + 1 (the last block overlapping), the source
+// against a no-access page on either side (runs reading the source itself, with all or some sides in
+// memory, or the built edge rows), values mostly at the type's ends.
+TEST(FilterGaussianL, PairBlocks16sAgainstGuardPages) {
+  uint64_t seed = 900;
+  const int borders[] = {0xF0, 0xC3, 0x41, 0x83, 0x01, 0x06};
+  for (int k : {7, 9, 13})
+    for (int w = 1; w <= 3 * 16 + 1; ++w)
+      for (Guard side : {Guard::Before, Guard::After}) {
+        const int border = borders[(w + k) % 6], H = 1 + (w + k) % 9;
+        EXPECT_TRUE((check<Wyq16s, 1>(w, H, k, 0.3f * k, border, seed++, side, true)));
+        EXPECT_TRUE((check<Wyq16s, 3>(w, 1 + w % 3, k, 0.3f * k, borders[(w + k + 3) % 6], seed++, side, true)));
+      }
 }
 
 // A 1 x 1 region of a 3 x 3 source in memory under hand-set taps (t0, t1): the middle row's a, b, c give
