@@ -503,22 +503,27 @@ int32_t tapGroupRow64(const void* src, int32_t step, uint8_t* dst, const uint8_t
     const uint8_t* xj = xm + static_cast<intptr_t>(j) * 8;
     const uint8_t* yj = ym + static_cast<intptr_t>(j) * 8;
     uint8_t* d = dst + static_cast<intptr_t>(j) * 8;
-    double fx[kN], fy[kN];
+    // The weights' arguments go into their registers lane by lane (stored one by one, a whole-register
+    // load could not take them from the store buffer and would wait for the stores to drain).
+    W fx{}, fy{};
     const uint8_t* p[kN];
     bool all = true;
+    // Unrolled, so that each lane has its own insertion (a loop over the lanes puts them through memory).
+#pragma GCC unroll 4
     for (int k = 0; k < kN && all; ++k) {
       const double x = ld<double>(xj + 8 * k), y = ld<double>(yj + 8 * k);
       int32_t i0, j0;
-      all = l.inside(x, y) && P::point64(x, y, b, i0, j0, fx[k], fy[k]);
-      if (all) p[k] = pixelAt<double, 1>(src, step, i0, j0);
+      double tx, ty;
+      all = l.inside(x, y) && P::point64(x, y, b, i0, j0, tx, ty);
+      if (all) p[k] = pixelAt<double, 1>(src, step, i0, j0), fx[k] = tx, fy[k] = ty;
     }
     if (!all) {
       clipRow<K, Smooth>(src, step, d, xj, yj, kN, b);
       continue;
     }
     W wx[4], wy[4];
-    P::weights64(simd::load<W>(fx), wx);
-    P::weights64(simd::load<W>(fy), wy);
+    P::weights64(fx, wx);
+    P::weights64(fy, wy);
     W v{};
     for (int r = 0; r < 4; ++r) {
       W t[4];
