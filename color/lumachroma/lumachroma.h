@@ -558,8 +558,11 @@ inline void row422Planes(const Row& s, uint8_t* y, uint8_t* c1, uint8_t* c2, siz
 // Σl ≤ 256, L + cr is exact in 16 bits; the sum before the last shift is floor((Σ k·c + K) / 256), below
 // 2^16 while every luma is below 256, so it is formed in wrapping 16-bit lanes and shifted as unsigned.
 // Chroma: the four pixels of a block summed per byte position (S ≤ 1020) by a byte shuffle of each pixel
-// pair and PMADDUBSW by 1 (0 for byte 3), the two rows added, then k0·S0 + k1·S1 and k2·S2 by PMADDWD and
-// the two added: the 32-bit expression of the scalar family, for chroma coefficients within 16 bits.
+// pair (byte 3 left out) and PMADDUBSW by 1, the two rows added; the (S0, S1) words of eight blocks then go
+// to one register and the (S2, 0) words to another, the 0 set to 2048 so that PMADDWD by (k2, 16448) adds
+// the rounding term 257·2^17 = 2048·16448, and k0·S0 + k1·S1 plus k2·S2 + 257·2^17 is one vertical add
+// of two PMADDWD results: the 32-bit expression of the scalar family, for chroma coefficients within 16
+// bits, with no horizontal add.
 template <const Linear& F, bool Bgr>
 struct Direct4 {
   // The weight of byte q of a pixel among the channel weights r, g, b.
@@ -584,13 +587,6 @@ struct Direct4 {
   static PixB byteWeights(int32_t b0, int32_t b1, int32_t b2) {
     return simd::as<PixB>(simd::splat<simd::VU32>(static_cast<uint32_t>(b0 | b1 << 8 | b2 << 16)));
   }
-  // 16-bit weights k0, k1, k2, 0 of every block's sums.
-  static PixW wordWeights(int32_t k0, int32_t k1, int32_t k2) {
-    const uint64_t q = uint64_t{static_cast<uint16_t>(k0)} | uint64_t{static_cast<uint16_t>(k1)} << 16 |
-                       uint64_t{static_cast<uint16_t>(k2)} << 32;
-    return simd::as<PixW>(simd::splat<simd::VU64>(q));
-  }
-
   // The luma bytes of the kPix pixels at p (four registers of pixels).
   static PixB luma(const uint8_t* p) {
     using namespace simd;
@@ -624,20 +620,49 @@ struct Direct4 {
     }
   }
 
-  // Per-block sums of byte positions 0, 1, 2 (and 0 for byte 3) in 16-bit lanes, one register of pixels
-  // of each row: the pixels 2i, 2i+1 give block i.
+  // Whether the block sums are split into word pairs (below) or taken whole with a horizontal add: the
+  // split form needs two weight registers more, which with eight 32-byte registers (the 32-bit AVX2
+  // build) spill and measured slower; everywhere else it is the faster form. Both give the same bytes.
+  static constexpr bool kSplitSums = !(sizeof(PixB) == 32 && sizeof(void*) == 4);
+
+  // Per-block sums of byte positions 0, 1, 2 in 16-bit lanes, one register of pixels of each row. Split:
+  // the pixels 4i .. 4i+3 of the register (128-bit block i) give blocks 2i, 2i+1, whose sums the block
+  // holds as S0, S1 of both, then S2, 0 of both. Whole: the pixels 2i, 2i+1 give block i, as S0, S1, S2, 0
+  // (byte 3 by weight 0).
   static PixW blockSums(const uint8_t* p0, const uint8_t* p1) {
     using namespace simd;
-    static constexpr uint8_t kPairs[16] = {0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15};
-    const VS8 ones = as<VS8>(splat<VU64>(0x0000010101010101ull));
-    return mulAddBytes(shuffleBytes(load<PixB>(p0), kPairs), ones) +
-           mulAddBytes(shuffleBytes(load<PixB>(p1), kPairs), ones);
+    static constexpr uint8_t kSplit[16] = {0, 4, 1, 5, 8, 12, 9, 13, 2, 6, 0x80, 0x80, 10, 14, 0x80, 0x80};
+    static constexpr uint8_t kWhole[16] = {0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15};
+    const VS8 ones = kSplitSums ? splat<VS8>(1) : as<VS8>(splat<VU64>(0x0000010101010101ull));
+    return mulAddBytes(shuffleBytes(load<PixB>(p0), kSplitSums ? kSplit : kWhole), ones) +
+           mulAddBytes(shuffleBytes(load<PixB>(p1), kSplitSums ? kSplit : kWhole), ones);
   }
-  // One chroma of the blocks of two registers of block sums, in block order (a's block j, then b's).
+  // Split: the two chroma's operands of the blocks of two registers of block sums, a's blocks then b's
+  // within each 128-bit block: the (S0, S1) pairs and the (S2, 2048) pairs.
+  struct Operands {
+    PixW s01, s2;
+  };
+  static Operands operands(PixW a, PixW b) {
+    using namespace simd;
+    const VU64 x = as<VU64>(a), y = as<VU64>(b);
+    return Operands{as<PixW>(interleaveLo(x, y)), as<PixW>(as<PixD>(interleaveHi(x, y)) | splat<PixD>(2048 << 16))};
+  }
+  // One chroma of those blocks, w01 holding k0, k1 and w2 k2, 16448 (2048·16448 = 257·2^17, the rounding
+  // term of a four-pixel group).
+  static PixD chroma(const Operands& o, PixW w01, PixW w2) {
+    using namespace simd;
+    return (mulAddPairs(o.s01, w01) + mulAddPairs(o.s2, w2)) >> 18;
+  }
+  // Whole: one chroma of the blocks of a and b, w holding k0, k1, k2, 0 a block.
   static PixD chroma(PixW a, PixW b, PixW w) {
     using namespace simd;
-    constexpr int32_t half = 257 << 17;
-    return (addAdjacentBlocks(mulAddPairs(a, w), mulAddPairs(b, w)) + splat<PixD>(half)) >> 18;
+    return (addAdjacentBlocks(mulAddPairs(a, w), mulAddPairs(b, w)) + splat<PixD>(257 << 17)) >> 18;
+  }
+  // 16-bit weights k0, k1, k2, 0 of every block's whole sums.
+  static PixW wordWeights(int32_t k0, int32_t k1, int32_t k2) {
+    const uint64_t q = uint64_t{static_cast<uint16_t>(k0)} | uint64_t{static_cast<uint16_t>(k1)} << 16 |
+                       uint64_t{static_cast<uint16_t>(k2)} << 32;
+    return simd::as<PixW>(simd::splat<simd::VU64>(q));
   }
   // The bytes of four registers of one chroma as chroma() orders them.
   static PixB chromaBytes(const PixD (&d)[4]) {
@@ -664,14 +689,25 @@ struct Direct4 {
     simd::store(y0 + kPix, luma(s0 + 4 * kReg));
     simd::store(y1, luma(s1));
     simd::store(y1 + kPix, luma(s1 + 4 * kReg));
+    static_assert((257 << 17) == 2048 * 16448, "the rounding term as one word product");
+    const PixW b01 = lanePair(at(0, F.bR, F.bG, F.bB), at(1, F.bR, F.bG, F.bB)),
+               b2 = lanePair(at(2, F.bR, F.bG, F.bB), 16448);
+    const PixW r01 = lanePair(at(0, F.rR, F.rG, F.rB), at(1, F.rR, F.rG, F.rB)),
+               r2 = lanePair(at(2, F.rR, F.rG, F.rB), 16448);
     const PixW w1 = wordWeights(at(0, F.bR, F.bG, F.bB), at(1, F.bR, F.bG, F.bB), at(2, F.bR, F.bG, F.bB));
     const PixW w2 = wordWeights(at(0, F.rR, F.rG, F.rB), at(1, F.rR, F.rG, F.rB), at(2, F.rR, F.rG, F.rB));
     PixD d1[4], d2[4];
     for (int k = 0; k < 4; ++k) {
       const PixW a = blockSums(s0 + 2 * k * kReg, s1 + 2 * k * kReg);
       const PixW b = blockSums(s0 + (2 * k + 1) * kReg, s1 + (2 * k + 1) * kReg);
-      d1[k] = chroma(a, b, w1);
-      d2[k] = chroma(a, b, w2);
+      if constexpr (kSplitSums) {
+        const Operands o = operands(a, b);
+        d1[k] = chroma(o, b01, b2);
+        d2[k] = chroma(o, r01, r2);
+      } else {
+        d1[k] = chroma(a, b, w1);
+        d2[k] = chroma(a, b, w2);
+      }
     }
     c1 = chromaBytes(d1);
     c2 = chromaBytes(d2);
