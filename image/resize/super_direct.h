@@ -67,11 +67,11 @@ struct DirectRows8u {
     if (tables > kMaxCycle) {
       // A period as its own cycle, in the 16-byte builds (with 32-byte registers the table-driven rows'
       // lane permutations measured as fast: 0.92-1.07 of them) where it holds at least two whole
-      // stores and the pixels after its last store, left to the scalar end, are at most a quarter of
-      // it (64 to 21 and to 43 columns, with more, measured 0.93-0.99).
+      // stores; the pixels after its last one take one more store (64 to 43 columns, 11 pixels past
+      // two stores, measured 1.9 times the table-driven pixels).
       perPeriod = true;
       tables = ((g.n + PL - 1) / PL + K - 1) / K * K;
-      if (PL == 8 || tables > kMaxTables || g.n < 2 * K * PL || 4 * (g.n % (K * PL)) > g.n) return false;
+      if (PL == 8 || tables > kMaxTables || g.n < 2 * K * PL) return false;
     }
     // Taps past the last one with a weight in some pixel of the period are left out; all weights are
     // at least 0.
