@@ -30,8 +30,9 @@ struct DirectRows8u {
   // half h reads the 16 source bytes from column base[g][h] of the cycle, tap k's byte of lane m at
   // pick[g][k] byte 4 m (the other three bytes of the lane zero). A cycle is `tables` registers
   // (a multiple of K, and of whole periods, at most kMaxCycle) and `cols` source columns. A period whose
-  // pixels restart a register only after more registers is its own cycle (`perPeriod`): its n pixels
-  // from register 0, the lanes past them repeating its last pixel's taps.
+  // pixels restart a register only after more registers is its own cycle (`perPeriod`): its whole
+  // stores' pixels from register 0, then, where n is not a multiple of a store, one store's worth ending
+  // at its last pixel (overlapping the store before, whose pixels it forms again with the same bits).
   struct Tables {
     alignas(32) int8_t pick[kMaxTables][kMaxTaps][sizeof(IP)];
     alignas(32) float w[kMaxTables][kMaxTaps][PL];
@@ -66,11 +67,11 @@ struct DirectRows8u {
     if (tables > kMaxCycle) {
       // A period as its own cycle, in the 16-byte builds (with 32-byte registers the table-driven rows'
       // lane permutations measured as fast: 0.92-1.07 of them) where it holds at least two whole
-      // stores and the pixels after its last store, left to the scalar end, are at most a quarter of
-      // it (64 to 21 and to 43 columns, with more, measured 0.93-0.99).
+      // stores; the pixels after its last one take one more store (64 to 43 columns, 11 pixels past
+      // two stores, measured 1.9 times the table-driven pixels).
       perPeriod = true;
       tables = ((g.n + PL - 1) / PL + K - 1) / K * K;
-      if (PL == 8 || tables > kMaxTables || g.n < 2 * K * PL || 4 * (g.n % (K * PL)) > g.n) return false;
+      if (PL == 8 || tables > kMaxTables || g.n < 2 * K * PL) return false;
     }
     // Taps past the last one with a weight in some pixel of the period are left out; all weights are
     // at least 0.
@@ -97,8 +98,12 @@ struct DirectRows8u {
     int32_t phase[kMaxTables * PL];
     for (uint32_t o = 0, j = 0, p = 0; o < tables * PL; ++o) {
       at[o] = static_cast<int32_t>(p), phase[o] = static_cast<int32_t>(j);
-      if (perPeriod) j = j + 1 < g.n ? j + 1 : j;
-      else if (++j == g.n) j = 0, p += g.h;
+      if (!perPeriod && ++j == g.n) j = 0, p += g.h;
+    }
+    if (PL < 8 && perPeriod) {
+      const uint32_t whole = g.n / (K * PL) * (K * PL);
+      for (uint32_t o = 0; o < tables * PL; ++o)
+        phase[o] = static_cast<int32_t>(o < whole ? o : o - (whole + K * PL - g.n));
     }
     for (uint32_t r = 0; r < tables; ++r) {
       for (uint32_t hh = 0; hh < kHalves; ++hh) {
@@ -302,13 +307,23 @@ inline uint8_t* directPixels(const Geometry& g, uint32_t m, const uint8_t* const
     if (v < B) {
       const uint32_t first = v - g.A, count = (B - v) / g.h * g.n;
       uint32_t done = 0;
-      if (row.perPeriod) {
-        // A period at a time: its whole stores, then its last pixels (fewer than a store's) by pixels.
-        const uint32_t whole = g.n / (DirectRows8u::K * DirectRows8u::PL) * (DirectRows8u::K * DirectRows8u::PL);
+      // (Periods are their own cycles only with four lanes a register.)
+      if (DirectRows8u::PL < 8 && row.perPeriod) {
+        // A period at a time: its whole stores, then the store that ends at its last pixel (its windows
+        // lie inside the period's columns), formed at its table position in a scratch row and moved to
+        // its place; by pixels only where the stores stopped.
+        constexpr uint32_t kStore = DirectRows8u::K * DirectRows8u::PL;
+        const uint32_t whole = g.n / kStore * kStore;
+        alignas(16) uint8_t last[DirectRows8u::kMaxTables * DirectRows8u::PL];
         for (uint32_t q = 0; q < count / g.n; ++q) {
           const size_t at = first + static_cast<size_t>(q) * g.h;
           uint8_t* e = d + static_cast<size_t>(q) * g.n;
-          const uint32_t j = row.runFrom(g, m, s, rw, at, 0, whole, g.S, e);
+          uint32_t j = row.runFrom(g, m, s, rw, at, 0, whole, g.S, e);
+          if (j == whole && j < g.n &&
+              row.runFrom(g, m, s, rw, at, whole, whole + kStore, g.S, last) == whole + kStore) {
+            __builtin_memcpy(e + (g.n - kStore), last + whole, kStore);
+            j = g.n;
+          }
           directPixels(g, m, s, rw, j, g.n, static_cast<intptr_t>(at), e + j);
         }
       } else if (!row.run(g, m, s, rw, first, count, d, done)) {

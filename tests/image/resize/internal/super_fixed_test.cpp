@@ -320,7 +320,9 @@ TEST(SuperFixedRatio, DirectTilesEqualAccumulatorPath) {
   // Column ratios of two taps (which every build forms directly), of three and four, with windows too
   // wide or periods too long for the tables, and 2:1, which the direct path leaves alone; row periods of
   // one to five weighted rows a destination row.
-  const Ratio cols[] = {{4, 3}, {3, 2}, {5, 4}, {9, 8}, {2, 1}, {3, 1}, {10, 7}, {5, 2}, {64, 51}, {320, 213}};
+  // Periods of 213, 171 and 47 pixels end 5, 11 and 15 pixels past their last whole 16-pixel store.
+  const Ratio cols[] = {{4, 3},  {3, 2},  {5, 4},     {9, 8},     {2, 1},     {3, 1},  {10, 7},
+                        {5, 2},  {64, 51}, {320, 213}, {640, 213}, {256, 171}, {64, 47}};
   const Ratio rowsOf[] = {{4, 3}, {2, 1}, {3, 2}, {3, 1}, {7, 2}, {9, 2}};
   uint64_t seed = 500;
   for (wyq::test::Guard side : {wyq::test::Guard::After, wyq::test::Guard::Before}) {
@@ -333,6 +335,10 @@ TEST(SuperFixedRatio, DirectTilesEqualAccumulatorPath) {
         checkDirect({x, {4, 3}, false}, mode, ++seed, side, took);
       // Two taps a pixel in short periods always have tables (2:1 keeps the accumulator's pairs).
       if (x.n <= 8 && x.n > 1 && ss::tapsOf(x.h, x.n) == 2) {
+        EXPECT_TRUE(took) << x.h << ":" << x.n;
+      }
+      // With four lanes a register the long periods are their own table cycles.
+      if (ss::DirectRows8u::PL == 4 && x.n > 32) {
         EXPECT_TRUE(took) << x.h << ":" << x.n;
       }
     }
