@@ -222,6 +222,23 @@ __attribute__((always_inline)) inline Z<T, W> twiddle(const Z<T, W>& x, const Z<
     return {w.re * x.re - w.im * x.im, w.re * x.im + w.im * x.re};
 }
 
+// x times the twiddle (re, im) of compile-time constants in every lane, each product the one with the
+// signed constant. Where im = -re (the (c, -c) roots), GCC 12 otherwise forms x im as the negation of the
+// x re it already has: the same bits to nearest and toward zero, not upward or downward, and only where
+// the constants are in view (a loop it leaves rolled reads them as loaded values). The imaginary part
+// then passes the barrier; every other twiddle keeps the folds that cost nothing (1 x, -1 x).
+template <bool Inv, class T, int W>
+__attribute__((always_inline)) inline Z<T, W> twiddleConst(const Z<T, W>& x, T re, T im) {
+  Z<T, W> w = zOf<T, W>([&](int) { return re; }, [&](int) { return im; });
+  if (im == -re) {
+    if constexpr (Lanes<T, W>::vec)
+      w.im.v = simd::unfused(w.im.v);
+    else
+      for (int l = 0; l < W; ++l) w.im.v[l] = simd::unfused(w.im.v[l]);
+  }
+  return twiddle<Inv>(x, w);
+}
+
 // Constants of the odd radices: c[r] = cos 2 pi r/N, s[r] = sin 2 pi r/N, r = 1 .. h (index 0 unused).
 // Double: the cosine and sine, each the nearest double, of the double angle (2 pi r) / N (pi the nearest
 // double; the product first, the quotient last), so some lie a few units in the last place from the

@@ -122,12 +122,7 @@ struct Scheme8Split {
     dft4Split<Inv>(x[0], x[2], x[4], x[6], e);
     dft4Split<Inv>(x[1], x[3], x[5], x[7], o);
     for (int l = 0; l < 4; ++l) {
-      Z<float, W> w;
-      for (int i = 0; i < W; ++i) {
-        w.re.v[i] = Tw16f::re[2][l];
-        w.im.v[i] = Tw16f::im[2][l];
-      }
-      const Z<float, W> t = twiddle<Inv>(o[l], w);
+      const Z<float, W> t = twiddleConst<Inv>(o[l], Tw16f::re[2][l], Tw16f::im[2][l]);
       y[l] = e[l] + t;
       y[l + 4] = e[l] - t;
     }
@@ -144,14 +139,7 @@ struct Scheme16Split {
     Z<float, W> t[4][4];
     for (int q = 0; q < 4; ++q) dft4Split<Inv>(x[q], x[q + 4], x[q + 8], x[q + 12], t[q]);
     for (int q = 1; q < 4; ++q)
-      for (int l = 0; l < 4; ++l) {
-        Z<float, W> w;
-        for (int i = 0; i < W; ++i) {
-          w.re.v[i] = Tw16f::re[q][l];
-          w.im.v[i] = Tw16f::im[q][l];
-        }
-        t[q][l] = twiddle<Inv>(t[q][l], w);
-      }
+      for (int l = 0; l < 4; ++l) t[q][l] = twiddleConst<Inv>(t[q][l], Tw16f::re[q][l], Tw16f::im[q][l]);
     for (int l = 0; l < 4; ++l) {
       const Z<float, W> e = t[0][l] + t[2][l], f = t[0][l] - t[2][l];
       const Z<float, W> g = t[1][l] + t[3][l], hh = rotI<Inv>(t[1][l] - t[3][l]);

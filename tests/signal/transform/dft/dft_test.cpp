@@ -799,15 +799,6 @@ TEST(Goertzel, CheckOrder) {
 
 // ---- every build gives the same bits ---------------------------------------------------------------------
 
-// Known and not yet resolved: on the 32-bit target the 128-bit build's float transforms of 16 r points, r
-// = 3 mod 4 (and the real ones of twice that, through them) round otherwise than the 256-bit build upward
-// and downward; to nearest and toward zero they agree. Left out of the directed-mode comparison only.
-bool knownDirectedGap(bool dbl, bool cplx, int n, int mode) {
-  if (sizeof(void*) == 8 || dbl || (mode != FE_UPWARD && mode != FE_DOWNWARD)) return false;
-  const int c = cplx ? n : n / 2;
-  return (cplx || n % 2 == 0) && c % 16 == 0 && (c / 16) % 4 == 3;
-}
-
 // A build's transform `fn` with the spec of its kind for n points and flag, and a work buffer.
 struct BuiltDft {
   void* fn = nullptr;
@@ -925,7 +916,7 @@ TEST(DftCrossBuild, BuildsAgree) {
             fesetround(saved);
             ASSERT_EQ(st, StatusOk) << b.name << " " << f.name << " N " << n;
             if (first[m].empty()) first[m] = out;
-            else if (!knownDirectedGap(f.dbl, f.cplx, n, modes[m].mode))
+            else
               EXPECT_TRUE(first[m] == out) << b.name << " " << f.name << " N " << n << " flag " << flag << " "
                                            << modes[m].name;
           }
