@@ -201,7 +201,7 @@ template <class F>
 inline void fromLab(F L, F a, F b, float sx, float sy, float sz, float half, F (&o)[3]) {
   const F fy = (L + 16.0f) / 116.0f;
   const F fx = a / 500.0f + fy;
-  const F fz = fy - b / 200.0f;
+  const F fz = fy - lanes::term(b / 200.0f);
   const F x = ((sx * fx) * fx) * fx, y = ((sy * fy) * fy) * fy, z = ((sz * fz) * fz) * fz;
   for (int i = 0; i < 3; ++i)
     o[i] = half != 0.0f ? ((XYZToRGB[i][0] * x + half) + XYZToRGB[i][1] * y) + XYZToRGB[i][2] * z

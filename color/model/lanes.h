@@ -49,6 +49,23 @@ template <class F>
 inline F truncLimit(F v, float lo, float hi) {
   return truncF(minOf(maxOf(v, F{} + lo), F{} + hi));
 }
+// A constant factor (or divisor) of a term that a sum adds or subtracts, opaque to the compiler. Under the
+// assumed round-to-nearest it rewrites a − c·x as a + (−c)·x, a − x/c as a + x/(−c) and a + (−c)·x as
+// a − c·x when it can negate c, in vector lanes and scalar code differently: the same to nearest and
+// toward zero, not upward or downward, where a block lane and a single pixel would then part. The value
+// is loop-invariant, so it is formed once per row. Scalar code keeps the subtraction as written (the
+// colour tests compare every row length with single pixels in every mode), and a register for the
+// constant there measured slower.
+template <class F>
+inline F factor(float c) {
+  if constexpr (std::is_same_v<F, float>) return c;
+  else return simd::unfused(F{} + c);
+}
+// A term itself so kept: for a quotient, whose divisor then stays the instruction's memory operand.
+template <class F>
+inline F term(F v) {
+  return simd::unfused(v);
+}
 // Lane masks combined; for one pixel they are bools.
 inline bool either(bool a, bool b) { return a || b; }
 template <class M>

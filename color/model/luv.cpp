@@ -298,7 +298,8 @@ inline auto luvToXyz(F L, F u, F v, float scale, float un, float vn, float guard
   const F dv = lanes::sel(lanes::sel(vp < 0.0f, -vp, vp) < guard, vp + 9e-5f, vp);
   const F q = Ys / dv;
   const F X = (up * 2.25f) * q;
-  const F Z = Int8 ? ((q * 3.0f) - X / 3.0f) - 5.0f * Ys : ((q * 3.0f) - 5.0f * Ys) - X / 3.0f;
+  const F q3 = q * 3.0f, x3 = X / lanes::factor<F>(3.0f), y5 = lanes::factor<F>(5.0f) * Ys;
+  const F Z = Int8 ? (q3 - x3) - y5 : (q3 - y5) - x3;
   o = {X, Ys, Z};
   return lit;
 }
@@ -315,9 +316,10 @@ struct FromLUV32f {
   static void run(const F (&in)[3], F (&out)[3]) {
     Xyz<F> c;
     const auto lit = luvToXyz<false>(in[0], in[1], in[2], 1.0f, LUV_un, LUV_vn, 1.1920929e-7f, c);
-    const F R = limit01((3.240479f * c.X - 1.53715f * c.Ys) - 0.498535f * c.Z);
-    const F G = limit01((1.875991f * c.Ys + (-0.969256f * c.X)) + 0.041556f * c.Z);
-    const F B = limit01((0.055648f * c.X - 0.204043f * c.Ys) + 1.057311f * c.Z);
+    using lanes::factor;
+    const F R = limit01((3.240479f * c.X - factor<F>(1.53715f) * c.Ys) - factor<F>(0.498535f) * c.Z);
+    const F G = limit01((1.875991f * c.Ys + factor<F>(-0.969256f) * c.X) + 0.041556f * c.Z);
+    const F B = limit01((0.055648f * c.X - factor<F>(0.204043f) * c.Ys) + 1.057311f * c.Z);
     out[Rpos] = lanes::sel(lit, R, F{});
     out[1] = lanes::sel(lit, G, F{});
     out[2 - Rpos] = lanes::sel(lit, B, F{});
@@ -350,13 +352,14 @@ struct FromLUV8u {
     const F v = ((in[2] * 262.0f) / 255.0f) - 140.0f;
     Xyz<F> c;
     const auto lit = luvToXyz<true>(L, u, v, 255.0f, LUVToRGB_c[0], LUVToRGB_c[1], 1.1920929e-7f, c);
-    const F R = truncLanes(((3.240479f * c.X + 0.5f) - 1.53715f * c.Ys) - 0.498535f * c.Z, 255.0f);
-    const F G = truncLanes(((-0.969256f * c.X + 0.5f) + 1.875991f * c.Ys) + 0.041556f * c.Z, 255.0f);
+    using lanes::factor;
+    const F R = truncLanes(((3.240479f * c.X + 0.5f) - factor<F>(1.53715f) * c.Ys) - factor<F>(0.498535f) * c.Z, 255.0f);
+    const F G = truncLanes(((factor<F>(-0.969256f) * c.X + 0.5f) + 1.875991f * c.Ys) + 0.041556f * c.Z, 255.0f);
     F B;
     if constexpr (std::is_same_v<F, float>) {
       B = static_cast<float>(truncTo(blueOf(c), 255));
     } else {
-      const F xy = 0.055648f * c.X - 0.204043f * c.Ys;
+      const F xy = 0.055648f * c.X - factor<F>(0.204043f) * c.Ys;
       simd::VD x[2], z[2], b[2];
       simd::widen(xy, x[0], x[1]);
       simd::widen(c.Z, z[0], z[1]);

@@ -150,6 +150,30 @@ void sweepLengths(const char* name, int sch, int dch, Fill&& fill, Ref&& ref, Ca
     }
 }
 
+// Rows of every length 1 … 131 (as sweepLengths) under each rounding mode (to nearest, downward, upward,
+// toward zero), against the conversion's own single-pixel call under the same mode: a pixel in a block's
+// lane and the same pixel alone must round alike in every mode, or builds of other block widths part.
+template <class S, class D, class Fill, class Call>
+void sweepLengthsEveryMode(const char* name, int sch, int dch, Fill&& fill, Call&& call) {
+  static const char* const kMode[4] = {"to nearest", "downward", "upward", "toward zero"};
+  for (uint32_t mode = 0; mode < 4; ++mode) {
+    const uint32_t csr = (kDefaultCsr & ~0x6000u) | mode << 13;
+    auto pixel = [&](const S* p, D* q) {
+      const uint32_t saved = _mm_getcsr();
+      _mm_setcsr(csr);
+      call(p, int32_t(sch * sizeof(S)), q, int32_t(dch * sizeof(D)), Size2D{1, 1});
+      _mm_setcsr(saved);
+    };
+    uint64_t seed = 7;
+    for (int w = 1; w <= 131; ++w)
+      for (int off : {0, 4, 9}) {
+        const Region g{w, 2, off, (off + 6) % 16, 0, 1, 1, 1, 0};
+        ::testing::AssertionResult r = runRegion<S, D>(g, sch, dch, fill, pixel, call, seed += 13, csr);
+        ASSERT_TRUE(r) << name << " " << kMode[mode] << " " << g;
+      }
+  }
+}
+
 // Rows of Ch channels (3, or 4 with element 3 kept) converted in batches of blocks: every length up to
 // 300 pixels (more than two batches of the widest build, with every remainder after them), the source
 // flush against a guard page after its end and before its start; then rows of lengths around the batch

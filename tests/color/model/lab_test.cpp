@@ -187,6 +187,20 @@ TEST(ColorLab, InverseEveryRowLength) {
   WYQ_LAB_LENGTHS(wyqiLabToBGR_32f_C3R, Wyq32f, Wyq32f, fillLabEdgy, inv32<2>);
 }
 
+// Every row length in every rounding mode against the single-pixel call (fz subtracts a quotient by a
+// constant, whose negation a compiler may fold into the constant in one form only).
+TEST(ColorLab, RowsAsPixelsEveryMode) {
+#define WYQ_LAB_MODES(NAME, S, D, FILL)                                                                       \
+  sweepLengthsEveryMode<S, D>(#NAME, 3, 3, FILL,                                                            \
+                              [](const S* s, int32_t ss, D* d, int32_t ds, Size2D r) { return NAME(s, ss, d, ds, r); })
+  WYQ_LAB_MODES(wyqiLabToRGB_32f_C3R, Wyq32f, Wyq32f, fillLabEdgy);
+  WYQ_LAB_MODES(wyqiLabToBGR_32f_C3R, Wyq32f, Wyq32f, fillLabEdgy);
+  WYQ_LAB_MODES(wyqiRGBToLab_32f_C3R, Wyq32f, Wyq32f, fillColor<Wyq32f>);
+  WYQ_LAB_MODES(wyqiLabToRGB_8u_C3R, Wyq8u, Wyq8u, fillColor<Wyq8u>);
+  WYQ_LAB_MODES(wyqiLabToBGR_16u8u_C3R, Wyq16u, Wyq8u, fillColor<Wyq16u>);
+#undef WYQ_LAB_MODES
+}
+
 // The single-precision forward against a double evaluation of the definition: L, a and b within 2e-4.
 TEST(ColorLab, FloatReferenceWithinDoubleBound) {
   Rng r(4);

@@ -280,6 +280,22 @@ TEST(ColorLUV, InverseEveryRowLength32f) {
 #undef WYQ_LUV_LENGTHS
 }
 
+// Every row length in every rounding mode against the single-pixel call: the inverse subtracts products
+// and quotients by constants, whose negation a compiler may fold into the constant in one form only.
+TEST(ColorLUV, RowsAsPixelsEveryMode) {
+#define WYQ_LUV_MODES(NAME, T, CH, FILL)                                                                      \
+  sweepLengthsEveryMode<T, T>(#NAME, CH, CH, FILL,                                                          \
+                              [](const T* s, int32_t ss, T* d, int32_t ds, Size2D r) { return NAME(s, ss, d, ds, r); })
+  WYQ_LUV_MODES(wyqiLUVToRGB_32f_C3R, Wyq32f, 3, fillLuvEdgy);
+  WYQ_LUV_MODES(wyqiLUVToRGB_32f_AC4R, Wyq32f, 4, fillLuvEdgy);
+  WYQ_LUV_MODES(wyqiLUVToBGR_32f_C3R, Wyq32f, 3, fillLuvEdgy);
+  WYQ_LUV_MODES(wyqiRGBToLUV_32f_C3R, Wyq32f, 3, fillRgbEdgy);
+  WYQ_LUV_MODES(wyqiRGBToLUV_32f_AC4R, Wyq32f, 4, fillRgbEdgy);
+  WYQ_LUV_MODES(wyqiLUVToRGB_8u_C3R, Wyq8u, 3, fillColor<Wyq8u>);
+  WYQ_LUV_MODES(wyqiLUVToRGB_8u_AC4R, Wyq8u, 4, fillColor<Wyq8u>);
+#undef WYQ_LUV_MODES
+}
+
 // The 32f forms in batches of blocks (sweepLongRows; the inverse through the same sweep),
 // with one or two channels of a pixel NaN of either sign or with a payload, or infinite, among the edge
 // values. Which outputs are NaN is part of the result, but not their sign or payload, which follow the
