@@ -7,9 +7,18 @@
 #ifndef WYQ_TESTS_SUPPORT_SWEEPS_H
 #define WYQ_TESTS_SUPPORT_SWEEPS_H
 
+#include <cfenv>
 #include <vector>
 
 namespace wyq::test {
+
+// The four rounding modes, to nearest first (fesetround's values and the names a message shows).
+struct RoundingMode {
+  int mode;
+  const char* name;
+};
+inline constexpr RoundingMode kRoundingModes[] = {
+    {FE_TONEAREST, "to nearest"}, {FE_TOWARDZERO, "toward zero"}, {FE_UPWARD, "upward"}, {FE_DOWNWARD, "downward"}};
 
 // The longest length of the tail sweep: two widest vectors of bytes and three more.
 constexpr int kTailMax = 2 * 64 + 3;

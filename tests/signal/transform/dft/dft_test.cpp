@@ -17,6 +17,7 @@
 
 #include "support/crossbuild.h"
 #include "support/random.h"
+#include "support/sweeps.h"
 #include "support/test_code.h"
 #include "wyq/wyqsignal.h"
 
@@ -883,11 +884,7 @@ TEST(DftCrossBuild, BuildsAgree) {
       {"C_32f", "wyqsDFTFwd_CToC_32f", true, false, true},    {"C_32f", "wyqsDFTInv_CToC_32f", true, false, true},
       {"R_32f", "wyqsDFTFwd_RToPerm_32f", false, false, false}, {"R_32f", "wyqsDFTInv_PermToR_32f", false, false, false},
   };
-  const struct {
-    int mode;
-    const char* name;
-  } modes[] = {{FE_TONEAREST, "to nearest"}, {FE_TOWARDZERO, "toward zero"}, {FE_UPWARD, "upward"},
-               {FE_DOWNWARD, "downward"}};
+  const auto& modes = wyq::test::kRoundingModes;
   const int saved = fegetround();
   for (const Fn& f : fns)
     for (int flag : {int(FftNoScale), int(FftScaleSqrt)})

@@ -11,6 +11,7 @@
 
 #include "signal/transform/dft/internal/short_support.h"
 #include "support/random.h"
+#include "support/sweeps.h"
 
 using namespace wyq::test;
 using namespace wyq::test::shortdft;
@@ -342,8 +343,7 @@ std::vector<C<T>> refLongPrimeC(int n, bool inv, bool scaled, T s, const std::ve
 
 template <class T>
 void checkLongPrimesEveryMode() {
-  const int modes[] = {FE_TONEAREST, FE_TOWARDZERO, FE_UPWARD, FE_DOWNWARD};
-  const char* names[] = {"to nearest", "toward zero", "upward", "downward"};
+  const auto& modes = wyq::test::kRoundingModes;
   const int saved = fegetround();
   for (int n : {7, 11, 13, 14})
     for (uint64_t seed = 1; seed <= 6; ++seed)
@@ -357,14 +357,14 @@ void checkLongPrimesEveryMode() {
               raw[i] = std::ldexp(raw[i], static_cast<int>((seed * 5 + i * 3) % 7) - 3);
             std::vector<C<T>> x(n);
             for (int i = 0; i < n; ++i) x[i] = {raw[2 * i], raw[2 * i + 1]};
-            fesetround(modes[mode]);
+            fesetround(modes[mode].mode);
             const std::vector<C<T>> want = refLongPrimeC(n, inv, scaled, s, x);
             callC<T>(kC, n, inv, scaled, s, raw.data(), got.data());
             fesetround(saved);
             for (int i = 0; i < n; ++i) flat[2 * i] = want[i].re, flat[2 * i + 1] = want[i].im;
             EXPECT_TRUE(sameValues(got.data(), flat.data(), 2 * n))
                 << "n " << n << " seed " << seed << (inv ? " inverse" : " forward") << (scaled ? " scaled " : " ")
-                << names[mode];
+                << modes[mode].name;
           }
 }
 TEST(ShortDftSequence, InterleavedLongPrimesGiveTheDocumentedBitsInEveryRoundingMode) {

@@ -15,6 +15,7 @@
 #include "signal/transform/dft/prime_modules.h"
 #include "support/buffers.h"
 #include "support/random.h"
+#include "support/sweeps.h"
 
 using namespace wyq::WYQ_CODE::dft;
 using wyq::test::Guard;
@@ -100,11 +101,7 @@ TEST(DftSplitModules, FollowTheDefinitionInEveryRoundingMode) {
       {8, false, false, ownscDftFwd_Prime8_32fc, nullptr},   {8, false, true, ownscDftInv_Prime8_32fc, nullptr},
       {8, true, false, nullptr, ownscrDftFwd_Prime8_32f},    {8, true, true, nullptr, ownscrDftInv_Prime8_32f},
   };
-  const struct {
-    int mode;
-    const char* name;
-  } modes[] = {{FE_TONEAREST, "to nearest"}, {FE_TOWARDZERO, "toward zero"}, {FE_UPWARD, "upward"},
-               {FE_DOWNWARD, "downward"}};
+  const auto& modes = wyq::test::kRoundingModes;
   const int saved = fegetround();
   const int32_t count = 2, offsets[count] = {0, 1};
   for (const Module& m : modules)
