@@ -37,14 +37,6 @@ inline uint8_t* dstRow(D* pDst, int32_t dstStep, int32_t y) {
 constexpr int kColLanes = vec::kW / 4;
 constexpr int kColRows = 4;
 
-// A register of sums rounded to int32 lanes for the saturating pack: with narrow weights (pipeline.h) the
-// pack clamps them; otherwise the clamp first.
-template <bool Narrow>
-WYQ_SIMD_INLINE vec::V32 rounded(vec::VF q) {
-  if constexpr (Narrow) return simd::toInt32(q);
-  else return vec::roundClamp16s(q);
-}
-
 WYQ_SIMD_INLINE vec::VF column16(const uint8_t* p) { return simd::toFloat(simd::loadWiden<vec::V32, int16_t>(p)); }
 
 // Output rows y .. y + R - 1 from source rows s[0 .. N + R - 2] (N = K, or n when K is 0), weights w.
@@ -71,7 +63,7 @@ void weightedRows(const uint8_t* const* s, uint8_t* const* d, int32_t width, con
     for (int o = 0; o < R; ++o) {
       const vec::VF q = Five ? c[o] + a[o] : a[o];
       simd::storeNarrowSat<D>(reinterpret_cast<D*>(d[o] + x0 * sizeof(D)),
-                              simd::Pack<vec::V32, 1>{{rounded<Narrow>(q)}});
+                              simd::Pack<vec::V32, 1>{{vec::roundForPack<Narrow>(q)}});
     }
   }
   for (int o = 0; o < R; ++o)
@@ -100,7 +92,7 @@ void symmetric3Rows(const uint8_t* const* s, uint8_t* const* d, int32_t width, c
     for (int o = 0; o < R; ++o) {
       const vec::VF q = simd::toFloat(x[o + 1]) * w1 + simd::toFloat(x[o] + x[o + 2]) * w2;
       simd::storeNarrowSat<D>(reinterpret_cast<D*>(d[o] + x0 * sizeof(D)),
-                              simd::Pack<vec::V32, 1>{{rounded<Narrow>(q)}});
+                              simd::Pack<vec::V32, 1>{{vec::roundForPack<Narrow>(q)}});
     }
   }
   for (int o = 0; o < R; ++o)

@@ -253,8 +253,8 @@ struct ThreeInner {
     const auto f = heldTaps<VF>([taps](int32_t j) { return taps->fj(j); }, n);
     auto at = [](const uint8_t* p) { return simd::toFloat(simd::loadWiden<V32, int16_t>(p)); };
     auto store = [&](int64_t e, VF T) {
-      const V32 q = Narrow ? simd::toInt32(T) : roundClamp16s(T);
-      simd::storeNarrowSat<Wyq16s>(reinterpret_cast<Wyq16s*>(d + e * 2), simd::Pack<V32, 1>{{q}});
+      simd::storeNarrowSat<Wyq16s>(reinterpret_cast<Wyq16s*>(d + e * 2),
+                                   simd::Pack<V32, 1>{{roundForPack<Narrow>(T)}});
     };
     if (n > kChunkTaps) {
       for (; e + L <= mb; e += L) {

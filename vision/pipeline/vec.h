@@ -102,6 +102,13 @@ WYQ_SIMD_INLINE V32 roundClamp16s(VF q) {
   return simd::toInt32(simd::minOf(simd::maxOf(q, simd::splat<VF>(-32768.0f)), simd::splat<VF>(32767.0f)));
 }
 WYQ_SIMD_INLINE Wide roundClamp16s(const WideF& q) { return {roundClamp16s(q.lo), roundClamp16s(q.hi)}; }
+// A register of sums rounded to int32 lanes for a saturating pack: with narrow weights (pipeline.h) the
+// pack clamps them; otherwise clamped first.
+template <bool Narrow>
+WYQ_SIMD_INLINE V32 roundForPack(VF q) {
+  if constexpr (Narrow) return simd::toInt32(q);
+  else return roundClamp16s(q);
+}
 
 // q clamped to [0, 65535] and truncated (truncClamp16u per lane, for finite q).
 WYQ_SIMD_INLINE V32 truncClamp16u(VF q) {
