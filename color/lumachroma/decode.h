@@ -664,15 +664,44 @@ inline void decodeRowPair(const Reader& top, const Reader& bottom, const Out& ou
   if constexpr (HasLanes<Reader>::value && HasLanes<Out>::value) {
     constexpr size_t step = sizeof(simd::VU8);
     const size_t end = top.template laneEnd<1>(n);
-    for (; start + step <= end; start += step) {
-      typename Fam::W u, v;
-      top.pairLanes(start, u, v);
-      const typename Fam::Terms t = Fam::template chromaTerms<!kAvx, !kAvx>(u, v);
-      simd::VU8 r, g, b;
-      Fam::pairs(t, simd::load<simd::VU8>(top.y + start), r, g, b);
-      out0.putLanes(start, r, g, b);
-      Fam::pairs(t, simd::load<simd::VU8>(bottom.y + start), r, g, b);
-      out1.putLanes(start, r, g, b);
+    // Without AVX, in the 64-bit builds, both rows in one body hold more registers than the build has (the
+    // two-operand forms copy every shared half) and the constants and halves spill: there runs of kRun
+    // registers go row by row, the top row keeping its terms in a small array that the bottom row reads as
+    // memory operands (1.01-1.04x over the one body; runs of 16 or more 0.96-0.98x, where the compiler no
+    // longer inlines the row loop). With eight registers (the 32-bit builds) the one body is faster
+    // (0.92-0.97x in runs), and with AVX it has the registers it needs.
+    if constexpr (kAvx || sizeof(void*) != 8) {
+      for (; start + step <= end; start += step) {
+        typename Fam::W u, v;
+        top.pairLanes(start, u, v);
+        const typename Fam::Terms t = Fam::template chromaTerms<!kAvx, !kAvx>(u, v);
+        simd::VU8 r, g, b;
+        Fam::pairs(t, simd::load<simd::VU8>(top.y + start), r, g, b);
+        out0.putLanes(start, r, g, b);
+        Fam::pairs(t, simd::load<simd::VU8>(bottom.y + start), r, g, b);
+        out1.putLanes(start, r, g, b);
+      }
+    } else {
+      constexpr size_t kRun = 8;
+      typename Fam::Terms saved[kRun];
+      while (start + step <= end) {
+        const size_t k = (end - start) / step < kRun ? (end - start) / step : kRun;
+        for (size_t i = 0; i < k; ++i) {
+          const size_t x = start + i * step;
+          typename Fam::W u, v;
+          top.pairLanes(x, u, v);
+          saved[i] = Fam::template chromaTerms<true, true>(u, v);
+          simd::VU8 r, g, b;
+          Fam::pairs(saved[i], simd::load<simd::VU8>(top.y + x), r, g, b);
+          out0.putLanes(x, r, g, b);
+        }
+        for (size_t i = 0; i < k; ++i) {
+          simd::VU8 r, g, b;
+          Fam::pairs(saved[i], simd::load<simd::VU8>(bottom.y + start + i * step), r, g, b);
+          out1.putLanes(start + i * step, r, g, b);
+        }
+        start += k * step;
+      }
     }
   }
   decodeBlocks<Fam, 1>(top, out0, start, n);

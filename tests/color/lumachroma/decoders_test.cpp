@@ -111,7 +111,9 @@ TEST(LumaChromaDecoders, EveryPositionAgainstTheFamilyFormulas) {
     int n = 0;
     for (int w = c.minW; w <= 33; ++w)
       for (int h = c.minH; h <= 5; ++h, ++n) ASSERT_TRUE(runOne(c, w, h, n + int(i), 1000 * i + n));
-    for (int w : {1920, 1921})
+    // Rows of many registers: whole runs of eight only (1920) and a short run after whole ones (255, 290;
+    // the row pairs without AVX go row by row in runs of eight registers).
+    for (int w : {255, 290, 1920, 1921})
       for (int h = c.minH; h <= 3; ++h) ASSERT_TRUE(runOne(c, w, h, n++ + int(i), 7 * i + w + h));
   }
 }
