@@ -479,6 +479,13 @@ inline void convertRow(const Side<const S>& s, const Side<D>& d, int32_t width, 
   }
 }
 
+// Whether a staged conversion St has St::bounded(v, p, q, codes): 8u codes straight from what St::start
+// gave, false for a register whose codes that cannot settle (it then takes St::finish and St::last).
+template <class St, class = void>
+constexpr bool kBoundedOf = false;
+template <class St>
+constexpr bool kBoundedOf<St, std::void_t<decltype(St::kBounded)>> = St::kBounded;
+
 // A row of Ch channels in stages (8u: three; 32f: three, or four with element 3 kept), for conversions
 // whose lanes run long chains (cube roots): a batch of blocks through St::first (a block's channels to
 // St::kStreams lane registers), then the first St::kMapped streams of the whole batch through a map
@@ -513,14 +520,25 @@ inline void stagedRow(const T* s, T* d, int32_t width) {
     VF a[St::kMapped][kBatch], b[St::kMapped][kBatch];
     for (int k = 0; k < St::kMapped; ++k)
       for (int j = 0; j < n; ++j) St::start(st[k][j], a[k][j], b[k][j]);
-    for (int k = 0; k < St::kMapped; ++k)
-      for (int j = 0; j < n; ++j) st[k][j] = St::finish(st[k][j], a[k][j], b[k][j]);
+    if constexpr (!kBoundedOf<St>)
+      for (int k = 0; k < St::kMapped; ++k)
+        for (int j = 0; j < n; ++j) st[k][j] = St::finish(st[k][j], a[k][j], b[k][j]);
     for (int j = 0; j < n; ++j) {
       VF v[St::kStreams];
       for (int k = 0; k < St::kStreams; ++k) v[k] = st[k][j];
       if constexpr (std::is_same_v<T, uint8_t>) {
         VI codes[3];
-        St::last(v, codes);
+        if constexpr (kBoundedOf<St>) {
+          // Codes from what start gave where they are certain; the register's finish and last otherwise.
+          VF pj[St::kMapped], qj[St::kMapped];
+          for (int k = 0; k < St::kMapped; ++k) pj[k] = a[k][j], qj[k] = b[k][j];
+          if (!St::bounded(v, pj, qj, codes)) {
+            for (int k = 0; k < St::kMapped; ++k) v[k] = St::finish(v[k], pj[k], qj[k]);
+            St::last(v, codes);
+          }
+        } else {
+          St::last(v, codes);
+        }
         scatter8u<3>(Side<uint8_t>{{q, q + 1, q + 2, nullptr}}, intptr_t(j) * kBlock, codes);
       } else {
         VF out[3];
