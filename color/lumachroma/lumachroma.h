@@ -698,7 +698,17 @@ struct Direct4 {
                r2 = lanePair(at(2, F.rR, F.rG, F.rB), 16448);
     const PixW w1 = wordWeights(at(0, F.bR, F.bG, F.bB), at(1, F.bR, F.bG, F.bB), at(2, F.bR, F.bG, F.bB));
     const PixW w2 = wordWeights(at(0, F.rR, F.rG, F.rB), at(1, F.rR, F.rG, F.rB), at(2, F.rR, F.rG, F.rB));
+    // In the x86-64 AVX builds (three-operand forms, sixteen registers) each pair of 32-bit results is
+    // packed to words as soon as it is formed: eight live results there spill, and packed early measured
+    // faster; the SSE4.2 build (two-operand forms) and the 32-bit AVX builds (eight registers) measured
+    // faster packing them all at the end. The same operations either way.
+    constexpr bool kPackEarly = simd::kFloatBytes == 32 && sizeof(void*) == 8;
     PixD d1[4], d2[4];
+    PixW e1[2], e2[2];
+    const auto pack = [&](int h) {
+      e1[h] = simd::packSatBlocks<int16_t>(d1[2 * h], d1[2 * h + 1]);
+      e2[h] = simd::packSatBlocks<int16_t>(d2[2 * h], d2[2 * h + 1]);
+    };
     for (int k = 0; k < 4; ++k) {
       const PixW a = sums(2 * k), b = sums(2 * k + 1);
       if constexpr (kSplitSums) {
@@ -709,9 +719,15 @@ struct Direct4 {
         d1[k] = chroma<S>(a, b, w1);
         d2[k] = chroma<S>(a, b, w2);
       }
+      if (kPackEarly && (k & 1)) pack(k / 2);
     }
-    c1 = chromaBytes(d1);
-    c2 = chromaBytes(d2);
+    if constexpr (kPackEarly) {
+      c1 = chromaOrder(simd::packSatBlocks<uint8_t>(e1[0], e1[1]));
+      c2 = chromaOrder(simd::packSatBlocks<uint8_t>(e2[0], e2[1]));
+    } else {
+      c1 = chromaBytes(d1);
+      c2 = chromaBytes(d2);
+    }
   }
   // The kPix blocks of a row pair from s0, s1 (2·kPix pixels, eight registers, of each row): both luma
   // rows, and the two chroma rows' bytes.
