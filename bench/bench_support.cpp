@@ -151,10 +151,15 @@ struct Agreement {
   std::string note;
 };
 
-std::string apartText(const Apart& d) {
+// `scaled`: the difference also as a share of wyq's largest output, where the bytes compared are the
+// output alone (the check compares whole slots, whose untouched parts hold the fill pattern).
+std::string apartText(const Apart& d, bool scaled) {
   char s[96];
-  std::snprintf(s, sizeof s, "max |d| %.3g (%.3g of max |y|), per element up to %.3g", d.abs,
-                d.abs > 0 ? d.abs / d.scale : 0.0, d.rel);
+  if (scaled)
+    std::snprintf(s, sizeof s, "max |d| %.3g (%.3g of max |y|), per element up to %.3g", d.abs,
+                  d.abs > 0 ? d.abs / d.scale : 0.0, d.rel);
+  else
+    std::snprintf(s, sizeof s, "max |d| %.3g, per element up to %.3g", d.abs, d.rel);
   return s;
 }
 
@@ -185,7 +190,7 @@ Agreement agree(const Case& c) {
   char why[160];
   if (v.diff) {
     const Apart d = v.diff(expected.data(), got.data(), kBytes);
-    if (d.abs <= v.tolerance) return {true, "different result, " + apartText(d)};
+    if (d.abs <= v.tolerance) return {true, "different result, " + apartText(d, false)};
     std::snprintf(why, sizeof why, "the rival differs by %.3g, more than the case allows (%.3g)", d.abs,
                   v.tolerance);
     return {false, why};
@@ -676,7 +681,7 @@ int timeMode(const std::vector<Row>& rows, const Timing& timing, bool noise, siz
         const std::vector<uint8_t> ours(out, out + row.bytes);
         rival.once();
         note += (note.empty() ? "" : "; ") + std::string("on the row's data ") +
-                apartText(c.verify.diff(ours.data(), out, row.bytes));
+                apartText(c.verify.diff(ours.data(), out, row.bytes), true);
       }
       const Figure f = measure(wyq, rival, timing);
       std::printf("%-*s %8s %-8s %9s %9s %6.3f %6.3f %6.3f %5d", w, row.label().c_str(),
