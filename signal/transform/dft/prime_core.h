@@ -314,12 +314,12 @@ __attribute__((always_inline)) inline void modulePass(const Src& src, ptrdiff_t 
 // the N inputs src[offsets[i] + j stride + k stride len] go through the scheme and transform i len + j
 // of dst receives the outputs in layout OutB. Pair transforms run Pair lanes wide through Scheme, one
 // per lane, the rest alone through Lone. Where Lone is Scheme, lanes round alike whatever ran beside
-// them, so the transforms are taken Pair at a time across the entries too, then the last few half as
-// many at a time (for Pair 4 and 8) and alone; where a kernel defines its own Lone, the pairs are those
-// of one entry, j and j + 1, and a last odd transform of each entry is the lone one; both schemes act
-// lane by lane, so the paired transforms of all entries fill registers of them (then half registers,
-// then one), and so do the lone ones through Lone: a transform's bits depend only on its place in its
-// entry. Nothing is read from the destination.
+// them, so the transforms are taken Pair at a time across the entries too, then the last few in one
+// pass of partly used lanes (for Pair 4 and 8) or a last one alone; where a kernel defines its own
+// Lone, the pairs are those of one entry, j and j + 1, and a last odd transform of each entry is the
+// lone one; both schemes act lane by lane, so the paired transforms of all entries fill registers of
+// them (then half registers, then one), and so do the lone ones through Lone: a transform's bits depend
+// only on its place in its entry. Nothing is read from the destination.
 template <class T, int N, int OutB, int Pair, class Scheme, class Lone, class Src>
 __attribute__((always_inline)) inline void runModule(const Src& src, int32_t stride, T* dst, int32_t len, int32_t count, const int32_t* offsets) {
   if (count < 1 || len < 1) return;
@@ -350,7 +350,34 @@ __attribute__((always_inline)) inline void runModule(const Src& src, int32_t str
       }
     };
     run(Wide{});
-    if constexpr (Pair >= 4) run(std::integral_constant<int, Pair / 2>{});
+    // The last few transforms in one pass of partly used lanes: Pair lanes for at least three quarters
+    // of Pair transforms, else Pair / 2 for 2 .. Pair / 2 of them, else a whole pass of Pair / 2 and a
+    // lone last one (five of eight: the wide gathers of the extra lanes cost more than a lone transform
+    // there). Lanes past the last transform repeat it, so they read only its inputs and store its
+    // outputs (the same bits) over its own.
+    const int used = static_cast<int>(total - t);
+    auto last = [&](auto lanes) {
+      constexpr int W = decltype(lanes)::value;
+      ptrdiff_t at[W] = {};
+      T* to[W] = {};
+      for (int l = 0; l < W; ++l) {
+        if (l < used) {
+          at[l] = offsets[i] + j * st;
+          to[l] = out + 2 * N * l;
+          if (++j == len) j = 0, ++i;
+        } else {
+          at[l] = at[used - 1];
+          to[l] = to[used - 1];
+        }
+      }
+      pass(lanes, at, std::false_type{}, [&](int l) { return to[l]; });
+    };
+    if constexpr (Pair >= 4) {
+      using Half = std::integral_constant<int, Pair / 2>;
+      if (4 * used >= 3 * Pair) return last(Wide{});
+      if (used > Pair / 2) run(Half{});
+      else if (used >= 2) return last(Half{});
+    }
     run(One{});
   } else {
     static_assert(Pair == 2, "transforms paired two by two");
