@@ -350,13 +350,12 @@ __attribute__((always_inline)) inline void runModule(const Src& src, int32_t str
       }
     };
     run(Wide{});
-    // The last few transforms in one pass of partly used lanes: Pair lanes for at least three quarters
-    // of Pair transforms, else Pair / 2 for 2 .. Pair / 2 of them, else a whole pass of Pair / 2 and a
-    // lone last one (five of eight: the wide gathers of the extra lanes cost more than a lone transform
-    // there). Lanes past the last transform repeat it, so they read only its inputs and store its
-    // outputs (the same bits) over its own.
-    const int used = static_cast<int>(total - t);
-    auto last = [&](auto lanes) {
+    // The last few transforms in passes of partly used lanes: Pair - 1 of them in Pair lanes, else
+    // Pair / 2 a pass while more than one is left, a last one alone (five of eight in one pass of eight
+    // ran 0.96-0.98 of a pass of four and a lone one: the gathers of the extra lanes cost more). Lanes
+    // past a pass's last transform repeat it, so they read only its inputs and store its outputs (the
+    // same bits) over its own.
+    auto last = [&](auto lanes, int used) {
       constexpr int W = decltype(lanes)::value;
       ptrdiff_t at[W] = {};
       T* to[W] = {};
@@ -371,12 +370,13 @@ __attribute__((always_inline)) inline void runModule(const Src& src, int32_t str
         }
       }
       pass(lanes, at, std::false_type{}, [&](int l) { return to[l]; });
+      out += 2 * N * used;
+      t += used;
     };
     if constexpr (Pair >= 4) {
+      if (total - t == Pair - 1) return last(Wide{}, Pair - 1);
       using Half = std::integral_constant<int, Pair / 2>;
-      if (4 * used >= 3 * Pair) return last(Wide{});
-      if (used > Pair / 2) run(Half{});
-      else if (used >= 2) return last(Half{});
+      while (total - t >= 2) last(Half{}, total - t < Pair / 2 ? static_cast<int>(total - t) : Pair / 2);
     }
     run(One{});
   } else {
