@@ -351,11 +351,12 @@ __attribute__((always_inline)) inline void runModule(const Src& src, int32_t str
     };
     run(Wide{});
     // The 16-point modules' last few transforms in passes of partly used lanes: Pair - 1 of them in Pair
-    // lanes, else Pair / 2 a pass while more than one is left, a last one alone (five of eight in one
-    // pass of eight ran 0.96-0.98 of a pass of four and a lone one: the gathers of the extra lanes cost
-    // more). Lanes past a pass's last transform repeat it, so they read only its inputs and store its
-    // outputs (the same bits) over its own. The shorter modules keep a pass of Pair / 2 while it fills
-    // and lone ones: the extra pass widths for all of them grew the float modules' code by a sixth.
+    // lanes, else passes of Pair / 2 while they fill, then 2 .. Pair / 2 - 1 left in one more, a last
+    // one alone (five of eight in one pass of eight ran 0.96-0.98 of a pass of four and a lone one: the
+    // gathers of the extra lanes cost more). Lanes past a pass's last transform repeat it, so they read
+    // only its inputs and store its outputs (the same bits) over its own. The shorter modules keep the
+    // passes of Pair / 2 and lone ones: the extra pass widths for all of them grew the float modules'
+    // code by a sixth.
     auto last = [&](auto lanes, int used) {
       constexpr int W = decltype(lanes)::value;
       ptrdiff_t at[W] = {};
@@ -375,11 +376,10 @@ __attribute__((always_inline)) inline void runModule(const Src& src, int32_t str
       t += used;
     };
     using Half = std::integral_constant<int, Pair / 2>;
-    if constexpr (Pair >= 4 && N == 16) {
-      if (total - t == Pair - 1) return last(Wide{}, Pair - 1);
-      while (total - t >= 2) last(Half{}, total - t < Pair / 2 ? static_cast<int>(total - t) : Pair / 2);
-    } else if constexpr (Pair >= 4) {
+    if constexpr (Pair >= 4) {
+      if (N == 16 && total - t == Pair - 1) return last(Wide{}, Pair - 1);
       run(Half{});
+      if (N == 16 && total - t >= 2) last(Half{}, static_cast<int>(total - t));
     }
     run(One{});
   } else {
