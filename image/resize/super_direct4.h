@@ -113,8 +113,12 @@ struct DirectRows8uC4 {
   template <uint32_t M>
   uint32_t vectorRun(const uint8_t* const* s, const int16_t* a, size_t at, uint32_t n, size_t readable, float scale,
                      uint8_t* d) const {
-    HP ar[M];
-    for (uint32_t i = 0; i < M; ++i) ar[i] = simd::splat<HP>(a[i]);
+    // The row's tap weights times each source row's weight (at most 127, which directTile8uC4 checks), so
+    // that one multiply-add of bytes gives a row's share of the sums.
+    alignas(32) int8_t cf[M][kMaxTables][sizeof(IP)];
+    for (uint32_t i = 0; i < M; ++i)
+      for (uint32_t r = 0; r < tables; ++r)
+        for (uint32_t b = 0; b < sizeof(IP); ++b) cf[i][r][b] = static_cast<int8_t>(tab.coef[r][b] * a[i]);
     const auto sc = simd::splat<simd::Vec<float, simd::kIntBytes>>(scale);
     HP evens{}, odds{};
     for (uint32_t i = 0; i < simd::Lanes<HP>::kN; ++i) (i % 2 == 0 ? evens : odds)[i] = 1;
@@ -126,13 +130,12 @@ struct DirectRows8uC4 {
       for (uint32_t kk = 0; kk < G; ++kk) {
         const uint32_t r = q * G + kk;
         const BP pick = simd::load<BP>(tab.pick[r]);
-        const SP coef = simd::load<SP>(tab.coef[r]);
         HP y{};
         for (uint32_t i = 0; i < M; ++i) {
           const uint8_t* row = s[i] + 4 * at;
           const BP win = simd::loadHalves<BP>(row + 4 * tab.base[r][0], row + 4 * tab.base[r][kHalves - 1]);
-          const HP h = simd::mulAddBytes(simd::pickBytes(win, pick), coef);
-          y = i == 0 ? h * ar[0] : h * ar[i] + y;
+          const HP h = simd::mulAddBytes(simd::pickBytes(win, pick), simd::load<SP>(cf[i][r]));
+          y = i == 0 ? h : h + y;
         }
         // The channels' sums X in int32 lanes: with two pixels a half the even and the odd 16-bit lanes
         // apart, else each tap pair's sum added to the other's.
@@ -270,7 +273,11 @@ inline bool directTile8uC4(const Geometry& g) {
     for (uint32_t k = 0; k < g.t; ++k) sum += colCoef[j * g.t + k];
     colSum = sum > colSum ? sum : colSum;
   }
-  if (255 * rowSum * colSum > 32767) return false;
+  int32_t rowMost = 0, colMost = 0;
+  for (uint32_t k = 0; k < g.nv * g.tv; ++k) rowMost = rowCoef[k] > rowMost ? rowCoef[k] : rowMost;
+  for (uint32_t k = 0; k < g.n * g.t; ++k) colMost = colCoef[k] > colMost ? colCoef[k] : colMost;
+  // The channels' sums within 16-bit lanes, the products of the two weights within signed bytes.
+  if (255 * rowSum * colSum > 32767 || rowMost * colMost > 127) return false;
   const float scale = g.scale / static_cast<float>(1u << (u + e));
   return g.t <= 2 ? directRows8uC4<2>(g, rowCoef, colCoef, scale) : directRows8uC4<1>(g, rowCoef, colCoef, scale);
 }
