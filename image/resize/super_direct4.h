@@ -193,19 +193,22 @@ inline uint8_t* directPixels8uC4(const Geometry& g, uint32_t m, const uint8_t* c
 // is below 0 or not such a multiple.
 inline bool dyadicWeights(const float* w, uint32_t count, int16_t* c, uint32_t& e) {
   constexpr uint32_t kMaxShift = 4;
-  for (e = 0; e <= kMaxShift; ++e) {
-    const float f = static_cast<float>(1u << e);
-    bool whole = true;
-    for (uint32_t i = 0; i < count && whole; ++i) {
-      const float x = w[i] * f;
-      whole = w[i] >= 0.0f && x <= 127.0f && x == static_cast<float>(static_cast<int32_t>(x));
-    }
-    if (whole) {
-      for (uint32_t i = 0; i < count; ++i) c[i] = static_cast<int16_t>(w[i] * f);
-      return true;
-    }
+  constexpr float kUnit = static_cast<float>(1u << kMaxShift);
+  // As multiples of 2^-kMaxShift first (one pass, which is all that a declined tile costs), then over
+  // the smallest power of two that holds them all.
+  uint32_t any = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    const float x = w[i] * kUnit;
+    if (!(w[i] >= 0.0f && x <= 127.0f * kUnit) || x != static_cast<float>(static_cast<int32_t>(x))) return false;
+    c[i] = static_cast<int16_t>(x);
+    any |= static_cast<uint32_t>(c[i]);
   }
-  return false;
+  e = kMaxShift;
+  for (; e > 0 && (any & 1u) == 0; --e, any >>= 1)
+    for (uint32_t i = 0; i < count; ++i) c[i] = static_cast<int16_t>(c[i] / 2);
+  for (uint32_t i = 0; i < count; ++i)
+    if (c[i] > 127) return false;
+  return true;
 }
 
 template <uint32_t P>
@@ -252,7 +255,7 @@ template <uint32_t P>
 // every destination row has one to kMaxRowTaps source rows of weight above 0, a pixel has two to four
 // column taps (not 2:1, whose pairs keep their own path) and every channel's integer sum stays within
 // 16-bit lanes; returns false, having done nothing, elsewhere.
-inline bool directTile8uC4(const Geometry& g) {
+[[gnu::noinline]] inline bool directTile8uC4(const Geometry& g) {
   constexpr uint32_t kMaxTaps = 4, kMaxPeriod = 16;
   if (g.t < 2 || g.t > kMaxTaps || (g.h == 2 && g.n == 1) || g.n > kMaxPeriod || g.nv > kMaxPeriod ||
       g.tv > kMaxTaps)

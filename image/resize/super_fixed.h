@@ -15,6 +15,7 @@
 #include "image/resize/super.h"
 #include "image/resize/super_direct.h"
 #include "image/resize/super_direct4.h"
+#include "image/resize/super_pixels4.h"
 
 WYQ_NS_BEGIN
 namespace image {
@@ -345,6 +346,10 @@ void dispatch(const Geometry& g) {
       tryFixed<T, C, R, 4, 1>(g) || tryFixed<T, C, R, 7, 2>(g) || tryFixed<T, C, R, 8, 3>(g) ||
       tryFixed<T, C, R, 8, 1>(g))
     return;
+  if constexpr (std::is_same_v<T, uint8_t> && C == 4) {
+    reduce<T, C, R, PixelRow8uC4<R>>(g);
+    return;
+  }
   reduce<T, C, R>(g);
 }
 

@@ -161,6 +161,7 @@ TEST(SuperFixedRatio, EqualsTableDrivenKernelInEveryRoundingMode) {
     _mm_setcsr((saved & ~uint32_t{_MM_ROUND_MASK}) | mode);
     checkAll<uint8_t, 1, ss::Sum::OneChannel>(60 + mode, false);
     checkAll<int16_t, 4, ss::Sum::LeftToRight>(70 + mode, false);
+    checkAll<uint8_t, 4, ss::Sum::LeftToRight>(90 + mode, false);
     checkAll<float, 3, ss::Sum::LeftToRight>(80 + mode, false);
   }
   _mm_setcsr(saved);
