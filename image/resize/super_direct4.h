@@ -220,18 +220,9 @@ template <uint32_t P>
   const uint32_t w = cs.w, v = cs.v, B = cs.B, x0 = cs.x0, xe = cs.xe;
   uint8_t* drow = g.dst;
   for (uint32_t y = g.Y0; y < g.Y0 + g.H; ++y, drow += g.dstStep) {
-    const uint32_t F = y % g.nv;
-    const uint8_t* period =
-        g.src + (static_cast<intptr_t>(y / g.nv) * static_cast<intptr_t>(g.hv) - static_cast<intptr_t>(g.srcY0)) *
-                    g.srcStep;
     const uint8_t* s[DirectRows8uC4<P>::kMaxRowTaps];
     int16_t a[DirectRows8uC4<P>::kMaxRowTaps];
-    uint32_t m = 0;
-    for (uint32_t k = F * g.tv; k < (F + 1) * g.tv; ++k) {
-      if (rowCoef[k] == 0) continue;
-      s[m] = period + static_cast<intptr_t>(g.rowOff[k]) * g.srcStep;
-      a[m++] = rowCoef[k];
-    }
+    const uint32_t m = weightedRows(g, y, rowCoef, s, a);
     uint8_t* d = drow;
     if (g.A < v)
       d = directPixels8uC4(g, m, s, a, colCoef, x0, v < w ? g.n : xe, -static_cast<intptr_t>(g.A % g.h), scale, d);
