@@ -161,6 +161,7 @@ TEST(SuperFixedRatio, EqualsTableDrivenKernelInEveryRoundingMode) {
     _mm_setcsr((saved & ~uint32_t{_MM_ROUND_MASK}) | mode);
     checkAll<uint8_t, 1, ss::Sum::OneChannel>(60 + mode, false);
     checkAll<int16_t, 4, ss::Sum::LeftToRight>(70 + mode, false);
+    checkAll<uint8_t, 4, ss::Sum::LeftToRight>(90 + mode, false);
     checkAll<float, 3, ss::Sum::LeftToRight>(80 + mode, false);
   }
   _mm_setcsr(saved);
@@ -224,11 +225,15 @@ TEST(SuperFixedRatio, VerticalPassSumsEachRowsTapsInOrder) {
 // every rounding mode.
 namespace {
 
+// Row weights: the resize tables', arbitrary ones (zeros and ones among them), or quarters of 0 .. 1.
+enum class RowWeights { Tables, Any, Quarters };
 struct DirectCase {
   Ratio x, y;
-  bool anyRowWeights;
+  RowWeights rows;
 };
 
+// C channels: the one-channel tiles of directTile8u, or the four-channel ones of directTile8uC4.
+template <int C>
 void checkDirect(const DirectCase& c, uint32_t mode, uint64_t seed, wyq::test::Guard side, bool& took) {
   const uint32_t h = c.x.h, n = c.x.n, t = static_cast<uint32_t>(ss::tapsOf(c.x.h, c.x.n));
   const uint32_t hv = c.y.h, nv = c.y.n, tv = static_cast<uint32_t>(ss::tapsOf(c.y.h, c.y.n));
@@ -237,11 +242,13 @@ void checkDirect(const DirectCase& c, uint32_t mode, uint64_t seed, wyq::test::G
   rz::ownSuperKernel(h, n, t, off.data(), wt.data());
   rz::ownSuperKernel(hv, nv, tv, rowOff.data(), rowW.data());
   wyq::test::Rng rng(seed);
-  if (c.anyRowWeights)
+  if (c.rows == RowWeights::Any)
     for (auto& w : rowW) {
       const uint64_t k = rng.below(4);
       w = k == 0 ? 0.0f : k == 1 ? 1.0f : static_cast<float>(rng.unit() * 1.5);
     }
+  if (c.rows == RowWeights::Quarters)
+    for (auto& w : rowW) w = static_cast<float>(rng.below(5)) * 0.25f;
   std::vector<uint32_t> widths;
   for (uint32_t w = 1; w <= 3 * 16 + 1; ++w) widths.push_back(w);
   // Wider rows: past the 32 stores from which rows with pixels after their last store are taken too.
@@ -258,10 +265,10 @@ void checkDirect(const DirectCase& c, uint32_t mode, uint64_t seed, wyq::test::G
         const uint32_t ey = (Y0 + H) % nv;
         const uint32_t spanY =
             ((Y0 + H - 1) / nv) * hv + (ey != 0 ? static_cast<uint32_t>(rowOff[ey * tv - 1]) : hv - 1) + 1 - y0;
-        const int step = static_cast<int>(S + (W & 1) * 5);
-        wyq::test::GuardedImage<uint8_t> img(static_cast<int>(S), static_cast<int>(spanY), step, side);
+        const int step = static_cast<int>(S * C + (W & 1) * 5);
+        wyq::test::GuardedImage<uint8_t> img(static_cast<int>(S * C), static_cast<int>(spanY), step, side);
         for (uint32_t r = 0; r < spanY; ++r)
-          for (uint32_t j = 0; j < S; ++j)
+          for (uint32_t j = 0; j < S * C; ++j)
             img.row(static_cast<int>(r))[j] = rng.below(6) == 0 ? static_cast<uint8_t>(255 * rng.below(2))
                                                                  : static_cast<uint8_t>(rng.below(256));
         ss::Geometry g{};
@@ -270,7 +277,7 @@ void checkDirect(const DirectCase& c, uint32_t mode, uint64_t seed, wyq::test::G
         g.srcY0 = y0;
         g.A = A;
         g.S = S;
-        g.dstStep = static_cast<intptr_t>(W + 8);
+        g.dstStep = static_cast<intptr_t>(W * C + 8);
         g.X0 = X0, g.Y0 = Y0, g.W = W, g.H = H;
         g.nv = nv, g.hv = hv, g.tv = tv;
         g.n = n, g.h = h, g.t = t;
@@ -278,9 +285,9 @@ void checkDirect(const DirectCase& c, uint32_t mode, uint64_t seed, wyq::test::G
         g.rowOff = rowOff.data(), g.rowW = rowW.data();
         g.colOff = off.data(), g.colW = wt.data();
         const uint32_t bandRows = nv < H ? nv : H;
-        g.rowLen = static_cast<intptr_t>((S + 31) / 32 * 32);
-        std::vector<float> accMem(static_cast<size_t>(g.rowLen) * bandRows + 64 + h);
-        const uintptr_t pad = 4 * static_cast<uintptr_t>((h - A % h) % h);
+        g.rowLen = static_cast<intptr_t>((S * C + 31) / 32 * 32);
+        std::vector<float> accMem(static_cast<size_t>(g.rowLen) * bandRows + 64 + h * C);
+        const uintptr_t pad = 4 * C * static_cast<uintptr_t>((h - A % h) % h);
         const uintptr_t base = reinterpret_cast<uintptr_t>(accMem.data()) + pad;
         g.acc = reinterpret_cast<float*>(((base + 31) & ~uintptr_t{31}) - pad);
         std::vector<float*> rows(bandRows);
@@ -290,20 +297,22 @@ void checkDirect(const DirectCase& c, uint32_t mode, uint64_t seed, wyq::test::G
         const size_t dBytes = static_cast<size_t>(g.dstStep) * H;
         d1.assign(dBytes, 77);
         d2.assign(dBytes, 77);
-        wyq::test::guardNote("direct %d:%d rows %d:%d X0 %u Y0 %u W %u H %u", c.x.h, c.x.n, c.y.h, c.y.n, X0, Y0,
-                             W, H);
+        wyq::test::guardNote("direct C%d %d:%d rows %d:%d X0 %u Y0 %u W %u H %u", C, c.x.h, c.x.n, c.y.h, c.y.n,
+                             X0, Y0, W, H);
         g.dst = d1.data();
         const uint32_t saved = _mm_getcsr();
         _mm_setcsr((saved & ~uint32_t{_MM_ROUND_MASK}) | mode);
-        const bool direct = ss::directTile8u(g, ss::hasFixed(1, c.x.h, c.x.n));
+        bool direct;
+        if constexpr (C == 1) direct = ss::directTile8u(g, ss::hasFixed(1, c.x.h, c.x.n));
+        else direct = ss::directTile8uC4(g);
         g.dst = d2.data();
-        ss::reduce<uint8_t, 1, ss::Sum::OneChannel>(g);
+        ss::reduce<uint8_t, C, C == 1 ? ss::Sum::OneChannel : ss::Sum::LeftToRight>(g);
         _mm_setcsr(saved);
         if (!direct) continue;
         took = true;
         for (size_t i = 0; i < dBytes; ++i) {
           if (d1[i] != d2[i]) {
-            ADD_FAILURE() << "columns " << c.x.h << ":" << c.x.n << " rows " << c.y.h << ":" << c.y.n << " X0 " << X0
+            ADD_FAILURE() << "C" << C << " columns " << c.x.h << ":" << c.x.n << " rows " << c.y.h << ":" << c.y.n << " X0 " << X0
                           << " Y0 " << Y0 << " W " << W << " H " << H << " byte " << i << ": " << +d1[i]
                           << " direct, " << +d2[i] << " by the accumulator";
             return;
@@ -328,11 +337,11 @@ TEST(SuperFixedRatio, DirectTilesEqualAccumulatorPath) {
   for (wyq::test::Guard side : {wyq::test::Guard::After, wyq::test::Guard::Before}) {
     for (const Ratio& x : cols) {
       bool took = false;
-      for (const Ratio& y : rowsOf) checkDirect({x, y, false}, _MM_ROUND_NEAREST, ++seed, side, took);
-      checkDirect({x, {4, 3}, true}, _MM_ROUND_NEAREST, ++seed, side, took);
-      checkDirect({x, {7, 2}, true}, _MM_ROUND_NEAREST, ++seed, side, took);
+      for (const Ratio& y : rowsOf) checkDirect<1>({x, y, RowWeights::Tables}, _MM_ROUND_NEAREST, ++seed, side, took);
+      checkDirect<1>({x, {4, 3}, RowWeights::Any}, _MM_ROUND_NEAREST, ++seed, side, took);
+      checkDirect<1>({x, {7, 2}, RowWeights::Any}, _MM_ROUND_NEAREST, ++seed, side, took);
       for (uint32_t mode : {_MM_ROUND_DOWN, _MM_ROUND_UP, _MM_ROUND_TOWARD_ZERO})
-        checkDirect({x, {4, 3}, false}, mode, ++seed, side, took);
+        checkDirect<1>({x, {4, 3}, RowWeights::Tables}, mode, ++seed, side, took);
       // Two taps a pixel in short periods always have tables (2:1 keeps the accumulator's pairs).
       if (x.n <= 8 && x.n > 1 && ss::tapsOf(x.h, x.n) == 2) {
         EXPECT_TRUE(took) << x.h << ":" << x.n;
@@ -341,6 +350,35 @@ TEST(SuperFixedRatio, DirectTilesEqualAccumulatorPath) {
       if (ss::DirectRows8u::PL == 4 && x.n > 32) {
         EXPECT_TRUE(took) << x.h << ":" << x.n;
       }
+    }
+  }
+}
+
+// The four-channel integer tiles against the accumulator path, bit for bit: column ratios whose weights are
+// quarters, halves or wholes (two taps, which take two pixels a 16-byte half, three and four taps, one
+// pixel a half) and ones the path declines (thirds, 2:1, five taps); row periods of one to four weighted
+// rows from the tables, quarters of 0 .. 1 (zeros among them) and arbitrary weights, which it declines.
+TEST(SuperFixedRatio, FourChannelDirectTilesEqualAccumulatorPath) {
+  struct Cols {
+    Ratio x;
+    bool taken;
+  };
+  const Cols cols[] = {{{3, 2}, true}, {{5, 4}, true},  {{9, 8}, true},  {{3, 1}, true},  {{5, 2}, true},
+                       {{7, 4}, true}, {{4, 1}, true},  {{7, 2}, true},  {{4, 3}, false}, {{2, 1}, false},
+                       {{5, 1}, false}, {{8, 3}, false}, {{320, 213}, false}};
+  const Ratio rowsOf[] = {{3, 2}, {5, 4}, {3, 1}, {2, 1}, {4, 1}, {4, 3}, {9, 2}};
+  uint64_t seed = 900;
+  for (wyq::test::Guard side : {wyq::test::Guard::After, wyq::test::Guard::Before}) {
+    for (const Cols& x : cols) {
+      bool took = false;
+      for (const Ratio& y : rowsOf) checkDirect<4>({x.x, y, RowWeights::Tables}, _MM_ROUND_NEAREST, ++seed, side, took);
+      checkDirect<4>({x.x, {4, 3}, RowWeights::Any}, _MM_ROUND_NEAREST, ++seed, side, took);
+      checkDirect<4>({x.x, {3, 1}, RowWeights::Quarters}, _MM_ROUND_NEAREST, ++seed, side, took);
+      for (uint32_t mode : {_MM_ROUND_DOWN, _MM_ROUND_UP, _MM_ROUND_TOWARD_ZERO}) {
+        checkDirect<4>({x.x, {3, 2}, RowWeights::Tables}, mode, ++seed, side, took);
+        checkDirect<4>({x.x, {5, 4}, RowWeights::Quarters}, mode, ++seed, side, took);
+      }
+      EXPECT_EQ(took, x.taken) << x.x.h << ":" << x.x.n;
     }
   }
 }
