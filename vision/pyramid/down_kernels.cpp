@@ -571,16 +571,20 @@ void rowFloat(const float* s, int32_t w, const float* k4, int32_t r, float* out)
       const float* q = s + Step * j * C;
       vecStore(out + j * C, combine(vecLoad<Q>(q), [&](int32_t d) { return vecLoad<Q>(q + d * C); }, kq));
     };
-    // The three conditions as one bound (Step·j + r + 1 < w, with w − r − 1 ≥ 1), and two pixels a step,
-    // stored in order (the second store replaces the first's fourth element).
-    int32_t jEnd = (w - r - 1 + Step - 1) / Step;
-    jEnd = jEnd < jhi ? jEnd : jhi;
-    jEnd = jEnd < L - 1 ? jEnd : L - 1;
-    for (; jv + 1 < jEnd; jv += 2) {
-      pixel(jv);
-      pixel(jv + 1);
+    if constexpr (simd::kFloatBytes == 16) {
+      // The three conditions as one bound (Step·j + r + 1 < w, with w − r − 1 ≥ 1), and two pixels a
+      // step, stored in order (the second store replaces the first's fourth element). (The wider builds
+      // keep the loop below: there the pairs and the one bound measured level or slower out of cache.)
+      int32_t jEnd = (w - r - 1 + Step - 1) / Step;
+      jEnd = jEnd < jhi ? jEnd : jhi;
+      jEnd = jEnd < L - 1 ? jEnd : L - 1;
+      for (; jv + 1 < jEnd; jv += 2) {
+        pixel(jv);
+        pixel(jv + 1);
+      }
+      if (jv < jEnd) pixel(jv++);
     }
-    if (jv < jEnd) pixel(jv++);
+    for (; jv < jhi && jv + 1 < L && Step * jv + r + 1 < w; ++jv) pixel(jv);
   }
   for (int32_t j = jv; j < jhi; ++j)
     for (int32_t ch = 0; ch < C; ++ch) out[j * C + ch] = value(Step * j * C + ch, direct);
@@ -744,16 +748,22 @@ int32_t colFloatVec(const float* const* win, int32_t r, int32_t n, const float* 
   auto kk = [&](int32_t d) { return simd::splat<VF>(k4[4 * d]); };
   // In registers for the whole loop (the stores could alias the taps, so they would be reloaded).
   const VF K0 = kk(0), K1 = kk(1), K2 = Size != 3 ? kk(2) : simd::splat<VF>(0.0f), K3 = Size == 0 ? kk(3) : simd::splat<VF>(0.0f);
-  // The addresses of the lines at distances 1 … 3 in registers as well (the stores may alias the window).
+  // In the 16-byte builds the addresses of the lines at distances 1 … 3 in registers as well (the stores
+  // may alias the window, so the loop reloaded them; the wider builds measured level with it out of cache
+  // and keep their loop).
   const float *const a1 = win[r - 1], *const b1 = win[r + 1];
   const float *const a2 = Size != 3 ? win[r - 2] : a1, *const b2 = Size != 3 ? win[r + 2] : b1;
   const float *const a3 = Size == 0 ? win[r - 3] : a1, *const b3 = Size == 0 ? win[r + 3] : b1;
   int32_t e = 0;
   for (; e + L <= n; e += L) {
     auto q = [&](int32_t d) { return addF(simd::load<VF>(win[r - d] + e), simd::load<VF>(win[r + d] + e)); };
-    auto q1 = [&] { return addF(simd::load<VF>(a1 + e), simd::load<VF>(b1 + e)); };
-    auto q2 = [&] { return addF(simd::load<VF>(a2 + e), simd::load<VF>(b2 + e)); };
-    auto q3 = [&] { return addF(simd::load<VF>(a3 + e), simd::load<VF>(b3 + e)); };
+    auto held = [&](int32_t d, const float* a, const float* b) {
+      if constexpr (W == 16) return addF(simd::load<VF>(a + e), simd::load<VF>(b + e));
+      else return q(d);
+    };
+    auto q1 = [&] { return held(1, a1, b1); };
+    auto q2 = [&] { return held(2, a2, b2); };
+    auto q3 = [&] { return held(3, a3, b3); };
     const VF m = simd::load<VF>(M + e);
     VF v;
     if constexpr (Size == 3) {
