@@ -717,11 +717,15 @@ int32_t colIntFinish(const int32_t* const* win, int32_t r, int32_t n, const floa
       // floor((v + 4) / 8) = floor((S + 36) / 64): with S + 32 = 64 q + b (0 ≤ b < 64) the rounded
       // (S + 32) / 8 reaches 8 q + 8 just when b ≥ 60 (60 / 8 = 7.5 goes to the even 8). Every value is
       // non-negative, so the shifts are floors and the pack clamps only at 65535.
-      // The line addresses in registers (the stores may alias the window, which would reload them).
-      const int32_t *const w0 = win[r - 2], *const w1 = win[r - 1], *const w3 = win[r + 1], *const w4 = win[r + 2];
+      // The line addresses in registers (the stores may alias the window, which would reload them). Every
+      // line of the ring starts on a 16-byte boundary (the ring on a 32-byte one, each line a whole number
+      // of four-element groups), and f is a multiple of four, so the loads may fold into the additions.
+      auto line = [&](int32_t d) { return static_cast<const int32_t*>(__builtin_assume_aligned(win[r + d], 16)); };
+      const int32_t *const w0 = line(-2), *const w1 = line(-1), *const w3 = line(1), *const w4 = line(2);
+      const int32_t* const wm = line(0);
       const VI c36 = simd::splat<VI>(36);
       auto binomial = [&](int32_t f) {
-        const VI m = simd::load<VI>(M + f), u1 = simd::load<VI>(w1 + f) + simd::load<VI>(w3 + f);
+        const VI m = simd::load<VI>(wm + f), u1 = simd::load<VI>(w1 + f) + simd::load<VI>(w3 + f);
         const VI u2 = simd::load<VI>(w0 + f) + simd::load<VI>(w4 + f);
         const VI a = u1 + m;
         return (((a + a + m) << 1) + u2 + c36) >> 6;
