@@ -567,10 +567,24 @@ void rowFloat(const float* s, int32_t w, const float* k4, int32_t r, float* out)
     using Q = simd::Vec<float, 16>;
     const Q k0 = simd::splat<Q>(k(0)), k1 = simd::splat<Q>(k(1)), k2 = simd::splat<Q>(Size == 5 ? k(2) : 0.0f);
     auto kq = [&](int32_t d) { return d == 0 ? k0 : d == 1 ? k1 : k2; };
-    for (; jv < jhi && jv + 1 < L && Step * jv + r + 1 < w; ++jv) {
-      const float* q = s + Step * jv * C;
-      vecStore(out + jv * C, combine(vecLoad<Q>(q), [&](int32_t d) { return vecLoad<Q>(q + d * C); }, kq));
+    auto pixel = [&](int32_t j) __attribute__((always_inline)) {
+      const float* q = s + Step * j * C;
+      vecStore(out + j * C, combine(vecLoad<Q>(q), [&](int32_t d) { return vecLoad<Q>(q + d * C); }, kq));
+    };
+    if constexpr (simd::kFloatBytes == 16) {
+      // The three conditions as one bound (Step·j + r + 1 < w, with w − r − 1 ≥ 1), and two pixels a
+      // step, stored in order (the second store replaces the first's fourth element). (The wider builds
+      // keep the loop below: there the pairs and the one bound measured level or slower out of cache.)
+      int32_t jEnd = (w - r - 1 + Step - 1) / Step;
+      jEnd = jEnd < jhi ? jEnd : jhi;
+      jEnd = jEnd < L - 1 ? jEnd : L - 1;
+      for (; jv + 1 < jEnd; jv += 2) {
+        pixel(jv);
+        pixel(jv + 1);
+      }
+      if (jv < jEnd) pixel(jv++);
     }
+    for (; jv < jhi && jv + 1 < L && Step * jv + r + 1 < w; ++jv) pixel(jv);
   }
   for (int32_t j = jv; j < jhi; ++j)
     for (int32_t ch = 0; ch < C; ++ch) out[j * C + ch] = value(Step * j * C + ch, direct);
@@ -695,6 +709,31 @@ int32_t colIntFinish(const int32_t* const* win, int32_t r, int32_t n, const floa
     return (simd::toInt32(F) + four) >> 3;
   };
   int32_t e = 0;
+  if constexpr (sizeof(S) == 2 && Size == 5) {
+    if (Ts[0] == 0.75f && Ts[1] == 0.5f && Ts[2] == 0.125f) {
+      // The taps 6 4 1 / 8 (the 16u binomial kernel at shift 11), whose lines lie in [0, 2^18): each
+      // product and partial sum above is then a multiple of 1/8 below 2^20, so F = S / 8 exactly with the
+      // integer S = U(2) + 4 U(1) + 6 m < 2^23, v = S / 8 rounded to nearest even, and
+      // floor((v + 4) / 8) = floor((S + 36) / 64): with S + 32 = 64 q + b (0 ≤ b < 64) the rounded
+      // (S + 32) / 8 reaches 8 q + 8 just when b ≥ 60 (60 / 8 = 7.5 goes to the even 8). Every value is
+      // non-negative, so the shifts are floors and the pack clamps only at 65535.
+      // The line addresses in registers (the stores may alias the window, which would reload them). Every
+      // line of the ring starts on a 16-byte boundary (the ring on a 32-byte one, each line a whole number
+      // of four-element groups), and f is a multiple of four, so the loads may fold into the additions.
+      auto line = [&](int32_t d) { return static_cast<const int32_t*>(__builtin_assume_aligned(win[r + d], 16)); };
+      const int32_t *const w0 = line(-2), *const w1 = line(-1), *const w3 = line(1), *const w4 = line(2);
+      const int32_t* const wm = line(0);
+      const VI c36 = simd::splat<VI>(36);
+      auto binomial = [&](int32_t f) {
+        const VI m = simd::load<VI>(wm + f), u1 = simd::load<VI>(w1 + f) + simd::load<VI>(w3 + f);
+        const VI u2 = simd::load<VI>(w0 + f) + simd::load<VI>(w4 + f);
+        const VI a = u1 + m;
+        return (((a + a + m) << 1) + u2 + c36) >> 6;
+      };
+      for (; e + 2 * L <= n; e += 2 * L) vecStore(out + e, simd::packSat<uint16_t>(binomial(e), binomial(e + L)));
+      return e;
+    }
+  }
   if constexpr (sizeof(S) == 1)
     for (; e + 4 * L <= n; e += 4 * L)
       vecStore(out + e, simd::packSat4<uint8_t>(column(e), column(e + L), column(e + 2 * L), column(e + 3 * L)));
@@ -713,17 +752,30 @@ int32_t colFloatVec(const float* const* win, int32_t r, int32_t n, const float* 
   auto kk = [&](int32_t d) { return simd::splat<VF>(k4[4 * d]); };
   // In registers for the whole loop (the stores could alias the taps, so they would be reloaded).
   const VF K0 = kk(0), K1 = kk(1), K2 = Size != 3 ? kk(2) : simd::splat<VF>(0.0f), K3 = Size == 0 ? kk(3) : simd::splat<VF>(0.0f);
+  // In the 16-byte builds the addresses of the lines at distances 1 … 3 in registers as well (the stores
+  // may alias the window, so the loop reloaded them; the wider builds measured level with it out of cache
+  // and keep their loop).
+  const float *const a1 = win[r - 1], *const b1 = win[r + 1];
+  const float *const a2 = Size != 3 ? win[r - 2] : a1, *const b2 = Size != 3 ? win[r + 2] : b1;
+  const float *const a3 = Size == 0 ? win[r - 3] : a1, *const b3 = Size == 0 ? win[r + 3] : b1;
   int32_t e = 0;
   for (; e + L <= n; e += L) {
     auto q = [&](int32_t d) { return addF(simd::load<VF>(win[r - d] + e), simd::load<VF>(win[r + d] + e)); };
+    auto held = [&](int32_t d, const float* a, const float* b) {
+      if constexpr (W == 16) return addF(simd::load<VF>(a + e), simd::load<VF>(b + e));
+      else return q(d);
+    };
+    auto q1 = [&] { return held(1, a1, b1); };
+    auto q2 = [&] { return held(2, a2, b2); };
+    auto q3 = [&] { return held(3, a3, b3); };
     const VF m = simd::load<VF>(M + e);
     VF v;
     if constexpr (Size == 3) {
-      v = addF(mulF<Ordered>(m, K0), mulF<Ordered>(q(1), K1));
+      v = addF(mulF<Ordered>(m, K0), mulF<Ordered>(q1(), K1));
     } else if constexpr (Size == 5) {
-      v = addF(addF(mulF<Ordered>(m, K0), mulF<Ordered>(q(1), K1)), mulF<Ordered>(q(2), K2));
+      v = addF(addF(mulF<Ordered>(m, K0), mulF<Ordered>(q1(), K1)), mulF<Ordered>(q2(), K2));
     } else {
-      v = addF(addF(addF(mulF<Ordered>(q(2), K2), mulF<Ordered>(q(3), K3)), mulF<Ordered>(q(1), K1)), mulF<Ordered>(m, K0));
+      v = addF(addF(addF(mulF<Ordered>(q2(), K2), mulF<Ordered>(q3(), K3)), mulF<Ordered>(q1(), K1)), mulF<Ordered>(m, K0));
       for (int32_t d = 4; d <= r; ++d) v = addF(v, mulF<Ordered>(q(d), kk(d)));
     }
     simd::store(out + e, v);

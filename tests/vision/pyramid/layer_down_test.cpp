@@ -389,12 +389,13 @@ void againstGuardPages(const std::vector<typename Down<T, C>::Tap>& k, float rat
         << " row " << y;
 }
 
-// At rate 2 from the destination width: the source width that gives it, odd and even, and the guard's
-// side from its parity.
+// At rate 2 from the destination width: the source width that gives it, odd and even, with the guard on
+// either side (a read past a row's end shows only with the guard after it, at odd widths as at even).
 template <class T, int C>
 void rateTwoAgainstGuardPages(const std::vector<typename Down<T, C>::Tap>& k, int dw, int H, int seed,
                               const std::vector<T>& marks) {
-  againstGuardPages<T, C>(k, 2.0f, 2 * dw - (dw & 1 && dw > 1 ? 1 : 0), H, dw, seed, marks);
+  for (int side = 0; side < 2; ++side)
+    againstGuardPages<T, C>(k, 2.0f, 2 * dw - (dw & 1 && dw > 1 ? 1 : 0), H, side, seed, marks);
 }
 
 // 16u at rate 2 into a destination of the kernel's shape (the rows converted as they finish): one and three
