@@ -229,6 +229,7 @@ struct DirectCase {
   bool anyRowWeights;
 };
 
+template <int C, ss::Sum R>
 void checkDirect(const DirectCase& c, uint32_t mode, uint64_t seed, wyq::test::Guard side, bool& took) {
   const uint32_t h = c.x.h, n = c.x.n, t = static_cast<uint32_t>(ss::tapsOf(c.x.h, c.x.n));
   const uint32_t hv = c.y.h, nv = c.y.n, tv = static_cast<uint32_t>(ss::tapsOf(c.y.h, c.y.n));
@@ -258,10 +259,10 @@ void checkDirect(const DirectCase& c, uint32_t mode, uint64_t seed, wyq::test::G
         const uint32_t ey = (Y0 + H) % nv;
         const uint32_t spanY =
             ((Y0 + H - 1) / nv) * hv + (ey != 0 ? static_cast<uint32_t>(rowOff[ey * tv - 1]) : hv - 1) + 1 - y0;
-        const int step = static_cast<int>(S + (W & 1) * 5);
-        wyq::test::GuardedImage<uint8_t> img(static_cast<int>(S), static_cast<int>(spanY), step, side);
+        const int step = static_cast<int>(S * C + (W & 1) * 5);
+        wyq::test::GuardedImage<uint8_t> img(static_cast<int>(S * C), static_cast<int>(spanY), step, side);
         for (uint32_t r = 0; r < spanY; ++r)
-          for (uint32_t j = 0; j < S; ++j)
+          for (uint32_t j = 0; j < S * C; ++j)
             img.row(static_cast<int>(r))[j] = rng.below(6) == 0 ? static_cast<uint8_t>(255 * rng.below(2))
                                                                  : static_cast<uint8_t>(rng.below(256));
         ss::Geometry g{};
@@ -270,7 +271,7 @@ void checkDirect(const DirectCase& c, uint32_t mode, uint64_t seed, wyq::test::G
         g.srcY0 = y0;
         g.A = A;
         g.S = S;
-        g.dstStep = static_cast<intptr_t>(W + 8);
+        g.dstStep = static_cast<intptr_t>(W * C + 8);
         g.X0 = X0, g.Y0 = Y0, g.W = W, g.H = H;
         g.nv = nv, g.hv = hv, g.tv = tv;
         g.n = n, g.h = h, g.t = t;
@@ -278,9 +279,9 @@ void checkDirect(const DirectCase& c, uint32_t mode, uint64_t seed, wyq::test::G
         g.rowOff = rowOff.data(), g.rowW = rowW.data();
         g.colOff = off.data(), g.colW = wt.data();
         const uint32_t bandRows = nv < H ? nv : H;
-        g.rowLen = static_cast<intptr_t>((S + 31) / 32 * 32);
-        std::vector<float> accMem(static_cast<size_t>(g.rowLen) * bandRows + 64 + h);
-        const uintptr_t pad = 4 * static_cast<uintptr_t>((h - A % h) % h);
+        g.rowLen = static_cast<intptr_t>((S * C + 31) / 32 * 32);
+        std::vector<float> accMem(static_cast<size_t>(g.rowLen) * bandRows + 64 + h * C);
+        const uintptr_t pad = 4 * static_cast<uintptr_t>((h - A % h) % h * C);
         const uintptr_t base = reinterpret_cast<uintptr_t>(accMem.data()) + pad;
         g.acc = reinterpret_cast<float*>(((base + 31) & ~uintptr_t{31}) - pad);
         std::vector<float*> rows(bandRows);
@@ -290,20 +291,20 @@ void checkDirect(const DirectCase& c, uint32_t mode, uint64_t seed, wyq::test::G
         const size_t dBytes = static_cast<size_t>(g.dstStep) * H;
         d1.assign(dBytes, 77);
         d2.assign(dBytes, 77);
-        wyq::test::guardNote("direct %d:%d rows %d:%d X0 %u Y0 %u W %u H %u", c.x.h, c.x.n, c.y.h, c.y.n, X0, Y0,
-                             W, H);
+        wyq::test::guardNote("direct C%d %d:%d rows %d:%d X0 %u Y0 %u W %u H %u", C, c.x.h, c.x.n, c.y.h, c.y.n,
+                             X0, Y0, W, H);
         g.dst = d1.data();
         const uint32_t saved = _mm_getcsr();
         _mm_setcsr((saved & ~uint32_t{_MM_ROUND_MASK}) | mode);
-        const bool direct = ss::directTile8u(g, ss::hasFixed(1, c.x.h, c.x.n));
+        const bool direct = ss::directTile8u<C, R>(g, ss::hasFixed(C, c.x.h, c.x.n));
         g.dst = d2.data();
-        ss::reduce<uint8_t, 1, ss::Sum::OneChannel>(g);
+        ss::reduce<uint8_t, C, R>(g);
         _mm_setcsr(saved);
         if (!direct) continue;
         took = true;
         for (size_t i = 0; i < dBytes; ++i) {
           if (d1[i] != d2[i]) {
-            ADD_FAILURE() << "columns " << c.x.h << ":" << c.x.n << " rows " << c.y.h << ":" << c.y.n << " X0 " << X0
+            ADD_FAILURE() << C << " channels, columns " << c.x.h << ":" << c.x.n << " rows " << c.y.h << ":" << c.y.n << " X0 " << X0
                           << " Y0 " << Y0 << " W " << W << " H " << H << " byte " << i << ": " << +d1[i]
                           << " direct, " << +d2[i] << " by the accumulator";
             return;
@@ -316,31 +317,42 @@ void checkDirect(const DirectCase& c, uint32_t mode, uint64_t seed, wyq::test::G
 
 }  // namespace
 
-TEST(SuperFixedRatio, DirectTilesEqualAccumulatorPath) {
+// One channel with its sum rule, and the two interleaved channels of the 4:2:0 chroma planes with theirs.
+template <int C, ss::Sum R>
+void checkDirectTiles() {
   // Column ratios of two taps (which every build forms directly), of three and four, with windows too
   // wide or periods too long for the tables, and 2:1, which the direct path leaves alone; row periods of
   // one to five weighted rows a destination row.
-  // Periods of 213, 171 and 47 pixels end 5, 11 and 15 pixels past their last whole 16-pixel store.
+  // Periods of 213, 171 and 47 pixels end 5, 11 and 15 pixels past their last whole 16-pixel store (with
+  // two channels 10, 6 and 14 bytes past their last whole store).
   const Ratio cols[] = {{4, 3},  {3, 2},  {5, 4},     {9, 8},     {2, 1},     {3, 1},  {10, 7},
                         {5, 2},  {64, 51}, {320, 213}, {640, 213}, {256, 171}, {64, 47}};
   const Ratio rowsOf[] = {{4, 3}, {2, 1}, {3, 2}, {3, 1}, {7, 2}, {9, 2}};
-  uint64_t seed = 500;
+  uint64_t seed = C == 1 ? 500 : 2500;
   for (wyq::test::Guard side : {wyq::test::Guard::After, wyq::test::Guard::Before}) {
     for (const Ratio& x : cols) {
       bool took = false;
-      for (const Ratio& y : rowsOf) checkDirect({x, y, false}, _MM_ROUND_NEAREST, ++seed, side, took);
-      checkDirect({x, {4, 3}, true}, _MM_ROUND_NEAREST, ++seed, side, took);
-      checkDirect({x, {7, 2}, true}, _MM_ROUND_NEAREST, ++seed, side, took);
+      for (const Ratio& y : rowsOf) checkDirect<C, R>({x, y, false}, _MM_ROUND_NEAREST, ++seed, side, took);
+      checkDirect<C, R>({x, {4, 3}, true}, _MM_ROUND_NEAREST, ++seed, side, took);
+      checkDirect<C, R>({x, {7, 2}, true}, _MM_ROUND_NEAREST, ++seed, side, took);
       for (uint32_t mode : {_MM_ROUND_DOWN, _MM_ROUND_UP, _MM_ROUND_TOWARD_ZERO})
-        checkDirect({x, {4, 3}, false}, mode, ++seed, side, took);
-      // Two taps a pixel in short periods always have tables (2:1 keeps the accumulator's pairs).
-      if (x.n <= 8 && x.n > 1 && ss::tapsOf(x.h, x.n) == 2) {
-        EXPECT_TRUE(took) << x.h << ":" << x.n;
+        checkDirect<C, R>({x, {4, 3}, false}, mode, ++seed, side, took);
+      // Two taps a pixel in short periods always have tables (2:1 keeps the accumulator's pairs; two
+      // channels with four lanes a register keep the fixed-ratio kernels).
+      const bool fixedPairs = C == 2 && ss::DirectRows8u<C, R>::PL == 4 && ss::hasFixed(C, x.h, x.n);
+      if (x.n <= 8 && x.n > 1 && ss::tapsOf(x.h, x.n) == 2 && !fixedPairs) {
+        EXPECT_TRUE(took) << C << " channels " << x.h << ":" << x.n;
       }
-      // With four lanes a register the long periods are their own table cycles.
-      if (ss::DirectRows8u::PL == 4 && x.n > 32) {
-        EXPECT_TRUE(took) << x.h << ":" << x.n;
+      // The long periods are their own table cycles with four lanes a register, and with two channels
+      // in every build.
+      if ((ss::DirectRows8u<C, R>::PL == 4 || C == 2) && x.n > 32) {
+        EXPECT_TRUE(took) << C << " channels " << x.h << ":" << x.n;
       }
     }
   }
+}
+
+TEST(SuperFixedRatio, DirectTilesEqualAccumulatorPath) {
+  checkDirectTiles<1, ss::Sum::OneChannel>();
+  checkDirectTiles<2, ss::Sum::EvenOdd>();
 }
