@@ -43,11 +43,16 @@ struct DirectRows8u {
     alignas(32) float w[kMaxTables][kMaxTaps][PL];
     int32_t base[kMaxTables][kHalves];
     int32_t reach[kMaxTables / K];  // source columns past the cycle's first that store group q reads
+    // Two-row sets of weights 1 and 1/2, with 16-byte registers: register g's lanes take their taps'
+    // 16-bit words of the 8 bytes from byte base2[g] widened, tap k's word of lane m at pick2[g][k]
+    // bytes 4 m and 4 m + 1 (where every register's taps lie within 8 bytes).
+    alignas(16) int8_t pick2[kHalves == 1 ? kMaxTables : 1][kMaxTaps][16];
+    int32_t base2[kHalves == 1 ? kMaxTables : 1];
   };
   static constexpr uint32_t kTailCols = 256 * C;  // bytes
   Tables tab;
   uint32_t tables = 0, cols = 0, kept = 0;
-  bool ok = false, perPeriod = false;
+  bool ok = false, perPeriod = false, pairs = kHalves == 1;
   // The rows' last columns, for the stores whose windows would pass the tile's columns.
   alignas(16) mutable uint8_t tail[kMaxRowTaps][kTailCols];
 
@@ -133,6 +138,18 @@ struct DirectRows8u {
             hi = c > hi ? c : hi;
           }
         if (hi - lo > 15) return;
+        if constexpr (kHalves == 1) {
+          pairs = pairs && hi - lo <= 7;
+          const int32_t base2 = hi - 7 > 0 ? hi - 7 : 0;
+          tab.base2[r] = base2;
+          for (uint32_t m = m0; m < m0 + 4; ++m)
+            for (uint32_t k = 0; k < kept; ++k) {
+              int8_t* b = &tab.pick2[r][k][4 * m];
+              const int32_t c = pairs ? byteOf(r * PL + m, k) - base2 : 0;
+              b[0] = static_cast<int8_t>(2 * c), b[1] = static_cast<int8_t>(2 * c + 1);
+              b[2] = b[3] = static_cast<int8_t>(-128);
+            }
+        }
         // The window ends at the last column it needs where it can (so that the stores at a row's end
         // read no column past it) and starts at the cycle's first otherwise.
         const int32_t base = hi - 15 > 0 ? hi - 15 : 0;
@@ -220,11 +237,49 @@ struct DirectRows8u {
     return o;
   }
 
+  // vectorRun for two source rows of weights 1 and 1/2 (the half first where HalfFirst), with 16-byte
+  // registers. Their row sum a + b / 2 (or b / 2 + a) is exact, so it is (2 a + b) / 2, and 2 a + b is
+  // formed in 16-bit lanes before the taps' shuffles and conversions (one each a tap instead of one a
+  // row). The factor 1/2 moves to the scale: every column product and sum of 2 a + b is twice that of
+  // the row sums exactly (none is near the float range's ends), and (2 S) (scale / 2) rounds as S scale.
+  template <int T, int Kept, bool HalfFirst>
+  uint32_t pairRun(const uint8_t* const* s, size_t at, uint32_t o, uint32_t n, size_t readable, float scale,
+                   uint8_t* d) const {
+    using W16 = simd::Vec<int16_t, 16>;
+    const VP sc = simd::splat<VP>(scale * 0.5f);
+    const uint8_t* one = s[HalfFirst ? 1 : 0];
+    const uint8_t* half = s[HalfFirst ? 0 : 1];
+    const uint32_t groups = tables / K;
+    uint32_t q = (o / (K * PL)) % groups;
+    for (; o + K * PL <= n && at + static_cast<size_t>(tab.reach[q]) <= readable; o += K * PL) {
+      simd::Pack<IP, K> out;
+      for (uint32_t kk = 0; kk < K; ++kk) {
+        const uint32_t r = q * K + kk;
+        const W16 a = simd::loadWiden<W16, uint8_t>(one + at + tab.base2[r]);
+        const W16 b = simd::loadWiden<W16, uint8_t>(half + at + tab.base2[r]);
+        const IP x = simd::as<IP>((a + a) + b);
+        const VP t = sum<T, Kept, VP>([&](int k) {
+          return simd::toFloat(simd::pickBytes(x, simd::load<IP>(tab.pick2[r][k]))) * simd::load<VP>(tab.w[r][k]);
+        });
+        out.v[kk] = simd::toInt32(t * sc);
+      }
+      simd::storeNarrowSat<uint8_t>(d + o, out);
+      if (++q == groups) q = 0, at += cols;
+    }
+    return o;
+  }
+
   // The row count, and for two rows (the most common sets) which have weight 1, fixed at compile time.
   template <int T, int Kept>
   uint32_t vectorRunM(uint32_t m, const uint8_t* const* s, const float* rw, size_t at, uint32_t o, uint32_t n,
                       size_t readable, float scale, uint8_t* d) const {
     const uint32_t unit = (rw[0] == 1.0f ? 1u : 0u) | (m > 1 && rw[1] == 1.0f ? 2u : 0u);
+    if constexpr (kHalves == 1) {
+      if (m == 2 && pairs) {
+        if (unit == 1 && rw[1] == 0.5f) return pairRun<T, Kept, false>(s, at, o, n, readable, scale, d);
+        if (unit == 2 && rw[0] == 0.5f) return pairRun<T, Kept, true>(s, at, o, n, readable, scale, d);
+      }
+    }
     switch (m) {
       case 1: return vectorRun<T, Kept, 1, 0>(s, rw, at, o, n, readable, scale, d);
       case 2:
