@@ -116,7 +116,7 @@ struct DirectRows8u {
       at[o] = static_cast<int32_t>(p), phase[o] = static_cast<int32_t>(j);
       if (!perPeriod && ++j == nc) j = 0, p += g.h;
     }
-    if (perPeriod) {
+    if ((C == 2 || PL < 8) && perPeriod) {
       // (A store's element count is even, so the shift keeps each element's channel.)
       const uint32_t whole = nc / (K * PL) * (K * PL);
       for (uint32_t o = 0; o < tables * PL; ++o)
@@ -387,7 +387,8 @@ template <int C, Sum R>
       // Pixels and source columns as elements and bytes from here.
       const uint32_t first = (v - g.A) * C, count = (B - v) / g.h * g.n * C, nc = g.n * C;
       uint32_t done = 0;
-      if (row.perPeriod) {
+      // (One channel's periods are their own cycles only with four lanes a register.)
+      if ((C == 2 || Rows::PL < 8) && row.perPeriod) {
         // A period at a time: its whole stores, then the store that ends at its last element (its
         // windows lie inside the period's bytes), formed at its table position in a scratch row and
         // moved to its place; by pixels only where the stores stopped.
