@@ -52,7 +52,7 @@ struct DirectRows8u {
   static constexpr uint32_t kTailCols = 256 * C;  // bytes
   Tables tab;
   uint32_t tables = 0, cols = 0, kept = 0;
-  bool ok = false, perPeriod = false, pairs = kHalves == 1;
+  bool ok = false, perPeriod = false, pairs = false;
   // The rows' last columns, for the stores whose windows would pass the tile's columns.
   alignas(16) mutable uint8_t tail[kMaxRowTaps][kTailCols];
 
@@ -127,6 +127,15 @@ struct DirectRows8u {
       const uint32_t e = static_cast<uint32_t>(phase[o]);
       return (at[o] + g.colOff[e / C * g.t + k]) * C + static_cast<int32_t>(e % C);
     };
+    // The 2 a + b tables only where some destination row has such a row pair.
+    if constexpr (kHalves == 1)
+      for (uint32_t F = 0; F < g.nv && !pairs; ++F) {
+        const float* w = g.rowW + F * g.tv;
+        uint32_t m = 0, ones = 0, halves = 0;
+        for (uint32_t k = 0; k < g.tv; ++k)
+          m += w[k] != 0.0f ? 1 : 0, ones += w[k] == 1.0f ? 1 : 0, halves += w[k] == 0.5f ? 1 : 0;
+        pairs = m == 2 && ones == 1 && halves == 1;
+      }
     for (uint32_t r = 0; r < tables; ++r) {
       for (uint32_t hh = 0; hh < kHalves; ++hh) {
         const uint32_t m0 = 4 * hh, o0 = r * PL + m0;
@@ -142,10 +151,10 @@ struct DirectRows8u {
           pairs = pairs && hi - lo <= 7;
           const int32_t base2 = hi - 7 > 0 ? hi - 7 : 0;
           tab.base2[r] = base2;
-          for (uint32_t m = m0; m < m0 + 4; ++m)
+          for (uint32_t m = m0; pairs && m < m0 + 4; ++m)
             for (uint32_t k = 0; k < kept; ++k) {
               int8_t* b = &tab.pick2[r][k][4 * m];
-              const int32_t c = pairs ? byteOf(r * PL + m, k) - base2 : 0;
+              const int32_t c = byteOf(r * PL + m, k) - base2;
               b[0] = static_cast<int8_t>(2 * c), b[1] = static_cast<int8_t>(2 * c + 1);
               b[2] = b[3] = static_cast<int8_t>(-128);
             }
@@ -439,6 +448,9 @@ inline bool directTile8u(const Geometry& g, bool fixedKernel) {
     constexpr uint32_t kStore = Rows::K * Rows::PL;
     const uint32_t count = cs.B > cs.v ? (cs.B - cs.v) / g.h * g.n * C : 0;
     if (count % kStore != 0 && count < 32 * kStore) return false;
+    // Two channels in rows of fewer than 4 stores lose to the fixed-ratio kernels (3 stores, 4:3 columns
+    // of 32-byte registers, measured 0.96 of them with the luma plane; 6 stores 1.03).
+    if (C == 2 && count < 4 * kStore) return false;
   }
   for (uint32_t F = 0; F < g.nv; ++F) {
     uint32_t m = 0;
