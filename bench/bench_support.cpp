@@ -151,6 +151,18 @@ struct Agreement {
   std::string note;
 };
 
+// `scaled`: the difference also as a share of wyq's largest output, where the bytes compared are the
+// output alone (the check compares whole slots, whose untouched parts hold the fill pattern).
+std::string apartText(const Apart& d, bool scaled) {
+  char s[96];
+  if (scaled)
+    std::snprintf(s, sizeof s, "max |d| %.3g (%.3g of max |y|), per element up to %.3g", d.abs,
+                  d.abs > 0 ? d.abs / d.scale : 0.0, d.rel);
+  else
+    std::snprintf(s, sizeof s, "max |d| %.3g, per element up to %.3g", d.abs, d.rel);
+  return s;
+}
+
 // Runs both sides once on the check data (buffer() hands out the check slots meanwhile) and compares every
 // destination slot.
 Agreement agree(const Case& c) {
@@ -177,12 +189,10 @@ Agreement agree(const Case& c) {
   if (at.first == expected.end()) return {};
   char why[160];
   if (v.diff) {
-    const double d = v.diff(expected.data(), got.data(), kBytes);
-    if (d <= v.tolerance) {
-      std::snprintf(why, sizeof why, "different result, max |d| %.3g", d);
-      return {true, why};
-    }
-    std::snprintf(why, sizeof why, "the rival differs by %.3g, more than the case allows (%.3g)", d, v.tolerance);
+    const Apart d = v.diff(expected.data(), got.data(), kBytes);
+    if (d.abs <= v.tolerance) return {true, "different result, " + apartText(d, false)};
+    std::snprintf(why, sizeof why, "the rival differs by %.3g, more than the case allows (%.3g)", d.abs,
+                  v.tolerance);
     return {false, why};
   }
   const size_t off = static_cast<size_t>(at.first - expected.begin());
@@ -664,11 +674,20 @@ int timeMode(const std::vector<Row>& rows, const Timing& timing, bool noise, siz
       }
       Timed rival = c.other(row.bytes);
       Timed wyq = noise ? rival : c.wyq(row.bytes);
+      std::string note = noise ? std::string() : agreement.note;
+      if (c.verify.diff && c.verify.eachRow && !noise) {
+        wyq.once();
+        const uint8_t* out = buffer(kFirstDestination);
+        const std::vector<uint8_t> ours(out, out + row.bytes);
+        rival.once();
+        note += (note.empty() ? "" : "; ") + std::string("on the row's data ") +
+                apartText(c.verify.diff(ours.data(), out, row.bytes), true);
+      }
       const Figure f = measure(wyq, rival, timing);
       std::printf("%-*s %8s %-8s %9s %9s %6.3f %6.3f %6.3f %5d", w, row.label().c_str(),
                   sizeText(row.bytes).c_str(), rivalSet(c.rival).c_str(), rateText(row.bytes, f.wyqSeconds).c_str(),
                   rateText(row.bytes, f.rivalSeconds).c_str(), f.median, f.p25, f.p75, f.pairs);
-      if (!agreement.note.empty() && !noise) std::printf("  %s", agreement.note.c_str());
+      if (!note.empty()) std::printf("  %s", note.c_str());
       std::printf("\n");
       std::fflush(stdout);
       ratios.push_back(f.median);

@@ -102,17 +102,29 @@ constexpr int kFirstDestination = 4;
 // rival computes). A Verify without fills means the case is not checked (results that may differ in
 // their last bits).
 using Fill = void (*)(uint8_t* p, size_t bytes, int slot, bool nonZero);
-// The largest difference between wyq's and the rival's destination bytes read as elements of one type
-// (|a - b| for reals, NaNs equal only to NaNs; the integer distance for integers).
-using Diff = double (*)(const uint8_t* wyq, const uint8_t* rival, size_t bytes);
+// How far apart wyq's and the rival's destination bytes lie, read as elements of one type: the largest
+// absolute difference (|a - b| for reals, NaNs equal only to NaNs; the integer distance for integers), the
+// largest magnitude of wyq's elements it compares with (the scale of a sum's rounding: a transform's error
+// spreads over all outputs alike), and the largest relative difference of one element (|a - b| over the
+// larger of |a| and |b|: 1 where one side is zero, up to 2 where the signs differ, infinity where one side
+// alone is NaN or infinite).
+struct Apart {
+  double abs = 0, scale = 0, rel = 0;
+};
+using Diff = Apart (*)(const uint8_t* wyq, const uint8_t* rival, size_t bytes);
 struct Verify {
   Fill fill[kFirstDestination] = {};
   int nonZeroSlot = -1;
   // Null: the sides must agree to the byte. Otherwise the rival computes a different result (another
   // rounding, fixed-point weights, a cheaper power): the row is timed and says how far apart the sides
-  // are, and a difference above `tolerance` is a fault of the case (it fails the check mode).
+  // are, and an absolute difference above `tolerance` is a fault of the case (it fails the check mode).
   Diff diff = nullptr;
   double tolerance = 0;
+  // With diff: each row also says how far apart the sides are on the row's own data and size (both run
+  // once before the row is timed, wyq's output in kFirstDestination kept aside), for cases whose row
+  // takes another path than the check's shape (a filter's direct path on short blocks, a transform of
+  // another length). The case's size must be the bytes of its one output, in kFirstDestination.
+  bool eachRow = false;
 };
 
 // Check data of type T from a xorshift sequence seeded by the slot: element i is value(x) for the sequence's
@@ -174,23 +186,32 @@ Verify exactOn(int nonZeroSlot = -1) {
 }
 
 template <class S>
-double maxDifference(const uint8_t* a, const uint8_t* b, size_t bytes) {
-  double worst = 0;
+Apart maxDifference(const uint8_t* a, const uint8_t* b, size_t bytes) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  Apart worst;
   for (size_t i = 0; i + sizeof(S) <= bytes; i += sizeof(S)) {
     S x, y;
     std::memcpy(&x, a + i, sizeof(S));
     std::memcpy(&y, b + i, sizeof(S));
-    double d;
+    double d = 0, r = 0;
     if constexpr (std::is_floating_point_v<S>) {
       if (std::isnan(x) || std::isnan(y)) {
-        d = std::isnan(x) && std::isnan(y) ? 0 : std::numeric_limits<double>::infinity();
-      } else {
-        d = x == y ? 0 : std::fabs(static_cast<double>(x) - static_cast<double>(y));
+        d = r = std::isnan(x) && std::isnan(y) ? 0 : kInf;
+      } else if (x != y) {
+        const double u = static_cast<double>(x), v = static_cast<double>(y);
+        d = std::fabs(u - v);
+        // A pair of which one side is infinite differs by infinity in both measures.
+        r = std::isinf(d) ? kInf : d / std::max(std::fabs(u), std::fabs(v));
       }
-    } else {
-      d = std::fabs(static_cast<double>(x) - static_cast<double>(y));
+    } else if (x != y) {
+      const double u = static_cast<double>(x), v = static_cast<double>(y);
+      d = std::fabs(u - v);
+      r = d / std::max(std::fabs(u), std::fabs(v));
     }
-    worst = std::max(worst, d);
+    const double ax = std::fabs(static_cast<double>(x));
+    if (!std::isnan(ax)) worst.scale = std::max(worst.scale, ax);
+    worst.abs = std::max(worst.abs, d);
+    worst.rel = std::max(worst.rel, r);
   }
   return worst;
 }
@@ -201,6 +222,14 @@ Verify differentOn(double tolerance, int nonZeroSlot = -1) {
   Verify v = exactOn<In>(nonZeroSlot);
   v.diff = &maxDifference<Out>;
   v.tolerance = tolerance;
+  return v;
+}
+
+// The same, and each row says how far apart the sides are on its own data (Verify::eachRow).
+template <class Out, class In = Out>
+Verify differentOnEachRow(double tolerance, int nonZeroSlot = -1) {
+  Verify v = differentOn<Out, In>(tolerance, nonZeroSlot);
+  v.eachRow = true;
   return v;
 }
 

@@ -328,6 +328,76 @@ void registerSmoothCases() {
   smoothCases<Wyq32f, RemapLanczos, 1, 1, false>("32f", "Lanczos");
 }
 
+// The float rotation maps widened to double (the points OpenCV's float maps hold), x then y.
+std::shared_ptr<std::vector<double>> doubleMaps(const Maps& m) {
+  auto dm = std::make_shared<std::vector<double>>(2 * m.x.size());
+  std::copy(m.x.begin(), m.x.end(), dm->begin());
+  std::copy(m.y.begin(), m.y.end(), dm->begin() + m.x.size());
+  return dm;
+}
+
+// The 64f remap's timed call through double maps.
+auto wyqRemap64f(int interp) {
+  const auto fn = wyqFunction<decltype(&wyqiRemap_64f_C1R)>("wyqiRemap_64f_C1R");
+  return [=](size_t bytes) {
+    const Size2D d = destOf(bytes, 8);
+    const auto dm = doubleMaps(*rotation(d.width, d.height));
+    const double* mx = dm->data();
+    const double* my = mx + dm->size() / 2;
+    const Wyq64f* a = reinterpret_cast<const Wyq64f*>(src());
+    Wyq64f* o = reinterpret_cast<Wyq64f*>(dst());
+    return [=] {
+      (void)dm;
+      fn(a, d, d.width * 8, {0, 0, d.width, d.height}, mx, d.width * 8, my, d.width * 8, o, d.width * 8, d, interp);
+    };
+  };
+}
+
+// 64f Lanczos-3 as a user would write the library's rule with the C library's sine: six taps from
+// xi = trunc(x + 1e-7), u = (xi − 2) − x, tap k at u + k (stepped in double), weight
+// sinc(t)·sinc(t/3) with sinc(t) = sin(πt)/(πt) (1 at 0) for |t| < 3, normalised by the sum in tap order;
+// taps clamped to the image where they leave it; rows left to right, then the rows top to bottom. Points
+// outside 0 … w − 1, 0 … h − 1 (and NaN points) are left alone.
+void lanczos64Weights(double u, double* w) {
+  double d = u, sum = 0;
+  for (int k = 0; k < 6; ++k, d = d + 1.0) {
+    const double a = 3.141592653589793 * d, b = 3.141592653589793 * (d / 3.0);
+    const double sa = a == 0 ? 1.0 : std::sin(a) / a, sb = b == 0 ? 1.0 : std::sin(b) / b;
+    w[k] = d > -3.0 && d < 3.0 ? sa * sb : 0.0;
+    sum = k == 0 ? w[0] : sum + w[k];
+  }
+  for (int k = 0; k < 6; ++k) w[k] = w[k] / sum;
+}
+void lanczos64Loop(const double* src, int w, int h, const double* mx, const double* my, double* dst) {
+  for (size_t i = 0; i < size_t(w) * h; ++i) {
+    const double x = mx[i], y = my[i];
+    if (!(x >= 0 && x <= w - 1 && y >= 0 && y <= h - 1)) continue;
+    const int xi = int(x + 1e-7), yi = int(y + 1e-7);
+    double wx[6], wy[6];
+    lanczos64Weights((xi - 2.0) - x, wx), lanczos64Weights((yi - 2.0) - y, wy);
+    int c[6], r[6];
+    for (int k = 0; k < 6; ++k) c[k] = clampTo(xi - 2 + k, w - 1), r[k] = clampTo(yi - 2 + k, h - 1);
+    dst[i] = sumTaps<6>(src, w, c, r, wx, wy);
+  }
+}
+
+// The loop row, checked at start-up within 1e-6 (the check measured 3.6e-12 on its values of up to 2^24):
+// the C library's sine and the library's own differ in the last bit for some of the check's arguments;
+// every other step is the library's.
+void registerLoop64f() {
+  if (!wyqSymbol("wyqiRemap_64f_C1R")) return;
+  registerPair(
+      "RemapLanczos_64f_C1R", "loop", wyqRemap64f(RemapLanczos),
+      [=](size_t bytes) {
+        const Size2D d = destOf(bytes, 8);
+        const auto dm = doubleMaps(*rotation(d.width, d.height));
+        const double* a = reinterpret_cast<const double*>(src());
+        double* o = reinterpret_cast<double*>(dst());
+        return [=] { lanczos64Loop(a, d.width, d.height, dm->data(), dm->data() + dm->size() / 2, o); };
+      },
+      differentOn<double>(1e-6), imageSizes(8));
+}
+
 #ifdef WYQ_HAVE_OPENCV4
 
 // OpenCV's side of a case: cv::remap of the whole destination through the float rotation maps.
@@ -378,29 +448,9 @@ void kindsOf(const std::string& t, int layout) {
 // kind); and with the transparent border the two sides leave different edge pixels untouched, which keep
 // arbitrary bit patterns: no tolerance says anything there, so these rows are not checked.
 void remap64f(int interp, int cvInterp, const char* kind) {
-  const int px = 8;
-  const auto fn = wyqFunction<decltype(&wyqiRemap_64f_C1R)>("wyqiRemap_64f_C1R");
-  if (!fn) return;
-  registerPair(
-      std::string("Remap") + kind + "_64f_C1R", "opencv",
-      [=](size_t bytes) {
-        const Size2D d = destOf(bytes, px);
-        const auto m = rotation(d.width, d.height);
-        auto dm = std::make_shared<std::vector<double>>(2 * m->x.size());
-        std::copy(m->x.begin(), m->x.end(), dm->begin());
-        std::copy(m->y.begin(), m->y.end(), dm->begin() + m->x.size());
-        const double* mx = dm->data();
-        const double* my = mx + m->x.size();
-        const Wyq64f* a = reinterpret_cast<const Wyq64f*>(src());
-        Wyq64f* o = reinterpret_cast<Wyq64f*>(dst());
-        return [=] {
-          (void)dm;
-          fn(a, d, d.width * px, {0, 0, d.width, d.height}, mx, d.width * 8, my, d.width * 8, o, d.width * px, d,
-             interp);
-        };
-      },
-      cvRemap(CV_64F, px, cvInterp),
-      Verify{}, imageSizes(px));
+  if (!wyqSymbol("wyqiRemap_64f_C1R")) return;
+  registerPair(std::string("Remap") + kind + "_64f_C1R", "opencv", wyqRemap64f(interp), cvRemap(CV_64F, 8, cvInterp),
+               Verify{}, imageSizes(8));
 }
 
 void registerRemapCases() {
@@ -410,6 +460,7 @@ void registerRemapCases() {
   remap64f(RemapCubic, cv::INTER_CUBIC, "Cubic");
   remap64f(RemapCubicCR, cv::INTER_CUBIC, "CubicCR");
   remap64f(RemapLanczos, cv::INTER_LANCZOS4, "Lanczos");
+  registerLoop64f();
   kindsOf<Wyq8u>("8u", 0);
   kindsOf<Wyq8u>("8u", 1);
   kindsOf<Wyq8u>("8u", 2);
@@ -424,6 +475,7 @@ void registerRemapCases() {
 
 void registerRemapCases() {
   skip("Remap", "OpenCV");
+  registerLoop64f();
   registerSmoothCases();
 }
 

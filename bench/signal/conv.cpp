@@ -11,8 +11,8 @@
 // against FFTW (conj(A) B and back). The fixed-ratio 32f resampler (147/160, 160/147, 1/2) against a
 // polyphase loop over wyq's own filter rows (read back with GetFixedFilter), each output the dot product
 // of its window in eight partial sums. A case's size is the bytes of its output. Sums differ in their
-// order: every row says how far apart the sides are on the check data (the tests hold wyq to long-double
-// references).
+// order: every row says how far apart the sides are on the check data and on its own data at its own
+// lengths, where the path may differ from the check's (the tests hold wyq to long-double references).
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -213,7 +213,7 @@ void convolveCases() {
       T* d = reinterpret_cast<T*>(buffer(kFirstDestination));
       return [=] { run(a, na, c, nb, d, AlgAuto, buf->data()); };
     };
-    const Verify apart = differentOn<T>(sizeof(T) == 4 ? kFloatApart : kDoubleApart);
+    const Verify apart = differentOnEachRow<T>(sizeof(T) == 4 ? kFloatApart : kDoubleApart);
     if (int64_t{s.na} * s.nb <= (int64_t{1} << 26))
       registerPair(name, "-O3 loop", wyqSide,
                    [=](size_t sz) {
@@ -294,7 +294,8 @@ void autoCorrCases() {
       T* d = reinterpret_cast<T*>(buffer(kFirstDestination));
       return [=] { run(x, n, d, lags, AlgAuto, buf->data()); };
     };
-    const Verify apart = differentOn<typename E::Part>(sizeof(typename E::Part) == 4 ? kFloatApart : kDoubleApart);
+    const Verify apart =
+        differentOnEachRow<typename E::Part>(sizeof(typename E::Part) == 4 ? kFloatApart : kDoubleApart);
     if constexpr (!E::kCx)
       if (int64_t{s.n} * s.lags <= (int64_t{1} << 26))
         registerPair(name, "-O3 loop", wyqSide,
@@ -351,7 +352,7 @@ void crossCorrFftCases() {
             T* d = reinterpret_cast<T*>(buffer(kFirstDestination));
             return [=] { f->cross(x, y, n, d); };
           },
-          differentOn<typename E::Part>(sizeof(typename E::Part) == 4 ? kFloatApart : kDoubleApart), bytes);
+          differentOnEachRow<typename E::Part>(sizeof(typename E::Part) == 4 ? kFloatApart : kDoubleApart), bytes);
     }
 #endif
 }

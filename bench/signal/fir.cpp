@@ -8,8 +8,9 @@
 // their dot products in eight partial sums so that the compiler vectorises them. Every side reads the
 // same history: the taps - 1 (multi-rate: ceil(taps / up)) samples before the block, wyq's through its
 // delay line (LMS: the taps samples before the block). A case's size is the bytes of its output. Sums
-// differ in their order: the rows say how far apart the sides are (the tests hold wyq to a long-double
-// reference).
+// differ in their order: the rows say how far apart the sides are, on the check data and on the row's own
+// data and length (a short block may take the direct path where the check's takes the transform; the tests
+// hold wyq to a long-double reference).
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -153,7 +154,7 @@ void firSrCases() {
                    const int n = static_cast<int>(bytes / sizeof(T));
                    return [=] { plainFir(x, y, n, h.data(), taps); };
                  },
-                 differentOn<T>(kFirApart<T>), sizes);
+                 differentOnEachRow<T>(kFirApart<T>), sizes);
 #if defined(WYQ_HAVE_FFTW3) || defined(WYQ_HAVE_FFTW3F)
     if constexpr (sizeof(T) == 8 ? kFftwDouble : kFftwFloat) {
       registerPair(name, "fftw", wyqSide,
@@ -164,7 +165,7 @@ void firSrCases() {
                      T* y = reinterpret_cast<T*>(buffer(kFirstDestination));
                      return [=] { (*os)(x, y, n); };
                    },
-                   differentOn<T>(kFirApart<T>), sizes);
+                   differentOnEachRow<T>(kFirApart<T>), sizes);
     }
 #endif
   }

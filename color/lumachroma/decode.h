@@ -134,6 +134,9 @@ struct InverseFamily {
   // low half (two multiplies and no add). From lanes of 2Y (0..510), which a byte multiply-add gives
   // straight from the even or odd bytes of a row.
   static constexpr bool kTwiceLuma = lo(F.yMul) != 0 && F.yMul % 4 == 0 && F.yMul / 4 < 32768;
+  // Whether the luma split has a low half: without one (yMul a multiple of 2^16) the carry of a sum
+  // depends on the chroma alone.
+  static constexpr bool kLumaLow = lo(F.yMul) != 0;
   static Split lumaSplitTwice(W y2) {
     using namespace simd;
     static_assert(kTwiceLuma, "yMul a multiple of 4 below 2^17");
@@ -664,15 +667,46 @@ inline void decodeRowPair(const Reader& top, const Reader& bottom, const Out& ou
   if constexpr (HasLanes<Reader>::value && HasLanes<Out>::value) {
     constexpr size_t step = sizeof(simd::VU8);
     const size_t end = top.template laneEnd<1>(n);
-    for (; start + step <= end; start += step) {
-      typename Fam::W u, v;
-      top.pairLanes(start, u, v);
-      const typename Fam::Terms t = Fam::template chromaTerms<!kAvx, !kAvx>(u, v);
-      simd::VU8 r, g, b;
-      Fam::pairs(t, simd::load<simd::VU8>(top.y + start), r, g, b);
-      out0.putLanes(start, r, g, b);
-      Fam::pairs(t, simd::load<simd::VU8>(bottom.y + start), r, g, b);
-      out1.putLanes(start, r, g, b);
+    // Without AVX, in the 64-bit builds, both rows in one body hold more registers than the build has (the
+    // two-operand forms copy every shared half) and the constants and halves spill: there runs of kRun
+    // registers go row by row, the top row keeping its terms in a small array that the bottom row reads as
+    // memory operands (1.01-1.06x over the one body; runs of 16 or more 0.96-0.98x, where the compiler no
+    // longer inlines the row loop). With eight registers (the 32-bit builds) the one body is faster
+    // (0.92-0.97x in runs), and with AVX it has the registers it needs. Families whose luma has no low
+    // half keep the one body too: there the carries depend on the chroma alone, which the one body forms
+    // once for both rows (0.93-0.99x in runs).
+    if constexpr (kAvx || sizeof(void*) != 8 || !Fam::kLumaLow) {
+      for (; start + step <= end; start += step) {
+        typename Fam::W u, v;
+        top.pairLanes(start, u, v);
+        const typename Fam::Terms t = Fam::template chromaTerms<!kAvx, !kAvx>(u, v);
+        simd::VU8 r, g, b;
+        Fam::pairs(t, simd::load<simd::VU8>(top.y + start), r, g, b);
+        out0.putLanes(start, r, g, b);
+        Fam::pairs(t, simd::load<simd::VU8>(bottom.y + start), r, g, b);
+        out1.putLanes(start, r, g, b);
+      }
+    } else {
+      constexpr size_t kRun = 8;
+      typename Fam::Terms saved[kRun];
+      while (start + step <= end) {
+        const size_t k = (end - start) / step < kRun ? (end - start) / step : kRun;
+        for (size_t i = 0; i < k; ++i) {
+          const size_t x = start + i * step;
+          typename Fam::W u, v;
+          top.pairLanes(x, u, v);
+          saved[i] = Fam::template chromaTerms<true, true>(u, v);
+          simd::VU8 r, g, b;
+          Fam::pairs(saved[i], simd::load<simd::VU8>(top.y + x), r, g, b);
+          out0.putLanes(x, r, g, b);
+        }
+        for (size_t i = 0; i < k; ++i) {
+          simd::VU8 r, g, b;
+          Fam::pairs(saved[i], simd::load<simd::VU8>(bottom.y + start + i * step), r, g, b);
+          out1.putLanes(start + i * step, r, g, b);
+        }
+        start += k * step;
+      }
     }
   }
   decodeBlocks<Fam, 1>(top, out0, start, n);

@@ -467,6 +467,12 @@ enum class Lone : uint8_t {
   OwnChroma,    // planes whose chroma rows hold ceil(w/2) samples: its Y and both chroma from it alone
 };
 
+// The Y bytes and the two chroma bytes of the kPix pixel pairs of a row from pixel x (2·kPix pixels):
+// four-byte pixels in pixel order where the family's coefficients allow (Direct4, below), else split
+// into channel registers.
+template <class Fam, class Row>
+inline void pairRegs(const Row& s, size_t x, PixB (&y)[2], PixB& c1, PixB& c2);
+
 template <class Fam, const C2Order& O, class Row, bool Vector = true>
 inline void row422Packed(const Row& s, uint8_t* d, size_t n) {
   static_assert(O.y1 == O.y0 + 2 && (O.y0 == 0 || O.y0 == 1), "luma at both even or both odd bytes");
@@ -474,10 +480,8 @@ inline void row422Packed(const Row& s, uint8_t* d, size_t n) {
   size_t k = 0;
   if (Vector)
     for (; 2 * k + 2 * kPix <= n; k += kPix) {
-      PixPairs p;
-      loadPairs<Fam>(s, 2 * k, p, false);
-      PixB c1, c2;
-      chromaBytes<Fam, 1>(p.r[0], p.g[0], p.b[0], p.r[1], p.g[1], p.b[1], c1, c2);
+      PixB y[2], c1, c2;
+      pairRegs<Fam>(s, 2 * k, y, c1, c2);
       // The chroma pair of a group in its byte order, then luma and pair bytes alternating.
       const PixB first = O.c1 < O.c2 ? c1 : c2, second = O.c1 < O.c2 ? c2 : c1;
       const PixB lo = simd::zipLo(first, second), hi = simd::zipHi(first, second);
@@ -486,10 +490,10 @@ inline void row422Packed(const Row& s, uint8_t* d, size_t n) {
         simd::store(at, O.y0 == 0 ? (high ? simd::zipHi(l, c) : simd::zipLo(l, c))
                                   : (high ? simd::zipHi(c, l) : simd::zipLo(c, l)));
       };
-      put(q, p.y[0], lo, false);
-      put(q + kPix, p.y[0], lo, true);
-      put(q + 2 * kPix, p.y[1], hi, false);
-      put(q + 3 * kPix, p.y[1], hi, true);
+      put(q, y[0], lo, false);
+      put(q + kPix, y[0], lo, true);
+      put(q + 2 * kPix, y[1], hi, false);
+      put(q + 3 * kPix, y[1], hi, true);
     }
   for (; k < pairs; ++k) {
     const Rgb a = s(2 * k), b = s(2 * k + 1);
@@ -515,12 +519,10 @@ inline void row422Planes(const Row& s, uint8_t* y, uint8_t* c1, uint8_t* c2, siz
   size_t k = 0;
   if (Vector)
     for (; 2 * k + 2 * kPix <= n; k += kPix) {
-      PixPairs p;
-      loadPairs<Fam>(s, 2 * k, p, false);
-      PixB u, v;
-      chromaBytes<Fam, 1>(p.r[0], p.g[0], p.b[0], p.r[1], p.g[1], p.b[1], u, v);
-      simd::store(y + 2 * k, p.y[0]);
-      simd::store(y + 2 * k + kPix, p.y[1]);
+      PixB l[2], u, v;
+      pairRegs<Fam>(s, 2 * k, l, u, v);
+      simd::store(y + 2 * k, l[0]);
+      simd::store(y + 2 * k + kPix, l[1]);
       simd::store(c1 + k, u);
       simd::store(c2 + k, v);
     }
@@ -545,8 +547,8 @@ inline void row422Planes(const Row& s, uint8_t* y, uint8_t* c1, uint8_t* c2, siz
 
 // ---- 4:2:0 and 4:1:1 ---------------------------------------------------------------------------------
 
-// 4:2:0 from four-byte pixels taken in pixel order: no split into channel registers. Byte q of a pixel
-// is R, G, B (or B, G, R) for q = 0, 1, 2; byte 3 has weight 0 everywhere.
+// 4:2:0 and 4:2:2 from four-byte pixels taken in pixel order: no split into channel registers. Byte q of
+// a pixel is R, G, B (or B, G, R) for q = 0, 1, 2; byte 3 has weight 0 everywhere.
 //
 // Luma: each coefficient k = 256·h + l with h, l in 0..255, and each byte c taken as the signed byte
 // c − 128 (one XOR), so that PMADDUBSW with the unsigned h and l multiplies exactly: per pixel
@@ -557,12 +559,12 @@ inline void row422Planes(const Row& s, uint8_t* y, uint8_t* c1, uint8_t* c2, siz
 // stays within 16 bits while the pair's h (and l) add to at most 256; L lies within ±128·Σl, so with
 // Σl ≤ 256, L + cr is exact in 16 bits; the sum before the last shift is floor((Σ k·c + K) / 256), below
 // 2^16 while every luma is below 256, so it is formed in wrapping 16-bit lanes and shifted as unsigned.
-// Chroma: the four pixels of a block summed per byte position (S ≤ 1020) by a byte shuffle of each pixel
-// pair (byte 3 left out) and PMADDUBSW by 1, the two rows added; the (S0, S1) words of eight blocks then go
-// to one register and the (S2, 0) words to another, the 0 set to 2048 so that PMADDWD by (k2, 16448) adds
-// the rounding term 257·2^17 = 2048·16448, and k0·S0 + k1·S1 plus k2·S2 + 257·2^17 is one vertical add
-// of two PMADDWD results: the 32-bit expression of the scalar family, for chroma coefficients within 16
-// bits, with no horizontal add.
+// Chroma: the pixels of a group summed per byte position (S ≤ 1020) by a byte shuffle of each pixel pair
+// (byte 3 left out) and PMADDUBSW by 1, for 4:2:0 the two rows added; the (S0, S1) words of eight groups
+// then go to one register and the (S2, 0) words to another, the 0 set to 2^(9+s) so that PMADDWD by (k2,
+// 16448) adds the rounding term 257·2^(15+s) = 2^(9+s)·16448 (2048 for a 2 x 2 block, 1024 for a pair),
+// and k0·S0 + k1·S1 plus k2·S2 + 257·2^(15+s) is one vertical add of two PMADDWD results: the 32-bit
+// expression of the scalar family, for chroma coefficients within 16 bits, with no horizontal add.
 template <const Linear& F, bool Bgr>
 struct Direct4 {
   // The weight of byte q of a pixel among the channel weights r, g, b.
@@ -625,38 +627,42 @@ struct Direct4 {
   // build) spill and measured slower; everywhere else it is the faster form. Both give the same bytes.
   static constexpr bool kSplitSums = !(sizeof(PixB) == 32 && sizeof(void*) == 4);
 
-  // Per-block sums of byte positions 0, 1, 2 in 16-bit lanes, one register of pixels of each row. Split:
-  // the pixels 4i .. 4i+3 of the register (128-bit block i) give blocks 2i, 2i+1, whose sums the block
-  // holds as S0, S1 of both, then S2, 0 of both. Whole: the pixels 2i, 2i+1 give block i, as S0, S1, S2, 0
-  // (byte 3 by weight 0).
-  static PixW blockSums(const uint8_t* p0, const uint8_t* p1) {
+  // Per-pair sums of byte positions 0, 1, 2 in 16-bit lanes of one register of pixels of one row (each
+  // at most 510; the sum of two rows' at most 1020 gives a block's). Split: the pixels 4i .. 4i+3 of the
+  // register (128-bit block i) give pairs 2i, 2i+1, whose sums the block holds as S0, S1 of both, then
+  // S2, 0 of both. Whole: the pixels 2i, 2i+1 give pair i, as S0, S1, S2, 0 (byte 3 by weight 0).
+  static PixW pairSumsAt(const uint8_t* p) {
     using namespace simd;
     static constexpr uint8_t kSplit[16] = {0, 4, 1, 5, 8, 12, 9, 13, 2, 6, 0x80, 0x80, 10, 14, 0x80, 0x80};
     static constexpr uint8_t kWhole[16] = {0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15};
     const VS8 ones = kSplitSums ? splat<VS8>(1) : as<VS8>(splat<VU64>(0x0000010101010101ull));
-    return mulAddBytes(shuffleBytes(load<PixB>(p0), kSplitSums ? kSplit : kWhole), ones) +
-           mulAddBytes(shuffleBytes(load<PixB>(p1), kSplitSums ? kSplit : kWhole), ones);
+    return mulAddBytes(shuffleBytes(load<PixB>(p), kSplitSums ? kSplit : kWhole), ones);
   }
-  // Split: the two chroma's operands of the blocks of two registers of block sums, a's blocks then b's
-  // within each 128-bit block: the (S0, S1) pairs and the (S2, 2048) pairs.
+  // Split: the two chroma's operands of the groups of two registers of group sums, a's groups then b's
+  // within each 128-bit block: the (S0, S1) pairs and the (S2, u) pairs, u = 2^(9+S) for groups of 2^S
+  // pixels.
   struct Operands {
     PixW s01, s2;
   };
+  template <int S>
   static Operands operands(PixW a, PixW b) {
     using namespace simd;
     const VU64 x = as<VU64>(a), y = as<VU64>(b);
-    return Operands{as<PixW>(interleaveLo(x, y)), as<PixW>(as<PixD>(interleaveHi(x, y)) | splat<PixD>(2048 << 16))};
+    return Operands{as<PixW>(interleaveLo(x, y)),
+                    as<PixW>(as<PixD>(interleaveHi(x, y)) | splat<PixD>(int32_t{1} << (25 + S)))};
   }
-  // One chroma of those blocks, w01 holding k0, k1 and w2 k2, 16448 (2048·16448 = 257·2^17, the rounding
-  // term of a four-pixel group).
+  // One chroma of those groups, w01 holding k0, k1 and w2 k2, 16448 (2^(9+S)·16448 = 257·2^(15+S), the
+  // rounding term of a group of 2^S pixels).
+  template <int S>
   static PixD chroma(const Operands& o, PixW w01, PixW w2) {
     using namespace simd;
-    return (mulAddPairs(o.s01, w01) + mulAddPairs(o.s2, w2)) >> 18;
+    return (mulAddPairs(o.s01, w01) + mulAddPairs(o.s2, w2)) >> (16 + S);
   }
-  // Whole: one chroma of the blocks of a and b, w holding k0, k1, k2, 0 a block.
+  // Whole: one chroma of the groups of a and b, w holding k0, k1, k2, 0 a group.
+  template <int S>
   static PixD chroma(PixW a, PixW b, PixW w) {
     using namespace simd;
-    return (addAdjacentBlocks(mulAddPairs(a, w), mulAddPairs(b, w)) + splat<PixD>(257 << 17)) >> 18;
+    return (addAdjacentBlocks(mulAddPairs(a, w), mulAddPairs(b, w)) + splat<PixD>(257 << (15 + S))) >> (16 + S);
   }
   // 16-bit weights k0, k1, k2, 0 of every block's whole sums.
   static PixW wordWeights(int32_t k0, int32_t k1, int32_t k2) {
@@ -681,6 +687,48 @@ struct Direct4 {
     }
   }
 
+  // The two chroma bytes of kPix groups of 2^S pixels, sums(i) giving the group sums of register i of
+  // eight (2·kPix pixels of a row, pairSumsAt or the sum of two rows' pairSumsAt).
+  template <int S, class Sums>
+  static void chromaOf(Sums&& sums, PixB& c1, PixB& c2) {
+    static_assert((257 << (15 + S)) == (1 << (9 + S)) * 16448, "the rounding term as one word product");
+    const PixW b01 = lanePair(at(0, F.bR, F.bG, F.bB), at(1, F.bR, F.bG, F.bB)),
+               b2 = lanePair(at(2, F.bR, F.bG, F.bB), 16448);
+    const PixW r01 = lanePair(at(0, F.rR, F.rG, F.rB), at(1, F.rR, F.rG, F.rB)),
+               r2 = lanePair(at(2, F.rR, F.rG, F.rB), 16448);
+    const PixW w1 = wordWeights(at(0, F.bR, F.bG, F.bB), at(1, F.bR, F.bG, F.bB), at(2, F.bR, F.bG, F.bB));
+    const PixW w2 = wordWeights(at(0, F.rR, F.rG, F.rB), at(1, F.rR, F.rG, F.rB), at(2, F.rR, F.rG, F.rB));
+    // In the x86-64 AVX builds (three-operand forms, sixteen registers) each pair of 32-bit results is
+    // packed to words as soon as it is formed: eight live results there spill, and packed early measured
+    // faster; the SSE4.2 build (two-operand forms) and the 32-bit AVX builds (eight registers) measured
+    // faster packing them all at the end. The same operations either way.
+    constexpr bool kPackEarly = simd::kFloatBytes == 32 && sizeof(void*) == 8;
+    PixD d1[4], d2[4];
+    PixW e1[2], e2[2];
+    const auto pack = [&](int h) {
+      e1[h] = simd::packSatBlocks<int16_t>(d1[2 * h], d1[2 * h + 1]);
+      e2[h] = simd::packSatBlocks<int16_t>(d2[2 * h], d2[2 * h + 1]);
+    };
+    for (int k = 0; k < 4; ++k) {
+      const PixW a = sums(2 * k), b = sums(2 * k + 1);
+      if constexpr (kSplitSums) {
+        const Operands o = operands<S>(a, b);
+        d1[k] = chroma<S>(o, b01, b2);
+        d2[k] = chroma<S>(o, r01, r2);
+      } else {
+        d1[k] = chroma<S>(a, b, w1);
+        d2[k] = chroma<S>(a, b, w2);
+      }
+      if (kPackEarly && (k & 1)) pack(k / 2);
+    }
+    if constexpr (kPackEarly) {
+      c1 = chromaOrder(simd::packSatBlocks<uint8_t>(e1[0], e1[1]));
+      c2 = chromaOrder(simd::packSatBlocks<uint8_t>(e2[0], e2[1]));
+    } else {
+      c1 = chromaBytes(d1);
+      c2 = chromaBytes(d2);
+    }
+  }
   // The kPix blocks of a row pair from s0, s1 (2·kPix pixels, eight registers, of each row): both luma
   // rows, and the two chroma rows' bytes.
   static void blocks(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, PixB& c1, PixB& c2) {
@@ -689,28 +737,15 @@ struct Direct4 {
     simd::store(y0 + kPix, luma(s0 + 4 * kReg));
     simd::store(y1, luma(s1));
     simd::store(y1 + kPix, luma(s1 + 4 * kReg));
-    static_assert((257 << 17) == 2048 * 16448, "the rounding term as one word product");
-    const PixW b01 = lanePair(at(0, F.bR, F.bG, F.bB), at(1, F.bR, F.bG, F.bB)),
-               b2 = lanePair(at(2, F.bR, F.bG, F.bB), 16448);
-    const PixW r01 = lanePair(at(0, F.rR, F.rG, F.rB), at(1, F.rR, F.rG, F.rB)),
-               r2 = lanePair(at(2, F.rR, F.rG, F.rB), 16448);
-    const PixW w1 = wordWeights(at(0, F.bR, F.bG, F.bB), at(1, F.bR, F.bG, F.bB), at(2, F.bR, F.bG, F.bB));
-    const PixW w2 = wordWeights(at(0, F.rR, F.rG, F.rB), at(1, F.rR, F.rG, F.rB), at(2, F.rR, F.rG, F.rB));
-    PixD d1[4], d2[4];
-    for (int k = 0; k < 4; ++k) {
-      const PixW a = blockSums(s0 + 2 * k * kReg, s1 + 2 * k * kReg);
-      const PixW b = blockSums(s0 + (2 * k + 1) * kReg, s1 + (2 * k + 1) * kReg);
-      if constexpr (kSplitSums) {
-        const Operands o = operands(a, b);
-        d1[k] = chroma(o, b01, b2);
-        d2[k] = chroma(o, r01, r2);
-      } else {
-        d1[k] = chroma(a, b, w1);
-        d2[k] = chroma(a, b, w2);
-      }
-    }
-    c1 = chromaBytes(d1);
-    c2 = chromaBytes(d2);
+    chromaOf<2>([&](int i) { return pairSumsAt(s0 + i * kReg) + pairSumsAt(s1 + i * kReg); }, c1, c2);
+  }
+  // The kPix pixel pairs of one row from s (2·kPix pixels, eight registers): their luma and the two
+  // chroma of each pair.
+  static void pairs(const uint8_t* s, PixB (&y)[2], PixB& c1, PixB& c2) {
+    constexpr size_t kReg = sizeof(PixB);
+    y[0] = luma(s);
+    y[1] = luma(s + 4 * kReg);
+    chromaOf<1>([&](int i) { return pairSumsAt(s + i * kReg); }, c1, c2);
   }
 };
 template <class Fam, class Row>
@@ -719,6 +754,19 @@ struct Direct4Of {
 };
 template <const Linear& F, bool Bgr>
 struct Direct4Of<LinearFamily<F>, PackedRow<4, Bgr>> : Direct4<F, Bgr> {};
+
+template <class Fam, class Row>
+inline void pairRegs(const Row& s, size_t x, PixB (&y)[2], PixB& c1, PixB& c2) {
+  if constexpr (Direct4Of<Fam, Row>::kFits) {
+    Direct4Of<Fam, Row>::pairs(s.p + 4 * x, y, c1, c2);
+  } else {
+    PixPairs p;
+    loadPairs<Fam>(s, x, p, false);
+    y[0] = p.y[0];
+    y[1] = p.y[1];
+    chromaBytes<Fam, 1>(p.r[0], p.g[0], p.b[0], p.r[1], p.g[1], p.b[1], c1, c2);
+  }
+}
 
 // Row pair j: blocks k < nBlocks of columns 2k, 2k+1 of both rows; luma to both Y rows, chroma to sample
 // k of the chroma rows: `interleaved` writes bytes 2k, 2k+1 of one row (two-plane), else byte k of two.

@@ -83,6 +83,27 @@ inline simd::VF cubeRootNarrow(simd::VF t) {
   return cubeRootNarrow(t, p, q);
 }
 
+// Bounds of the narrowed root from the single-precision start alone (the 8u forms, whose codes need the
+// root only where it decides them): over every t in (0.008856, 1.001] the quotient p / q lies within 5.7
+// units of 2^-24 (relative) of cubeRootNarrow(t, p, q), in each rounding mode, so that root lies within
+// [lo, hi] = p / q · (1 ∓ 2^-20) (the two products rounded either way still hold more than twice the
+// distance). A positive x in place of the quotient (a lane off the root's branch, whose exact value is x)
+// lies within its own bounds alike.
+constexpr float kRootBelow = 1.0f - 0x1p-20f, kRootAbove = 1.0f + 0x1p-20f;
+inline simd::VF cubeRootQuick(simd::VF p, simd::VF q) { return p / q; }
+// Whether two sets of 8u codes agree in every lane. Without 32-byte integer instructions (AVX without
+// AVX2) the codes, integers far below 2^24, compare as floats.
+inline bool sameCodes(const simd::VI (&a)[3], const simd::VI (&b)[3]) {
+  constexpr uint32_t all = simd::allLanes(simd::Lanes<simd::VI>::kN);
+  if constexpr (sizeof(simd::VI) > simd::kIntBytes) {
+    uint32_t m = all;
+    for (int k = 0; k < 3; ++k) m &= simd::signBits(simd::toFloat(a[k]) == simd::toFloat(b[k]));
+    return m == all;
+  } else {
+    return simd::signBits((a[0] == b[0]) & (a[1] == b[1]) & (a[2] == b[2])) == all;
+  }
+}
+
 }  // namespace color
 WYQ_NS_END
 

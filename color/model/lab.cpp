@@ -179,6 +179,26 @@ struct StagedLab {
     const VF root = cubeRootNarrow(lanes::maxOf(v, VF{} + kThreshold), p, q);
     return lanes::sel(v > kThreshold, root, 7.787f * v + 0.137931034f);
   }
+  // 8u: the codes from the bounds of the roots (cube_root.h) where they are certain; a lane on the
+  // linear segment takes its exact value for the quotient, inside the same bounds. Every operation of
+  // last is monotonic in each f, rising with fx in a, with fy in L and b, falling with fy in a and with
+  // fz in b: last of (fx low, fy high, fz low) and of (fx high, fy low, fz high) bound each code of the
+  // exact f from both sides, and where the two agree in every lane they are its codes. Otherwise (about
+  // 0.25 % of pixels lie that near a code's edge: 1 % of 4-lane registers, 2 % of 8-lane ones) the
+  // register takes the exact path.
+  static constexpr bool kBounded = Is8u;
+  static bool bounded(const VF (&v)[4], const VF (&p)[3], const VF (&q)[3], simd::VI (&codes)[3]) {
+    VF lo[3], hi[3];
+    for (int k = 0; k < 3; ++k) {
+      const VF r = lanes::sel(v[k] > kThreshold, cubeRootQuick(p[k], q[k]), 7.787f * v[k] + 0.137931034f);
+      lo[k] = r * kRootBelow, hi[k] = r * kRootAbove;
+    }
+    const VF up[4] = {lo[0], hi[1], lo[2], v[3]}, down[4] = {hi[0], lo[1], hi[2], v[3]};
+    simd::VI other[3];
+    last(up, codes);
+    last(down, other);
+    return sameCodes(codes, other);
+  }
   template <class O>
   static void last(const VF (&f)[4], O (&out)[3]) {
     const VF L = lanes::sel(f[3] > kThreshold, 116.0f * f[1] - 16.0f, 903.3f * f[3]);

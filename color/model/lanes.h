@@ -479,11 +479,30 @@ inline void convertRow(const Side<const S>& s, const Side<D>& d, int32_t width, 
   }
 }
 
+// Whether a staged conversion St has St::bounded(v, p, q, codes): 8u codes straight from what St::start
+// gave, false for a register whose codes that cannot settle (it then takes St::finish and St::last).
+template <class St, class = void>
+constexpr bool kBoundedOf = false;
+template <class St>
+constexpr bool kBoundedOf<St, std::void_t<decltype(St::kBounded)>> = St::kBounded;
+
+// The codes of block j of a batch by St::finish and St::last, out of the loop's line (rarely taken).
+template <class St, int N>
+[[gnu::noinline]] void exactCodes(const VF (&st)[St::kStreams][N], const VF (&a)[St::kMapped][N],
+                                  const VF (&b)[St::kMapped][N], int j, VI (&codes)[3]) {
+  VF v[St::kStreams];
+  for (int k = 0; k < St::kStreams; ++k) v[k] = st[k][j];
+  for (int k = 0; k < St::kMapped; ++k) v[k] = St::finish(v[k], a[k][j], b[k][j]);
+  St::last(v, codes);
+}
+
 // A row of Ch channels in stages (8u: three; 32f: three, or four with element 3 kept), for conversions
 // whose lanes run long chains (cube roots): a batch of blocks through St::first (a block's channels to
 // St::kStreams lane registers), then the first St::kMapped streams of the whole batch through a map
 // (St::start, St::finish) as one stream of independent lanes, so that one block's chains overlap the
-// next block's, then St::last (the streams to the 8u codes as integer lanes, or to the 32f values).
+// next block's, then St::last (the streams to the 8u codes as integer lanes, or to the 32f values). An 8u
+// conversion with St::bounded skips the finish pass and takes the codes from what start gave, finishing
+// only the blocks whose codes that leaves open.
 // St::Pixel converts the rest of the row (for 8u also the blocks whose reads would reach past the row:
 // two pixels). A batch reads all its sources before it writes, so in place stays sound.
 template <class St, int Ch = 3, class T>
@@ -513,14 +532,22 @@ inline void stagedRow(const T* s, T* d, int32_t width) {
     VF a[St::kMapped][kBatch], b[St::kMapped][kBatch];
     for (int k = 0; k < St::kMapped; ++k)
       for (int j = 0; j < n; ++j) St::start(st[k][j], a[k][j], b[k][j]);
-    for (int k = 0; k < St::kMapped; ++k)
-      for (int j = 0; j < n; ++j) st[k][j] = St::finish(st[k][j], a[k][j], b[k][j]);
+    if constexpr (!kBoundedOf<St>)
+      for (int k = 0; k < St::kMapped; ++k)
+        for (int j = 0; j < n; ++j) st[k][j] = St::finish(st[k][j], a[k][j], b[k][j]);
     for (int j = 0; j < n; ++j) {
       VF v[St::kStreams];
       for (int k = 0; k < St::kStreams; ++k) v[k] = st[k][j];
       if constexpr (std::is_same_v<T, uint8_t>) {
         VI codes[3];
-        St::last(v, codes);
+        if constexpr (kBoundedOf<St>) {
+          // Codes from what start gave where they are certain; the register's finish and last otherwise.
+          VF pj[St::kMapped], qj[St::kMapped];
+          for (int k = 0; k < St::kMapped; ++k) pj[k] = a[k][j], qj[k] = b[k][j];
+          if (__builtin_expect(!St::bounded(v, pj, qj, codes), 0)) exactCodes<St>(st, a, b, j, codes);
+        } else {
+          St::last(v, codes);
+        }
         scatter8u<3>(Side<uint8_t>{{q, q + 1, q + 2, nullptr}}, intptr_t(j) * kBlock, codes);
       } else {
         VF out[3];

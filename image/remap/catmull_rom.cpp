@@ -55,14 +55,22 @@ inline T borderResult(double v) {
 }
 
 // The row weights at fraction f in S's precision; W is S or a vector of S lanes (the same operations lane
-// by lane).
+// by lane). On lanes the subtracted products and the negated weight pass the barrier: GCC otherwise folds
+// the sign into the products (−5·f, −3·f²) or carries it into the sums that use the weight ((−w)·t as −(w·t)),
+// which rounds otherwise in the directed modes (the scalar form as it was, see lagrangeWeights).
 template <class S, class W>
 inline void crWeightsRow(W f, W* w) {
   const S half = S(0.5), one = S(1), three = S(3), four = S(4), five = S(5);
   const W h = half * f, g = f - one, f2 = f * f;
-  w[0] = -(g * (g * h));
-  w[1] = h * (three * f2 - five * f) + one;
-  w[2] = h * ((four * f - three * f2) + one);
+  if constexpr (std::is_arithmetic<W>::value) {
+    w[0] = -(g * (g * h));
+    w[1] = h * (three * f2 - five * f) + one;
+    w[2] = h * ((four * f - three * f2) + one);
+  } else {
+    w[0] = simd::unfused(-(g * (g * h)));
+    w[1] = h * (three * f2 - simd::unfused(five * f)) + one;
+    w[2] = h * ((four * f - simd::unfused(three * f2)) + one);
+  }
   w[3] = (g * h) * f;
 }
 

@@ -234,15 +234,27 @@ inline int32_t cubic32fC4Groups(const void* src, int32_t step, uint8_t* dst, con
 
 // Lagrange through the nodes −1, 0, 1, 2 at t (the position relative to the second tap), in the working
 // precision: (0.5 − t/6)·t² − t/3, (0.5t − 1)(t² − 1), 0.5t·(t − t²) + t, (t² − 1)·(t/6).
-// S is the working precision, W S or a vector of S lanes (the same operations lane by lane).
+// S is the working precision, W S or a vector of S lanes (the same operations lane by lane). On lanes the
+// products by 1/6 and 1/3 pass the barrier: GCC otherwise subtracts them as sums with the negated constant,
+// (−1/6)·t, which rounds otherwise than −(t/6) in the directed modes. (The scalar form keeps its
+// expressions as they were: the barrier there moves the register allocation of the sums it is inlined
+// into, and with it which of two NaN taps a sum passes on.)
 template <class S, class W>
 inline void lagrangeWeights(W t, W* w) {
   const S c6 = static_cast<S>(1.0 / 6), c3 = static_cast<S>(1.0 / 3), half = S(0.5), one = S(1);
   const W t2 = t * t;
-  w[0] = (half - c6 * t) * t2 - c3 * t;
-  w[1] = (half * t - one) * (t2 - one);
-  w[2] = (half * t) * (t - t2) + t;
-  w[3] = (t2 - one) * (c6 * t);
+  if constexpr (std::is_arithmetic<W>::value) {
+    w[0] = (half - c6 * t) * t2 - c3 * t;
+    w[1] = (half * t - one) * (t2 - one);
+    w[2] = (half * t) * (t - t2) + t;
+    w[3] = (t2 - one) * (c6 * t);
+  } else {
+    const W t6 = simd::unfused(c6 * t);
+    w[0] = (half - t6) * t2 - simd::unfused(c3 * t);
+    w[1] = (half * t - one) * (t2 - one);
+    w[2] = (half * t) * (t - t2) + t;
+    w[3] = (t2 - one) * t6;
+  }
 }
 
 // i0 = floor(p) − 1 held in 0 … last − 3 (the warps' positions reach −1).

@@ -401,6 +401,23 @@ struct ColumnSplit {
   }
 };
 
+// The source rows of destination row y of the tile whose row weight (from `weight`, the row tables' or
+// their integer form) is not 0, in table order, and those weights: the rows' count.
+template <class W>
+inline uint32_t weightedRows(const Geometry& g, uint32_t y, const W* weight, const uint8_t** s, W* w) {
+  const uint32_t F = y % g.nv;
+  const uint8_t* period =
+      g.src + (static_cast<intptr_t>(y / g.nv) * static_cast<intptr_t>(g.hv) - static_cast<intptr_t>(g.srcY0)) *
+                  g.srcStep;
+  uint32_t m = 0;
+  for (uint32_t k = F * g.tv; k < (F + 1) * g.tv; ++k) {
+    if (weight[k] == 0) continue;
+    s[m] = period + static_cast<intptr_t>(g.rowOff[k]) * g.srcStep;
+    w[m++] = weight[k];
+  }
+  return m;
+}
+
 // The vertical walk and the horizontal reduction every kernel shares; Row, made once per tile from the
 // geometry (so that what it derives from the tables is not redone per row), reduces the whole horizontal
 // periods of a row (the partial ones at either end always take the table-driven pixels, which a Row must

@@ -378,18 +378,9 @@ template <int C, Sum R>
   const uint32_t w = cs.w, v = cs.v, B = cs.B, x0 = cs.x0, xe = cs.xe;
   uint8_t* drow = g.dst;
   for (uint32_t y = g.Y0; y < g.Y0 + g.H; ++y, drow += g.dstStep) {
-    const uint32_t F = y % g.nv;
-    const uint8_t* period =
-        g.src + (static_cast<intptr_t>(y / g.nv) * static_cast<intptr_t>(g.hv) - static_cast<intptr_t>(g.srcY0)) *
-                    g.srcStep;
     const uint8_t* s[Rows::kMaxRowTaps];
     float rw[Rows::kMaxRowTaps];
-    uint32_t m = 0;
-    for (uint32_t k = F * g.tv; k < (F + 1) * g.tv; ++k) {
-      if (g.rowW[k] == 0.0f) continue;
-      s[m] = period + static_cast<intptr_t>(g.rowOff[k]) * g.srcStep;
-      rw[m++] = g.rowW[k];
-    }
+    const uint32_t m = weightedRows(g, y, g.rowW, s, rw);
     uint8_t* d = drow;
     if (g.A < v) d = directPixels<C, R>(g, m, s, rw, x0, v < w ? g.n : xe, -static_cast<intptr_t>(g.A % g.h), d);
     if (v < B) {

@@ -14,6 +14,8 @@
 #include "frame/fpenv.h"
 #include "image/resize/super.h"
 #include "image/resize/super_direct.h"
+#include "image/resize/super_direct4.h"
+#include "image/resize/super_pixels4.h"
 
 WYQ_NS_BEGIN
 namespace image {
@@ -330,6 +332,9 @@ void dispatch(const Geometry& g) {
   }
   if constexpr (std::is_same_v<T, uint8_t>) {
     if (quadMeans8u<C>(g)) return;
+    if constexpr (C == 4 && R == Sum::LeftToRight) {
+      if (directTile8uC4(g)) return;
+    }
     // One channel, and the two interleaved ones of the 4:2:0 chroma planes.
     if constexpr ((C == 1 && R == Sum::OneChannel) || (C == 2 && R == Sum::EvenOdd)) {
       if (directTile8u<C, R>(g, hasFixed(C, static_cast<int>(g.h), static_cast<int>(g.n)))) return;
@@ -342,6 +347,10 @@ void dispatch(const Geometry& g) {
       tryFixed<T, C, R, 4, 1>(g) || tryFixed<T, C, R, 7, 2>(g) || tryFixed<T, C, R, 8, 3>(g) ||
       tryFixed<T, C, R, 8, 1>(g))
     return;
+  if constexpr (std::is_same_v<T, uint8_t> && C == 4) {
+    reduce<T, C, R, PixelRow8uC4<R>>(g);
+    return;
+  }
   reduce<T, C, R>(g);
 }
 

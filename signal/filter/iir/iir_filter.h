@@ -42,7 +42,28 @@ void feedForward(U u, V* w, int32_t len, const double* rep, int32_t order) {
 // another.
 using V4 = simd::Vec<double, 32>;
 
-inline void finishGroup(double* p, V4 f, const double* w, double h1, double h2, double h3) {
+// Four doubles as two 16-byte halves, for the 16-byte builds: there the compiler keeps a four-double
+// vector that a loop updates on the stack (a store and a reload at every update, on the recursion's
+// chain); the halves stay in registers. Each lane sees the same operations as in V4.
+struct V4Halves {
+  using V2 = simd::Vec<double, 16>;
+  V2 lo, hi;
+  V4Halves operator+(V4Halves o) const { return {lo + o.lo, hi + o.hi}; }
+  V4Halves operator*(double s) const { return {lo * s, hi * s}; }
+  V4Halves& operator+=(V4Halves o) { return *this = *this + o; }
+  double operator[](int i) const { return i < 2 ? lo[i] : hi[i - 2]; }
+};
+using Sums4 = std::conditional_t<simd::kFloatBytes >= 32, V4, V4Halves>;
+template <class S = Sums4>
+inline S loadSums4(const double* r) {
+  if constexpr (std::is_same_v<S, V4>) {
+    return simd::load<V4>(r);
+  } else {
+    return {simd::load<V4Halves::V2>(r), simd::load<V4Halves::V2>(r + 2)};
+  }
+}
+
+inline void finishGroup(double* p, Sums4 f, const double* w, double h1, double h2, double h3) {
   const double w0 = w[0], w1 = w[1], w2 = w[2], w3 = w[3];
   p[0] = f[0] + w0;
   p[1] = f[1] + (w1 + h1 * w0);
@@ -83,16 +104,16 @@ inline void recurseReal(const double* w, double* y, int32_t len, const double* l
   int32_t k = 0;
   for (; k + 4 <= len; k += 4) {
     double* p = y + order + k;
-    V4 fa{}, fb{}, fc{}, fd{};
+    Sums4 fa{}, fb{}, fc{}, fd{};
     int32_t j = order - 1;
     for (; j >= 3; j -= 4) {
       const double* r = la + 4 * static_cast<int64_t>(j);
-      fa += simd::load<V4>(r) * p[-1 - j];
-      fb += simd::load<V4>(r - 4) * p[-j];
-      fc += simd::load<V4>(r - 8) * p[1 - j];
-      fd += simd::load<V4>(r - 12) * p[2 - j];
+      fa += loadSums4(r) * p[-1 - j];
+      fb += loadSums4(r - 4) * p[-j];
+      fc += loadSums4(r - 8) * p[1 - j];
+      fd += loadSums4(r - 12) * p[2 - j];
     }
-    for (; j >= 0; --j) fa += simd::load<V4>(la + 4 * static_cast<int64_t>(j)) * p[-1 - j];
+    for (; j >= 0; --j) fa += loadSums4(la + 4 * static_cast<int64_t>(j)) * p[-1 - j];
     finishGroup(p, (fa + fb) + (fc + fd), w + k, h1, h2, h3);
   }
   for (; k < len; ++k) {

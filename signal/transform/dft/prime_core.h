@@ -314,12 +314,12 @@ __attribute__((always_inline)) inline void modulePass(const Src& src, ptrdiff_t 
 // the N inputs src[offsets[i] + j stride + k stride len] go through the scheme and transform i len + j
 // of dst receives the outputs in layout OutB. Pair transforms run Pair lanes wide through Scheme, one
 // per lane, the rest alone through Lone. Where Lone is Scheme, lanes round alike whatever ran beside
-// them, so the transforms are taken Pair at a time across the entries too, then the last few half as
-// many at a time (for Pair 4 and 8) and alone; where a kernel defines its own Lone, the pairs are those
-// of one entry, j and j + 1, and a last odd transform of each entry is the lone one; both schemes act
-// lane by lane, so the paired transforms of all entries fill registers of them (then half registers,
-// then one), and so do the lone ones through Lone: a transform's bits depend only on its place in its
-// entry. Nothing is read from the destination.
+// them, so the transforms are taken Pair at a time across the entries too, then the last few in passes
+// of partly used lanes (16 points, Pair 4 and 8) or half as many at a time, and a last one alone; where
+// a kernel defines its own Lone, the pairs are those of one entry, j and j + 1, and a last odd transform
+// of each entry is the lone one; both schemes act lane by lane, so the paired transforms of all entries
+// fill registers of them (then half registers, then one), and so do the lone ones through Lone: a
+// transform's bits depend only on its place in its entry. Nothing is read from the destination.
 template <class T, int N, int OutB, int Pair, class Scheme, class Lone, class Src>
 __attribute__((always_inline)) inline void runModule(const Src& src, int32_t stride, T* dst, int32_t len, int32_t count, const int32_t* offsets) {
   if (count < 1 || len < 1) return;
@@ -350,7 +350,37 @@ __attribute__((always_inline)) inline void runModule(const Src& src, int32_t str
       }
     };
     run(Wide{});
-    if constexpr (Pair >= 4) run(std::integral_constant<int, Pair / 2>{});
+    // The 16-point modules' last few transforms in passes of partly used lanes: Pair - 1 of them in Pair
+    // lanes, else passes of Pair / 2 while they fill, then 2 .. Pair / 2 - 1 left in one more, a last
+    // one alone (five of eight in one pass of eight ran 0.96-0.98 of a pass of four and a lone one: the
+    // gathers of the extra lanes cost more). Lanes past a pass's last transform repeat it, so they read
+    // only its inputs and store its outputs (the same bits) over its own. The shorter modules keep the
+    // passes of Pair / 2 and lone ones: the extra pass widths for all of them grew the float modules'
+    // code by a sixth.
+    auto last = [&](auto lanes, int used) {
+      constexpr int W = decltype(lanes)::value;
+      ptrdiff_t at[W] = {};
+      T* to[W] = {};
+      for (int l = 0; l < W; ++l) {
+        if (l < used) {
+          at[l] = offsets[i] + j * st;
+          to[l] = out + 2 * N * l;
+          if (++j == len) j = 0, ++i;
+        } else {
+          at[l] = at[used - 1];
+          to[l] = to[used - 1];
+        }
+      }
+      pass(lanes, at, std::false_type{}, [&](int l) { return to[l]; });
+      out += 2 * N * used;
+      t += used;
+    };
+    using Half = std::integral_constant<int, Pair / 2>;
+    if constexpr (Pair >= 4) {
+      if (N == 16 && total - t == Pair - 1) return last(Wide{}, Pair - 1);
+      run(Half{});
+      if (N == 16 && total - t >= 2) last(Half{}, static_cast<int>(total - t));
+    }
     run(One{});
   } else {
     static_assert(Pair == 2, "transforms paired two by two");

@@ -233,7 +233,26 @@ T* recRecords(const T* base, int64_t q, int64_t h, int64_t last, T* __restrict t
       o[0] = fa(c1), o[1] = fb(s1), o[2] = fa(c0), o[3] = fb(s0);
     }
   };
-  for (int64_t k = 1; k < last; k += 2, p += 4) {
+  int64_t k = 1;
+  if constexpr (kH == 1 && sizeof(T) == 4) {
+    // Two float records a step in whole registers: the sines k .. k + 3 load forward, the cosines
+    // (q - k - 3 .. q - k) backward, and each lane goes through the same operation as the entry-wise
+    // form; reads stay within entries 0 .. k + 3 <= last <= q. (The double records, one a register, ran
+    // no faster this way.)
+    using V = simd::Vec<T, 16>;
+    for (; k + 2 < last; k += 4, p += 8) {
+      const V c = simd::load<V>(base + (q - k - 3)), sn = simd::load<V>(base + k);  // (c3 .. c0), (s0 .. s3)
+      const V fc = a(c), fs = b(sn);
+      simd::store(p, __builtin_shufflevector(fc, fs, 2, 5, 3, 4));
+      simd::store(p + 4, __builtin_shufflevector(fc, fs, 0, 7, 1, 6));
+      if (table2) {
+        const V gc = a2(c), gs = b2(sn);
+        simd::store(p2 + (p - table), __builtin_shufflevector(gc, gs, 2, 5, 3, 4));
+        simd::store(p2 + (p - table) + 4, __builtin_shufflevector(gc, gs, 0, 7, 1, 6));
+      }
+    }
+  }
+  for (; k < last; k += 2, p += 4) {
     const T c0 = base[(q - k) * hh], c1 = base[(q - k - 1) * hh], s0 = base[k * hh], s1 = base[(k + 1) * hh];
     put(p, c0, c1, s0, s1, a, b);
     if (table2) put(p2 + (p - table), c0, c1, s0, s1, a2, b2);
@@ -265,13 +284,14 @@ constexpr int64_t kRecBlock = sizeof(T) == 8 ? 512 : 1024;
 template <class T>
 T* recTables(int order, const T* base, int baseOrder, T* table, T** inverse) {
   const int64_t h = int64_t{1} << (baseOrder - order), q = (int64_t{1} << order) / 4;
-  const auto plainC = [](T c) { return c; };
-  const auto plainS = [](T s) { return -s; };
+  // Each factor's operation applies to one value or, lane by lane, to a register of them.
+  const auto plainC = [](auto c) { return c; };
+  const auto plainS = [](auto s) { return -s; };
   if (order < kRecTwoLevelOrder<T>) {
     // q / 2 records of 4 factors each.
     T* inv = endAligned<T>(table + 2 * q);
     recRecords(
-        base, q, h, q, table, [](T c) { return T(0.5) * c; }, [](T s) { return T(0.5) - T(0.5) * s; }, inv, plainC,
+        base, q, h, q, table, [](auto c) { return T(0.5) * c; }, [](auto s) { return T(0.5) - T(0.5) * s; }, inv, plainC,
         plainS);
     *inverse = inv;
     return endAligned<T>(inv + 2 * q);

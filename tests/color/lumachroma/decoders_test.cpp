@@ -111,7 +111,9 @@ TEST(LumaChromaDecoders, EveryPositionAgainstTheFamilyFormulas) {
     int n = 0;
     for (int w = c.minW; w <= 33; ++w)
       for (int h = c.minH; h <= 5; ++h, ++n) ASSERT_TRUE(runOne(c, w, h, n + int(i), 1000 * i + n));
-    for (int w : {1920, 1921})
+    // Rows of many registers: whole runs of eight only (1920) and a short run after whole ones (255, 290;
+    // the row pairs without AVX go row by row in runs of eight registers).
+    for (int w : {255, 290, 1920, 1921})
       for (int h = c.minH; h <= 3; ++h) ASSERT_TRUE(runOne(c, w, h, n++ + int(i), 7 * i + w + h));
   }
 }
@@ -179,12 +181,13 @@ TEST(LumaChromaDecoders, CheckOrdersAndMinimumSizes) {
 
 // Every source plane of exactly its stated size (rows of exactly their bytes, the last row against the
 // page) with a guard page after it, then before it: no entry reads past the last chroma sample, chroma
-// row, luma byte or packed group, nor before the first.
+// row, luma byte or packed group, nor before the first (290: rows of whole runs of registers and a short
+// one).
 TEST(LumaChromaDecoders, SourcesOfTheirStatedSizeAgainstGuardPages) {
   using wyq::test::Guard;
   for (const Case& c : cases())
     for (Guard side : {Guard::After, Guard::Before})
-      for (int w : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 31, 33, 63, 64, 65, 96, 97}) {
+      for (int w : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 31, 33, 63, 64, 65, 96, 97, 290}) {
         for (int h : {1, 2, 3, 4, 5}) {
           if (w < c.minW || h < c.minH) continue;
           const std::vector<Geometry> g = sourcePlanes(c.src, w, h);

@@ -6,6 +6,7 @@
 // order and the agreement of the builds.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "color/model/color_sweep.h"
 #include "support/crossbuild.h"
 #include "support/random.h"
+#include "support/sweeps.h"
 #include "wyq/wyqcolor.h"
 
 using namespace wyq::test;
@@ -259,6 +261,36 @@ TEST(ColorLab, AllInputs8u) {
   for (size_t i = 0; i < src.size(); ++i) worst = std::max(worst, std::abs(int(src[i]) - int(invR[i])));
   EXPECT_LE(worst, 4);
   EXPECT_TRUE(invR[0] == 1 && invR[1] == 1 && invR[2] == 1);
+}
+
+// All 2^24 colours of the forward 8u forms in each rounding mode: the rows of 4096 pixels (their blocks
+// take the codes of the single-precision root wherever its error bound settles them) against the same
+// colours as rows of one pixel each (the exact root). Pixels next to a code's edge are among them, so a
+// bound too tight, or bounds taken the wrong way round, shows here.
+TEST(ColorLab, ForwardAllInputs8uEveryMode) {
+  const int n = 4096;
+  std::vector<Wyq8u> src(size_t(n) * n * 3), rows(src.size()), pixels(src.size());
+  for (uint32_t c = 0; c < (1u << 24); ++c)
+    src[size_t(c) * 3] = Wyq8u(c >> 16), src[size_t(c) * 3 + 1] = Wyq8u(c >> 8), src[size_t(c) * 3 + 2] = Wyq8u(c);
+  using Fn = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u*, int32_t, Size2D);
+  const struct {
+    const char* name;
+    Fn fn;
+  } forms[] = {{"RGBToLab_8u_C3R", wyqiRGBToLab_8u_C3R}, {"BGRToLab_8u_C3R", wyqiBGRToLab_8u_C3R}};
+  for (const auto& form : forms)
+    for (const RoundingMode& m : kRoundingModes) {
+      std::fesetround(m.mode);
+      const StatusCode a = form.fn(src.data(), n * 3, rows.data(), n * 3, {n, n});
+      const StatusCode b = form.fn(src.data(), 3, pixels.data(), 3, {1, n * n});
+      std::fesetround(FE_TONEAREST);
+      ASSERT_EQ(a, StatusOk);
+      ASSERT_EQ(b, StatusOk);
+      size_t i = 0;
+      while (i < src.size() && rows[i] == pixels[i]) ++i;
+      ASSERT_EQ(i, src.size()) << form.name << " " << m.name << ": input " << std::hex << (i / 3) << " channel "
+                               << (i % 3) << ": " << std::dec << int(rows[i]) << " in a row, " << int(pixels[i])
+                               << " alone";
+    }
 }
 
 TEST(ColorLab, WorkedValues) {

@@ -12,6 +12,7 @@
 #include "image/remap/remap.h"
 #include "support/buffers.h"
 #include "support/random.h"
+#include "support/sweeps.h"
 
 namespace wyq::WYQ_CODE::image::resize {
 extern const float tblL3[304];
@@ -119,7 +120,6 @@ TEST(RemapKernels, Lanczos64fGroupsMatchTheSinglePoint) {
                          {rm::ownpi_RemapS_L3<double, rm::kC1>, rm::ownpi_RemapS_L3<double, rm::kC3>,
                           rm::ownpi_RemapS_L3<double, rm::kC4>, rm::ownpi_RemapS_L3<double, rm::kAC4>}};
   const int w = 12, h = 10, elems[4] = {1, 3, 4, 4}, chans[4] = {1, 3, 4, 3};
-  const int modes[4] = {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO};
   wyq::test::Rng rng(64);
   wyq::test::GuardedArena srcArena(w * h * 32), dstArena(13 * 32);
   const int saved = std::fegetround();
@@ -141,13 +141,13 @@ TEST(RemapKernels, Lanczos64fGroupsMatchTheSinglePoint) {
             const int k = odd % 4;
             xs[odd] = pick[k][0], ys[odd] = pick[k][1];
           }
-          for (int m : modes)
+          for (const wyq::test::RoundingMode& m : wyq::test::kRoundingModes)
             for (wyq::test::Guard gs : {wyq::test::Guard::After, wyq::test::Guard::Before}) {
               const wyq::test::Guard gd = gs == wyq::test::Guard::After ? wyq::test::Guard::Before : wyq::test::Guard::After;
               const double* src = srcArena.place(img, gs);
               double* dst = dstArena.place(init, gd);
               std::vector<double> want(init);
-              std::fesetround(m);
+              std::fesetround(m.mode);
               rows[smooth][layout](src, step, dst, n * E * 8, xs.data(), n * 8, ys.data(), n * 8, n, 1, 0, 0, w - 1,
                                    h - 1, w - 1, h - 1);
               for (int i = 0; i < n; ++i) {
@@ -161,7 +161,7 @@ TEST(RemapKernels, Lanczos64fGroupsMatchTheSinglePoint) {
               }
               std::fesetround(saved);
               ASSERT_EQ(std::memcmp(dst, want.data(), want.size() * 8), 0)
-                  << "layout " << layout << " smooth " << smooth << " points " << n << " odd " << odd << " mode " << m;
+                  << "layout " << layout << " smooth " << smooth << " points " << n << " odd " << odd << " " << m.name;
             }
         }
 }
@@ -169,8 +169,9 @@ TEST(RemapKernels, Lanczos64fGroupsMatchTheSinglePoint) {
 // The one-channel 64f cubic and Catmull-Rom rows take groups of inside points a register of doubles at a
 // time: every point must equal the same row called for that point alone, for runs of 1 … 13 points with
 // an edge, band, outside or NaN point at every place (groups start at every lane and fail part-filled),
-// integral and half positions among them, plain and smooth, the source and the destination against guard
-// pages on either side and at odd byte addresses.
+// integral and half positions among them, plain and smooth, every rounding mode (the lanes' weights must
+// round each product as the point's do), the source and the destination against guard pages on either side
+// and at odd byte addresses.
 TEST(RemapKernels, Cubic64fGroupsMatchTheSinglePoint) {
   using Fn = void (*)(WYQ_REMAP_ARGS);
   const Fn rows[] = {rm::ownpi_Remap_C<double, rm::kC1>, rm::ownpi_RemapS_C<double, rm::kC1>,
@@ -180,6 +181,7 @@ TEST(RemapKernels, Cubic64fGroupsMatchTheSinglePoint) {
   wyq::test::Rng rng(65);
   wyq::test::GuardedArena srcArena(step * h + 8), dstArena(13 * 8 + 8);
   const double pick[][2] = {{0.3, 4.2}, {w - 1.5, 3.0}, {-0.5, 5.5}, {NAN, 2.5}, {3.5, NAN}, {1e300, 2.0}, {2.5, h - 1.0}};
+  const int saved = std::fegetround();
   for (int kind = 0; kind < 4; ++kind)
     for (int n = 1; n <= 13; ++n)
       for (int odd = -1; odd < n; ++odd) {
@@ -197,16 +199,20 @@ TEST(RemapKernels, Cubic64fGroupsMatchTheSinglePoint) {
           if (rng.below(4) == 0) xs[i] = std::floor(xs[i]), ys[i] = std::floor(ys[i]) + 0.5;
         }
         if (odd >= 0) xs[odd] = pick[odd % 7][0], ys[odd] = pick[odd % 7][1];
-        for (wyq::test::Guard gs : {wyq::test::Guard::After, wyq::test::Guard::Before}) {
-          const wyq::test::Guard gd = gs == wyq::test::Guard::After ? wyq::test::Guard::Before : wyq::test::Guard::After;
-          const uint8_t* src = srcArena.place(img, gs) + 1;
-          uint8_t* dst = dstArena.place(init, gd) + 1;
-          std::vector<uint8_t> want(init.begin() + 1, init.end());
-          rows[kind](src, step, dst, n * 8, xs.data(), n * 8, ys.data(), n * 8, n, 1, 0, 0, w - 1, h - 1, w - 1, h - 1);
-          for (int i = 0; i < n; ++i)
-            rows[kind](src, step, &want[size_t(i) * 8], 8, &xs[i], 8, &ys[i], 8, 1, 1, 0, 0, w - 1, h - 1, w - 1, h - 1);
-          ASSERT_EQ(std::memcmp(dst, want.data(), size_t(n) * 8), 0) << "kind " << kind << " points " << n << " odd " << odd;
-        }
+        for (const wyq::test::RoundingMode& m : wyq::test::kRoundingModes)
+          for (wyq::test::Guard gs : {wyq::test::Guard::After, wyq::test::Guard::Before}) {
+            const wyq::test::Guard gd = gs == wyq::test::Guard::After ? wyq::test::Guard::Before : wyq::test::Guard::After;
+            const uint8_t* src = srcArena.place(img, gs) + 1;
+            uint8_t* dst = dstArena.place(init, gd) + 1;
+            std::vector<uint8_t> want(init.begin() + 1, init.end());
+            std::fesetround(m.mode);
+            rows[kind](src, step, dst, n * 8, xs.data(), n * 8, ys.data(), n * 8, n, 1, 0, 0, w - 1, h - 1, w - 1, h - 1);
+            for (int i = 0; i < n; ++i)
+              rows[kind](src, step, &want[size_t(i) * 8], 8, &xs[i], 8, &ys[i], 8, 1, 1, 0, 0, w - 1, h - 1, w - 1, h - 1);
+            std::fesetround(saved);
+            ASSERT_EQ(std::memcmp(dst, want.data(), size_t(n) * 8), 0)
+                << "kind " << kind << " points " << n << " odd " << odd << " " << m.name;
+          }
       }
 }
 

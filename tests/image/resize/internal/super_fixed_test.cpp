@@ -161,6 +161,7 @@ TEST(SuperFixedRatio, EqualsTableDrivenKernelInEveryRoundingMode) {
     _mm_setcsr((saved & ~uint32_t{_MM_ROUND_MASK}) | mode);
     checkAll<uint8_t, 1, ss::Sum::OneChannel>(60 + mode, false);
     checkAll<int16_t, 4, ss::Sum::LeftToRight>(70 + mode, false);
+    checkAll<uint8_t, 4, ss::Sum::LeftToRight>(90 + mode, false);
     checkAll<float, 3, ss::Sum::LeftToRight>(80 + mode, false);
   }
   _mm_setcsr(saved);
@@ -224,12 +225,16 @@ TEST(SuperFixedRatio, VerticalPassSumsEachRowsTapsInOrder) {
 // every rounding mode.
 namespace {
 
+// Row weights: the resize tables', arbitrary ones (zeros and ones among them), or quarters of 0 .. 1.
+enum class RowWeights { Tables, Any, Quarters };
 struct DirectCase {
   Ratio x, y;
-  bool anyRowWeights;
+  RowWeights rows;
 };
 
-template <int C, ss::Sum R>
+// C channels: the one- and two-channel tiles of directTile8u (each with its sum rule), or the four-channel
+// ones of directTile8uC4.
+template <int C>
 void checkDirect(const DirectCase& c, uint32_t mode, uint64_t seed, wyq::test::Guard side, bool& took) {
   const uint32_t h = c.x.h, n = c.x.n, t = static_cast<uint32_t>(ss::tapsOf(c.x.h, c.x.n));
   const uint32_t hv = c.y.h, nv = c.y.n, tv = static_cast<uint32_t>(ss::tapsOf(c.y.h, c.y.n));
@@ -238,11 +243,13 @@ void checkDirect(const DirectCase& c, uint32_t mode, uint64_t seed, wyq::test::G
   rz::ownSuperKernel(h, n, t, off.data(), wt.data());
   rz::ownSuperKernel(hv, nv, tv, rowOff.data(), rowW.data());
   wyq::test::Rng rng(seed);
-  if (c.anyRowWeights)
+  if (c.rows == RowWeights::Any)
     for (auto& w : rowW) {
       const uint64_t k = rng.below(4);
       w = k == 0 ? 0.0f : k == 1 ? 1.0f : static_cast<float>(rng.unit() * 1.5);
     }
+  if (c.rows == RowWeights::Quarters)
+    for (auto& w : rowW) w = static_cast<float>(rng.below(5)) * 0.25f;
   std::vector<uint32_t> widths;
   for (uint32_t w = 1; w <= 3 * 16 + 1; ++w) widths.push_back(w);
   // Wider rows: past the 32 stores from which rows with pixels after their last store are taken too.
@@ -281,7 +288,7 @@ void checkDirect(const DirectCase& c, uint32_t mode, uint64_t seed, wyq::test::G
         const uint32_t bandRows = nv < H ? nv : H;
         g.rowLen = static_cast<intptr_t>((S * C + 31) / 32 * 32);
         std::vector<float> accMem(static_cast<size_t>(g.rowLen) * bandRows + 64 + h * C);
-        const uintptr_t pad = 4 * static_cast<uintptr_t>((h - A % h) % h * C);
+        const uintptr_t pad = 4 * C * static_cast<uintptr_t>((h - A % h) % h);
         const uintptr_t base = reinterpret_cast<uintptr_t>(accMem.data()) + pad;
         g.acc = reinterpret_cast<float*>(((base + 31) & ~uintptr_t{31}) - pad);
         std::vector<float*> rows(bandRows);
@@ -296,7 +303,10 @@ void checkDirect(const DirectCase& c, uint32_t mode, uint64_t seed, wyq::test::G
         g.dst = d1.data();
         const uint32_t saved = _mm_getcsr();
         _mm_setcsr((saved & ~uint32_t{_MM_ROUND_MASK}) | mode);
-        const bool direct = ss::directTile8u<C, R>(g, ss::hasFixed(C, c.x.h, c.x.n));
+        constexpr ss::Sum R = C == 1 ? ss::Sum::OneChannel : C == 2 ? ss::Sum::EvenOdd : ss::Sum::LeftToRight;
+        bool direct;
+        if constexpr (C == 4) direct = ss::directTile8uC4(g);
+        else direct = ss::directTile8u<C, R>(g, ss::hasFixed(C, c.x.h, c.x.n));
         g.dst = d2.data();
         ss::reduce<uint8_t, C, R>(g);
         _mm_setcsr(saved);
@@ -304,7 +314,7 @@ void checkDirect(const DirectCase& c, uint32_t mode, uint64_t seed, wyq::test::G
         took = true;
         for (size_t i = 0; i < dBytes; ++i) {
           if (d1[i] != d2[i]) {
-            ADD_FAILURE() << C << " channels, columns " << c.x.h << ":" << c.x.n << " rows " << c.y.h << ":" << c.y.n << " X0 " << X0
+            ADD_FAILURE() << "C" << C << " columns " << c.x.h << ":" << c.x.n << " rows " << c.y.h << ":" << c.y.n << " X0 " << X0
                           << " Y0 " << Y0 << " W " << W << " H " << H << " byte " << i << ": " << +d1[i]
                           << " direct, " << +d2[i] << " by the accumulator";
             return;
@@ -332,11 +342,11 @@ void checkDirectTiles() {
   for (wyq::test::Guard side : {wyq::test::Guard::After, wyq::test::Guard::Before}) {
     for (const Ratio& x : cols) {
       bool took = false;
-      for (const Ratio& y : rowsOf) checkDirect<C, R>({x, y, false}, _MM_ROUND_NEAREST, ++seed, side, took);
-      checkDirect<C, R>({x, {4, 3}, true}, _MM_ROUND_NEAREST, ++seed, side, took);
-      checkDirect<C, R>({x, {7, 2}, true}, _MM_ROUND_NEAREST, ++seed, side, took);
+      for (const Ratio& y : rowsOf) checkDirect<C>({x, y, RowWeights::Tables}, _MM_ROUND_NEAREST, ++seed, side, took);
+      checkDirect<C>({x, {4, 3}, RowWeights::Any}, _MM_ROUND_NEAREST, ++seed, side, took);
+      checkDirect<C>({x, {7, 2}, RowWeights::Any}, _MM_ROUND_NEAREST, ++seed, side, took);
       for (uint32_t mode : {_MM_ROUND_DOWN, _MM_ROUND_UP, _MM_ROUND_TOWARD_ZERO})
-        checkDirect<C, R>({x, {4, 3}, false}, mode, ++seed, side, took);
+        checkDirect<C>({x, {4, 3}, RowWeights::Tables}, mode, ++seed, side, took);
       // Two taps a pixel in short periods always have tables (2:1 keeps the accumulator's pairs; two
       // channels with four lanes a register keep the fixed-ratio kernels).
       const bool fixedPairs = C == 2 && ss::DirectRows8u<C, R>::PL == 4 && ss::hasFixed(C, x.h, x.n);
@@ -355,4 +365,33 @@ void checkDirectTiles() {
 TEST(SuperFixedRatio, DirectTilesEqualAccumulatorPath) {
   checkDirectTiles<1, ss::Sum::OneChannel>();
   checkDirectTiles<2, ss::Sum::EvenOdd>();
+}
+
+// The four-channel integer tiles against the accumulator path, bit for bit: column ratios whose weights are
+// quarters, halves or wholes (two taps, which take two pixels a 16-byte half, three and four taps, one
+// pixel a half) and ones the path declines (thirds, 2:1, five taps); row periods of one to four weighted
+// rows from the tables, quarters of 0 .. 1 (zeros among them) and arbitrary weights, which it declines.
+TEST(SuperFixedRatio, FourChannelDirectTilesEqualAccumulatorPath) {
+  struct Cols {
+    Ratio x;
+    bool taken;
+  };
+  const Cols cols[] = {{{3, 2}, true}, {{5, 4}, true},  {{9, 8}, true},  {{3, 1}, true},  {{5, 2}, true},
+                       {{7, 4}, true}, {{4, 1}, true},  {{7, 2}, true},  {{4, 3}, false}, {{2, 1}, false},
+                       {{5, 1}, false}, {{8, 3}, false}, {{320, 213}, false}};
+  const Ratio rowsOf[] = {{3, 2}, {5, 4}, {3, 1}, {2, 1}, {4, 1}, {4, 3}, {9, 2}};
+  uint64_t seed = 900;
+  for (wyq::test::Guard side : {wyq::test::Guard::After, wyq::test::Guard::Before}) {
+    for (const Cols& x : cols) {
+      bool took = false;
+      for (const Ratio& y : rowsOf) checkDirect<4>({x.x, y, RowWeights::Tables}, _MM_ROUND_NEAREST, ++seed, side, took);
+      checkDirect<4>({x.x, {4, 3}, RowWeights::Any}, _MM_ROUND_NEAREST, ++seed, side, took);
+      checkDirect<4>({x.x, {3, 1}, RowWeights::Quarters}, _MM_ROUND_NEAREST, ++seed, side, took);
+      for (uint32_t mode : {_MM_ROUND_DOWN, _MM_ROUND_UP, _MM_ROUND_TOWARD_ZERO}) {
+        checkDirect<4>({x.x, {3, 2}, RowWeights::Tables}, mode, ++seed, side, took);
+        checkDirect<4>({x.x, {5, 4}, RowWeights::Quarters}, mode, ++seed, side, took);
+      }
+      EXPECT_EQ(took, x.taken) << x.x.h << ":" << x.x.n;
+    }
+  }
 }

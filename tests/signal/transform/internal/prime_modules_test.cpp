@@ -1,9 +1,10 @@
-// The DFT prime modules (complex of lengths 6, 7, 8, 11, 13, 16 from interleaved and split sources, real
-// of lengths 11 and 13; double and float; forward and inverse) against a long-double DFT of the inputs
-// they gather: the loop nest over offset entries and transforms, the output layouts, nothing written
-// for count or len 0 or outside the destination, every source and destination alignment bit-identical,
-// a transform computed in a pass of any width equal to the same transform alone, the stored constants,
-// and a digest of every module's output that every build must reproduce.
+// The DFT prime modules (complex of lengths 6, 7, 8, 11, 13, 16 from interleaved and split sources, 8 and
+// 16 into the wide layout too, real of lengths 11 and 13; double and float; forward and inverse) against
+// a long-double DFT of the inputs they gather: the loop nest over offset entries and transforms, the
+// output layouts, nothing written for count or len 0 or outside the destination, every source and
+// destination alignment bit-identical, a transform computed in a pass of any width (partly used lanes
+// too) equal to the same transform alone, the stored constants, and a digest of the narrower modules'
+// outputs that every build must reproduce.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -43,6 +44,12 @@ struct Module {
   Module<T>{#f, n, inv, false, outB, dstAl, pairLone,                                                   \
             [](const T* re, const T*, int32_t s, T* d, int32_t l, int32_t c, const int32_t* o) {         \
               f(reinterpret_cast<const CT*>(re), s, reinterpret_cast<CT*>(d), l, c, o);                 \
+            }}
+// The 8- and 16-point modules into the wide layout (whole-register blocks: four doubles, eight floats).
+#define WYQ_WMOD(name, T, n, inv, outB, dstAl, pairLone)                                                  \
+  Module<T>{name, n, inv, false, outB, dstAl, pairLone,                                                 \
+            [](const T* re, const T*, int32_t s, T* d, int32_t l, int32_t c, const int32_t* o) {         \
+              dftModulesWide(n, inv, re, s, d, l, c, o);                                                 \
             }}
 #define WYQ_SMOD(f, T, n, inv, outB, dstAl)                                                               \
   Module<T>{#f, n, inv, true, outB, dstAl, true,                                                        \
@@ -111,7 +118,27 @@ const std::vector<Module<float>>& modules32() {
   };
   return m;
 }
+// Outside the tables above, whose outputs the digest below records.
+const std::vector<Module<double>>& wideModules64() {
+  static const std::vector<Module<double>> m = {
+      WYQ_WMOD("dftModulesWide 8 64f", double, 8, false, 4, 8, true),
+      WYQ_WMOD("dftModulesWide 16 64f", double, 16, false, 4, 8, true),
+      WYQ_WMOD("dftModulesWide 8 64f inverse", double, 8, true, 4, 8, true),
+      WYQ_WMOD("dftModulesWide 16 64f inverse", double, 16, true, 4, 8, true),
+  };
+  return m;
+}
+const std::vector<Module<float>>& wideModules32() {
+  static const std::vector<Module<float>> m = {
+      WYQ_WMOD("dftModulesWide 8 32f", float, 8, false, 8, 4, false),
+      WYQ_WMOD("dftModulesWide 16 32f", float, 16, false, 8, 4, true),
+      WYQ_WMOD("dftModulesWide 8 32f inverse", float, 8, true, 8, 4, false),
+      WYQ_WMOD("dftModulesWide 16 32f inverse", float, 16, true, 8, 4, true),
+  };
+  return m;
+}
 #undef WYQ_CMOD
+#undef WYQ_WMOD
 #undef WYQ_SMOD
 
 struct Shape {
@@ -201,8 +228,14 @@ void checkComplexModules(const std::vector<Module<T>>& table) {
     }
 }
 
-TEST(DftPrimeModules, ComplexDoubleAgainstLongDoubleDft) { checkComplexModules(modules64()); }
-TEST(DftPrimeModules, ComplexFloatAgainstLongDoubleDft) { checkComplexModules(modules32()); }
+TEST(DftPrimeModules, ComplexDoubleAgainstLongDoubleDft) {
+  checkComplexModules(modules64());
+  checkComplexModules(wideModules64());
+}
+TEST(DftPrimeModules, ComplexFloatAgainstLongDoubleDft) {
+  checkComplexModules(modules32());
+  checkComplexModules(wideModules32());
+}
 
 // Transform 2 of a len-3 group (the lone one) and transform 0 (one of a pair) equal the same transforms
 // computed alone, with len 1 and the stride 3 s.
@@ -228,10 +261,11 @@ TEST(DftPrimeModules, PairedTransformEqualsLoneOne) {
   checkPairEqualsLone(modules32());
 }
 
-// Every width a module's passes take (up to eight float lanes, four double, then half as many and one)
-// against the one-transform pass: for 1 .. 25 transforms, in one entry (len transforms of stride 2), one
-// per entry (len 1, entries out of order, so passes cross entries) or in entries of three (out of order,
-// so passes cross entries and, where a module pairs transforms, each entry ends with a lone one), each
+// Every width a module's passes take (up to eight float lanes, four double, then half as many and one;
+// the last few transforms in a pass of partly used lanes) against the one-transform pass: for 1 .. 25
+// transforms, in one entry (len transforms of stride 2), one per entry (len 1, entries out of order, so
+// passes cross entries) or in entries of three (out of order, so passes cross entries and, where a
+// module pairs transforms, each entry ends with a lone one), each
 // transform's outputs equal bit for bit those of a call that computes it alone. A module whose lone
 // transform has a scheme of its own pairs the transforms of an entry: there each pair is held to a call
 // of len 2 and the lone last one of an entry to a call of len 1. Source and destination lie flush
@@ -301,6 +335,8 @@ void checkLanesAgainstLone(const std::vector<Module<T>>& table) {
 TEST(DftPrimeModules, EveryLaneWidthEqualsTheLonePass) {
   checkLanesAgainstLone(modules64());
   checkLanesAgainstLone(modules32());
+  checkLanesAgainstLone(wideModules64());
+  checkLanesAgainstLone(wideModules32());
 }
 
 // x_1 = 1: the forward odd modules write the stored constants (cos, -sin) exactly, the inverse ones
