@@ -232,7 +232,8 @@ struct DirectCase {
   RowWeights rows;
 };
 
-// C channels: the one-channel tiles of directTile8u, or the four-channel ones of directTile8uC4.
+// C channels: the one- and two-channel tiles of directTile8u (each with its sum rule), or the four-channel
+// ones of directTile8uC4.
 template <int C>
 void checkDirect(const DirectCase& c, uint32_t mode, uint64_t seed, wyq::test::Guard side, bool& took) {
   const uint32_t h = c.x.h, n = c.x.n, t = static_cast<uint32_t>(ss::tapsOf(c.x.h, c.x.n));
@@ -302,11 +303,12 @@ void checkDirect(const DirectCase& c, uint32_t mode, uint64_t seed, wyq::test::G
         g.dst = d1.data();
         const uint32_t saved = _mm_getcsr();
         _mm_setcsr((saved & ~uint32_t{_MM_ROUND_MASK}) | mode);
+        constexpr ss::Sum R = C == 1 ? ss::Sum::OneChannel : C == 2 ? ss::Sum::EvenOdd : ss::Sum::LeftToRight;
         bool direct;
-        if constexpr (C == 1) direct = ss::directTile8u(g, ss::hasFixed(1, c.x.h, c.x.n));
-        else direct = ss::directTile8uC4(g);
+        if constexpr (C == 4) direct = ss::directTile8uC4(g);
+        else direct = ss::directTile8u<C, R>(g, ss::hasFixed(C, c.x.h, c.x.n));
         g.dst = d2.data();
-        ss::reduce<uint8_t, C, C == 1 ? ss::Sum::OneChannel : ss::Sum::LeftToRight>(g);
+        ss::reduce<uint8_t, C, R>(g);
         _mm_setcsr(saved);
         if (!direct) continue;
         took = true;
@@ -325,33 +327,44 @@ void checkDirect(const DirectCase& c, uint32_t mode, uint64_t seed, wyq::test::G
 
 }  // namespace
 
-TEST(SuperFixedRatio, DirectTilesEqualAccumulatorPath) {
+// One channel with its sum rule, and the two interleaved channels of the 4:2:0 chroma planes with theirs.
+template <int C, ss::Sum R>
+void checkDirectTiles() {
   // Column ratios of two taps (which every build forms directly), of three and four, with windows too
   // wide or periods too long for the tables, and 2:1, which the direct path leaves alone; row periods of
   // one to five weighted rows a destination row.
-  // Periods of 213, 171 and 47 pixels end 5, 11 and 15 pixels past their last whole 16-pixel store.
+  // Periods of 213, 171 and 47 pixels end 5, 11 and 15 pixels past their last whole 16-pixel store (with
+  // two channels 10, 6 and 14 bytes past their last whole store).
   const Ratio cols[] = {{4, 3},  {3, 2},  {5, 4},     {9, 8},     {2, 1},     {3, 1},  {10, 7},
                         {5, 2},  {64, 51}, {320, 213}, {640, 213}, {256, 171}, {64, 47}};
   const Ratio rowsOf[] = {{4, 3}, {2, 1}, {3, 2}, {3, 1}, {7, 2}, {9, 2}};
-  uint64_t seed = 500;
+  uint64_t seed = C == 1 ? 500 : 2500;
   for (wyq::test::Guard side : {wyq::test::Guard::After, wyq::test::Guard::Before}) {
     for (const Ratio& x : cols) {
       bool took = false;
-      for (const Ratio& y : rowsOf) checkDirect<1>({x, y, RowWeights::Tables}, _MM_ROUND_NEAREST, ++seed, side, took);
-      checkDirect<1>({x, {4, 3}, RowWeights::Any}, _MM_ROUND_NEAREST, ++seed, side, took);
-      checkDirect<1>({x, {7, 2}, RowWeights::Any}, _MM_ROUND_NEAREST, ++seed, side, took);
+      for (const Ratio& y : rowsOf) checkDirect<C>({x, y, RowWeights::Tables}, _MM_ROUND_NEAREST, ++seed, side, took);
+      checkDirect<C>({x, {4, 3}, RowWeights::Any}, _MM_ROUND_NEAREST, ++seed, side, took);
+      checkDirect<C>({x, {7, 2}, RowWeights::Any}, _MM_ROUND_NEAREST, ++seed, side, took);
       for (uint32_t mode : {_MM_ROUND_DOWN, _MM_ROUND_UP, _MM_ROUND_TOWARD_ZERO})
-        checkDirect<1>({x, {4, 3}, RowWeights::Tables}, mode, ++seed, side, took);
-      // Two taps a pixel in short periods always have tables (2:1 keeps the accumulator's pairs).
-      if (x.n <= 8 && x.n > 1 && ss::tapsOf(x.h, x.n) == 2) {
-        EXPECT_TRUE(took) << x.h << ":" << x.n;
+        checkDirect<C>({x, {4, 3}, RowWeights::Tables}, mode, ++seed, side, took);
+      // Two taps a pixel in short periods always have tables (2:1 keeps the accumulator's pairs; two
+      // channels with four lanes a register keep the fixed-ratio kernels).
+      const bool fixedPairs = C == 2 && ss::DirectRows8u<C, R>::PL == 4 && ss::hasFixed(C, x.h, x.n);
+      if (x.n <= 8 && x.n > 1 && ss::tapsOf(x.h, x.n) == 2 && !fixedPairs) {
+        EXPECT_TRUE(took) << C << " channels " << x.h << ":" << x.n;
       }
-      // With four lanes a register the long periods are their own table cycles.
-      if (ss::DirectRows8u::PL == 4 && x.n > 32) {
-        EXPECT_TRUE(took) << x.h << ":" << x.n;
+      // The long periods are their own table cycles with four lanes a register, and with two channels
+      // in every build.
+      if ((ss::DirectRows8u<C, R>::PL == 4 || C == 2) && x.n > 32) {
+        EXPECT_TRUE(took) << C << " channels " << x.h << ":" << x.n;
       }
     }
   }
+}
+
+TEST(SuperFixedRatio, DirectTilesEqualAccumulatorPath) {
+  checkDirectTiles<1, ss::Sum::OneChannel>();
+  checkDirectTiles<2, ss::Sum::EvenOdd>();
 }
 
 // The four-channel integer tiles against the accumulator path, bit for bit: column ratios whose weights are
