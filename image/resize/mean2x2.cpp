@@ -5,6 +5,7 @@
 // 14-bit linear path (ties rounded up).
 #include "image/resize/resize.h"
 #include "image/resize/super.h"
+#include "simd/quarter_even.h"
 #include "simd/simd.h"
 
 WYQ_NS_BEGIN
@@ -113,7 +114,14 @@ void quadMeanRow8u(const uint8_t* r0, const uint8_t* r1, uint8_t* drow, size_t n
     }
     return r;
   }();
+  // s / 4 to the nearest with halves to even, or (TiesUp) as (s + 2) >> 2: half() of a sum, narrow() of two
+  // registers of sums to bytes in lane order. (Three channels keep half(): the table's carry measured
+  // 0.99-1.00 of it in the 16-byte builds without VEX, and about 1.02 with it.)
   auto half = [](auto s) { return TiesUp ? (s + 2) >> 2 : (s + 1 + ((s >> 2) & 1)) >> 2; };
+  auto narrow = [&](auto a, auto b) {
+    if constexpr (TiesUp) return simd::packSat<uint8_t>(half(a), half(b));
+    else return simd::quartersHalfEven(a, b);
+  };
   size_t j = 0;
   if constexpr (C == 3) {
     // Blocks of eight outputs: block k's pairs lie within 24 source bytes from a(k), gathered into one
@@ -174,9 +182,8 @@ void quadMeanRow8u(const uint8_t* r0, const uint8_t* r1, uint8_t* drow, size_t n
       return simd::mulAddBytes(x, ones);
     };
     for (; j + 2 * L <= n; j += 2 * L) {
-      const V16 q0 = half(pairs(r0 + 2 * j) + pairs(r1 + 2 * j));
-      const V16 q1 = half(pairs(r0 + 2 * j + 2 * L) + pairs(r1 + 2 * j + 2 * L));
-      simd::store(drow + j, simd::packSat<uint8_t>(q0, q1));
+      const V16 s0 = pairs(r0 + 2 * j) + pairs(r1 + 2 * j), s1 = pairs(r0 + 2 * j + 2 * L) + pairs(r1 + 2 * j + 2 * L);
+      simd::store(drow + j, narrow(s0, s1));
     }
   }
   for (; j < n; ++j) {

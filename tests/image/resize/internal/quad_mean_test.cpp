@@ -1,0 +1,112 @@
+// The 8u rows of 2 x 2 means with ties to even (the super-sampling 2:1 path of one to four channels)
+// against the exact quotient rounded by nearbyint: every four-sample sum 0 .. 1020 at every lane position
+// of a 32-byte register, and every row length across three registers and a tail, each source row and the
+// destination flush against a no-access page on either side.
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "image/resize/super.h"
+#include "support/buffers.h"
+#include "support/random.h"
+
+namespace {
+
+namespace rz = wyq::WYQ_CODE::image::resize;
+
+// Element j's four samples: bytes x and x + C of both rows, x the first of its pixel pair's channel.
+template <int C>
+size_t pairStart(size_t j) {
+  return 2 * C * (j / C) + j % C;
+}
+
+uint8_t meanOf(int s) {
+  // The rows run in round-to-nearest, the mode of the path that forms these means in integers.
+  return static_cast<uint8_t>(std::nearbyint(s / 4.0));
+}
+
+template <int C>
+void fn(const uint8_t* r0, const uint8_t* r1, uint8_t* d, size_t n) {
+  rz::quadMeanRow8u<C, false>(r0, r1, d, n);
+}
+
+template <int C>
+void everySum() {
+  ASSERT_EQ(std::fegetround(), FE_TONEAREST);
+  constexpr int kSums = 1021, kLanes = 32;
+  const size_t n = (kSums + kLanes) / C * C;
+  std::vector<uint8_t> r0(2 * n), r1(2 * n), d(n);
+  // Split two ways: as evenly as the four samples allow, and the first samples full.
+  for (int split = 0; split < 2; ++split) {
+    for (int o = 0; o < kLanes; ++o) {
+      for (size_t j = 0; j < n; ++j) {
+        const int s = static_cast<int>((j + o) % kSums);
+        int v[4];
+        for (int k = 0; k < 4; ++k) {
+          const int before = split == 0 ? (s * k) / 4 : (s < 255 * k ? s : 255 * k);
+          const int upTo = split == 0 ? (s * (k + 1)) / 4 : (s < 255 * (k + 1) ? s : 255 * (k + 1));
+          v[k] = upTo - before;
+        }
+        const size_t x = pairStart<C>(j);
+        r0[x] = static_cast<uint8_t>(v[0]), r0[x + C] = static_cast<uint8_t>(v[1]);
+        r1[x] = static_cast<uint8_t>(v[2]), r1[x + C] = static_cast<uint8_t>(v[3]);
+      }
+      fn<C>(r0.data(), r1.data(), d.data(), n);
+      for (size_t j = 0; j < n; ++j) {
+        const int s = static_cast<int>((j + o) % kSums);
+        if (d[j] != meanOf(s)) {
+          ADD_FAILURE() << "C" << C << " split " << split << " offset " << o << " element " << j << " sum " << s
+                        << ": " << +d[j] << ", expected " << +meanOf(s);
+          return;
+        }
+      }
+    }
+  }
+}
+
+template <int C>
+void everyLength(wyq::test::Guard side, uint64_t seed) {
+  wyq::test::Rng rng(seed);
+  for (size_t n = C; n <= 3 * 32 + C; n += C) {
+    wyq::test::GuardedBuffer<uint8_t> r0(2 * n, side), r1(2 * n, side), d(n, side);
+    for (size_t i = 0; i < 2 * n; ++i) {
+      // Runs of the extremes among random samples: sums 0 and 1020 and the ties next to them.
+      const uint64_t k = rng.below(8);
+      r0[i] = k == 0 ? 0 : k == 1 ? 255 : static_cast<uint8_t>(rng.below(256));
+      const uint64_t m = rng.below(8);
+      r1[i] = m == 0 ? 0 : m == 1 ? 255 : static_cast<uint8_t>(rng.below(256));
+    }
+    wyq::test::guardNote("quad means C%d n %zu", C, n);
+    fn<C>(r0.data(), r1.data(), d.data(), n);
+    for (size_t j = 0; j < n; ++j) {
+      const size_t x = pairStart<C>(j);
+      const int s = r0[x] + r0[x + C] + r1[x] + r1[x + C];
+      if (d[j] != meanOf(s)) {
+        ADD_FAILURE() << "C" << C << " n " << n << " element " << j << " sum " << s << ": " << +d[j]
+                      << ", expected " << +meanOf(s);
+        return;
+      }
+    }
+  }
+}
+
+TEST(QuadMeans8u, EverySumAtEveryLane) {
+  everySum<1>();
+  everySum<2>();
+  everySum<3>();
+  everySum<4>();
+}
+
+TEST(QuadMeans8u, EveryLengthAgainstGuardPages) {
+  for (wyq::test::Guard side : {wyq::test::Guard::After, wyq::test::Guard::Before}) {
+    everyLength<1>(side, 11);
+    everyLength<2>(side, 12);
+    everyLength<3>(side, 14);
+    everyLength<4>(side, 13);
+  }
+}
+
+}  // namespace
