@@ -270,32 +270,58 @@ void colSumConvert(float* ring, intptr_t ringStep, int32_t top, int32_t k, T* ds
 
 // colSum<0> (and for integer results the conversion) in registers, a block at a time with the radius loop
 // inside: acc = (S(0) + S(2r)) t0, acc = (S(i) + S(2r - i)) ti + acc, out = S(r) tr + acc, as colSum<0>
-// does through its running sums, which this form keeps in registers (the ring is left as it is). Returns
-// false, writing nothing, for rows shorter than a block.
+// does through its running sums, which this form keeps in registers (the ring is left as it is). For
+// integer results the k slot addresses are formed once a row into rows (scratch of k pointers), so a
+// block's radius loop only loads them; float results keep their own loop with the addresses formed in
+// it: the compiler's operand order there decides which NaN survives a sum, and the
+// shared form moved it. Returns false, writing nothing, for rows shorter than a block.
 template <class T>
 bool colGeneralBlocks(const float* ring, intptr_t ringStep, int32_t top, int32_t k, T* dst, intptr_t m,
-                      const float* t) {
+                      const float* t, const float** rows) {
   using P = simd::Pack<VF, kUnroll>;
   if (m < kBlock) return false;
   const int32_t r = k >> 1;
-  auto row = [&](int32_t i, intptr_t j) {
-    const int32_t q = top + i;
-    const float* s = reinterpret_cast<const float*>(reinterpret_cast<const uint8_t*>(ring) +
-                                                    static_cast<intptr_t>(q >= k ? q - k : q) * ringStep);
-    P x;
-    simd::loadPack(s + j, x);
-    return x;
-  };
-  auto block = [&](intptr_t j) {
-    P acc = (row(0, j) + row(2 * r, j)) * t[0];
-    for (int32_t i = 1; i < r; ++i) acc = (row(i, j) + row(2 * r - i, j)) * t[i] + acc;
-    const P out = row(r, j) * t[r] + acc;
-    if constexpr (std::is_same_v<T, float>) simd::storePack(dst + j, out);
-    else convertBlock<T>(out, dst + j);
-  };
-  intptr_t j = 0;
-  for (; j + kBlock <= m; j += kBlock) block(j);
-  if (j < m) block(m - kBlock);
+  if constexpr (std::is_same_v<T, float>) {
+    (void)rows;
+    auto row = [&](int32_t i, intptr_t j) {
+      const int32_t q = top + i;
+      const float* s = reinterpret_cast<const float*>(reinterpret_cast<const uint8_t*>(ring) +
+                                                      static_cast<intptr_t>(q >= k ? q - k : q) * ringStep);
+      P x;
+      simd::loadPack(s + j, x);
+      return x;
+    };
+    auto block = [&](intptr_t j) {
+      P acc = (row(0, j) + row(2 * r, j)) * t[0];
+      for (int32_t i = 1; i < r; ++i) acc = (row(i, j) + row(2 * r - i, j)) * t[i] + acc;
+      simd::storePack(dst + j, row(r, j) * t[r] + acc);
+    };
+    intptr_t j = 0;
+    for (; j + kBlock <= m; j += kBlock) block(j);
+    if (j < m) block(m - kBlock);
+  } else {
+    for (int32_t i = 0; i < k; ++i) {
+      const int32_t q = top + i;
+      rows[i] = reinterpret_cast<const float*>(reinterpret_cast<const uint8_t*>(ring) +
+                                               static_cast<intptr_t>(q >= k ? q - k : q) * ringStep);
+    }
+    const float* const* s = rows;
+    auto run = [&](auto row) {
+      auto block = [&](intptr_t j) {
+        P acc = (row(0, j) + row(2 * r, j)) * t[0];
+        for (int32_t i = 1; i < r; ++i) acc = (row(i, j) + row(2 * r - i, j)) * t[i] + acc;
+        convertBlock<T>(row(r, j) * t[r] + acc, dst + j);
+      };
+      intptr_t j = 0;
+      for (; j + kBlock <= m; j += kBlock) block(j);
+      if (j < m) block(m - kBlock);
+    };
+    run([s](int32_t i, intptr_t j) {
+      P x;
+      simd::loadPack(s[i] + j, x);
+      return x;
+    });
+  }
   return true;
 }
 

@@ -134,7 +134,8 @@ void checkColGeneral(int32_t k) {
       std::vector<float> copy = ring, sums(m);
       colSum<0>(copy.data(), ringStep, top, k, sums.data(), m, t);
       std::vector<T> out(m + 1, static_cast<T>(33));
-      if (!colGeneralBlocks(ring.data(), ringStep, top, k, out.data(), m, t)) {
+      std::vector<const float*> rows(k);
+      if (!colGeneralBlocks(ring.data(), ringStep, top, k, out.data(), m, t, rows.data())) {
         for (const T& v : out) ASSERT_EQ(v, static_cast<T>(33)) << "k " << k << " m " << m;
         continue;
       }
