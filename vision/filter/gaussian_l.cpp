@@ -5,7 +5,8 @@
 // distance r - i, taps[r] the centre. The filters read word 0 and the taps only.
 //
 // Work buffer: from its first 64-byte boundary, k ring slots of ringStep = W*N*4 rounded up to 64 bytes,
-// then the work row (ringStep + 12k spare bytes). Ring invariant: the row pass of source row q (q may lie
+// then the work row (ringStep + 12k spare bytes; while a destination row is made, the k slot addresses
+// of its rows sit in the spare bytes, which only the border building uses, before). Ring invariant: the row pass of source row q (q may lie
 // above or below the region) lives in slot (q + r) mod k; destination row y combines rows y - r ... y + r.
 //
 // Every value is single precision with one fixed order, whatever the route (unrolled or general kernel,
@@ -97,23 +98,30 @@ void streamRow(const float* f, float* d, intptr_t m) {
 }
 
 template <class T>
-using ColFn = void (*)(float*, intptr_t, int32_t, int32_t, T*, intptr_t, const float*, float*, bool);
+using ColFn = void (*)(float*, intptr_t, int32_t, int32_t, T*, intptr_t, const float*, float*, bool, bool);
 
 // One destination row: 32f straight into the destination (or through the work row when streamed),
-// integers through the work row.
+// integers through the work row, their conversions clamp-free where the call's sums are bounded
+// (boundedSums). The slot addresses of the general form go after the work row's ringStep bytes (k
+// pointers in its 12k spare bytes).
 template <class T, int R>
 void column(float* ring, intptr_t ringStep, int32_t top, int32_t k, T* dst, intptr_t m, const float* t,
-            float* work, bool nonTemporal) {
+            float* work, bool nonTemporal, bool bounded) {
   if constexpr (std::is_same_v<T, float>) {
+    (void)bounded;
     float* out = nonTemporal ? work : dst;
-    if (R > 0 || !colGeneralBlocks(ring, ringStep, top, k, out, m, t)) colSum<R>(ring, ringStep, top, k, out, m, t);
+    if (R > 0 || !colGeneralBlocks(ring, ringStep, top, k, out, m, t, nullptr)) colSum<R>(ring, ringStep, top, k, out, m, t);
     if (nonTemporal) streamRow(work, dst, m);
   } else if constexpr (R > 0) {
     (void)nonTemporal;
-    colSumConvert<T, R>(ring, ringStep, top, k, dst, m, t, work);
+    if (bounded) colSumConvert<T, R, true>(ring, ringStep, top, k, dst, m, t, work);
+    else colSumConvert<T, R>(ring, ringStep, top, k, dst, m, t, work);
   } else {
     (void)nonTemporal;
-    if (colGeneralBlocks(ring, ringStep, top, k, dst, m, t)) return;
+    const float** rows = reinterpret_cast<const float**>(reinterpret_cast<uint8_t*>(work) + ringStep);
+    if (bounded ? colGeneralBlocks<T, true>(ring, ringStep, top, k, dst, m, t, rows)
+                : colGeneralBlocks(ring, ringStep, top, k, dst, m, t, rows))
+      return;
     colSum<R>(ring, ringStep, top, k, work, m, t);
     convertRow(work, dst, m);
   }
@@ -264,12 +272,13 @@ StatusCode filter(const T* pSrc, intptr_t srcStep, T* pDst, intptr_t dstStep, Si
                   (b & BorderTopInMem) != 0, (b & BorderBottomInMem) != 0, pBorderValue, taps, k, r,
                   kRowTable<T, Ch>[sizeIndex], reinterpret_cast<T*>(workRow)};
   const ColFn<T> col = kColTable<T>[sizeIndex];
+  const bool bounded = !std::is_same_v<T, float> && boundedSums(taps, k);
   for (int64_t q = -r; q < r; ++q) d.ringRow(q, slot(q));
   const intptr_t m = static_cast<intptr_t>(W * Ch);
   for (int64_t y = 0; y < H; ++y) {
     d.ringRow(y + r, slot(y + r));
     T* dst = reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(pDst) + static_cast<intptr_t>(y * dstStep));
-    col(ring, ringStep, static_cast<int32_t>(y % k), k, dst, m, taps, workRow, nonTemporal);
+    col(ring, ringStep, static_cast<int32_t>(y % k), k, dst, m, taps, workRow, nonTemporal, bounded);
   }
   return StatusOk;
 }

@@ -4,6 +4,7 @@
 #ifndef WYQ_VISION_FILTER_GAUSSIAN_L_KERNELS_H
 #define WYQ_VISION_FILTER_GAUSSIAN_L_KERNELS_H
 
+#include <math.h>
 #include <stdint.h>
 
 #include <type_traits>
@@ -199,11 +200,15 @@ using VI = simd::VS32;
 using VF = simd::Vec<float, sizeof(VI)>;
 constexpr intptr_t kN = sizeof(VI) / 4, kBlock = kUnroll * kN;
 
-template <class T>
+template <class T, bool Bounded = false>
 WYQ_SIMD_INLINE void convertBlock(const simd::Pack<VF, kUnroll>& x, T* d) {
   const VF big = simd::splat<VF>(12582912.0f);
   simd::Pack<VI, kUnroll> q;
   for (int u = 0; u < kUnroll; ++u) {
+    if constexpr (Bounded) {
+      q.v[u] = simd::truncToInt32((x.v[u] + big) - big);
+      continue;
+    }
     const VI b = simd::as<VI>(x.v[u]);
     VI c;
     if constexpr (std::is_same_v<T, Wyq16s>) {
@@ -217,6 +222,22 @@ WYQ_SIMD_INLINE void convertBlock(const simd::Pack<VF, kUnroll>& x, T* d) {
     q.v[u] = simd::truncToInt32((simd::as<VF>(c) + big) - big);
   }
   simd::storeNarrowSat<T, !std::is_same_v<T, Wyq16s>>(d, q);
+}
+
+// Whether every column sum of a call is finite and below 2^22 in magnitude, so that convertBlock may
+// round first and leave the clamp to the saturating narrowing (Bounded): clamping to integer bounds and
+// a monotone rounding commute, and below 2^22 the addition of 1.5 * 2^23 rounds exactly as on the clamped
+// value, in any rounding mode. The elements (and border values) are below 2^16 in magnitude; with
+// W = |t[r]| + 2 (|t[0]| + ... + |t[r-1]|) a row sum is at most 2^16 W (1 + 2^-24)^(2k) in magnitude
+// (each of its at most 2k roundings grows the bound by that factor; integer pairs are exact) and a column
+// sum at most 2^16 W^2 (1 + 2^-24)^(4k): with W <= 4 and k <= 2^16 below 2^20 * 1.02. Taps made by the
+// initialisation have W about 1; NaN or infinite taps fail the test.
+inline bool boundedSums(const float* t, int32_t k) {
+  if (k > 65536) return false;
+  const int32_t r = k >> 1;
+  double w = fabs(static_cast<double>(t[r]));
+  for (int32_t i = 0; i < r; ++i) w += 2.0 * fabs(static_cast<double>(t[i]));
+  return w <= 4.0;
 }
 
 // The result row converted, a block of registers at a time (convertBlock: the clamps compare bit patterns
@@ -240,8 +261,9 @@ void convertRow(const float* __restrict f, T* __restrict d, intptr_t m) {
 }
 
 // colSum<R> (R > 0) and convertRow in one pass for integer results: each block's sums are converted in
-// registers. Rows shorter than a block go through the work row.
-template <class T, int R>
+// registers (Bounded: without the clamps, for calls that boundedSums admits). Rows shorter than a block go
+// through the work row.
+template <class T, int R, bool Bounded = false>
 void colSumConvert(float* ring, intptr_t ringStep, int32_t top, int32_t k, T* dst, intptr_t m, const float* t,
                    float* work) {
   if (m < kBlock) {
@@ -261,7 +283,7 @@ void colSumConvert(float* ring, intptr_t ringStep, int32_t top, int32_t k, T* ds
   auto block = [&](intptr_t j) {
     P a = (row(0, j) + row(2 * R, j)) * t[0];
     for (int i = 1; i < R; ++i) a = a + (row(i, j) + row(2 * R - i, j)) * t[i];
-    convertBlock<T>(a + row(R, j) * t[R], dst + j);
+    convertBlock<T, Bounded>(a + row(R, j) * t[R], dst + j);
   };
   intptr_t j = 0;
   for (; j + kBlock <= m; j += kBlock) block(j);
@@ -270,32 +292,58 @@ void colSumConvert(float* ring, intptr_t ringStep, int32_t top, int32_t k, T* ds
 
 // colSum<0> (and for integer results the conversion) in registers, a block at a time with the radius loop
 // inside: acc = (S(0) + S(2r)) t0, acc = (S(i) + S(2r - i)) ti + acc, out = S(r) tr + acc, as colSum<0>
-// does through its running sums, which this form keeps in registers (the ring is left as it is). Returns
-// false, writing nothing, for rows shorter than a block.
-template <class T>
+// does through its running sums, which this form keeps in registers (the ring is left as it is). For
+// integer results the k slot addresses are formed once a row into rows (scratch of k pointers), so a
+// block's radius loop only loads them; float results keep their own loop with the addresses formed in
+// it: the compiler's operand order there decides which NaN survives a sum, and the
+// shared form moved it. Returns false, writing nothing, for rows shorter than a block.
+template <class T, bool Bounded = false>
 bool colGeneralBlocks(const float* ring, intptr_t ringStep, int32_t top, int32_t k, T* dst, intptr_t m,
-                      const float* t) {
+                      const float* t, const float** rows) {
   using P = simd::Pack<VF, kUnroll>;
   if (m < kBlock) return false;
   const int32_t r = k >> 1;
-  auto row = [&](int32_t i, intptr_t j) {
-    const int32_t q = top + i;
-    const float* s = reinterpret_cast<const float*>(reinterpret_cast<const uint8_t*>(ring) +
-                                                    static_cast<intptr_t>(q >= k ? q - k : q) * ringStep);
-    P x;
-    simd::loadPack(s + j, x);
-    return x;
-  };
-  auto block = [&](intptr_t j) {
-    P acc = (row(0, j) + row(2 * r, j)) * t[0];
-    for (int32_t i = 1; i < r; ++i) acc = (row(i, j) + row(2 * r - i, j)) * t[i] + acc;
-    const P out = row(r, j) * t[r] + acc;
-    if constexpr (std::is_same_v<T, float>) simd::storePack(dst + j, out);
-    else convertBlock<T>(out, dst + j);
-  };
-  intptr_t j = 0;
-  for (; j + kBlock <= m; j += kBlock) block(j);
-  if (j < m) block(m - kBlock);
+  if constexpr (std::is_same_v<T, float>) {
+    (void)rows;
+    auto row = [&](int32_t i, intptr_t j) {
+      const int32_t q = top + i;
+      const float* s = reinterpret_cast<const float*>(reinterpret_cast<const uint8_t*>(ring) +
+                                                      static_cast<intptr_t>(q >= k ? q - k : q) * ringStep);
+      P x;
+      simd::loadPack(s + j, x);
+      return x;
+    };
+    auto block = [&](intptr_t j) {
+      P acc = (row(0, j) + row(2 * r, j)) * t[0];
+      for (int32_t i = 1; i < r; ++i) acc = (row(i, j) + row(2 * r - i, j)) * t[i] + acc;
+      simd::storePack(dst + j, row(r, j) * t[r] + acc);
+    };
+    intptr_t j = 0;
+    for (; j + kBlock <= m; j += kBlock) block(j);
+    if (j < m) block(m - kBlock);
+  } else {
+    for (int32_t i = 0; i < k; ++i) {
+      const int32_t q = top + i;
+      rows[i] = reinterpret_cast<const float*>(reinterpret_cast<const uint8_t*>(ring) +
+                                               static_cast<intptr_t>(q >= k ? q - k : q) * ringStep);
+    }
+    const float* const* s = rows;
+    auto run = [&](auto row) {
+      auto block = [&](intptr_t j) {
+        P acc = (row(0, j) + row(2 * r, j)) * t[0];
+        for (int32_t i = 1; i < r; ++i) acc = (row(i, j) + row(2 * r - i, j)) * t[i] + acc;
+        convertBlock<T, Bounded>(row(r, j) * t[r] + acc, dst + j);
+      };
+      intptr_t j = 0;
+      for (; j + kBlock <= m; j += kBlock) block(j);
+      if (j < m) block(m - kBlock);
+    };
+    run([s](int32_t i, intptr_t j) {
+      P x;
+      simd::loadPack(s[i] + j, x);
+      return x;
+    });
+  }
   return true;
 }
 

@@ -2,11 +2,13 @@
 // conversion of the scalar column sums, at every length from 1 to 2·64 + 3.
 #include <gtest/gtest.h>
 
+#include <fenv.h>
 #include <math.h>
 
 #include <random>
 #include <vector>
 
+#include "support/sweeps.h"
 #include "vision/filter/gaussian_l_kernels.h"
 
 namespace wyq::WYQ_CODE::gaussl {
@@ -39,22 +41,40 @@ TEST(GaussianLKernels, ConversionBodiesAgree) {
   checkConvert<Wyq16s>();
 }
 
+// Finite values whose column sums stay far below 2^22 (the clamp-free bodies' domain): the rounding
+// boundaries of every destination type and values beyond each type's range, so the narrowing saturates.
+const float kBoundedSpecials[] = {0.0f,      -0.0f,     -0.4f,    0.5f,     1.5f,      2.5f,      254.5f,
+                                  255.5f,    256.0f,    65534.5f, 65535.5f, 7.0e4f,    -32768.5f, -32767.5f,
+                                  32766.5f,  32767.5f,  -2.5f,    -7.0e4f,  -1.0e6f,   1.0e6f,    -0.5f};
+
+// A ring of values: random ones, every 17th a special (the clamp-free bodies get the bounded specials).
+template <bool Bounded>
+std::vector<float> ringValues(size_t n, uint32_t seed) {
+  std::mt19937 g(seed);
+  std::uniform_real_distribution<float> u(Bounded ? -70000.0f : -400.0f, Bounded ? 140000.0f : 66000.0f);
+  std::vector<float> ring(n);
+  for (size_t i = 0; i < n; ++i) {
+    const size_t s = i / 17;
+    ring[i] = i % 17 != 0 ? u(g)
+              : Bounded   ? kBoundedSpecials[s % (sizeof kBoundedSpecials / 4)]
+                          : kSpecials[s % (sizeof kSpecials / 4)];
+  }
+  return ring;
+}
+
 // The fused form against colSum into a work row and the scalar conversion, for every top slot.
-template <class T, int R>
+template <class T, int R, bool Bounded = false>
 void checkFused() {
   constexpr int k = 2 * R + 1;
-  std::mt19937 g(R);
-  std::uniform_real_distribution<float> u(-400.0f, 66000.0f);
   const float taps[4] = {0.0702f, 0.1311f, 0.1907f, 0.2161f};
   const intptr_t ringStep = (kMaxLen + 16) * 4;
-  std::vector<float> ring(k * (kMaxLen + 16));
-  for (size_t i = 0; i < ring.size(); ++i) ring[i] = i % 17 == 0 ? kSpecials[(i / 17) % (sizeof kSpecials / 4)] : u(g);
+  std::vector<float> ring = ringValues<Bounded>(k * (kMaxLen + 16), R);
   std::vector<float> work(kMaxLen), sums(kMaxLen);
   for (int32_t top = 0; top < k; ++top)
     for (int m = 1; m <= kMaxLen; ++m) {
       colSum<R>(ring.data(), ringStep, top, k, sums.data(), m, taps);
       std::vector<T> out(m + 1, static_cast<T>(55));
-      colSumConvert<T, R>(ring.data(), ringStep, top, k, out.data(), m, taps, work.data());
+      colSumConvert<T, R, Bounded>(ring.data(), ringStep, top, k, out.data(), m, taps, work.data());
       for (int j = 0; j < m; ++j) ASSERT_EQ(out[j], convertOne<T>(sums[j])) << "R " << R << " m " << m << " j " << j;
       ASSERT_EQ(out[m], static_cast<T>(55)) << "R " << R << " m " << m;
     }
@@ -119,7 +139,7 @@ TEST(GaussianLKernels, RowBodiesAgree) {
 
 // The register form of the run-time radius against colSum<0> (which keeps its running sums in the top
 // slot, so it runs on a copy of the ring) and the scalar conversion, for every top slot.
-template <class T>
+template <class T, bool Bounded = false>
 void checkColGeneral(int32_t k) {
   const int32_t r = k >> 1;
   std::mt19937 g(k);
@@ -128,13 +148,17 @@ void checkColGeneral(int32_t k) {
   for (int i = 0; i <= r; ++i) t[i] = 0.02f + 0.011f * static_cast<float>(i);
   const intptr_t ringStep = (kMaxLen + 16) * 4;
   std::vector<float> ring(k * (kMaxLen + 16));
-  for (size_t i = 0; i < ring.size(); ++i) ring[i] = i % 19 == 0 ? kSpecials[(i / 19) % (sizeof kSpecials / 4)] : u(g);
+  if constexpr (Bounded)
+    ring = ringValues<true>(ring.size(), k);
+  else
+    for (size_t i = 0; i < ring.size(); ++i) ring[i] = i % 19 == 0 ? kSpecials[(i / 19) % (sizeof kSpecials / 4)] : u(g);
   for (int32_t top = 0; top < k; ++top)
     for (int m = 1; m <= kMaxLen; ++m) {
       std::vector<float> copy = ring, sums(m);
       colSum<0>(copy.data(), ringStep, top, k, sums.data(), m, t);
       std::vector<T> out(m + 1, static_cast<T>(33));
-      if (!colGeneralBlocks(ring.data(), ringStep, top, k, out.data(), m, t)) {
+      std::vector<const float*> rows(k);
+      if (!colGeneralBlocks<T, Bounded>(ring.data(), ringStep, top, k, out.data(), m, t, rows.data())) {
         for (const T& v : out) ASSERT_EQ(v, static_cast<T>(33)) << "k " << k << " m " << m;
         continue;
       }
@@ -155,6 +179,44 @@ TEST(GaussianLKernels, GeneralColumnBodiesAgree) {
     checkColGeneral<Wyq16s>(k);
     checkColGeneral<float>(k);
   }
+}
+
+// The clamp-free conversions (sums finite and below 2^22, saturated by the narrowing) against the clamped
+// scalar conversion, in every rounding mode: the fused bodies and the run-time radius, every length and
+// top slot, with values past each type's range and on its rounding boundaries.
+TEST(GaussianLKernels, ClampFreeBodiesAgreeInEveryRoundingMode) {
+  const int saved = fegetround();
+  for (const auto& mode : wyq::test::kRoundingModes) {
+    SCOPED_TRACE(mode.name);
+    fesetround(mode.mode);
+    checkFused<Wyq8u, 1, true>();
+    checkFused<Wyq8u, 3, true>();
+    checkFused<Wyq16u, 2, true>();
+    checkFused<Wyq16s, 1, true>();
+    checkFused<Wyq16s, 3, true>();
+    for (int32_t k : {9, 11}) {
+      checkColGeneral<Wyq8u, true>(k);
+      checkColGeneral<Wyq16u, true>(k);
+      checkColGeneral<Wyq16s, true>(k);
+    }
+  }
+  fesetround(saved);
+}
+
+// The bound on the taps: the initialisation's weights pass; weights past it, NaN and infinite ones, and
+// kernels past 2^16 taps fail.
+TEST(GaussianLKernels, BoundedSumsOnlyForBoundedTaps) {
+  struct Case {
+    std::vector<float> t;
+    int32_t k;
+    bool want;
+  } cases[] = {
+      {{0.2741f, 0.4518f}, 3, true},          {{1.0f, 2.0f}, 3, true},   {{1.0f, 2.0001f}, 3, false},
+      {{-1.0f, 2.0f}, 3, true},               {{-1.6f, 1.0f}, 3, false}, {{NAN, 0.5f}, 3, false},
+      {{0.1f, INFINITY}, 3, false},           {{0.0f, 4.0f}, 3, true},   {{0.0f, 0.0f, 0.0f, 4.5f}, 7, false},
+      {std::vector<float>(32769, 0.0f), 65537, false}, {std::vector<float>(32768, 0.0f), 65535, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(boundedSums(c.t.data(), c.k), c.want) << "k " << c.k << " t0 " << c.t[0];
 }
 
 }  // namespace
