@@ -207,9 +207,11 @@ inline void convertBlocks8u(const Side<const uint8_t>& s, const Side<uint8_t>& d
   }
 }
 
-// 32f interleaved rows: in the AVX2 builds a block is three (or four) full-width loads split into channel
-// lanes and joined back by lane permutes and blends; elsewhere four pixels at a time, three (or four)
-// 128-bit loads transposed by shuffles. A four-channel destination keeps its element 3.
+// 32f interleaved rows: four pixels at a time, three (or four) 128-bit loads transposed by shuffles; in
+// the AVX2 builds a three-channel block is two such groups side by side in the 128-bit halves of 32-byte
+// registers (16-byte loads and stores, shuffles within the halves: the lane permutes and blends of a
+// full-width split cost more), a four-channel block four full-width loads split and joined by lane
+// permutes and blends. A four-channel destination keeps its element 3.
 // Four interleaved pixels held as Ch registers of four elements each, split into their channel registers
 // (also for rows of other types widened to float).
 // Lanes I0, I1 of x and I2 − 4, I3 − 4 of y, within each 128-bit half of the registers (one SHUFPS).
@@ -247,7 +249,8 @@ inline void splitGroup(const V (&v)[Ch], V& r, V& g, V& b) {
 #if defined(__AVX2__)
 // Eight three-channel pixels held as three registers of eight elements, split into channel registers:
 // each channel's lanes blended from the three (lane k of register j holds channel (8j + k) mod 3), then
-// put in pixel order by one lane permutation.
+// put in pixel order by one lane permutation. (The colour rows split pixels within 128-bit halves, which
+// takes no lane permutation; this serves sources already held in full registers.)
 inline void split3x8(VF a, VF b, VF c, VF (&in)[3]) {
   if constexpr (kBlock == 8) {
     const VF tr = __builtin_shufflevector(__builtin_shufflevector(a, b, 0, 9, 2, 3, 12, 5, 6, 15), c, 0, 1, 10, 3, 4, 13, 6, 7);
@@ -335,22 +338,6 @@ inline void scatterGroup32f(float* q, const VF (&out)[3]) {
 }
 
 #if defined(__AVX2__)
-// The inverse of split3x8: each channel permuted so that its lanes sit where the three registers of
-// memory order take them, then each register blended from the three.
-inline void join3x8(const VF (&out)[3], float* q) {
-  if constexpr (kBlock == 8) {
-    const VF tr = __builtin_shufflevector(out[0], out[0], 0, 3, 6, 1, 4, 7, 2, 5);
-    const VF tg = __builtin_shufflevector(out[1], out[1], 5, 0, 3, 6, 1, 4, 7, 2);
-    const VF tb = __builtin_shufflevector(out[2], out[2], 2, 5, 0, 3, 6, 1, 4, 7);
-    // Three lanes from the first, three from the second, two from the third.
-    auto mix = [](VF x, VF y, VF z) {
-      return __builtin_shufflevector(__builtin_shufflevector(x, y, 0, 9, 2, 3, 12, 5, 6, 15), z, 0, 1, 10, 3, 4, 13, 6, 7);
-    };
-    simd::store(q, mix(tr, tg, tb));
-    simd::store(q + 8, mix(tb, tr, tg));
-    simd::store(q + 16, mix(tg, tb, tr));
-  }
-}
 // The inverse of split4x8, element 3 of each pixel kept from the destination: each channel put with
 // pixels 0, 2, 4, 6 in its low half and 1, 3, 5, 7 in its high, a 4 x 4 transposition within each half
 // (the blue lanes standing in for element 3), then element 3 blended back from the pixels in memory.
