@@ -74,7 +74,7 @@ struct ToRGB32f {
   template <class F>
   static void run(const F (&in)[3], F (&out)[3]) {
     F v[3];
-    inverse<true>(in[0] * 360.0f, in[1], in[2], v[0], v[1], v[2]);
+    inverse<true, true>(in[0] * 360.0f, in[1], in[2], v[0], v[1], v[2]);
     const auto grey = in[2] == 0.0f;
     for (int k = 0; k < 3; ++k) out[k] = sel(grey, in[1], v[k]);
   }

@@ -14,6 +14,7 @@
 
 #include "color/model/lanes.h"
 #include "frame/export.h"
+#include "simd/first_nan_add.h"
 
 WYQ_NS_BEGIN
 namespace color {
@@ -77,27 +78,39 @@ inline void forward32f(F r, F g, F b, F& h, F& l, F& s) {
   s = sel(grey, F{}, sv);
 }
 
+// a + b of two values that may both be NaN: with Ordered, a's NaN wherever both are (the instruction's
+// first operand, as written), in block lanes and lone pixels alike; otherwise the plain addition, whose
+// operands the compiler may swap (for integer codes, which are never NaN).
+template <bool Ordered, class F>
+inline F add2(F a, F b) {
+  if constexpr (Ordered) return simd::addKeepingFirstNaN(a, b);
+  else return a + b;
+}
+
 // The inverse core of a chromatic pixel: h in degrees, l and s in 0 … 1. Form A multiplies by 1/60 and
 // forms m2 for l ≤ 0.5 as l·s + l; form B divides by 60 and forms (s + 1)·l. Outputs R, G, B as fractions.
-template <bool FormB, class F>
+// Ordered keeps the written operand order of the sums in which two NaNs can meet and decide the output
+// (32f inputs): l + s (the difference after it keeps its first NaN), and the slope plus m1 (a NaN t selects
+// m1, so d·u never meets two NaNs in a lane that is kept; nor (s + 1)·l, which a NaN l never selects).
+template <bool FormB, bool Ordered, class F>
 inline F channel(F t, F m1, F m2, F d) {
   const auto rising = t < 60.0f;
   // The one sloped value: t on the rising edge, 240 − t on the falling one.
   const F u = sel(rising, t, 240.0f - t);
-  const F slope = FormB ? ((d * u) / 60.0f) + m1 : ((u * I60) * d) + m1;
+  const F slope = FormB ? add2<Ordered>((d * u) / 60.0f, m1) : ((u * I60) * d) + m1;
   return sel(rising, slope, sel(t < 180.0f, m2, sel(t < 240.0f, slope, m1)));
 }
-template <bool FormB, class F>
+template <bool FormB, bool Ordered = false, class F>
 inline void inverse(F h, F l, F s, F& r, F& g, F& b) {
-  const F m2 = sel(l <= 0.5f, FormB ? (s + 1.0f) * l : (l * s) + l, (l + s) - (l * s));
+  const F m2 = sel(l <= 0.5f, FormB ? (s + 1.0f) * l : (l * s) + l, add2<Ordered>(l, s) - (l * s));
   const F m1 = (2.0f * l) - m2, d = m2 - m1;
   F tr = h + 120.0f;
   tr = sel(tr > 360.0f, tr - 360.0f, tr);  // exactly 360 stays
   F tb = h - 120.0f;
   tb = sel(tb < 0.0f, tb + 360.0f, tb);
-  r = channel<FormB>(tr, m1, m2, d);
-  g = channel<FormB>(h, m1, m2, d);
-  b = channel<FormB>(tb, m1, m2, d);
+  r = channel<FormB, Ordered>(tr, m1, m2, d);
+  g = channel<FormB, Ordered>(h, m1, m2, d);
+  b = channel<FormB, Ordered>(tb, m1, m2, d);
 }
 
 // 8u inverse of codes (exact floats): S = 0 copies the L code; otherwise trunc(V·255) limited to 0 … 255.

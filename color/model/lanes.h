@@ -207,23 +207,37 @@ inline void convertBlocks8u(const Side<const uint8_t>& s, const Side<uint8_t>& d
   }
 }
 
-// 32f interleaved rows: in the AVX2 builds a block is three (or four) full-width loads split into channel
-// lanes and joined back by lane permutes and blends; elsewhere four pixels at a time, three (or four)
-// 128-bit loads transposed by shuffles. A four-channel destination keeps its element 3.
+// 32f interleaved rows: four pixels at a time, three (or four) 128-bit loads transposed by shuffles; in
+// the AVX2 builds a three-channel block is two such groups side by side in the 128-bit halves of 32-byte
+// registers (16-byte loads and stores, shuffles within the halves: the lane permutes and blends of a
+// full-width split cost more), a four-channel block four full-width loads split and joined by lane
+// permutes and blends. A four-channel destination keeps its element 3.
 // Four interleaved pixels held as Ch registers of four elements each, split into their channel registers
 // (also for rows of other types widened to float).
-template <int Ch>
-inline void splitGroup(const F4 (&v)[Ch], F4& r, F4& g, F4& b) {
+// Lanes I0, I1 of x and I2 − 4, I3 − 4 of y, within each 128-bit half of the registers (one SHUFPS).
+constexpr int inHalf(int k) { return k < 4 ? k : k + 4; }
+template <int I0, int I1, int I2, int I3, class V>
+inline V pick22(V x, V y) {
+  if constexpr (sizeof(V) == 16)
+    return __builtin_shufflevector(x, y, I0, I1, I2, I3);
+  else
+    return __builtin_shufflevector(x, y, inHalf(I0), inHalf(I1), inHalf(I2), inHalf(I3), inHalf(I0) + 4,
+                                   inHalf(I1) + 4, inHalf(I2) + 4, inHalf(I3) + 4);
+}
+// For Ch = 3 also eight pixels in 32-byte registers, four in each 128-bit half (pixels 0 … 3 in the low
+// halves, 4 … 7 in the high): every step stays within a half.
+template <int Ch, class V>
+inline void splitGroup(const V (&v)[Ch], V& r, V& g, V& b) {
   if constexpr (Ch == 3) {
     // x = r0 g0 b0 r1, y = g1 b1 r2 g2, z = b2 r3 g3 b3. Every step takes two lanes of its first operand
     // and two of its second (one SHUFPS each, seven in all, where general two-register shuffles cost
     // byte shuffles and merges).
-    const F4 x = v[0], y = v[1], z = v[2];
-    const F4 r2r3 = __builtin_shufflevector(y, z, 2, 2, 5, 5), g0g1 = __builtin_shufflevector(x, y, 1, 1, 4, 4);
-    const F4 g2g3 = __builtin_shufflevector(y, z, 3, 3, 6, 6), b0b1 = __builtin_shufflevector(x, y, 2, 2, 5, 5);
-    r = __builtin_shufflevector(x, r2r3, 0, 3, 4, 6);
-    g = __builtin_shufflevector(g0g1, g2g3, 0, 2, 4, 6);
-    b = __builtin_shufflevector(b0b1, z, 0, 2, 4, 7);
+    const V x = v[0], y = v[1], z = v[2];
+    const V r2r3 = pick22<2, 2, 5, 5>(y, z), g0g1 = pick22<1, 1, 4, 4>(x, y);
+    const V g2g3 = pick22<3, 3, 6, 6>(y, z), b0b1 = pick22<2, 2, 5, 5>(x, y);
+    r = pick22<0, 3, 4, 6>(x, r2r3);
+    g = pick22<0, 2, 4, 6>(g0g1, g2g3);
+    b = pick22<0, 2, 4, 7>(b0b1, z);
   } else {
     const F4 lo01 = __builtin_shuffle(v[0], v[1], I4{0, 4, 1, 5}), lo23 = __builtin_shuffle(v[2], v[3], I4{0, 4, 1, 5});
     const F4 hi01 = __builtin_shuffle(v[0], v[1], I4{2, 6, 3, 7}), hi23 = __builtin_shuffle(v[2], v[3], I4{2, 6, 3, 7});
@@ -235,7 +249,8 @@ inline void splitGroup(const F4 (&v)[Ch], F4& r, F4& g, F4& b) {
 #if defined(__AVX2__)
 // Eight three-channel pixels held as three registers of eight elements, split into channel registers:
 // each channel's lanes blended from the three (lane k of register j holds channel (8j + k) mod 3), then
-// put in pixel order by one lane permutation.
+// put in pixel order by one lane permutation. (The colour rows split pixels within 128-bit halves, which
+// takes no lane permutation; this serves sources already held in full registers.)
 inline void split3x8(VF a, VF b, VF c, VF (&in)[3]) {
   if constexpr (kBlock == 8) {
     const VF tr = __builtin_shufflevector(__builtin_shufflevector(a, b, 0, 9, 2, 3, 12, 5, 6, 15), c, 0, 1, 10, 3, 4, 13, 6, 7);
@@ -268,7 +283,11 @@ template <int Ch>
 inline void gather32f(const float* p, VF (&in)[3]) {
 #if defined(__AVX2__)
   if constexpr (Ch == 3 && kBlock == 8) {
-    split3x8(simd::load<VF>(p), simd::load<VF>(p + 8), simd::load<VF>(p + 16), in);
+    // Pixels 0 … 3 in the low halves, 4 … 7 in the high (16-byte loads), split within the halves.
+    VF v[3];
+    for (int k = 0; k < 3; ++k)
+      v[k] = __builtin_shufflevector(simd::load<F4>(p + 4 * k), simd::load<F4>(p + 12 + 4 * k), 0, 1, 2, 3, 4, 5, 6, 7);
+    splitGroup<3>(v, in[0], in[1], in[2]);
     return;
   } else if constexpr (kBlock == 8) {
     split4x8(simd::load<VF>(p), simd::load<VF>(p + 8), simd::load<VF>(p + 16), simd::load<VF>(p + 24), in);
@@ -291,14 +310,15 @@ template <int Ch, class V4>
 inline void joinGroup(V4 r, V4 g, V4 b, const V4* old, V4 (&v)[Ch]) {
   if constexpr (Ch == 3) {
     // As splitGroup: two lanes of each operand a step (float shuffles for either register type: only bits
-    // move), seven steps.
-    const F4 rf = reinterpret_cast<F4>(r), gf = reinterpret_cast<F4>(g), bf = reinterpret_cast<F4>(b);
-    const F4 rg01 = __builtin_shufflevector(rf, gf, 0, 4, 1, 5), gb23 = __builtin_shufflevector(gf, bf, 2, 6, 3, 7);
-    const F4 b02r13 = __builtin_shufflevector(bf, rf, 0, 2, 5, 7);
-    const F4 g1b1 = __builtin_shufflevector(gf, bf, 1, 1, 5, 5), r2g2 = __builtin_shufflevector(rf, gf, 2, 2, 6, 6);
-    v[0] = reinterpret_cast<V4>(__builtin_shufflevector(rg01, b02r13, 0, 1, 4, 6));
-    v[1] = reinterpret_cast<V4>(__builtin_shufflevector(g1b1, r2g2, 0, 2, 4, 6));
-    v[2] = reinterpret_cast<V4>(__builtin_shufflevector(b02r13, gb23, 1, 3, 6, 7));
+    // move), seven steps. A 32-byte float register joins eight pixels within its halves, as splitGroup.
+    using FV = simd::Vec<float, sizeof(V4)>;
+    const FV rf = reinterpret_cast<FV>(r), gf = reinterpret_cast<FV>(g), bf = reinterpret_cast<FV>(b);
+    const FV rg01 = pick22<0, 4, 1, 5>(rf, gf), gb23 = pick22<2, 6, 3, 7>(gf, bf);
+    const FV b02r13 = pick22<0, 2, 5, 7>(bf, rf);
+    const FV g1b1 = pick22<1, 1, 5, 5>(gf, bf), r2g2 = pick22<2, 2, 6, 6>(rf, gf);
+    v[0] = reinterpret_cast<V4>(pick22<0, 1, 4, 6>(rg01, b02r13));
+    v[1] = reinterpret_cast<V4>(pick22<0, 2, 4, 6>(g1b1, r2g2));
+    v[2] = reinterpret_cast<V4>(pick22<1, 3, 6, 7>(b02r13, gb23));
   } else {
     const V4 rg01 = __builtin_shuffle(r, g, I4{0, 4, 1, 5}), rg23 = __builtin_shuffle(r, g, I4{2, 6, 3, 7});
     const V4 px[4] = {__builtin_shuffle(rg01, b, I4{0, 1, 4, 4}), __builtin_shuffle(rg01, b, I4{2, 3, 5, 5}),
@@ -318,22 +338,6 @@ inline void scatterGroup32f(float* q, const VF (&out)[3]) {
 }
 
 #if defined(__AVX2__)
-// The inverse of split3x8: each channel permuted so that its lanes sit where the three registers of
-// memory order take them, then each register blended from the three.
-inline void join3x8(const VF (&out)[3], float* q) {
-  if constexpr (kBlock == 8) {
-    const VF tr = __builtin_shufflevector(out[0], out[0], 0, 3, 6, 1, 4, 7, 2, 5);
-    const VF tg = __builtin_shufflevector(out[1], out[1], 5, 0, 3, 6, 1, 4, 7, 2);
-    const VF tb = __builtin_shufflevector(out[2], out[2], 2, 5, 0, 3, 6, 1, 4, 7);
-    // Three lanes from the first, three from the second, two from the third.
-    auto mix = [](VF x, VF y, VF z) {
-      return __builtin_shufflevector(__builtin_shufflevector(x, y, 0, 9, 2, 3, 12, 5, 6, 15), z, 0, 1, 10, 3, 4, 13, 6, 7);
-    };
-    simd::store(q, mix(tr, tg, tb));
-    simd::store(q + 8, mix(tb, tr, tg));
-    simd::store(q + 16, mix(tg, tb, tr));
-  }
-}
 // The inverse of split4x8, element 3 of each pixel kept from the destination: each channel put with
 // pixels 0, 2, 4, 6 in its low half and 1, 3, 5, 7 in its high, a 4 x 4 transposition within each half
 // (the blue lanes standing in for element 3), then element 3 blended back from the pixels in memory.
@@ -360,9 +364,13 @@ template <int Ch>
 inline void scatter32f(float* q, const VF (&out)[3]) {
 #if defined(__AVX2__)
   if constexpr (kBlock == 8) {
-    if constexpr (Ch == 3)
-      join3x8(out, q);
-    else
+    if constexpr (Ch == 3) {
+      // Pixels 0 … 3 from the low halves, 4 … 7 from the high (16-byte stores).
+      VF v[3];
+      joinGroup<3>(out[0], out[1], out[2], static_cast<const VF*>(nullptr), v);
+      for (int k = 0; k < 3; ++k) simd::store(q + 4 * k, group<0>(v[k]));
+      for (int k = 0; k < 3; ++k) simd::store(q + 12 + 4 * k, group<1>(v[k]));
+    } else
       join4x8(out, q);
     return;
   }

@@ -220,6 +220,32 @@ TEST(ColorHLS, EveryRowLength32f) {
       }
 }
 
+// Every row length in every rounding mode against the single-pixel call: block lanes and lone pixels of
+// every type and both directions must round alike (a compiler's folding of a negated constant into a
+// subtraction would part them in the directed modes only).
+// The 32f pixels with NaNs of both signs among them, often two or three in one pixel: where two meet in
+// one operation, which one survives must not depend on the pixel's place in a row.
+void fillNaNs(float* p, size_t n, uint64_t seed) {
+  fillColor(p, n, seed);
+  Rng r(seed ^ 0x5a5a);
+  for (size_t i = 0; i < n; ++i)
+    if (r.unit() < 0.3) p[i] = r.unit() < 0.5 ? NAN : -NAN;
+}
+TEST(ColorHLS, RowsAsPixelsEveryMode) {
+#define WYQ_HLS_MODES(NAME, T, FILL)                                                                          \
+  sweepLengthsEveryMode<T, T>(#NAME, 3, 3, FILL,                                                             \
+                              [](const T* s, int32_t ss, T* d, int32_t ds, Size2D r) { return NAME(s, ss, d, ds, r); })
+  WYQ_HLS_MODES(wyqiRGBToHLS_32f_C3R, Wyq32f, fillColor<Wyq32f>);
+  WYQ_HLS_MODES(wyqiHLSToRGB_32f_C3R, Wyq32f, fillColor<Wyq32f>);
+  WYQ_HLS_MODES(wyqiRGBToHLS_32f_C3R, Wyq32f, fillNaNs);
+  WYQ_HLS_MODES(wyqiHLSToRGB_32f_C3R, Wyq32f, fillNaNs);
+  WYQ_HLS_MODES(wyqiRGBToHLS_8u_C3R, Wyq8u, fillColor<Wyq8u>);
+  WYQ_HLS_MODES(wyqiHLSToRGB_8u_C3R, Wyq8u, fillColor<Wyq8u>);
+  WYQ_HLS_MODES(wyqiRGBToHLS_16s_C3R, Wyq16s, fillColor<Wyq16s>);
+  WYQ_HLS_MODES(wyqiHLSToRGB_16u_C3R, Wyq16u, fillColor<Wyq16u>);
+#undef WYQ_HLS_MODES
+}
+
 // Random 16-bit pixels with edge codes and equal channels mixed in; random 32f in and around [0, 1].
 TEST(ColorHLS, Random16And32f) {
   Rng rng(11);
