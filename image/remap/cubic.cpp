@@ -297,6 +297,9 @@ struct CubicLagrange : KindBase<T, Lay> {
 // an image of at least four columns and rows.
 struct LagrangeTaps : AllLanesTaps {
   static constexpr int kN = 4;
+  // Two-lane 64f groups too: every lane has the single point's bits, NaNs where two NaN taps meet aside
+  // (the point code's operand orders are the compiler's; see InteriorTaps).
+  static constexpr bool kTwoLanes64 = true;
   explicit LagrangeTaps(const Bounds& b) : AllLanesTaps(b.xLast - 3, b.yLast - 3, b.xLast >= 3 && b.yLast >= 3) {}
   VI ipart(VF p, int axis) const {
     using VU = GroupU;

@@ -467,15 +467,23 @@ inline void storeLanes(uint8_t* d, const GroupF (&v)[4], uint32_t bits) {
 
 // ---- 64f groups --------------------------------------------------------------------------------------------
 
-// A 64f group is one register of double lanes, a point a lane. The group bodies run with four lanes
-// (32-byte registers); with two, the scalar index work and the transposes cost more than the lanes save
-// (the point loop was 1.1–1.2× faster there).
+// A 64f group is one register of double lanes, a point a lane: four in the 32-byte builds; two in the
+// 64-bit 16-byte builds from SSE4.1 on, for the policies whose kTwoLanes64 asks for them (the 32-bit
+// builds and the SSSE3 build keep the point loop).
 using Group64 = simd::VD;
 constexpr int kGroup64N = simd::Lanes<Group64>::kN;
-constexpr bool kGroup64Bodies = kGroup64N == 4;
+constexpr bool kGroup64TwoLanes = kGroup64N == 2 && simd::kHasLaneInserts && sizeof(void*) == 8;
 
-// out[k] holds, in lane l, the k-th of the four consecutive doubles at p[l] (any byte address): a load a
-// lane and a 4 x 4 transpose.
+// out[k] holds, in lane l, the k-th of the four consecutive doubles at p[l] (any byte address): with two
+// lanes two loads a lane and 2 x 2 transposes, with four a load a lane and a 4 x 4 transpose.
+template <class W>
+inline void tapRows64(const uint8_t* const (&p)[2], W (&out)[4]) {
+  static_assert(simd::Lanes<W>::kN == 2, "two double lanes");
+  const W a0 = simd::load<W>(p[0]), a1 = simd::load<W>(p[0] + 16);
+  const W b0 = simd::load<W>(p[1]), b1 = simd::load<W>(p[1] + 16);
+  out[0] = __builtin_shufflevector(a0, b0, 0, 2), out[1] = __builtin_shufflevector(a0, b0, 1, 3);
+  out[2] = __builtin_shufflevector(a1, b1, 0, 2), out[3] = __builtin_shufflevector(a1, b1, 1, 3);
+}
 template <class W>
 inline void tapRows64(const uint8_t* const (&p)[4], W (&out)[4]) {
   static_assert(simd::Lanes<W>::kN == 4, "four double lanes");
@@ -548,7 +556,7 @@ int32_t tapGroupRow64(const void* src, int32_t step, uint8_t* dst, const uint8_t
 // the interior path (the others take the lanes of one that is, for the reads, and then go one by one
 // through the point loop), groups with none and the tail through the point loop. The body runs for 8u
 // pixels of every layout and one-element 16u, 16s and 32f pixels, when byte offsets from the source origin
-// fit 31 bits; one-element 64f rows of four taps take tapGroupRow64 instead (32-byte builds). A plain and
+// fit 31 bits; one-element 64f rows of four taps take tapGroupRow64 instead (see Group64). A plain and
 // a smooth row take interior points alike, so both run it.
 template <class K, bool Smooth, class P>
 void tapGroupRow(const void* src, int32_t step, void* dstRow, const void* xRow, const void* yRow, int32_t width,
@@ -560,8 +568,10 @@ void tapGroupRow(const void* src, int32_t step, void* dstRow, const void* xRow, 
   constexpr int L = K::L, E = elemsOf(L), N = P::kN;
   constexpr intptr_t kPix = E * sizeof(T);
   int32_t j = 0;
-  if constexpr (kGroup64Bodies && sizeof(typename K::M) == 8 && L == kC1 && N == 4)
-    j = tapGroupRow64<K, Smooth, P>(src, step, dst, xm, ym, width, b);
+  if constexpr (sizeof(typename K::M) == 8 && L == kC1 && N == 4) {
+    if constexpr (kGroup64N == 4 || (kGroup64TwoLanes && P::kTwoLanes64))
+      j = tapGroupRow64<K, Smooth, P>(src, step, dst, xm, ym, width, b);
+  }
   if constexpr (kGroupBodies && sizeof(typename K::M) == 4 && (sizeof(T) == 1 || L == kC1)) {
     using VF = GroupF;
     using VI = GroupI;
@@ -632,6 +642,10 @@ struct InteriorTaps {
   using VF = GroupF;
   using VI = GroupI;
   static constexpr int kN = N;
+  // Two-lane 64f groups: not for Catmull-Rom. Its point code adds each product to its row's sum in an
+  // operand order the compiler picks per addition, so where two NaN taps meet, a group of one order
+  // would pass on another NaN than the point loop does, and one further from the 32-byte builds' NaN.
+  static constexpr bool kTwoLanes64 = false;
   VI xHi, yHi;
   explicit InteriorTaps(const Bounds& b)
       : xHi(simd::splat<VI>(b.xLast - N / 2)), yHi(simd::splat<VI>(b.yLast - N / 2)) {}
