@@ -30,6 +30,7 @@
 #include <stdint.h>
 
 #include "image/image.h"
+#include "simd/first_nan_add.h"
 #include "simd/gather_run.h"
 #include "simd/simd.h"
 
@@ -496,6 +497,25 @@ inline void tapRows64(const uint8_t* const (&p)[4], W (&out)[4]) {
   out[2] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7), out[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
 }
 
+// The operand orders of a 4x4 sum's additions where two NaN taps meet (the sum passes on the first
+// operand's NaN): bit 3r + k − 1 set adds row r's k-th product before the row's sum so far (k = 1 … 3),
+// bit 11 + r adds row r's weighted sum before the sum of the rows above (r = 1 … 3), a clear bit the other
+// way round. kAnyOrder leaves them to the compiler: the sums keep their plain form there (even a wrapper
+// that returns sum + term moves the compiler's choices).
+constexpr uint32_t kAnyOrder = 0xFFFFFFFFu;
+template <uint32_t Order, class W>
+WYQ_SIMD_INLINE W addInOrder(W sum, W term, int bit) {
+  static_assert(Order != kAnyOrder, "the plain sum");
+  return Order >> bit & 1 ? simd::addKeepingFirstNaN(term, sum) : simd::addKeepingFirstNaN(sum, term);
+}
+// The order of a point's sum of a kind whose two-lane groups add in Order: the same for the 64f
+// one-element points of those builds, so that a point and a lane pass on the same NaN whatever the
+// compiler makes of the code around them; the compiler's elsewhere.
+template <class M, int E>
+constexpr uint32_t pointSumOrder(uint32_t order) {
+  return std::is_same<M, double>::value && E == 1 && kGroup64TwoLanes ? order : kAnyOrder;
+}
+
 // The one-channel 64f row of a four-tap kind in groups of double lanes: a group whose points are all inside
 // and on the interior path (P::point64 gives each point's first taps and the weights' arguments, in scalar
 // code) forms its weights by P::weights64 and the 4x4 sum in lanes, the point loop's operations in its
@@ -533,13 +553,27 @@ int32_t tapGroupRow64(const void* src, int32_t step, uint8_t* dst, const uint8_t
     P::weights64(fx, wx);
     P::weights64(fy, wy);
     W v{};
-    for (int r = 0; r < 4; ++r) {
-      W t[4];
-      tapRows64(p, t);
-      W row = wx[0] * t[0];
-      for (int k = 1; k < 4; ++k) row = row + wx[k] * t[k];
-      v = r == 0 ? wy[0] * row : v + wy[r] * row;
-      for (int k = 0; k < kN; ++k) p[k] = advance(p[k], step);
+    if constexpr (kN == 2) {
+      // The additions in P::kSumOrder64's operand order (the points' too, see pointSumOrder); the
+      // four-lane form below stays as it was, the compiler's.
+      constexpr uint32_t kOrder = P::kSumOrder64;
+      for (int r = 0; r < 4; ++r) {
+        W t[4];
+        tapRows64(p, t);
+        W row = wx[0] * t[0];
+        for (int k = 1; k < 4; ++k) row = addInOrder<kOrder>(row, wx[k] * t[k], 3 * r + k - 1);
+        v = r == 0 ? wy[0] * row : addInOrder<kOrder>(v, wy[r] * row, 11 + r);
+        for (int k = 0; k < kN; ++k) p[k] = advance(p[k], step);
+      }
+    } else {
+      for (int r = 0; r < 4; ++r) {
+        W t[4];
+        tapRows64(p, t);
+        W row = wx[0] * t[0];
+        for (int k = 1; k < 4; ++k) row = row + wx[k] * t[k];
+        v = r == 0 ? wy[0] * row : v + wy[r] * row;
+        for (int k = 0; k < kN; ++k) p[k] = advance(p[k], step);
+      }
     }
     simd::store(d, v);
   }
@@ -642,9 +676,9 @@ struct InteriorTaps {
   using VF = GroupF;
   using VI = GroupI;
   static constexpr int kN = N;
-  // Two-lane 64f groups: not for Catmull-Rom. Its point code adds each product to its row's sum in an
-  // operand order the compiler picks per addition, so where two NaN taps meet, a group of one order
-  // would pass on another NaN than the point loop does, and one further from the 32-byte builds' NaN.
+  // No two-lane 64f groups for Catmull-Rom: its source's other rows compile otherwise with the groups'
+  // code beside them (the compiler's inlining across the file moves), and their points then pass on
+  // other NaNs where two NaN taps meet (the 32f three- and four-channel smooth rows among them).
   static constexpr bool kTwoLanes64 = false;
   VI xHi, yHi;
   explicit InteriorTaps(const Bounds& b)
