@@ -445,7 +445,9 @@ void kindsOf(const std::string& t, int layout) {
 // 64f remap through double maps (the float rotation maps widened, so OpenCV's float maps hold the same
 // points). OpenCV takes the points to 1/32 pixel and its weights from tables (nearest: another rounding of
 // the point), so values differ (by up to 3.6e5 of the check's noise, values up to 2^24, for the linear
-// kind); and with the transparent border the two sides leave different edge pixels untouched, which keep
+// kind; its cubic is Keys' kernel with a = -0.75: on values 0 … 255 and the rotation's points two pixels
+// inside, by up to 28.3 from the Lagrange cubic (mean 6.1) and 27.3 from Catmull-Rom (mean 4.2), at
+// 64 x 64 and 640 x 480 alike); and with the transparent border the two sides leave different edge pixels untouched, which keep
 // arbitrary bit patterns: no tolerance says anything there, so these rows are not checked.
 void remap64f(int interp, int cvInterp, const char* kind) {
   if (!wyqSymbol("wyqiRemap_64f_C1R")) return;

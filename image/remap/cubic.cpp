@@ -266,17 +266,32 @@ inline int32_t lagrangeFirstTap(W p, int32_t last) {
   return i < 0 ? 0 : i > last - 3 ? last - 3 : i;
 }
 
-// The 4x4 sum of one channel: rows r of taps at p + r·step (elements E apart).
-template <class T, int E, class W>
+// The 4x4 sum of one channel: rows r of taps at p + r·step (elements E apart), the additions in Order
+// (see addInOrder).
+template <class T, int E, uint32_t Order, class W>
 inline W sum4x4(const uint8_t* p, int32_t step, const W wx[4], const W wy[4]) {
   W v{};
-  for (int r = 0; r < 4; ++r, p = advance(p, step)) {
-    W row = wx[0] * static_cast<W>(ld<T>(p));
-    for (int k = 1; k < 4; ++k) row = row + wx[k] * static_cast<W>(ld<T>(p + k * E * sizeof(T)));
-    v = r == 0 ? wy[0] * row : v + wy[r] * row;
+  if constexpr (Order == kAnyOrder) {
+    for (int r = 0; r < 4; ++r, p = advance(p, step)) {
+      W row = wx[0] * static_cast<W>(ld<T>(p));
+      for (int k = 1; k < 4; ++k) row = row + wx[k] * static_cast<W>(ld<T>(p + k * E * sizeof(T)));
+      v = r == 0 ? wy[0] * row : v + wy[r] * row;
+    }
+  } else {
+    for (int r = 0; r < 4; ++r, p = advance(p, step)) {
+      W row = wx[0] * static_cast<W>(ld<T>(p));
+      for (int k = 1; k < 4; ++k)
+        row = addInOrder<Order>(row, wx[k] * static_cast<W>(ld<T>(p + k * E * sizeof(T))), 3 * r + k - 1);
+      v = r == 0 ? wy[0] * row : addInOrder<Order>(v, wy[r] * row, 11 + r);
+    }
   }
   return v;
 }
+
+// The Lagrange sums' operand orders in the two-lane 64f groups and their points: every product before
+// its row's sum so far, every row's weighted sum after the sum of the rows above (the order the 32-byte
+// builds' compiled code has; the 16-byte builds' compiled points had others, copy by copy).
+constexpr uint32_t kLagrangeSumOrder64 = 0xFFFu;
 
 template <class T, int Lay>
 struct CubicLagrange : KindBase<T, Lay> {
@@ -288,7 +303,9 @@ struct CubicLagrange : KindBase<T, Lay> {
     lagrangeWeights<M>((x - static_cast<M>(i0)) - M(1), wx);
     lagrangeWeights<M>((y - static_cast<M>(j0)) - M(1), wy);
     const uint8_t* p = pixelAt<T, E>(src, step, i0, j0);
-    for (int c = 0; c < C; ++c) st<T>(dst + c * sizeof(T), toElem<T>(sum4x4<T, E>(p + c * sizeof(T), step, wx, wy)));
+    constexpr uint32_t kOrder = pointSumOrder<M, E>(kLagrangeSumOrder64);
+    for (int c = 0; c < C; ++c)
+      st<T>(dst + c * sizeof(T), toElem<T>(sum4x4<T, E, kOrder>(p + c * sizeof(T), step, wx, wy)));
   }
 };
 
@@ -297,6 +314,8 @@ struct CubicLagrange : KindBase<T, Lay> {
 // an image of at least four columns and rows.
 struct LagrangeTaps : AllLanesTaps {
   static constexpr int kN = 4;
+  static constexpr bool kTwoLanes64 = true;
+  static constexpr uint32_t kSumOrder64 = kLagrangeSumOrder64;
   explicit LagrangeTaps(const Bounds& b) : AllLanesTaps(b.xLast - 3, b.yLast - 3, b.xLast >= 3 && b.yLast >= 3) {}
   VI ipart(VF p, int axis) const {
     using VU = GroupU;

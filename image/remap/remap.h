@@ -30,6 +30,7 @@
 #include <stdint.h>
 
 #include "image/image.h"
+#include "simd/first_nan_add.h"
 #include "simd/gather_run.h"
 #include "simd/simd.h"
 
@@ -467,15 +468,23 @@ inline void storeLanes(uint8_t* d, const GroupF (&v)[4], uint32_t bits) {
 
 // ---- 64f groups --------------------------------------------------------------------------------------------
 
-// A 64f group is one register of double lanes, a point a lane. The group bodies run with four lanes
-// (32-byte registers); with two, the scalar index work and the transposes cost more than the lanes save
-// (the point loop was 1.1–1.2× faster there).
+// A 64f group is one register of double lanes, a point a lane: four in the 32-byte builds; two in the
+// 64-bit 16-byte builds from SSE4.1 on, for the policies whose kTwoLanes64 asks for them (the 32-bit
+// builds and the SSSE3 build keep the point loop).
 using Group64 = simd::VD;
 constexpr int kGroup64N = simd::Lanes<Group64>::kN;
-constexpr bool kGroup64Bodies = kGroup64N == 4;
+constexpr bool kGroup64TwoLanes = kGroup64N == 2 && simd::kHasLaneInserts && sizeof(void*) == 8;
 
-// out[k] holds, in lane l, the k-th of the four consecutive doubles at p[l] (any byte address): a load a
-// lane and a 4 x 4 transpose.
+// out[k] holds, in lane l, the k-th of the four consecutive doubles at p[l] (any byte address): with two
+// lanes two loads a lane and 2 x 2 transposes, with four a load a lane and a 4 x 4 transpose.
+template <class W>
+inline void tapRows64(const uint8_t* const (&p)[2], W (&out)[4]) {
+  static_assert(simd::Lanes<W>::kN == 2, "two double lanes");
+  const W a0 = simd::load<W>(p[0]), a1 = simd::load<W>(p[0] + 16);
+  const W b0 = simd::load<W>(p[1]), b1 = simd::load<W>(p[1] + 16);
+  out[0] = __builtin_shufflevector(a0, b0, 0, 2), out[1] = __builtin_shufflevector(a0, b0, 1, 3);
+  out[2] = __builtin_shufflevector(a1, b1, 0, 2), out[3] = __builtin_shufflevector(a1, b1, 1, 3);
+}
 template <class W>
 inline void tapRows64(const uint8_t* const (&p)[4], W (&out)[4]) {
   static_assert(simd::Lanes<W>::kN == 4, "four double lanes");
@@ -486,6 +495,25 @@ inline void tapRows64(const uint8_t* const (&p)[4], W (&out)[4]) {
   const W t2 = __builtin_shufflevector(r2, r3, 0, 4, 2, 6), t3 = __builtin_shufflevector(r2, r3, 1, 5, 3, 7);
   out[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5), out[1] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
   out[2] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7), out[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+}
+
+// The operand orders of a 4x4 sum's additions where two NaN taps meet (the sum passes on the first
+// operand's NaN): bit 3r + k − 1 set adds row r's k-th product before the row's sum so far (k = 1 … 3),
+// bit 11 + r adds row r's weighted sum before the sum of the rows above (r = 1 … 3), a clear bit the other
+// way round. kAnyOrder leaves them to the compiler: the sums keep their plain form there (even a wrapper
+// that returns sum + term moves the compiler's choices).
+constexpr uint32_t kAnyOrder = 0xFFFFFFFFu;
+template <uint32_t Order, class W>
+WYQ_SIMD_INLINE W addInOrder(W sum, W term, int bit) {
+  static_assert(Order != kAnyOrder, "the plain sum");
+  return Order >> bit & 1 ? simd::addKeepingFirstNaN(term, sum) : simd::addKeepingFirstNaN(sum, term);
+}
+// The order of a point's sum of a kind whose two-lane groups add in Order: the same for the 64f
+// one-element points of those builds, so that a point and a lane pass on the same NaN whatever the
+// compiler makes of the code around them; the compiler's elsewhere.
+template <class M, int E>
+constexpr uint32_t pointSumOrder(uint32_t order) {
+  return std::is_same<M, double>::value && E == 1 && kGroup64TwoLanes ? order : kAnyOrder;
 }
 
 // The one-channel 64f row of a four-tap kind in groups of double lanes: a group whose points are all inside
@@ -525,13 +553,27 @@ int32_t tapGroupRow64(const void* src, int32_t step, uint8_t* dst, const uint8_t
     P::weights64(fx, wx);
     P::weights64(fy, wy);
     W v{};
-    for (int r = 0; r < 4; ++r) {
-      W t[4];
-      tapRows64(p, t);
-      W row = wx[0] * t[0];
-      for (int k = 1; k < 4; ++k) row = row + wx[k] * t[k];
-      v = r == 0 ? wy[0] * row : v + wy[r] * row;
-      for (int k = 0; k < kN; ++k) p[k] = advance(p[k], step);
+    if constexpr (kN == 2) {
+      // The additions in P::kSumOrder64's operand order (the points' too, see pointSumOrder); the
+      // four-lane form below stays as it was, the compiler's.
+      constexpr uint32_t kOrder = P::kSumOrder64;
+      for (int r = 0; r < 4; ++r) {
+        W t[4];
+        tapRows64(p, t);
+        W row = wx[0] * t[0];
+        for (int k = 1; k < 4; ++k) row = addInOrder<kOrder>(row, wx[k] * t[k], 3 * r + k - 1);
+        v = r == 0 ? wy[0] * row : addInOrder<kOrder>(v, wy[r] * row, 11 + r);
+        for (int k = 0; k < kN; ++k) p[k] = advance(p[k], step);
+      }
+    } else {
+      for (int r = 0; r < 4; ++r) {
+        W t[4];
+        tapRows64(p, t);
+        W row = wx[0] * t[0];
+        for (int k = 1; k < 4; ++k) row = row + wx[k] * t[k];
+        v = r == 0 ? wy[0] * row : v + wy[r] * row;
+        for (int k = 0; k < kN; ++k) p[k] = advance(p[k], step);
+      }
     }
     simd::store(d, v);
   }
@@ -548,7 +590,7 @@ int32_t tapGroupRow64(const void* src, int32_t step, uint8_t* dst, const uint8_t
 // the interior path (the others take the lanes of one that is, for the reads, and then go one by one
 // through the point loop), groups with none and the tail through the point loop. The body runs for 8u
 // pixels of every layout and one-element 16u, 16s and 32f pixels, when byte offsets from the source origin
-// fit 31 bits; one-element 64f rows of four taps take tapGroupRow64 instead (32-byte builds). A plain and
+// fit 31 bits; one-element 64f rows of four taps take tapGroupRow64 instead (see Group64). A plain and
 // a smooth row take interior points alike, so both run it.
 template <class K, bool Smooth, class P>
 void tapGroupRow(const void* src, int32_t step, void* dstRow, const void* xRow, const void* yRow, int32_t width,
@@ -560,8 +602,10 @@ void tapGroupRow(const void* src, int32_t step, void* dstRow, const void* xRow, 
   constexpr int L = K::L, E = elemsOf(L), N = P::kN;
   constexpr intptr_t kPix = E * sizeof(T);
   int32_t j = 0;
-  if constexpr (kGroup64Bodies && sizeof(typename K::M) == 8 && L == kC1 && N == 4)
-    j = tapGroupRow64<K, Smooth, P>(src, step, dst, xm, ym, width, b);
+  if constexpr (sizeof(typename K::M) == 8 && L == kC1 && N == 4) {
+    if constexpr (kGroup64N == 4 || (kGroup64TwoLanes && P::kTwoLanes64))
+      j = tapGroupRow64<K, Smooth, P>(src, step, dst, xm, ym, width, b);
+  }
   if constexpr (kGroupBodies && sizeof(typename K::M) == 4 && (sizeof(T) == 1 || L == kC1)) {
     using VF = GroupF;
     using VI = GroupI;
@@ -632,6 +676,10 @@ struct InteriorTaps {
   using VF = GroupF;
   using VI = GroupI;
   static constexpr int kN = N;
+  // No two-lane 64f groups for Catmull-Rom: its source's other rows compile otherwise with the groups'
+  // code beside them (the compiler's inlining across the file moves), and their points then pass on
+  // other NaNs where two NaN taps meet (the 32f three- and four-channel smooth rows among them).
+  static constexpr bool kTwoLanes64 = false;
   VI xHi, yHi;
   explicit InteriorTaps(const Bounds& b)
       : xHi(simd::splat<VI>(b.xLast - N / 2)), yHi(simd::splat<VI>(b.yLast - N / 2)) {}

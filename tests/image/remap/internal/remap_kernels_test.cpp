@@ -216,6 +216,46 @@ TEST(RemapKernels, Cubic64fGroupsMatchTheSinglePoint) {
       }
 }
 
+// Where two NaN taps meet, the lanes of a 64f group and a point taken alone pass on the same NaN: each
+// of the 4x4 sum's fifteen additions gets a NaN on either side (row r's first tap and its k-th; the first
+// row's first tap and row r's), for runs of 1 … 5 equal points (every lane and the tail), plain and
+// smooth. In the two-lane builds the Lagrange order is defined: a set bit (3r + k − 1 for a row's
+// additions, 11 + r for the rows') passes on the later tap's NaN — every row product before its row's
+// sum, the rows' sums after the sum above.
+TEST(RemapKernels, Cubic64fNaNTapsPassTheSameNaNInGroupsAndPoints) {
+  using Fn = void (*)(WYQ_REMAP_ARGS);
+  const struct {
+    Fn row;
+    uint32_t laterFirst;
+  } kinds[] = {{rm::ownpi_Remap_C<double, rm::kC1>, 0xFFF},
+               {rm::ownpi_RemapS_C<double, rm::kC1>, 0xFFF},
+               {rm::ownpi_Remap_CR<double, rm::kC1>, rm::kAnyOrder},
+               {rm::ownpi_RemapS_CR<double, rm::kC1>, rm::kAnyOrder}};
+  const int w = 9, h = 8;
+  const uint64_t first = 0x7FF8000000000001ull, later = 0xFFF8000000000002ull;
+  for (int kind = 0; kind < 4; ++kind)
+    for (int e = 0; e < 15; ++e) {
+      // The point (3.3, 3.6) reads columns and rows 2 … 5 in both kinds.
+      std::vector<double> img(size_t(w) * h);
+      for (int i = 0; i < w * h; ++i) img[i] = 1 + i * 0.25;
+      const int r = e < 12 ? e / 3 : e - 11, k = e < 12 ? e % 3 + 1 : 0;
+      img[size_t(2 + (e < 12 ? r : 0)) * w + 2] = __builtin_bit_cast(double, first);
+      img[size_t(2 + r) * w + 2 + k] = __builtin_bit_cast(double, later);
+      uint64_t alone = 0;
+      for (int n = 1; n <= 5; ++n) {
+        std::vector<double> xs(n, 3.3), ys(n, 3.6), dst(n, 0.0);
+        kinds[kind].row(img.data(), w * 8, dst.data(), n * 8, xs.data(), n * 8, ys.data(), n * 8, n, 1, 0, 0, w - 1,
+                        h - 1, w - 1, h - 1);
+        if (n == 1) alone = __builtin_bit_cast(uint64_t, dst[0]);
+        const uint32_t order = kinds[kind].laterFirst;
+        const uint64_t want = !rm::kGroup64TwoLanes || order == rm::kAnyOrder ? alone : order >> e & 1 ? later : first;
+        for (int i = 0; i < n; ++i)
+          ASSERT_EQ(__builtin_bit_cast(uint64_t, dst[i]), want)
+              << "kind " << kind << " addition " << e << " point " << i << " of " << n;
+      }
+    }
+}
+
 TEST(RemapKernels, PlanarNearestMatchesTheInterleavedRows) {
   const int w = 9, h = 7, n = 40;
   wyq::test::Rng rng(2);
