@@ -235,8 +235,8 @@ struct Driver {
       for (; y + 2 <= H; y += 2) {
         if (!fromSrc && !(readsRow(y) && readsRow(y + 1))) break;
         ChanQuad a{}, b{};
-        splitQuad((fromSrc ? srow(y) : drow(y)) + first, K, a);
-        splitQuad((fromSrc ? srow(y + 1) : drow(y + 1)) + first, K, b);
+        splitQuad<true>((fromSrc ? srow(y) : drow(y)) + first, K, a);
+        splitQuad<true>((fromSrc ? srow(y + 1) : drow(y + 1)) + first, K, b);
         for (int c = 0; c < T; ++c) {
           transposePairs(a.v[c], b.v[c]);
           simd::store(v + c * h + y, a.v[c]);

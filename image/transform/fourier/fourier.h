@@ -256,21 +256,33 @@ void wyqi_cDftMerge_32fc(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pBuf, in
 void wyqi_cDftSplit_32fc(Wyq32fc* pDst, int32_t dstStep, const Wyq32fc* pBuf, int32_t len);
 
 // Four pixels of K interleaved floats (K = 3 or 4) as one 4-float vector per channel, and back: a 4 x 4
-// transpose for K = 4, two two-source shuffles per channel for K = 3. With T = 3 and K = 4 (AC4) the merge
+// transpose for K = 4, two-source shuffles for K = 3 (splitQuad has two forms). With T = 3 and K = 4 (AC4) the merge
 // writes the destination's channel 3 back as it found it. Only bit patterns move.
 struct ChanQuad {
   using F4 = simd::Vec<float, 16>;
   using I4 = simd::Vec<int32_t, 16>;
   F4 v[4];
 };
+// ThirdLast (K = 3): each channel by two shuffles, the first of them on the first 32 bytes only, the third
+// register entering last. The real transforms' column gather (two rows a step, far apart) takes that form:
+// there it measured 1.04 times the single-shufps form at 1024 x 1024 (forward, C3); the row splits and every
+// merge take the latter.
+template <bool ThirdLast = false>
 inline void splitQuad(const float* s, int K, ChanQuad& q) {
   using F4 = ChanQuad::F4;
   using I4 = ChanQuad::I4;
   const F4 a = simd::load<F4>(s), b = simd::load<F4>(s + 4), c = simd::load<F4>(s + 8);
-  if (K == 3) {
+  if (K == 3 && ThirdLast) {
     q.v[0] = __builtin_shuffle(F4(__builtin_shuffle(a, b, I4{0, 3, 6, 0})), c, I4{0, 1, 2, 5});
     q.v[1] = __builtin_shuffle(F4(__builtin_shuffle(a, b, I4{1, 4, 7, 0})), c, I4{0, 1, 2, 6});
     q.v[2] = __builtin_shuffle(F4(__builtin_shuffle(a, b, I4{2, 5, 0, 0})), c, I4{0, 1, 4, 7});
+  } else if (K == 3) {
+    // a = r0 g0 b0 r1, b = g1 b1 r2 g2, c = b2 r3 g3 b3. Every shuffle takes its low half from its first
+    // operand and its high half from its second (one shufps each): u = a1 a2 b0 b1, v = b2 b3 c1 c2.
+    const F4 u = __builtin_shuffle(a, b, I4{1, 2, 4, 5}), v = __builtin_shuffle(b, c, I4{2, 3, 5, 6});
+    q.v[0] = __builtin_shuffle(a, v, I4{0, 3, 4, 6});
+    q.v[1] = __builtin_shuffle(u, v, I4{0, 2, 5, 7});
+    q.v[2] = __builtin_shuffle(u, c, I4{1, 3, 4, 7});
   } else {
     const F4 d = simd::load<F4>(s + 12);
     const F4 ab0 = __builtin_shuffle(a, b, I4{0, 4, 1, 5}), cd0 = __builtin_shuffle(c, d, I4{0, 4, 1, 5});
@@ -303,9 +315,12 @@ inline void mergeQuad(const ChanQuad& q, int K, int T, float* d) {
   using I4 = ChanQuad::I4;
   const F4 r = q.v[0], g = q.v[1], b = q.v[2];
   if (K == 3) {
-    simd::store(d, F4(__builtin_shuffle(F4(__builtin_shuffle(r, g, I4{0, 4, 1, 5})), b, I4{0, 1, 4, 2})));
-    simd::store(d + 4, F4(__builtin_shuffle(F4(__builtin_shuffle(g, b, I4{1, 5, 2, 6})), r, I4{0, 1, 6, 2})));
-    simd::store(d + 8, F4(__builtin_shuffle(b, F4(__builtin_shuffle(r, g, I4{3, 7, 3, 7})), I4{2, 4, 5, 3})));
+    // The split's inverse in shuffles of the same form: s = r0 r2 g0 g2, t = b0 b2 r1 r3, u = g1 g3 b1 b3.
+    const F4 s = __builtin_shuffle(r, g, I4{0, 2, 4, 6}), t = __builtin_shuffle(b, r, I4{0, 2, 5, 7});
+    const F4 u = __builtin_shuffle(g, b, I4{1, 3, 5, 7});
+    simd::store(d, F4(__builtin_shuffle(s, t, I4{0, 2, 4, 6})));
+    simd::store(d + 4, F4(__builtin_shuffle(u, s, I4{0, 2, 5, 7})));
+    simd::store(d + 8, F4(__builtin_shuffle(t, u, I4{1, 3, 5, 7})));
   } else {
     const F4 e = T == 4 ? q.v[3] : F4{d[3], d[7], d[11], d[15]};
     const F4 rg0 = __builtin_shuffle(r, g, I4{0, 4, 1, 5}), be0 = __builtin_shuffle(b, e, I4{0, 4, 1, 5});

@@ -72,4 +72,32 @@ TEST(FourierKernels, ChannelSplitAndMergeMatchThePixelLoops) {
         }
 }
 
+// The same moves with the row and the planes flush against a no-access page on either side: the quads read
+// and write only their own pixels (the planes' last float ends the mapping, or the row's first float
+// starts it).
+TEST(FourierKernels, ChannelSplitAndMergeStayInsideTheirArrays) {
+  struct Layout {
+    int K, T;
+  };
+  GuardedArena rows(4096), planes(4096);
+  for (Layout l : {Layout{3, 3}, Layout{4, 4}, Layout{4, 3}})
+    for (int w = 1; w <= 13; ++w)
+      for (Guard side : {Guard::After, Guard::Before}) {
+        guardNote("K %d T %d width %d side %d", l.K, l.T, w, side == Guard::After);
+        const size_t n = static_cast<size_t>(w), floats = n * l.K;
+        std::vector<float> row(floats), want(n * l.T);
+        fillRandom(row.data(), row.size(), w * 5 + l.K, 0.3);
+        for (size_t x = 0; x < n; ++x)
+          for (int c = 0; c < l.T; ++c) want[c * n + x] = row[x * l.K + c];
+        float* r = rows.place(row, side);
+        float* p = planes.room<float>(n * l.T, side);
+        wyqi_chanSplit_32f(r, l.K, l.T, p, w, n);
+        ASSERT_EQ(std::memcmp(p, want.data(), want.size() * 4), 0) << l.K << l.T << " " << w;
+        for (size_t x = 0; x < n; ++x)
+          for (int c = 0; c < l.T; ++c) r[x * l.K + c] = 0.0f;
+        wyqi_chanMerge_32f(p, l.K, l.T, r, w, n);
+        ASSERT_EQ(std::memcmp(r, row.data(), row.size() * 4), 0) << l.K << l.T << " " << w;
+      }
+}
+
 }  // namespace
