@@ -127,15 +127,20 @@ struct DirectRows8u {
       const uint32_t e = static_cast<uint32_t>(phase[o]);
       return (at[o] + g.colOff[e / C * g.t + k]) * C + static_cast<int32_t>(e % C);
     };
-    // The 2 a + b tables only where some destination row has such a row pair.
-    if constexpr (kHalves == 1)
-      for (uint32_t F = 0; F < g.nv && !pairs; ++F) {
+    // The 2 a + b tables only where some destination row has such a row pair. Most tiles have no weight
+    // of 1/2 at all, which one pass over the weights without branches finds (the row by row scan with
+    // its compares and early exit measured 6 % of a 64 x 64 to 51 x 51 tile's time).
+    if constexpr (kHalves == 1) {
+      bool half = false;
+      for (uint32_t k = 0; k < g.nv * g.tv; ++k) half |= g.rowW[k] == 0.5f;
+      for (uint32_t F = 0; F < g.nv && half && !pairs; ++F) {
         const float* w = g.rowW + F * g.tv;
         uint32_t m = 0, ones = 0, halves = 0;
         for (uint32_t k = 0; k < g.tv; ++k)
           m += w[k] != 0.0f ? 1 : 0, ones += w[k] == 1.0f ? 1 : 0, halves += w[k] == 0.5f ? 1 : 0;
         pairs = m == 2 && ones == 1 && halves == 1;
       }
+    }
     for (uint32_t r = 0; r < tables; ++r) {
       for (uint32_t hh = 0; hh < kHalves; ++hh) {
         const uint32_t m0 = 4 * hh, o0 = r * PL + m0;
