@@ -144,10 +144,12 @@ struct DirectRows8u {
     for (uint32_t r = 0; r < tables; ++r) {
       for (uint32_t hh = 0; hh < kHalves; ++hh) {
         const uint32_t m0 = 4 * hh, o0 = r * PL + m0;
+        // (Each lane's tap bytes, formed once for the window and the picks.)
+        int32_t cb[4][kMaxTaps];
         int32_t lo = byteOf(o0, 0), hi = lo;
         for (uint32_t o = o0; o < o0 + 4; ++o)
           for (uint32_t k = 0; k < kept; ++k) {
-            const int32_t c = byteOf(o, k);
+            const int32_t c = cb[o - o0][k] = byteOf(o, k);
             lo = c < lo ? c : lo;
             hi = c > hi ? c : hi;
           }
@@ -159,7 +161,7 @@ struct DirectRows8u {
           for (uint32_t m = m0; pairs && m < m0 + 4; ++m)
             for (uint32_t k = 0; k < kept; ++k) {
               int8_t* b = &tab.pick2[r][k][4 * m];
-              const int32_t c = byteOf(r * PL + m, k) - base2;
+              const int32_t c = cb[m - m0][k] - base2;
               b[0] = static_cast<int8_t>(2 * c), b[1] = static_cast<int8_t>(2 * c + 1);
               b[2] = b[3] = static_cast<int8_t>(-128);
             }
@@ -172,7 +174,7 @@ struct DirectRows8u {
           const uint32_t o = r * PL + m, j = static_cast<uint32_t>(phase[o]) / C;
           for (uint32_t k = 0; k < kept; ++k) {
             int8_t* b = &tab.pick[r][k][4 * m];
-            b[0] = static_cast<int8_t>(byteOf(o, k) - base);
+            b[0] = static_cast<int8_t>(cb[m - m0][k] - base);
             b[1] = b[2] = b[3] = static_cast<int8_t>(-128);
             tab.w[r][k][m] = g.colW[j * g.t + k];
           }
