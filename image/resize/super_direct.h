@@ -127,22 +127,29 @@ struct DirectRows8u {
       const uint32_t e = static_cast<uint32_t>(phase[o]);
       return (at[o] + g.colOff[e / C * g.t + k]) * C + static_cast<int32_t>(e % C);
     };
-    // The 2 a + b tables only where some destination row has such a row pair.
-    if constexpr (kHalves == 1)
-      for (uint32_t F = 0; F < g.nv && !pairs; ++F) {
+    // The 2 a + b tables only where some destination row has such a row pair. Most tiles have no weight
+    // of 1/2 at all, which one pass over the weights without branches finds (the row by row scan with
+    // its compares and early exit measured 6 % of a 64 x 64 to 51 x 51 tile's time).
+    if constexpr (kHalves == 1) {
+      bool half = false;
+      for (uint32_t k = 0; k < g.nv * g.tv; ++k) half |= g.rowW[k] == 0.5f;
+      for (uint32_t F = 0; F < g.nv && half && !pairs; ++F) {
         const float* w = g.rowW + F * g.tv;
         uint32_t m = 0, ones = 0, halves = 0;
         for (uint32_t k = 0; k < g.tv; ++k)
           m += w[k] != 0.0f ? 1 : 0, ones += w[k] == 1.0f ? 1 : 0, halves += w[k] == 0.5f ? 1 : 0;
         pairs = m == 2 && ones == 1 && halves == 1;
       }
+    }
     for (uint32_t r = 0; r < tables; ++r) {
       for (uint32_t hh = 0; hh < kHalves; ++hh) {
         const uint32_t m0 = 4 * hh, o0 = r * PL + m0;
+        // (Each lane's tap bytes, formed once for the window and the picks.)
+        int32_t cb[4][kMaxTaps];
         int32_t lo = byteOf(o0, 0), hi = lo;
         for (uint32_t o = o0; o < o0 + 4; ++o)
           for (uint32_t k = 0; k < kept; ++k) {
-            const int32_t c = byteOf(o, k);
+            const int32_t c = cb[o - o0][k] = byteOf(o, k);
             lo = c < lo ? c : lo;
             hi = c > hi ? c : hi;
           }
@@ -154,7 +161,7 @@ struct DirectRows8u {
           for (uint32_t m = m0; pairs && m < m0 + 4; ++m)
             for (uint32_t k = 0; k < kept; ++k) {
               int8_t* b = &tab.pick2[r][k][4 * m];
-              const int32_t c = byteOf(r * PL + m, k) - base2;
+              const int32_t c = cb[m - m0][k] - base2;
               b[0] = static_cast<int8_t>(2 * c), b[1] = static_cast<int8_t>(2 * c + 1);
               b[2] = b[3] = static_cast<int8_t>(-128);
             }
@@ -167,7 +174,7 @@ struct DirectRows8u {
           const uint32_t o = r * PL + m, j = static_cast<uint32_t>(phase[o]) / C;
           for (uint32_t k = 0; k < kept; ++k) {
             int8_t* b = &tab.pick[r][k][4 * m];
-            b[0] = static_cast<int8_t>(byteOf(o, k) - base);
+            b[0] = static_cast<int8_t>(cb[m - m0][k] - base);
             b[1] = b[2] = b[3] = static_cast<int8_t>(-128);
             tab.w[r][k][m] = g.colW[j * g.t + k];
           }
