@@ -15,6 +15,7 @@
 #include "image/resize/super.h"
 #include "image/resize/super_direct.h"
 #include "image/resize/super_direct4.h"
+#include "image/resize/super_fused4.h"
 #include "image/resize/super_pixels4.h"
 
 WYQ_NS_BEGIN
@@ -333,7 +334,7 @@ void dispatch(const Geometry& g) {
   if constexpr (std::is_same_v<T, uint8_t>) {
     if (quadMeans8u<C>(g)) return;
     if constexpr (C == 4 && R == Sum::LeftToRight) {
-      if (directTile8uC4(g)) return;
+      if (directTile8uC4(g) || fusedTile4x3_8uC4(g)) return;
     }
     if constexpr (C == 1 && R == Sum::OneChannel) {
       if (directTile8u(g, hasFixed(1, static_cast<int>(g.h), static_cast<int>(g.n)))) return;

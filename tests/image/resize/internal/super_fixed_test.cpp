@@ -259,8 +259,9 @@ struct DirectCase {
   RowWeights rows;
 };
 
-// C channels: the one-channel tiles of directTile8u, or the four-channel ones of directTile8uC4.
-template <int C>
+// C channels: the one-channel tiles of directTile8u, or the four-channel ones of directTile8uC4 (of
+// fusedTile4x3_8uC4 where Fused).
+template <int C, bool Fused = false>
 void checkDirect(const DirectCase& c, uint32_t mode, uint64_t seed, wyq::test::Guard side, bool& took) {
   const uint32_t h = c.x.h, n = c.x.n, t = static_cast<uint32_t>(ss::tapsOf(c.x.h, c.x.n));
   const uint32_t hv = c.y.h, nv = c.y.n, tv = static_cast<uint32_t>(ss::tapsOf(c.y.h, c.y.n));
@@ -331,7 +332,7 @@ void checkDirect(const DirectCase& c, uint32_t mode, uint64_t seed, wyq::test::G
         _mm_setcsr((saved & ~uint32_t{_MM_ROUND_MASK}) | mode);
         bool direct;
         if constexpr (C == 1) direct = ss::directTile8u(g, ss::hasFixed(1, c.x.h, c.x.n));
-        else direct = ss::directTile8uC4(g);
+        else direct = Fused ? ss::fusedTile4x3_8uC4(g) : ss::directTile8uC4(g);
         g.dst = d2.data();
         ss::reduce<uint8_t, C, C == 1 ? ss::Sum::OneChannel : ss::Sum::LeftToRight>(g);
         _mm_setcsr(saved);
@@ -406,6 +407,29 @@ TEST(SuperFixedRatio, FourChannelDirectTilesEqualAccumulatorPath) {
         checkDirect<4>({x.x, {5, 4}, RowWeights::Quarters}, mode, ++seed, side, took);
       }
       EXPECT_EQ(took, x.taken) << x.x.h << ":" << x.x.n;
+    }
+  }
+}
+
+// The four-channel float tiles of 4:3 columns straight from the source rows against the accumulator
+// path, bit for bit, where the integer registers are 32 bytes (elsewhere the path declines): row periods
+// of one to four weighted rows from the tables (thirds among them, whose sums depend on the order),
+// arbitrary weights (zeros and ones among them) and quarters, and more rows than it takes (9:2); other
+// column ratios, which it declines; every rounding mode.
+TEST(SuperFixedRatio, FourChannelFusedThirdsTilesEqualAccumulatorPath) {
+  const Ratio cols[] = {{4, 3}, {5, 3}, {3, 2}, {8, 3}, {320, 213}};
+  const Ratio rowsOf[] = {{4, 3}, {3, 2}, {5, 4}, {2, 1}, {3, 1}, {8, 3}, {4, 1}, {9, 2}};
+  uint64_t seed = 1700;
+  for (wyq::test::Guard side : {wyq::test::Guard::After, wyq::test::Guard::Before}) {
+    for (const Ratio& x : cols) {
+      bool took = false;
+      for (uint32_t mode : {_MM_ROUND_NEAREST, _MM_ROUND_DOWN, _MM_ROUND_UP, _MM_ROUND_TOWARD_ZERO}) {
+        for (const Ratio& y : rowsOf) checkDirect<4, true>({x, y, RowWeights::Tables}, mode, ++seed, side, took);
+        checkDirect<4, true>({x, {4, 3}, RowWeights::Any}, mode, ++seed, side, took);
+        checkDirect<4, true>({x, {3, 1}, RowWeights::Any}, mode, ++seed, side, took);
+        checkDirect<4, true>({x, {3, 1}, RowWeights::Quarters}, mode, ++seed, side, took);
+      }
+      EXPECT_EQ(took, x.h == 4 && x.n == 3 && wyq::WYQ_CODE::simd::kIntBytes == 32) << x.h << ":" << x.n;
     }
   }
 }
