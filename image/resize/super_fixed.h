@@ -334,7 +334,10 @@ void dispatch(const Geometry& g) {
   if constexpr (std::is_same_v<T, uint8_t>) {
     if (quadMeans8u<C>(g)) return;
     if constexpr (C == 4 && R == Sum::LeftToRight) {
-      if (directTile8uC4(g) || fusedTile4x3_8uC4(g)) return;
+      if (directTile8uC4(g)) return;
+      if constexpr (simd::kIntBytes == 32) {
+        if (fusedTile4x3_8uC4(g)) return;
+      }
     }
     if constexpr (C == 1 && R == Sum::OneChannel) {
       if (directTile8u(g, hasFixed(1, static_cast<int>(g.h), static_cast<int>(g.n)))) return;
