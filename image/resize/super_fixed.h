@@ -15,6 +15,7 @@
 #include "image/resize/super.h"
 #include "image/resize/super_direct.h"
 #include "image/resize/super_direct4.h"
+#include "image/resize/super_fused4.h"
 #include "image/resize/super_pixels4.h"
 
 WYQ_NS_BEGIN
@@ -334,6 +335,9 @@ void dispatch(const Geometry& g) {
     if (quadMeans8u<C>(g)) return;
     if constexpr (C == 4 && R == Sum::LeftToRight) {
       if (directTile8uC4(g)) return;
+      if constexpr (simd::kIntBytes == 32) {
+        if (fusedTile4x3_8uC4(g)) return;
+      }
     }
     // One channel, and the two interleaved ones of the 4:2:0 chroma planes.
     if constexpr ((C == 1 && R == Sum::OneChannel) || (C == 2 && R == Sum::EvenOdd)) {

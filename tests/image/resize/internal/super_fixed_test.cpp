@@ -54,9 +54,10 @@ bool sameValue(T a, T b) {
 }
 
 // One tile of a 2:1 vertical period (two destination rows of one band each) reduced by the kernel the
-// dispatch picks and by the table-driven one, from the same source, tables and accumulator layout.
+// dispatch picks and by the table-driven one, from the same source, tables and accumulator layout. With a
+// guard side the accumulator row is exactly its S C sums, flush against a no-access page on that side.
 template <class T, int C, ss::Sum R>
-void checkRatio(const Ratio& r, bool tableWeights, uint64_t seed) {
+void checkRatio(const Ratio& r, bool tableWeights, uint64_t seed, const wyq::test::Guard* guard = nullptr) {
   const uint32_t h = r.h, n = r.n, t = static_cast<uint32_t>(ss::tapsOf(r.h, r.n));
   std::vector<int32_t> off(n * t);
   std::vector<float> wt(n * t);
@@ -77,6 +78,7 @@ void checkRatio(const Ratio& r, bool tableWeights, uint64_t seed) {
   std::vector<T> src(rowElems * 4);
   wyq::test::fillRandom(src.data(), src.size(), seed, sizeof(T) == 4 ? 0.05 : 0.0);
   std::vector<float> accMem(C * (srcCols + 64) + 64);
+  wyq::test::GuardedArena guarded(guard ? static_cast<size_t>(rowElems) * sizeof(float) : 0);
   std::vector<T> d1, d2, d3;
   // A tile starting on a period boundary and one starting a pixel later (a partial first period where
   // n > 1): the whole periods between are what the fixed-ratio rows reduce, every count of them.
@@ -109,6 +111,11 @@ void checkRatio(const Ratio& r, bool tableWeights, uint64_t seed) {
       float* rows[1] = {g.acc};
       g.accRows = rows;
       g.rowLen = C * static_cast<intptr_t>((S + 31) / 32 * 32);  // the drivers' padded rows
+      if (guard) {
+        g.rowLen = C * static_cast<intptr_t>(S);
+        g.acc = rows[0] = guarded.room<float>(static_cast<size_t>(g.rowLen), *guard);
+        wyq::test::guardNote("%d:%d C%d X0 %u W %u", r.h, r.n, C, X0, W);
+      }
       g.accLen = g.rowLen;
       const size_t dElems = static_cast<size_t>(g.dstStep / sizeof(T)) * 2;
       d1.assign(dElems, T(77));
@@ -165,6 +172,26 @@ TEST(SuperFixedRatio, EqualsTableDrivenKernelInEveryRoundingMode) {
     checkAll<float, 3, ss::Sum::LeftToRight>(80 + mode, false);
   }
   _mm_setcsr(saved);
+}
+
+// The four-channel 8u rows of fixed tap counts without a fixed-ratio kernel (two pixels a register where
+// the integer registers are 32 bytes, periods of odd pixel counts among them, so that pairs straddle two
+// periods; five taps, which the pixel rows decline), with the accumulator row flush against a no-access
+// page before its first sum and after its last: every tap read stays within the row, in every rounding
+// mode.
+TEST(SuperFixedRatio, FourChannelPixelRowsReadOnlyTheirAccumulatorRow) {
+  const uint32_t saved = _mm_getcsr();
+  uint64_t seed = 1300;
+  for (uint32_t mode : {_MM_ROUND_NEAREST, _MM_ROUND_DOWN, _MM_ROUND_UP, _MM_ROUND_TOWARD_ZERO}) {
+    for (wyq::test::Guard side : {wyq::test::Guard::After, wyq::test::Guard::Before}) {
+      for (const Ratio& r : kRatios) {
+        if (ss::hasFixed(4, r.h, r.n)) continue;
+        _mm_setcsr((saved & ~uint32_t{_MM_ROUND_MASK}) | mode);
+        checkRatio<uint8_t, 4, ss::Sum::LeftToRight>(r, true, ++seed, &side);
+        _mm_setcsr(saved);
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -233,8 +260,8 @@ struct DirectCase {
 };
 
 // C channels: the one- and two-channel tiles of directTile8u (each with its sum rule), or the four-channel
-// ones of directTile8uC4.
-template <int C>
+// ones of directTile8uC4 (of fusedTile4x3_8uC4 where Fused).
+template <int C, bool Fused = false>
 void checkDirect(const DirectCase& c, uint32_t mode, uint64_t seed, wyq::test::Guard side, bool& took) {
   const uint32_t h = c.x.h, n = c.x.n, t = static_cast<uint32_t>(ss::tapsOf(c.x.h, c.x.n));
   const uint32_t hv = c.y.h, nv = c.y.n, tv = static_cast<uint32_t>(ss::tapsOf(c.y.h, c.y.n));
@@ -305,7 +332,7 @@ void checkDirect(const DirectCase& c, uint32_t mode, uint64_t seed, wyq::test::G
         _mm_setcsr((saved & ~uint32_t{_MM_ROUND_MASK}) | mode);
         constexpr ss::Sum R = C == 1 ? ss::Sum::OneChannel : C == 2 ? ss::Sum::EvenOdd : ss::Sum::LeftToRight;
         bool direct;
-        if constexpr (C == 4) direct = ss::directTile8uC4(g);
+        if constexpr (C == 4) direct = Fused ? ss::fusedTile4x3_8uC4(g) : ss::directTile8uC4(g);
         else direct = ss::directTile8u<C, R>(g, ss::hasFixed(C, c.x.h, c.x.n));
         g.dst = d2.data();
         ss::reduce<uint8_t, C, R>(g);
@@ -392,6 +419,29 @@ TEST(SuperFixedRatio, FourChannelDirectTilesEqualAccumulatorPath) {
         checkDirect<4>({x.x, {5, 4}, RowWeights::Quarters}, mode, ++seed, side, took);
       }
       EXPECT_EQ(took, x.taken) << x.x.h << ":" << x.x.n;
+    }
+  }
+}
+
+// The four-channel float tiles of 4:3 columns straight from the source rows against the accumulator
+// path, bit for bit, where the integer registers are 32 bytes (elsewhere the path declines): row periods
+// of one to four weighted rows from the tables (thirds among them, whose sums depend on the order),
+// arbitrary weights (zeros and ones among them) and quarters, and more rows than it takes (9:2); other
+// column ratios, which it declines; every rounding mode.
+TEST(SuperFixedRatio, FourChannelFusedThirdsTilesEqualAccumulatorPath) {
+  const Ratio cols[] = {{4, 3}, {5, 3}, {3, 2}, {8, 3}, {320, 213}};
+  const Ratio rowsOf[] = {{4, 3}, {3, 2}, {5, 4}, {2, 1}, {3, 1}, {8, 3}, {4, 1}, {9, 2}};
+  uint64_t seed = 1700;
+  for (wyq::test::Guard side : {wyq::test::Guard::After, wyq::test::Guard::Before}) {
+    for (const Ratio& x : cols) {
+      bool took = false;
+      for (uint32_t mode : {_MM_ROUND_NEAREST, _MM_ROUND_DOWN, _MM_ROUND_UP, _MM_ROUND_TOWARD_ZERO}) {
+        for (const Ratio& y : rowsOf) checkDirect<4, true>({x, y, RowWeights::Tables}, mode, ++seed, side, took);
+        checkDirect<4, true>({x, {4, 3}, RowWeights::Any}, mode, ++seed, side, took);
+        checkDirect<4, true>({x, {3, 1}, RowWeights::Any}, mode, ++seed, side, took);
+        checkDirect<4, true>({x, {3, 1}, RowWeights::Quarters}, mode, ++seed, side, took);
+      }
+      EXPECT_EQ(took, x.h == 4 && x.n == 3 && wyq::WYQ_CODE::simd::kIntBytes == 32) << x.h << ":" << x.n;
     }
   }
 }

@@ -1,0 +1,138 @@
+// 8u four-channel super-sampling tiles of 4:3 columns (weights in thirds, so not the integer tiles' case)
+// formed straight from the source rows in floats, in the builds with 32-byte integer registers.
+//
+// Same bits as the accumulator path, in every rounding mode: a source element's row sum takes the vertical
+// pass's operations in its order (a weight of 1 multiplies exactly, and the additions commute), and a
+// pixel's column products are added as the row kernels add them. Both sums start from 0 there; every
+// sample, weight and product is +0 or more (never -0 or NaN), so adding +0 first changes nothing and the
+// sums here start from their first term. Then the one product by the scale and store()'s conversion.
+//
+// Two periods at a time: eight source pixels, two a 32-byte register, give six destination pixels, two a
+// register, whose taps' pixels one lane permutation of 128-bit halves lines up.
+#ifndef WYQ_IMAGE_RESIZE_SUPER_FUSED4_H
+#define WYQ_IMAGE_RESIZE_SUPER_FUSED4_H
+
+#include "image/resize/super.h"
+
+WYQ_NS_BEGIN
+namespace image {
+namespace resize {
+namespace super {
+
+struct Fused4x3Rows8uC4 {
+  using V8 = simd::Vec<float, 32>;
+  using I8 = simd::Vec<int32_t, 32>;
+  static constexpr uint32_t kMaxRowTaps = 4;
+  // The column taps of 4:3 that the permutations assume: pixel j reads source pixels j and j + 1 of its
+  // period.
+  static constexpr int32_t kOff[6] = {0, 1, 1, 2, 2, 3};
+
+  // Destination pixel pair r of two periods (pixels 2 r and 2 r + 1), tap k: its weights, the first
+  // pixel's in the low half.
+  V8 w[3][2];
+  float colW[6];
+  float scale;
+
+  explicit Fused4x3Rows8uC4(const Geometry& g) : scale(g.scale) {
+    for (int k = 0; k < 6; ++k) colW[k] = g.colW[k];
+    alignas(32) float lanes[8];
+    for (int r = 0; r < 3; ++r)
+      for (int k = 0; k < 2; ++k) {
+        for (int half = 0; half < 2; ++half)
+          for (int c = 0; c < 4; ++c) lanes[4 * half + c] = colW[((2 * r + half) % 3) * 2 + k];
+        w[r][k] = simd::load<V8>(lanes);
+      }
+  }
+
+  // Source pixels 2 q and 2 q + 1 from byte b of the tile's rows: their row sums.
+  template <uint32_t M>
+  static WYQ_SIMD_INLINE V8 rowSums(const uint8_t* const* s, const V8* rw, intptr_t b) {
+    V8 x = simd::toFloat(simd::loadWiden<I8, uint8_t>(s[0] + b)) * rw[0];
+    for (uint32_t i = 1; i < M; ++i) x = simd::toFloat(simd::loadWiden<I8, uint8_t>(s[i] + b)) * rw[i] + x;
+    return x;
+  }
+
+  // Destination pixel X of the tile (phase j of its period) by the same operations one element at a time.
+  template <uint32_t M>
+  WYQ_SIMD_INLINE void pixel(const uint8_t* const* s, const float* rw, intptr_t col, uint32_t j, uint8_t* d) const {
+    for (int ch = 0; ch < 4; ++ch) {
+      float p[2];
+      for (int k = 0; k < 2; ++k) {
+        const intptr_t b = (col + kOff[j * 2 + k]) * 4 + ch;
+        float x = widen(s[0][b]) * rw[0];
+        for (uint32_t i = 1; i < M; ++i) x = widen(s[i][b]) * rw[i] + x;
+        p[k] = x * colW[j * 2 + k];
+      }
+      d[ch] = store<uint8_t>((p[0] + p[1]) * scale);
+    }
+  }
+
+  // Destination pixels X0 .. X0 + W - 1 of one row from its M weighted source rows (each at the tile's
+  // first source column A).
+  template <uint32_t M>
+  void row(const uint8_t* const* s, const float* rw, uint32_t X0, uint32_t W, uint32_t A, uint8_t* d) const {
+    V8 rv[M];
+    for (uint32_t i = 0; i < M; ++i) rv[i] = simd::splat<V8>(rw[i]);
+    const V8 sc = simd::splat<V8>(scale);
+    uint32_t X = X0;
+    const uint32_t end = X0 + W;
+    const auto colOf = [&](uint32_t x) { return static_cast<intptr_t>(x / 3) * 4 - static_cast<intptr_t>(A); };
+    for (; X < end && X % 3 != 0; ++X, d += 4) pixel<M>(s, rw, colOf(X), X % 3, d);
+    for (; X + 6 <= end; X += 6, d += 24) {
+      const intptr_t b = colOf(X) * 4;
+      const V8 p01 = rowSums<M>(s, rv, b), p23 = rowSums<M>(s, rv, b + 8);
+      const V8 p45 = rowSums<M>(s, rv, b + 16), p67 = rowSums<M>(s, rv, b + 24);
+      const V8 p12 = simd::fromNat<V8>(_mm256_permute2f128_ps(simd::nat(p01), simd::nat(p23), 0x21));
+      const V8 p24 = simd::fromNat<V8>(_mm256_permute2f128_ps(simd::nat(p23), simd::nat(p45), 0x20));
+      const V8 p35 = simd::fromNat<V8>(_mm256_permute2f128_ps(simd::nat(p23), simd::nat(p45), 0x31));
+      const V8 p56 = simd::fromNat<V8>(_mm256_permute2f128_ps(simd::nat(p45), simd::nat(p67), 0x21));
+      simd::Pack<I8, 2> x;
+      x.v[0] = simd::toInt32((p01 * w[0][0] + p12 * w[0][1]) * sc);
+      x.v[1] = simd::toInt32((p24 * w[1][0] + p35 * w[1][1]) * sc);
+      simd::storeNarrowSat<uint8_t>(d, x);
+      simd::Pack<I8, 1> y;
+      y.v[0] = simd::toInt32((p56 * w[2][0] + p67 * w[2][1]) * sc);
+      simd::storeNarrowSat<uint8_t>(d + 16, y);
+    }
+    for (; X < end; ++X, d += 4) pixel<M>(s, rw, colOf(X), X % 3, d);
+  }
+};
+
+// The tile by Fused4x3Rows8uC4 where the columns are 4:3 with the usual taps and every destination row has
+// one to four weighted source rows; returns false, having done nothing, elsewhere.
+[[gnu::noinline]] inline bool fusedTile4x3_8uC4(const Geometry& g) {
+  if constexpr (simd::kIntBytes != 32) {
+    (void)g;
+    return false;
+  } else {
+    if (g.h != 4 || g.n != 3 || g.t != 2 || g.tv > 8) return false;
+    for (int k = 0; k < 6; ++k)
+      if (g.colOff[k] != Fused4x3Rows8uC4::kOff[k]) return false;
+    for (uint32_t F = 0; F < g.nv; ++F) {
+      uint32_t m = 0;
+      for (uint32_t k = F * g.tv; k < (F + 1) * g.tv; ++k) m += g.rowW[k] != 0.0f ? 1 : 0;
+      if (m == 0 || m > Fused4x3Rows8uC4::kMaxRowTaps) return false;
+    }
+    const Fused4x3Rows8uC4 rows(g);
+    uint8_t* drow = g.dst;
+    for (uint32_t y = g.Y0; y < g.Y0 + g.H; ++y, drow += g.dstStep) {
+      const uint8_t* s[8];
+      float rw[8];
+      const uint32_t m = weightedRows(g, y, g.rowW, s, rw);
+      switch (m) {
+        case 1: rows.row<1>(s, rw, g.X0, g.W, g.A, drow); break;
+        case 2: rows.row<2>(s, rw, g.X0, g.W, g.A, drow); break;
+        case 3: rows.row<3>(s, rw, g.X0, g.W, g.A, drow); break;
+        default: rows.row<4>(s, rw, g.X0, g.W, g.A, drow); break;
+      }
+    }
+    return true;
+  }
+}
+
+}  // namespace super
+}  // namespace resize
+}  // namespace image
+WYQ_NS_END
+
+#endif
