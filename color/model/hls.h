@@ -36,6 +36,7 @@ using lanes::maxOf;
 using lanes::minOf;
 using lanes::sel;
 using lanes::truncLimit;
+using lanes::VF;
 
 // Forward of integer components 0 … M (16s callers add 32768 first), as exact floats, to codes 0 … M.
 template <int32_t M, class F>
@@ -59,6 +60,10 @@ inline void forward(F r, F g, F b, F& hc, F& lc, F& sc) {
   sc = sel(grey, F{}, truncLimit(sf, 0.0f, Mf));
 }
 
+// A zero with the sign of v.
+inline float zeroSignOf(float v) { return __builtin_copysignf(0.0f, v); }
+inline VF zeroSignOf(VF v) { return reinterpret_cast<VF>(reinterpret_cast<simd::VI>(v) & INT32_MIN); }
+
 // 32f forward; the channel order is the caller's.
 template <class F>
 inline void forward32f(F r, F g, F b, F& h, F& l, F& s) {
@@ -72,8 +77,11 @@ inline void forward32f(F r, F g, F b, F& h, F& l, F& s) {
   const F sv = dv / sel(grey, one, sel(l <= 0.5f, sum, 2.0f - sum));
   const auto isR = mx == r, isG = mx == g;
   const F q = sel(isR, (g - b) * 60.0f, sel(isG, (b - r) * 60.0f, (r - g) * 60.0f)) / dv;
-  F hd = sel(isR, q, sel(isG, 120.0f + q, q + 240.0f));
-  hd = sel(hd < 0.0f, hd + 360.0f, hd);
+  // Hd = q + offset, one addition: 120 (G), 240 (B); for R, 360 where q < 0 and otherwise a zero of q's
+  // sign, which leaves every q as it is in every rounding mode (±0 included). The G and B sums are
+  // below 0 only when q is −∞ (|q| ≤ 60 with a little rounding otherwise), where adding 360 again gives
+  // −∞ too. q is the only operand that can be NaN, so the order of the addition keeps its bits.
+  const F hd = q + sel(isR, sel(q < 0.0f, F{} + 360.0f, zeroSignOf(q)), sel(isG, F{} + 120.0f, F{} + 240.0f));
   h = sel(grey, F{}, hd / 360.0f);
   s = sel(grey, F{}, sv);
 }

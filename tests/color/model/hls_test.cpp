@@ -6,15 +6,18 @@
 // values; the 8u round trip within its measured bound; checks (the BGR form's steps); builds agree.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "color/model/all_inputs.h"
 #include "color/model/color_sweep.h"
 #include "support/crossbuild.h"
+#include "support/sweeps.h"
 #include "wyq/wyqcolor.h"
 
 using namespace wyq::test;
@@ -244,6 +247,75 @@ TEST(ColorHLS, RowsAsPixelsEveryMode) {
   WYQ_HLS_MODES(wyqiRGBToHLS_16s_C3R, Wyq16s, fillColor<Wyq16s>);
   WYQ_HLS_MODES(wyqiHLSToRGB_16u_C3R, Wyq16u, fillColor<Wyq16u>);
 #undef WYQ_HLS_MODES
+}
+
+// 32f rows against the formulas in every rounding mode, at every row length 1 … 67 (every lane of two
+// blocks of the widest build and every tail) against guard pages on both sides: pixels picked from a table
+// of the cases where the arithmetic meets its edges, each channel of the rest from a list of edge values.
+// Forward: a red maximum with G = B (the hue ±0, signs of the zeros mixed), with the hue below 0, ties of
+// the maximum, green and blue maxima whose scaled difference overflows to ±∞ (the hue then ±∞), infinities
+// and NaNs. Inverse: hues one or two steps either side of each sector edge (60, 120, 180, 240, 300, 360
+// degrees), S = ±0, L about 1/2, NaNs, infinities, values out of [0, 1].
+void fillEdges32f(float* p, size_t n, uint64_t seed) {
+  static const float kPixels[][3] = {
+      {0.7f, 0.2f, 0.2f},    {0.7f, -0.0f, 0.0f}, {0.7f, 0.0f, -0.0f}, {0.7f, -0.0f, -0.0f}, {0.9f, 0.1f, 0.5f},
+      {0.6f, 0.6f, 0.1f},    {0.6f, 0.1f, 0.6f},  {0.1f, 0.6f, 0.6f},  {2e37f, 3e37f, -3e37f}, {-3e37f, 3e37f, 2e37f},
+      {-3e37f, 2e37f, 3e37f}, {3e37f, -3e37f, 3.3e37f}, {INFINITY, 0.5f, 0.2f}, {0.2f, -INFINITY, 0.5f},
+      {1.0f / 6, 0.5f, 1.0f}, {0.5f, 0.5f, -0.0f}, {0.25f, 0.5f, 0.0f}, {NAN, 0.5f, 1.0f}, {0.5f, NAN, 0.5f}};
+  static const float kEdge[] = {0.0f, -0.0f, 0.5f, 1.0f, 1.0f / 6, 1.0f / 3, 0.5f, 2.0f / 3, 5.0f / 6, 1.5f,
+                                -0.25f, 3e37f, -3e37f, INFINITY, -INFINITY, NAN, -NAN, 1e-40f};
+  Rng r(seed);
+  for (size_t i = 0; i + 3 <= n; i += 3) {
+    const uint64_t pick = r.below(4);
+    for (int c = 0; c < 3; ++c) {
+      float v = pick == 0 ? kPixels[r.below(std::size(kPixels))][c] : kEdge[r.below(std::size(kEdge))];
+      if (pick == 1) {
+        // A hue a step or two from a sector edge, or a value in and around [0, 1].
+        const float edge = float(r.below(7)) / 6.0f;
+        int steps = int(r.below(5)) - 2;
+        v = c == 0 ? edge : float(r.unit() * 1.5 - 0.25);
+        for (; steps > 0; --steps) v = std::nextafter(v, 2.0f);
+        for (; steps < 0; ++steps) v = std::nextafter(v, -1.0f);
+      }
+      p[i + size_t(c)] = v;
+    }
+  }
+}
+
+TEST(ColorHLS, EdgeRows32fEveryMode) {
+  using Fn = StatusCode (*)(const Wyq32f*, int32_t, Wyq32f*, int32_t, Size2D);
+  const struct {
+    const char* name;
+    Fn fn;
+    int ch;
+    void (*ref)(const float*, float*);
+  } kCases[] = {{"wyqiRGBToHLS_32f_C3R", wyqiRGBToHLS_32f_C3R, 3, fwd32}, {"wyqiRGBToHLS_32f_AC4R", wyqiRGBToHLS_32f_AC4R, 4, fwd32},
+                {"wyqiHLSToRGB_32f_C3R", wyqiHLSToRGB_32f_C3R, 3, inv32}, {"wyqiHLSToRGB_32f_AC4R", wyqiHLSToRGB_32f_AC4R, 4, inv32}};
+  uint64_t seed = 91;
+  for (const auto& k : kCases)
+    for (const RoundingMode& m : kRoundingModes)
+      for (int w = 1; w <= 67; ++w)
+        for (Guard side : {Guard::After, Guard::Before}) {
+          const size_t n = size_t(w) * size_t(k.ch);
+          GuardedBuffer<float> src(n, side), dst(n, side == Guard::After ? Guard::Before : Guard::After);
+          std::vector<float> tight(size_t(w) * 3);
+          fillEdges32f(tight.data(), tight.size(), seed++);
+          for (int i = 0; i < w; ++i)
+            for (int c = 0; c < k.ch; ++c) src[size_t(i) * k.ch + c] = c < 3 ? tight[size_t(i) * 3 + c] : 7.0f;
+          for (size_t i = 0; i < n; ++i) dst[i] = -5.0f;
+          std::fesetround(m.mode);
+          const StatusCode st = k.fn(src.data(), int32_t(n * 4), dst.data(), int32_t(n * 4), {w, 1});
+          std::vector<float> want(size_t(w) * 3);
+          for (int i = 0; i < w; ++i) k.ref(&src[size_t(i) * k.ch], &want[size_t(i) * 3]);
+          std::fesetround(FE_TONEAREST);
+          ASSERT_EQ(st, StatusOk);
+          for (int i = 0; i < w; ++i) {
+            ASSERT_EQ(0, std::memcmp(&want[size_t(i) * 3], &dst[size_t(i) * k.ch], 12))
+                << k.name << " " << m.name << " width " << w << " pixel " << i << " of (" << src[size_t(i) * k.ch] << ", "
+                << src[size_t(i) * k.ch + 1] << ", " << src[size_t(i) * k.ch + 2] << ")";
+            if (k.ch == 4) ASSERT_EQ(dst[size_t(i) * 4 + 3], -5.0f) << k.name << " element 3 of pixel " << i;
+          }
+        }
 }
 
 // Random 16-bit pixels with edge codes and equal channels mixed in; random 32f in and around [0, 1].
