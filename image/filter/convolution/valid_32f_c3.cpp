@@ -158,8 +158,9 @@ StatusCode valid32fC3(const ConvContext& c) {
   if (kw < 8 && byWidth(kw, [&](auto W) { return allRowsPass<decltype(W)::value>(m, dw, c.dstHeight, kh); }))
     return StatusOk;
   // The row pairs hold 8 sums and the operands they share in registers: the x86-64 builds' 16 vector
-  // registers (the 32-bit builds' 8 would spill them).
-  if (kPairRows && kw >= 8 && c.dstHeight >= 2 && int64_t{kw} * kh <= rows32f::PairTaps<rows32f::VF>::kMaxPixels) {
+  // registers (the 32-bit builds' 8 would spill them). A one-row kernel shares no image row between the
+  // rows of a pair (0.92 of the row passes there).
+  if (kPairRows && kw >= 8 && kh >= 2 && c.dstHeight >= 2 && int64_t{kw} * kh <= rows32f::PairTaps<rows32f::VF>::kMaxPixels) {
     if (rem == 0) pairRows<0>(m, dw, c.dstHeight, kw, kh);
     else byWidth(rem, [&](auto W) { pairRows<decltype(W)::value>(m, dw, c.dstHeight, kw, kh); });
     return StatusOk;
