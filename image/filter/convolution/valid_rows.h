@@ -9,6 +9,7 @@
 
 #include "image/filter/convolution/valid_kernels.h"
 #include "image/filter/general/general.h"
+#include "simd/first_nan_add.h"
 #include "simd/held.h"
 #include "simd/simd.h"
 
@@ -528,7 +529,8 @@ constexpr C3Term c3Term(int k) {
 // the tap-0 window of block 0 in the image row (block b 3 N floats on, tap t 3 t floats on), tap[i] the
 // pass's tap vectors of row i (tap t at tap[i][3 t]), acc[i][b] the running values. Store: row R - 1 takes
 // the pass as its first (c3Store<W>). Each window is loaded once for the R rows, each tap vector once for
-// the B blocks.
+// the B blocks. Products and sums take their operands in the written order (image value times tap, the
+// running value first), so that where two NaNs meet every build keeps the same one.
 template <int W, int k, int B, int R, bool Store, class V>
 WYQ_SIMD_INLINE void c3PairTerm(const float* a, const V* const* tap, V (*acc)[B]) {
   constexpr int N = simd::Lanes<V>::kN;
@@ -544,9 +546,9 @@ WYQ_SIMD_INLINE void c3PairTerm(const float* a, const V* const* tap, V (*acc)[B]
     V wb{};
     if constexpr (T.second >= 0) wb = simd::held(simd::load<V>(a + 3 * N * b + 3 * T.second));
     for (int i = 0; i < R; ++i) {
-      V p = wa * ta[i];
-      if constexpr (T.second >= 0) p = p + wb * tb[i];
-      acc[i][b] = simd::held(Store && k == 0 && i == R - 1 ? p : acc[i][b] + p);
+      V p = simd::mulKeepingFirstNaN(wa, ta[i]);
+      if constexpr (T.second >= 0) p = simd::addKeepingFirstNaN(p, simd::mulKeepingFirstNaN(wb, tb[i]));
+      acc[i][b] = simd::held(Store && k == 0 && i == R - 1 ? p : simd::addKeepingFirstNaN(acc[i][b], p));
     }
   }
 }
