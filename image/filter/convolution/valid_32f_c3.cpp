@@ -96,6 +96,59 @@ void kernelRowsOf(const Rows& m, int32_t y, int32_t x0, int32_t n, int32_t kh, i
   byWidth(w, [&](auto W) { kernelRows<decltype(W)::value>(m, y, x0, n, kh, col0, firstPass); });
 }
 
+// Pixels x0 .. x0 + n - 1 of destination row y (kernels of 8 columns or more), a chunk at a time: the
+// groups of every kernel row, then the remainder of every kernel row.
+void wideRow(const Rows& m, int32_t y, int32_t x0, int32_t n, int32_t kw, int32_t kh) {
+  const int32_t rem = kw & 7;
+  for (const int32_t end = x0 + n; x0 < end; x0 += kChunk) {
+    const int32_t c = end - x0 < kChunk ? end - x0 : kChunk;
+    groupRows(m, y, x0, c, kw, kh);
+    if (rem) kernelRowsOf(m, y, x0, c, kh, kw - rem, rem, false);
+  }
+}
+
+#if defined(__x86_64__)
+constexpr bool kPairRows = true;
+#else
+constexpr bool kPairRows = false;
+#endif
+
+// Kernels of 8 columns or more on row pairs (rows32f::c3PairBlocks), the vector blocks of both rows at
+// once; the pixels past the last whole vector block (the odd row's last pixel among them) and an odd last
+// row as wideRow gives them. Same operations in the same order for every value.
+template <int Rem>
+void pairRows(const Rows& m, int32_t dw, int32_t dh, int32_t kw, int32_t kh) {
+  using V = rows32f::VF;
+  constexpr int32_t N = simd::Lanes<V>::kN;
+  const rows32f::PairTaps<V> taps(m.ker, m.kernelStep, kw, kh);
+  const int32_t G = kw >> 3, even = dw - (dw & 1), end = even / N * N;
+  int32_t y = 0;
+  for (; y + 1 < dh; y += 2) {
+    Wyq32f* const out0 = m.out(y);
+    Wyq32f* const out1 = m.out(y + 1);
+    int32_t x = 0;
+    const Wyq8u* const img = reinterpret_cast<const Wyq8u*>(m.image(y));
+    for (; x + 4 * N <= end; x += 4 * N)
+      rows32f::c3PairBlocks<Rem, 4>(img + 12 * x, m.imageStep, taps, G, kh, out0 + 3 * x, out1 + 3 * x);
+    for (; x + 2 * N <= end; x += 2 * N)
+      rows32f::c3PairBlocks<Rem, 2>(img + 12 * x, m.imageStep, taps, G, kh, out0 + 3 * x, out1 + 3 * x);
+    for (; x + N <= end; x += N)
+      rows32f::c3PairBlocks<Rem, 1>(img + 12 * x, m.imageStep, taps, G, kh, out0 + 3 * x, out1 + 3 * x);
+    // The last pixels before the odd row's last one: a block ending there, over pixels already written
+    // (each rewritten with the bits it has), its image reads inside the row.
+    if (x < even && even >= N) {
+      x = even - N;
+      rows32f::c3PairBlocks<Rem, 1>(img + 12 * x, m.imageStep, taps, G, kh, out0 + 3 * x, out1 + 3 * x);
+      x = even;
+    }
+    if (x < dw) {
+      wideRow(m, y, x, dw - x, kw, kh);
+      wideRow(m, y + 1, x, dw - x, kw, kh);
+    }
+  }
+  if (y < dh) wideRow(m, y, 0, dw, kw, kh);
+}
+
 }  // namespace
 
 StatusCode valid32fC3(const ConvContext& c) {
@@ -104,16 +157,22 @@ StatusCode valid32fC3(const ConvContext& c) {
   const int32_t kw = c.kernelWidth, kh = c.kernelHeight, rem = kw & 7, dw = c.dstWidth;
   if (kw < 8 && byWidth(kw, [&](auto W) { return allRowsPass<decltype(W)::value>(m, dw, c.dstHeight, kh); }))
     return StatusOk;
-  for (int32_t y = 0; y < c.dstHeight; ++y)
-    for (int32_t x0 = 0; x0 < dw; x0 += kChunk) {
-      const int32_t n = dw - x0 < kChunk ? dw - x0 : kChunk;
-      if (kw < 8) {
-        kernelRowsOf(m, y, x0, n, kh, 0, kw, true);
-      } else {
-        groupRows(m, y, x0, n, kw, kh);
-        if (rem) kernelRowsOf(m, y, x0, n, kh, kw - rem, rem, false);
-      }
+  // The row pairs hold 8 sums and the operands they share in registers: the x86-64 builds' 16 vector
+  // registers (the 32-bit builds' 8 would spill them). A one-row kernel shares no image row between the
+  // rows of a pair (0.92 of the row passes there).
+  if (kPairRows && kw >= 8 && kh >= 2 && c.dstHeight >= 2 && int64_t{kw} * kh <= rows32f::PairTaps<rows32f::VF>::kMaxPixels) {
+    if (rem == 0) pairRows<0>(m, dw, c.dstHeight, kw, kh);
+    else byWidth(rem, [&](auto W) { pairRows<decltype(W)::value>(m, dw, c.dstHeight, kw, kh); });
+    return StatusOk;
+  }
+  for (int32_t y = 0; y < c.dstHeight; ++y) {
+    if (kw < 8) {
+      for (int32_t x0 = 0; x0 < dw; x0 += kChunk)
+        kernelRowsOf(m, y, x0, dw - x0 < kChunk ? dw - x0 : kChunk, kh, 0, kw, true);
+    } else {
+      wideRow(m, y, 0, dw, kw, kh);
     }
+  }
   return StatusOk;
 }
 

@@ -9,6 +9,8 @@
 
 #include "image/filter/convolution/valid_kernels.h"
 #include "image/filter/general/general.h"
+#include "simd/first_nan_add.h"
+#include "simd/held.h"
 #include "simd/simd.h"
 
 WYQ_NS_BEGIN
@@ -494,6 +496,136 @@ WYQ_SIMD_INLINE int32_t c3BlocksRows(const float* const* img, const RowTaps<W, V
   for (; x + N <= end; x += N)
     for (int m = 0; m < 3; ++m) block(3 * x + m * N, m);
   return x;
+}
+
+// ---- row pairs: outputs held in registers across every kernel row ----
+//
+// Destination rows y and y + 1 meet image row y + s with kernel rows K - 1 - s and K - s, so one load of an
+// image window serves both; a tap vector serves the B vector blocks of one phase. Each output keeps its own
+// chain, in the order of one call per kernel row: the groups of kernel rows K - 1 … 0 (group by group), then
+// the remainder of kernel rows K - 1 … 0, the running value in a register from the first product to the
+// store.
+
+// The additions of c3Add<W> as terms taken onto the running value in turn: one product, or the sum of two
+// (second >= 0). The first term is product 0 alone, which a storing pass takes as the value (c3Store<W>).
+struct C3Term {
+  int first, second;
+};
+template <int W>
+constexpr int kC3Terms = W == 1 ? 1 : W <= 3 ? 2 : W <= 6 ? W - 1 : 6;
+template <int W>
+constexpr C3Term c3Term(int k) {
+  if (k == 0) return {0, -1};
+  if (W == 2) return {1, -1};
+  if (W == 3) return {1, 2};
+  if (W == 5) return k == 1 ? C3Term{4, -1} : k == 2 ? C3Term{3, -1} : C3Term{1, 2};
+  if (k == 1) return {3, -1};  // W 4, 6, 7, 8: 3, (1 2), 4, 5, then 6 (W 7) or (6 7) (W 8)
+  if (k == 2) return {1, 2};
+  if (k == 5 && W == 8) return {6, 7};
+  return {k + 1, -1};
+}
+
+// Term k of one pass of W taps for R destination rows (R 1 or 2) over B vector blocks of one phase: a at
+// the tap-0 window of block 0 in the image row (block b 3 N floats on, tap t 3 t floats on), tap[i] the
+// pass's tap vectors of row i (tap t at tap[i][3 t]), acc[i][b] the running values. Store: row R - 1 takes
+// the pass as its first (c3Store<W>). Each window is loaded once for the R rows, each tap vector once for
+// the B blocks. Products and sums take their operands in the written order (image value times tap, the
+// running value first), so that where two NaNs meet every build keeps the same one.
+template <int W, int k, int B, int R, bool Store, class V>
+WYQ_SIMD_INLINE void c3PairTerm(const float* a, const V* const* tap, V (*acc)[B]) {
+  constexpr int N = simd::Lanes<V>::kN;
+  constexpr C3Term T = c3Term<W>(k);
+  V ta[R], tb[R];
+  for (int i = 0; i < R; ++i) {
+    const V* const ti = simd::held(tap[i]);
+    ta[i] = ti[3 * T.first];
+    if constexpr (T.second >= 0) tb[i] = ti[3 * T.second];
+  }
+  for (int b = 0; b < B; ++b) {
+    const V wa = simd::held(simd::load<V>(a + 3 * N * b + 3 * T.first));
+    V wb{};
+    if constexpr (T.second >= 0) wb = simd::held(simd::load<V>(a + 3 * N * b + 3 * T.second));
+    for (int i = 0; i < R; ++i) {
+      V p = simd::mulKeepingFirstNaN(wa, ta[i]);
+      if constexpr (T.second >= 0) p = simd::addKeepingFirstNaN(p, simd::mulKeepingFirstNaN(wb, tb[i]));
+      acc[i][b] = simd::held(Store && k == 0 && i == R - 1 ? p : simd::addKeepingFirstNaN(acc[i][b], p));
+    }
+  }
+}
+template <int W, int B, int R, bool Store, class V, int... K>
+WYQ_SIMD_INLINE void c3PairPass(const float* a, const V* const* tap, V (*acc)[B], std::integer_sequence<int, K...>) {
+  (c3PairTerm<W, K, B, R, Store>(a, tap, acc), ...);
+}
+template <int W, int B, int R, bool Store, class V>
+WYQ_SIMD_INLINE void c3PairPass(const float* a, const V* const* tap, V (*acc)[B]) {
+  c3PairPass<W, B, R, Store>(a, tap, acc, std::make_integer_sequence<int, kC3Terms<W>>{});
+}
+
+// Tap vectors of a whole kernel for the row pairs: tap t (image pixel x + t, kernel pixel kw - 1 - t) of
+// kernel row r, phase m, at E[3 (r kw + t) + m]. Kernels of at most kMaxPixels pixels (16 KiB of 32-byte
+// tap vectors).
+template <class V>
+struct PairTaps {
+  static constexpr int32_t kMaxPixels = 169;
+  V E[3 * kMaxPixels];
+  int32_t kw;
+  PairTaps(const Wyq8u* ker, int32_t kernelStep, int32_t kw_, int32_t kh) : kw(kw_) {
+    for (int32_t r = 0; r < kh; ++r)
+      for (int32_t t = 0; t < kw; ++t)
+        tapVectors<V, 3>(srcRow<Wyq32f>(ker, kernelStep, r) + 3 * (kw - 1 - t), E + 3 * (r * kw + t));
+  }
+  const V* at(int32_t r, int32_t t, int m) const { return E + 3 * (r * kw + t) + m; }
+};
+
+// The passes of W taps from t0, t0 + 8, … (count of them) of kernel row r, image row s of the pair, into
+// the row at acc alone; store: its first pass stores.
+template <int W, int B, class V>
+WYQ_SIMD_INLINE void c3PairOne(const Wyq8u* img, int32_t step, const PairTaps<V>& taps, int32_t s, int32_t r,
+                               int32_t t0, int32_t count, int m, bool store, V (*acc)[B]) {
+  const Wyq32f* a = srcRow<Wyq32f>(img, step, s);
+  for (int32_t g = 0; g < count; ++g) {
+    const int32_t t = t0 + 8 * g;
+    const V* tp[1] = {taps.at(r, t, m)};
+    if (store && g == 0) c3PairPass<W, B, 1, true>(a + 3 * t, tp, acc);
+    else c3PairPass<W, B, 1, false>(a + 3 * t, tp, acc);
+  }
+}
+
+// The passes of W taps from t0, t0 + 8, … (count of them) of every kernel row for the row pair: image rows
+// y + s for s = 0 … K (img: row y at the block's tap-0 window, rows step bytes apart), each image row's
+// passes in turn. store: the first pass of each destination row stores.
+template <int W, int B, class V>
+WYQ_SIMD_INLINE void c3PairRows(const Wyq8u* img, int32_t step, const PairTaps<V>& taps, int32_t kh, int32_t t0,
+                                int32_t count, int m, bool store, V (*acc)[B]) {
+  c3PairOne<W, B>(img, step, taps, 0, kh - 1, t0, count, m, store, acc);
+  for (int32_t s = 1; s < kh; ++s) {
+    const Wyq32f* a = srcRow<Wyq32f>(img, step, s);
+    for (int32_t g = 0; g < count; ++g) {
+      const int32_t t = t0 + 8 * g;
+      const V* tp[2] = {taps.at(kh - 1 - s, t, m), taps.at(kh - s, t, m)};
+      if (store && s == 1 && g == 0) c3PairPass<W, B, 2, true>(a + 3 * t, tp, acc);
+      else c3PairPass<W, B, 2, false>(a + 3 * t, tp, acc);
+    }
+  }
+  c3PairOne<W, B>(img, step, taps, kh, 0, t0, count, m, store && kh == 1, acc + 1);
+}
+
+// Destination rows y, y + 1 (out0, out1), pixels x .. x + B N - 1, every phase: the G groups of eight taps,
+// then the remainder of width Rem (0: none). img: image row y at pixel x, rows step bytes apart.
+template <int Rem, int B, class V>
+WYQ_SIMD_INLINE void c3PairBlocks(const Wyq8u* img, int32_t step, const PairTaps<V>& taps, int32_t G, int32_t kh,
+                                  float* out0, float* out1) {
+  constexpr int N = simd::Lanes<V>::kN;
+  for (int m = 0; m < 3; ++m) {
+    const Wyq8u* a = img + sizeof(float) * m * N;
+    V acc[2][B] = {};  // every value stored by its first pass before it is read
+    c3PairRows<8, B>(a, step, taps, kh, 0, G, m, true, acc);
+    if constexpr (Rem > 0) c3PairRows<Rem, B>(a, step, taps, kh, 8 * G, 1, m, false, acc);
+    for (int b = 0; b < B; ++b) {
+      simd::store(out0 + 3 * N * b + m * N, acc[0][b]);
+      simd::store(out1 + 3 * N * b + m * N, acc[1][b]);
+    }
+  }
 }
 }  // namespace rows32f
 

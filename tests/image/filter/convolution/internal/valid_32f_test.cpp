@@ -2,6 +2,10 @@
 // widths 1 to 7, the four-channel row kernel's two forms, and the one-channel general-filter routes, bit
 // for bit against models of the addition orders (random data) or exact sums (small whole numbers), with
 // operands at every 4-byte phase of a 16-byte boundary and steps that are not multiples of 4.
+#include <cfenv>
+
+#include "support/buffers.h"
+#include "support/sweeps.h"
 #include "valid_support.h"
 
 using namespace convtest;
@@ -142,6 +146,67 @@ TEST(ConvValid32f, ThreeChannelWideKernelsOnLongRows) {
       call.expect([&](int32_t x, int32_t y, int32_t k) { return modelC3(im, ker, x, y, k, dw); });
       if (testing::Test::HasFatalFailure()) return;
     }
+}
+
+// Kernels of 8 columns or more over destination row pairs: widths 1 to 3 vectors + 1 and past the blocks of
+// four vectors, heights 1 to 5 (an odd last row), kernels up to the tap table's 169 pixels and one past it,
+// every rounding mode, signed zeros; the image and the destination flush against a no-access page on either side (rows
+// one float apart from their pixels: steps that are not multiples of 16).
+TEST(ConvValid32f, ThreeChannelRowPairsInsideTheirRows) {
+  struct Kernel {
+    int32_t w, h;
+  };
+  const Kernel kernels[] = {{8, 1}, {8, 2}, {9, 3}, {10, 4}, {11, 11}, {12, 5}, {13, 13}, {15, 7}, {16, 2}, {23, 3}, {14, 12}, {13, 14}};
+  std::vector<int32_t> widths;
+  for (int32_t w = 1; w <= 25; ++w) widths.push_back(w);
+  for (int32_t w : {31, 32, 33, 40, 41, 48, 49, 56, 57, 64, 65}) widths.push_back(w);
+  wyq::test::Rng rng(17);
+  auto value = [&] {
+    const uint64_t r = rng.below(40);
+    if (r == 0) return 0.0f;
+    if (r == 1) return -0.0f;
+    const float m = static_cast<float>(rng.unit() * 2.0 - 1.0);
+    return r < 8 ? m * 1e6f : r < 14 ? m * 1e-3f : m;
+  };
+  int32_t n = 0;
+  for (const Kernel& kd : kernels)
+    for (int32_t dw : widths)
+      for (int32_t dh = 1; dh <= 5; ++dh, ++n) {
+        const wyq::test::Guard side = n % 2 ? wyq::test::Guard::Before : wyq::test::Guard::After;
+        const wyq::test::RoundingMode& mode = wyq::test::kRoundingModes[n % 4];
+        SCOPED_TRACE(testing::Message() << "kernel " << kd.w << "x" << kd.h << " dst " << dw << "x" << dh << ", "
+                                        << mode.name);
+        const int32_t iw = dw + kd.w - 1, ih = dh + kd.h - 1, istep = 12 * iw + 4, dstep = 12 * dw + 4;
+        wyq::test::GuardedImage<float> im(3 * iw, ih, istep, side), out(3 * dw, dh, dstep, side);
+        Img<F> ref(iw, ih, 3), ker(kd.w, kd.h, 3);
+        // Every seventh case an image of positive values and a kernel of -0: each sum is -0 only if its first
+        // pass stores (+0 + -0 is +0).
+        const bool negativeZeros = n % 7 == 3;
+        ref.fill([&](int32_t, int32_t, int32_t) { return negativeZeros ? std::fabs(value()) + 1.0f : value(); });
+        ker.fill([&](int32_t, int32_t, int32_t) { return negativeZeros ? -0.0f : value(); });
+        for (int32_t y = 0; y < ih; ++y) std::memcpy(im.row(y), ref.addr(0, y, 0), 12 * static_cast<size_t>(iw));
+        ConvContext c{};
+        bool swapped = false;
+        int32_t total = 0;
+        ASSERT_EQ(convPlan({iw, ih}, {kd.w, kd.h}, Elem32f, 3, AlgDirect | ShapeValid, &c, &swapped, &total), StatusOk);
+        c.pImage = im.data();
+        c.imageStep = istep;
+        c.pKernel = ker.base();
+        c.kernelStep = ker.step;
+        c.pDst = out.data();
+        c.dstStep = dstep;
+        std::fesetround(mode.mode);
+        const StatusCode status = convValidDirect<F, 3>(c);
+        std::vector<float> want(static_cast<size_t>(3) * dw * dh);
+        for (int32_t y = 0; y < dh; ++y)
+          for (int32_t x = 0; x < dw; ++x)
+            for (int32_t k = 0; k < 3; ++k) want[(static_cast<size_t>(y) * dw + x) * 3 + k] = modelC3(ref, ker, x, y, k, dw);
+        std::fesetround(FE_TONEAREST);
+        ASSERT_EQ(status, StatusOk);
+        for (int32_t y = 0; y < dh; ++y)
+          ASSERT_EQ(std::memcmp(out.row(y), want.data() + static_cast<size_t>(3) * dw * y, 12 * static_cast<size_t>(dw)), 0)
+              << "row " << y;
+      }
 }
 
 // Products that separate the groupings: one kernel row of ones and image values chosen so that the
