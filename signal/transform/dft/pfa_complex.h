@@ -454,6 +454,21 @@ inline void modules(const In& in, int32_t stride, T* dst, int32_t p, int32_t cou
   }
 }
 
+// The next module's input 0 (at e, in values) in the order `modules` takes them: block after block (block
+// b's first at offs[b], or 0 without offsets), count a block, step values apart. The walk's state stays
+// the caller's locals.
+template <class T>
+__attribute__((always_inline)) inline const T* nextModule(const T* a, int64_t& e, int32_t& q, int32_t& b, int64_t step,
+                                                          int32_t count, int32_t nBlocks, const int32_t* offs) {
+  const T* r = a + e;
+  e += step;
+  if (++q == count) {
+    q = 0;
+    if (++b < nBlocks) e = 2 * int64_t{offs ? offs[b] : 0};
+  }
+  return r;
+}
+
 // The double 4-point modules into the quad blocks of the wide layout (256-bit builds), modules taken in
 // the order `modules` takes them. Each value stays a (re, im) pair as loaded, two modules a register (the
 // first in the low half): no transpose of the inputs, and the four results of a module are one block,
@@ -512,15 +527,7 @@ inline void modules4Quad(const Src& in, int32_t stride, T* dst, int32_t count, i
   const int64_t total = int64_t{count} * nBlocks, step = 2 * int64_t{stride};
   int32_t b = 0, q = 0;
   int64_t e = 2 * int64_t{offs && nBlocks > 0 ? offs[0] : 0};
-  auto next = [&] {
-    const T* r = a + e;
-    e += step;
-    if (++q == count) {
-      q = 0;
-      if (++b < nBlocks) e = 2 * int64_t{offs ? offs[b] : 0};
-    }
-    return r;
-  };
+  auto next = [&] { return nextModule(a, e, q, b, step, count, nBlocks, offs); };
   int64_t g = 0;
   for (; g + 2 <= total; g += 2, o += 16) {
     const T* p0 = next();
@@ -540,6 +547,83 @@ inline void modules4Quad(const Src& in, int32_t stride, T* dst, int32_t count, i
     memcpy(o + 2, &r23, sizeof r23);
     memcpy(o + 4, &i01, sizeof i01);
     memcpy(o + 6, &i23, sizeof i23);
+  }
+}
+
+// The float 4-point modules into quad blocks (x86-64 builds with 256-bit registers), modules taken in the
+// order `modules` takes them, four a register: each input stays a (re, im) pair as loaded, module m in
+// pair m, and a module's four results are one block. Every part takes the operations of smallDft<4>
+// as the double modules4Quad forms them: b + e and b - e are the halves of b + (d.im, d.re) and
+// b - (d.im, d.re). A last pass of fewer than M modules repeats the last one in the spare pairs (reading
+// only its inputs) and stores the used ones. (Two modules a 128-bit register measured 0.90-1.03 of the
+// lane form at 60 points in the SSSE3 build.)
+template <class T, bool Inv, class Src>
+__attribute__((noinline)) void modules4QuadFloat(const Src& in, int32_t stride, T* dst, int32_t count, int32_t nBlocks,
+                                                 const int32_t* offs) {
+  static_assert(sizeof(T) == 4 && core::Lanes<T, 2>::vec && simd::kFloatBytes == 32);
+  constexpr int M = 4;
+  using P = typename core::Lanes<T, 2>::type;
+  using V4 = typename core::Lanes<T, 4>::type;
+  using V = typename core::Lanes<T, 2 * M>::type;
+  // Input j of a module at p + j js (p its input 0).
+  const int64_t js = 2 * int64_t{count} * stride;
+  auto pass = [&](const T* const* p, T* o, int used) {
+    V x[4], y[4];
+    for (int j = 0; j < 4; ++j) {
+      P v[M];
+      for (int m = 0; m < M; ++m) memcpy(&v[m], p[m] + j * js, sizeof(P));
+      const V4 lo = __builtin_shufflevector(v[0], v[1], 0, 1, 2, 3), hi = __builtin_shufflevector(v[2], v[3], 0, 1, 2, 3);
+      x[j] = __builtin_shufflevector(lo, hi, 0, 1, 2, 3, 4, 5, 6, 7);
+    }
+    const V a = x[0] + x[2], b = x[0] - x[2], g = x[1] + x[3], d = x[1] - x[3];
+    const V ds = __builtin_shufflevector(d, d, 1, 0, 3, 2, 5, 4, 7, 6);
+    const V pl = b + ds, mi = b - ds;
+    // b + e and b - e
+    const V pe = __builtin_shufflevector(pl, mi, 0, 9, 2, 11, 4, 13, 6, 15);
+    const V me = __builtin_shufflevector(mi, pl, 0, 9, 2, 11, 4, 13, 6, 15);
+    y[0] = a + g;
+    y[2] = a - g;
+    y[Inv ? 3 : 1] = pe;
+    y[Inv ? 1 : 3] = me;
+    // The pairs (y0, y1) and (y2, y3) of modules 0 and 2 side by side, then their real and
+    // imaginary parts; the high pairs likewise for modules 1 and 3.
+    auto parts = [&](auto lo, int m0) {
+      V u0, u1;
+      if constexpr (decltype(lo)::value) {
+        u0 = __builtin_shufflevector(y[0], y[1], 0, 1, 8, 9, 4, 5, 12, 13);
+        u1 = __builtin_shufflevector(y[2], y[3], 0, 1, 8, 9, 4, 5, 12, 13);
+      } else {
+        u0 = __builtin_shufflevector(y[0], y[1], 2, 3, 10, 11, 6, 7, 14, 15);
+        u1 = __builtin_shufflevector(y[2], y[3], 2, 3, 10, 11, 6, 7, 14, 15);
+      }
+      const V re = __builtin_shufflevector(u0, u1, 0, 2, 8, 10, 4, 6, 12, 14);
+      const V im = __builtin_shufflevector(u0, u1, 1, 3, 9, 11, 5, 7, 13, 15);
+      const V b0 = __builtin_shufflevector(re, im, 0, 1, 2, 3, 8, 9, 10, 11);
+      const V b2 = __builtin_shufflevector(re, im, 4, 5, 6, 7, 12, 13, 14, 15);
+      if (m0 < used) memcpy(o + 8 * m0, &b0, sizeof b0);
+      if (m0 + 2 < used) memcpy(o + 8 * (m0 + 2), &b2, sizeof b2);
+    };
+    parts(std::true_type{}, 0);
+    parts(std::false_type{}, 1);
+  };
+  const T* a = in.a;
+  const int64_t total = int64_t{count} * nBlocks, step = 2 * int64_t{stride};
+  int32_t b = 0, q = 0;
+  int64_t e = 2 * int64_t{offs && nBlocks > 0 ? offs[0] : 0};
+  auto next = [&] { return nextModule(a, e, q, b, step, count, nBlocks, offs); };
+  T* o = dst;
+  int64_t g = 0;
+  for (; g + M <= total; g += M, o += 8 * M) {
+    const T* p[M];
+    for (int m = 0; m < M; ++m) p[m] = next();
+    pass(p, o, M);
+  }
+  if (g < total) {
+    const int used = static_cast<int>(total - g);
+    const T* p[M];
+    p[0] = next();
+    for (int m = 1; m < M; ++m) p[m] = m < used ? next() : p[m - 1];
+    pass(p, o, used);
   }
 }
 
@@ -756,6 +840,8 @@ class Engine {
   void modulesOwn(int32_t N, Src s, int32_t stride, T* dst, int32_t cnt, int32_t nBlocks, const int32_t* offs) const {
     if constexpr (B == 4 && sizeof(T) == 8 && !Split && core::Lanes<T, 4>::vec)
       if (N == 4) return modules4Quad<T, Inv>(s, stride, dst, cnt, nBlocks, offs);
+    if constexpr (B == 4 && sizeof(T) == 4 && !Split && core::Lanes<T, 2>::vec && simd::kFloatBytes == 32)
+      if (N == 4) return modules4QuadFloat<T, Inv>(s, stride, dst, cnt, nBlocks, offs);
     switch (N) {
       case 2: return modules<T, 2, Inv, B>(s, stride, dst, N, cnt, nBlocks, offs, nullptr);
       case 3: return modules<T, 3, Inv, B>(s, stride, dst, N, cnt, nBlocks, offs, nullptr);

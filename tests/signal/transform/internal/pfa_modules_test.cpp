@@ -45,7 +45,9 @@ void part(const T* a, size_t e, T* re, T* im) {
   *im = a[i + B];
 }
 
-template <class T, int P, bool Inv, int B, bool Split>
+// Quad: the pass under test is the float 4-point pass on (re, im) pairs (x86-64, 256-bit), the lone modules the
+// lane form's.
+template <class T, int P, bool Inv, int B, bool Split, bool Quad = false>
 void checkModules(int p, GuardedArena& ga, GuardedArena& gb, GuardedArena& gd, GuardedArena& go) {
   const int pp = P ? P : p;
   const std::vector<T> roots = rootTable<T>(pp);
@@ -70,8 +72,11 @@ void checkModules(int p, GuardedArena& ga, GuardedArena& gb, GuardedArena& gd, G
         const T* a = ga.place(va, side);
         const T* b = Split ? gb.place(vb, side) : nullptr;
         T* d = gd.room<T>(outVals, side);
-        pfa::modules<T, P, Inv, B>(pfa::Source<T, Split>{a, b}, stride, d, pp, count, nBlocks, offs.data(),
-                                   roots.data());
+        if constexpr (Quad)
+          pfa::modules4QuadFloat<T, Inv>(pfa::Source<T, Split>{a, b}, stride, d, count, nBlocks, offs.data());
+        else
+          pfa::modules<T, P, Inv, B>(pfa::Source<T, Split>{a, b}, stride, d, pp, count, nBlocks, offs.data(),
+                                     roots.data());
         for (int g = 0; g < total; ++g) {
           // Module g alone: input j at offs[g / count] + (g % count + j count) stride.
           const int32_t off = offs[g / count] + (g % count) * stride;
@@ -113,6 +118,16 @@ void checkType() {
 TEST(DftEngineModules, PassesAcrossBlocksEqualLoneModules) {
   checkType<double>();
   checkType<float>();
+}
+
+TEST(DftEngineModules, FloatFourPointPairPassesEqualLoneModules) {
+#if defined(__x86_64__) && defined(__AVX__)
+  GuardedArena a, b, d, o;
+  checkModules<float, 4, false, 4, false, true>(4, a, b, d, o);
+  checkModules<float, 4, true, 4, false, true>(4, a, b, d, o);
+#else
+  GTEST_SKIP() << "the pair pass is built for the x86-64 256-bit builds only";
+#endif
 }
 
 }  // namespace
