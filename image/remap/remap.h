@@ -469,8 +469,9 @@ inline void storeLanes(uint8_t* d, const GroupF (&v)[4], uint32_t bits) {
 // ---- 64f groups --------------------------------------------------------------------------------------------
 
 // A 64f group is one register of double lanes, a point a lane: four in the 32-byte builds; two in the
-// 64-bit 16-byte builds from SSE4.1 on, for the policies whose kTwoLanes64 asks for them (the 32-bit
-// builds and the SSSE3 build keep the point loop).
+// 64-bit 16-byte builds from SSE4.1 on, inlined into the rows for the policies whose kTwoLanes64 asks for
+// them and run from the policy's groups64 for the others (the 32-bit builds and the SSSE3 build keep the
+// point loop).
 using Group64 = simd::VD;
 constexpr int kGroup64N = simd::Lanes<Group64>::kN;
 constexpr bool kGroup64TwoLanes = kGroup64N == 2 && simd::kHasLaneInserts && sizeof(void*) == 8;
@@ -520,8 +521,10 @@ constexpr uint32_t pointSumOrder(uint32_t order) {
 // and on the interior path (P::point64 gives each point's first taps and the weights' arguments, in scalar
 // code) forms its weights by P::weights64 and the 4x4 sum in lanes, the point loop's operations in its
 // order (taps left to right, rows top to bottom), so every lane has the single point's bits; other groups
-// and the tail go through the point loop. Returns the points done.
-template <class K, bool Smooth, class P, class W = Group64>
+// and the tail go through the point loop. Returns the points done. With Runs, the row passes over groups
+// whose points the point loop would leave alone (outside the rectangle, or the band where Smooth) and stops
+// before the first other group that is not all inside (the points from there on are the caller's; K unused).
+template <class K, bool Smooth, class P, bool Runs = false, class W = Group64>
 int32_t tapGroupRow64(const void* src, int32_t step, uint8_t* dst, const uint8_t* xm, const uint8_t* ym,
                       int32_t width, const Bounds& b) {
   constexpr int kN = simd::Lanes<W>::kN;
@@ -546,8 +549,18 @@ int32_t tapGroupRow64(const void* src, int32_t step, uint8_t* dst, const uint8_t
       if (all) p[k] = pixelAt<double, 1>(src, step, i0, j0), fx[k] = tx, fy[k] = ty;
     }
     if (!all) {
-      clipRow<K, Smooth>(src, step, d, xj, yj, kN, b);
-      continue;
+      if constexpr (Runs) {
+        bool untouched = true;
+        for (int k = 0; k < kN; ++k) {
+          const double x = ld<double>(xj + 8 * k), y = ld<double>(yj + 8 * k);
+          untouched = untouched && !(Smooth ? l.inBand(x, y) : l.inside(x, y));
+        }
+        if (untouched) continue;
+        break;
+      } else {
+        clipRow<K, Smooth>(src, step, d, xj, yj, kN, b);
+        continue;
+      }
     }
     W wx[4], wy[4];
     P::weights64(fx, wx);
@@ -603,8 +616,20 @@ void tapGroupRow(const void* src, int32_t step, void* dstRow, const void* xRow, 
   constexpr intptr_t kPix = E * sizeof(T);
   int32_t j = 0;
   if constexpr (sizeof(typename K::M) == 8 && L == kC1 && N == 4) {
-    if constexpr (kGroup64N == 4 || (kGroup64TwoLanes && P::kTwoLanes64))
+    if constexpr (kGroup64N == 4 || (kGroup64TwoLanes && P::kTwoLanes64)) {
       j = tapGroupRow64<K, Smooth, P>(src, step, dst, xm, ym, width, b);
+    } else if constexpr (kGroup64TwoLanes) {
+      // The policy's runs of groups compiled in a source of their own (P::groups64, returning the points
+      // done), each group that ends a run through the point loop.
+      while (j < width) {
+        j += P::groups64(src, step, dst + static_cast<intptr_t>(j) * 8, xm + static_cast<intptr_t>(j) * 8,
+                         ym + static_cast<intptr_t>(j) * 8, width - j, b, Smooth);
+        const int32_t end = width - j < kGroup64N ? width : j + kGroup64N;
+        clipRow<K, Smooth>(src, step, dst + static_cast<intptr_t>(j) * 8, xm + static_cast<intptr_t>(j) * 8,
+                           ym + static_cast<intptr_t>(j) * 8, end - j, b);
+        j = end;
+      }
+    }
   }
   if constexpr (kGroupBodies && sizeof(typename K::M) == 4 && (sizeof(T) == 1 || L == kC1)) {
     using VF = GroupF;
@@ -676,9 +701,10 @@ struct InteriorTaps {
   using VF = GroupF;
   using VI = GroupI;
   static constexpr int kN = N;
-  // No two-lane 64f groups for Catmull-Rom: its source's other rows compile otherwise with the groups'
-  // code beside them (the compiler's inlining across the file moves), and their points then pass on
-  // other NaNs where two NaN taps meet (the 32f three- and four-channel smooth rows among them).
+  // The two-lane 64f groups of Catmull-Rom (N = 4) are not inlined into the rows: its source's other rows
+  // compile otherwise with the groups' code beside them (the compiler's inlining across the file moves),
+  // and their points then pass on other NaNs where two NaN taps meet (the 32f three- and four-channel
+  // smooth rows among them). W::groups64 runs them from a source of their own.
   static constexpr bool kTwoLanes64 = false;
   VI xHi, yHi;
   explicit InteriorTaps(const Bounds& b)
@@ -699,6 +725,10 @@ struct InteriorTaps {
     return true;
   }
   static void weights64(Group64 f, Group64 (&w)[N]) { W::weights64(f, w); }
+  static int32_t groups64(const void* src, int32_t step, uint8_t* dst, const uint8_t* xm, const uint8_t* ym,
+                          int32_t width, const Bounds& b, bool smooth) {
+    return W::groups64(src, step, dst, xm, ym, width, b, smooth);
+  }
 };
 
 // The frame of the policies whose every accepted point takes the group (the Lagrange cubic and the linear

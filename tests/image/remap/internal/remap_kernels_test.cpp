@@ -168,7 +168,8 @@ TEST(RemapKernels, Lanczos64fGroupsMatchTheSinglePoint) {
 
 // The one-channel 64f cubic and Catmull-Rom rows take groups of inside points a register of doubles at a
 // time: every point must equal the same row called for that point alone, for runs of 1 … 13 points with
-// an edge, band, outside or NaN point at every place (groups start at every lane and fail part-filled),
+// an edge, band, outside or NaN point at every place, alone or followed by another (groups start at every
+// lane and fail part-filled or with no point inside),
 // integral and half positions among them, plain and smooth, every rounding mode (the lanes' weights must
 // round each product as the point's do), the source and the destination against guard pages on either side
 // and at odd byte addresses.
@@ -184,44 +185,47 @@ TEST(RemapKernels, Cubic64fGroupsMatchTheSinglePoint) {
   const int saved = std::fegetround();
   for (int kind = 0; kind < 4; ++kind)
     for (int n = 1; n <= 13; ++n)
-      for (int odd = -1; odd < n; ++odd) {
-        std::vector<uint8_t> img(1 + size_t(h - 1) * step + w * 8);
-        for (int r = 0; r < h; ++r)
-          for (int c = 0; c < w; ++c) {
-            const double v = rng.unit() * 2000 - 1000;
-            std::memcpy(&img[1 + size_t(r) * step + c * 8], &v, 8);
+      for (int odd = -1; odd < n; ++odd)
+        for (int pair = 0; pair < (odd >= 0 && odd + 1 < n ? 2 : 1); ++pair) {
+          std::vector<uint8_t> img(1 + size_t(h - 1) * step + w * 8);
+          for (int r = 0; r < h; ++r)
+            for (int c = 0; c < w; ++c) {
+              const double v = rng.unit() * 2000 - 1000;
+              std::memcpy(&img[1 + size_t(r) * step + c * 8], &v, 8);
+            }
+          std::vector<double> xs(n), ys(n);
+          std::vector<uint8_t> init(size_t(n) * 8 + 1);
+          for (uint8_t& v : init) v = uint8_t(rng.below(256));
+          for (int i = 0; i < n; ++i) {
+            xs[i] = 1 + rng.unit() * (w - 3.0001), ys[i] = 1 + rng.unit() * (h - 3.0001);
+            if (rng.below(4) == 0) xs[i] = std::floor(xs[i]), ys[i] = std::floor(ys[i]) + 0.5;
           }
-        std::vector<double> xs(n), ys(n);
-        std::vector<uint8_t> init(size_t(n) * 8 + 1);
-        for (uint8_t& v : init) v = uint8_t(rng.below(256));
-        for (int i = 0; i < n; ++i) {
-          xs[i] = 1 + rng.unit() * (w - 3.0001), ys[i] = 1 + rng.unit() * (h - 3.0001);
-          if (rng.below(4) == 0) xs[i] = std::floor(xs[i]), ys[i] = std::floor(ys[i]) + 0.5;
+          if (odd >= 0) xs[odd] = pick[odd % 7][0], ys[odd] = pick[odd % 7][1];
+          if (pair) xs[odd + 1] = pick[(odd + 3) % 7][0], ys[odd + 1] = pick[(odd + 3) % 7][1];
+          for (const wyq::test::RoundingMode& m : wyq::test::kRoundingModes)
+            for (wyq::test::Guard gs : {wyq::test::Guard::After, wyq::test::Guard::Before}) {
+              const wyq::test::Guard gd = gs == wyq::test::Guard::After ? wyq::test::Guard::Before : wyq::test::Guard::After;
+              const uint8_t* src = srcArena.place(img, gs) + 1;
+              uint8_t* dst = dstArena.place(init, gd) + 1;
+              std::vector<uint8_t> want(init.begin() + 1, init.end());
+              std::fesetround(m.mode);
+              rows[kind](src, step, dst, n * 8, xs.data(), n * 8, ys.data(), n * 8, n, 1, 0, 0, w - 1, h - 1, w - 1, h - 1);
+              for (int i = 0; i < n; ++i)
+                rows[kind](src, step, &want[size_t(i) * 8], 8, &xs[i], 8, &ys[i], 8, 1, 1, 0, 0, w - 1, h - 1, w - 1, h - 1);
+              std::fesetround(saved);
+              ASSERT_EQ(std::memcmp(dst, want.data(), size_t(n) * 8), 0)
+                  << "kind " << kind << " points " << n << " odd " << odd << " pair " << pair << " " << m.name;
+            }
         }
-        if (odd >= 0) xs[odd] = pick[odd % 7][0], ys[odd] = pick[odd % 7][1];
-        for (const wyq::test::RoundingMode& m : wyq::test::kRoundingModes)
-          for (wyq::test::Guard gs : {wyq::test::Guard::After, wyq::test::Guard::Before}) {
-            const wyq::test::Guard gd = gs == wyq::test::Guard::After ? wyq::test::Guard::Before : wyq::test::Guard::After;
-            const uint8_t* src = srcArena.place(img, gs) + 1;
-            uint8_t* dst = dstArena.place(init, gd) + 1;
-            std::vector<uint8_t> want(init.begin() + 1, init.end());
-            std::fesetround(m.mode);
-            rows[kind](src, step, dst, n * 8, xs.data(), n * 8, ys.data(), n * 8, n, 1, 0, 0, w - 1, h - 1, w - 1, h - 1);
-            for (int i = 0; i < n; ++i)
-              rows[kind](src, step, &want[size_t(i) * 8], 8, &xs[i], 8, &ys[i], 8, 1, 1, 0, 0, w - 1, h - 1, w - 1, h - 1);
-            std::fesetround(saved);
-            ASSERT_EQ(std::memcmp(dst, want.data(), size_t(n) * 8), 0)
-                << "kind " << kind << " points " << n << " odd " << odd << " " << m.name;
-          }
-      }
 }
 
 // Where two NaN taps meet, the lanes of a 64f group and a point taken alone pass on the same NaN: each
 // of the 4x4 sum's fifteen additions gets a NaN on either side (row r's first tap and its k-th; the first
 // row's first tap and row r's), for runs of 1 … 5 equal points (every lane and the tail), plain and
-// smooth. In the two-lane builds the Lagrange order is defined: a set bit (3r + k − 1 for a row's
-// additions, 11 + r for the rows') passes on the later tap's NaN — every row product before its row's
-// sum, the rows' sums after the sum above.
+// smooth. In the two-lane builds the order is defined: a set bit (3r + k − 1 for a row's additions,
+// 11 + r for the rows') passes on the later tap's NaN — for Lagrange every row product before its row's
+// sum, for Catmull-Rom the same but for tap 3 of row 1 and tap 1 of row 2 (from 0: the order those builds'
+// compiled points have); the rows' sums after the sum above in both.
 TEST(RemapKernels, Cubic64fNaNTapsPassTheSameNaNInGroupsAndPoints) {
   using Fn = void (*)(WYQ_REMAP_ARGS);
   const struct {
@@ -229,8 +233,8 @@ TEST(RemapKernels, Cubic64fNaNTapsPassTheSameNaNInGroupsAndPoints) {
     uint32_t laterFirst;
   } kinds[] = {{rm::ownpi_Remap_C<double, rm::kC1>, 0xFFF},
                {rm::ownpi_RemapS_C<double, rm::kC1>, 0xFFF},
-               {rm::ownpi_Remap_CR<double, rm::kC1>, rm::kAnyOrder},
-               {rm::ownpi_RemapS_CR<double, rm::kC1>, rm::kAnyOrder}};
+               {rm::ownpi_Remap_CR<double, rm::kC1>, 0xEDF},
+               {rm::ownpi_RemapS_CR<double, rm::kC1>, 0xEDF}};
   const int w = 9, h = 8;
   const uint64_t first = 0x7FF8000000000001ull, later = 0xFFF8000000000002ull;
   for (int kind = 0; kind < 4; ++kind)
@@ -248,7 +252,7 @@ TEST(RemapKernels, Cubic64fNaNTapsPassTheSameNaNInGroupsAndPoints) {
                         h - 1, w - 1, h - 1);
         if (n == 1) alone = __builtin_bit_cast(uint64_t, dst[0]);
         const uint32_t order = kinds[kind].laterFirst;
-        const uint64_t want = !rm::kGroup64TwoLanes || order == rm::kAnyOrder ? alone : order >> e & 1 ? later : first;
+        const uint64_t want = !rm::kGroup64TwoLanes ? alone : order >> e & 1 ? later : first;
         for (int i = 0; i < n; ++i)
           ASSERT_EQ(__builtin_bit_cast(uint64_t, dst[i]), want)
               << "kind " << kind << " addition " << e << " point " << i << " of " << n;
