@@ -196,6 +196,12 @@ struct RecVec {
     if constexpr (std::is_same_v<T, float>) {
       const V v = C::ld(reinterpret_cast<const Cplx<T>*>(t + 2 * (k - 1)));
       *e = simd::dupEven(v), *o = simd::dupOdd(v);
+    } else if constexpr (sizeof(V) == 32) {
+      // k is odd here (the loop starts at 1 and steps by kW = 2), so values k and k + 1 are one block of
+      // the table: t0 of both at 2 (k - 1), t1 of both two doubles on.
+      const __m256d t0 = _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(t + 2 * (k - 1)));
+      const __m256d t1 = _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(t + 2 * (k - 1) + 2));
+      *e = simd::fromNat<V>(_mm256_permute_pd(t0, 0xC)), *o = simd::fromNat<V>(_mm256_permute_pd(t1, 0xC));
     } else {
       for (int i = 0; i < kW; ++i) {
         T t0, t1;
