@@ -480,6 +480,28 @@ void rowLinearQ14(const uint8_t* row, int32_t width, const int32_t* xIndex, cons
       static constexpr int32_t kSpread[8] = {0, 0, 0, 0, 1, 1, 1, 1};
       const B32 mask = vec::loadAt<B32>(kTwo.m);
       const vec::I spread = vec::loadAt<vec::I>(kSpread);
+#ifdef __AVX2__
+      if constexpr (C == 4) {
+        // Four pixels a step: j and j + 2 in the halves of one register, j + 1 and j + 3 in the other, so the
+        // in-half pack leaves them in order. Each half's 8 tap bytes and its weight pair come by broadcast
+        // loads merged by a dword blend, which take no shuffle unit; the byte shuffle (its pick bytes 0 … 7
+        // in both halves) and the pack are the only shuffles, one and a half a pair of pixels where the
+        // two-pixel form below takes four.
+        const __m256i pick = reinterpret_cast<__m256i>(simd::broadcast16<B32>(vec::loadAt<B16>(kPairs)));
+        const __m256i round = _mm256_set1_epi32(128);
+        auto half = [&](int32_t c0, int32_t c1) {
+          const __m256i t = _mm256_blend_epi32(_mm256_broadcastq_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + xIndex[c0]))),
+                                               _mm256_broadcastq_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + xIndex[c1]))), 0xF0);
+          int32_t w0, w1;
+          __builtin_memcpy(&w0, xPairs + 2 * c0, 4);
+          __builtin_memcpy(&w1, xPairs + 2 * c1, 4);
+          const __m256i w = _mm256_blend_epi32(_mm256_set1_epi32(w0), _mm256_set1_epi32(w1), 0xF0);
+          return _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(_mm256_shuffle_epi8(t, pick), w), round), 8);  // 0 … 16320
+        };
+        for (; j + 4 <= end; j += 4)
+          _mm256_storeu_si256(reinterpret_cast<__m256i*>(buf + C * j), _mm256_packs_epi32(half(j, j + 2), half(j + 1, j + 3)));
+      }
+#endif
       for (; j + 2 <= end; j += 2) {
         uint64_t p0, p1, wp;
         __builtin_memcpy(&p0, row + xIndex[j], 8);
