@@ -525,6 +525,47 @@ void rowLinearQ14(const uint8_t* row, int32_t width, const int32_t* xIndex, cons
         }
       }
     }
+    if constexpr (C == 4 && sizeof(vec::I) == 16) {
+      // Two pixels a 16-byte register in 16-bit lanes: (a w0 + b w1 + 128) >> 8 with w0 = 16384 - w1 is
+      // 64 a + ((b - a) w1 + 128) >> 8 (16384 a is a multiple of 256), and with x = 128 (b - a) (|x| at
+      // most 32640) the rounding high multiply gives (x w1 + 2^14) >> 15 = ((b - a) w1 + 128) >> 8 exactly
+      // (floor, w1 at most 16384); 64 a plus it is the row value, 0 … 16320. Both pixels' taps come from
+      // one 16-byte load at the first pixel's taps where the second starts 0, 4 or 8 bytes on (every
+      // reduction up to 2:1) and the load stays within the row's last tap; the left and right taps are
+      // picked by the shuffles of that distance, the weights w1 spread by one more.
+      struct Picks {
+        alignas(16) uint8_t m[3][2][16];
+        constexpr Picks() : m() {
+          for (int d = 0; d < 3; ++d)
+            for (int side = 0; side < 2; ++side)
+              for (int k = 0; k < 8; ++k) {
+                m[d][side][2 * k] = static_cast<uint8_t>((k < 4 ? k : 4 * d + k - 4) + 4 * side);
+                m[d][side][2 * k + 1] = z;
+              }
+        }
+      };
+      static constexpr Picks kPicks{};
+      alignas(16) static constexpr uint8_t kSpreadW1[16] = {2, 3, 2, 3, 2, 3, 2, 3, 6, 7, 6, 7, 6, 7, 6, 7};
+      const __m128i spreadW1 = _mm_load_si128(reinterpret_cast<const __m128i*>(kSpreadW1));
+      // The pairs whose 16-byte load stays within the row's last tap: the table does not decrease.
+      const int32_t lastLoad = xIndex[width - 1] + 2 * C - 16;
+      int32_t fit = end;
+      while (fit - 2 >= j && xIndex[fit - 2] > lastLoad) --fit;
+      const uint8_t* picks = &kPicks.m[0][0][0];  // distance d at byte 8 d
+      auto pair = [&](int32_t col, int32_t x0, int32_t d) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x0));
+        const __m128i a = _mm_shuffle_epi8(t, _mm_load_si128(reinterpret_cast<const __m128i*>(picks + 8 * d)));
+        const __m128i b = _mm_shuffle_epi8(t, _mm_load_si128(reinterpret_cast<const __m128i*>(picks + 8 * d + 16)));
+        const __m128i w1 = _mm_shuffle_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(xPairs + 2 * col)), spreadW1);
+        const __m128i r = _mm_add_epi16(_mm_slli_epi16(a, 6), _mm_mulhrs_epi16(_mm_slli_epi16(_mm_sub_epi16(b, a), 7), w1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(buf + C * col), r);
+      };
+      for (; j + 2 <= fit; j += 2) {
+        const int32_t x0 = xIndex[j], d = xIndex[j + 1] - x0;
+        if (static_cast<uint32_t>(d) > 8) break;
+        pair(j, x0, d);
+      }
+    }
     auto pixel = [&](int32_t col) {
       uint64_t bits;
       __builtin_memcpy(&bits, row + xIndex[col], 8);
