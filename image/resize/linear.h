@@ -531,17 +531,18 @@ void rowLinearQ14(const uint8_t* row, int32_t width, const int32_t* xIndex, cons
       // most 32640) the rounding high multiply gives (x w1 + 2^14) >> 15 = ((b - a) w1 + 128) >> 8 exactly
       // (floor, w1 at most 16384); 64 a plus it is the row value, 0 … 16320. Both pixels' taps come from
       // one 16-byte load at the first pixel's taps where the second starts 0, 4 or 8 bytes on (every
-      // reduction up to 2:1) and the load stays within the row's last tap; the left and right taps are
-      // picked by the shuffles of that distance, the weights w1 spread by one more.
+      // reduction up to 2:1) and the load stays within the row's last tap; one shuffle of that distance
+      // pairs each channel's left and right tap bytes, and two multiply-adds of bytes give 64 (b - a) and
+      // 64 a from them (no shuffle unit); the weights w1 are spread by one more shuffle.
       struct Picks {
-        alignas(16) uint8_t m[3][2][16];
+        alignas(16) uint8_t m[3][16];
         constexpr Picks() : m() {
           for (int d = 0; d < 3; ++d)
-            for (int side = 0; side < 2; ++side)
-              for (int k = 0; k < 8; ++k) {
-                m[d][side][2 * k] = static_cast<uint8_t>((k < 4 ? k : 4 * d + k - 4) + 4 * side);
-                m[d][side][2 * k + 1] = z;
-              }
+            for (int k = 0; k < 8; ++k) {
+              const int at = k < 4 ? k : 4 * d + k - 4;  // channel k % 4 of the first or second pixel
+              m[d][2 * k] = static_cast<uint8_t>(at);
+              m[d][2 * k + 1] = static_cast<uint8_t>(at + 4);
+            }
         }
       };
       static constexpr Picks kPicks{};
@@ -551,13 +552,14 @@ void rowLinearQ14(const uint8_t* row, int32_t width, const int32_t* xIndex, cons
       const int32_t lastLoad = xIndex[width - 1] + 2 * C - 16;
       int32_t fit = end;
       while (fit - 2 >= j && xIndex[fit - 2] > lastLoad) --fit;
-      const uint8_t* picks = &kPicks.m[0][0][0];  // distance d at byte 8 d
+      const uint8_t* picks = &kPicks.m[0][0];  // distance d at byte 4 d
+      const __m128i diff = _mm_set1_epi16(0x40C0), left = _mm_set1_epi16(0x0040);  // byte pairs (-64, 64), (64, 0)
       auto pair = [&](int32_t col, int32_t x0, int32_t d) {
         const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x0));
-        const __m128i a = _mm_shuffle_epi8(t, _mm_load_si128(reinterpret_cast<const __m128i*>(picks + 8 * d)));
-        const __m128i b = _mm_shuffle_epi8(t, _mm_load_si128(reinterpret_cast<const __m128i*>(picks + 8 * d + 16)));
+        const __m128i ab = _mm_shuffle_epi8(t, _mm_load_si128(reinterpret_cast<const __m128i*>(picks + 4 * d)));
+        const __m128i x = _mm_maddubs_epi16(ab, diff);  // 64 (b - a)
         const __m128i w1 = _mm_shuffle_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(xPairs + 2 * col)), spreadW1);
-        const __m128i r = _mm_add_epi16(_mm_slli_epi16(a, 6), _mm_mulhrs_epi16(_mm_slli_epi16(_mm_sub_epi16(b, a), 7), w1));
+        const __m128i r = _mm_add_epi16(_mm_maddubs_epi16(ab, left), _mm_mulhrs_epi16(_mm_add_epi16(x, x), w1));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(buf + C * col), r);
       };
       for (; j + 2 <= fit; j += 2) {
