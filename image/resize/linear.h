@@ -375,14 +375,13 @@ int32_t twiceBlocks(const uint8_t* row, int32_t width, const int32_t* xIndex, in
   return twiceRun(width, j0, j, step, block);
 }
 
-// One-channel blocks of sixteen columns in 16-byte registers: the block's ten taps as two 8-byte loads
-// (from its first tap and two on) in one register, each half's tap pairs picked by one byte shuffle and
-// weighted by (16, 48) or (48, 16) in one multiply-add of bytes: 16 (s[k - 1] + 3 s[k]) and
-// 16 (3 s[k] + s[k + 1]) again, at most 16320 (no saturation). Only the columns' own taps are read.
-inline int32_t twiceBlocksBytes(const uint8_t* row, int32_t width, const int32_t* xIndex, int16_t* buf, int32_t j0,
-                                int32_t j) {
+// The sixteen columns of a one-channel block of an enlargement by two along x from its first tap p, in
+// 16-byte registers: the block's ten taps as two 8-byte loads (from p and p + 2) in one register, each
+// half's tap pairs picked by one byte shuffle and weighted by the byte pairs w in one multiply-add of bytes
+// (columns 0-7 in lo, 8-15 in hi). Only the columns' own taps are read.
+WYQ_SIMD_INLINE void twiceBytePairs(const uint8_t* p, simd::Vec<int8_t, 16> w, simd::Vec<int16_t, 16>& lo,
+                                    simd::Vec<int16_t, 16>& hi) {
   using B = simd::Vec<uint8_t, 16>;
-  using S8 = simd::Vec<int8_t, 16>;
   // Column c of the block (c = 8 h + e): taps l = c / 2 + c % 2 and l + 1 from its first tap; tap t at byte
   // t of the register in the first half, at byte t + 6 in the second.
   struct Masks {
@@ -397,15 +396,25 @@ inline int32_t twiceBlocksBytes(const uint8_t* row, int32_t width, const int32_t
     }
   };
   static constexpr Masks kMasks{};
+  uint64_t a, b;
+  __builtin_memcpy(&a, p, 8);
+  __builtin_memcpy(&b, p + 2, 8);
+  const B v = reinterpret_cast<B>(simd::Vec<uint64_t, 16>{a, b});
+  lo = simd::mulAddBytes(simd::shuffleBytes(v, kMasks.m[0]), w);
+  hi = simd::mulAddBytes(simd::shuffleBytes(v, kMasks.m[1]), w);
+}
+
+// One-channel blocks of sixteen columns in 16-byte registers, weighted by (16, 48) or (48, 16):
+// 16 (s[k - 1] + 3 s[k]) and 16 (3 s[k] + s[k + 1]) again, at most 16320 (no saturation).
+inline int32_t twiceBlocksBytes(const uint8_t* row, int32_t width, const int32_t* xIndex, int16_t* buf, int32_t j0,
+                                int32_t j) {
+  using S8 = simd::Vec<int8_t, 16>;
   const S8 w = S8{16, 48, 48, 16, 16, 48, 48, 16, 16, 48, 48, 16, 16, 48, 48, 16};
   auto block = [&](int32_t at) {
-    const uint8_t* p = row + xIndex[at];
-    uint64_t a, b;
-    __builtin_memcpy(&a, p, 8);
-    __builtin_memcpy(&b, p + 2, 8);
-    const B v = reinterpret_cast<B>(simd::Vec<uint64_t, 16>{a, b});
-    vec::storeAt(buf + at, simd::mulAddBytes(simd::shuffleBytes(v, kMasks.m[0]), w));
-    vec::storeAt(buf + at + 8, simd::mulAddBytes(simd::shuffleBytes(v, kMasks.m[1]), w));
+    simd::Vec<int16_t, 16> lo, hi;
+    twiceBytePairs(row + xIndex[at], w, lo, hi);
+    vec::storeAt(buf + at, lo);
+    vec::storeAt(buf + at + 8, hi);
   };
   return twiceRun(width, j0, j, 16, block);
 }
@@ -754,6 +763,39 @@ int32_t twiceRowsBlocks(const uint8_t* a, const uint8_t* b, uint8_t* dTop, uint8
   return twiceRun(width, j0, j, step, block);
 }
 
+// One-channel blocks of sixteen columns in 16-byte registers, the rows first: each source row's values
+// s[k - 1] + 3 s[k] and 3 s[k] + s[k + 1] (at most 1020) by twiceBytePairs with weights 1 and 3, then
+// (3 h + g + 8) >> 4 for dTop and (h + 3 g + 8) >> 4 for dBottom
+// with h, g the rows' values of a and b: the same integers as twiceRowsBlocks's sums in another order.
+inline int32_t twiceRowsBytes(const uint8_t* a, const uint8_t* b, uint8_t* dTop, uint8_t* dBottom, int32_t width,
+                              const int32_t* xIndex, int32_t j0, int32_t j) {
+  using S8 = simd::Vec<int8_t, 16>;
+  using U = simd::Vec<uint16_t, 16>;
+  using S = simd::Vec<int16_t, 16>;
+  const S8 w = S8{1, 3, 3, 1, 1, 3, 3, 1, 1, 3, 3, 1, 1, 3, 3, 1};
+  auto rows = [&](const uint8_t* p, U& lo, U& hi) {
+    S l, h;
+    twiceBytePairs(p, w, l, h);
+    lo = reinterpret_cast<U>(l), hi = reinterpret_cast<U>(h);
+  };
+  auto block = [&](int32_t at) {
+    const int32_t x = xIndex[at];
+    U h0, h1, g0, g1;
+    rows(a + x, h0, h1);
+    rows(b + x, g0, g1);
+    const U s0 = h0 + g0 + 8, s1 = h1 + g1 + 8;
+    auto emit = [&](U p0, U p1, uint8_t* d) {  // at most 4088
+      simd::Pack<S, 2> r;
+      r.v[0] = reinterpret_cast<S>((s0 + p0 + p0) >> 4);
+      r.v[1] = reinterpret_cast<S>((s1 + p1 + p1) >> 4);
+      simd::storeNarrowSat<uint8_t>(d + at, r);
+    };
+    if (dTop) emit(h0, h1, dTop);
+    if (dBottom) emit(g0, g1, dBottom);
+  };
+  return twiceRun(width, j0, j, 16, block);
+}
+
 template <int C>
 void twiceRowsQ14(const uint8_t* a, const uint8_t* b, uint8_t* dTop, uint8_t* dBottom, int32_t width,
                   const int32_t* xIndex, const int16_t* xPairs) {
@@ -766,7 +808,9 @@ void twiceRowsQ14(const uint8_t* a, const uint8_t* b, uint8_t* dTop, uint8_t* dB
   };
   const int32_t j0 = width > 0 && xPairs[0] != 4096 ? 1 : 0;
   if (j0) column(0);
-  int32_t j = twiceRowsBlocks<simd::VU16, C>(a, b, dTop, dBottom, width, xIndex, j0, j0);
+  int32_t j;
+  if constexpr (C == 1 && sizeof(simd::VU16) == 16) j = twiceRowsBytes(a, b, dTop, dBottom, width, xIndex, j0, j0);
+  else j = twiceRowsBlocks<simd::VU16, C>(a, b, dTop, dBottom, width, xIndex, j0, j0);
   if constexpr (sizeof(simd::VU16) > 16)
     j = twiceRowsBlocks<simd::Vec<uint16_t, 16>, C>(a, b, dTop, dBottom, width, xIndex, j0, j);
   for (; j < width; ++j) column(j);
