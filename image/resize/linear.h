@@ -375,14 +375,13 @@ int32_t twiceBlocks(const uint8_t* row, int32_t width, const int32_t* xIndex, in
   return twiceRun(width, j0, j, step, block);
 }
 
-// One-channel blocks of sixteen columns in 16-byte registers: the block's ten taps as two 8-byte loads
-// (from its first tap and two on) in one register, each half's tap pairs picked by one byte shuffle and
-// weighted by (16, 48) or (48, 16) in one multiply-add of bytes: 16 (s[k - 1] + 3 s[k]) and
-// 16 (3 s[k] + s[k + 1]) again, at most 16320 (no saturation). Only the columns' own taps are read.
-inline int32_t twiceBlocksBytes(const uint8_t* row, int32_t width, const int32_t* xIndex, int16_t* buf, int32_t j0,
-                                int32_t j) {
+// The sixteen columns of a one-channel block of an enlargement by two along x from its first tap p, in
+// 16-byte registers: the block's ten taps as two 8-byte loads (from p and p + 2) in one register, each
+// half's tap pairs picked by one byte shuffle and weighted by the byte pairs w in one multiply-add of bytes
+// (columns 0-7 in lo, 8-15 in hi). Only the columns' own taps are read.
+WYQ_SIMD_INLINE void twiceBytePairs(const uint8_t* p, simd::Vec<int8_t, 16> w, simd::Vec<int16_t, 16>& lo,
+                                    simd::Vec<int16_t, 16>& hi) {
   using B = simd::Vec<uint8_t, 16>;
-  using S8 = simd::Vec<int8_t, 16>;
   // Column c of the block (c = 8 h + e): taps l = c / 2 + c % 2 and l + 1 from its first tap; tap t at byte
   // t of the register in the first half, at byte t + 6 in the second.
   struct Masks {
@@ -397,15 +396,25 @@ inline int32_t twiceBlocksBytes(const uint8_t* row, int32_t width, const int32_t
     }
   };
   static constexpr Masks kMasks{};
+  uint64_t a, b;
+  __builtin_memcpy(&a, p, 8);
+  __builtin_memcpy(&b, p + 2, 8);
+  const B v = reinterpret_cast<B>(simd::Vec<uint64_t, 16>{a, b});
+  lo = simd::mulAddBytes(simd::shuffleBytes(v, kMasks.m[0]), w);
+  hi = simd::mulAddBytes(simd::shuffleBytes(v, kMasks.m[1]), w);
+}
+
+// One-channel blocks of sixteen columns in 16-byte registers, weighted by (16, 48) or (48, 16):
+// 16 (s[k - 1] + 3 s[k]) and 16 (3 s[k] + s[k + 1]) again, at most 16320 (no saturation).
+inline int32_t twiceBlocksBytes(const uint8_t* row, int32_t width, const int32_t* xIndex, int16_t* buf, int32_t j0,
+                                int32_t j) {
+  using S8 = simd::Vec<int8_t, 16>;
   const S8 w = S8{16, 48, 48, 16, 16, 48, 48, 16, 16, 48, 48, 16, 16, 48, 48, 16};
   auto block = [&](int32_t at) {
-    const uint8_t* p = row + xIndex[at];
-    uint64_t a, b;
-    __builtin_memcpy(&a, p, 8);
-    __builtin_memcpy(&b, p + 2, 8);
-    const B v = reinterpret_cast<B>(simd::Vec<uint64_t, 16>{a, b});
-    vec::storeAt(buf + at, simd::mulAddBytes(simd::shuffleBytes(v, kMasks.m[0]), w));
-    vec::storeAt(buf + at + 8, simd::mulAddBytes(simd::shuffleBytes(v, kMasks.m[1]), w));
+    simd::Vec<int16_t, 16> lo, hi;
+    twiceBytePairs(row + xIndex[at], w, lo, hi);
+    vec::storeAt(buf + at, lo);
+    vec::storeAt(buf + at + 8, hi);
   };
   return twiceRun(width, j0, j, 16, block);
 }
@@ -480,6 +489,28 @@ void rowLinearQ14(const uint8_t* row, int32_t width, const int32_t* xIndex, cons
       static constexpr int32_t kSpread[8] = {0, 0, 0, 0, 1, 1, 1, 1};
       const B32 mask = vec::loadAt<B32>(kTwo.m);
       const vec::I spread = vec::loadAt<vec::I>(kSpread);
+#ifdef __AVX2__
+      if constexpr (C == 4) {
+        // Four pixels a step: j and j + 2 in the halves of one register, j + 1 and j + 3 in the other, so the
+        // in-half pack leaves them in order. Each half's 8 tap bytes and its weight pair come by broadcast
+        // loads merged by a dword blend, which take no shuffle unit; the byte shuffle (its pick bytes 0 … 7
+        // in both halves) and the pack are the only shuffles, one and a half a pair of pixels where the
+        // two-pixel form below takes four.
+        const __m256i pick = reinterpret_cast<__m256i>(simd::broadcast16<B32>(vec::loadAt<B16>(kPairs)));
+        const __m256i round = _mm256_set1_epi32(128);
+        auto half = [&](int32_t c0, int32_t c1) {
+          const __m256i t = _mm256_blend_epi32(_mm256_broadcastq_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + xIndex[c0]))),
+                                               _mm256_broadcastq_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + xIndex[c1]))), 0xF0);
+          int32_t w0, w1;
+          __builtin_memcpy(&w0, xPairs + 2 * c0, 4);
+          __builtin_memcpy(&w1, xPairs + 2 * c1, 4);
+          const __m256i w = _mm256_blend_epi32(_mm256_set1_epi32(w0), _mm256_set1_epi32(w1), 0xF0);
+          return _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(_mm256_shuffle_epi8(t, pick), w), round), 8);  // 0 … 16320
+        };
+        for (; j + 4 <= end; j += 4)
+          _mm256_storeu_si256(reinterpret_cast<__m256i*>(buf + C * j), _mm256_packs_epi32(half(j, j + 2), half(j + 1, j + 3)));
+      }
+#endif
       for (; j + 2 <= end; j += 2) {
         uint64_t p0, p1, wp;
         __builtin_memcpy(&p0, row + xIndex[j], 8);
@@ -501,6 +532,49 @@ void rowLinearQ14(const uint8_t* row, int32_t width, const int32_t* xIndex, cons
           __builtin_memcpy(buf + C * j, &q0, 8);
           __builtin_memcpy(buf + C * j + 4, &q1, 4);
         }
+      }
+    }
+    if constexpr (C == 4 && sizeof(vec::I) == 16) {
+      // Two pixels a 16-byte register in 16-bit lanes: (a w0 + b w1 + 128) >> 8 with w0 = 16384 - w1 is
+      // 64 a + ((b - a) w1 + 128) >> 8 (16384 a is a multiple of 256), and with x = 128 (b - a) (|x| at
+      // most 32640) the rounding high multiply gives (x w1 + 2^14) >> 15 = ((b - a) w1 + 128) >> 8 exactly
+      // (floor, w1 at most 16384); 64 a plus it is the row value, 0 … 16320. Both pixels' taps come from
+      // one 16-byte load at the first pixel's taps where the second starts 0, 4 or 8 bytes on (every
+      // reduction up to 2:1) and the load stays within the row's last tap; one shuffle of that distance
+      // pairs each channel's left and right tap bytes, and two multiply-adds of bytes give 64 (b - a) and
+      // 64 a from them (no shuffle unit); the weights w1 are spread by one more shuffle.
+      struct Picks {
+        alignas(16) uint8_t m[3][16];
+        constexpr Picks() : m() {
+          for (int d = 0; d < 3; ++d)
+            for (int k = 0; k < 8; ++k) {
+              const int at = k < 4 ? k : 4 * d + k - 4;  // channel k % 4 of the first or second pixel
+              m[d][2 * k] = static_cast<uint8_t>(at);
+              m[d][2 * k + 1] = static_cast<uint8_t>(at + 4);
+            }
+        }
+      };
+      static constexpr Picks kPicks{};
+      alignas(16) static constexpr uint8_t kSpreadW1[16] = {2, 3, 2, 3, 2, 3, 2, 3, 6, 7, 6, 7, 6, 7, 6, 7};
+      const __m128i spreadW1 = _mm_load_si128(reinterpret_cast<const __m128i*>(kSpreadW1));
+      // The pairs whose 16-byte load stays within the row's last tap: the table does not decrease.
+      const int32_t lastLoad = xIndex[width - 1] + 2 * C - 16;
+      int32_t fit = end;
+      while (fit - 2 >= j && xIndex[fit - 2] > lastLoad) --fit;
+      const uint8_t* picks = &kPicks.m[0][0];  // distance d at byte 4 d
+      const __m128i diff = _mm_set1_epi16(0x40C0), left = _mm_set1_epi16(0x0040);  // byte pairs (-64, 64), (64, 0)
+      auto pair = [&](int32_t col, int32_t x0, int32_t d) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x0));
+        const __m128i ab = _mm_shuffle_epi8(t, _mm_load_si128(reinterpret_cast<const __m128i*>(picks + 4 * d)));
+        const __m128i x = _mm_maddubs_epi16(ab, diff);  // 64 (b - a)
+        const __m128i w1 = _mm_shuffle_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(xPairs + 2 * col)), spreadW1);
+        const __m128i r = _mm_add_epi16(_mm_maddubs_epi16(ab, left), _mm_mulhrs_epi16(_mm_add_epi16(x, x), w1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(buf + C * col), r);
+      };
+      for (; j + 2 <= fit; j += 2) {
+        const int32_t x0 = xIndex[j], d = xIndex[j + 1] - x0;
+        if (static_cast<uint32_t>(d) > 8) break;
+        pair(j, x0, d);
       }
     }
     auto pixel = [&](int32_t col) {
@@ -689,6 +763,39 @@ int32_t twiceRowsBlocks(const uint8_t* a, const uint8_t* b, uint8_t* dTop, uint8
   return twiceRun(width, j0, j, step, block);
 }
 
+// One-channel blocks of sixteen columns in 16-byte registers, the rows first: each source row's values
+// s[k - 1] + 3 s[k] and 3 s[k] + s[k + 1] (at most 1020) by twiceBytePairs with weights 1 and 3, then
+// (3 h + g + 8) >> 4 for dTop and (h + 3 g + 8) >> 4 for dBottom
+// with h, g the rows' values of a and b: the same integers as twiceRowsBlocks's sums in another order.
+inline int32_t twiceRowsBytes(const uint8_t* a, const uint8_t* b, uint8_t* dTop, uint8_t* dBottom, int32_t width,
+                              const int32_t* xIndex, int32_t j0, int32_t j) {
+  using S8 = simd::Vec<int8_t, 16>;
+  using U = simd::Vec<uint16_t, 16>;
+  using S = simd::Vec<int16_t, 16>;
+  const S8 w = S8{1, 3, 3, 1, 1, 3, 3, 1, 1, 3, 3, 1, 1, 3, 3, 1};
+  auto rows = [&](const uint8_t* p, U& lo, U& hi) {
+    S l, h;
+    twiceBytePairs(p, w, l, h);
+    lo = reinterpret_cast<U>(l), hi = reinterpret_cast<U>(h);
+  };
+  auto block = [&](int32_t at) {
+    const int32_t x = xIndex[at];
+    U h0, h1, g0, g1;
+    rows(a + x, h0, h1);
+    rows(b + x, g0, g1);
+    const U s0 = h0 + g0 + 8, s1 = h1 + g1 + 8;
+    auto emit = [&](U p0, U p1, uint8_t* d) {  // at most 4088
+      simd::Pack<S, 2> r;
+      r.v[0] = reinterpret_cast<S>((s0 + p0 + p0) >> 4);
+      r.v[1] = reinterpret_cast<S>((s1 + p1 + p1) >> 4);
+      simd::storeNarrowSat<uint8_t>(d + at, r);
+    };
+    if (dTop) emit(h0, h1, dTop);
+    if (dBottom) emit(g0, g1, dBottom);
+  };
+  return twiceRun(width, j0, j, 16, block);
+}
+
 template <int C>
 void twiceRowsQ14(const uint8_t* a, const uint8_t* b, uint8_t* dTop, uint8_t* dBottom, int32_t width,
                   const int32_t* xIndex, const int16_t* xPairs) {
@@ -701,7 +808,9 @@ void twiceRowsQ14(const uint8_t* a, const uint8_t* b, uint8_t* dTop, uint8_t* dB
   };
   const int32_t j0 = width > 0 && xPairs[0] != 4096 ? 1 : 0;
   if (j0) column(0);
-  int32_t j = twiceRowsBlocks<simd::VU16, C>(a, b, dTop, dBottom, width, xIndex, j0, j0);
+  int32_t j;
+  if constexpr (C == 1 && sizeof(simd::VU16) == 16) j = twiceRowsBytes(a, b, dTop, dBottom, width, xIndex, j0, j0);
+  else j = twiceRowsBlocks<simd::VU16, C>(a, b, dTop, dBottom, width, xIndex, j0, j0);
   if constexpr (sizeof(simd::VU16) > 16)
     j = twiceRowsBlocks<simd::Vec<uint16_t, 16>, C>(a, b, dTop, dBottom, width, xIndex, j0, j);
   for (; j < width; ++j) column(j);

@@ -241,8 +241,8 @@ TEST(ResizeLinearPasses, RowTablesInEitherDirection) {
 
 // Row index tables: enlargement by two, 2:1, random steps of 0 … 2 and 0 … 4 (blocks that fit one window
 // and blocks that do not), and reductions by 3, 4, 10/3, 7/3 and 5 (8u windows of two and three pieces,
-// periods of one, three and seven columns) and by 7 (no window fits).
-constexpr int kRowRatios[][2] = {{3, 1}, {4, 1}, {10, 3}, {7, 3}, {5, 1}, {7, 1}};
+// periods of one, three and seven columns), by 7 (no window fits) and by 3/2 (pixel pairs one to two apart).
+constexpr int kRowRatios[][2] = {{3, 1}, {4, 1}, {10, 3}, {7, 3}, {5, 1}, {7, 1}, {3, 2}};
 constexpr int kRowTables = 4 + int(std::size(kRowRatios));
 std::vector<int32_t> rowTable(int table, int width, wyq::test::Rng& rng) {
   std::vector<int32_t> x(width);
@@ -292,40 +292,55 @@ TEST(ResizeLinearPasses, SixteenBitRowsAgainstTheFormula) {
   checkRowsAgainstTheFormula<int16_t>(17);
 }
 
-// The 8u fixed-point passes against their formulas: rows (a w0 + b w1 + 128) >> 8 over every row table,
-// with weight pairs of any value and multiples of 256; columns (t0 (16384 - m) + t1 m + 2^19) >> 20
-// clamped, for weights of any value and multiples of 4096, samples up to 16320. Every length up to three
-// 32-byte steps and one; sources, samples and destinations flush against a no-access page at either end;
-// nothing written past the length.
-TEST(ResizeLinearPasses, FixedPointRowsAndColumnsAgainstTheFormula) {
+// The 8u fixed-point passes against their formulas: rows (a w0 + b w1 + 128) >> 8 of one, three and four
+// channels over every row table (pixel steps), with weight pairs of any value and multiples of 256, and
+// with tap bytes that are all 0 or all 255 (the extremes of each channel's difference); columns
+// (t0 (16384 - m) + t1 m + 2^19) >> 20 clamped, for weights of any value and multiples of 4096, samples
+// up to 16320. Every length up to three 32-byte steps and one; sources, samples and destinations flush
+// against a no-access page at either end; nothing written past the length.
+template <int C>
+void checkFixedPointRows(wyq::test::Rng& rng) {
   using wyq::test::Guard;
-  wyq::test::Rng rng(14);
-  wyq::test::GuardedArena srcA(512), idxA(256 * 4), wA(512 * 2), outA(256 * 2), topA(256 * 2), botA(256 * 2), dstA(256);
+  wyq::test::GuardedArena srcA(512 * C), idxA(256 * 4), wA(512 * 2), outA(256 * 2 * C);
   for (int width = 1; width <= 3 * 16 + 1; ++width)
     for (int table = 0; table < kRowTables; ++table)
-      for (int weights = 0; weights < 2; ++weights)
+      for (int weights = 0; weights < 3; ++weights)
         for (Guard side : {Guard::After, Guard::Before}) {
-          const std::vector<int32_t> x = rowTable(table, width, rng);
+          std::vector<int32_t> x = rowTable(table, width, rng);
+          for (int32_t& v : x) v *= C;
           std::vector<int16_t> w(2 * width);
           for (int j = 0; j < width; ++j) {
-            const int m = weights ? 256 * int(rng.below(65)) : int(rng.below(16385));
+            const int m = weights == 1 ? 256 * int(rng.below(65)) : int(rng.below(16385));
             w[2 * j] = int16_t(16384 - m), w[2 * j + 1] = int16_t(m);
           }
-          std::vector<uint8_t> row(x[width - 1] + 2);
+          std::vector<uint8_t> row(x[width - 1] + 2 * C);
           wyq::test::fillRandom(row.data(), row.size(), rng.next());
+          if (weights == 2)
+            for (uint8_t& v : row) v = v & 1 ? 255 : 0;
           const uint8_t* r = srcA.place(row, side);
           const int32_t* xi = idxA.place(x, side);
           const int16_t* wp = wA.place(w, side);
-          int16_t* out = outA.room<int16_t>(width + (side == Guard::Before ? 1 : 0), side);
-          if (side == Guard::Before) out[width] = 0x5A5A;
-          rz::rowLinearQ14<1>(r, width, xi, wp, out);
+          int16_t* out = outA.room<int16_t>(C * width + (side == Guard::Before ? 1 : 0), side);
+          if (side == Guard::Before) out[C * width] = 0x5A5A;
+          rz::rowLinearQ14<C>(r, width, xi, wp, out);
           for (int j = 0; j < width; ++j)
-            ASSERT_EQ(out[j], (row[x[j]] * w[2 * j] + row[x[j] + 1] * w[2 * j + 1] + 128) >> 8)
-                << "row width " << width << " table " << table << " weights " << weights << " column " << j;
+            for (int c = 0; c < C; ++c)
+              ASSERT_EQ(out[C * j + c], (row[x[j] + c] * w[2 * j] + row[x[j] + C + c] * w[2 * j + 1] + 128) >> 8)
+                  << C << " channels, row width " << width << " table " << table << " weights " << weights
+                  << " column " << j << " channel " << c;
           if (side == Guard::Before) {
-            ASSERT_EQ(out[width], 0x5A5A);
+            ASSERT_EQ(out[C * width], 0x5A5A);
           }
         }
+}
+
+TEST(ResizeLinearPasses, FixedPointRowsAndColumnsAgainstTheFormula) {
+  using wyq::test::Guard;
+  wyq::test::Rng rng(14);
+  checkFixedPointRows<1>(rng);
+  checkFixedPointRows<3>(rng);
+  checkFixedPointRows<4>(rng);
+  wyq::test::GuardedArena topA(256 * 2), botA(256 * 2), dstA(256);
   const int ms[] = {0, 4096, 8192, 12288, 16384, 1, 5000, 16383};
   for (int length = 1; length <= 3 * 32 + 1; ++length)
     for (int m : ms)
