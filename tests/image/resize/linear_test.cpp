@@ -2,7 +2,8 @@
 // precisions, against a reference from the definitions (their order of operations, replicated edges on
 // the sides that are not in memory, memory beyond the sides that are), whole images and random tilings,
 // the documented values, the exact 2 x 2 means of the 16-bit types in every rounding mode, the border
-// words, the checks in order, reads that stay one pixel beyond the source, and agreement of every build.
+// words, the checks in order, reads that stay one pixel beyond the source, tiles that read nothing outside
+// the image, and agreement of every build.
 #include <gtest/gtest.h>
 #include <xmmintrin.h>
 
@@ -537,6 +538,101 @@ TEST(ResizeLinear, RowsEndAgainstAGuardPage) {
   againstGuard<Wyq8u, 1>(wyqiResizeLinear_8u_C1R, Make::F32, false);
   againstGuard<Wyq16u, 1>(wyqiResizeLinear_16u_C1R, Make::F32, false);
   againstGuard<Wyq16s, 3>(wyqiResizeLinear_16s_C3R, Make::F32, false);
+}
+
+// Tiles at their source offsets read nothing outside the image with the replicate border: the image flush
+// against a no-access page after its last byte and before its first, and the bytes around it (row padding,
+// two pixels and rows on every side) and the work buffer filled with two different bytes, which must give
+// the same, correct, output. Whole images and tilings of 1 x 1, 3 x 2, 7 x 5 and about half the image.
+template <class T, int C>
+void tilesReadOnlyTheImage(LinFn<T> fn, Make make, bool q14) {
+  const Size2D sizes[][2] = {{{37, 5}, {53, 7}},  {{53, 7}, {37, 5}}, {{40, 8}, {20, 4}}, {{20, 4}, {40, 8}},
+                             {{19, 3}, {19, 3}},  {{7, 9}, {21, 27}}, {{63, 27}, {21, 9}}, {{2, 2}, {5, 3}},
+                             {{41, 6}, {13, 2}}};
+  const int pad = 3 * static_cast<int>(sizeof(T));  // bytes past each row's last pixel inside the step
+  for (const auto& sz : sizes) {
+    const Size2D src = sz[0], dst = sz[1];
+    std::vector<uint8_t> spec = makeSpec(make, src, dst);
+    auto* sp = reinterpret_cast<const ResizeSpec*>(spec.data());
+    const int rowBytes = src.width * C * static_cast<int>(sizeof(T));
+    std::vector<T> pixels(static_cast<size_t>(src.width) * C * src.height);
+    fillRandom(pixels.data(), pixels.size(), 77 + src.width);
+    const Size2D shapes[] = {dst, {1, 1}, {3, 2}, {7, 5}, {dst.width / 2 + 1, dst.height / 2 + 1}};
+    // All tiles of one shape over the destination from the image at `origin`; the work buffer filled with b.
+    auto run = [&](const uint8_t* origin, int step, Size2D shape, uint8_t b) {
+      std::vector<T> out(static_cast<size_t>(dst.width) * C * dst.height);
+      const int dstStep = dst.width * C * static_cast<int>(sizeof(T));
+      for (int y = 0; y < dst.height; y += shape.height)
+        for (int x = 0; x < dst.width; x += shape.width) {
+          const Size2D tile{std::min(shape.width, dst.width - x), std::min(shape.height, dst.height - y)};
+          Point2D o;
+          int32_t bufSize = 0;
+          EXPECT_EQ(wyqiResizeGetSrcOffset_8u(sp, {x, y}, &o), StatusOk);
+          EXPECT_EQ(wyqiResizeGetBufferSize_8u(sp, tile, C, &bufSize), StatusOk);
+          std::vector<uint8_t> buf(static_cast<size_t>(bufSize), b);
+          const T* pSrc = reinterpret_cast<const T*>(origin + static_cast<intptr_t>(o.y) * step +
+                                                     static_cast<intptr_t>(o.x) * C * sizeof(T));
+          EXPECT_EQ(fn(pSrc, step, out.data() + (static_cast<size_t>(y) * dst.width + x) * C, dstStep, {x, y}, tile,
+                       BorderRepl, nullptr, sp, buf.data()),
+                    StatusOk);
+        }
+      return out;
+    };
+    auto check = [&](const std::vector<T>& out, const SrcView<T>& v, const char* what, Size2D shape) {
+      for (int i = 0; i < dst.height; ++i)
+        for (int j = 0; j < dst.width; ++j)
+          for (int c = 0; c < C; ++c) {
+            const T want = expected(v, dst.width, dst.height, j, i, c, BorderRepl, q14);
+            ASSERT_EQ(std::memcmp(&out[(static_cast<size_t>(i) * dst.width + j) * C + c], &want, sizeof(T)), 0)
+                << src.width << "x" << src.height << " -> " << dst.width << "x" << dst.height << " " << what
+                << ", tiles " << shape.width << "x" << shape.height << ", pixel " << j << "," << i << " channel "
+                << c;
+          }
+    };
+    for (const int step : {rowBytes, rowBytes + pad}) {
+      for (Guard g : {Guard::After, Guard::Before}) {
+        GuardedImage<T> img(src.width * C, src.height, step, g);
+        for (int y = 0; y < src.height; ++y)
+          std::memcpy(img.row(y), pixels.data() + static_cast<size_t>(y) * src.width * C, rowBytes);
+        const SrcView<T> v{reinterpret_cast<const uint8_t*>(img.data()), step, src.width, src.height, C};
+        for (const Size2D& shape : shapes)
+          check(run(reinterpret_cast<const uint8_t*>(img.data()), step, shape, 0),
+                v, g == Guard::After ? "guard after" : "guard before", shape);
+      }
+      // Two readable pixels and rows around the image, then the same image in two differently filled frames.
+      const int margin = 2 * C * static_cast<int>(sizeof(T));
+      const int frameStep = step + 2 * margin;
+      for (const Size2D& shape : shapes) {
+        std::vector<T> outs[2];
+        for (int k = 0; k < 2; ++k) {
+          const uint8_t fill = k == 0 ? 0x7F : 0xFF;  // a large value, and NaN or the type's top
+          std::vector<uint8_t> frame(static_cast<size_t>(frameStep) * (src.height + 4), fill);
+          uint8_t* origin = frame.data() + 2 * frameStep + margin;
+          for (int y = 0; y < src.height; ++y)
+            std::memcpy(origin + static_cast<size_t>(y) * frameStep,
+                        pixels.data() + static_cast<size_t>(y) * src.width * C, rowBytes);
+          outs[k] = run(origin, frameStep, shape, fill);
+          check(outs[k], {origin, frameStep, src.width, src.height, C}, k == 0 ? "frame 0x7F" : "frame 0xFF", shape);
+        }
+        ASSERT_EQ(std::memcmp(outs[0].data(), outs[1].data(), outs[0].size() * sizeof(T)), 0);
+      }
+    }
+  }
+}
+
+TEST(ResizeLinear, TilesReadOnlyTheImage) {
+  tilesReadOnlyTheImage<Wyq8u, 1>(wyqiResizeLinear_8u_C1R, Make::Q14, true);
+  tilesReadOnlyTheImage<Wyq8u, 3>(wyqiResizeLinear_8u_C3R, Make::Q14, true);
+  tilesReadOnlyTheImage<Wyq8u, 4>(wyqiResizeLinear_8u_C4R, Make::Q14, true);
+  tilesReadOnlyTheImage<Wyq8u, 1>(wyqiResizeLinear_8u_C1R, Make::F32, false);
+  tilesReadOnlyTheImage<Wyq8u, 3>(wyqiResizeLinear_8u_C3R, Make::F32, false);
+  tilesReadOnlyTheImage<Wyq8u, 4>(wyqiResizeLinear_8u_C4R, Make::F32, false);
+  tilesReadOnlyTheImage<Wyq16u, 1>(wyqiResizeLinear_16u_C1R, Make::F32, false);
+  tilesReadOnlyTheImage<Wyq16u, 3>(wyqiResizeLinear_16u_C3R, Make::F32, false);
+  tilesReadOnlyTheImage<Wyq16u, 4>(wyqiResizeLinear_16u_C4R, Make::F32, false);
+  tilesReadOnlyTheImage<Wyq32f, 1>(wyqiResizeLinear_32f_C1R, Make::F32, false);
+  tilesReadOnlyTheImage<Wyq32f, 3>(wyqiResizeLinear_32f_C3R, Make::F32, false);
+  tilesReadOnlyTheImage<Wyq32f, 4>(wyqiResizeLinear_32f_C4R, Make::F32, false);
 }
 
 TEST(ResizeLinear, BuildsAgree) {
