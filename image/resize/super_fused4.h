@@ -47,6 +47,15 @@ struct Fused4x3Pixels8uC4 {
       d[ch] = store<uint8_t>((p[0] + p[1]) * scale);
     }
   }
+
+  // The source pixels of one register (one or two) from byte b of the tile's rows: their row sums.
+  template <uint32_t M, class V>
+  static WYQ_SIMD_INLINE V rowSums(const uint8_t* const* s, const V* rw, intptr_t b) {
+    using I = simd::Vec<int32_t, sizeof(V)>;
+    V x = simd::toFloat(simd::loadWiden<I, uint8_t>(s[0] + b)) * rw[0];
+    for (uint32_t i = 1; i < M; ++i) x = simd::toFloat(simd::loadWiden<I, uint8_t>(s[i] + b)) * rw[i] + x;
+    return x;
+  }
 };
 
 // The 32-byte form.
@@ -69,14 +78,6 @@ struct Fused4x3Rows8uC4 {
       }
   }
 
-  // Source pixels 2 q and 2 q + 1 from byte b of the tile's rows: their row sums.
-  template <uint32_t M>
-  static WYQ_SIMD_INLINE V8 rowSums(const uint8_t* const* s, const V8* rw, intptr_t b) {
-    V8 x = simd::toFloat(simd::loadWiden<I8, uint8_t>(s[0] + b)) * rw[0];
-    for (uint32_t i = 1; i < M; ++i) x = simd::toFloat(simd::loadWiden<I8, uint8_t>(s[i] + b)) * rw[i] + x;
-    return x;
-  }
-
   // Destination pixels X0 .. X0 + W - 1 of one row from its M weighted source rows (each at the tile's
   // first source column A).
   template <uint32_t M>
@@ -90,8 +91,10 @@ struct Fused4x3Rows8uC4 {
     for (; X < end && X % 3 != 0; ++X, d += 4) ends.pixel<M>(s, rw, colOf(X), X % 3, d);
     for (; X + 6 <= end; X += 6, d += 24) {
       const intptr_t b = colOf(X) * 4;
-      const V8 p01 = rowSums<M>(s, rv, b), p23 = rowSums<M>(s, rv, b + 8);
-      const V8 p45 = rowSums<M>(s, rv, b + 16), p67 = rowSums<M>(s, rv, b + 24);
+      const V8 p01 = Fused4x3Pixels8uC4::rowSums<M>(s, rv, b);
+      const V8 p23 = Fused4x3Pixels8uC4::rowSums<M>(s, rv, b + 8);
+      const V8 p45 = Fused4x3Pixels8uC4::rowSums<M>(s, rv, b + 16);
+      const V8 p67 = Fused4x3Pixels8uC4::rowSums<M>(s, rv, b + 24);
       const V8 p12 = simd::fromNat<V8>(_mm256_permute2f128_ps(simd::nat(p01), simd::nat(p23), 0x21));
       const V8 p24 = simd::fromNat<V8>(_mm256_permute2f128_ps(simd::nat(p23), simd::nat(p45), 0x20));
       const V8 p35 = simd::fromNat<V8>(_mm256_permute2f128_ps(simd::nat(p23), simd::nat(p45), 0x31));
@@ -119,14 +122,6 @@ struct Fused4x3Rows8uC4x16 : Fused4x3Pixels8uC4 {
   explicit Fused4x3Rows8uC4x16(const Geometry& g) : Fused4x3Pixels8uC4(g) {
     for (int j = 0; j < 3; ++j)
       for (int k = 0; k < 2; ++k) w[j][k] = simd::splat<V4>(colW[j * 2 + k]);
-  }
-
-  // Source pixel q from byte b of the tile's rows: its row sums.
-  template <uint32_t M>
-  static WYQ_SIMD_INLINE V4 rowSums(const uint8_t* const* s, const V4* rw, intptr_t b) {
-    V4 x = simd::toFloat(simd::loadWiden<I4, uint8_t>(s[0] + b)) * rw[0];
-    for (uint32_t i = 1; i < M; ++i) x = simd::toFloat(simd::loadWiden<I4, uint8_t>(s[i] + b)) * rw[i] + x;
-    return x;
   }
 
   template <uint32_t M>
