@@ -334,10 +334,7 @@ void dispatch(const Geometry& g) {
   if constexpr (std::is_same_v<T, uint8_t>) {
     if (quadMeans8u<C>(g)) return;
     if constexpr (C == 4 && R == Sum::LeftToRight) {
-      if (directTile8uC4(g)) return;
-      if constexpr (simd::kIntBytes == 32) {
-        if (fusedTile4x3_8uC4(g)) return;
-      }
+      if (directTile8uC4(g) || fusedTile4x3_8uC4(g)) return;
     }
     // One channel, and the two interleaved ones of the 4:2:0 chroma planes.
     if constexpr ((C == 1 && R == Sum::OneChannel) || (C == 2 && R == Sum::EvenOdd)) {

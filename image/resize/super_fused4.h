@@ -1,5 +1,5 @@
 // 8u four-channel super-sampling tiles of 4:3 columns (weights in thirds, so not the integer tiles' case)
-// formed straight from the source rows in floats, in the builds with 32-byte integer registers.
+// formed straight from the source rows in floats.
 //
 // Same bits as the accumulator path, in every rounding mode: a source element's row sum takes the vertical
 // pass's operations in its order (a weight of 1 multiplies exactly, and the additions commute), and a
@@ -7,8 +7,9 @@
 // sample, weight and product is +0 or more (never -0 or NaN), so adding +0 first changes nothing and the
 // sums here start from their first term. Then the one product by the scale and store()'s conversion.
 //
-// Two periods at a time: eight source pixels, two a 32-byte register, give six destination pixels, two a
-// register, whose taps' pixels one lane permutation of 128-bit halves lines up.
+// With 32-byte integer registers two periods at a time: eight source pixels, two a register, give six
+// destination pixels, two a register, whose taps' pixels one lane permutation of 128-bit halves lines up.
+// With 16-byte ones one pixel a register, two periods a step, so no lane moves at all.
 #ifndef WYQ_IMAGE_RESIZE_SUPER_FUSED4_H
 #define WYQ_IMAGE_RESIZE_SUPER_FUSED4_H
 
@@ -19,37 +20,17 @@ namespace image {
 namespace resize {
 namespace super {
 
-struct Fused4x3Rows8uC4 {
-  using V8 = simd::Vec<float, 32>;
-  using I8 = simd::Vec<int32_t, 32>;
+// What both forms share: the column weights, the scale and the pixels at either end of a row.
+struct Fused4x3Pixels8uC4 {
   static constexpr uint32_t kMaxRowTaps = 4;
-  // The column taps of 4:3 that the permutations assume: pixel j reads source pixels j and j + 1 of its
-  // period.
+  // The column taps of 4:3 that the forms assume: pixel j reads source pixels j and j + 1 of its period.
   static constexpr int32_t kOff[6] = {0, 1, 1, 2, 2, 3};
 
-  // Destination pixel pair r of two periods (pixels 2 r and 2 r + 1), tap k: its weights, the first
-  // pixel's in the low half.
-  V8 w[3][2];
   float colW[6];
   float scale;
 
-  explicit Fused4x3Rows8uC4(const Geometry& g) : scale(g.scale) {
+  explicit Fused4x3Pixels8uC4(const Geometry& g) : scale(g.scale) {
     for (int k = 0; k < 6; ++k) colW[k] = g.colW[k];
-    alignas(32) float lanes[8];
-    for (int r = 0; r < 3; ++r)
-      for (int k = 0; k < 2; ++k) {
-        for (int half = 0; half < 2; ++half)
-          for (int c = 0; c < 4; ++c) lanes[4 * half + c] = colW[((2 * r + half) % 3) * 2 + k];
-        w[r][k] = simd::load<V8>(lanes);
-      }
-  }
-
-  // Source pixels 2 q and 2 q + 1 from byte b of the tile's rows: their row sums.
-  template <uint32_t M>
-  static WYQ_SIMD_INLINE V8 rowSums(const uint8_t* const* s, const V8* rw, intptr_t b) {
-    V8 x = simd::toFloat(simd::loadWiden<I8, uint8_t>(s[0] + b)) * rw[0];
-    for (uint32_t i = 1; i < M; ++i) x = simd::toFloat(simd::loadWiden<I8, uint8_t>(s[i] + b)) * rw[i] + x;
-    return x;
   }
 
   // Destination pixel X of the tile (phase j of its period) by the same operations one element at a time.
@@ -67,21 +48,53 @@ struct Fused4x3Rows8uC4 {
     }
   }
 
+  // The source pixels of one register (one or two) from byte b of the tile's rows: their row sums.
+  template <uint32_t M, class V>
+  static WYQ_SIMD_INLINE V rowSums(const uint8_t* const* s, const V* rw, intptr_t b) {
+    using I = simd::Vec<int32_t, sizeof(V)>;
+    V x = simd::toFloat(simd::loadWiden<I, uint8_t>(s[0] + b)) * rw[0];
+    for (uint32_t i = 1; i < M; ++i) x = simd::toFloat(simd::loadWiden<I, uint8_t>(s[i] + b)) * rw[i] + x;
+    return x;
+  }
+};
+
+// The 32-byte form.
+struct Fused4x3Rows8uC4 {
+  using V8 = simd::Vec<float, 32>;
+  using I8 = simd::Vec<int32_t, 32>;
+
+  // Destination pixel pair r of two periods (pixels 2 r and 2 r + 1), tap k: its weights, the first
+  // pixel's in the low half.
+  V8 w[3][2];
+  Fused4x3Pixels8uC4 ends;
+
+  explicit Fused4x3Rows8uC4(const Geometry& g) : ends(g) {
+    alignas(32) float lanes[8];
+    for (int r = 0; r < 3; ++r)
+      for (int k = 0; k < 2; ++k) {
+        for (int half = 0; half < 2; ++half)
+          for (int c = 0; c < 4; ++c) lanes[4 * half + c] = ends.colW[((2 * r + half) % 3) * 2 + k];
+        w[r][k] = simd::load<V8>(lanes);
+      }
+  }
+
   // Destination pixels X0 .. X0 + W - 1 of one row from its M weighted source rows (each at the tile's
   // first source column A).
   template <uint32_t M>
   void row(const uint8_t* const* s, const float* rw, uint32_t X0, uint32_t W, uint32_t A, uint8_t* d) const {
     V8 rv[M];
     for (uint32_t i = 0; i < M; ++i) rv[i] = simd::splat<V8>(rw[i]);
-    const V8 sc = simd::splat<V8>(scale);
+    const V8 sc = simd::splat<V8>(ends.scale);
     uint32_t X = X0;
     const uint32_t end = X0 + W;
     const auto colOf = [&](uint32_t x) { return static_cast<intptr_t>(x / 3) * 4 - static_cast<intptr_t>(A); };
-    for (; X < end && X % 3 != 0; ++X, d += 4) pixel<M>(s, rw, colOf(X), X % 3, d);
+    for (; X < end && X % 3 != 0; ++X, d += 4) ends.pixel<M>(s, rw, colOf(X), X % 3, d);
     for (; X + 6 <= end; X += 6, d += 24) {
       const intptr_t b = colOf(X) * 4;
-      const V8 p01 = rowSums<M>(s, rv, b), p23 = rowSums<M>(s, rv, b + 8);
-      const V8 p45 = rowSums<M>(s, rv, b + 16), p67 = rowSums<M>(s, rv, b + 24);
+      const V8 p01 = Fused4x3Pixels8uC4::rowSums<M>(s, rv, b);
+      const V8 p23 = Fused4x3Pixels8uC4::rowSums<M>(s, rv, b + 8);
+      const V8 p45 = Fused4x3Pixels8uC4::rowSums<M>(s, rv, b + 16);
+      const V8 p67 = Fused4x3Pixels8uC4::rowSums<M>(s, rv, b + 24);
       const V8 p12 = simd::fromNat<V8>(_mm256_permute2f128_ps(simd::nat(p01), simd::nat(p23), 0x21));
       const V8 p24 = simd::fromNat<V8>(_mm256_permute2f128_ps(simd::nat(p23), simd::nat(p45), 0x20));
       const V8 p35 = simd::fromNat<V8>(_mm256_permute2f128_ps(simd::nat(p23), simd::nat(p45), 0x31));
@@ -94,40 +107,82 @@ struct Fused4x3Rows8uC4 {
       y.v[0] = simd::toInt32((p56 * w[2][0] + p67 * w[2][1]) * sc);
       simd::storeNarrowSat<uint8_t>(d + 16, y);
     }
+    for (; X < end; ++X, d += 4) ends.pixel<M>(s, rw, colOf(X), X % 3, d);
+  }
+};
+
+// The 16-byte form: one pixel (its four channels) a register.
+struct Fused4x3Rows8uC4x16 : Fused4x3Pixels8uC4 {
+  using V4 = simd::Vec<float, 16>;
+  using I4 = simd::Vec<int32_t, 16>;
+
+  // Period pixel j, tap k: its weight in every lane.
+  V4 w[3][2];
+
+  explicit Fused4x3Rows8uC4x16(const Geometry& g) : Fused4x3Pixels8uC4(g) {
+    for (int j = 0; j < 3; ++j)
+      for (int k = 0; k < 2; ++k) w[j][k] = simd::splat<V4>(colW[j * 2 + k]);
+  }
+
+  template <uint32_t M>
+  void row(const uint8_t* const* s, const float* rw, uint32_t X0, uint32_t W, uint32_t A, uint8_t* d) const {
+    V4 rv[M];
+    for (uint32_t i = 0; i < M; ++i) rv[i] = simd::splat<V4>(rw[i]);
+    const V4 sc = simd::splat<V4>(scale);
+    uint32_t X = X0;
+    const uint32_t end = X0 + W;
+    const auto colOf = [&](uint32_t x) { return static_cast<intptr_t>(x / 3) * 4 - static_cast<intptr_t>(A); };
+    for (; X < end && X % 3 != 0; ++X, d += 4) pixel<M>(s, rw, colOf(X), X % 3, d);
+    for (; X + 6 <= end; X += 6, d += 24) {
+      const intptr_t b = colOf(X) * 4;
+      V4 p[8];
+      for (int q = 0; q < 8; ++q) p[q] = rowSums<M>(s, rv, b + 4 * q);
+      I4 x[6];
+      for (int r = 0; r < 6; ++r) {
+        const int q = r / 3 * 4 + r % 3;
+        x[r] = simd::toInt32((p[q] * w[r % 3][0] + p[q + 1] * w[r % 3][1]) * sc);
+      }
+      const auto lo = simd::packSat<int16_t>(x[0], x[1]), hi = simd::packSat<int16_t>(x[2], x[3]);
+      simd::store(d, simd::packSat<uint8_t>(lo, hi));
+      const auto last = simd::packSat<int16_t>(x[4], x[5]);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(d + 16), simd::nat(simd::packSat<uint8_t>(last, last)));
+    }
     for (; X < end; ++X, d += 4) pixel<M>(s, rw, colOf(X), X % 3, d);
   }
 };
 
-// The tile by Fused4x3Rows8uC4 where the columns are 4:3 with the usual taps and every destination row has
+// Every row of the tile by Rows.
+template <class Rows>
+WYQ_SIMD_INLINE void fusedRows4x3_8uC4(const Geometry& g) {
+  const Rows rows(g);
+  uint8_t* drow = g.dst;
+  for (uint32_t y = g.Y0; y < g.Y0 + g.H; ++y, drow += g.dstStep) {
+    const uint8_t* s[8];
+    float rw[8];
+    const uint32_t m = weightedRows(g, y, g.rowW, s, rw);
+    switch (m) {
+      case 1: rows.template row<1>(s, rw, g.X0, g.W, g.A, drow); break;
+      case 2: rows.template row<2>(s, rw, g.X0, g.W, g.A, drow); break;
+      case 3: rows.template row<3>(s, rw, g.X0, g.W, g.A, drow); break;
+      default: rows.template row<4>(s, rw, g.X0, g.W, g.A, drow); break;
+    }
+  }
+}
+
+// The tile by the fused form where the columns are 4:3 with the usual taps and every destination row has
 // one to four weighted source rows; returns false, having done nothing, elsewhere.
 [[gnu::noinline]] inline bool fusedTile4x3_8uC4(const Geometry& g) {
-  if constexpr (simd::kIntBytes != 32) {
-    (void)g;
-    return false;
-  } else {
-    if (g.h != 4 || g.n != 3 || g.t != 2 || g.tv > 8) return false;
-    for (int k = 0; k < 6; ++k)
-      if (g.colOff[k] != Fused4x3Rows8uC4::kOff[k]) return false;
-    for (uint32_t F = 0; F < g.nv; ++F) {
-      uint32_t m = 0;
-      for (uint32_t k = F * g.tv; k < (F + 1) * g.tv; ++k) m += g.rowW[k] != 0.0f ? 1 : 0;
-      if (m == 0 || m > Fused4x3Rows8uC4::kMaxRowTaps) return false;
-    }
-    const Fused4x3Rows8uC4 rows(g);
-    uint8_t* drow = g.dst;
-    for (uint32_t y = g.Y0; y < g.Y0 + g.H; ++y, drow += g.dstStep) {
-      const uint8_t* s[8];
-      float rw[8];
-      const uint32_t m = weightedRows(g, y, g.rowW, s, rw);
-      switch (m) {
-        case 1: rows.row<1>(s, rw, g.X0, g.W, g.A, drow); break;
-        case 2: rows.row<2>(s, rw, g.X0, g.W, g.A, drow); break;
-        case 3: rows.row<3>(s, rw, g.X0, g.W, g.A, drow); break;
-        default: rows.row<4>(s, rw, g.X0, g.W, g.A, drow); break;
-      }
-    }
-    return true;
+  if (g.h != 4 || g.n != 3 || g.t != 2 || g.tv > 8) return false;
+  for (int k = 0; k < 6; ++k)
+    if (g.colOff[k] != Fused4x3Pixels8uC4::kOff[k]) return false;
+  for (uint32_t F = 0; F < g.nv; ++F) {
+    uint32_t m = 0;
+    for (uint32_t k = F * g.tv; k < (F + 1) * g.tv; ++k) m += g.rowW[k] != 0.0f ? 1 : 0;
+    if (m == 0 || m > Fused4x3Pixels8uC4::kMaxRowTaps) return false;
   }
+  if constexpr (simd::kIntBytes == 32) fusedRows4x3_8uC4<Fused4x3Rows8uC4>(g);
+  else fusedRows4x3_8uC4<Fused4x3Rows8uC4x16>(g);
+  return true;
 }
 
 }  // namespace super

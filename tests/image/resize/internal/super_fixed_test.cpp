@@ -424,7 +424,7 @@ TEST(SuperFixedRatio, FourChannelDirectTilesEqualAccumulatorPath) {
 }
 
 // The four-channel float tiles of 4:3 columns straight from the source rows against the accumulator
-// path, bit for bit, where the integer registers are 32 bytes (elsewhere the path declines): row periods
+// path, bit for bit, in every build (two pixels a 32-byte register or one a 16-byte one): row periods
 // of one to four weighted rows from the tables (thirds among them, whose sums depend on the order),
 // arbitrary weights (zeros and ones among them) and quarters, and more rows than it takes (9:2); other
 // column ratios, which it declines; every rounding mode.
@@ -441,7 +441,7 @@ TEST(SuperFixedRatio, FourChannelFusedThirdsTilesEqualAccumulatorPath) {
         checkDirect<4, true>({x, {3, 1}, RowWeights::Any}, mode, ++seed, side, took);
         checkDirect<4, true>({x, {3, 1}, RowWeights::Quarters}, mode, ++seed, side, took);
       }
-      EXPECT_EQ(took, x.h == 4 && x.n == 3 && wyq::WYQ_CODE::simd::kIntBytes == 32) << x.h << ":" << x.n;
+      EXPECT_EQ(took, x.h == 4 && x.n == 3) << x.h << ":" << x.n;
     }
   }
 }
