@@ -93,16 +93,17 @@ struct PixelRow8uC4 {
   }
 
   template <uint32_t TT>
-  uint8_t* run(const Geometry& g, const float* a, intptr_t base, uint32_t count, uint8_t* d) const {
+  [[gnu::noinline]] uint8_t* run(const Geometry& g, const float* a, intptr_t base, uint32_t count, uint8_t* d) const {
     const V4 sc = simd::splat<V4>(g.scale);
     const char* period = reinterpret_cast<const char*>(a + base * 4);
-    uint32_t j = 0;
-    // Pixel j of the period, then the next pixel (the next period's first after the last).
+    // The taps of the period's pixel j: off[k] and wt[k] with off = tab.off + j TT and so on.
+    const int32_t* off = tab.off;
+    const V4 *wt = tab.w, *const wEnd = tab.w + g.n * TT;
+    // Pixel j, then the next pixel (the next period's first after the last).
     const auto pixel = [&] {
-      const int32_t* off = tab.off + j * TT;
-      const V4* wt = tab.w + j * TT;
       const V4 s = sum<V4, TT>([&](uint32_t k) { return simd::load<V4>(period + off[k]) * wt[k]; });
-      if (++j == g.n) j = 0, period += static_cast<intptr_t>(g.h) * 16;
+      off += TT, wt += TT;
+      if (wt == wEnd) off = tab.off, wt = tab.w, period += static_cast<intptr_t>(g.h) * 16;
       return simd::toInt32(s * sc);
     };
     const size_t total = static_cast<size_t>(count) * g.n;
