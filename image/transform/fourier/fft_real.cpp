@@ -453,14 +453,14 @@ struct Driver {
             fft::radix4Lanes<!Fwd>(c, reinterpret_cast<const Wyq32fc*>(in), inStep,
                                    reinterpret_cast<Wyq32fc*>(drow(0) + i), dstStep, buf);
           else
-            dftLanes<!Fwd>(d, in, inStep, drow(0) + i, dstStep, buf);
+            runDftLanes<!Fwd>(d, in, inStep, drow(0) + i, dstStep, buf);
         }
       if (d && i < W - 1) {
         // The last frequencies, fewer than a block, one per lane of a partly used block.
         const intptr_t inStep = fromSrc ? srcStep : dstStep;
         const auto* in = reinterpret_cast<const Wyq32fc*>((fromSrc ? srow(0) : drow(0)) + i);
-        dftGatherLanes<!Fwd>(d, in, 8, inStep, reinterpret_cast<Wyq32fc*>(drow(0) + i), 8, dstStep, kLaneCols,
-                             last - (i + 1) / 2 + 1, buf);
+        runDftGatherLanes<!Fwd>(d, in, 8, inStep, reinterpret_cast<Wyq32fc*>(drow(0) + i), 8, dstStep, kLaneCols,
+                                last - (i + 1) / 2 + 1, buf);
         i = W;  // every pair done
       }
       if (big) {
@@ -494,8 +494,8 @@ struct Driver {
       const float* rec = d->at<float>(d->fwdRecTable);
       for (; y < yEnd; y += 4) {
         const int used = yEnd - y < 4 ? yEnd - y : 4;
-        dftGatherLanes<false>(d, reinterpret_cast<const Wyq32fc*>(srow(y)), srcStep, 8,
-                              reinterpret_cast<Wyq32fc*>(drow(y)), dstStep, 8, 4, used, buf, false);
+        runDftGatherLanes<false>(d, reinterpret_cast<const Wyq32fc*>(srow(y)), srcStep, 8,
+                                 reinterpret_cast<Wyq32fc*>(drow(y)), dstStep, 8, 4, used, buf, false);
         for (int r = 0; r < used; ++r) {
           float* o = drow(y + r);
           dft::fwdRecombine<float>(o, n, rec);
