@@ -23,6 +23,11 @@ namespace {
 // The widest rows whose forward DFT runs four rows a block through the lane kernel: at 1920 the blocks ran
 // at 0.7 of one row at a time (measured), at 960 and below faster.
 constexpr int32_t kRowLaneMax = 1024;
+// The inverse DFT's column blocks of eight lanes take the lane kernel's form for all inputs (dftLanes)
+// from images of kBoundedInverseMax values on: at 1920 x 1080 the form for bounded inputs ran at 0.95 of
+// it (its module pass, streaming the source from memory, 33 % of the samples against 27 %), at 1920 x 540,
+// 640 x 1500 and below at 1.03 to 1.10 (measured); four-lane blocks gain at every size.
+constexpr int64_t kBoundedInverseMax = int64_t{1} << 20;
 
 // The eight-pair blocks' gather and scatter of the 64-bit builds' layout (eightPairBytes), over NS adjacent
 // blocks at once (8 NS pairs). Row r's values are the 16 NS floats from value column i: the NS spans of 16
@@ -452,6 +457,8 @@ struct Driver {
           if (c)
             fft::radix4Lanes<!Fwd>(c, reinterpret_cast<const Wyq32fc*>(in), inStep,
                                    reinterpret_cast<Wyq32fc*>(drow(0) + i), dstStep, buf);
+          else if (!Fwd && kLaneCols == 8 && int64_t{W} * H >= kBoundedInverseMax)
+            dftLanes<!Fwd>(d, in, inStep, drow(0) + i, dstStep, buf);
           else
             runDftLanes<!Fwd>(d, in, inStep, drow(0) + i, dstStep, buf);
         }
