@@ -100,15 +100,25 @@ inline F add2(F a, F b) {
 // Ordered keeps the written operand order of the sums in which two NaNs can meet and decide the output
 // (32f inputs): l + s (the difference after it keeps its first NaN), and the slope plus m1 (a NaN t selects
 // m1, so d·u never meets two NaNs in a lane that is kept; nor (s + 1)·l, which a NaN l never selects).
-template <bool FormB, bool Ordered, class F>
+// Parity picks the value by the conditions' parity (below), which measured faster only for the 32f
+// three-channel blocks of the AVX2 builds.
+template <bool FormB, bool Ordered, bool Parity, class F>
 inline F channel(F t, F m1, F m2, F d) {
   const auto rising = t < 60.0f;
   // The one sloped value: t on the rising edge, 240 − t on the falling one.
   const F u = sel(rising, t, 240.0f - t);
   const F slope = FormB ? add2<Ordered>((d * u) / 60.0f, m1) : ((u * I60) * d) + m1;
-  return sel(rising, slope, sel(t < 180.0f, m2, sel(t < 240.0f, slope, m1)));
+  if constexpr (Parity) {
+    // The three conditions nest (each implies the next), so the sloped lanes, t < 60 or 180 ≤ t < 240,
+    // are those where an odd number of them hold (a NaN t holds none: m1). The flat value is chosen while
+    // the slope is still being formed, and the slope then takes one select.
+    const auto below180 = t < 180.0f;
+    return sel(lanes::differ(lanes::differ(rising, below180), t < 240.0f), slope, sel(below180, m2, m1));
+  } else {
+    return sel(rising, slope, sel(t < 180.0f, m2, sel(t < 240.0f, slope, m1)));
+  }
 }
-template <bool FormB, bool Ordered = false, class F>
+template <bool FormB, bool Ordered = false, bool Parity = false, class F>
 inline void inverse(F h, F l, F s, F& r, F& g, F& b) {
   const F m2 = sel(l <= 0.5f, FormB ? (s + 1.0f) * l : (l * s) + l, add2<Ordered>(l, s) - (l * s));
   const F m1 = (2.0f * l) - m2, d = m2 - m1;
@@ -116,9 +126,9 @@ inline void inverse(F h, F l, F s, F& r, F& g, F& b) {
   tr = sel(tr > 360.0f, tr - 360.0f, tr);  // exactly 360 stays
   F tb = h - 120.0f;
   tb = sel(tb < 0.0f, tb + 360.0f, tb);
-  r = channel<FormB, Ordered>(tr, m1, m2, d);
-  g = channel<FormB, Ordered>(h, m1, m2, d);
-  b = channel<FormB, Ordered>(tb, m1, m2, d);
+  r = channel<FormB, Ordered, Parity>(tr, m1, m2, d);
+  g = channel<FormB, Ordered, Parity>(h, m1, m2, d);
+  b = channel<FormB, Ordered, Parity>(tb, m1, m2, d);
 }
 
 // 8u inverse of codes (exact floats): S = 0 copies the L code; otherwise trunc(V·255) limited to 0 … 255.
