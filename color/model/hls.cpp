@@ -30,8 +30,10 @@ struct ToHLS {
   }
 };
 
+// Three-channel rows of the eight-lane builds three blocks at a time (two measured faster in the others).
 struct ToHLS32f {
   static constexpr bool kRotated = true;
+  static constexpr int kBlocks = lanes::kBlock == 8 ? 3 : 2;
   template <class F>
   static void run(const F (&in)[3], F (&out)[3]) {
     forward32f(in[0], in[1], in[2], out[0], out[1], out[2]);

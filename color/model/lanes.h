@@ -474,18 +474,21 @@ constexpr bool kRotatedOf = false;
 template <class Cv>
 constexpr bool kRotatedOf<Cv, std::void_t<decltype(Cv::kRotated)>> = Cv::kRotated;
 
-// Two blocks at a time: both gathered, both converted, both scattered, so that their independent
-// arithmetic (divisions above all) overlaps. The blocks' pixels are disjoint, so in place stays sound.
-template <class Cv, int Ch>
+// NB blocks at a time (two, or Cv::kBlocks for three-channel rows): all gathered, all converted, all
+// scattered, so that their independent arithmetic (divisions above all) overlaps. The blocks' pixels
+// are disjoint, so in place stays sound.
+template <class Cv, int Ch, int NB = 2>
 inline void convertBlocks32f(const float* s, float* d, const Cv& cv) {
   constexpr bool rot = kRotatedOf<Cv>;
-  VF in[2][3], out[2][3];
-  gather32f<Ch, rot>(s, in[0]);
-  gather32f<Ch, rot>(s + kBlock * Ch, in[1]);
-  cv.template run<VF>(in[0], out[0]);
-  cv.template run<VF>(in[1], out[1]);
-  for (int b = 0; b < 2; ++b) scatter32f<Ch, rot>(d + b * kBlock * Ch, out[b]);
+  VF in[NB][3], out[NB][3];
+  for (int b = 0; b < NB; ++b) gather32f<Ch, rot>(s + b * kBlock * Ch, in[b]);
+  for (int b = 0; b < NB; ++b) cv.template run<VF>(in[b], out[b]);
+  for (int b = 0; b < NB; ++b) scatter32f<Ch, rot>(d + b * kBlock * Ch, out[b]);
 }
+template <class Cv, class = void>
+constexpr int kBlocksOf = 2;
+template <class Cv>
+constexpr int kBlocksOf<Cv, std::void_t<decltype(Cv::kBlocks)>> = Cv::kBlocks;
 
 // One row of `width` pixels: channels 0 … 2 of the source through Cv::run<F>(in[3], out[3]) to channels
 // 0 … 2 of the destination, SD and DD the pixel distances. Each block's (and pixel's) channels are read
@@ -502,8 +505,12 @@ inline void convertRow(const Side<const S>& s, const Side<D>& d, int32_t width, 
     for (; i + 2 * kBlock + reach <= width; i += 2 * kBlock) convertBlocks8u<Cv, SD, DD>(s, d, i, cv);
     for (; i + kBlock + reach <= width; i += kBlock) convertBlock8u<Cv, SD, DD>(s, d, i, cv);
   } else if constexpr (std::is_same_v<S, float> && std::is_same_v<D, float> && SD == DD && SD >= 3) {
-    for (; i + 2 * kBlock <= width; i += 2 * kBlock)
-      convertBlocks32f<Cv, SD>(s.ch[0] + intptr_t(i) * SD, d.ch[0] + intptr_t(i) * SD, cv);
+    constexpr int nb = SD == 3 ? kBlocksOf<Cv> : 2;
+    for (; i + nb * kBlock <= width; i += nb * kBlock)
+      convertBlocks32f<Cv, SD, nb>(s.ch[0] + intptr_t(i) * SD, d.ch[0] + intptr_t(i) * SD, cv);
+    if constexpr (nb > 2)
+      for (; i + 2 * kBlock <= width; i += 2 * kBlock)
+        convertBlocks32f<Cv, SD>(s.ch[0] + intptr_t(i) * SD, d.ch[0] + intptr_t(i) * SD, cv);
   } else if constexpr (sizeof(S) == 2 && std::is_same_v<S, D> && SD == DD && SD >= 3) {
     for (; i + 16 <= width; i += 16) convertBlocks16<Cv, SD>(s.ch[0] + intptr_t(i) * SD, d.ch[0] + intptr_t(i) * SD, cv);
     for (; i + 8 <= width; i += 8) convertBlocks16<Cv, SD, 1>(s.ch[0] + intptr_t(i) * SD, d.ch[0] + intptr_t(i) * SD, cv);
