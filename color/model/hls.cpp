@@ -76,13 +76,19 @@ struct ToRGB16s {
 };
 
 // C3: three-channel rows, whose AVX2 blocks take the rotated pixel order and pick each channel's value by
-// the parity of its conditions (both measured faster there only).
+// the parity of its conditions (both measured faster there only; the AVX build has no 32-byte integer
+// operations for the masks).
+#if defined(__AVX2__)
+constexpr bool kParityBlocks = true;
+#else
+constexpr bool kParityBlocks = false;
+#endif
 template <bool C3>
 struct ToRGB32f {
   static constexpr bool kRotated = C3;
   template <class F>
   static void run(const F (&in)[3], F (&out)[3]) {
-    constexpr bool parity = C3 && lanes::kBlock == 8 && !std::is_same_v<F, float>;
+    constexpr bool parity = C3 && kParityBlocks && !std::is_same_v<F, float>;
     F v[3];
     inverse<true, true, parity>(in[0] * 360.0f, in[1], in[2], v[0], v[1], v[2]);
     const auto grey = in[2] == 0.0f;
