@@ -481,8 +481,17 @@ template <class Cv, int Ch, int NB = 2>
 inline void convertBlocks32f(const float* s, float* d, const Cv& cv) {
   constexpr bool rot = kRotatedOf<Cv>;
   VF in[NB][3], out[NB][3];
-  for (int b = 0; b < NB; ++b) gather32f<Ch, rot>(s + b * kBlock * Ch, in[b]);
-  for (int b = 0; b < NB; ++b) cv.template run<VF>(in[b], out[b]);
+  if constexpr (NB == 2) {
+    // Written out: the loop form compiles the two-block rows of the other conversions to other operand
+    // orders, which moves the NaN that survives where two meet.
+    gather32f<Ch, rot>(s, in[0]);
+    gather32f<Ch, rot>(s + kBlock * Ch, in[1]);
+    cv.template run<VF>(in[0], out[0]);
+    cv.template run<VF>(in[1], out[1]);
+  } else {
+    for (int b = 0; b < NB; ++b) gather32f<Ch, rot>(s + b * kBlock * Ch, in[b]);
+    for (int b = 0; b < NB; ++b) cv.template run<VF>(in[b], out[b]);
+  }
   for (int b = 0; b < NB; ++b) scatter32f<Ch, rot>(d + b * kBlock * Ch, out[b]);
 }
 template <class Cv, class = void>
