@@ -75,17 +75,18 @@ struct ToRGB16s {
   }
 };
 
-// C3: three-channel rows, whose AVX2 blocks take the rotated pixel order and pick each channel's value by
-// the parity of its conditions (both measured faster there only; the AVX build has no 32-byte integer
-// operations for the masks).
-#if defined(__AVX2__)
+// C3: three-channel rows, whose blocks in the x86-64 AVX2 build take the rotated pixel order and pick
+// each channel's value by the parity of its conditions (both measured faster there only: the AVX build
+// has no 32-byte integer operations for the masks, and the 32-bit AVX2 build, with half the registers,
+// ran slower with either).
+#if defined(__AVX2__) && defined(__x86_64__)
 constexpr bool kParityBlocks = true;
 #else
 constexpr bool kParityBlocks = false;
 #endif
 template <bool C3>
 struct ToRGB32f {
-  static constexpr bool kRotated = C3;
+  static constexpr bool kRotated = C3 && kParityBlocks;
   template <class F>
   static void run(const F (&in)[3], F (&out)[3]) {
     constexpr bool parity = C3 && kParityBlocks && !std::is_same_v<F, float>;
