@@ -101,7 +101,7 @@ inline F add2(F a, F b) {
 // (32f inputs): l + s (the difference after it keeps its first NaN), and the slope plus m1 (a NaN t selects
 // m1, so d·u never meets two NaNs in a lane that is kept; nor (s + 1)·l, which a NaN l never selects).
 // Parity picks the value by the conditions' parity (below), which measured faster only for the 32f
-// three-channel blocks of the AVX2 builds.
+// three-channel blocks of the x86-64 AVX2 build.
 template <bool FormB, bool Ordered, bool Parity, class F>
 inline F channel(F t, F m1, F m2, F d) {
   const auto rising = t < 60.0f;
