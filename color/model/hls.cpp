@@ -30,10 +30,22 @@ struct ToHLS {
   }
 };
 
-// Three-channel rows of the eight-lane builds three blocks at a time (two measured faster in the others).
+// The x86-64 AVX2 build: all 16 registers of 32 bytes and their integer operations.
+#if defined(__AVX2__) && defined(__x86_64__)
+constexpr bool kWideRegisters = true;
+#else
+constexpr bool kWideRegisters = false;
+#endif
+
+// Three-channel rows three blocks at a time in the x86-64 eight-lane builds, in the rotated pixel order
+// in the x86-64 AVX2 one (each measured faster there only; the 32-bit builds have half the registers).
 struct ToHLS32f {
-  static constexpr bool kRotated = true;
+  static constexpr bool kRotated = kWideRegisters;
+#if defined(__x86_64__)
   static constexpr int kBlocks = lanes::kBlock == 8 ? 3 : 2;
+#else
+  static constexpr int kBlocks = 2;
+#endif
   template <class F>
   static void run(const F (&in)[3], F (&out)[3]) {
     forward32f(in[0], in[1], in[2], out[0], out[1], out[2]);
@@ -77,19 +89,13 @@ struct ToRGB16s {
 
 // C3: three-channel rows, whose blocks in the x86-64 AVX2 build take the rotated pixel order and pick
 // each channel's value by the parity of its conditions (both measured faster there only: the AVX build
-// has no 32-byte integer operations for the masks, and the 32-bit AVX2 build, with half the registers,
-// ran slower with either).
-#if defined(__AVX2__) && defined(__x86_64__)
-constexpr bool kParityBlocks = true;
-#else
-constexpr bool kParityBlocks = false;
-#endif
+// has no 32-byte integer operations for the masks, and the 32-bit AVX2 build ran slower with either).
 template <bool C3>
 struct ToRGB32f {
-  static constexpr bool kRotated = C3 && kParityBlocks;
+  static constexpr bool kRotated = C3 && kWideRegisters;
   template <class F>
   static void run(const F (&in)[3], F (&out)[3]) {
-    constexpr bool parity = C3 && kParityBlocks && !std::is_same_v<F, float>;
+    constexpr bool parity = C3 && kWideRegisters && !std::is_same_v<F, float>;
     F v[3];
     inverse<true, true, parity>(in[0] * 360.0f, in[1], in[2], v[0], v[1], v[2]);
     const auto grey = in[2] == 0.0f;
