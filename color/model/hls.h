@@ -60,6 +60,19 @@ inline void forward(F r, F g, F b, F& hc, F& lc, F& sc) {
   sc = sel(grey, F{}, truncLimit(sf, 0.0f, Mf));
 }
 
+// A zero with the sign of v.
+inline float zeroSignOf(float v) { return __builtin_copysignf(0.0f, v); }
+inline VF zeroSignOf(VF v) { return reinterpret_cast<VF>(reinterpret_cast<simd::VI>(v) & INT32_MIN); }
+
+// The 32f forward's hue sums (below) as two additions with the wrap chosen after them, and its quotient
+// denominator as a maximum: faster in every build but the 32-bit SSSE3 one, whose four-channel rows ran
+// 0.975–0.990 of the one-addition form (no blend instruction there: every select is three operations).
+#if defined(__x86_64__) || defined(__SSE4_1__)
+constexpr bool kHueSumsFirst = true;
+#else
+constexpr bool kHueSumsFirst = false;
+#endif
+
 // 32f forward; the channel order is the caller's.
 template <class F>
 inline void forward32f(F r, F g, F b, F& h, F& l, F& s) {
@@ -68,20 +81,25 @@ inline void forward32f(F r, F g, F b, F& h, F& l, F& s) {
   l = 0.5f * sum;
   const auto grey = diff <= Eps;
   const F one = F{} + 1.0f;
-  // diff where it is above Eps, else Eps (a grey lane's quotients are discarded; the maximum passes a NaN
-  // diff as it is).
-  const F dv = maxOf(F{} + Eps, diff);
+  // diff where it is above Eps, else Eps or 1 (a grey lane's quotients are discarded; the maximum passes
+  // a NaN diff as it is).
+  const F dv = kHueSumsFirst ? maxOf(F{} + Eps, diff) : sel(grey, one, diff);
   // Each quotient is formed once from the lane's chosen numerator and denominator (a grey lane's
   // saturation denominator set to 1).
   const F sv = dv / sel(grey, one, sel(l <= 0.5f, sum, 2.0f - sum));
   const auto isR = mx == r, isG = mx == g;
   const F q = sel(isR, (g - b) * 60.0f, sel(isG, (b - r) * 60.0f, (r - g) * 60.0f)) / dv;
-  // Hd: q + 120 (G), q + 240 (B); for R, q + 360 where q < 0 and otherwise q itself (as q plus a zero of
-  // its sign would be, in every rounding mode, ±0 included; only a signalling NaN would stay unquieted,
-  // which the division after quiets). The G and B sums are below 0 only when q is −∞ (|q| ≤ 60 with a
-  // little rounding otherwise), where adding 360 again gives −∞ too. q is the only operand that can be
-  // NaN, so the order of each addition keeps its bits.
-  const F hd = sel(isR, sel(q < 0.0f, q + 360.0f, q), q + sel(isG, F{} + 120.0f, F{} + 240.0f));
+  // Hd: q + 120 (G), q + 240 (B); for R, q + 360 where q < 0 and otherwise q plus a zero of q's sign,
+  // which leaves every q as it is in every rounding mode (±0 included; only a signalling NaN is quieted,
+  // as the division after would do). So the first form takes q itself there, and the other adds the
+  // selected offset once. The G and B sums are below 0 only when q is −∞ (|q| ≤ 60 with a little
+  // rounding otherwise), where adding 360 again gives −∞ too. q is the only operand that can be NaN, so
+  // the order of each addition keeps its bits.
+  F hd;
+  if constexpr (kHueSumsFirst)
+    hd = sel(isR, sel(q < 0.0f, q + 360.0f, q), q + sel(isG, F{} + 120.0f, F{} + 240.0f));
+  else
+    hd = q + sel(isR, sel(q < 0.0f, F{} + 360.0f, zeroSignOf(q)), sel(isG, F{} + 120.0f, F{} + 240.0f));
   h = sel(grey, F{}, hd / 360.0f);
   s = sel(grey, F{}, sv);
 }
