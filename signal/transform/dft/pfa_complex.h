@@ -165,14 +165,29 @@ struct SplitOut {
   }
 };
 
+// The twiddles of leg j (j >= 1) for columns c .. c + Wl - 1 of a blocked stage of radix R (0: the generic
+// radix, whose map says where its legs start). The table's block records hold kW<T> columns each, whatever
+// the data's block: nq records of 2 kW values per block, those of column block c / kW and, for a wider
+// register, of the next. c is a multiple of the data's block, so of TB: block c / TB starts c nq 2 values
+// in (no division). The radices up to 13 store branches 1 .. r - 1 (j0 = 1).
+template <class T, int R, int Wl>
+__attribute__((always_inline)) inline Z<T, Wl> blockTw(const T* tw, const TwMap& map, int32_t c, int32_t j) {
+  constexpr int TB = kW<T>;
+  const int32_t j0 = R != 0 ? 1 : map.j0;
+  const T* q = tw + int64_t{c} * map.nq * 2 + (j - j0) * 2 * TB;
+  return core::twRec<T, Wl, true, TB>(q, int64_t{map.nq} * 2 * TB);
+}
+
 // Columns c .. c + Wl - 1 of one group of r sub-transforms of length L (radix R, or R = 0 for the
 // generic radix r over its root table) from src in layout B into out: blocked (B = W = Wl), one column
 // block, always twiddled; interleaved, Wl columns side by side (one per lane, each lane the operations
 // of a lone column), twiddled unless Tw is false (column 0 of an odd L, whose slots may be absent).
 // Every input of a column is read before its results are stored, so out may be src.
-template <class T, int R, bool Inv, int B, int Wl, bool Tw, bool PerColumn, class Out>
+// Pre (blocked only): the twiddles are pre[1 .. R - 1], read by the caller for the same columns.
+template <class T, int R, bool Inv, int B, int Wl, bool Tw, bool PerColumn, class Out, bool Pre = false>
 __attribute__((always_inline)) inline void columns(const T* src, const Out& out, int32_t r, int32_t L, int32_t c,
-                                                   const T* tw, const TwMap& map, const T* roots) {
+                                                   const T* tw, const TwMap& map, const T* roots,
+                                                   const Z<T, Wl>* pre = nullptr) {
   constexpr bool kBlocked = B != 1;
   constexpr int kMax = 150;
   core::Scratch<Z<T, Wl>, R ? R : kMax> x, y;
@@ -184,15 +199,10 @@ __attribute__((always_inline)) inline void columns(const T* src, const Out& out,
     x[j] = core::load<B, T, Wl>(src, int64_t{j} * L + c);
     if constexpr (Tw) {
       Z<T, Wl> w;
-      if constexpr (kBlocked) {
-        // The table's block records (kW<T> columns each, whatever the data's block): nq records of
-        // 2 kW values per block, those of column block c / kW and, for a wider register, of the next.
-        // c is a multiple of the data's block, so of TB: block c / TB starts c nq 2 values in (no
-        // division). The radices up to 13 store branches 1 .. r - 1 (j0 = 1).
-        constexpr int TB = kW<T>;
-        const int32_t j0 = R != 0 ? 1 : map.j0;
-        const T* q = tw + int64_t{c} * map.nq * 2 + (j - j0) * 2 * TB;
-        w = core::twRec<T, Wl, true, TB>(q, int64_t{map.nq} * 2 * TB);
+      if constexpr (kBlocked && Pre) {
+        w = pre[j];
+      } else if constexpr (kBlocked) {
+        w = blockTw<T, R, Wl>(tw, map, c, j);
       } else if constexpr (PerColumn) {
         // Column c + l's record: nq complex values per column.
         w = core::gatherAt<T, Wl>(tw + (j - map.j0) * 2, [&](int l) { return (c + l) * int64_t{map.nq}; });
@@ -309,6 +319,19 @@ inline void groupRun(int32_t r, int32_t l, int32_t count, const T* src, T* dst, 
                      const T* roots) {
   constexpr bool kCallEach = sizeof(void*) == 4 && simd::kFloatBytes == 32 && sizeof(T) == 4;
   const int64_t g = 2 * int64_t{r} * l;
+  if constexpr (B == 2 * kW<T> && R != 0 && !kCallEach) {
+    if (l == B) {
+      // One column block a group of the wide layout, whose twiddles (each part joined from two of the
+      // table's block records) are the same in every group: joined once for the stage.
+      Z<T, B> w[R];
+      for (int32_t j = 1; j < R; ++j) w[j] = blockTw<T, R, B>(tw, map, 0, j);
+      for (int32_t q = 0; q < count; ++q) {
+        const WorkOut<T, B> out{dst + q * g};
+        columns<T, R, Inv, B, B, true, false, WorkOut<T, B>, true>(src + q * g, out, r, l, 0, tw, map, roots, w);
+      }
+      return;
+    }
+  }
   for (int32_t q = 0; q < count; ++q) {
     const WorkOut<T, B> out{dst + q * g};
     if constexpr (kCallEach) group<T, R, Inv, B>(src + q * g, out, r, l, tw, map, roots);
