@@ -524,20 +524,25 @@ inline void modules4Quad(const Src& in, int32_t stride, T* dst, int32_t count, i
   };
   auto two = [&](const T* p0, const T* p1, T* o) {
     const int64_t at[4] = {0, js, js2, js3};
-    V4 x[4], y[4];
+    V4 x[4];
     for (int j = 0; j < 4; ++j) {
       V2 lo, hi;
       memcpy(&lo, p0 + at[j], sizeof lo);
       memcpy(&hi, p1 + at[j], sizeof hi);
       x[j] = __builtin_shufflevector(lo, hi, 0, 1, 2, 3);
     }
-    dft4(x, y);
-    // The first module: [y0 | y2] and [y1 | y3] of the low halves, interleaved into the parts; the
-    // second the high halves.
-    const V4 p0_ = __builtin_shufflevector(y[0], y[2], 0, 1, 4, 5), q0 = __builtin_shufflevector(y[1], y[3], 0, 1, 4, 5);
-    const V4 p1_ = __builtin_shufflevector(y[0], y[2], 2, 3, 6, 7), q1 = __builtin_shufflevector(y[1], y[3], 2, 3, 6, 7);
-    const V4 r0 = __builtin_shufflevector(p0_, q0, 0, 4, 2, 6), i0 = __builtin_shufflevector(p0_, q0, 1, 5, 3, 7);
-    const V4 r1 = __builtin_shufflevector(p1_, q1, 0, 4, 2, 6), i1 = __builtin_shufflevector(p1_, q1, 1, 5, 3, 7);
+    // dft4's values, with results 1 and 3 left as the sums and differences whose parts they are: the
+    // selections that form them fold into the interleaves below, which pick the same parts.
+    const V4 a = x[0] + x[2], bb = x[0] - x[2], g = x[1] + x[3], d = x[1] - x[3];
+    const V4 ds = __builtin_shufflevector(d, d, 1, 0, 3, 2);
+    const V4 pl = bb + ds, mi = bb - ds;
+    const V4 y0 = a + g, y2 = a - g;
+    // Result 1 is (pl.re, mi.im) and result 3 (mi.re, pl.im) forward, the other way round inverse: the
+    // real parts (y0, y1 | y2, y3) and the imaginary parts of each module, the first in the low halves.
+    const V4 u = __builtin_shufflevector(y0, Inv ? mi : pl, 0, 4, 2, 6), v = __builtin_shufflevector(y2, Inv ? pl : mi, 0, 4, 2, 6);
+    const V4 s = __builtin_shufflevector(y0, Inv ? pl : mi, 1, 5, 3, 7), t = __builtin_shufflevector(y2, Inv ? mi : pl, 1, 5, 3, 7);
+    const V4 r0 = __builtin_shufflevector(u, v, 0, 1, 4, 5), i0 = __builtin_shufflevector(s, t, 0, 1, 4, 5);
+    const V4 r1 = __builtin_shufflevector(u, v, 2, 3, 6, 7), i1 = __builtin_shufflevector(s, t, 2, 3, 6, 7);
     memcpy(o, &r0, sizeof r0);
     memcpy(o + 4, &i0, sizeof i0);
     memcpy(o + 8, &r1, sizeof r1);
