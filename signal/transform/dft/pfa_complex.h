@@ -762,6 +762,41 @@ class Engine {
       pass(s, work, 0);
     }
   }
+  // Plans of two stages of radix 3 or 5 over 4-point modules in a blocked layout (36, 60, 100 points):
+  // inner() and top() in one, the same kernels on the same data in the same order, without the walk's
+  // dispatch (a third of the call at 60 points went to the steps around the kernels). False where the
+  // plan is not of that shape.
+  bool twoStages(Src s, T* work, T* dst) const {
+    if constexpr (Split) {
+      return false;
+    } else {
+      if (L_ != 1 || st_[2].factor != 4 || !blocked_ || int64_t{st_[0].factor} * st_[0].subLen > kWalk) return false;
+      const int32_t r0 = st_[0].factor, r1 = st_[1].factor;
+      if ((r0 != 3 && r0 != 5) || (r1 != 3 && r1 != 5)) return false;
+      // As pass() takes the blocks of level 0.
+      const bool own = passOffs_ == offs_;
+      const int32_t nb = own ? st_[1].localGroups : st_[1].groups / st_[0].groups;
+      const int32_t* offs = own ? offs_ : passOffs_;
+      module(s, work, nb, offs);
+      byLayout([&](auto b) {
+        constexpr int B = decltype(b)::value;
+        if constexpr (B != 1) {
+          const T* tw1 = h_->template at<T>(st_[1].twiddles);
+          const T* roots1 = h_->template at<T>(st_[1].rootTable);
+          const TwMap map1 = TwMap::of<T>(r1, st_[1].subLen, false);
+          if (r1 == 3) groupRun<T, 3, Inv, B>(r1, st_[1].subLen, nb, work, work, tw1, map1, roots1);
+          else groupRun<T, 5, Inv, B>(r1, st_[1].subLen, nb, work, work, tw1, map1, roots1);
+          const T* tw0 = h_->template at<T>(st_[0].twiddles);
+          const T* roots0 = h_->template at<T>(st_[0].rootTable);
+          const TwMap map0 = TwMap::of<T>(r0, st_[0].subLen, false);
+          const WorkOut<T, 1> out{dst};
+          if (r0 == 3) group<T, 3, Inv, B>(work, out, r0, st_[0].subLen, tw0, map0, roots0);
+          else group<T, 5, Inv, B>(work, out, r0, st_[0].subLen, tw0, map0, roots0);
+        }
+      });
+      return true;
+    }
+  }
   // Top stage into the interleaved destination.
   void top(const T* work, T* dst) const {
     byLayout([&](auto b) { stage<decltype(b)::value>(0, work, dst, 1, true); });
@@ -986,6 +1021,7 @@ void cPrimeFact(const DftSpec<T>* h, const T* src, T* dst, Wyq8u* buffer, bool w
   const pfa::Engine<T, Inv, false> e(h, wide);
   // Out of place the destination is the work area; in place the buffer is.
   T* work = src == dst ? reinterpret_cast<T*>(buffer) : dst;
+  if (e.twoStages({src, nullptr}, work, dst)) return;
   e.inner({src, nullptr}, work);
   e.top(work, dst);
 }
