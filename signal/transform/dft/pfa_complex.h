@@ -1019,11 +1019,11 @@ class Engine {
 }  // namespace pfa
 
 template <class T, bool Inv>
-void cPrimeFact(const DftSpec<T>* h, const T* src, T* dst, Wyq8u* buffer, bool wide) {
+void cPrimeFact(const DftSpec<T>* h, const T* src, T* dst, Wyq8u* buffer, bool wide, bool direct) {
   const pfa::Engine<T, Inv, false> e(h, wide);
   // Out of place the destination is the work area; in place the buffer is.
   T* work = src == dst ? reinterpret_cast<T*>(buffer) : dst;
-  if (e.twoStages({src, nullptr}, work, dst)) return;
+  if (direct && e.twoStages({src, nullptr}, work, dst)) return;
   e.inner({src, nullptr}, work);
   e.top(work, dst);
 }
@@ -1037,8 +1037,8 @@ void crPrimeFact(const DftSpec<T>* h, const T* srcRe, const T* srcIm, T* dstRe, 
 }
 
 #define WYQ_PFA_COMPLEX(T)                                                                                 \
-  template void cPrimeFact<T, false>(const DftSpec<T>*, const T*, T*, Wyq8u*, bool);                       \
-  template void cPrimeFact<T, true>(const DftSpec<T>*, const T*, T*, Wyq8u*, bool);                        \
+  template void cPrimeFact<T, false>(const DftSpec<T>*, const T*, T*, Wyq8u*, bool, bool);                 \
+  template void cPrimeFact<T, true>(const DftSpec<T>*, const T*, T*, Wyq8u*, bool, bool);                  \
   template void crPrimeFact<T, false>(const DftSpec<T>*, const T*, const T*, T*, T*, Wyq8u*);              \
   template void crPrimeFact<T, true>(const DftSpec<T>*, const T*, const T*, T*, T*, Wyq8u*);
 }  // namespace dft
