@@ -319,10 +319,11 @@ inline void groupRun(int32_t r, int32_t l, int32_t count, const T* src, T* dst, 
                      const T* roots) {
   constexpr bool kCallEach = sizeof(void*) == 4 && simd::kFloatBytes == 32 && sizeof(T) == 4;
   const int64_t g = 2 * int64_t{r} * l;
-  if constexpr (B == 2 * kW<T> && R != 0 && !kCallEach) {
+  if constexpr (B == 2 * kW<T> && R != 0 && sizeof(void*) == 8) {
     if (l == B) {
       // One column block a group of the wide layout, whose twiddles (each part joined from two of the
-      // table's block records) are the same in every group: joined once for the stage.
+      // table's block records) are the same in every group: joined once for the stage. (The 32-bit
+      // builds' eight registers would hold them on the stack, and their NaN signs moved with it.)
       Z<T, B> w[R];
       for (int32_t j = 1; j < R; ++j) w[j] = blockTw<T, R, B>(tw, map, 0, j);
       for (int32_t q = 0; q < count; ++q) {
@@ -769,7 +770,10 @@ class Engine {
   // dispatch (a third of the call at 60 points went to the steps around the kernels). False where the
   // plan is not of that shape.
   bool twoStages(Src s, T* work, T* dst) const {
-    if constexpr (Split) {
+    // (Not in the 32-bit 256-bit build: its float stages keep a call per group, and a second caller of
+    // those kernels there moved how GCC inlines them, and with it NaN signs of other lengths.)
+    if constexpr (Split || (sizeof(void*) == 4 && simd::kFloatBytes == 32)) {
+      (void)s, (void)work, (void)dst;
       return false;
     } else {
       if (L_ != 1 || st_[2].factor != 4 || !blocked_ || int64_t{st_[0].factor} * st_[0].subLen > kWalk) return false;
