@@ -767,18 +767,23 @@ class Engine {
   }
   // Plans of two stages of radix 3 or 5 over 4-point modules in a blocked layout (36, 60, 100 points):
   // inner() and top() in one, the same kernels on the same data in the same order, without the walk's
-  // dispatch (a third of the call at 60 points went to the steps around the kernels). False where the
-  // plan is not of that shape.
-  bool twoStages(Src s, T* work, T* dst) const {
-    // (Not in the 32-bit 256-bit build: its float stages keep a call per group, and a second caller of
-    // those kernels there moved how GCC inlines them, and with it NaN signs of other lengths.)
-    if constexpr (Split || (sizeof(void*) == 4 && simd::kFloatBytes == 32)) {
-      (void)s, (void)work, (void)dst;
+  // dispatch (a third of the call at 60 points went to the steps around the kernels). twoStagePlan()
+  // tells where the plan is of that shape.
+  // (Not in the 32-bit 256-bit build: its float stages keep a call per group, and a second caller of
+  // those kernels there moved how GCC inlines them, and with it NaN signs of other lengths.)
+  static constexpr bool kTwoStages = !Split && !(sizeof(void*) == 4 && simd::kFloatBytes == 32);
+  bool twoStagePlan() const {
+    if (!kTwoStages || L_ != 1 || st_[2].factor != 4 || !blocked_ || int64_t{st_[0].factor} * st_[0].subLen > kWalk)
       return false;
+    const int32_t r0 = st_[0].factor, r1 = st_[1].factor;
+    return (r0 == 3 || r0 == 5) && (r1 == 3 || r1 == 5);
+  }
+  // Out of line, so that the calls of the other plans inline the walk as they did.
+  __attribute__((noinline)) void twoStages(Src s, T* work, T* dst) const {
+    if constexpr (!kTwoStages) {
+      (void)s, (void)work, (void)dst;
     } else {
-      if (L_ != 1 || st_[2].factor != 4 || !blocked_ || int64_t{st_[0].factor} * st_[0].subLen > kWalk) return false;
       const int32_t r0 = st_[0].factor, r1 = st_[1].factor;
-      if ((r0 != 3 && r0 != 5) || (r1 != 3 && r1 != 5)) return false;
       // As pass() takes the blocks of level 0.
       const bool own = passOffs_ == offs_;
       const int32_t nb = own ? st_[1].localGroups : st_[1].groups / st_[0].groups;
@@ -800,7 +805,6 @@ class Engine {
           else group<T, 5, Inv, B>(work, out, r0, st_[0].subLen, tw0, map0, roots0);
         }
       });
-      return true;
     }
   }
   // Top stage into the interleaved destination.
@@ -1027,7 +1031,7 @@ void cPrimeFact(const DftSpec<T>* h, const T* src, T* dst, Wyq8u* buffer, bool w
   const pfa::Engine<T, Inv, false> e(h, wide);
   // Out of place the destination is the work area; in place the buffer is.
   T* work = src == dst ? reinterpret_cast<T*>(buffer) : dst;
-  if (direct && e.twoStages({src, nullptr}, work, dst)) return;
+  if (direct && e.twoStagePlan()) return e.twoStages({src, nullptr}, work, dst);
   e.inner({src, nullptr}, work);
   e.top(work, dst);
 }
