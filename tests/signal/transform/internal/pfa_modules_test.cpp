@@ -122,11 +122,17 @@ TEST(DftEngineModules, PassesAcrossBlocksEqualLoneModules) {
   checkType<float>();
 }
 
+// The 4-point pass on (re, im) pairs into quad blocks, both directions.
+template <class T>
+void checkPairPass() {
+  GuardedArena a, b, d, o;
+  checkModules<T, 4, false, 4, false, true>(4, a, b, d, o);
+  checkModules<T, 4, true, 4, false, true>(4, a, b, d, o);
+}
+
 TEST(DftEngineModules, FloatFourPointPairPassesEqualLoneModules) {
 #if defined(__x86_64__) && defined(__AVX__)
-  GuardedArena a, b, d, o;
-  checkModules<float, 4, false, 4, false, true>(4, a, b, d, o);
-  checkModules<float, 4, true, 4, false, true>(4, a, b, d, o);
+  checkPairPass<float>();
 #else
   GTEST_SKIP() << "the pair pass is built for the x86-64 256-bit builds only";
 #endif
@@ -134,9 +140,7 @@ TEST(DftEngineModules, FloatFourPointPairPassesEqualLoneModules) {
 
 TEST(DftEngineModules, DoubleFourPointPairPassesEqualLoneModules) {
 #if defined(__AVX__)
-  GuardedArena a, b, d, o;
-  checkModules<double, 4, false, 4, false, true>(4, a, b, d, o);
-  checkModules<double, 4, true, 4, false, true>(4, a, b, d, o);
+  checkPairPass<double>();
 #else
   GTEST_SKIP() << "the pair pass is built for the 256-bit builds only";
 #endif
