@@ -769,9 +769,10 @@ class Engine {
   // inner() and top() in one, the same kernels on the same data in the same order, without the walk's
   // dispatch (a third of the call at 60 points went to the steps around the kernels). twoStagePlan()
   // tells where the plan is of that shape.
-  // (Not in the 32-bit 256-bit build: its float stages keep a call per group, and a second caller of
-  // those kernels there moved how GCC inlines them, and with it NaN signs of other lengths.)
-  static constexpr bool kTwoStages = !Split && !(sizeof(void*) == 4 && simd::kFloatBytes == 32);
+  // The x86-64 256-bit builds only. In the 32-bit one a second caller of those kernels moved how GCC
+  // inlines them, and with it NaN signs of other lengths; the 16-byte builds' float 60 points measured
+  // 0.97-0.99 of the walk (the radix-3 stage inlined here ran slower than its call).
+  static constexpr bool kTwoStages = !Split && sizeof(void*) == 8 && simd::kFloatBytes == 32;
   bool twoStagePlan() const {
     if (!kTwoStages || L_ != 1 || st_[2].factor != 4 || !blocked_ || int64_t{st_[0].factor} * st_[0].subLen > kWalk)
       return false;
