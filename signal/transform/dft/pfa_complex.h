@@ -767,20 +767,20 @@ class Engine {
   }
   // Plans of two stages of radix 3 or 5 over 4-point modules in a blocked layout (36, 60, 100 points):
   // inner() and top() in one, the same kernels on the same data in the same order, without the walk's
-  // dispatch (a third of the call at 60 points went to the steps around the kernels). twoStagePlan()
+  // dispatch (a third of the call at 60 points went to the steps around the kernels). twoStagePlan(h)
   // tells where the plan is of that shape.
   // The x86-64 256-bit builds only. In the 32-bit one a second caller of those kernels moved how GCC
   // inlines them, and with it NaN signs of other lengths; the 16-byte builds' float 60 points measured
   // 0.97-0.99 of the walk (the radix-3 stage inlined here ran slower than its call).
   static constexpr bool kTwoStages = !Split && sizeof(void*) == 8 && simd::kFloatBytes == 32;
-  bool twoStagePlan() const {
-    if (!kTwoStages || L_ != 1 || st_[2].factor != 4 || !blocked_ || int64_t{st_[0].factor} * st_[0].subLen > kWalk)
+  static bool twoStagePlan(const DftSpec<T>* h) {
+    const DftStage* st = h->stages;
+    if (!kTwoStages || h->lastStage != 1 || st[2].factor != 4 || int64_t{st[0].factor} * st[0].subLen > kWalk)
       return false;
-    const int32_t r0 = st_[0].factor, r1 = st_[1].factor;
-    return (r0 == 3 || r0 == 5) && (r1 == 3 || r1 == 5);
+    const int32_t r0 = st[0].factor, r1 = st[1].factor;
+    return (r0 == 3 || r0 == 5) && (r1 == 3 || r1 == 5);  // so n = 4 r0 r1 is a multiple of W: blocked
   }
-  // Out of line, so that the calls of the other plans inline the walk as they did.
-  __attribute__((noinline)) void twoStages(Src s, T* work, T* dst) const {
+  void twoStages(Src s, T* work, T* dst) const {
     if constexpr (!kTwoStages) {
       (void)s, (void)work, (void)dst;
     } else {
@@ -1027,12 +1027,22 @@ class Engine {
 
 }  // namespace pfa
 
+namespace pfa {
+// The short plans' direct run (Engine::twoStages), out of line, so that the calls of the other plans
+// compile the walk as they did.
+template <class T, bool Inv>
+__attribute__((noinline)) void twoStages(const DftSpec<T>* h, const T* src, T* dst, Wyq8u* buffer, bool wide) {
+  const Engine<T, Inv, false> e(h, wide);
+  e.twoStages({src, nullptr}, src == dst ? reinterpret_cast<T*>(buffer) : dst, dst);
+}
+}  // namespace pfa
+
 template <class T, bool Inv>
 void cPrimeFact(const DftSpec<T>* h, const T* src, T* dst, Wyq8u* buffer, bool wide, bool direct) {
+  if (direct && pfa::Engine<T, Inv, false>::twoStagePlan(h)) return pfa::twoStages<T, Inv>(h, src, dst, buffer, wide);
   const pfa::Engine<T, Inv, false> e(h, wide);
   // Out of place the destination is the work area; in place the buffer is.
   T* work = src == dst ? reinterpret_cast<T*>(buffer) : dst;
-  if (direct && e.twoStagePlan()) return e.twoStages({src, nullptr}, work, dst);
   e.inner({src, nullptr}, work);
   e.top(work, dst);
 }
