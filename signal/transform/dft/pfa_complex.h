@@ -591,20 +591,18 @@ __attribute__((noinline)) void modules4QuadFloat(const Src& in, int32_t stride, 
                                                  const int32_t* offs) {
   static_assert(sizeof(T) == 4 && core::Lanes<T, 2>::vec && simd::kFloatBytes == 32);
   constexpr int M = 4;
+  using P = typename core::Lanes<T, 2>::type;
+  using V4 = typename core::Lanes<T, 4>::type;
   using V = typename core::Lanes<T, 2 * M>::type;
   // Input j of a module at p + j js (p its input 0).
   const int64_t js = 2 * int64_t{count} * stride;
   auto pass = [&](const T* const* p, T* o, int used) {
     V x[4], y[4];
     for (int j = 0; j < 4; ++j) {
-      // Each pair as one 64-bit lane: the first loaded alone, the others broadcast, then blended (the
-      // blends run on every vector pipe, the shuffles that would join them on two).
-      double v[M];
-      for (int m = 0; m < M; ++m) memcpy(&v[m], p[m] + j * js, sizeof(double));
-      const __m256d a0 = _mm256_castpd128_pd256(_mm_set_sd(v[0]));
-      const __m256d a = _mm256_blend_pd(a0, _mm256_set1_pd(v[1]), 0x2);
-      const __m256d b = _mm256_blend_pd(_mm256_set1_pd(v[2]), _mm256_set1_pd(v[3]), 0x8);
-      x[j] = reinterpret_cast<V>(_mm256_blend_pd(a, b, 0xC));
+      P v[M];
+      for (int m = 0; m < M; ++m) memcpy(&v[m], p[m] + j * js, sizeof(P));
+      const V4 lo = __builtin_shufflevector(v[0], v[1], 0, 1, 2, 3), hi = __builtin_shufflevector(v[2], v[3], 0, 1, 2, 3);
+      x[j] = __builtin_shufflevector(lo, hi, 0, 1, 2, 3, 4, 5, 6, 7);
     }
     const V a = x[0] + x[2], b = x[0] - x[2], g = x[1] + x[3], d = x[1] - x[3];
     const V ds = __builtin_shufflevector(d, d, 1, 0, 3, 2, 5, 4, 7, 6);
