@@ -152,7 +152,7 @@ struct ToLabCv {
 // 8u Y' again, for L), then f of each ratio (the cube root or the linear segment), then L, a and b, for 8u
 // the codes of code8u truncated once to the integer lanes the scatter packs. Each lane runs the
 // operations of toLabLanes in its order, so the bits are the same.
-template <int Rpos, bool Is8u>
+template <int Rpos, bool Is8u, class Root = NarrowRoot>
 struct StagedLab {
   using VF = simd::VF;
   using Pixel = ToLabCv<Rpos, Is8u>;
@@ -169,14 +169,15 @@ struct StagedLab {
       const VF xn = simd::narrow(lo * kOverWhiteX, hi * kOverWhiteX);
       simd::widen(z, lo, hi);
       const VF zn = simd::narrow(lo * kOverWhiteZ, hi * kOverWhiteZ);
-      t[0] = lanes::sel(xn > 1.0f, one, xn), t[1] = lanes::sel(y > 1.0f, one, y), t[2] = lanes::sel(zn > 1.0f, one, zn);
+      // The limit by the minimum instruction, which gives its second operand where either is NaN.
+      t[0] = lanes::minOf(one, xn), t[1] = lanes::minOf(one, y), t[2] = lanes::minOf(one, zn);
     }
     t[3] = t[1];
   }
   // The discarded root of a lane on the linear segment (NaN included) is the threshold's.
-  static void start(VF v, VF& p, VF& q) { cubeRootStart(lanes::maxOf(v, VF{} + kThreshold), p, q); }
+  static void start(VF v, VF& p, VF& q) { Root::start(lanes::maxOf(v, VF{} + kThreshold), p, q); }
   static VF finish(VF v, VF p, VF q) {
-    const VF root = cubeRootNarrow(lanes::maxOf(v, VF{} + kThreshold), p, q);
+    const VF root = Root::finish(lanes::maxOf(v, VF{} + kThreshold), p, q);
     return lanes::sel(v > kThreshold, root, 7.787f * v + 0.137931034f);
   }
   // 8u: the codes from the bounds of the roots (cube_root.h) where they are certain; a lane on the
@@ -356,8 +357,15 @@ using namespace wyq::WYQ_CODE::color;
   WYQ_CHECK_SIGNATURE(NAME);
 WYQ_LAB_STAGED(wyqiRGBToLab_8u_C3R, Wyq8u, StagedLab<0, true>)
 WYQ_LAB_STAGED(wyqiBGRToLab_8u_C3R, Wyq8u, StagedLab<2, true>)
-WYQ_LAB_STAGED(wyqiRGBToLab_32f_C3R, Wyq32f, StagedLab<0, false>)
-WYQ_LAB_STAGED(wyqiBGRToLab_32f_C3R, Wyq32f, StagedLab<2, false>)
+// The 32f rows: the root's division-free form where the caller rounds to nearest.
+#define WYQ_LAB_STAGED_32F(NAME, RPOS)                                                                        \
+  extern "C" StatusCode WYQ_FN(NAME)(const Wyq32f* s, int32_t ss, Wyq32f* d, int32_t ds, Size2D r) {        \
+    using Near = StagedLab<RPOS, false, NearestRoot>;                                                       \
+    return lanes::stagedEntryByMode<Near, StagedLab<RPOS, false>>(s, ss, d, ds, r);                          \
+  }                                                                                                         \
+  WYQ_CHECK_SIGNATURE(NAME);
+WYQ_LAB_STAGED_32F(wyqiRGBToLab_32f_C3R, 0)
+WYQ_LAB_STAGED_32F(wyqiBGRToLab_32f_C3R, 2)
 WYQ_LAB(wyqiBGRToLab_8u16u_C3R, Wyq8u, Wyq16u, ToBGRLab8u16u)
 WYQ_LAB(wyqiLabToRGB_8u_C3R, Wyq8u, Wyq8u, FromRGBLab8u)
 WYQ_LAB(wyqiLabToBGR_8u_C3R, Wyq8u, Wyq8u, FromBGRLab8u)

@@ -76,11 +76,11 @@ template <class M>
 inline simd::VF quickArgument(simd::VF y, M m) {
   return lanes::sel(lanes::both(m, y <= kQuickRootTop), y, simd::VF{} + 1.0f);
 }
-// The roots of the lanes m (at least one) from the start p, q of quickArgument(y, m).
-template <class M>
+// The roots of the lanes m (at least one) from the start p, q of quickArgument(y, m) by Root (cube_root.h).
+template <class Root = NarrowRoot, class M>
 inline simd::VF powRootFrom(simd::VF y, M m, simd::VF p, simd::VF q) {
   const auto quick = lanes::both(m, y <= kQuickRootTop);
-  simd::VF r = cubeRootNarrow(quickArgument(y, m), p, q);
+  simd::VF r = Root::finish(quickArgument(y, m), p, q);
   if (const uint32_t slow = simd::signBits(m) & ~simd::signBits(quick))
     for (int j = 0; j < lanes::kBlock; ++j)
       if (slow >> j & 1) r[j] = static_cast<float>(wyqsPowOne(y[j], 1.0 / 3.0));
@@ -165,23 +165,27 @@ struct ToLUV32f {
 // batch in two passes, then u and v; each lane runs the operations of ToLUV32f in its order. The first
 // pass gives a register with lanes past the table the quotient root's single-precision start, any other
 // register its table entries (c, r); the second finishes the roots and L.
-template <int Rpos, bool Alpha = false>
+template <int Rpos, bool Alpha = false, class Root = NarrowRoot>
 struct StagedLUV32f {
   using VF = simd::VF;
-  using Pixel = ToLUV32f<Rpos, Alpha>;
+  // A type of its own for each root form, so that each staged row inlines its own copy of the tail (one
+  // copy shared by both rows was called, and the row's loop compiled about 6 % slower).
+  struct Pixel : ToLUV32f<Rpos, Alpha> {};
   static constexpr int kStreams = 3, kMapped = 1;
   static void first(const VF (&in)[3], VF (&o)[3]) { Pixel::first(in, o); }
+  // (Registers with lanes past the table, sources outside 0 … 1, are laid out as the rarer case: so the
+  // table's rows ran as fast as before the division-free root, the other rows faster still.)
   static void start(VF Y, VF& p, VF& q) {
     const auto past = Pixel::pastTable(Y);
-    if (lanes::any(past))
-      cubeRootStart(quickArgument(Y, past), p, q);
+    if (__builtin_expect(lanes::any(past), 0))
+      Root::start(quickArgument(Y, past), p, q);
     else
       tablePair(Pixel::tableIndex(Y, lanes::both(Y > 0.008856f, Y < 129.0f / 128.0f)), p, q);
   }
   static VF finish(VF Y, VF p, VF q) {
-    if (lanes::any(Pixel::pastTable(Y)))
+    if (__builtin_expect(lanes::any(Pixel::pastTable(Y)), 0))
       return Pixel::lightness(Y, [&](auto s) { return Pixel::tableRoot(Y, s); },
-                              [&](auto m) { return powRootFrom(Y, m, p, q); });
+                              [&](auto m) { return powRootFrom<Root>(Y, m, p, q); });
     return Pixel::lightness(Y, [&](auto) { return Pixel::seriesRoot(Y, p, q); }, [](auto) { return VF{}; });
   }
   static void last(const VF (&o)[3], VF (&out)[3]) {
@@ -424,9 +428,16 @@ WYQ_LUV(wyqiRGBToLUV_16u_C3R, Wyq16u, 3, ToLUV16<Wyq16u>, false)
 WYQ_LUV(wyqiRGBToLUV_16u_AC4R, Wyq16u, 4, ToLUV16<Wyq16u>, false)
 WYQ_LUV(wyqiRGBToLUV_16s_C3R, Wyq16s, 3, ToLUV16<Wyq16s>, false)
 WYQ_LUV(wyqiRGBToLUV_16s_AC4R, Wyq16s, 4, ToLUV16<Wyq16s>, false)
-WYQ_LUV_STAGED(wyqiRGBToLUV_32f_C3R, Wyq32f, 3, StagedLUV32f<0>)
-WYQ_LUV_STAGED(wyqiRGBToLUV_32f_AC4R, Wyq32f, 4, StagedLUV32f<0, true>)
-WYQ_LUV_STAGED(wyqiBGRToLUV_32f_C3R, Wyq32f, 3, StagedLUV32f<2>)
+// The 32f rows: the quotient root's division-free form where the caller rounds to nearest.
+#define WYQ_LUV_STAGED_32F(NAME, CH, RPOS, ALPHA)                                                            \
+  extern "C" StatusCode WYQ_FN(NAME)(const Wyq32f* s, int32_t ss, Wyq32f* d, int32_t ds, Size2D r) {        \
+    using Near = StagedLUV32f<RPOS, ALPHA, NearestRoot>;                                                    \
+    return lanes::stagedEntryByMode<Near, StagedLUV32f<RPOS, ALPHA>, CH>(s, ss, d, ds, r);                   \
+  }                                                                                                         \
+  WYQ_CHECK_SIGNATURE(NAME);
+WYQ_LUV_STAGED_32F(wyqiRGBToLUV_32f_C3R, 3, 0, false)
+WYQ_LUV_STAGED_32F(wyqiRGBToLUV_32f_AC4R, 4, 0, true)
+WYQ_LUV_STAGED_32F(wyqiBGRToLUV_32f_C3R, 3, 2, false)
 WYQ_LUV_LANES(wyqiLUVToRGB_8u_C3R, 3, FromLUV8u<0>)
 WYQ_LUV_LANES(wyqiLUVToRGB_8u_AC4R, 4, FromLUV8u<0>)
 WYQ_LUV_LANES(wyqiLUVToBGR_8u_C3R, 3, FromLUV8u<2>)
