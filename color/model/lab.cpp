@@ -14,6 +14,7 @@
 #include "color/model/frame.h"
 #include "color/model/lanes.h"
 #include "color/model/tables.h"
+#include "simd/first_nan_add.h"
 #include "signal/math/scalar_math.h"
 
 WYQ_NS_BEGIN
@@ -30,6 +31,12 @@ template <class F>
 inline F fwdSum(const float (&m)[3], F r, F g, F b) {
   return (m[2] * b + m[1] * g) + m[0] * r;
 }
+// The same with the written order of each addition kept where two NaNs meet (the first one's survives):
+// the 32f rows and their pixels alike, whatever operand order the compiler would choose for either.
+template <class F>
+inline F fwdSumInOrder(const float (&m)[3], F r, F g, F b) {
+  return simd::addKeepingFirstNaN(simd::addKeepingFirstNaN(m[2] * b, m[1] * g), m[0] * r);
+}
 
 inline float lin(float t) { return 7.787f * t + 0.137931034f; }
 // The single-precision forms call it with t at most 1 (32f, after the limit) or just above 1 (8u).
@@ -39,11 +46,13 @@ inline float atMostOne(float t) { return t > 1.0f ? 1.0f : t; }
 // Forward in single precision: Lab of (r, g, b) for the 8u (Scale8) or the float white.
 template <bool Scale8>
 inline void toLab(float r, float g, float b, float& L, float& a, float& bb, bool doubleL = false) {
-  const float x = fwdSum(RGBToXYZ[0], r, g, b), y = fwdSum(RGBToXYZ[1], r, g, b), z = fwdSum(RGBToXYZ[2], r, g, b);
-  float xn, yn, zn;
+  float x, y, z, xn, yn, zn;
   if (Scale8) {
+    x = fwdSum(RGBToXYZ[0], r, g, b), y = fwdSum(RGBToXYZ[1], r, g, b), z = fwdSum(RGBToXYZ[2], r, g, b);
     xn = x / 242.366f, yn = y / 255.0f, zn = z / 277.632f;
   } else {
+    x = fwdSumInOrder(RGBToXYZ[0], r, g, b), y = fwdSumInOrder(RGBToXYZ[1], r, g, b);
+    z = fwdSumInOrder(RGBToXYZ[2], r, g, b);
     xn = atMostOne(static_cast<float>(static_cast<double>(x) * kOverWhiteX));
     yn = atMostOne(y);
     zn = atMostOne(static_cast<float>(static_cast<double>(z) * kOverWhiteZ));
@@ -159,10 +168,12 @@ struct StagedLab {
   static constexpr int kStreams = 4, kMapped = 3;
   static void first(const VF (&in)[3], VF (&t)[4]) {
     const VF r = in[Rpos], g = in[1], b = in[2 - Rpos];
-    const VF x = fwdSum(RGBToXYZ[0], r, g, b), y = fwdSum(RGBToXYZ[1], r, g, b), z = fwdSum(RGBToXYZ[2], r, g, b);
     if constexpr (Is8u) {
+      const VF x = fwdSum(RGBToXYZ[0], r, g, b), y = fwdSum(RGBToXYZ[1], r, g, b), z = fwdSum(RGBToXYZ[2], r, g, b);
       t[0] = x / 242.366f, t[1] = y / 255.0f, t[2] = z / 277.632f;
     } else {
+      const VF x = fwdSumInOrder(RGBToXYZ[0], r, g, b), y = fwdSumInOrder(RGBToXYZ[1], r, g, b),
+               z = fwdSumInOrder(RGBToXYZ[2], r, g, b);
       const VF one = simd::splat<VF>(1.0f);
       simd::VD lo, hi;
       simd::widen(x, lo, hi);
