@@ -9,12 +9,14 @@
 // - inverse: true divisions, the long white point and the 0.5 offset of the integer types; 8u and 32f in
 //   blocks of pixels in vector lanes.
 #include <type_traits>
+#include <utility>
 
 #include "color/model/cube_root.h"
 #include "color/model/frame.h"
 #include "color/model/lanes.h"
 #include "color/model/tables.h"
 #include "simd/complex_gather.h"
+#include "simd/held.h"
 #include "signal/math/scalar_math.h"
 
 WYQ_NS_BEGIN
@@ -97,6 +99,19 @@ inline float powRoot(float y, bool m) { return m ? powRoot(y) : 0.0f; }
 inline int32_t indexOf(float v) { return static_cast<int32_t>(v); }
 inline simd::VI indexOf(simd::VF v) { return simd::truncToInt32(v); }
 
+// The series coefficients, each in every lane of a register (constant data).
+struct SeriesLanes {
+  simd::VF v[8];
+};
+template <size_t... L>
+constexpr SeriesLanes seriesLanes(std::index_sequence<L...>) {
+  return {{simd::VF{((void)L, CONST_RGBToLUV[0])...}, simd::VF{((void)L, CONST_RGBToLUV[1])...},
+           simd::VF{((void)L, CONST_RGBToLUV[2])...}, simd::VF{((void)L, CONST_RGBToLUV[3])...},
+           simd::VF{((void)L, CONST_RGBToLUV[4])...}, simd::VF{((void)L, CONST_RGBToLUV[5])...},
+           simd::VF{((void)L, CONST_RGBToLUV[6])...}, simd::VF{((void)L, CONST_RGBToLUV[7])...}}};
+}
+constexpr SeriesLanes kSeriesLanes = seriesLanes(std::make_index_sequence<simd::Lanes<simd::VF>::kN>{});
+
 template <int Rpos, bool Alpha>
 struct ToLUV32f {
   // Y and the chromaticity u', v' of a pixel (or block).
@@ -125,14 +140,23 @@ struct ToLUV32f {
   template <class F>
   static F seriesRoot(F Y, F c, F r) {
     const F t = (Y - (c * c) * c) * r;
-    F sum = CONST_RGBToLUV[0] * t + 1.0f;
+    F sum = coefficient<F>(0) * t + 1.0f;
     F p = t;
     for (int k = 1; k < 8; ++k) {
       p = p * t;
-      const F term = CONST_RGBToLUV[k] * p;
+      const F term = coefficient<F>(k) * p;
       sum = (k & 1) ? sum - term : sum + term;
     }
     return c * sum;
+  }
+  // The series' coefficient k; for lanes a whole register read from memory (an operand of its product):
+  // as a scalar, GCC 12 broadcast each one inside the staged rows' loop (a load and a shuffle a use).
+  template <class F>
+  static F coefficient(int k) {
+    if constexpr (std::is_same_v<F, float>)
+      return CONST_RGBToLUV[k];
+    else
+      return *simd::held(&kSeriesLanes.v[k]);
   }
   template <class F, class M>
   static F tableRoot(F Y, M series) {
