@@ -99,6 +99,10 @@ inline float powRoot(float y, bool m) { return m ? powRoot(y) : 0.0f; }
 inline int32_t indexOf(float v) { return static_cast<int32_t>(v); }
 inline simd::VI indexOf(simd::VF v) { return simd::truncToInt32(v); }
 
+// The 32f rows' layout choices below (the division-free root, a tail of each row's own, the coefficients
+// in memory, the past-table registers as the rare case) are taken in the 64-bit builds only: with eight
+// vector registers the 32-bit builds' rows of the table ran 2-7 % slower with them.
+constexpr bool kRowsTuned = sizeof(void*) == 8;
 // The series coefficients, each in every lane of a register (constant data).
 struct SeriesLanes {
   simd::VF v[8];
@@ -140,23 +144,25 @@ struct ToLUV32f {
   template <class F>
   static F seriesRoot(F Y, F c, F r) {
     const F t = (Y - (c * c) * c) * r;
-    F sum = coefficient<F>(0) * t + 1.0f;
+    // For lanes each coefficient a whole register read from memory (an operand of its product): spelled
+    // as scalars, GCC 12 broadcast each one inside the staged rows' loop (a load and a shuffle a use).
+    constexpr bool kInMemory = kRowsTuned && !std::is_same_v<F, float>;
+    const SeriesLanes* lanes = nullptr;
+    if constexpr (kInMemory) lanes = simd::held(&kSeriesLanes);
+    const auto coefficient = [&](int k) {
+      if constexpr (kInMemory)
+        return lanes->v[k];
+      else
+        return CONST_RGBToLUV[k];
+    };
+    F sum = coefficient(0) * t + 1.0f;
     F p = t;
     for (int k = 1; k < 8; ++k) {
       p = p * t;
-      const F term = coefficient<F>(k) * p;
+      const F term = coefficient(k) * p;
       sum = (k & 1) ? sum - term : sum + term;
     }
     return c * sum;
-  }
-  // The series' coefficient k; for lanes a whole register read from memory (an operand of its product):
-  // as a scalar, GCC 12 broadcast each one inside the staged rows' loop (a load and a shuffle a use).
-  template <class F>
-  static F coefficient(int k) {
-    if constexpr (std::is_same_v<F, float>)
-      return CONST_RGBToLUV[k];
-    else
-      return *simd::held(&kSeriesLanes.v[k]);
   }
   template <class F, class M>
   static F tableRoot(F Y, M series) {
@@ -194,20 +200,22 @@ struct StagedLUV32f {
   using VF = simd::VF;
   // A type of its own for each root form, so that each staged row inlines its own copy of the tail (one
   // copy shared by both rows was called, and the row's loop compiled about 6 % slower).
-  struct Pixel : ToLUV32f<Rpos, Alpha> {};
+  struct OwnPixel : ToLUV32f<Rpos, Alpha> {};
+  using Pixel = std::conditional_t<kRowsTuned, OwnPixel, ToLUV32f<Rpos, Alpha>>;
   static constexpr int kStreams = 3, kMapped = 1;
   static void first(const VF (&in)[3], VF (&o)[3]) { Pixel::first(in, o); }
+  static bool rare(bool b) { return kRowsTuned ? __builtin_expect(b, 0) : b; }
   // (Registers with lanes past the table, sources outside 0 … 1, are laid out as the rarer case: so the
   // table's rows ran as fast as before the division-free root, the other rows faster still.)
   static void start(VF Y, VF& p, VF& q) {
     const auto past = Pixel::pastTable(Y);
-    if (__builtin_expect(lanes::any(past), 0))
+    if (rare(lanes::any(past)))
       Root::start(quickArgument(Y, past), p, q);
     else
       tablePair(Pixel::tableIndex(Y, lanes::both(Y > 0.008856f, Y < 129.0f / 128.0f)), p, q);
   }
   static VF finish(VF Y, VF p, VF q) {
-    if (__builtin_expect(lanes::any(Pixel::pastTable(Y)), 0))
+    if (rare(lanes::any(Pixel::pastTable(Y))))
       return Pixel::lightness(Y, [&](auto s) { return Pixel::tableRoot(Y, s); },
                               [&](auto m) { return powRootFrom<Root>(Y, m, p, q); });
     return Pixel::lightness(Y, [&](auto) { return Pixel::seriesRoot(Y, p, q); }, [](auto) { return VF{}; });
@@ -452,11 +460,16 @@ WYQ_LUV(wyqiRGBToLUV_16u_C3R, Wyq16u, 3, ToLUV16<Wyq16u>, false)
 WYQ_LUV(wyqiRGBToLUV_16u_AC4R, Wyq16u, 4, ToLUV16<Wyq16u>, false)
 WYQ_LUV(wyqiRGBToLUV_16s_C3R, Wyq16s, 3, ToLUV16<Wyq16s>, false)
 WYQ_LUV(wyqiRGBToLUV_16s_AC4R, Wyq16s, 4, ToLUV16<Wyq16s>, false)
-// The 32f rows: the quotient root's division-free form where the caller rounds to nearest.
+// The 32f rows: the quotient root's division-free form where the caller rounds to nearest, in the 64-bit
+// builds; the 32-bit ones (eight vector registers) keep the one row, whose table lanes ran 2-7 % slower
+// beside a second form of it.
 #define WYQ_LUV_STAGED_32F(NAME, CH, RPOS, ALPHA)                                                            \
   extern "C" StatusCode WYQ_FN(NAME)(const Wyq32f* s, int32_t ss, Wyq32f* d, int32_t ds, Size2D r) {        \
-    using Near = StagedLUV32f<RPOS, ALPHA, NearestRoot>;                                                    \
-    return lanes::stagedEntryByMode<Near, StagedLUV32f<RPOS, ALPHA>, CH>(s, ss, d, ds, r);                   \
+    using Any = StagedLUV32f<RPOS, ALPHA>;                                                                  \
+    if constexpr (sizeof(void*) == 8)                                                                       \
+      return lanes::stagedEntryByMode<StagedLUV32f<RPOS, ALPHA, NearestRoot>, Any, CH>(s, ss, d, ds, r);    \
+    else                                                                                                    \
+      return lanes::stagedEntry<Any, CH>(s, ss, d, ds, r);                                                  \
   }                                                                                                         \
   WYQ_CHECK_SIGNATURE(NAME);
 WYQ_LUV_STAGED_32F(wyqiRGBToLUV_32f_C3R, 3, 0, false)
