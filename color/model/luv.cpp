@@ -99,9 +99,9 @@ inline float powRoot(float y, bool m) { return m ? powRoot(y) : 0.0f; }
 inline int32_t indexOf(float v) { return static_cast<int32_t>(v); }
 inline simd::VI indexOf(simd::VF v) { return simd::truncToInt32(v); }
 
-// The 32f rows' layout choices below (the division-free root, a tail of each row's own, the coefficients
-// in memory, the past-table registers as the rare case) are taken in the 64-bit builds only: with eight
-// vector registers the 32-bit builds' rows of the table ran 2-7 % slower with them.
+// The 32f rows' layout choices below (the division-free root, the coefficients in memory, the past-table
+// registers as the rare case) are taken in the 64-bit builds only: with eight vector registers the 32-bit
+// builds' rows of the table ran 2-7 % slower with them.
 constexpr bool kRowsTuned = sizeof(void*) == 8;
 // The series coefficients, each in every lane of a register (constant data).
 struct SeriesLanes {
@@ -198,10 +198,7 @@ struct ToLUV32f {
 template <int Rpos, bool Alpha = false, class Root = NarrowRoot>
 struct StagedLUV32f {
   using VF = simd::VF;
-  // A type of its own for each root form, so that each staged row inlines its own copy of the tail (one
-  // copy shared by both rows was called, and the row's loop compiled about 6 % slower).
-  struct OwnPixel : ToLUV32f<Rpos, Alpha> {};
-  using Pixel = std::conditional_t<kRowsTuned, OwnPixel, ToLUV32f<Rpos, Alpha>>;
+  using Pixel = ToLUV32f<Rpos, Alpha>;
   static constexpr int kStreams = 3, kMapped = 1;
   static void first(const VF (&in)[3], VF (&o)[3]) { Pixel::first(in, o); }
   static bool rare(bool b) { return kRowsTuned ? __builtin_expect(b, 0) : b; }
