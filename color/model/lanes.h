@@ -17,6 +17,7 @@
 #include <type_traits>
 
 #include "color/model/frame.h"
+#include "frame/fpenv.h"
 #include "simd/select_blend.h"
 #include "simd/simd.h"
 
@@ -634,6 +635,15 @@ inline StatusCode stagedEntry(const T* src, int32_t srcStep, T* dst, int32_t dst
   for (int32_t y = 0; y < roi.height; ++y, src = image::advance(src, srcStep), dst = image::advance(dst, dstStep))
     stagedRow<St, Ch>(src, dst, roi.width);
   return StatusOk;
+}
+
+inline bool roundsToNearest() { return (fpenv::readMxcsr() & fpenv::kMxcsrRounding) == 0; }
+// The same with the staged form Near for a caller rounding to nearest, Any in the other modes (for
+// conversions with a faster form whose bits equal the other's only in that mode).
+template <class Near, class Any, int Ch = 3, class T>
+inline StatusCode stagedEntryByMode(const T* src, int32_t srcStep, T* dst, int32_t dstStep, Size2D roi) {
+  if (roundsToNearest()) return stagedEntry<Near, Ch>(src, srcStep, dst, dstStep, roi);
+  return stagedEntry<Any, Ch>(src, srcStep, dst, dstStep, roi);
 }
 
 // The frame's interleaved entry (pointers, sizes, step conversion by element type) over convertRow.
