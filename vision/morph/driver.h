@@ -538,6 +538,225 @@ void fillBlock(const T* s, intptr_t srcStep, int32_t sw, int32_t sh, T* d, int32
   }
 }
 
+// The sides of the region read from memory: those the border word names, and those the mask does not
+// reach beyond (a side with no mask columns or rows past the anchor).
+inline uint32_t readableSides(uint32_t border, int32_t mw, int32_t mh) {
+  const int32_t L = (mw - 1) / 2, R = mw - L - 1, T0 = (mh - 1) / 2, U = mh - T0 - 1;
+  uint32_t F = border & 0xF0;
+  if (L == 0) F |= 0x40 | (R == 0 ? 0x80 : 0);
+  if (T0 == 0) F |= 0x10 | (U == 0 ? 0x20 : 0);
+  return F;
+}
+
+// The morphological gradient of a mask that is not a full rectangle: each destination value the maximum
+// minus the minimum of its window, both folded from the same loads (members row by row, left to right, as
+// the masked worker folds them) and stored once. Integers only, where the extremes do not depend on the
+// order; the difference saturates as the integer subtraction entries do (only 16s can exceed its range,
+// the maximum being at least the minimum). members <= kGradMembers, listed in off as the worker lists them.
+constexpr int32_t kGradMembers = 256;
+
+template <class T>
+void gradientWorker(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t w, int32_t h, int32_t mw,
+                    int32_t mh, const intptr_t* off, int32_t members, int32_t ch) {
+  static_assert(!std::is_same_v<T, float>, "the integer gradient");
+  using Hi = Pick<T, true>;
+  using Lo = Pick<T, false>;
+  using V = typename Hi::V;
+  constexpr int32_t kN = Hi::kN;
+  // Two destination vectors a step in the eight-register 32-bit builds, four in the others.
+  constexpr int32_t kU = sizeof(void*) == 8 ? 4 : 2;
+  if (w <= 0 || h <= 0) return;
+  const int32_t n = w * ch;
+  const T* origin = byteAdd(src, -static_cast<intptr_t>((mh - 1) / 2) * srcStep) - static_cast<intptr_t>((mw - 1) / 2) * ch;
+  const V hiStart = simd::splat<V>(Hi::start()), loStart = simd::splat<V>(Lo::start());
+  auto diff = [](T a, T b) {
+    const int32_t d = static_cast<int32_t>(a) - static_cast<int32_t>(b);
+    return static_cast<T>(d > std::numeric_limits<T>::max() ? std::numeric_limits<T>::max() : d);
+  };
+  for (int32_t y = 0; y < h; ++y, dst = byteAdd(dst, dstStep)) {
+    const uint8_t* top = reinterpret_cast<const uint8_t*>(byteAdd(origin, static_cast<intptr_t>(y) * srcStep));
+    int32_t i = 0;
+    for (; i + kU * kN <= n; i += kU * kN) {
+      const uint8_t* at = top + static_cast<intptr_t>(i) * static_cast<intptr_t>(sizeof(T));
+      V a[kU], b[kU];
+      for (int32_t u = 0; u < kU; ++u) a[u] = hiStart, b[u] = loStart;
+      for (int32_t m = 0; m < members; ++m) {
+        const uint8_t* q = at + off[m];
+        for (int32_t u = 0; u < kU; ++u) {
+          const V v = simd::load<V>(q + u * sizeof(V));
+          a[u] = Hi::vec(a[u], v);
+          b[u] = Lo::vec(b[u], v);
+        }
+      }
+      for (int32_t u = 0; u < kU; ++u) simd::store(dst + i + u * kN, simd::subSat(a[u], b[u]));
+    }
+    // Single vectors, the last one ending at the last value (a value computed twice is the same value).
+    for (; i < n && n >= kN; i += kN) {
+      if (i + kN > n) i = n - kN;
+      const uint8_t* at = top + static_cast<intptr_t>(i) * static_cast<intptr_t>(sizeof(T));
+      V a = hiStart, b = loStart;
+      for (int32_t m = 0; m < members; ++m) {
+        const V v = simd::load<V>(at + off[m]);
+        a = Hi::vec(a, v);
+        b = Lo::vec(b, v);
+      }
+      simd::store(dst + i, simd::subSat(a, b));
+    }
+    for (; i < n; ++i) {
+      const uint8_t* at = top + static_cast<intptr_t>(i) * static_cast<intptr_t>(sizeof(T));
+      T a = Hi::start(), b = Lo::start();
+      for (int32_t m = 0; m < members; ++m) {
+        const T v = simd::ld<T>(at + off[m]);
+        a = Hi::one(a, v);
+        b = Lo::one(b, v);
+      }
+      dst[i] = diff(a, b);
+    }
+  }
+}
+
+// The blocks of a mask that is not a full rectangle (F the readable sides, 0xF0 all): a region narrower
+// or lower than the mask whole, else top and bottom strips, then the middle rows as the source's interior
+// with side strips (wide regions) or as stripes of bordered rows. run(s, sStep, d, dStep, w, h) writes the
+// w x h destination pixels at d from the window origin s - the anchor offset (the worker's contract);
+// area is the work buffer past the worker's ring.
+template <class T, class Run>
+void maskedBlocks(Run&& run, const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t w, int32_t h,
+                  int32_t mw, int32_t mh, uint32_t F, uint32_t K, const T* value, T* area, int32_t ch) {
+  const int32_t L = (mw - 1) / 2, R = mw - L - 1, T0 = (mh - 1) / 2, U = mh - T0 - 1;
+  const intptr_t px = ch;  // values per pixel
+  const int32_t G = w + mw - 1;
+  const intptr_t gStep = static_cast<intptr_t>(G) * ch * static_cast<intptr_t>(sizeof(T));
+  const T* const blockAnchorG = area + (static_cast<intptr_t>(T0) * G + L) * px;
+  if (F == 0xF0) {
+    run(src, srcStep, dst, dstStep, w, h);
+    return;
+  }
+  if (mw >= w || mh >= h) {
+    const T* s = src;
+    int32_t sw = w, sh = h, top = T0, left = L;
+    if (F & 0x10) s = byteAdd(s, -T0 * srcStep), sh += T0, top = 0;
+    if (F & 0x20) sh += U;
+    if (F & 0x40) s -= L * px, sw += L, left = 0;
+    if (F & 0x80) sw += R;
+    fillBlock(s, srcStep, sw, sh, area, G, h + mh - 1, top, left, K, value, ch);
+    run(blockAnchorG, gStep, dst, dstStep, w, h);
+    return;
+  }
+  // Columns of a horizontal strip: the region's, with the left and right sides read or synthesised.
+  auto stripColumns = [&](const T*& s, int32_t& sw, int32_t& left) {
+    sw = w;
+    left = L;
+    if (F & 0x40) s -= L * px, sw += L, left = 0;
+    if (F & 0x80) sw += R;
+  };
+  int32_t H = h;
+  if (!(F & 0x10)) {
+    const T* s = src;
+    int32_t sw, left;
+    stripColumns(s, sw, left);
+    fillBlock(s, srcStep, sw, mh - 1, area, G, mh - 1 + T0, T0, left, K, value, ch);
+    run(blockAnchorG, gStep, dst, dstStep, w, T0);
+    src = byteAdd(src, T0 * srcStep);
+    dst = byteAdd(dst, T0 * dstStep);
+    H -= T0;
+  }
+  if (!(F & 0x20)) {
+    const T* s = byteAdd(src, static_cast<intptr_t>(H - mh + 1) * srcStep);
+    int32_t sw, left;
+    stripColumns(s, sw, left);
+    fillBlock(s, srcStep, sw, mh - 1, area, G, mh - 1 + U, 0, left, K, value, ch);
+    run(blockAnchorG, gStep, byteAdd(dst, static_cast<intptr_t>(H - U) * dstStep), dstStep, w, U);
+    H -= U;
+  }
+  if ((F & 0xC0) == 0xC0) {
+    run(src, srcStep, dst, dstStep, w, H);
+    return;
+  }
+  // The middle rows: every window row is real, the columns beyond an unreadable side are synthesised in
+  // bordered copies of the rows (G wide, the left side at column 0).
+  const T* s = src;
+  int32_t sw, left;
+  stripColumns(s, sw, left);
+  if (w >= 256) {
+    // Wide regions: the side strips (mw - 1 columns each) from bordered blocks, the interior on the source.
+    const int32_t rows = H + mh - 1;
+    int32_t W = w;
+    if (!(F & 0x40)) {
+      const int32_t bw = mw - 1 + L;
+      const intptr_t bStep = static_cast<intptr_t>(bw) * ch * static_cast<intptr_t>(sizeof(T));
+      fillBlock(byteAdd(src, -T0 * srcStep), srcStep, mw - 1, rows, area, bw, rows, 0, L, K, value, ch);
+      run(area + (static_cast<intptr_t>(T0) * bw + L) * px, bStep, dst, dstStep, L, H);
+      src += L * px;
+      dst += L * px;
+      W -= L;
+    }
+    if (!(F & 0x80)) {
+      const int32_t bw = mw - 1 + R;
+      const intptr_t bStep = static_cast<intptr_t>(bw) * ch * static_cast<intptr_t>(sizeof(T));
+      fillBlock(byteAdd(src, -T0 * srcStep) + static_cast<intptr_t>(W - mw + 1) * px, srcStep, mw - 1, rows, area, bw,
+                rows, 0, 0, K, value, ch);
+      run(area + (static_cast<intptr_t>(T0) * bw + L) * px, bStep, dst + static_cast<intptr_t>(W - R) * px, dstStep, R,
+          H);
+      W -= R;
+    }
+    run(src, srcStep, dst, dstStep, W, H);
+    return;
+  }
+  // Narrower regions: stripes of up to mh destination rows from blocks of up to 2 mh - 1 bordered rows.
+  for (int32_t y = 0; y < H; y += mh) {
+    const int32_t rows = H - y < mh ? H - y : mh;
+    fillBlock(byteAdd(s, static_cast<intptr_t>(y - T0) * srcStep), srcStep, sw, rows + mh - 1, area, G, rows + mh - 1, 0,
+              left, K, value, ch);
+    run(blockAnchorG, gStep, byteAdd(dst, static_cast<intptr_t>(y) * dstStep), dstStep, w, rows);
+  }
+}
+
+// The gradient of an integer image in one pass, where the dilation and the erosion of the two-pass form
+// read the same windows and the same border: the masks equal (a point-symmetric mask and its reflection),
+// neither a full rectangle, empty or a single pixel, at most kGradMembers members, and a kind whose
+// synthesised pixels do not depend on the operation (not the type's extreme). border and value as the pass
+// entries hand them to the driver. Returns false, having written nothing, where those do not hold.
+template <class T>
+bool gradientMaxMin(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t w, int32_t h, uint32_t border,
+                    const T* value, uint8_t* buffer, int32_t ch, const uint8_t* dilateSpec, const uint8_t* erodeSpec) {
+  const MorphHeader a = readHeader<MorphHeader>(dilateSpec), b = readHeader<MorphHeader>(erodeSpec);
+  const int32_t mw = a.maskWidth, mh = a.maskHeight;
+  if (b.maskWidth != mw || b.maskHeight != mh || (mw == 1 && mh == 1)) return false;
+  if (((a.maskFeatures | b.maskFeatures) & (MaskAllSet | MaskAllClear)) != 0) return false;
+  const uint32_t K = border & 0x0F;
+  if (border != 0xF0 && K != BorderRepl && K != BorderMirr && K != BorderConst) return false;
+  intptr_t off[kGradMembers];
+  int32_t members = 0;
+  for (int32_t j = 0; j < mh; ++j)
+    for (int32_t k = 0; k < mw; ++k) {
+      const intptr_t at = static_cast<intptr_t>(j) * mw + k;
+      if ((a.pMask[at] != 0) != (b.pMask[at] != 0)) return false;
+      if (!a.pMask[at]) continue;
+      if (members == kGradMembers) return false;
+      off[members++] = static_cast<intptr_t>(j) * srcStep + static_cast<intptr_t>(k) * ch * static_cast<intptr_t>(sizeof(T));
+    }
+  const uint32_t F = readableSides(border, mw, mh);
+  uint8_t* work = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(buffer) + 31) & ~uintptr_t{31});
+  T* area = reinterpret_cast<T*>(work + workerBytes(w, mw, mh, sizeof(T), ch));
+  // The member offsets hold srcStep; the bordered blocks have their own steps, so a block's offsets are
+  // made again for its step (the rows' member positions are the same).
+  intptr_t blockOff[kGradMembers];
+  maskedBlocks<T>([&](const T* s, intptr_t sStep, T* d, intptr_t dStep, int32_t bw, int32_t bh) {
+    const intptr_t* o = off;
+    if (sStep != srcStep) {
+      int32_t m = 0;
+      for (int32_t j = 0; j < mh; ++j)
+        for (int32_t k = 0; k < mw; ++k)
+          if (a.pMask[static_cast<intptr_t>(j) * mw + k])
+            blockOff[m++] = static_cast<intptr_t>(j) * sStep + static_cast<intptr_t>(k) * ch * static_cast<intptr_t>(sizeof(T));
+      o = blockOff;
+    }
+    gradientWorker<T>(s, sStep, d, dStep, bw, bh, mw, mh, o, members, ch);
+  }, src, srcStep, dst, dstStep, w, h, mw, mh, F, K, value, area, ch);
+  return true;
+}
+
 template <class T>
 StatusCode filterMaxMin(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t w, int32_t h, int32_t mw,
                         int32_t mh, uint32_t border, const T* value, uint8_t* buffer, int32_t ch, int op,
@@ -551,10 +770,8 @@ StatusCode filterMaxMin(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep
   const uint8_t* mask = (hd.maskFeatures & MaskAllSet) ? nullptr : hd.pMask;
   auto run = op == 0 ? &worker<T, true> : &worker<T, false>;
   const int32_t L = (mw - 1) / 2, R = mw - L - 1, T0 = (mh - 1) / 2, U = mh - T0 - 1;
-  uint32_t F = border & 0xF0;
+  const uint32_t F = readableSides(border, mw, mh);
   const uint32_t K = border & 0x0F;
-  if (L == 0) F |= 0x40 | (R == 0 ? 0x80 : 0);
-  if (T0 == 0) F |= 0x10 | (U == 0 ? 0x20 : 0);
   const intptr_t px = ch;  // values per pixel
   uint8_t* work = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(buffer) + 31) & ~uintptr_t{31});
   if (F == 0xF0) {
@@ -563,8 +780,6 @@ StatusCode filterMaxMin(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep
   }
   T* area = reinterpret_cast<T*>(work + workerBytes(w, mw, mh, sizeof(T), ch));
   const int32_t G = w + mw - 1;
-  const intptr_t gStep = static_cast<intptr_t>(G) * ch * static_cast<intptr_t>(sizeof(T));
-  const T* const blockAnchorG = area + (static_cast<intptr_t>(T0) * G + L) * px;
 
   if (!mask) {
     // The separable path in one pass over the extended rows -T0 .. h - 1 + U, each made once: a real row
@@ -619,85 +834,9 @@ StatusCode filterMaxMin(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep
     return StatusOk;
   }
 
-  if (mw >= w || mh >= h) {
-    const T* s = src;
-    int32_t sw = w, sh = h, top = T0, left = L;
-    if (F & 0x10) s = byteAdd(s, -T0 * srcStep), sh += T0, top = 0;
-    if (F & 0x20) sh += U;
-    if (F & 0x40) s -= L * px, sw += L, left = 0;
-    if (F & 0x80) sw += R;
-    fillBlock(s, srcStep, sw, sh, area, G, h + mh - 1, top, left, K, value, ch);
-    run(blockAnchorG, gStep, dst, dstStep, w, h, mw, mh, mask, work, ch);
-    return StatusOk;
-  }
-  // Columns of a horizontal strip: the region's, with the left and right sides read or synthesised.
-  auto stripColumns = [&](const T*& s, int32_t& sw, int32_t& left) {
-    sw = w;
-    left = L;
-    if (F & 0x40) s -= L * px, sw += L, left = 0;
-    if (F & 0x80) sw += R;
-  };
-  int32_t H = h;
-  if (!(F & 0x10)) {
-    const T* s = src;
-    int32_t sw, left;
-    stripColumns(s, sw, left);
-    fillBlock(s, srcStep, sw, mh - 1, area, G, mh - 1 + T0, T0, left, K, value, ch);
-    run(blockAnchorG, gStep, dst, dstStep, w, T0, mw, mh, mask, work, ch);
-    src = byteAdd(src, T0 * srcStep);
-    dst = byteAdd(dst, T0 * dstStep);
-    H -= T0;
-  }
-  if (!(F & 0x20)) {
-    const T* s = byteAdd(src, static_cast<intptr_t>(H - mh + 1) * srcStep);
-    int32_t sw, left;
-    stripColumns(s, sw, left);
-    fillBlock(s, srcStep, sw, mh - 1, area, G, mh - 1 + U, 0, left, K, value, ch);
-    run(blockAnchorG, gStep, byteAdd(dst, static_cast<intptr_t>(H - U) * dstStep), dstStep, w, U, mw, mh, mask, work,
-        ch);
-    H -= U;
-  }
-  if ((F & 0xC0) == 0xC0) {
-    run(src, srcStep, dst, dstStep, w, H, mw, mh, mask, work, ch);
-    return StatusOk;
-  }
-  // The middle rows: every window row is real, the columns beyond an unreadable side are synthesised in
-  // bordered copies of the rows (G wide, the left side at column 0).
-  const T* s = src;
-  int32_t sw, left;
-  stripColumns(s, sw, left);
-  if (w >= 256) {
-    // Wide regions: the side strips (mw - 1 columns each) from bordered blocks, the interior on the source.
-    const int32_t rows = H + mh - 1;
-    int32_t W = w;
-    if (!(F & 0x40)) {
-      const int32_t bw = mw - 1 + L;
-      const intptr_t bStep = static_cast<intptr_t>(bw) * ch * static_cast<intptr_t>(sizeof(T));
-      fillBlock(byteAdd(src, -T0 * srcStep), srcStep, mw - 1, rows, area, bw, rows, 0, L, K, value, ch);
-      run(area + (static_cast<intptr_t>(T0) * bw + L) * px, bStep, dst, dstStep, L, H, mw, mh, mask, work, ch);
-      src += L * px;
-      dst += L * px;
-      W -= L;
-    }
-    if (!(F & 0x80)) {
-      const int32_t bw = mw - 1 + R;
-      const intptr_t bStep = static_cast<intptr_t>(bw) * ch * static_cast<intptr_t>(sizeof(T));
-      fillBlock(byteAdd(src, -T0 * srcStep) + static_cast<intptr_t>(W - mw + 1) * px, srcStep, mw - 1, rows, area, bw,
-                rows, 0, 0, K, value, ch);
-      run(area + (static_cast<intptr_t>(T0) * bw + L) * px, bStep, dst + static_cast<intptr_t>(W - R) * px, dstStep, R,
-          H, mw, mh, mask, work, ch);
-      W -= R;
-    }
-    run(src, srcStep, dst, dstStep, W, H, mw, mh, mask, work, ch);
-    return StatusOk;
-  }
-  // Narrower regions: stripes of up to mh destination rows from blocks of up to 2 mh - 1 bordered rows.
-  for (int32_t y = 0; y < H; y += mh) {
-    const int32_t rows = H - y < mh ? H - y : mh;
-    fillBlock(byteAdd(s, static_cast<intptr_t>(y - T0) * srcStep), srcStep, sw, rows + mh - 1, area, G, rows + mh - 1, 0,
-              left, K, value, ch);
-    run(blockAnchorG, gStep, byteAdd(dst, static_cast<intptr_t>(y) * dstStep), dstStep, w, rows, mw, mh, mask, work, ch);
-  }
+  maskedBlocks<T>([&](const T* s, intptr_t sStep, T* d, intptr_t dStep, int32_t bw, int32_t bh) {
+    run(s, sStep, d, dStep, bw, bh, mw, mh, mask, work, ch);
+  }, src, srcStep, dst, dstStep, w, h, mw, mh, F, K, value, area, ch);
   return StatusOk;
 }
 
