@@ -500,12 +500,13 @@ TEST(MorphComposite, EveryWidth) {
   }
 }
 
-// The integer gradients of masks that are not full rectangles against the model at every tail of the
+// The integer gradients against the model at every tail of the
 // widest register (32 bytes) up to three of them and one more, and of the four-register steps (128 bytes)
 // after one and two of them and at three and one more, heights 1 to 9: the source region with
 // exactly the mask's reach readable around it and the destination, each flush against a no-access page on
 // either side, the work buffer against one after it. Point-symmetric masks (the ellipses, the cross) in
 // both generations and modes, an asymmetric one with the same mask for both passes, a mask of 255 members,
+// full rectangles (rows folded one at a time and in pairs, and regions too low for the one-pass form),
 // and each kind (the extreme too) with real and synthesised sides.
 template <class T>
 void checkGradientGuarded(const Layout& lay, Mode md, const Mask& k, const Prepared& p, int w, int h, uint32_t word,
@@ -537,7 +538,8 @@ TEST(MorphComposite, IntegerGradientsOfMasksAtEveryTail) {
   big[0] = '0';
   const Mask kMasks[] = {shape("ellipse5", 5, 5, "0010011111111111111100100"), shape("cross", 3, 3, "010111010"),
                          shape("round7", 7, 7, "0001000011111001111101111111011111001111100001000"),
-                         shape("asym5x3", 5, 3, "110011000100011"), shape("255", 16, 16, big.c_str())};
+                         shape("asym5x3", 5, 3, "110011000100011"), shape("255", 16, 16, big.c_str()),
+                         shape("rect3", 3, 3, "111111111"), shape("rect5x7", 5, 7, std::string(35, '1').c_str())};
   const uint32_t kBorderWords[] = {1, 3, 6, 0xF0, 0x11, 0xC6, 0x23};
   const uint32_t kWordsL[] = {1, 3, 5, 6, 0xF0, 0x31, 0xC6, 0x83};
   uint64_t seed = 11;
@@ -546,9 +548,12 @@ TEST(MorphComposite, IntegerGradientsOfMasksAtEveryTail) {
       for (const Mode& md : {Mode{0, 0}, Mode{1, 0}, Mode{1, 1}}) {
         const bool symmetric = std::string(k.name) != "asym5x3";
         if (!symmetric && md.gen == 1 && md.mode == 0) continue;  // the two-pass form, covered by the sweep
-        // Row lengths in values: 1 .. 97 bytes, 128 .. 161 and 256 .. 289 bytes, 385 bytes; as pixel widths.
+        // Row lengths in values: 1 .. 97 bytes, 128 .. 161 and 256 .. 289 bytes, 385 bytes, and rows of 512
+        // values and more (whose edge outputs the full rectangles form apart from the rest); as pixel widths.
         std::vector<int> widths;
-        for (auto [lo, hi] : {std::pair{1, 97}, std::pair{128, 161}, std::pair{256, 289}, std::pair{385, 385}})
+        const int e = lay->elem;
+        for (auto [lo, hi] : {std::pair{1, 97}, std::pair{128, 161}, std::pair{256, 289}, std::pair{385, 385},
+                              std::pair{512 * e, 512 * e + 33}})
           for (int b = lo; b <= hi; ++b) {
             const int w = (b / lay->elem + lay->ch - 1) / lay->ch;
             if (w > 0 && (widths.empty() || w > widths.back())) widths.push_back(w);
@@ -561,6 +566,8 @@ TEST(MorphComposite, IntegerGradientsOfMasksAtEveryTail) {
         for (size_t wi = 0; wi < widths.size(); wi += large ? 7 : 1)
           for (size_t i = 0; i < nw; ++i) {
             const int w = widths[wi];
+            // Long rows: the rectangles, mirrored on all sides and with some sides real.
+            if (w * lay->ch >= 512 && (std::strncmp(k.name, "rect", 4) != 0 || (i != 1 && i != nw - 1))) continue;
             const int h = 1 + (w + static_cast<int>(i)) % 9;
             const Guard g = (w + i) % 2 ? Guard::After : Guard::Before;
             if (lay->elem == 1) checkGradientGuarded<Wyq8u>(*lay, md, k, p, w, h, words[i], g, ++seed);
