@@ -104,6 +104,25 @@ inline int32_t lowScale(int64_t s, int32_t r14) {
 
 enum : uint32_t { kRepl = 1, kWrap = 2, kMirr = 3, kMirrR = 4, kConst = 6 };
 
+// `bytes` bytes from src to dst (apart), touching no byte outside either range: whole 16-byte moves, then
+// one ending at the last byte (overlapping the ones before), 8- and 4-byte pairs likewise below 16; a
+// few bytes where a library call would cost more than the copy.
+inline void copyShort(uint8_t* dst, const uint8_t* src, int64_t bytes) {
+  if (bytes >= 16) {
+    int64_t i = 0;
+    for (; i + 16 <= bytes; i += 16) memcpy(dst + i, src + i, 16);
+    if (i < bytes) memcpy(dst + bytes - 16, src + bytes - 16, 16);
+  } else if (bytes >= 8) {
+    memcpy(dst, src, 8);
+    memcpy(dst + bytes - 8, src + bytes - 8, 8);
+  } else if (bytes >= 4) {
+    memcpy(dst, src, 4);
+    memcpy(dst + bytes - 4, src + bytes - 4, 4);
+  } else {
+    for (int64_t i = 0; i < bytes; ++i) dst[i] = src[i];
+  }
+}
+
 inline int64_t floorMod(int64_t p, int64_t m) {
   const int64_t q = p % m;
   return q < 0 ? q + m : q;
@@ -167,8 +186,22 @@ int64_t fillBorder(const void* src, void* work, int32_t width, int32_t n, int32_
     }
     out += P;
   };
-  for (int64_t p = -L; p < 0; ++p) put(cell(p));
   const int64_t head = w < n - 1 ? w : n - 1;
+  if ((kind == kRepl || kind == kConst) && !inL && !inR) {
+    // The common words in straight lines: each side one pixel (the edge one, or the value) repeated.
+    const uint8_t* lv = kind == kConst ? bytes(values) : s;
+    const uint8_t* rv = kind == kConst ? bytes(values) : pix(w - 1);
+    for (int64_t p = 0; p < L; ++p, out += P) memcpy(out, lv, P);
+    copyShort(out, s, head * P);
+    out += head * P;
+    if (w >= n && n > 1) {
+      copyShort(out, pix(w - n + 1), (n - 1) * P);
+      out += (n - 1) * P;
+    }
+    for (int64_t p = 0; p < R; ++p, out += P) memcpy(out, rv, P);
+    return (w >= n ? L + n - 1 : L) * Ch;
+  }
+  for (int64_t p = -L; p < 0; ++p) put(cell(p));
   if (head > 0) memcpy(out, s, static_cast<size_t>(head * P)), out += head * P;
   if (w >= n && n > 1) {
     memcpy(out, pix(w - n + 1), static_cast<size_t>((n - 1) * P));
@@ -204,8 +237,9 @@ struct EdgesOf : std::false_type {};
 template <class I>
 struct EdgesOf<I, std::void_t<decltype(I::kEdges)>> : std::bool_constant<I::kEdges> {};
 // Whether an inner body has an edge body of its own (inner.edge(win, d, m), for passes whose edge outputs
-// take another formula than their inner ones): called as a kEdges body is, on the work row's runs, and
-// like it returning how many of the run's first elements it wrote; op does the rest.
+// take another formula than their inner ones): called on the work row's runs as a kEdges body is, but the
+// left run after the inner one (such a body writes nothing past a run), and like it returning how many of
+// the run's first elements it wrote; op does the rest.
 template <class I, class = void>
 struct EdgeBodyOf : std::false_type {};
 template <class I>
@@ -228,10 +262,13 @@ StatusCode rowPass(const S* pSrc, intptr_t srcStep, D* const* ppDst, uint8_t* wo
     const int64_t rs = fillBorder<sizeof(S), Ch>(row, work, width, n, a, border, values);
     uint8_t* dst = bytes(d);
     int64_t doneL = 0, doneR = 0;
+    // An edge body's runs write only their own outputs, and its vector loads of the work row would wait
+    // for the fill's narrower stores to retire: its left run comes after the inner one, which reads the
+    // source row.
     if constexpr (EdgesOf<Inner>::value) doneL = left > 0 ? inner(work, dst, left * Ch) : 0;
-    else if constexpr (EdgeBodyOf<Inner>::value) doneL = left > 0 ? inner.edge(work, dst, left * Ch) : 0;
-    for (int64_t e = doneL; e < left * Ch; ++e)
-      st<D>(dst + e * sizeof(D), op(work + e * sizeof(S), Place{false, 0, count}, static_cast<int>(e % Ch)));
+    if constexpr (!EdgeBodyOf<Inner>::value)
+      for (int64_t e = doneL; e < left * Ch; ++e)
+        st<D>(dst + e * sizeof(D), op(work + e * sizeof(S), Place{false, 0, count}, static_cast<int>(e % Ch)));
     if constexpr (std::is_same_v<Inner, NoInner>) {
       for (int64_t i = 0; i < count; ++i)
         for (int c = 0; c < Ch; ++c)
@@ -245,6 +282,11 @@ StatusCode rowPass(const S* pSrc, intptr_t srcStep, D* const* ppDst, uint8_t* wo
         st<D>(dst + (a * Ch + e) * sizeof(D),
               op(at(row, static_cast<intptr_t>(e * sizeof(S))), Place{true, i, count}, c));
       }
+    }
+    if constexpr (EdgeBodyOf<Inner>::value) {
+      doneL = left > 0 ? inner.edge(work, dst, left * Ch) : 0;
+      for (int64_t e = doneL; e < left * Ch; ++e)
+        st<D>(dst + e * sizeof(D), op(work + e * sizeof(S), Place{false, 0, count}, static_cast<int>(e % Ch)));
     }
     if constexpr (EdgesOf<Inner>::value)
       doneR = right > 0 ? inner(work + rs * sizeof(S), dst + after * Ch * sizeof(D), right * Ch) : 0;

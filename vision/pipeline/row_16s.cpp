@@ -241,7 +241,6 @@ struct AnyInner {
     if (m > kEdgeMax || n > kEdgeMax) return 0;
     const Taps& t = op.t;
     auto at = [&](int64_t i) { return simd::toFloat(simd::loadWiden<V32, int16_t>(win + i * 2)); };
-    alignas(16) int16_t y[L];
     for (int64_t e = 0; e < m; e += L) {
       VF A = simd::zero<VF>(), B = simd::zero<VF>();
       for (int32_t i = 0; i < n / 2; ++i) {
@@ -251,15 +250,28 @@ struct AnyInner {
       VF q = A + B;
       if (n & 1) q = q + at(e + n - 1) * simd::splat<VF>(t.fj(n - 1));
       // Clamped and converted in the caller's rounding mode, as op and the inner bodies do.
-      const simd::Pack<V32, 1> r{{roundClamp16s(q)}};
+      const V32 c = roundClamp16s(q);
       if (e + L <= m) {
-        simd::storeNarrowSat<Wyq16s>(reinterpret_cast<Wyq16s*>(d + e * 2), r);
+        simd::storeNarrowSat<Wyq16s>(reinterpret_cast<Wyq16s*>(d + e * 2), simd::Pack<V32, 1>{{c}});
       } else {
-        simd::storeNarrowSat<Wyq16s>(y, r);
-        for (int64_t k = 0; k < m - e; ++k) st<Wyq16s>(d + (e + k) * 2, y[k]);
+        storeFirst(d + e * 2, c, m - e);
       }
     }
     return m;
+  }
+  // The first n (< L) lanes of c, each in [-32768, 32767], as int16 elements at p: taken from the packed
+  // register 32 bits at a time (no round trip through memory, whose narrower reloads would wait for the
+  // wider store).
+  template <class V>
+  static WYQ_SIMD_INLINE void storeFirst(uint8_t* p, V c, int64_t n) {
+    const auto x = simd::nat(c);
+    __m128i v;
+    if constexpr (sizeof(V) == 32)
+      v = _mm_packs_epi32(_mm256_castsi256_si128(x), _mm256_extracti128_si256(x, 1));
+    else
+      v = _mm_packs_epi32(x, x);
+    for (; n >= 2; n -= 2, p += 4, v = _mm_srli_si128(v, 4)) st<int32_t>(p, _mm_cvtsi128_si32(v));
+    if (n) st<int16_t>(p, static_cast<int16_t>(_mm_cvtsi128_si32(v)));
   }
 };
 
