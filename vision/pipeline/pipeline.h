@@ -104,14 +104,15 @@ inline int32_t lowScale(int64_t s, int32_t r14) {
 
 enum : uint32_t { kRepl = 1, kWrap = 2, kMirr = 3, kMirrR = 4, kConst = 6 };
 
-// `bytes` bytes from src to dst (apart), touching no byte outside either range: whole 16-byte moves, then
-// one ending at the last byte (overlapping the ones before), 8- and 4-byte pairs likewise below 16; a
-// few bytes where a library call would cost more than the copy.
+// `bytes` bytes from src to dst (apart), touching no byte outside either range. Up to 32 bytes by two
+// moves of 16, 8 or 4 bytes, the second ending at the last byte (overlapping the first), fewer one by
+// one: a short copy costs less than the library call, which takes the longer ones.
 inline void copyShort(uint8_t* dst, const uint8_t* src, int64_t bytes) {
-  if (bytes >= 16) {
-    int64_t i = 0;
-    for (; i + 16 <= bytes; i += 16) memcpy(dst + i, src + i, 16);
-    if (i < bytes) memcpy(dst + bytes - 16, src + bytes - 16, 16);
+  if (bytes > 32) {
+    memcpy(dst, src, static_cast<size_t>(bytes));
+  } else if (bytes >= 16) {
+    memcpy(dst, src, 16);
+    memcpy(dst + bytes - 16, src + bytes - 16, 16);
   } else if (bytes >= 8) {
     memcpy(dst, src, 8);
     memcpy(dst + bytes - 8, src + bytes - 8, 8);
@@ -143,8 +144,8 @@ inline int64_t floorMod(int64_t p, int64_t m) {
 // without in-memory bits takes every kind but BorderConst as BorderRepl. Any other kind, without all four
 // side bits, writes nothing and returns 0 (the exported passes refuse such words).
 template <int Bytes, int Ch>
-int64_t fillBorder(const void* src, void* work, int32_t width, int32_t n, int32_t a, uint32_t border,
-                   const void* values) {
+__attribute__((noinline)) int64_t fillBorder(const void* src, void* work, int32_t width, int32_t n, int32_t a,
+                                             uint32_t border, const void* values) {
   const int64_t w = width, L = a, R = static_cast<int64_t>(n) - 1 - a;
   uint32_t kind = border & 15u;
   const bool inL = (border & 0x40u) != 0, inR = (border & 0x80u) != 0;

@@ -394,6 +394,9 @@ StatusCode ownFilterRowBorderPipeline_16s_C1R(const Wyq16s* pSrc, int32_t srcSte
                                     AnyInner<0>{op, small});
 }
 
+// On a 64-byte line: its inlined loops ran up to 7 % slower in some builds when unrelated code moved
+// them to the other half of a line.
+__attribute__((aligned(64)))
 StatusCode ownFilterRowBorderPipeline_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* const* ppDst, int32_t width,
                                               int32_t height, const Wyq16s* pKernel, int32_t kernelSize,
                                               int32_t xAnchor, uint32_t border, const Wyq16s* pBorderValue,
