@@ -144,8 +144,9 @@ inline int64_t floorMod(int64_t p, int64_t m) {
 // without in-memory bits takes every kind but BorderConst as BorderRepl. Any other kind, without all four
 // side bits, writes nothing and returns 0 (the exported passes refuse such words).
 template <int Bytes, int Ch>
-__attribute__((noinline)) int64_t fillBorder(const void* src, void* work, int32_t width, int32_t n, int32_t a,
-                                             uint32_t border, const void* values) {
+inline __attribute__((always_inline)) int64_t fillBorderBody(const void* src, void* work, int32_t width,
+                                                             int32_t n, int32_t a, uint32_t border,
+                                                             const void* values) {
   const int64_t w = width, L = a, R = static_cast<int64_t>(n) - 1 - a;
   uint32_t kind = border & 15u;
   const bool inL = (border & 0x40u) != 0, inR = (border & 0x80u) != 0;
@@ -211,6 +212,13 @@ __attribute__((noinline)) int64_t fillBorder(const void* src, void* work, int32_
   for (int64_t p = w; p < w + R; ++p) put(cell(p));
   return (w >= n ? L + n - 1 : L) * Ch;
 }
+// The fill as a call (the row passes' own code does not change with it), or, for the 16s one-channel
+// pass whose edge body reads the work row, inlined there (below).
+template <int Bytes, int Ch>
+__attribute__((noinline)) int64_t fillBorder(const void* src, void* work, int32_t width, int32_t n, int32_t a,
+                                             uint32_t border, const void* values) {
+  return fillBorderBody<Bytes, Ch>(src, work, width, n, a, border, values);
+}
 
 // ---- the row driver ------------------------------------------------------------------------------------
 
@@ -260,7 +268,9 @@ StatusCode rowPass(const S* pSrc, intptr_t srcStep, D* const* ppDst, uint8_t* wo
     D* d = ppDst[y];
     if (!d) return ErrNullPointer;
     const uint8_t* row = at(bytes(pSrc), static_cast<intptr_t>(y) * srcStep * static_cast<intptr_t>(sizeof(S)));
-    const int64_t rs = fillBorder<sizeof(S), Ch>(row, work, width, n, a, border, values);
+    int64_t rs;
+    if constexpr (EdgeBodyOf<Inner>::value) rs = fillBorderBody<sizeof(S), Ch>(row, work, width, n, a, border, values);
+    else rs = fillBorder<sizeof(S), Ch>(row, work, width, n, a, border, values);
     uint8_t* dst = bytes(d);
     int64_t doneL = 0, doneR = 0;
     // An edge body's runs write only their own outputs, and its vector loads of the work row would wait
