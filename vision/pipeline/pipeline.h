@@ -188,22 +188,26 @@ inline __attribute__((always_inline)) int64_t fillBorderBody(const void* src, vo
     }
     out += P;
   };
-  const int64_t head = w < n - 1 ? w : n - 1;
-  if ((kind == kRepl || kind == kConst) && !inL && !inR) {
-    // The common words in straight lines: each side one pixel (the edge one, or the value) repeated.
-    const uint8_t* lv = kind == kConst ? bytes(values) : s;
-    const uint8_t* rv = kind == kConst ? bytes(values) : pix(w - 1);
-    for (int64_t p = 0; p < L; ++p, out += P) memcpy(out, lv, P);
-    copyShort(out, s, head * P);
-    out += head * P;
-    if (w >= n && n > 1) {
-      copyShort(out, pix(w - n + 1), (n - 1) * P);
-      out += (n - 1) * P;
+  // The common words in straight lines: each side one pixel (the edge one, or the value) repeated. In the
+  // 64-bit builds only: in the 32-bit ones it ran at 0.88-0.97 of the per-pixel rule below.
+  if constexpr (sizeof(void*) == 8) {
+    if ((kind == kRepl || kind == kConst) && !inL && !inR) {
+      const int64_t head = w < n - 1 ? w : n - 1;
+      const uint8_t* lv = kind == kConst ? bytes(values) : s;
+      const uint8_t* rv = kind == kConst ? bytes(values) : pix(w - 1);
+      for (int64_t p = 0; p < L; ++p, out += P) memcpy(out, lv, P);
+      copyShort(out, s, head * P);
+      out += head * P;
+      if (w >= n && n > 1) {
+        copyShort(out, pix(w - n + 1), (n - 1) * P);
+        out += (n - 1) * P;
+      }
+      for (int64_t p = 0; p < R; ++p, out += P) memcpy(out, rv, P);
+      return (w >= n ? L + n - 1 : L) * Ch;
     }
-    for (int64_t p = 0; p < R; ++p, out += P) memcpy(out, rv, P);
-    return (w >= n ? L + n - 1 : L) * Ch;
   }
   for (int64_t p = -L; p < 0; ++p) put(cell(p));
+  const int64_t head = w < n - 1 ? w : n - 1;
   if (head > 0) memcpy(out, s, static_cast<size_t>(head * P)), out += head * P;
   if (w >= n && n > 1) {
     memcpy(out, pix(w - n + 1), static_cast<size_t>((n - 1) * P));
