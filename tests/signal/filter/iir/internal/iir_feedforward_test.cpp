@@ -14,6 +14,7 @@
 
 #include "signal/filter/iir/iir_filter.h"
 #include "support/buffers.h"
+#include "support/compare.h"
 #include "support/random.h"
 #include "support/sweeps.h"
 
@@ -22,26 +23,14 @@ namespace iir = wyq::WYQ_CODE::iir;
 
 namespace {
 
-uint64_t bitsOf(double v) {
-  uint64_t b;
-  std::memcpy(&b, &v, 8);
-  return b;
-}
-double quiet(double v) {
-  const uint64_t b = bitsOf(v) | 0x0008000000000000ull;
-  double r;
-  std::memcpy(&r, &b, 8);
-  return r;
-}
-// a op b with a's NaN kept where both are NaN (a NaN operand comes out quieted).
+// a op b with a's NaN kept where both are NaN: a NaN operand comes out quieted (its own NaN plus zero,
+// which the addition returns as it is, only quieted).
 double mulRef(double a, double b) {
-  if (std::isnan(a)) return quiet(a);
-  if (std::isnan(b)) return quiet(b);
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) ? a + 0.0 : b + 0.0;
   return a * b;
 }
 double addRef(double a, double b) {
-  if (std::isnan(a)) return quiet(a);
-  if (std::isnan(b)) return quiet(b);
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) ? a + 0.0 : b + 0.0;
   return a + b;
 }
 
@@ -92,15 +81,10 @@ TEST(IirFeedForward, TapsInnerEqualsTheDefinedSums) {
         }
         iir::feedForwardReal(u.data(), w.data(), len, rep.data(), order);
         fesetround(saved);
-        for (int k = 0; k < len && failures < 10; ++k) {
-          if (bitsOf(w[k]) != bitsOf(want[k])) {
-            ADD_FAILURE() << "order " << order << ", length " << len << ", " << mode.name << ", guard "
-                          << (side == Guard::After ? "after" : "before") << ": w[" << k << "] = " << w[k] << " (0x"
-                          << std::hex << bitsOf(w[k]) << "), want " << want[k] << " (0x" << bitsOf(want[k]) << ")"
-                          << std::dec;
-            ++failures;
-          }
-        }
+        const ::testing::AssertionResult same = equalBits(w.data(), want.data(), len);
+        if (!same && ++failures <= 10)
+          ADD_FAILURE() << "order " << order << ", length " << len << ", " << mode.name << ", guard "
+                        << (side == Guard::After ? "after" : "before") << ": " << same.message();
       }
     }
   }
