@@ -594,10 +594,12 @@ struct Direct4 {
     return simd::as<PixB>(simd::splat<simd::VU32>(static_cast<uint32_t>(b0 | b1 << 8 | b2 << 16)));
   }
   // Each pixel's two byte-pair products of a and then of b added, within each 128-bit block a's pixels then
-  // b's (the order of the horizontal word addition, which costs more here than a PMADDWD by 1 a register
-  // and the pack; every pixel's sum lies within ±128·256, so the pack never saturates).
+  // b's: the horizontal word addition, or in the x86-64 builds a PMADDWD by 1 a register and the pack, which
+  // measured faster there (every pixel's sum lies within ±128·256, so the pack never saturates); the 32-bit
+  // builds, with their extra register pressure, measured faster with the horizontal addition.
   static PixW pixelSums(PixW a, PixW b) {
     using namespace simd;
+    if constexpr (sizeof(void*) == 4) return addAdjacentBlocks(a, b);
     const PixW one = splat<PixW>(1);
     return packSatBlocks<int16_t>(mulAddPairs(a, one), mulAddPairs(b, one));
   }
@@ -667,19 +669,21 @@ struct Direct4 {
     static_assert(S >= 1 && (257 << (15 + S)) == (257 << (S - 1)) * 65536, "the rounding term a multiple of 2^16");
     return (h + simd::splat<PixW>(static_cast<int16_t>(257 << (S - 1)))) >> S;
   }
-  // The bytes of one chroma of kPix groups from its four registers of 32-bit sums x[j] (the groups of the
-  // pairs of registers 2j, 2j+1 of differences): sums 0, 1 and 2, 3 by their high halves, packed, then in
-  // group order. In a 16-byte register the bytes come as groups 0, 4, 1, 5, 2, 6, 3, 7, 8, 12, ...; in a
-  // 32-byte one block 0 holds 0, 8, 1, 9, 4, 12, 5, 13, 16, 24, ... and block 1 the same from 2: a quadword
-  // exchange gives each block its 16 groups.
-  template <int S, class V>
-  static PixB chromaBytes(const V (&x)[4]) {
+  // The bytes of one chroma of kPix groups from its two registers of 16-bit results w[h], each formed from
+  // the 32-bit sums of the groups of registers 4h .. 4h+3 of differences by their high halves (sums 0, 1 and
+  // 2, 3 of the four), packed and put in group order. In a 16-byte register the bytes come as groups 0, 4, 1,
+  // 5, 2, 6, 3, 7, 8, 12, ...; in a 32-byte one block 0 holds 0, 8, 1, 9, 4, 12, 5, 13, 16, 24, ... and
+  // block 1 the same from 2: a quadword exchange gives each block its 16 groups.
+  static PixB chromaBytes(const PixW (&w)[2]) {
     using namespace simd;
-    typedef Vec<uint8_t, sizeof(V)> B;
-    const B b = packSatBlocks<uint8_t>(fromHigh<S>(highHalves(x[0], x[1])), fromHigh<S>(highHalves(x[2], x[3])));
+    return groupOrder(packSatBlocks<uint8_t>(w[0], w[1]));
+  }
+  template <class V>
+  static V groupOrder(V b) {
+    using namespace simd;
     if constexpr (sizeof(V) == 32) {
       static constexpr uint8_t kGroups[16] = {0, 2, 8, 10, 4, 6, 12, 14, 1, 3, 9, 11, 5, 7, 13, 15};
-      return shuffleBytes(fromNat<B>(_mm256_permute4x64_epi64(nat(b), 0xD8)), kGroups);
+      return shuffleBytes(fromNat<V>(_mm256_permute4x64_epi64(nat(b), 0xD8)), kGroups);
     } else {
       static constexpr uint8_t kGroups[16] = {0, 2, 4, 6, 1, 3, 5, 7, 8, 10, 12, 14, 9, 11, 13, 15};
       return shuffleBytes(b, kGroups);
@@ -687,19 +691,27 @@ struct Direct4 {
   }
 
   // The two chroma bytes of kPix groups of 2^S pixels, diffs(i) giving the pixel differences of register i
-  // of eight (2·kPix pixels of a row, diffsAt or the sum of two rows' diffsAt).
+  // of eight (2·kPix pixels of a row, diffsAt or the sum of two rows' diffsAt). Each pair of 32-bit sums is
+  // narrowed as soon as it is formed (eight live sums spill where there are eight registers).
   template <int S, class Diffs>
   static void chromaOf(Diffs&& diffs, PixB& c1, PixB& c2) {
-    const PixW w1 = lanePair(at(0, F.bR, F.bG, F.bB), at(2, F.bR, F.bG, F.bB));
-    const PixW w2 = lanePair(at(0, F.rR, F.rG, F.rB), at(2, F.rR, F.rG, F.rB));
-    PixD x1[4], x2[4];
+    const PixW k1 = lanePair(at(0, F.bR, F.bG, F.bB), at(2, F.bR, F.bG, F.bB));
+    const PixW k2 = lanePair(at(0, F.rR, F.rG, F.rB), at(2, F.rR, F.rG, F.rB));
+    PixD x1, x2;
+    PixW w1[2], w2[2];
     for (int j = 0; j < 4; ++j) {
       const PixW d = pairs(diffs(2 * j), diffs(2 * j + 1));
-      x1[j] = simd::mulAddPairs(d, w1);
-      x2[j] = simd::mulAddPairs(d, w2);
+      const PixD y1 = simd::mulAddPairs(d, k1), y2 = simd::mulAddPairs(d, k2);
+      if (j & 1) {
+        w1[j / 2] = fromHigh<S>(highHalves(x1, y1));
+        w2[j / 2] = fromHigh<S>(highHalves(x2, y2));
+      } else {
+        x1 = y1;
+        x2 = y2;
+      }
     }
-    c1 = chromaBytes<S>(x1);
-    c2 = chromaBytes<S>(x2);
+    c1 = chromaBytes(w1);
+    c2 = chromaBytes(w2);
   }
   // The kPix blocks of a row pair from s0, s1 (2·kPix pixels, eight registers, of each row): both luma
   // rows, and the two chroma rows' bytes.
