@@ -190,10 +190,11 @@ struct InverseFamily {
   };
   // Lanes of Y (0..255). With the rounding half added, Ll ^ 2^15 is the low half of the product itself
   // (zero when lo(yMul) is), and Lh is hi(yMul)·l plus the high half of lo(yMul)·l rounded to nearest.
-  static Split lumaSplit(W y) {
+  template <class K = Splats>
+  static Split lumaSplit(W y, const K& k = K{}) {
     using namespace simd;
     if constexpr (kTwiceLuma) {
-      return lumaSplitTwice(y + y);
+      return lumaSplitTwice(y + y, k);
     } else {
       const W l = y - splat<W>(static_cast<int16_t>(F.yOffset));
       W h = l * splat<W>(static_cast<int16_t>(hi(F.yMul))), low = zero<W>();
@@ -282,18 +283,20 @@ struct InverseFamily {
   // Pixels with chroma of their own: bytes y, c1, c2 in lane order, by the split form on the halves the
   // byte unpacks give (measured cheaper than the 32-bit pair products even with no chroma shared: the
   // carry costs less than the 32-bit sums, shifts and packs of three channels).
-  static void each(B y, B c1, B c2, B& r, B& g, B& b) {
+  template <class K = Splats>
+  static void each(B y, B c1, B c2, B& r, B& g, B& b, const K& k = K{}) {
     using namespace simd;
     const B z = zero<B>();
     eachWords(as<W>(interleaveLo(y, z)), as<W>(interleaveHi(y, z)), as<W>(interleaveLo(c1, z)),
-              as<W>(interleaveHi(c1, z)), as<W>(interleaveLo(c2, z)), as<W>(interleaveHi(c2, z)), r, g, b);
+              as<W>(interleaveHi(c1, z)), as<W>(interleaveLo(c2, z)), as<W>(interleaveHi(c2, z)), r, g, b, k);
   }
   // The same from the samples as 16-bit lanes, each row's first half (..0) and second half (..1) in the
   // block order the byte unpacks give, so that the in-block packs put the bytes back in lane order.
-  static void eachWords(W y0, W y1, W c10, W c11, W c20, W c21, B& r, B& g, B& b) {
+  template <class K = Splats>
+  static void eachWords(W y0, W y1, W c10, W c11, W c20, W c21, B& r, B& g, B& b, const K& k = K{}) {
     using namespace simd;
-    const Terms lo = chromaTerms(c10, c20), hi = chromaTerms(c11, c21);
-    const Split yl = lumaSplit(y0), yh = lumaSplit(y1);
+    const Terms lo = chromaTerms<false, false>(c10, c20, k), hi = chromaTerms<false, false>(c11, c21, k);
+    const Split yl = lumaSplit(y0, k), yh = lumaSplit(y1, k);
     r = packSatBlocks<uint8_t>(sum(yl, lo.r.h, lo.r.l), sum(yh, hi.r.h, hi.r.l));
     g = packSatBlocks<uint8_t>(sum(yl, lo.g.h, lo.g.l), sum(yh, hi.g.h, hi.g.l));
     b = packSatBlocks<uint8_t>(sum(yl, lo.b.h, lo.b.l), sum(yh, hi.b.h, hi.b.l));
@@ -496,7 +499,11 @@ struct Packed444 {
 // groups past it (the lone pixel of an odd 4:2:2 row whose chroma rows hold floor(w/2) samples, the last
 // w mod 4 pixels of a 4:1:1 row) take the chroma of the last whole group, so nothing beyond the rows'
 // samples is read.
-struct PlanarChroma {
+// HeldConstants: per-pixel chroma (S = 0) in 32-byte registers (the x86-64 AVX2 build) takes the family's
+// constants as memory operands (see InverseFamily::Splats). Chosen for four-byte destinations: 1.12-1.15x
+// on 64-pixel rows, 1.00-1.02x on long ones; the three-byte and planar ones ran 0.95-0.99x on long rows.
+template <bool HeldConstants>
+struct PlanarChromaOf {
   const uint8_t *y, *c1, *c2;
   size_t last;
   // The fused form: pixels below laneEnd have their group's chroma within the rows' samples.
@@ -515,6 +522,9 @@ struct PlanarChroma {
       constexpr size_t h = simd::Lanes<W>::kN;
       auto half = [&](const uint8_t* p, size_t k) { return simd::loadWiden<W, uint8_t>(p + x0 + h * k); };
       Fam::eachWords(half(y, 0), half(y, 1), half(c1, 0), half(c1, 1), half(c2, 0), half(c2, 1), r, g, b);
+    } else if constexpr (S == 0 && HeldConstants && sizeof(void*) == 8 && Fam::kTwiceLuma) {
+      Fam::each(simd::load<simd::VU8>(y + x0), simd::load<simd::VU8>(c1 + x0), simd::load<simd::VU8>(c2 + x0), r, g,
+                b, typename Fam::Held{simd::held(&Fam::kConstants)});
     } else if constexpr (S == 0) {
       Fam::each(simd::load<simd::VU8>(y + x0), simd::load<simd::VU8>(c1 + x0), simd::load<simd::VU8>(c2 + x0), r, g,
                 b);
@@ -560,6 +570,7 @@ struct PlanarChroma {
     }
   }
 };
+typedef PlanarChromaOf<false> PlanarChroma;
 // A two-plane chroma row: pairs at bytes 2k, 2k+1, in the name's order (a YCrCb row swaps them).
 template <bool Exchanged>
 struct InterleavedChroma {
