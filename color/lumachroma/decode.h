@@ -628,10 +628,10 @@ struct Packed422 {
     wordBytes(c[1 - O.y0], first, second);
     const bool c1First = O.c1 < O.c2;
     const simd::VS16 c1 = c1First ? first : second, c2 = c1First ? second : first;
-    if constexpr (kAvx && sizeof(void*) == 8 && Fam::kTwiceLuma) {
-      // The constants as memory operands (see Splats): 1.15x on 64-pixel rows, where the splats' set-up
-      // before each row had cost as much, 1.00-1.03x on long ones. Without AVX the two-operand forms need
-      // most of them in registers anyway (0.97-1.02x).
+    if constexpr (sizeof(simd::VU8) == 32 && sizeof(void*) == 8 && Fam::kTwiceLuma) {
+      // In the x86-64 AVX2 build the constants are memory operands (see Splats): 1.13-1.18x on 64-pixel
+      // rows, where the splats' set-up before each row had cost as much, 1.01-1.03x on long ones. With
+      // 16-byte registers the form ran 0.96-1.03x (AVX) and 0.97-1.02x (SSE4.2).
       const typename Fam::Held k{simd::held(&Fam::kConstants)};
       Fam::pairs(Fam::template chromaTerms<true>(c1, c2, k), c[O.y0], r, g, b, k);
     } else {
