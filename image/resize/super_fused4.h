@@ -198,7 +198,16 @@ struct Fused4x3Planes8u : Fused4x3Pixels8u<C> {
   }
   static constexpr Shuffles kShuffles = shuffles();
 
-  explicit Fused4x3Planes8u(const Geometry& g) : Base(g) {}
+  using V4 = simd::Vec<float, 16>;
+  using V8 = simd::Vec<float, simd::kIntBytes>;
+  // The column weights and the scale in every lane, at both widths.
+  V4 cw4[6], sc4;
+  V8 cw8[6], sc8;
+
+  explicit Fused4x3Planes8u(const Geometry& g) : Base(g) {
+    for (int k = 0; k < 6; ++k) cw4[k] = simd::splat<V4>(colW[k]), cw8[k] = simd::splat<V8>(colW[k]);
+    sc4 = simd::splat<V4>(scale), sc8 = simd::splat<V8>(scale);
+  }
 
   // The row sums of one step's source elements as four phase planes, from byte b of the M rows s (weights
   // rv, unmultiplied for the rows of Unit).
@@ -281,8 +290,6 @@ struct Fused4x3Planes8u : Fused4x3Pixels8u<C> {
 
   template <uint32_t M, uint32_t Unit>
   void row(const uint8_t* const* s, const float* rw, uint32_t X0, uint32_t W, uint32_t A, uint8_t* d) const {
-    using V4 = simd::Vec<float, 16>;
-    using V8 = simd::Vec<float, simd::kIntBytes>;
     uint32_t X = X0;
     const uint32_t end = X0 + W;
     const auto colOf = [&](uint32_t x) { return static_cast<intptr_t>(x / 3) * 4 - static_cast<intptr_t>(A); };
@@ -292,15 +299,13 @@ struct Fused4x3Planes8u : Fused4x3Pixels8u<C> {
     const uint8_t* p[M];
     for (uint32_t i = 0; i < M; ++i) p[i] = s[i] + colOf(X) * C;
     if constexpr (simd::kIntBytes == 32) {
-      V8 rv[M], cw[6];
+      V8 rv[M];
       for (uint32_t i = 0; i < M; ++i) rv[i] = simd::splat<V8>(rw[i]);
-      for (int k = 0; k < 6; ++k) cw[k] = simd::splat<V8>(colW[k]);
-      steps<M, Unit>(p, rv, cw, simd::splat<V8>(scale), X, end, d);
+      steps<M, Unit>(p, rv, cw8, sc8, X, end, d);
     }
-    V4 rv[M], cw[6];
+    V4 rv[M];
     for (uint32_t i = 0; i < M; ++i) rv[i] = simd::splat<V4>(rw[i]);
-    for (int k = 0; k < 6; ++k) cw[k] = simd::splat<V4>(colW[k]);
-    steps<M, Unit>(p, rv, cw, simd::splat<V4>(scale), X, end, d);
+    steps<M, Unit>(p, rv, cw4, sc4, X, end, d);
     for (; X < end; ++X, d += C) this->template pixel<M>(s, rw, colOf(X), X % 3, d);
   }
 
