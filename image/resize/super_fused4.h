@@ -308,7 +308,6 @@ struct Fused4x3Planes8u : Fused4x3Pixels8u<C> {
     steps<M, Unit>(p, rv, cw4, sc4, X, end, d);
     for (; X < end; ++X, d += C) this->template pixel<M>(s, rw, colOf(X), X % 3, d);
   }
-
 };
 
 // One row by Rows with M weighted source rows: unmultiplied where the first or the last has weight 1.
@@ -338,8 +337,8 @@ WYQ_SIMD_INLINE void fusedRows4x3_8u(const Geometry& g) {
   }
 }
 
-// Whether the fused forms take the tile: 4:3 columns with the usual taps and one to four weighted source
-// rows a destination row.
+// Whether the plane form takes the tile: 4:3 columns with the usual taps and one to four weighted source
+// rows a destination row (the four-channel form's test, which fusedTile4x3_8uC4 writes out).
 inline bool fused4x3Fits(const Geometry& g) {
   if (g.h != 4 || g.n != 3 || g.t != 2 || g.tv > 8) return false;
   for (int k = 0; k < 6; ++k)
@@ -353,8 +352,17 @@ inline bool fused4x3Fits(const Geometry& g) {
 }
 
 // The four-channel tile by the fused form where it fits; returns false, having done nothing, elsewhere.
+// (The test is fused4x3Fits written out: called, it moved the compiler's inlining and register choices
+// in this function, which measured 0.984-0.991 of this form on 64 x 64 sources.)
 [[gnu::noinline]] inline bool fusedTile4x3_8uC4(const Geometry& g) {
-  if (!fused4x3Fits(g)) return false;
+  if (g.h != 4 || g.n != 3 || g.t != 2 || g.tv > 8) return false;
+  for (int k = 0; k < 6; ++k)
+    if (g.colOff[k] != Fused4x3Pixels8u<4>::kOff[k]) return false;
+  for (uint32_t F = 0; F < g.nv; ++F) {
+    uint32_t m = 0;
+    for (uint32_t k = F * g.tv; k < (F + 1) * g.tv; ++k) m += g.rowW[k] != 0.0f ? 1 : 0;
+    if (m == 0 || m > Fused4x3Pixels8u<4>::kMaxRowTaps) return false;
+  }
   if constexpr (simd::kIntBytes == 32) fusedRows4x3_8u<Fused4x3Rows8uC4>(g);
   else fusedRows4x3_8u<Fused4x3Rows8uC4x16>(g);
   return true;
