@@ -154,12 +154,13 @@ struct Agreement {
 // `scaled`: the difference also as a share of wyq's largest output, where the bytes compared are the
 // output alone (the check compares whole slots, whose untouched parts hold the fill pattern).
 std::string apartText(const Apart& d, bool scaled) {
-  char s[96];
+  char s[128];
   if (scaled)
-    std::snprintf(s, sizeof s, "max |d| %.3g (%.3g of max |y|), per element up to %.3g", d.abs,
-                  d.abs > 0 ? d.abs / d.scale : 0.0, d.rel);
+    std::snprintf(s, sizeof s, "max |d| %.3g (%.3g of max |y|), per element up to %.3g, %zu elements differ",
+                  d.abs, d.abs > 0 ? d.abs / d.scale : 0.0, d.rel, d.count);
   else
-    std::snprintf(s, sizeof s, "max |d| %.3g, per element up to %.3g", d.abs, d.rel);
+    std::snprintf(s, sizeof s, "max |d| %.3g, per element up to %.3g, %zu elements differ", d.abs, d.rel,
+                  d.count);
   return s;
 }
 
@@ -676,12 +677,15 @@ int timeMode(const std::vector<Row>& rows, const Timing& timing, bool noise, siz
       Timed wyq = noise ? rival : c.wyq(row.bytes);
       std::string note = noise ? std::string() : agreement.note;
       if (c.verify.diff && c.verify.eachRow && !noise) {
+        const size_t bytes = c.verify.outputBytes ? c.verify.outputBytes(row.bytes) : row.bytes;
+        uint8_t* out = buffer(kFirstDestination);
+        const std::vector<uint8_t> before(out, out + bytes);
         wyq.once();
-        const uint8_t* out = buffer(kFirstDestination);
-        const std::vector<uint8_t> ours(out, out + row.bytes);
+        const std::vector<uint8_t> ours(out, out + bytes);
+        std::memcpy(out, before.data(), bytes);
         rival.once();
         note += (note.empty() ? "" : "; ") + std::string("on the row's data ") +
-                apartText(c.verify.diff(ours.data(), out, row.bytes), true);
+                apartText(c.verify.diff(ours.data(), out, bytes), true);
       }
       const Figure f = measure(wyq, rival, timing);
       std::printf("%-*s %8s %-8s %9s %9s %6.3f %6.3f %6.3f %5d", w, row.label().c_str(),

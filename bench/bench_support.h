@@ -107,9 +107,11 @@ using Fill = void (*)(uint8_t* p, size_t bytes, int slot, bool nonZero);
 // largest magnitude of wyq's elements it compares with (the scale of a sum's rounding: a transform's error
 // spreads over all outputs alike), and the largest relative difference of one element (|a - b| over the
 // larger of |a| and |b|: 1 where one side is zero, up to 2 where the signs differ, infinity where one side
-// alone is NaN or infinite).
+// alone is NaN or infinite); and how many elements differ in their bits at all (a -0 against +0 or a
+// quieted signalling NaN among them, which the measures above count as equal).
 struct Apart {
   double abs = 0, scale = 0, rel = 0;
+  size_t count = 0;
 };
 using Diff = Apart (*)(const uint8_t* wyq, const uint8_t* rival, size_t bytes);
 struct Verify {
@@ -123,8 +125,11 @@ struct Verify {
   // With diff: each row also says how far apart the sides are on the row's own data and size (both run
   // once before the row is timed, wyq's output in kFirstDestination kept aside), for cases whose row
   // takes another path than the check's shape (a filter's direct path on short blocks, a transform of
-  // another length). The case's size must be the bytes of its one output, in kFirstDestination.
+  // another length). The case's size is the bytes of its one output, in kFirstDestination, unless
+  // outputBytes gives them for the size. The destination's bytes before wyq's run are put back before the
+  // rival's, so that an in-place case's sides start from the same data.
   bool eachRow = false;
+  size_t (*outputBytes)(size_t caseBytes) = nullptr;
 };
 
 // Check data of type T from a xorshift sequence seeded by the slot: element i is value(x) for the sequence's
@@ -208,6 +213,7 @@ Apart maxDifference(const uint8_t* a, const uint8_t* b, size_t bytes) {
       d = std::fabs(u - v);
       r = d / std::max(std::fabs(u), std::fabs(v));
     }
+    if (std::memcmp(a + i, b + i, sizeof(S)) != 0) ++worst.count;
     const double ax = std::fabs(static_cast<double>(x));
     if (!std::isnan(ax)) worst.scale = std::max(worst.scale, ax);
     worst.abs = std::max(worst.abs, d);

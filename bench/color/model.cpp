@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "bench_support.h"
@@ -28,15 +29,19 @@ using ToPlanes = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u* const[3], int32_t,
 using FromPlanes = StatusCode (*)(const Wyq8u* const[3], int32_t, Wyq8u*, int32_t, Size2D);
 using YCoCgFwd = StatusCode (*)(const Wyq8u*, int32_t, Wyq16s* const[3], int32_t, Size2D);
 
-// The 32f check source: every slot within [0, 1), the range of the 32f forms' defined input (the shared
-// check fill's magnitudes up to 2^24 and negative values lie outside what either side is meant for).
-void fillUnit(uint8_t* p, size_t bytes, int slot, bool) {
-  float* v = reinterpret_cast<float*>(p);
-  uint32_t x = 2463534242u ^ static_cast<uint32_t>(slot * 40503);
-  for (size_t i = 0; i < bytes / 4; ++i) {
+// n floats within [0, 1), multiples of 2^-24 from a linear congruential sequence started at `seed`.
+void unitFloats(float* v, size_t n, uint32_t seed) {
+  uint32_t x = seed;
+  for (size_t i = 0; i < n; ++i) {
     x = x * 1664525u + 1013904223u;
     v[i] = static_cast<float>(x >> 8) * (1.0f / 16777216.0f);
   }
+}
+
+// The 32f check source: every slot within [0, 1), the range of the 32f forms' defined input (the shared
+// check fill's magnitudes up to 2^24 and negative values lie outside what either side is meant for).
+void fillUnit(uint8_t* p, size_t bytes, int slot, bool) {
+  unitFloats(reinterpret_cast<float*>(p), bytes / 4, 2463534242u ^ static_cast<uint32_t>(slot * 40503));
 }
 
 // The start-up check of a cvtColor row whose rival computes another result: up to `tolerance` apart in
@@ -49,10 +54,21 @@ Verify cvWithin(double tolerance) {
   return v;
 }
 
+#ifdef WYQ_HAVE_OPENCV4
+constexpr int kHsv = cv::COLOR_RGB2HSV_FULL, kHsvBack = cv::COLOR_HSV2RGB_FULL, kHls = cv::COLOR_RGB2HLS_FULL,
+              kHlsBack = cv::COLOR_HLS2RGB_FULL, kXyz = cv::COLOR_RGB2XYZ, kXyzBack = cv::COLOR_XYZ2RGB,
+              kLab = cv::COLOR_LRGB2Lab, kLabBack = cv::COLOR_Lab2LRGB, kLuv = cv::COLOR_LRGB2Luv,
+              kLuvBack = cv::COLOR_Luv2LRGB, kYcc = cv::COLOR_RGB2YCrCb,
+              kYccBack = cv::COLOR_YCrCb2RGB, k8u3 = CV_8UC3, k16u3 = CV_16UC3, k32f3 = CV_32FC3;
+#else
+constexpr int kHsv = 0, kHsvBack = 0, kHls = 0, kHlsBack = 0, kXyz = 0, kXyzBack = 0, kLab = 0, kLabBack = 0,
+              kLuv = 0, kLuvBack = 0, kYcc = 0, kYccBack = 0, k8u3 = 0, k16u3 = 0, k32f3 = 0;
+#endif
+
 // A three-channel packed conversion against cvtColor with `code` at the region, 640 x 480 and 1080p, its
-// result within `tolerance` of the rival's.
+// result checked by `verify`.
 template <class T>
-void packed(const char* name, int code, int cvType, double tolerance) {
+void packed(const char* name, int code, int cvType, const Verify& verify) {
   const auto fn = wyqFunction<Packed<T>>(name);
   const int px = 3 * static_cast<int>(sizeof(T));
   (void)code;
@@ -68,7 +84,66 @@ void packed(const char* name, int code, int cvType, double tolerance) {
         cv::Mat a = mat(s, cvType, px, src()), d = mat(s, cvType, px, dst());
         return [=]() mutable { cv::cvtColor(a, d, code); };
       }),
-      cvWithin<T>(tolerance));
+      verify);
+}
+
+// The same, its result within `tolerance` of the rival's.
+template <class T>
+void packed(const char* name, int code, int cvType, double tolerance) {
+  packed<T>(name, code, cvType, cvWithin<T>(tolerance));
+}
+
+// HLS of 32f: our hue is a fraction of a turn (h/360), cvtColor's 32f hue is in degrees.
+//
+// Forward: both sides read the same RGB; the check reads the rival's hue as turns (channel 0 of the packed
+// check image, which starts the first destination slot, over 360), the rest of the slots as they are.
+Apart hueTurnsApart(const uint8_t* wyq, const uint8_t* rival, size_t bytes) {
+  std::vector<uint8_t> turns(rival, rival + bytes);
+  const size_t pixels = std::min(bytes, bytesOf(kCheckShape, 12)) / 12;
+  for (size_t i = 0; i < pixels; ++i) {
+    float h;
+    std::memcpy(&h, &turns[12 * i], 4);
+    h /= 360.0f;
+    std::memcpy(&turns[12 * i], &h, 4);
+  }
+  return maxDifference<float>(wyq, turns.data(), bytes);
+}
+
+// Back: HLS within [0, 1) (the shared sources read as float lie within about 0.75 … 48.6: hues of many
+// turns, lightness and saturation past 1), ours in slot dst(2), the rival's the same pixels with the hue
+// times 360 in slot dst(3). Either side's set-up makes both, so that the check's destination slots agree.
+//
+// The largest differences over 20000 check images of other seeds: forward H 1.19e-7, L the same bits,
+// S the same bits in cvtColor's vector blocks, up to 5.3e-6 apart in its per-pixel tail, which forms
+// 2 - sum as (2 - max) - min (near white the subtraction cancels what either rounding of the sum lost);
+// back 7.3e-7.
+void hls32f() {
+  packed<Wyq32f>("wyqiRGBToHLS_32f_C3R", kHls, k32f3, [] {
+    Verify v = cvWithin<Wyq32f>(1e-5);
+    v.diff = &hueTurnsApart;
+    return v;
+  }());
+  const auto fn = wyqFunction<Packed<Wyq32f>>("wyqiHLSToRGB_32f_C3R");
+  const auto sources = [](const ImageShape& s) {
+    float* ours = reinterpret_cast<float*>(dst(2));
+    float* degrees = reinterpret_cast<float*>(dst(3));
+    const size_t n = static_cast<size_t>(s.step(12) / 4) * s.height;
+    unitFloats(ours, n, 54321);
+    for (size_t i = 0; i < n; ++i) degrees[i] = i % 3 == 0 ? ours[i] * 360.0f : ours[i];
+    return std::pair<const float*, float*>{ours, degrees};
+  };
+  checkedVsOpenCv(
+      "HLSToRGB_32f_C3R", "wyqiHLSToRGB_32f_C3R", 12,
+      [=](const ImageShape& s) {
+        const float* a = sources(s).first;
+        float* d = reinterpret_cast<float*>(dst());
+        return [=] { fn(a, s.step(12), d, s.step(12), {s.width, s.height}); };
+      },
+      WYQ_CV([=](const ImageShape& s) {
+        cv::Mat a = mat(s, k32f3, 12, reinterpret_cast<uint8_t*>(sources(s).second)), d = mat(s, k32f3, 12, dst());
+        return [=]() mutable { cv::cvtColor(a, d, kHlsBack); };
+      }),
+      cvWithin<Wyq32f>(1.5e-6));
 }
 
 // The 32f forward LUV form on linear RGB within [0, 1) (the shared sources read as float lie within about
@@ -77,12 +152,7 @@ void luvUnitRange() {
   const auto fn = wyqFunction<Packed<Wyq32f>>("wyqiRGBToLUV_32f_C3R");
   const auto unitSource = [](const ImageShape& s) {
     float* a = reinterpret_cast<float*>(dst(2));
-    const size_t n = static_cast<size_t>(s.step(12) / 4) * s.height;
-    uint32_t x = 12345;
-    for (size_t i = 0; i < n; ++i) {
-      x = x * 1664525u + 1013904223u;
-      a[i] = static_cast<float>(x >> 8) * (1.0f / 16777216.0f);
-    }
+    unitFloats(a, static_cast<size_t>(s.step(12) / 4) * s.height, 12345);
     return a;
   };
   vsOpenCv(
@@ -469,24 +539,13 @@ void vsLoop(const char* name, Loop loop) {
       },
       exactOn<T>());
 }
-#ifdef WYQ_HAVE_OPENCV4
-constexpr int kHsv = cv::COLOR_RGB2HSV_FULL, kHsvBack = cv::COLOR_HSV2RGB_FULL, kHls = cv::COLOR_RGB2HLS_FULL,
-              kHlsBack = cv::COLOR_HLS2RGB_FULL, kXyz = cv::COLOR_RGB2XYZ, kXyzBack = cv::COLOR_XYZ2RGB,
-              kLab = cv::COLOR_LRGB2Lab, kLabBack = cv::COLOR_Lab2LRGB, kLuv = cv::COLOR_LRGB2Luv,
-              kLuvBack = cv::COLOR_Luv2LRGB, kYcc = cv::COLOR_RGB2YCrCb,
-              kYccBack = cv::COLOR_YCrCb2RGB, k8u3 = CV_8UC3, k16u3 = CV_16UC3, k32f3 = CV_32FC3;
-#else
-constexpr int kHsv = 0, kHsvBack = 0, kHls = 0, kHlsBack = 0, kXyz = 0, kXyzBack = 0, kLab = 0, kLabBack = 0,
-              kLuv = 0, kLuvBack = 0, kYcc = 0, kYccBack = 0, k8u3 = 0, k16u3 = 0, k32f3 = 0;
-#endif
 
 void registerModelCases() {
   packed<Wyq8u>("wyqiRGBToHSV_8u_C3R", kHsv, k8u3, 255);
   packed<Wyq8u>("wyqiHSVToRGB_8u_C3R", kHsvBack, k8u3, 1);
   packed<Wyq8u>("wyqiRGBToHLS_8u_C3R", kHls, k8u3, 2);
   packed<Wyq8u>("wyqiHLSToRGB_8u_C3R", kHlsBack, k8u3, 1);
-  packed<Wyq32f>("wyqiRGBToHLS_32f_C3R", kHls, k32f3, 360);
-  packed<Wyq32f>("wyqiHLSToRGB_32f_C3R", kHlsBack, k32f3, 1);
+  hls32f();
   // XYZ, Lab and LUV from linear RGB, as ours are.
   packed<Wyq8u>("wyqiRGBToXYZ_8u_C3R", kXyz, k8u3, 1);
   packed<Wyq8u>("wyqiXYZToRGB_8u_C3R", kXyzBack, k8u3, 1);

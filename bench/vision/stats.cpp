@@ -2,8 +2,8 @@
 // region and the whole 640 x 480 and 1920 x 1080 images: cv::meanStdDev and cv::mean with and without a mask,
 // cv::minMaxLoc with a mask, cv::norm (one image, two, relative) with a mask, cv::absdiff with an image and
 // a scalar, and cv::accumulate, accumulateSquare, accumulateProduct and accumulateWeighted with and
-// without a mask; channel-of-interest forms and motion history against plain loops. The mask is a random
-// byte image (almost every pixel selected).
+// without a mask; channel-of-interest forms, motion history and the masked accumulators against plain
+// loops. The timed rows' mask selects every pixel (bytes 0x3F ... 0x42); the start-up check's has zeros.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -183,6 +183,75 @@ void absDiffConstCases(const std::string& t, int cvType) {
     }));
 }
 
+// The bytes of the accumulator a case's row writes: its rows in the first destination, for Px-byte sources.
+template <int Px>
+size_t accumulatorBytes(size_t bytes) {
+  const ImageShape s = shapeOf(bytes, Px);
+  return static_cast<size_t>(s.height - 1) * static_cast<size_t>(s.step(4)) + static_cast<size_t>(s.width) * 4;
+}
+
+// The masked accumulators against OpenCV, which clears the masked-out sources and adds them: there a -0
+// accumulator comes out +0 and a signalling NaN quiet (the same values, other bits; the check image's
+// accumulators are random bits, the rows' are finite and their masks select every pixel). Its weighted
+// form is another formula (dst * (1 - alpha) + src * alpha, where an infinite accumulator stays
+// infinite and wyq's a + (s - a) * alpha is NaN), and where the check runs it outside the build's
+// instruction set it fuses the squares' and products' multiply-adds: no bound is asserted, the row says
+// how far apart the sides are.
+template <class T>
+Verify maskedApart(bool weighted) {
+  Verify v = differentOnEachRow<Wyq32f, T>(std::numeric_limits<double>::infinity());
+  v.outputBytes = &accumulatorBytes<static_cast<int>(sizeof(T))>;
+  return v;
+}
+
+// The masked accumulators against the loop a user writes for wyq's own arithmetic (the same bits: each
+// operation rounded on its own, no contraction), a selected pixel's accumulator a and sources s, u as
+// floats becoming f(a, s, u).
+template <class T>
+void maskedLoopCases(const std::string& t) {
+  constexpr int px = sizeof(T);
+  const std::string st = t == "32f" ? "32f" : t + "32f";
+  using OneM = StatusCode (*)(const T*, int32_t, const Wyq8u*, int32_t, Wyq32f*, int32_t, Size2D);
+  using PM = StatusCode (*)(const T*, int32_t, const T*, int32_t, const Wyq8u*, int32_t, Wyq32f*, int32_t, Size2D);
+  using WM = StatusCode (*)(const T*, int32_t, const Wyq8u*, int32_t, Wyq32f*, int32_t, Size2D, Wyq32f);
+  constexpr Wyq32f kAlpha = 0.25f;
+  auto loop = [](auto f) {
+    return [=](const ImageShape& s) {
+      return [=] {
+        for (int y = 0; y < s.height; ++y) {
+          const T* r = reinterpret_cast<const T*>(src(0) + static_cast<size_t>(y) * s.step(px));
+          const T* q = reinterpret_cast<const T*>(src(1) + static_cast<size_t>(y) * s.step(px));
+          const Wyq8u* m = maskOf() + static_cast<size_t>(y) * s.step(1);
+          Wyq32f* a = reinterpret_cast<Wyq32f*>(dst() + static_cast<size_t>(y) * s.step(4));
+          for (int x = 0; x < s.width; ++x)
+            if (m[x]) a[x] = f(a[x], static_cast<Wyq32f>(r[x]), static_cast<Wyq32f>(q[x]));
+        }
+      };
+    };
+  };
+  auto acc = [] { return reinterpret_cast<Wyq32f*>(dst()); };
+  const std::string add = "wyqiAdd_" + st + "_C1IMR", square = "wyqiAddSquare_" + st + "_C1IMR",
+                    product = "wyqiAddProduct_" + st + "_C1IMR", weighted = "wyqiAddWeighted_" + st + "_C1IMR";
+  auto oneSource = [&](const std::string& n, auto op) {
+    if (auto f = wyqFunction<OneM>(n.c_str()))
+      checkedPair(n.substr(4), "loop", px, [=](const ImageShape& s) {
+        return [=] { f(in<T>(0), s.step(px), maskOf(), s.step(1), acc(), s.step(4), {s.width, s.height}); };
+      }, loop(op), exactOn<T>());
+  };
+  oneSource(add, [](Wyq32f a, Wyq32f v, Wyq32f) { return a + v; });
+  oneSource(square, [](Wyq32f a, Wyq32f v, Wyq32f) { return a + v * v; });
+  if (auto f = wyqFunction<PM>(product.c_str()))
+    checkedPair(product.substr(4), "loop", px, [=](const ImageShape& s) {
+      return [=] {
+        f(in<T>(0), s.step(px), in<T>(1), s.step(px), maskOf(), s.step(1), acc(), s.step(4), {s.width, s.height});
+      };
+    }, loop([](Wyq32f a, Wyq32f v, Wyq32f u) { return a + v * u; }), exactOn<T>());
+  if (auto f = wyqFunction<WM>(weighted.c_str()))
+    checkedPair(weighted.substr(4), "loop", px, [=](const ImageShape& s) {
+      return [=] { f(in<T>(0), s.step(px), maskOf(), s.step(1), acc(), s.step(4), {s.width, s.height}, kAlpha); };
+    }, loop([=](Wyq32f a, Wyq32f v, Wyq32f) { return a + (v - a) * kAlpha; }), exactOn<T>());
+}
+
 template <class T>
 void productCases(const std::string& t, int cvType) {
   (void)cvType;
@@ -197,15 +266,16 @@ void productCases(const std::string& t, int cvType) {
               m = mat(s, CV_8UC1, 1, src(3));
       return [=]() mutable { masked ? cv::accumulateProduct(a, b, d, m) : cv::accumulateProduct(a, b, d); };
     });
-    auto acc = reinterpret_cast<Wyq32f*>(dst());
+    // The destination when the side runs (the start-up check hands out slots of its own).
+    auto acc = [] { return reinterpret_cast<Wyq32f*>(dst()); };
     if (masked) {
       if (auto f = wyqFunction<PM>(n.c_str()))
         vsOpenCv(n.substr(4), n.c_str(), px, [=](const ImageShape& s) {
-          return [=] { f(in<T>(0), s.step(px), in<T>(1), s.step(px), maskOf(), s.step(1), acc, s.step(4), {s.width, s.height}); };
-        }, cvCase);
+          return [=] { f(in<T>(0), s.step(px), in<T>(1), s.step(px), maskOf(), s.step(1), acc(), s.step(4), {s.width, s.height}); };
+        }, cvCase, maskedApart<T>(false));
     } else if (auto f = wyqFunction<P>(n.c_str())) {
       vsOpenCv(n.substr(4), n.c_str(), px, [=](const ImageShape& s) {
-        return [=] { f(in<T>(0), s.step(px), in<T>(1), s.step(px), acc, s.step(4), {s.width, s.height}); };
+        return [=] { f(in<T>(0), s.step(px), in<T>(1), s.step(px), acc(), s.step(4), {s.width, s.height}); };
       }, cvCase);
     }
   }
@@ -235,7 +305,7 @@ void accumulateCases(const std::string& t, int cvType) {
         if (auto f = wyqFunction<OneM>(n.c_str()))
           vsOpenCv(n.substr(4), n.c_str(), px, [=](const ImageShape& s) {
             return [=] { f(in<T>(0), s.step(px), maskOf(), s.step(1), acc(s), s.step(4), {s.width, s.height}); };
-          }, cvCase);
+          }, cvCase, maskedApart<T>(false));
       } else if (auto f = wyqFunction<One>(n.c_str())) {
         vsOpenCv(n.substr(4), n.c_str(), px, [=](const ImageShape& s) {
           return [=] { f(in<T>(0), s.step(px), acc(s), s.step(4), {s.width, s.height}); };
@@ -251,7 +321,7 @@ void accumulateCases(const std::string& t, int cvType) {
       if (auto f = wyqFunction<WM>(n.c_str()))
         vsOpenCv(n.substr(4), n.c_str(), px, [=](const ImageShape& s) {
           return [=] { f(in<T>(0), s.step(px), maskOf(), s.step(1), acc(s), s.step(4), {s.width, s.height}, 0.25f); };
-        }, cvCase);
+        }, cvCase, maskedApart<T>(true));
     } else if (auto f = wyqFunction<W>(n.c_str())) {
       vsOpenCv(n.substr(4), n.c_str(), px, [=](const ImageShape& s) {
         return [=] { f(in<T>(0), s.step(px), acc(s), s.step(4), {s.width, s.height}, 0.25f); };
@@ -544,6 +614,9 @@ void registerMaskedStatCases() {
   accumulateCases<Wyq8u>("8u", kC8);
   accumulateCases<Wyq16u>("16u", kC16);
   accumulateCases<Wyq32f>("32f", kC32);
+  maskedLoopCases<Wyq8u>("8u");
+  maskedLoopCases<Wyq16u>("16u");
+  maskedLoopCases<Wyq32f>("32f");
 }
 
 const CaseSource kMaskedStatCases(registerMaskedStatCases);

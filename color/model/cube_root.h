@@ -83,6 +83,53 @@ inline simd::VF cubeRootNarrow(simd::VF t) {
   return cubeRootNarrow(t, p, q);
 }
 
+// The same narrowed root in the round-to-nearest mode only, without a division: there it is the
+// correctly rounded cube root of t for every float t in (0.008856, 64] (the kernel test checks each), and
+// so is this form. The start w approximates t^(-1/3): the bit estimate (within 3.5 %; the integer bits
+// over three taken through a float product, which costs a few units of the estimate's last place) and
+// two Newton steps w·(4/3 − t·w³/3) in single precision, each of which squares the error and doubles it
+// below the root; 4/3 raised by about half that error (to 1.33451128 and 1.33333468) centres it, so w
+// lies within about 1.6e-6 of the root. Then in double lanes, with r0 = t·w² and d = 1 − r0·w (|d| below
+// 4.7e-6), ∛t = r0·(1 − d)^(-2/3) = r0 + r0·d·(2/3 + 5d/9) to within d³/2 (below 2^-54); w² is exact,
+// and the roundings of r0 and of r0·w enter d against each other, so the double lies within about 2^-52
+// (relative) of the root.
+// In the other modes the result would differ where the root is a single itself (t a cube of a float of 8
+// bits), where the narrowed root above rounds one way or the other: those modes keep cubeRootNarrow.
+constexpr uint32_t kInverseCubeRootBits = 0x54a232a9u;
+constexpr float kNewtonRaised[2] = {1.33451128f, 1.33333468f};
+inline simd::VF cubeRootNearestStart(simd::VF t) {
+  using simd::VF;
+  const VF third = simd::toFloat(simd::as<simd::VI>(t)) * (1.0f / 3.0f);
+  VF w = simd::as<VF>(simd::truncToInt32((VF{} + static_cast<float>(kInverseCubeRootBits)) - third));
+  const VF t3 = t * (1.0f / 3.0f);
+  for (int k = 0; k < 2; ++k) w = w * (kNewtonRaised[k] - t3 * ((w * w) * w));
+  return w;
+}
+inline simd::VF cubeRootNearestFinish(simd::VF t, simd::VF w) {
+  using simd::VD;
+  VD x[2], wd[2], r[2];
+  simd::widen(t, x[0], x[1]);
+  simd::widen(w, wd[0], wd[1]);
+  for (int h = 0; h < 2; ++h) {
+    const VD r0 = x[h] * (wd[h] * wd[h]);
+    const VD d = 1.0 - r0 * wd[h];
+    r[h] = r0 + r0 * (d * (5.0 / 9.0 * d + 2.0 / 3.0));
+  }
+  return simd::narrow(r[0], r[1]);
+}
+inline simd::VF cubeRootNearest(simd::VF t) { return cubeRootNearestFinish(t, cubeRootNearestStart(t)); }
+
+// The two forms as the staged rows' root, in two parts (a start of two registers, then the finish): the
+// narrowed root for every mode, the division-free one where the row runs to nearest.
+struct NarrowRoot {
+  static void start(simd::VF t, simd::VF& p, simd::VF& q) { cubeRootStart(t, p, q); }
+  static simd::VF finish(simd::VF t, simd::VF p, simd::VF q) { return cubeRootNarrow(t, p, q); }
+};
+struct NearestRoot {
+  static void start(simd::VF t, simd::VF& w, simd::VF& arg) { w = cubeRootNearestStart(t), arg = t; }
+  static simd::VF finish(simd::VF, simd::VF w, simd::VF arg) { return cubeRootNearestFinish(arg, w); }
+};
+
 // Bounds of the narrowed root from the single-precision start alone (the 8u forms, whose codes need the
 // root only where it decides them): over every t in (0.008856, 1.001] the quotient p / q lies within 5.7
 // units of 2^-24 (relative) of cubeRootNarrow(t, p, q), in each rounding mode, so that root lies within

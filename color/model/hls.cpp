@@ -6,6 +6,8 @@
 //   truncating, in every column.
 // - 32f: h/360, l, s unclamped; the inverse uses form B everywhere, S = 0 gives R = G = B = L exactly.
 // An achromatic integer pixel (S code 0, or −32768 for 16s) copies its L code to R, G and B.
+#include <type_traits>
+
 #include "color/model/frame.h"
 #include "color/model/hls.h"
 #include "color/model/lanes.h"
@@ -28,7 +30,22 @@ struct ToHLS {
   }
 };
 
+// The x86-64 AVX2 build: all 16 registers of 32 bytes and their integer operations.
+#if defined(__AVX2__) && defined(__x86_64__)
+constexpr bool kWideRegisters = true;
+#else
+constexpr bool kWideRegisters = false;
+#endif
+
+// Three-channel rows three blocks at a time in the x86-64 eight-lane builds, in the rotated pixel order
+// in the x86-64 AVX2 one (each measured faster there only; the 32-bit builds have half the registers).
 struct ToHLS32f {
+  static constexpr bool kRotated = kWideRegisters;
+#if defined(__x86_64__)
+  static constexpr int kBlocks = lanes::kBlock == 8 ? 3 : 2;
+#else
+  static constexpr int kBlocks = 2;
+#endif
   template <class F>
   static void run(const F (&in)[3], F (&out)[3]) {
     forward32f(in[0], in[1], in[2], out[0], out[1], out[2]);
@@ -70,11 +87,17 @@ struct ToRGB16s {
   }
 };
 
+// C3: three-channel rows, whose blocks in the x86-64 AVX2 build take the rotated pixel order and pick
+// each channel's value by the parity of its conditions (both measured faster there only: the AVX build
+// has no 32-byte integer operations for the masks, and the 32-bit AVX2 build ran slower with either).
+template <bool C3>
 struct ToRGB32f {
+  static constexpr bool kRotated = C3 && kWideRegisters;
   template <class F>
   static void run(const F (&in)[3], F (&out)[3]) {
+    constexpr bool parity = C3 && kWideRegisters && !std::is_same_v<F, float>;
     F v[3];
-    inverse<true, true>(in[0] * 360.0f, in[1], in[2], v[0], v[1], v[2]);
+    inverse<true, true, parity>(in[0] * 360.0f, in[1], in[2], v[0], v[1], v[2]);
     const auto grey = in[2] == 0.0f;
     for (int k = 0; k < 3; ++k) out[k] = sel(grey, in[1], v[k]);
   }
@@ -98,7 +121,14 @@ WYQ_COLOR_LANES_C3_AC4(wyqiHLSToRGB_16u, Wyq16u, ToRGB16u)
 WYQ_COLOR_LANES_C3_AC4(wyqiRGBToHLS_16s, Wyq16s, ToHLS16s)
 WYQ_COLOR_LANES_C3_AC4(wyqiHLSToRGB_16s, Wyq16s, ToRGB16s)
 WYQ_COLOR_LANES_C3_AC4(wyqiRGBToHLS_32f, Wyq32f, ToHLS32f)
-WYQ_COLOR_LANES_C3_AC4(wyqiHLSToRGB_32f, Wyq32f, ToRGB32f)
+extern "C" StatusCode WYQ_FN(wyqiHLSToRGB_32f_C3R)(const Wyq32f* s, int32_t ss, Wyq32f* d, int32_t ds, Size2D r) {
+  return lanes::frameEntry<ToRGB32f<true>>(s, ss, d, ds, r, 3);
+}
+WYQ_CHECK_SIGNATURE(wyqiHLSToRGB_32f_C3R);
+extern "C" StatusCode WYQ_FN(wyqiHLSToRGB_32f_AC4R)(const Wyq32f* s, int32_t ss, Wyq32f* d, int32_t ds, Size2D r) {
+  return lanes::frameEntry<ToRGB32f<false>>(s, ss, d, ds, r, 4);
+}
+WYQ_CHECK_SIGNATURE(wyqiHLSToRGB_32f_AC4R);
 
 // B, G, R order, four-element pixels: the frame's checks, then steps below 1 rejected, then rows.
 extern "C" StatusCode WYQ_FN(wyqiBGRToHLS_8u_AC4R)(const Wyq8u* s, int32_t ss, Wyq8u* d, int32_t ds, Size2D r) {

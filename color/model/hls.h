@@ -64,6 +64,15 @@ inline void forward(F r, F g, F b, F& hc, F& lc, F& sc) {
 inline float zeroSignOf(float v) { return __builtin_copysignf(0.0f, v); }
 inline VF zeroSignOf(VF v) { return reinterpret_cast<VF>(reinterpret_cast<simd::VI>(v) & INT32_MIN); }
 
+// The 32f forward's hue sums (below) as two additions with the wrap chosen after them, and its quotient
+// denominator as a maximum: faster in every build but the 32-bit SSSE3 one, whose four-channel rows ran
+// 0.975–0.990 of the one-addition form (no blend instruction there: every select is three operations).
+#if defined(__x86_64__) || defined(__SSE4_1__)
+constexpr bool kHueSumsFirst = true;
+#else
+constexpr bool kHueSumsFirst = false;
+#endif
+
 // 32f forward; the channel order is the caller's.
 template <class F>
 inline void forward32f(F r, F g, F b, F& h, F& l, F& s) {
@@ -72,16 +81,25 @@ inline void forward32f(F r, F g, F b, F& h, F& l, F& s) {
   l = 0.5f * sum;
   const auto grey = diff <= Eps;
   const F one = F{} + 1.0f;
-  const F dv = sel(grey, one, diff);
-  // Each quotient is formed once from the lane's chosen numerator and denominator (a grey lane's set to 1).
+  // diff where it is above Eps, else Eps or 1 (a grey lane's quotients are discarded; the maximum passes
+  // a NaN diff as it is).
+  const F dv = kHueSumsFirst ? maxOf(F{} + Eps, diff) : sel(grey, one, diff);
+  // Each quotient is formed once from the lane's chosen numerator and denominator (a grey lane's
+  // saturation denominator set to 1).
   const F sv = dv / sel(grey, one, sel(l <= 0.5f, sum, 2.0f - sum));
   const auto isR = mx == r, isG = mx == g;
   const F q = sel(isR, (g - b) * 60.0f, sel(isG, (b - r) * 60.0f, (r - g) * 60.0f)) / dv;
-  // Hd = q + offset, one addition: 120 (G), 240 (B); for R, 360 where q < 0 and otherwise a zero of q's
-  // sign, which leaves every q as it is in every rounding mode (±0 included). The G and B sums are
-  // below 0 only when q is −∞ (|q| ≤ 60 with a little rounding otherwise), where adding 360 again gives
-  // −∞ too. q is the only operand that can be NaN, so the order of the addition keeps its bits.
-  const F hd = q + sel(isR, sel(q < 0.0f, F{} + 360.0f, zeroSignOf(q)), sel(isG, F{} + 120.0f, F{} + 240.0f));
+  // Hd: q + 120 (G), q + 240 (B); for R, q + 360 where q < 0 and otherwise q plus a zero of q's sign,
+  // which leaves every q as it is in every rounding mode (±0 included; only a signalling NaN is quieted,
+  // as the division after would do). So the first form takes q itself there, and the other adds the
+  // selected offset once. The G and B sums are below 0 only when q is −∞ (|q| ≤ 60 with a little
+  // rounding otherwise), where adding 360 again gives −∞ too. q is the only operand that can be NaN, so
+  // the order of each addition keeps its bits.
+  F hd;
+  if constexpr (kHueSumsFirst)
+    hd = sel(isR, sel(q < 0.0f, q + 360.0f, q), q + sel(isG, F{} + 120.0f, F{} + 240.0f));
+  else
+    hd = q + sel(isR, sel(q < 0.0f, F{} + 360.0f, zeroSignOf(q)), sel(isG, F{} + 120.0f, F{} + 240.0f));
   h = sel(grey, F{}, hd / 360.0f);
   s = sel(grey, F{}, sv);
 }
@@ -100,15 +118,25 @@ inline F add2(F a, F b) {
 // Ordered keeps the written operand order of the sums in which two NaNs can meet and decide the output
 // (32f inputs): l + s (the difference after it keeps its first NaN), and the slope plus m1 (a NaN t selects
 // m1, so d·u never meets two NaNs in a lane that is kept; nor (s + 1)·l, which a NaN l never selects).
-template <bool FormB, bool Ordered, class F>
+// Parity picks the value by the conditions' parity (below), which measured faster only for the 32f
+// three-channel blocks of the x86-64 AVX2 build.
+template <bool FormB, bool Ordered, bool Parity, class F>
 inline F channel(F t, F m1, F m2, F d) {
   const auto rising = t < 60.0f;
   // The one sloped value: t on the rising edge, 240 − t on the falling one.
   const F u = sel(rising, t, 240.0f - t);
   const F slope = FormB ? add2<Ordered>((d * u) / 60.0f, m1) : ((u * I60) * d) + m1;
-  return sel(rising, slope, sel(t < 180.0f, m2, sel(t < 240.0f, slope, m1)));
+  if constexpr (Parity) {
+    // The three conditions nest (each implies the next), so the sloped lanes, t < 60 or 180 ≤ t < 240,
+    // are those where an odd number of them hold (a NaN t holds none: m1). The flat value is chosen while
+    // the slope is still being formed, and the slope then takes one select.
+    const auto below180 = t < 180.0f;
+    return sel(lanes::differ(lanes::differ(rising, below180), t < 240.0f), slope, sel(below180, m2, m1));
+  } else {
+    return sel(rising, slope, sel(t < 180.0f, m2, sel(t < 240.0f, slope, m1)));
+  }
 }
-template <bool FormB, bool Ordered = false, class F>
+template <bool FormB, bool Ordered = false, bool Parity = false, class F>
 inline void inverse(F h, F l, F s, F& r, F& g, F& b) {
   const F m2 = sel(l <= 0.5f, FormB ? (s + 1.0f) * l : (l * s) + l, add2<Ordered>(l, s) - (l * s));
   const F m1 = (2.0f * l) - m2, d = m2 - m1;
@@ -116,9 +144,9 @@ inline void inverse(F h, F l, F s, F& r, F& g, F& b) {
   tr = sel(tr > 360.0f, tr - 360.0f, tr);  // exactly 360 stays
   F tb = h - 120.0f;
   tb = sel(tb < 0.0f, tb + 360.0f, tb);
-  r = channel<FormB, Ordered>(tr, m1, m2, d);
-  g = channel<FormB, Ordered>(h, m1, m2, d);
-  b = channel<FormB, Ordered>(tb, m1, m2, d);
+  r = channel<FormB, Ordered, Parity>(tr, m1, m2, d);
+  g = channel<FormB, Ordered, Parity>(h, m1, m2, d);
+  b = channel<FormB, Ordered, Parity>(tb, m1, m2, d);
 }
 
 // 8u inverse of codes (exact floats): S = 0 copies the L code; otherwise trunc(V·255) limited to 0 … 255.

@@ -14,6 +14,7 @@
 #include "color/model/frame.h"
 #include "color/model/lanes.h"
 #include "color/model/tables.h"
+#include "simd/first_nan_add.h"
 #include "signal/math/scalar_math.h"
 
 WYQ_NS_BEGIN
@@ -30,6 +31,12 @@ template <class F>
 inline F fwdSum(const float (&m)[3], F r, F g, F b) {
   return (m[2] * b + m[1] * g) + m[0] * r;
 }
+// The same with the written order of each addition kept where two NaNs meet (the first one's survives):
+// the 32f rows and their pixels alike, whatever operand order the compiler would choose for either.
+template <class F>
+inline F fwdSumInOrder(const float (&m)[3], F r, F g, F b) {
+  return simd::addKeepingFirstNaN(simd::addKeepingFirstNaN(m[2] * b, m[1] * g), m[0] * r);
+}
 
 inline float lin(float t) { return 7.787f * t + 0.137931034f; }
 // The single-precision forms call it with t at most 1 (32f, after the limit) or just above 1 (8u).
@@ -39,11 +46,13 @@ inline float atMostOne(float t) { return t > 1.0f ? 1.0f : t; }
 // Forward in single precision: Lab of (r, g, b) for the 8u (Scale8) or the float white.
 template <bool Scale8>
 inline void toLab(float r, float g, float b, float& L, float& a, float& bb, bool doubleL = false) {
-  const float x = fwdSum(RGBToXYZ[0], r, g, b), y = fwdSum(RGBToXYZ[1], r, g, b), z = fwdSum(RGBToXYZ[2], r, g, b);
-  float xn, yn, zn;
+  float x, y, z, xn, yn, zn;
   if (Scale8) {
+    x = fwdSum(RGBToXYZ[0], r, g, b), y = fwdSum(RGBToXYZ[1], r, g, b), z = fwdSum(RGBToXYZ[2], r, g, b);
     xn = x / 242.366f, yn = y / 255.0f, zn = z / 277.632f;
   } else {
+    x = fwdSumInOrder(RGBToXYZ[0], r, g, b), y = fwdSumInOrder(RGBToXYZ[1], r, g, b);
+    z = fwdSumInOrder(RGBToXYZ[2], r, g, b);
     xn = atMostOne(static_cast<float>(static_cast<double>(x) * kOverWhiteX));
     yn = atMostOne(y);
     zn = atMostOne(static_cast<float>(static_cast<double>(z) * kOverWhiteZ));
@@ -152,31 +161,34 @@ struct ToLabCv {
 // 8u Y' again, for L), then f of each ratio (the cube root or the linear segment), then L, a and b, for 8u
 // the codes of code8u truncated once to the integer lanes the scatter packs. Each lane runs the
 // operations of toLabLanes in its order, so the bits are the same.
-template <int Rpos, bool Is8u>
+template <int Rpos, bool Is8u, class Root = NarrowRoot>
 struct StagedLab {
   using VF = simd::VF;
   using Pixel = ToLabCv<Rpos, Is8u>;
   static constexpr int kStreams = 4, kMapped = 3;
   static void first(const VF (&in)[3], VF (&t)[4]) {
     const VF r = in[Rpos], g = in[1], b = in[2 - Rpos];
-    const VF x = fwdSum(RGBToXYZ[0], r, g, b), y = fwdSum(RGBToXYZ[1], r, g, b), z = fwdSum(RGBToXYZ[2], r, g, b);
     if constexpr (Is8u) {
+      const VF x = fwdSum(RGBToXYZ[0], r, g, b), y = fwdSum(RGBToXYZ[1], r, g, b), z = fwdSum(RGBToXYZ[2], r, g, b);
       t[0] = x / 242.366f, t[1] = y / 255.0f, t[2] = z / 277.632f;
     } else {
+      const VF x = fwdSumInOrder(RGBToXYZ[0], r, g, b), y = fwdSumInOrder(RGBToXYZ[1], r, g, b),
+               z = fwdSumInOrder(RGBToXYZ[2], r, g, b);
       const VF one = simd::splat<VF>(1.0f);
       simd::VD lo, hi;
       simd::widen(x, lo, hi);
       const VF xn = simd::narrow(lo * kOverWhiteX, hi * kOverWhiteX);
       simd::widen(z, lo, hi);
       const VF zn = simd::narrow(lo * kOverWhiteZ, hi * kOverWhiteZ);
-      t[0] = lanes::sel(xn > 1.0f, one, xn), t[1] = lanes::sel(y > 1.0f, one, y), t[2] = lanes::sel(zn > 1.0f, one, zn);
+      // The limit by the minimum instruction, which gives its second operand where either is NaN.
+      t[0] = lanes::minOf(one, xn), t[1] = lanes::minOf(one, y), t[2] = lanes::minOf(one, zn);
     }
     t[3] = t[1];
   }
   // The discarded root of a lane on the linear segment (NaN included) is the threshold's.
-  static void start(VF v, VF& p, VF& q) { cubeRootStart(lanes::maxOf(v, VF{} + kThreshold), p, q); }
+  static void start(VF v, VF& p, VF& q) { Root::start(lanes::maxOf(v, VF{} + kThreshold), p, q); }
   static VF finish(VF v, VF p, VF q) {
-    const VF root = cubeRootNarrow(lanes::maxOf(v, VF{} + kThreshold), p, q);
+    const VF root = Root::finish(lanes::maxOf(v, VF{} + kThreshold), p, q);
     return lanes::sel(v > kThreshold, root, 7.787f * v + 0.137931034f);
   }
   // 8u: the codes from the bounds of the roots (cube_root.h) where they are certain; a lane on the
@@ -356,8 +368,15 @@ using namespace wyq::WYQ_CODE::color;
   WYQ_CHECK_SIGNATURE(NAME);
 WYQ_LAB_STAGED(wyqiRGBToLab_8u_C3R, Wyq8u, StagedLab<0, true>)
 WYQ_LAB_STAGED(wyqiBGRToLab_8u_C3R, Wyq8u, StagedLab<2, true>)
-WYQ_LAB_STAGED(wyqiRGBToLab_32f_C3R, Wyq32f, StagedLab<0, false>)
-WYQ_LAB_STAGED(wyqiBGRToLab_32f_C3R, Wyq32f, StagedLab<2, false>)
+// The 32f rows: the root's division-free form where the caller rounds to nearest.
+#define WYQ_LAB_STAGED_32F(NAME, RPOS)                                                                        \
+  extern "C" StatusCode WYQ_FN(NAME)(const Wyq32f* s, int32_t ss, Wyq32f* d, int32_t ds, Size2D r) {        \
+    using Near = StagedLab<RPOS, false, NearestRoot>;                                                       \
+    return lanes::stagedEntryByMode<Near, StagedLab<RPOS, false>>(s, ss, d, ds, r);                          \
+  }                                                                                                         \
+  WYQ_CHECK_SIGNATURE(NAME);
+WYQ_LAB_STAGED_32F(wyqiRGBToLab_32f_C3R, 0)
+WYQ_LAB_STAGED_32F(wyqiBGRToLab_32f_C3R, 2)
 WYQ_LAB(wyqiBGRToLab_8u16u_C3R, Wyq8u, Wyq16u, ToBGRLab8u16u)
 WYQ_LAB(wyqiLabToRGB_8u_C3R, Wyq8u, Wyq8u, FromRGBLab8u)
 WYQ_LAB(wyqiLabToBGR_8u_C3R, Wyq8u, Wyq8u, FromBGRLab8u)

@@ -17,6 +17,7 @@
 #include <type_traits>
 
 #include "color/model/frame.h"
+#include "frame/fpenv.h"
 #include "simd/select_blend.h"
 #include "simd/simd.h"
 
@@ -77,6 +78,12 @@ inline bool any(bool m) { return m; }
 template <class M>
 inline bool any(M m) {
   return simd::signBits(m) != 0;
+}
+// Lanes where exactly one of two masks is set.
+inline bool differ(bool a, bool b) { return a != b; }
+template <class M>
+inline M differ(M a, M b) {
+  return a ^ b;
 }
 inline bool both(bool a, bool b) { return a && b; }
 template <class M>
@@ -279,15 +286,29 @@ inline void split4x8(VF e0, VF e1, VF e2, VF e3, VF (&in)[3]) {
   }
 }
 #endif
-template <int Ch>
+// Rotated (three channels in the AVX2 builds): a block's lanes in another pixel order, for converters that
+// treat every lane alone (see kRotatedOf).
+template <int Ch, bool Rotated = false>
 inline void gather32f(const float* p, VF (&in)[3]) {
 #if defined(__AVX2__)
   if constexpr (Ch == 3 && kBlock == 8) {
-    // Pixels 0 … 3 in the low halves, 4 … 7 in the high (16-byte loads), split within the halves.
-    VF v[3];
-    for (int k = 0; k < 3; ++k)
-      v[k] = __builtin_shufflevector(simd::load<F4>(p + 4 * k), simd::load<F4>(p + 12 + 4 * k), 0, 1, 2, 3, 4, 5, 6, 7);
-    splitGroup<3>(v, in[0], in[1], in[2]);
+    if constexpr (Rotated) {
+      // Lane k of loaded register j holds channel (2j + k) mod 3; each channel is two blends of the three,
+      // red in the pixel order 0, 3, 6, 1, 4, 7, 2, 5, green and blue in that order turned by one and two
+      // lanes, which one lane rotation each undoes.
+      const VF a = simd::load<VF>(p), b = simd::load<VF>(p + 8), c = simd::load<VF>(p + 16);
+      const VF g = __builtin_shufflevector(__builtin_shufflevector(a, b, 0, 1, 10, 3, 4, 13, 6, 7), c, 8, 1, 2, 11, 4, 5, 14, 7);
+      const VF bl = __builtin_shufflevector(__builtin_shufflevector(a, b, 8, 1, 2, 11, 4, 5, 14, 7), c, 0, 9, 2, 3, 12, 5, 6, 15);
+      in[0] = __builtin_shufflevector(__builtin_shufflevector(a, b, 0, 9, 2, 3, 12, 5, 6, 15), c, 0, 1, 10, 3, 4, 13, 6, 7);
+      in[1] = __builtin_shufflevector(g, g, 1, 2, 3, 4, 5, 6, 7, 0);
+      in[2] = __builtin_shufflevector(bl, bl, 2, 3, 4, 5, 6, 7, 0, 1);
+    } else {
+      // Pixels 0 … 3 in the low halves, 4 … 7 in the high (16-byte loads), split within the halves.
+      VF v[3];
+      for (int k = 0; k < 3; ++k)
+        v[k] = __builtin_shufflevector(simd::load<F4>(p + 4 * k), simd::load<F4>(p + 12 + 4 * k), 0, 1, 2, 3, 4, 5, 6, 7);
+      splitGroup<3>(v, in[0], in[1], in[2]);
+    }
     return;
   } else if constexpr (kBlock == 8) {
     split4x8(simd::load<VF>(p), simd::load<VF>(p + 8), simd::load<VF>(p + 16), simd::load<VF>(p + 24), in);
@@ -359,17 +380,27 @@ inline void join4x8(const VF (&out)[3], float* q) {
   }
 }
 #endif
-// One block of kBlock pixels back to memory order.
-template <int Ch>
+// One block of kBlock pixels back to memory order (Rotated as gather32f).
+template <int Ch, bool Rotated = false>
 inline void scatter32f(float* q, const VF (&out)[3]) {
 #if defined(__AVX2__)
   if constexpr (kBlock == 8) {
     if constexpr (Ch == 3) {
-      // Pixels 0 … 3 from the low halves, 4 … 7 from the high (16-byte stores).
-      VF v[3];
-      joinGroup<3>(out[0], out[1], out[2], static_cast<const VF*>(nullptr), v);
-      for (int k = 0; k < 3; ++k) simd::store(q + 4 * k, group<0>(v[k]));
-      for (int k = 0; k < 3; ++k) simd::store(q + 12 + 4 * k, group<1>(v[k]));
+      if constexpr (Rotated) {
+        // The inverse of gather32f's rotated split: green and blue turned back, each stored register
+        // two blends of the three.
+        const VF r = out[0], g = __builtin_shufflevector(out[1], out[1], 7, 0, 1, 2, 3, 4, 5, 6),
+                 b = __builtin_shufflevector(out[2], out[2], 6, 7, 0, 1, 2, 3, 4, 5);
+        simd::store(q, __builtin_shufflevector(__builtin_shufflevector(r, g, 0, 9, 2, 3, 12, 5, 6, 15), b, 0, 1, 10, 3, 4, 13, 6, 7));
+        simd::store(q + 8, __builtin_shufflevector(__builtin_shufflevector(b, r, 0, 9, 2, 3, 12, 5, 6, 15), g, 0, 1, 10, 3, 4, 13, 6, 7));
+        simd::store(q + 16, __builtin_shufflevector(__builtin_shufflevector(g, b, 0, 9, 2, 3, 12, 5, 6, 15), r, 0, 1, 10, 3, 4, 13, 6, 7));
+      } else {
+        // Pixels 0 … 3 from the low halves, 4 … 7 from the high (16-byte stores).
+        VF v[3];
+        joinGroup<3>(out[0], out[1], out[2], static_cast<const VF*>(nullptr), v);
+        for (int k = 0; k < 3; ++k) simd::store(q + 4 * k, group<0>(v[k]));
+        for (int k = 0; k < 3; ++k) simd::store(q + 12 + 4 * k, group<1>(v[k]));
+      }
     } else
       join4x8(out, q);
     return;
@@ -435,17 +466,39 @@ inline void convertBlocks16(const T* s, T* d, const Cv& cv) {
   for (int e = 0; e < G; ++e) scatter16<T, Ch>(d + 8 * Ch * e, codes[e]);
 }
 
-// Two blocks at a time: both gathered, both converted, both scattered, so that their independent
-// arithmetic (divisions above all) overlaps. The blocks' pixels are disjoint, so in place stays sound.
-template <class Cv, int Ch>
+// Whether a 32f converter Cv has Cv::kRotated set: its lanes are independent, so that its three-channel
+// blocks may take gather32f's rotated pixel order. (Where two NaNs meet in an operation whose operands
+// the compiler may order either way, another order of the code can keep the other NaN: a converter sets
+// it only where its results stay bit for bit.)
+template <class Cv, class = void>
+constexpr bool kRotatedOf = false;
+template <class Cv>
+constexpr bool kRotatedOf<Cv, std::void_t<decltype(Cv::kRotated)>> = Cv::kRotated;
+
+// NB blocks at a time (two, or Cv::kBlocks for three-channel rows): all gathered, all converted, all
+// scattered, so that their independent arithmetic (divisions above all) overlaps. The blocks' pixels
+// are disjoint, so in place stays sound.
+template <class Cv, int Ch, int NB = 2>
 inline void convertBlocks32f(const float* s, float* d, const Cv& cv) {
-  VF in[2][3], out[2][3];
-  gather32f<Ch>(s, in[0]);
-  gather32f<Ch>(s + kBlock * Ch, in[1]);
-  cv.template run<VF>(in[0], out[0]);
-  cv.template run<VF>(in[1], out[1]);
-  for (int b = 0; b < 2; ++b) scatter32f<Ch>(d + b * kBlock * Ch, out[b]);
+  constexpr bool rot = kRotatedOf<Cv>;
+  VF in[NB][3], out[NB][3];
+  if constexpr (NB == 2) {
+    // Written out: the loop form compiles the two-block rows of the other conversions to other operand
+    // orders, which moves the NaN that survives where two meet.
+    gather32f<Ch, rot>(s, in[0]);
+    gather32f<Ch, rot>(s + kBlock * Ch, in[1]);
+    cv.template run<VF>(in[0], out[0]);
+    cv.template run<VF>(in[1], out[1]);
+  } else {
+    for (int b = 0; b < NB; ++b) gather32f<Ch, rot>(s + b * kBlock * Ch, in[b]);
+    for (int b = 0; b < NB; ++b) cv.template run<VF>(in[b], out[b]);
+  }
+  for (int b = 0; b < NB; ++b) scatter32f<Ch, rot>(d + b * kBlock * Ch, out[b]);
 }
+template <class Cv, class = void>
+constexpr int kBlocksOf = 2;
+template <class Cv>
+constexpr int kBlocksOf<Cv, std::void_t<decltype(Cv::kBlocks)>> = Cv::kBlocks;
 
 // One row of `width` pixels: channels 0 … 2 of the source through Cv::run<F>(in[3], out[3]) to channels
 // 0 … 2 of the destination, SD and DD the pixel distances. Each block's (and pixel's) channels are read
@@ -462,8 +515,12 @@ inline void convertRow(const Side<const S>& s, const Side<D>& d, int32_t width, 
     for (; i + 2 * kBlock + reach <= width; i += 2 * kBlock) convertBlocks8u<Cv, SD, DD>(s, d, i, cv);
     for (; i + kBlock + reach <= width; i += kBlock) convertBlock8u<Cv, SD, DD>(s, d, i, cv);
   } else if constexpr (std::is_same_v<S, float> && std::is_same_v<D, float> && SD == DD && SD >= 3) {
-    for (; i + 2 * kBlock <= width; i += 2 * kBlock)
-      convertBlocks32f<Cv, SD>(s.ch[0] + intptr_t(i) * SD, d.ch[0] + intptr_t(i) * SD, cv);
+    constexpr int nb = SD == 3 ? kBlocksOf<Cv> : 2;
+    for (; i + nb * kBlock <= width; i += nb * kBlock)
+      convertBlocks32f<Cv, SD, nb>(s.ch[0] + intptr_t(i) * SD, d.ch[0] + intptr_t(i) * SD, cv);
+    if constexpr (nb > 2)
+      for (; i + 2 * kBlock <= width; i += 2 * kBlock)
+        convertBlocks32f<Cv, SD>(s.ch[0] + intptr_t(i) * SD, d.ch[0] + intptr_t(i) * SD, cv);
   } else if constexpr (sizeof(S) == 2 && std::is_same_v<S, D> && SD == DD && SD >= 3) {
     for (; i + 16 <= width; i += 16) convertBlocks16<Cv, SD>(s.ch[0] + intptr_t(i) * SD, d.ch[0] + intptr_t(i) * SD, cv);
     for (; i + 8 <= width; i += 8) convertBlocks16<Cv, SD, 1>(s.ch[0] + intptr_t(i) * SD, d.ch[0] + intptr_t(i) * SD, cv);
@@ -578,6 +635,15 @@ inline StatusCode stagedEntry(const T* src, int32_t srcStep, T* dst, int32_t dst
   for (int32_t y = 0; y < roi.height; ++y, src = image::advance(src, srcStep), dst = image::advance(dst, dstStep))
     stagedRow<St, Ch>(src, dst, roi.width);
   return StatusOk;
+}
+
+inline bool roundsToNearest() { return (fpenv::readMxcsr() & fpenv::kMxcsrRounding) == 0; }
+// The same with the staged form Near for a caller rounding to nearest, Any in the other modes (for
+// conversions with a faster form whose bits equal the other's only in that mode).
+template <class Near, class Any, int Ch = 3, class T>
+inline StatusCode stagedEntryByMode(const T* src, int32_t srcStep, T* dst, int32_t dstStep, Size2D roi) {
+  if (roundsToNearest()) return stagedEntry<Near, Ch>(src, srcStep, dst, dstStep, roi);
+  return stagedEntry<Any, Ch>(src, srcStep, dst, dstStep, roi);
 }
 
 // The frame's interleaved entry (pointers, sizes, step conversion by element type) over convertRow.

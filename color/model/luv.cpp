@@ -9,12 +9,14 @@
 // - inverse: true divisions, the long white point and the 0.5 offset of the integer types; 8u and 32f in
 //   blocks of pixels in vector lanes.
 #include <type_traits>
+#include <utility>
 
 #include "color/model/cube_root.h"
 #include "color/model/frame.h"
 #include "color/model/lanes.h"
 #include "color/model/tables.h"
 #include "simd/complex_gather.h"
+#include "simd/held.h"
 #include "signal/math/scalar_math.h"
 
 WYQ_NS_BEGIN
@@ -76,11 +78,11 @@ template <class M>
 inline simd::VF quickArgument(simd::VF y, M m) {
   return lanes::sel(lanes::both(m, y <= kQuickRootTop), y, simd::VF{} + 1.0f);
 }
-// The roots of the lanes m (at least one) from the start p, q of quickArgument(y, m).
-template <class M>
+// The roots of the lanes m (at least one) from the start p, q of quickArgument(y, m) by Root (cube_root.h).
+template <class Root = NarrowRoot, class M>
 inline simd::VF powRootFrom(simd::VF y, M m, simd::VF p, simd::VF q) {
   const auto quick = lanes::both(m, y <= kQuickRootTop);
-  simd::VF r = cubeRootNarrow(quickArgument(y, m), p, q);
+  simd::VF r = Root::finish(quickArgument(y, m), p, q);
   if (const uint32_t slow = simd::signBits(m) & ~simd::signBits(quick))
     for (int j = 0; j < lanes::kBlock; ++j)
       if (slow >> j & 1) r[j] = static_cast<float>(wyqsPowOne(y[j], 1.0 / 3.0));
@@ -96,6 +98,23 @@ inline simd::VF powRoot(simd::VF y, M m) {
 inline float powRoot(float y, bool m) { return m ? powRoot(y) : 0.0f; }
 inline int32_t indexOf(float v) { return static_cast<int32_t>(v); }
 inline simd::VI indexOf(simd::VF v) { return simd::truncToInt32(v); }
+
+// The 32f rows' layout choices below (the division-free root, the coefficients in memory, the past-table
+// registers as the rare case) are taken in the 64-bit builds only: with eight vector registers the 32-bit
+// builds' rows of the table ran 2-7 % slower with them.
+constexpr bool kRowsTuned = sizeof(void*) == 8;
+// The series coefficients, each in every lane of a register (constant data).
+struct SeriesLanes {
+  simd::VF v[8];
+};
+template <size_t... L>
+constexpr SeriesLanes seriesLanes(std::index_sequence<L...>) {
+  return {{simd::VF{((void)L, CONST_RGBToLUV[0])...}, simd::VF{((void)L, CONST_RGBToLUV[1])...},
+           simd::VF{((void)L, CONST_RGBToLUV[2])...}, simd::VF{((void)L, CONST_RGBToLUV[3])...},
+           simd::VF{((void)L, CONST_RGBToLUV[4])...}, simd::VF{((void)L, CONST_RGBToLUV[5])...},
+           simd::VF{((void)L, CONST_RGBToLUV[6])...}, simd::VF{((void)L, CONST_RGBToLUV[7])...}}};
+}
+constexpr SeriesLanes kSeriesLanes = seriesLanes(std::make_index_sequence<simd::Lanes<simd::VF>::kN>{});
 
 template <int Rpos, bool Alpha>
 struct ToLUV32f {
@@ -125,11 +144,22 @@ struct ToLUV32f {
   template <class F>
   static F seriesRoot(F Y, F c, F r) {
     const F t = (Y - (c * c) * c) * r;
-    F sum = CONST_RGBToLUV[0] * t + 1.0f;
+    // For lanes each coefficient a whole register read from memory (an operand of its product): spelled
+    // as scalars, GCC 12 broadcast each one inside the staged rows' loop (a load and a shuffle a use).
+    constexpr bool kInMemory = kRowsTuned && !std::is_same_v<F, float>;
+    const SeriesLanes* lanes = nullptr;
+    if constexpr (kInMemory) lanes = simd::held(&kSeriesLanes);
+    const auto coefficient = [&](int k) {
+      if constexpr (kInMemory)
+        return lanes->v[k];
+      else
+        return CONST_RGBToLUV[k];
+    };
+    F sum = coefficient(0) * t + 1.0f;
     F p = t;
     for (int k = 1; k < 8; ++k) {
       p = p * t;
-      const F term = CONST_RGBToLUV[k] * p;
+      const F term = coefficient(k) * p;
       sum = (k & 1) ? sum - term : sum + term;
     }
     return c * sum;
@@ -165,23 +195,26 @@ struct ToLUV32f {
 // batch in two passes, then u and v; each lane runs the operations of ToLUV32f in its order. The first
 // pass gives a register with lanes past the table the quotient root's single-precision start, any other
 // register its table entries (c, r); the second finishes the roots and L.
-template <int Rpos, bool Alpha = false>
+template <int Rpos, bool Alpha = false, class Root = NarrowRoot>
 struct StagedLUV32f {
   using VF = simd::VF;
   using Pixel = ToLUV32f<Rpos, Alpha>;
   static constexpr int kStreams = 3, kMapped = 1;
   static void first(const VF (&in)[3], VF (&o)[3]) { Pixel::first(in, o); }
+  static bool rare(bool b) { return kRowsTuned ? __builtin_expect(b, 0) : b; }
+  // (Registers with lanes past the table, sources outside 0 … 1, are laid out as the rarer case: so the
+  // table's rows ran as fast as before the division-free root, the other rows faster still.)
   static void start(VF Y, VF& p, VF& q) {
     const auto past = Pixel::pastTable(Y);
-    if (lanes::any(past))
-      cubeRootStart(quickArgument(Y, past), p, q);
+    if (rare(lanes::any(past)))
+      Root::start(quickArgument(Y, past), p, q);
     else
       tablePair(Pixel::tableIndex(Y, lanes::both(Y > 0.008856f, Y < 129.0f / 128.0f)), p, q);
   }
   static VF finish(VF Y, VF p, VF q) {
-    if (lanes::any(Pixel::pastTable(Y)))
+    if (rare(lanes::any(Pixel::pastTable(Y))))
       return Pixel::lightness(Y, [&](auto s) { return Pixel::tableRoot(Y, s); },
-                              [&](auto m) { return powRootFrom(Y, m, p, q); });
+                              [&](auto m) { return powRootFrom<Root>(Y, m, p, q); });
     return Pixel::lightness(Y, [&](auto) { return Pixel::seriesRoot(Y, p, q); }, [](auto) { return VF{}; });
   }
   static void last(const VF (&o)[3], VF (&out)[3]) {
@@ -424,9 +457,21 @@ WYQ_LUV(wyqiRGBToLUV_16u_C3R, Wyq16u, 3, ToLUV16<Wyq16u>, false)
 WYQ_LUV(wyqiRGBToLUV_16u_AC4R, Wyq16u, 4, ToLUV16<Wyq16u>, false)
 WYQ_LUV(wyqiRGBToLUV_16s_C3R, Wyq16s, 3, ToLUV16<Wyq16s>, false)
 WYQ_LUV(wyqiRGBToLUV_16s_AC4R, Wyq16s, 4, ToLUV16<Wyq16s>, false)
-WYQ_LUV_STAGED(wyqiRGBToLUV_32f_C3R, Wyq32f, 3, StagedLUV32f<0>)
-WYQ_LUV_STAGED(wyqiRGBToLUV_32f_AC4R, Wyq32f, 4, StagedLUV32f<0, true>)
-WYQ_LUV_STAGED(wyqiBGRToLUV_32f_C3R, Wyq32f, 3, StagedLUV32f<2>)
+// The 32f rows: the quotient root's division-free form where the caller rounds to nearest, in the 64-bit
+// builds; the 32-bit ones (eight vector registers) keep the one row, whose table lanes ran 2-7 % slower
+// beside a second form of it.
+#define WYQ_LUV_STAGED_32F(NAME, CH, RPOS, ALPHA)                                                            \
+  extern "C" StatusCode WYQ_FN(NAME)(const Wyq32f* s, int32_t ss, Wyq32f* d, int32_t ds, Size2D r) {        \
+    using Any = StagedLUV32f<RPOS, ALPHA>;                                                                  \
+    if constexpr (sizeof(void*) == 8)                                                                       \
+      return lanes::stagedEntryByMode<StagedLUV32f<RPOS, ALPHA, NearestRoot>, Any, CH>(s, ss, d, ds, r);    \
+    else                                                                                                    \
+      return lanes::stagedEntry<Any, CH>(s, ss, d, ds, r);                                                  \
+  }                                                                                                         \
+  WYQ_CHECK_SIGNATURE(NAME);
+WYQ_LUV_STAGED_32F(wyqiRGBToLUV_32f_C3R, 3, 0, false)
+WYQ_LUV_STAGED_32F(wyqiRGBToLUV_32f_AC4R, 4, 0, true)
+WYQ_LUV_STAGED_32F(wyqiBGRToLUV_32f_C3R, 3, 2, false)
 WYQ_LUV_LANES(wyqiLUVToRGB_8u_C3R, 3, FromLUV8u<0>)
 WYQ_LUV_LANES(wyqiLUVToRGB_8u_AC4R, 4, FromLUV8u<0>)
 WYQ_LUV_LANES(wyqiLUVToBGR_8u_C3R, 3, FromLUV8u<2>)

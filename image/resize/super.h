@@ -80,6 +80,7 @@ void vsumRow(float* __restrict a, const T* const* s, const float* w, uint32_t m,
   // Integer samples whose row sum opens with K >= 2 taps of weight 1: 0 + s0 + ... + s(K-1) in floats is
   // exact (at most 8 samples of magnitude below 2^16), so it is the integer sum converted once.
   constexpr uint32_t K = Fresh && M != 0 && static_cast<T>(0.5f) == 0 ? leadingUnits(M, Unit) : 0;
+  constexpr bool kOpen = Fresh && M != 0 && K < 2 && static_cast<T>(0.5f) == 0;
   const uint32_t taps = M != 0 ? M : m;
   auto unit = [&](uint32_t i) { return M != 0 ? ((Unit >> i) & 1) != 0 : w[i] == 1.0f; };
   size_t j = 0;
@@ -91,6 +92,10 @@ void vsumRow(float* __restrict a, const T* const* s, const float* w, uint32_t m,
       VI n = simd::loadWiden<VI, T>(s[0] + j);
       for (i = 1; i < K; ++i) n = n + simd::loadWiden<VI, T>(s[i] + j);
       x = simd::toFloat(n);
+    } else if constexpr (kOpen) {
+      // 0 + s or 0 + s w of an integer sample s and a weight above 0 is that term itself: it is never -0.
+      x = (Unit & 1) != 0 ? rowLanes(s[0] + j) : rowLanes(s[0] + j) * simd::splat<VW>(w[0]);
+      i = 1;
     } else {
       x = Fresh ? VW{} : simd::load<VW>(a + j);
     }
@@ -118,6 +123,28 @@ WYQ_SIMD_INLINE bool vsumFixed(uint32_t m, uint32_t unit, float* a, const T* con
   }
 }
 
+// Two accumulator rows of integer samples whose taps are (1, c) on source rows s0, s1 and (c, 1) on s1, s2
+// (the rows of 3:2): the first row's 0 + s0 + s1 c is s1 c + s0 and the second's 0 + s1 c + s2
+// is s1 c + s2 (0 + s0 and 0 + s1 c are those terms, never -0), so s1 is read, converted and multiplied
+// once for both.
+template <class T>
+void vsumShared(float* __restrict a0, float* __restrict a1, const T* s0, const T* s1, const T* s2, float c,
+                size_t count) {
+  constexpr size_t L = simd::Lanes<VW>::kN;
+  const VW cv = simd::splat<VW>(c);
+  size_t j = 0;
+  for (; j + L <= count; j += L) {
+    const VW p = rowLanes(s1 + j) * cv;
+    simd::store(a0 + j, p + rowLanes(s0 + j));
+    simd::store(a1 + j, p + rowLanes(s2 + j));
+  }
+  for (; j < count; ++j) {
+    const float p = widen(s1[j]) * c;
+    a0[j] = p + widen(s0[j]);
+    a1[j] = p + widen(s2[j]);
+  }
+}
+
 // The row taps [first, end) of one vertical period (tv per accumulator row, first and end multiples of
 // tv) summed into the accumulator rows; row 0 belongs to the first tap's destination row. Each element is
 // 0 plus its taps in order, a zero weight skipping its source row unread, a weight of 1 adding unchanged;
@@ -129,6 +156,21 @@ void vsum(const uint8_t* period, intptr_t srcStep, size_t count, int32_t tv, uin
           const int32_t* rowOff, const float* rowW, float* const* accRows) {
   constexpr uint32_t kMaxTaps = 8;  // taps held at once; a row with more is summed in several passes
   const uint32_t t = static_cast<uint32_t>(tv);
+  if constexpr (static_cast<T>(0.5f) == 0) {
+    // Two rows (1, c) and (c, 1) whose c-weighted source row is the same (any further taps of weight 0).
+    if (end - first == 2 * t && t >= 2) {
+      const int32_t* o = rowOff + first;
+      const float* w = rowW + first;
+      bool shared = w[0] == 1.0f && w[1] > 0.0f && w[1] < 1.0f && w[t] == w[1] && w[t + 1] == 1.0f &&
+                    o[t] == o[1];
+      for (uint32_t k = 2; shared && k < t; ++k) shared = w[k] == 0.0f && w[t + k] == 0.0f;
+      if (shared) {
+        const auto row = [&](int32_t i) { return reinterpret_cast<const T*>(period + static_cast<intptr_t>(i) * srcStep); };
+        vsumShared<T>(accRows[0], accRows[1], row(o[0]), row(o[1]), row(o[t + 1]), w[1], count);
+        return;
+      }
+    }
+  }
   for (uint32_t r = first; r < end; r += t) {
     float* a = accRows[(r - first) / t];
     for (uint32_t k0 = r; k0 < r + t; k0 += kMaxTaps) {

@@ -48,12 +48,18 @@ struct Fused4x3Pixels8uC4 {
     }
   }
 
-  // The source pixels of one register (one or two) from byte b of the tile's rows: their row sums.
-  template <uint32_t M, class V>
+  // The source pixels of one register (one or two) from byte b of the tile's rows: their row sums. A row
+  // whose weight is 1 (bit i of Unit) adds its samples unmultiplied, as the vertical pass does (a product
+  // by 1 is exact, so the sums are the same either way).
+  template <uint32_t M, uint32_t Unit, class V>
   static WYQ_SIMD_INLINE V rowSums(const uint8_t* const* s, const V* rw, intptr_t b) {
     using I = simd::Vec<int32_t, sizeof(V)>;
-    V x = simd::toFloat(simd::loadWiden<I, uint8_t>(s[0] + b)) * rw[0];
-    for (uint32_t i = 1; i < M; ++i) x = simd::toFloat(simd::loadWiden<I, uint8_t>(s[i] + b)) * rw[i] + x;
+    const auto row = [&](uint32_t i) {
+      const V v = simd::toFloat(simd::loadWiden<I, uint8_t>(s[i] + b));
+      return ((Unit >> i) & 1) != 0 ? v : v * rw[i];
+    };
+    V x = row(0);
+    for (uint32_t i = 1; i < M; ++i) x = row(i) + x;
     return x;
   }
 };
@@ -80,7 +86,7 @@ struct Fused4x3Rows8uC4 {
 
   // Destination pixels X0 .. X0 + W - 1 of one row from its M weighted source rows (each at the tile's
   // first source column A).
-  template <uint32_t M>
+  template <uint32_t M, uint32_t Unit>
   void row(const uint8_t* const* s, const float* rw, uint32_t X0, uint32_t W, uint32_t A, uint8_t* d) const {
     V8 rv[M];
     for (uint32_t i = 0; i < M; ++i) rv[i] = simd::splat<V8>(rw[i]);
@@ -91,10 +97,10 @@ struct Fused4x3Rows8uC4 {
     for (; X < end && X % 3 != 0; ++X, d += 4) ends.pixel<M>(s, rw, colOf(X), X % 3, d);
     for (; X + 6 <= end; X += 6, d += 24) {
       const intptr_t b = colOf(X) * 4;
-      const V8 p01 = Fused4x3Pixels8uC4::rowSums<M>(s, rv, b);
-      const V8 p23 = Fused4x3Pixels8uC4::rowSums<M>(s, rv, b + 8);
-      const V8 p45 = Fused4x3Pixels8uC4::rowSums<M>(s, rv, b + 16);
-      const V8 p67 = Fused4x3Pixels8uC4::rowSums<M>(s, rv, b + 24);
+      const V8 p01 = Fused4x3Pixels8uC4::rowSums<M, Unit>(s, rv, b);
+      const V8 p23 = Fused4x3Pixels8uC4::rowSums<M, Unit>(s, rv, b + 8);
+      const V8 p45 = Fused4x3Pixels8uC4::rowSums<M, Unit>(s, rv, b + 16);
+      const V8 p67 = Fused4x3Pixels8uC4::rowSums<M, Unit>(s, rv, b + 24);
       const V8 p12 = simd::fromNat<V8>(_mm256_permute2f128_ps(simd::nat(p01), simd::nat(p23), 0x21));
       const V8 p24 = simd::fromNat<V8>(_mm256_permute2f128_ps(simd::nat(p23), simd::nat(p45), 0x20));
       const V8 p35 = simd::fromNat<V8>(_mm256_permute2f128_ps(simd::nat(p23), simd::nat(p45), 0x31));
@@ -124,7 +130,7 @@ struct Fused4x3Rows8uC4x16 : Fused4x3Pixels8uC4 {
       for (int k = 0; k < 2; ++k) w[j][k] = simd::splat<V4>(colW[j * 2 + k]);
   }
 
-  template <uint32_t M>
+  template <uint32_t M, uint32_t Unit>
   void row(const uint8_t* const* s, const float* rw, uint32_t X0, uint32_t W, uint32_t A, uint8_t* d) const {
     V4 rv[M];
     for (uint32_t i = 0; i < M; ++i) rv[i] = simd::splat<V4>(rw[i]);
@@ -136,7 +142,7 @@ struct Fused4x3Rows8uC4x16 : Fused4x3Pixels8uC4 {
     for (; X + 6 <= end; X += 6, d += 24) {
       const intptr_t b = colOf(X) * 4;
       V4 p[8];
-      for (int q = 0; q < 8; ++q) p[q] = rowSums<M>(s, rv, b + 4 * q);
+      for (int q = 0; q < 8; ++q) p[q] = rowSums<M, Unit>(s, rv, b + 4 * q);
       I4 x[6];
       for (int r = 0; r < 6; ++r) {
         const int q = r / 3 * 4 + r % 3;
@@ -151,6 +157,15 @@ struct Fused4x3Rows8uC4x16 : Fused4x3Pixels8uC4 {
   }
 };
 
+// One row by Rows with M weighted source rows: unmultiplied where the first or the last has weight 1.
+template <uint32_t M, class Rows>
+WYQ_SIMD_INLINE void fusedRow4x3_8uC4(const Rows& rows, const Geometry& g, const uint8_t* const* s, const float* rw,
+                                      uint8_t* drow) {
+  if (rw[0] == 1.0f) rows.template row<M, 1>(s, rw, g.X0, g.W, g.A, drow);
+  else if (M > 1 && rw[M - 1] == 1.0f) rows.template row<M, 1u << (M - 1)>(s, rw, g.X0, g.W, g.A, drow);
+  else rows.template row<M, 0>(s, rw, g.X0, g.W, g.A, drow);
+}
+
 // Every row of the tile by Rows.
 template <class Rows>
 WYQ_SIMD_INLINE void fusedRows4x3_8uC4(const Geometry& g) {
@@ -161,10 +176,10 @@ WYQ_SIMD_INLINE void fusedRows4x3_8uC4(const Geometry& g) {
     float rw[8];
     const uint32_t m = weightedRows(g, y, g.rowW, s, rw);
     switch (m) {
-      case 1: rows.template row<1>(s, rw, g.X0, g.W, g.A, drow); break;
-      case 2: rows.template row<2>(s, rw, g.X0, g.W, g.A, drow); break;
-      case 3: rows.template row<3>(s, rw, g.X0, g.W, g.A, drow); break;
-      default: rows.template row<4>(s, rw, g.X0, g.W, g.A, drow); break;
+      case 1: fusedRow4x3_8uC4<1>(rows, g, s, rw, drow); break;
+      case 2: fusedRow4x3_8uC4<2>(rows, g, s, rw, drow); break;
+      case 3: fusedRow4x3_8uC4<3>(rows, g, s, rw, drow); break;
+      default: fusedRow4x3_8uC4<4>(rows, g, s, rw, drow); break;
     }
   }
 }

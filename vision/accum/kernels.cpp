@@ -59,13 +59,16 @@ struct Acc {
   // and mask bytes interleaved once, then one byte shuffle a register makes each 32-bit lane
   // s | (mask == 0 ? 0xFF000000 : 0). Its sign bit picks the accumulator's own bits; in the lanes it
   // picks, the word converts to garbage that the blend drops, and in the others it is s itself. A
-  // product's other source is spread as t alone, and s * t (at most 65025) made exactly in 32 bits by one
-  // 16-bit multiply-add (the mask half meets t's zero half): the same value as the product of the two
-  // converted sources, which is exact too. A square is the word's multiply-add with itself, s * s + 0 * 0
-  // where the mask is set (cheaper here than a float multiply; both are exact). But for the weighted
-  // step, the step's four accumulator registers are read before any is written: these rows run in place
-  // (or apart), never with the accumulator shifted against itself. The row pointers are copied to locals for the loop (its
-  // stores could alias the operation's fields).
+  // product is made eight pixels at a time in 16-bit lanes before the words are built: the interleaved
+  // (source, compared mask) pair is the 16-bit lane s + 256 * (mask == 0 ? 255 : 0), its low 16 bits
+  // times t are s * t itself where the mask is set (at most 65025, exact; the same value as the product
+  // of the two converted sources, which is exact too) and garbage elsewhere, and the word is that
+  // product beside the pair's high byte (0xFF00 or 0), so the flag lands in the sign bit as above. A
+  // square is the word's multiply-add with itself, s * s + 0 * 0 where the mask is set (cheaper here than
+  // a float multiply; both are exact). But for the weighted step, the step's four accumulator registers
+  // are read before any is written: these rows run in place (or apart), never with the accumulator
+  // shifted against itself. The row pointers are copied to locals for the loop (its stores could alias
+  // the operation's fields).
 #if defined(__SSE4_1__)
   static constexpr bool kBlock16 = M && sizeof(S) == 1 && kBytes == 16;
 #else
@@ -78,15 +81,18 @@ struct Acc {
     constexpr int p = 8 * (K % 2);
     static constexpr uint8_t kWord[16] = {p,     0x80, 0x80, p + 1, p + 2,  0x80, 0x80, p + 3,
                                           p + 4, 0x80, 0x80, p + 5, p + 6,  0x80, 0x80, p + 7};
-    static constexpr uint8_t kSpread[16] = {4 * K,     0x80, 0x80, 0x80, 4 * K + 1, 0x80, 0x80, 0x80,
-                                            4 * K + 2, 0x80, 0x80, 0x80, 4 * K + 3, 0x80, 0x80, 0x80};
-    const VI w = simd::as<VI>(simd::shuffleBytes(sm, kWord));
     V r;
     if constexpr (O == AccOp::Product) {
-      using VW = simd::Vec<int16_t, 16>;
-      const VI st = simd::mulAddPairs(simd::as<VW>(w), simd::as<VW>(simd::shuffleBytes(t, kSpread)));
-      r = a + __builtin_convertvector(st, V);
-    } else if constexpr (O == AccOp::Square) {
+      // sm: the pair lanes of pixels 8 (K / 2) … as above; t: their products s * t as 16-bit lanes.
+      using VW = simd::Vec<uint16_t, 16>;
+      const VW f = simd::as<VW>(sm) & static_cast<uint16_t>(0xFF00);
+      const VW pt = simd::as<VW>(t);
+      const VI w = simd::as<VI>(K % 2 ? simd::interleaveHi(pt, f) : simd::interleaveLo(pt, f));
+      r = a + __builtin_convertvector(w, V);
+      return simd::blendBySign(w, a, r);
+    }
+    const VI w = simd::as<VI>(simd::shuffleBytes(sm, kWord));
+    if constexpr (O == AccOp::Square) {
       using VW = simd::Vec<int16_t, 16>;
       const VI st = simd::mulAddPairs(simd::as<VW>(w), simd::as<VW>(w));
       r = a + __builtin_convertvector(st, V);
@@ -108,21 +114,27 @@ struct Acc {
     for (; x + 16 <= w; x += 16) {
       const VB off = reinterpret_cast<VB>(simd::load<VB>(mp + x) == VB{});
       const VB s = simd::load<VB>(sp + x);
-      VB t{};
-      if constexpr (O == AccOp::Product) t = simd::load<VB>(tp + x);
       const VB lo = simd::interleaveLo(s, off), hi = simd::interleaveHi(s, off);
+      // The products of each half's eight pixels (see above); unused but for products.
+      VB tLo{}, tHi{};
+      if constexpr (O == AccOp::Product) {
+        using VW = simd::Vec<uint16_t, 16>;
+        const VB t = simd::load<VB>(tp + x);
+        tLo = simd::as<VB>(simd::as<VW>(lo) * simd::as<VW>(simd::interleaveLo(t, VB{})));
+        tHi = simd::as<VB>(simd::as<VW>(hi) * simd::as<VW>(simd::interleaveHi(t, VB{})));
+      }
       if constexpr (O == AccOp::Weighted) {
         // Register by register: the weighted step's temporaries leave no room for four accumulator
         // registers held at once with eight vector registers (32-bit builds).
-        simd::store(dst + x, quarter<0>(simd::load<V>(in + x), lo, t));
-        simd::store(dst + x + 4, quarter<1>(simd::load<V>(in + x + 4), lo, t));
-        simd::store(dst + x + 8, quarter<2>(simd::load<V>(in + x + 8), hi, t));
-        simd::store(dst + x + 12, quarter<3>(simd::load<V>(in + x + 12), hi, t));
+        simd::store(dst + x, quarter<0>(simd::load<V>(in + x), lo, tLo));
+        simd::store(dst + x + 4, quarter<1>(simd::load<V>(in + x + 4), lo, tLo));
+        simd::store(dst + x + 8, quarter<2>(simd::load<V>(in + x + 8), hi, tHi));
+        simd::store(dst + x + 12, quarter<3>(simd::load<V>(in + x + 12), hi, tHi));
       } else {
         const V a0 = simd::load<V>(in + x), a1 = simd::load<V>(in + x + 4), a2 = simd::load<V>(in + x + 8),
                 a3 = simd::load<V>(in + x + 12);
-        const V r0 = quarter<0>(a0, lo, t), r1 = quarter<1>(a1, lo, t), r2 = quarter<2>(a2, hi, t),
-                r3 = quarter<3>(a3, hi, t);
+        const V r0 = quarter<0>(a0, lo, tLo), r1 = quarter<1>(a1, lo, tLo), r2 = quarter<2>(a2, hi, tHi),
+                r3 = quarter<3>(a3, hi, tHi);
         simd::store(dst + x, r0);
         simd::store(dst + x + 4, r1);
         simd::store(dst + x + 8, r2);

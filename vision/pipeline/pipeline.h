@@ -196,6 +196,13 @@ template <class I, class = void>
 struct EdgesOf : std::false_type {};
 template <class I>
 struct EdgesOf<I, std::void_t<decltype(I::kEdges)>> : std::bool_constant<I::kEdges> {};
+// Whether an inner body has an edge body of its own (inner.edge(win, d, m), for passes whose edge outputs
+// take another formula than their inner ones): called as a kEdges body is, on the work row's runs, and
+// like it returning how many of the run's first elements it wrote; op does the rest.
+template <class I, class = void>
+struct EdgeBodyOf : std::false_type {};
+template <class I>
+struct EdgeBodyOf<I, std::void_t<decltype(&I::edge)>> : std::true_type {};
 
 template <class S, class D, int Ch, class Op, class Inner = NoInner>
 StatusCode rowPass(const S* pSrc, intptr_t srcStep, D* const* ppDst, uint8_t* work, int32_t width, int32_t height,
@@ -215,6 +222,7 @@ StatusCode rowPass(const S* pSrc, intptr_t srcStep, D* const* ppDst, uint8_t* wo
     uint8_t* dst = bytes(d);
     int64_t doneL = 0, doneR = 0;
     if constexpr (EdgesOf<Inner>::value) doneL = left > 0 ? inner(work, dst, left * Ch) : 0;
+    else if constexpr (EdgeBodyOf<Inner>::value) doneL = left > 0 ? inner.edge(work, dst, left * Ch) : 0;
     for (int64_t e = doneL; e < left * Ch; ++e)
       st<D>(dst + e * sizeof(D), op(work + e * sizeof(S), Place{false, 0, count}, static_cast<int>(e % Ch)));
     if constexpr (std::is_same_v<Inner, NoInner>) {
@@ -233,6 +241,8 @@ StatusCode rowPass(const S* pSrc, intptr_t srcStep, D* const* ppDst, uint8_t* wo
     }
     if constexpr (EdgesOf<Inner>::value)
       doneR = right > 0 ? inner(work + rs * sizeof(S), dst + after * Ch * sizeof(D), right * Ch) : 0;
+    else if constexpr (EdgeBodyOf<Inner>::value)
+      doneR = right > 0 ? inner.edge(work + rs * sizeof(S), dst + after * Ch * sizeof(D), right * Ch) : 0;
     for (int64_t e = doneR; e < right * Ch; ++e)
       st<D>(dst + (after * Ch + e) * sizeof(D),
             op(work + (rs + e) * sizeof(S), Place{false, 0, count}, static_cast<int>(e % Ch)));

@@ -226,6 +226,42 @@ struct AnyInner {
     if (e < nb) block(nb - kStep);
     return m;
   }
+  // The edge outputs (Any's two-chain form), a register of them at a time straight from the work row;
+  // the first m results are kept. The lanes past m read at most L - 1 elements past the run's windows,
+  // which end at the work row's end at most: 3 (n - 1) elements from the buffer's start, far inside the
+  // 48 n + 112 bytes the size query reports (their values are dropped). Runs of up to kEdgeMax outputs
+  // with up to kEdgeMax taps (longer ones are left to op).
+  static constexpr int64_t kEdgeMax = 64;
+  int64_t edge(const uint8_t* win, uint8_t* d, int64_t m) const {
+    using namespace vec;
+    constexpr int64_t L = kW / 4;
+    const int32_t n = K ? K : op.t.n;
+    if (m > kEdgeMax || n > kEdgeMax) return 0;
+    const Taps& t = op.t;
+    auto at = [&](int64_t i) { return simd::toFloat(simd::loadWiden<V32, int16_t>(win + i * 2)); };
+    alignas(16) int16_t y[L];
+    for (int64_t e = 0; e < m; e += L) {
+      VF A = simd::zero<VF>(), B = simd::zero<VF>();
+      for (int32_t i = 0; i < n / 2; ++i) {
+        A = A + at(e + 2 * i) * simd::splat<VF>(t.fj(2 * i));
+        B = B + at(e + 2 * i + 1) * simd::splat<VF>(t.fj(2 * i + 1));
+      }
+      VF q = A + B;
+      if (n & 1) q = q + at(e + n - 1) * simd::splat<VF>(t.fj(n - 1));
+      // roundClamp16s's own steps: the clamp (the same for the finite sums here), then roundEven's
+      // addition and subtraction in the caller's rounding mode, which leave an integer to convert exactly.
+      const VF c = simd::minOf(simd::maxOf(q, simd::splat<VF>(-32768.0f)), simd::splat<VF>(32767.0f));
+      const VF big = simd::splat<VF>(12582912.0f);
+      const simd::Pack<V32, 1> r{{simd::toInt32((c + big) - big)}};
+      if (e + L <= m) {
+        simd::storeNarrowSat<Wyq16s>(reinterpret_cast<Wyq16s*>(d + e * 2), r);
+      } else {
+        simd::storeNarrowSat<Wyq16s>(y, r);
+        for (int64_t k = 0; k < m - e; ++k) st<Wyq16s>(d + (e + k) * 2, y[k]);
+      }
+    }
+    return m;
+  }
 };
 
 // The three-channel pass: the block pixels (the first 4 ((count - 1) / 4)), kStep elements at a time.

@@ -206,8 +206,8 @@ StatusCode transform(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pDst, int32_
     const int width = int64_t{8} * kLaneCols * W <= s->bufSize ? kLaneCols : int64_t{32} * W <= s->bufSize ? 4 : 0;
     if (d && width)
       for (; y < H; y += width)
-        dftGatherLanes<!Fwd>(d, crow(pSrc, srcStep, y), srcStep, 8, crow(pDst, dstStep, y), dstStep, 8, width,
-                             H - y < width ? H - y : width, reinterpret_cast<float*>(buf));
+        runDftGatherLanes<!Fwd>(d, crow(pSrc, srcStep, y), srcStep, 8, crow(pDst, dstStep, y), dstStep, 8, width,
+                                H - y < width ? H - y : width, reinterpret_cast<float*>(buf));
   }
   for (; y < H; ++y) {
     const StatusCode st = run<Dft, Fwd>(crow(pSrc, srcStep, y), crow(pDst, dstStep, y), rowSpec, bytes);
@@ -223,9 +223,9 @@ StatusCode transform(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pDst, int32_
       float* b = reinterpret_cast<float*>(buf);
       for (; j + kLaneCols <= W; j += kLaneCols) {
         float* c = reinterpret_cast<float*>(pDst + j);
-        dftLanes<!Fwd>(d, c, dstStep, c, dstStep, b);
+        runDftLanes<!Fwd>(d, c, dstStep, c, dstStep, b);
       }
-      if (j < W) dftGatherLanes<!Fwd>(d, pDst + j, 8, dstStep, pDst + j, 8, dstStep, kLaneCols, W - j, b), j = W;
+      if (j < W) runDftGatherLanes<!Fwd>(d, pDst + j, 8, dstStep, pDst + j, 8, dstStep, kLaneCols, W - j, b), j = W;
     }
     if (W >= 8 && H >= 2)
       for (; j + 8 <= W && st == StatusOk; j += 8) st = columnBlock<Dft, Fwd>(pDst, dstStep, H, j, 8, colSpec, buf);

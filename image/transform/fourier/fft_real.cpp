@@ -23,6 +23,11 @@ namespace {
 // The widest rows whose forward DFT runs four rows a block through the lane kernel: at 1920 the blocks ran
 // at 0.7 of one row at a time (measured), at 960 and below faster.
 constexpr int32_t kRowLaneMax = 1024;
+// The inverse DFT's column blocks of eight lanes take the lane kernel's form for all inputs (dftLanes)
+// from images of kBoundedInverseMax values on: at 1920 x 1080 the form for bounded inputs ran at 0.95 of
+// it (its module pass, streaming the source from memory, 33 % of the samples against 27 %), at 1920 x 540,
+// 640 x 1500 and below at 1.03 to 1.10 (measured); four-lane blocks gain at every size.
+constexpr int64_t kBoundedInverseMax = int64_t{1} << 20;
 
 // The eight-pair blocks' gather and scatter of the 64-bit builds' layout (eightPairBytes), over NS adjacent
 // blocks at once (8 NS pairs). Row r's values are the 16 NS floats from value column i: the NS spans of 16
@@ -452,15 +457,17 @@ struct Driver {
           if (c)
             fft::radix4Lanes<!Fwd>(c, reinterpret_cast<const Wyq32fc*>(in), inStep,
                                    reinterpret_cast<Wyq32fc*>(drow(0) + i), dstStep, buf);
-          else
+          else if (!Fwd && kLaneCols == 8 && int64_t{W} * H >= kBoundedInverseMax)
             dftLanes<!Fwd>(d, in, inStep, drow(0) + i, dstStep, buf);
+          else
+            runDftLanes<!Fwd>(d, in, inStep, drow(0) + i, dstStep, buf);
         }
       if (d && i < W - 1) {
         // The last frequencies, fewer than a block, one per lane of a partly used block.
         const intptr_t inStep = fromSrc ? srcStep : dstStep;
         const auto* in = reinterpret_cast<const Wyq32fc*>((fromSrc ? srow(0) : drow(0)) + i);
-        dftGatherLanes<!Fwd>(d, in, 8, inStep, reinterpret_cast<Wyq32fc*>(drow(0) + i), 8, dstStep, kLaneCols,
-                             last - (i + 1) / 2 + 1, buf);
+        runDftGatherLanes<!Fwd>(d, in, 8, inStep, reinterpret_cast<Wyq32fc*>(drow(0) + i), 8, dstStep, kLaneCols,
+                                last - (i + 1) / 2 + 1, buf);
         i = W;  // every pair done
       }
       if (big) {
@@ -494,8 +501,8 @@ struct Driver {
       const float* rec = d->at<float>(d->fwdRecTable);
       for (; y < yEnd; y += 4) {
         const int used = yEnd - y < 4 ? yEnd - y : 4;
-        dftGatherLanes<false>(d, reinterpret_cast<const Wyq32fc*>(srow(y)), srcStep, 8,
-                              reinterpret_cast<Wyq32fc*>(drow(y)), dstStep, 8, 4, used, buf, false);
+        runDftGatherLanes<false>(d, reinterpret_cast<const Wyq32fc*>(srow(y)), srcStep, 8,
+                                 reinterpret_cast<Wyq32fc*>(drow(y)), dstStep, 8, 4, used, buf, false);
         for (int r = 0; r < used; ++r) {
           float* o = drow(y + r);
           dft::fwdRecombine<float>(o, n, rec);

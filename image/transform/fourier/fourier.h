@@ -201,6 +201,28 @@ void dftGatherLanes(const dft::DftSpec<float>* h, const Wyq32fc* pSrc, intptr_t 
                     Wyq32fc* pDst, intptr_t dstLane, intptr_t dstValue, int width, int used, float* pBuf,
                     bool scale = true);
 
+// The same transforms where every lane's sum of the absolute values of its real and imaginary parts is
+// at most 2^108 (so no value the transform forms overflows, and no NaN arises): the same bits, by a faster
+// form. Where a lane's sum is larger, infinite or NaN they write nothing and return false; the caller then
+// runs dftLanes or dftGatherLanes.
+template <bool Inv>
+bool dftLanesBounded(const dft::DftSpec<float>* h, const float* pSrc, intptr_t srcStep, float* pDst,
+                     intptr_t dstStep, float* pBuf);
+template <bool Inv>
+bool dftGatherLanesBounded(const dft::DftSpec<float>* h, const Wyq32fc* pSrc, intptr_t srcLane, intptr_t srcValue,
+                           Wyq32fc* pDst, intptr_t dstLane, intptr_t dstValue, int width, int used, float* pBuf,
+                           bool scale = true);
+
+// The faster form where it takes the inputs, else the form for all inputs (out of line, as those are: the
+// callers' code stays as it was).
+template <bool Inv>
+void runDftLanes(const dft::DftSpec<float>* h, const float* pSrc, intptr_t srcStep, float* pDst, intptr_t dstStep,
+                 float* pBuf);
+template <bool Inv>
+void runDftGatherLanes(const dft::DftSpec<float>* h, const Wyq32fc* pSrc, intptr_t srcLane, intptr_t srcValue,
+                       Wyq32fc* pDst, intptr_t dstLane, intptr_t dstValue, int width, int used, float* pBuf,
+                       bool scale = true);
+
 // Rows of an image at pointer width.
 inline Wyq32fc* crow(const void* base, int32_t step, int32_t y) {
   return reinterpret_cast<Wyq32fc*>(rowAt(const_cast<uint8_t*>(static_cast<const uint8_t*>(base)), step, y));

@@ -10,6 +10,7 @@
 #include "frame/export.h"
 #include "signal/filter/direct_sum.h"
 #include "signal/stats/dot_kernels.h"
+#include "signal/transform/fft/shared_spec.h"
 #include "simd/simd.h"
 #include "wyq/wyqsignal.h"
 
@@ -17,10 +18,6 @@ WYQ_DECLARE_ENTRY(wyqsFFTGetSize_R_32f)
 WYQ_DECLARE_ENTRY(wyqsFFTGetSize_R_64f)
 WYQ_DECLARE_ENTRY(wyqsFFTGetSize_C_32fc)
 WYQ_DECLARE_ENTRY(wyqsFFTGetSize_C_64fc)
-WYQ_DECLARE_ENTRY(wyqsFFTInit_R_32f)
-WYQ_DECLARE_ENTRY(wyqsFFTInit_R_64f)
-WYQ_DECLARE_ENTRY(wyqsFFTInit_C_32fc)
-WYQ_DECLARE_ENTRY(wyqsFFTInit_C_64fc)
 WYQ_DECLARE_ENTRY(wyqsFFTFwd_RToPack_32f_I)
 WYQ_DECLARE_ENTRY(wyqsFFTFwd_RToPack_64f_I)
 WYQ_DECLARE_ENTRY(wyqsFFTInv_PackToR_32f_I)
@@ -76,7 +73,7 @@ struct Kind<Wyq32f> {
   static constexpr int64_t kThreshold = kWide ? 1200 : 856, kArrays = 1;
   static constexpr int kLongSrc = 7, kLongLags = 6;
   static StatusCode size(int o, int32_t* s, int32_t* i, int32_t* w) { return WYQ_FN(wyqsFFTGetSize_R_32f)(o, FftScaleInv, HintNone, s, i, w); }
-  static StatusCode init(void** p, int o, Wyq8u* m, Wyq8u* b) { return WYQ_FN(wyqsFFTInit_R_32f)(reinterpret_cast<FFTSpec_R_32f**>(p), o, FftScaleInv, HintNone, m, b); }
+  static StatusCode init(void** p, int o, Wyq8u* m, Wyq8u* b) { return fft::sharedFFTInit_R_32f(reinterpret_cast<FFTSpec_R_32f**>(p), o, FftScaleInv, HintNone, m, b); }
   static StatusCode spectrum(Wyq32f* a, Wyq32f*, int32_t n, const void* s, Wyq8u* w) {
     const StatusCode st = WYQ_FN(wyqsFFTFwd_RToPack_32f_I)(a, static_cast<const FFTSpec_R_32f*>(s), w);
     if (st != StatusOk) return st;
@@ -91,7 +88,7 @@ struct Kind<Wyq64f> {
   static constexpr int64_t kThreshold = kWide ? 1200 : 856, kArrays = 1;
   static constexpr int kLongSrc = 7, kLongLags = 4;
   static StatusCode size(int o, int32_t* s, int32_t* i, int32_t* w) { return WYQ_FN(wyqsFFTGetSize_R_64f)(o, FftScaleInv, HintNone, s, i, w); }
-  static StatusCode init(void** p, int o, Wyq8u* m, Wyq8u* b) { return WYQ_FN(wyqsFFTInit_R_64f)(reinterpret_cast<FFTSpec_R_64f**>(p), o, FftScaleInv, HintNone, m, b); }
+  static StatusCode init(void** p, int o, Wyq8u* m, Wyq8u* b) { return fft::sharedFFTInit_R_64f(reinterpret_cast<FFTSpec_R_64f**>(p), o, FftScaleInv, HintNone, m, b); }
   static StatusCode spectrum(Wyq64f* a, Wyq64f*, int32_t n, const void* s, Wyq8u* w) {
     const StatusCode st = WYQ_FN(wyqsFFTFwd_RToPack_64f_I)(a, static_cast<const FFTSpec_R_64f*>(s), w);
     if (st != StatusOk) return st;
@@ -106,7 +103,7 @@ struct Kind<Wyq32fc> {
   static constexpr int64_t kThreshold = kWide ? 128 : 152, kArrays = 2;
   static constexpr int kLongSrc = 3, kLongLags = 3;
   static StatusCode size(int o, int32_t* s, int32_t* i, int32_t* w) { return WYQ_FN(wyqsFFTGetSize_C_32fc)(o, FftScaleInv, HintNone, s, i, w); }
-  static StatusCode init(void** p, int o, Wyq8u* m, Wyq8u* b) { return WYQ_FN(wyqsFFTInit_C_32fc)(reinterpret_cast<FFTSpec_C_32fc**>(p), o, FftScaleInv, HintNone, m, b); }
+  static StatusCode init(void** p, int o, Wyq8u* m, Wyq8u* b) { return fft::sharedFFTInit_C_32fc(reinterpret_cast<FFTSpec_C_32fc**>(p), o, FftScaleInv, HintNone, m, b); }
   static StatusCode spectrum(Wyq32fc* a, Wyq32fc*, int32_t n, const void* s, Wyq8u* w) {
     const StatusCode st = WYQ_FN(wyqsFFTFwd_CToC_32fc_I)(a, static_cast<const FFTSpec_C_32fc*>(s), w);
     if (st != StatusOk) return st;
@@ -121,7 +118,7 @@ struct Kind<Wyq64fc> {
   static constexpr int64_t kThreshold = kWide ? 128 : 368, kArrays = 2;
   static constexpr int kLongSrc = 3, kLongLags = 3;
   static StatusCode size(int o, int32_t* s, int32_t* i, int32_t* w) { return WYQ_FN(wyqsFFTGetSize_C_64fc)(o, FftScaleInv, HintNone, s, i, w); }
-  static StatusCode init(void** p, int o, Wyq8u* m, Wyq8u* b) { return WYQ_FN(wyqsFFTInit_C_64fc)(reinterpret_cast<FFTSpec_C_64fc**>(p), o, FftScaleInv, HintNone, m, b); }
+  static StatusCode init(void** p, int o, Wyq8u* m, Wyq8u* b) { return fft::sharedFFTInit_C_64fc(reinterpret_cast<FFTSpec_C_64fc**>(p), o, FftScaleInv, HintNone, m, b); }
   static StatusCode spectrum(Wyq64fc* a, Wyq64fc*, int32_t n, const void* s, Wyq8u* w) {
     const StatusCode st = WYQ_FN(wyqsFFTFwd_CToC_64fc_I)(a, static_cast<const FFTSpec_C_64fc*>(s), w);
     if (st != StatusOk) return st;

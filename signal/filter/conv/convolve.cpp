@@ -4,20 +4,20 @@
 // dst[m] = sum_i signal[i] kernel[m - i], len + n - 1 outputs. AlgAuto takes the FFT from 512 outputs and
 // 64 kernel taps on; the FFT path transforms the whole for len < 3n and runs overlap-save blocks of
 // N = 4 2^ceil(log2 n) otherwise. The work buffer (rounded up to 64) holds the FFT spec, its init and work
-// buffers and two arrays of N elements; the spec is built anew on every call.
+// buffers and two arrays of N elements; the spec is the shared one of its order where there is one
+// (shared_spec.h), else built in the buffer on every call.
 #include <string.h>
 
 #include <type_traits>
 
 #include "frame/export.h"
 #include "signal/filter/direct_sum.h"
+#include "signal/transform/fft/shared_spec.h"
 #include "simd/simd.h"
 #include "wyq/wyqsignal.h"
 
 WYQ_DECLARE_ENTRY(wyqsFFTGetSize_R_32f)
 WYQ_DECLARE_ENTRY(wyqsFFTGetSize_R_64f)
-WYQ_DECLARE_ENTRY(wyqsFFTInit_R_32f)
-WYQ_DECLARE_ENTRY(wyqsFFTInit_R_64f)
 WYQ_DECLARE_ENTRY(wyqsFFTFwd_RToPerm_32f_I)
 WYQ_DECLARE_ENTRY(wyqsFFTFwd_RToPerm_64f_I)
 WYQ_DECLARE_ENTRY(wyqsFFTInv_PermToR_32f_I)
@@ -48,7 +48,7 @@ struct RFft;
       return WYQ_FN(wyqsFFTGetSize_R_##t)(order, FftScaleInv, HintNone, s, i, w);                           \
     }                                                                                                       \
     static StatusCode init(void** spec, int order, Wyq8u* mem, Wyq8u* buf) {                                \
-      return WYQ_FN(wyqsFFTInit_R_##t)(reinterpret_cast<FFTSpec_R_##t**>(spec), order, FftScaleInv,         \
+      return fft::sharedFFTInit_R_##t(reinterpret_cast<FFTSpec_R_##t**>(spec), order, FftScaleInv,          \
                                        HintNone, mem, buf);                                                 \
     }                                                                                                       \
     static StatusCode fwd(T* v, const void* spec, Wyq8u* w) {                                               \

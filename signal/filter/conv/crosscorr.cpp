@@ -11,6 +11,7 @@
 #include "frame/export.h"
 #include "signal/arith/mul.h"
 #include "signal/filter/direct_sum.h"
+#include "signal/transform/fft/shared_spec.h"
 #include "simd/simd.h"
 #include "wyq/wyqsignal.h"
 
@@ -18,10 +19,6 @@ WYQ_DECLARE_ENTRY(wyqsFFTGetSize_R_32f)
 WYQ_DECLARE_ENTRY(wyqsFFTGetSize_R_64f)
 WYQ_DECLARE_ENTRY(wyqsFFTGetSize_C_32fc)
 WYQ_DECLARE_ENTRY(wyqsFFTGetSize_C_64fc)
-WYQ_DECLARE_ENTRY(wyqsFFTInit_R_32f)
-WYQ_DECLARE_ENTRY(wyqsFFTInit_R_64f)
-WYQ_DECLARE_ENTRY(wyqsFFTInit_C_32fc)
-WYQ_DECLARE_ENTRY(wyqsFFTInit_C_64fc)
 WYQ_DECLARE_ENTRY(wyqsFFTFwd_RToPack_32f_I)
 WYQ_DECLARE_ENTRY(wyqsFFTFwd_RToPack_64f_I)
 WYQ_DECLARE_ENTRY(wyqsFFTInv_PackToR_32f_I)
@@ -58,7 +55,7 @@ struct Cc;
       return WYQ_FN(wyqsFFTGetSize_R_##t)(o, FftScaleInv, HintNone, s, i, w);                                   \
     }                                                                                                           \
     static StatusCode init(void** p, int o, Wyq8u* m, Wyq8u* b) {                                               \
-      return WYQ_FN(wyqsFFTInit_R_##t)(reinterpret_cast<FFTSpec_R_##t**>(p), o, FftScaleInv, HintNone, m, b);  \
+      return fft::sharedFFTInit_R_##t(reinterpret_cast<FFTSpec_R_##t**>(p), o, FftScaleInv, HintNone, m, b);   \
     }                                                                                                           \
     static StatusCode fwd(T* a, const void* s, Wyq8u* w) {                                                      \
       return WYQ_FN(wyqsFFTFwd_RToPack_##t##_I)(a, static_cast<const FFTSpec_R_##t*>(s), w);                   \
@@ -83,7 +80,7 @@ WYQ_CC_REAL(Wyq64f, 64f, 511)
       return WYQ_FN(wyqsFFTGetSize_C_##t##c)(o, FftScaleInv, HintNone, s, i, w);                                \
     }                                                                                                           \
     static StatusCode init(void** p, int o, Wyq8u* m, Wyq8u* b) {                                               \
-      return WYQ_FN(wyqsFFTInit_C_##t##c)(reinterpret_cast<FFTSpec_C_##t##c**>(p), o, FftScaleInv, HintNone,   \
+      return fft::sharedFFTInit_C_##t##c(reinterpret_cast<FFTSpec_C_##t##c**>(p), o, FftScaleInv, HintNone,    \
                                           m, b);                                                                \
     }                                                                                                           \
     static StatusCode fwd(T* a, const void* s, Wyq8u* w) {                                                      \

@@ -224,9 +224,10 @@ void dftDirect(Src<T> src, Dst<T> dst, int32_t n, const Wyq8u* table, void* scra
 // dst. Real (odd lengths): samples to the half-spectrum X(0), Re X(1), Im X(1), .. and back; src may
 // be dst.
 // wide false keeps the work data in pair (double) or quad (float) blocks where the 256-bit builds would
-// take their wide layout (the same bits; for comparing the two).
+// take their wide layout; direct false takes the stage walk where a short plan would run its kernels
+// directly (the same bits either way; for comparing them).
 template <class T, bool Inv>
-void cPrimeFact(const DftSpec<T>* h, const T* src, T* dst, Wyq8u* buffer, bool wide = true);
+void cPrimeFact(const DftSpec<T>* h, const T* src, T* dst, Wyq8u* buffer, bool wide = true, bool direct = true);
 template <class T, bool Inv>
 void crPrimeFact(const DftSpec<T>* h, const T* srcRe, const T* srcIm, T* dstRe, T* dstIm, Wyq8u* buffer);
 template <class T>

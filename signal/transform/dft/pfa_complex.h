@@ -185,15 +185,41 @@ struct SplitOut {
   }
 };
 
+// The twiddles of leg j (j >= 1) for columns c .. c + Wl - 1 of a blocked stage of radix R (0: the generic
+// radix, whose map says where its legs start). TB: the columns of the table's block records (TwMap::w),
+// whatever the data's block: nq records of 2 TB values per block, those of column block c / TB and, for a
+// register of two blocks, of the next. c is a multiple of the data's block: where that is a multiple of
+// TB, block c / TB starts c nq 2 values in (no division); a register of fewer columns than a block reads
+// its columns c mod TB of the block's real and imaginary runs. The radices up to 13 store branches
+// 1 .. r - 1 (j0 = 1).
+template <class T, int R, int Wl, int TB = kW<T>>
+__attribute__((always_inline)) inline Z<T, Wl> blockTw(const T* tw, const TwMap& map, int32_t c, int32_t j) {
+  const int32_t j0 = R != 0 ? 1 : map.j0;
+  if constexpr (Wl >= TB) {
+    const T* q = tw + int64_t{c} * map.nq * 2 + (j - j0) * 2 * TB;
+    return core::twRec<T, Wl, true, TB>(q, int64_t{map.nq} * 2 * TB);
+  } else {
+    const int32_t cm = c & (TB - 1);
+    const T* q = tw + int64_t{c - cm} * map.nq * 2 + (j - j0) * 2 * TB + cm;
+    Z<T, Wl> w;
+    w.re = core::fromLanes<T, Wl>(q);
+    w.im = core::fromLanes<T, Wl>(q + TB);
+    return w;
+  }
+}
+
 // Columns c .. c + Wl - 1 of one group of r sub-transforms of length L (radix R, or R = 0 for the
 // generic radix r over its root table) from src in layout B into out: blocked (B = W = Wl), one column
 // block, always twiddled; interleaved, Wl columns side by side (one per lane, each lane the operations
 // of a lone column), twiddled unless Tw is false (column 0 of an odd L, whose slots may be absent).
 // Every input of a column is read before its results are stored, so out may be src. TB: the columns of a
-// blocked table's record blocks (TwMap::w).
-template <class T, int R, bool Inv, int B, int Wl, bool Tw, bool PerColumn, class Out, int TB = kW<T>>
+// blocked table's record blocks (TwMap::w). Pre (blocked only): the twiddles are pre[1 .. R - 1], read by
+// the caller for the same columns.
+template <class T, int R, bool Inv, int B, int Wl, bool Tw, bool PerColumn, class Out, int TB = kW<T>,
+          bool Pre = false>
 __attribute__((always_inline)) inline void columns(const T* src, const Out& out, int32_t r, int32_t L, int32_t c,
-                                                   const T* tw, const TwMap& map, const T* roots) {
+                                                   const T* tw, const TwMap& map, const T* roots,
+                                                   const Z<T, Wl>* pre = nullptr) {
   constexpr bool kBlocked = B != 1;
   constexpr int kMax = 150;
   core::Scratch<Z<T, Wl>, R ? R : kMax> x, y;
@@ -205,23 +231,10 @@ __attribute__((always_inline)) inline void columns(const T* src, const Out& out,
     x[j] = core::load<B, T, Wl>(src, int64_t{j} * L + c);
     if constexpr (Tw) {
       Z<T, Wl> w;
-      if constexpr (kBlocked) {
-        // The table's block records (TB columns each, whatever the data's block): nq records of 2 TB
-        // values per block, those of column block c / TB and, for a register of two blocks, of the
-        // next. c is a multiple of the data's block: where that is a multiple of TB, block c / TB
-        // starts c nq 2 values in (no division); a register of fewer columns than a block reads its
-        // columns c mod TB of the block's real and imaginary runs. The radices up to 13 store branches
-        // 1 .. r - 1 (j0 = 1).
-        const int32_t j0 = R != 0 ? 1 : map.j0;
-        if constexpr (Wl >= TB) {
-          const T* q = tw + int64_t{c} * map.nq * 2 + (j - j0) * 2 * TB;
-          w = core::twRec<T, Wl, true, TB>(q, int64_t{map.nq} * 2 * TB);
-        } else {
-          const int32_t cm = c & (TB - 1);
-          const T* q = tw + int64_t{c - cm} * map.nq * 2 + (j - j0) * 2 * TB + cm;
-          w.re = core::fromLanes<T, Wl>(q);
-          w.im = core::fromLanes<T, Wl>(q + TB);
-        }
+      if constexpr (kBlocked && Pre) {
+        w = pre[j];
+      } else if constexpr (kBlocked) {
+        w = blockTw<T, R, Wl, TB>(tw, map, c, j);
       } else if constexpr (PerColumn) {
         // Column c + l's record: nq complex values per column.
         w = core::gatherAt<T, Wl>(tw + (j - map.j0) * 2, [&](int l) { return (c + l) * int64_t{map.nq}; });
@@ -342,6 +355,21 @@ __attribute__((aligned(64))) inline void groupRun(int32_t r, int32_t l, int32_t 
                                                   const T* tw, const TwMap& map, const T* roots) {
   constexpr bool kCallEach = sizeof(void*) == 4 && simd::kFloatBytes == 32 && sizeof(T) == 4;
   const int64_t g = 2 * int64_t{r} * l;
+  if constexpr (B == 2 * kW<T> && R != 0 && sizeof(void*) == 8) {
+    if (l == B) {
+      // One column block a group of the wide layout, whose twiddles (each part one wide record, or
+      // joined from two narrow ones) are the same in every group: read once for the stage. (The 32-bit
+      // builds' eight registers would hold them on the stack, and their NaN signs moved with it.)
+      Z<T, B> w[R];
+      for (int32_t j = 1; j < R; ++j) w[j] = blockTw<T, R, B, TB>(tw, map, 0, j);
+      for (int32_t q = 0; q < count; ++q) {
+        const WorkOut<T, B> out{dst + q * g};
+        columns<T, R, Inv, B, B, true, false, WorkOut<T, B>, TB, true>(src + q * g, out, r, l, 0, tw, map, roots,
+                                                                        w);
+      }
+      return;
+    }
+  }
   for (int32_t q = 0; q < count; ++q) {
     const WorkOut<T, B> out{dst + q * g};
     if constexpr (kCallEach) group<T, R, Inv, B, TB>(src + q * g, out, r, l, tw, map, roots);
@@ -561,20 +589,25 @@ inline void modules4Quad(const Src& in, int32_t stride, T* dst, int32_t count, i
   };
   auto two = [&](const T* p0, const T* p1, T* o) {
     const int64_t at[4] = {0, js, js2, js3};
-    V4 x[4], y[4];
+    V4 x[4];
     for (int j = 0; j < 4; ++j) {
       V2 lo, hi;
       memcpy(&lo, p0 + at[j], sizeof lo);
       memcpy(&hi, p1 + at[j], sizeof hi);
       x[j] = __builtin_shufflevector(lo, hi, 0, 1, 2, 3);
     }
-    dft4(x, y);
-    // The first module: [y0 | y2] and [y1 | y3] of the low halves, interleaved into the parts; the
-    // second the high halves.
-    const V4 p0_ = __builtin_shufflevector(y[0], y[2], 0, 1, 4, 5), q0 = __builtin_shufflevector(y[1], y[3], 0, 1, 4, 5);
-    const V4 p1_ = __builtin_shufflevector(y[0], y[2], 2, 3, 6, 7), q1 = __builtin_shufflevector(y[1], y[3], 2, 3, 6, 7);
-    const V4 r0 = __builtin_shufflevector(p0_, q0, 0, 4, 2, 6), i0 = __builtin_shufflevector(p0_, q0, 1, 5, 3, 7);
-    const V4 r1 = __builtin_shufflevector(p1_, q1, 0, 4, 2, 6), i1 = __builtin_shufflevector(p1_, q1, 1, 5, 3, 7);
+    // dft4's values, with results 1 and 3 left as the sums and differences whose parts they are: the
+    // selections that form them fold into the interleaves below, which pick the same parts.
+    const V4 a = x[0] + x[2], bb = x[0] - x[2], g = x[1] + x[3], d = x[1] - x[3];
+    const V4 ds = __builtin_shufflevector(d, d, 1, 0, 3, 2);
+    const V4 pl = bb + ds, mi = bb - ds;
+    const V4 y0 = a + g, y2 = a - g;
+    // Result 1 is (pl.re, mi.im) and result 3 (mi.re, pl.im) forward, the other way round inverse: the
+    // real parts (y0, y1 | y2, y3) and the imaginary parts of each module, the first in the low halves.
+    const V4 u = __builtin_shufflevector(y0, Inv ? mi : pl, 0, 4, 2, 6), v = __builtin_shufflevector(y2, Inv ? pl : mi, 0, 4, 2, 6);
+    const V4 s = __builtin_shufflevector(y0, Inv ? pl : mi, 1, 5, 3, 7), t = __builtin_shufflevector(y2, Inv ? mi : pl, 1, 5, 3, 7);
+    const V4 r0 = __builtin_shufflevector(u, v, 0, 1, 4, 5), i0 = __builtin_shufflevector(s, t, 0, 1, 4, 5);
+    const V4 r1 = __builtin_shufflevector(u, v, 2, 3, 6, 7), i1 = __builtin_shufflevector(s, t, 2, 3, 6, 7);
     memcpy(o, &r0, sizeof r0);
     memcpy(o + 4, &i0, sizeof i0);
     memcpy(o + 8, &r1, sizeof r1);
@@ -794,6 +827,60 @@ class Engine {
       pass(s, work, 0);
     }
   }
+  // Plans of two stages of radix 3 or 5 over 4-point modules in a blocked layout (36, 60, 100 points):
+  // inner() and top() in one, the same kernels on the same data in the same order, without the walk's
+  // dispatch (a third of the call at 60 points went to the steps around the kernels). twoStagePlan(h)
+  // tells where the plan is of that shape.
+  // The x86-64 256-bit builds only. In the 32-bit one a second caller of those kernels moved how GCC
+  // inlines them, and with it NaN signs of other lengths; the 16-byte builds' float 60 points measured
+  // 0.97-0.99 of the walk (the radix-3 stage inlined here ran slower than its call).
+  static constexpr bool kTwoStages = !Split && sizeof(void*) == 8 && simd::kFloatBytes == 32;
+  static bool twoStagePlan(const DftSpec<T>* h) {
+    const DftStage* st = h->stages;
+    if (!kTwoStages || h->lastStage != 1 || st[2].factor != 4 || int64_t{st[0].factor} * st[0].subLen > kWalk)
+      return false;
+    const int32_t r0 = st[0].factor, r1 = st[1].factor;
+    return (r0 == 3 || r0 == 5) && (r1 == 3 || r1 == 5);  // so n = 4 r0 r1 is a multiple of W: blocked
+  }
+  void twoStages(Src s, T* work, T* dst) const {
+    if constexpr (!kTwoStages) {
+      (void)s, (void)work, (void)dst;
+    } else {
+      const int32_t r0 = st_[0].factor, r1 = st_[1].factor;
+      // As pass() takes the blocks of level 0.
+      const bool own = passOffs_ == offs_;
+      const int32_t nb = own ? st_[1].localGroups : st_[1].groups / st_[0].groups;
+      const int32_t* offs = own ? offs_ : passOffs_;
+      module(s, work, nb, offs);
+      byLayout([&](auto b) {
+        constexpr int B = decltype(b)::value;
+        if constexpr (B != 1) {
+          // Each stage's records as the spec laid them out (wide where its flag is set and the stage's
+          // sub-length fills the wide blocks).
+          const bool wideTw = h_->wideTw != 0;
+          const T* tw1 = h_->template at<T>(st_[1].twiddles);
+          const T* roots1 = h_->template at<T>(st_[1].rootTable);
+          const TwMap map1 = tableOf<T, B>(r1, st_[1].subLen, wideTw);
+          auto run1 = [&](auto tb) {
+            constexpr int TB = decltype(tb)::value;
+            if (r1 == 3) groupRun<T, 3, Inv, B, TB>(r1, st_[1].subLen, nb, work, work, tw1, map1, roots1);
+            else groupRun<T, 5, Inv, B, TB>(r1, st_[1].subLen, nb, work, work, tw1, map1, roots1);
+          };
+          byRecords(map1, run1);
+          const T* tw0 = h_->template at<T>(st_[0].twiddles);
+          const T* roots0 = h_->template at<T>(st_[0].rootTable);
+          const TwMap map0 = tableOf<T, B>(r0, st_[0].subLen, wideTw);
+          const WorkOut<T, 1> out{dst};
+          auto run0 = [&](auto tb) {
+            constexpr int TB = decltype(tb)::value;
+            if (r0 == 3) group<T, 3, Inv, B, TB>(work, out, r0, st_[0].subLen, tw0, map0, roots0);
+            else group<T, 5, Inv, B, TB>(work, out, r0, st_[0].subLen, tw0, map0, roots0);
+          };
+          byRecords(map0, run0);
+        }
+      });
+    }
+  }
   // Top stage into the interleaved destination.
   void top(const T* work, T* dst) const {
     byLayout([&](auto b) { stageOf<decltype(b)::value>(0, work, dst, 1, true); });
@@ -828,6 +915,14 @@ class Engine {
                                                 int32_t l, const T* tw, const TwMap& map) const {
     if (last) return wideTopGroup<B>(src, WorkOut<T, 1>{dst}, r, l, tw, map);
     groups<T, Inv, B, true>(r, l, count, src, dst, tw, nullptr);
+  }
+  // f(columns of a block record of the stage's table, map): the wide layout's where the records are wide
+  // (the builds without them see only the narrow ones).
+  template <class F>
+  static void byRecords(const TwMap& map, const F& f) {
+    if constexpr (kWideTables)
+      if (wideRecords<T>(map)) return f(std::integral_constant<int, 2 * W>{});
+    f(std::integral_constant<int, W>{});
   }
   // f(block width of the work data).
   template <class F>
@@ -1036,8 +1131,22 @@ class Engine {
 
 }  // namespace pfa
 
+namespace pfa {
+// The short plans' direct run (Engine::twoStages), out of line, so that the calls of the other plans
+// compile the walk as they did.
 template <class T, bool Inv>
-void cPrimeFact(const DftSpec<T>* h, const T* src, T* dst, Wyq8u* buffer, bool wide) {
+__attribute__((noinline)) void twoStages(const DftSpec<T>* h, const T* src, T* dst, Wyq8u* buffer, bool wide) {
+  const Engine<T, Inv, false> e(h, wide);
+  e.twoStages({src, nullptr}, src == dst ? reinterpret_cast<T*>(buffer) : dst, dst);
+}
+}  // namespace pfa
+
+template <class T, bool Inv>
+void cPrimeFact(const DftSpec<T>* h, const T* src, T* dst, Wyq8u* buffer, bool wide, bool direct) {
+  // The direct run takes the layouts the library's calls take: over a plan's wide records, the wide one
+  // (the narrower blocks over those records are a form for comparisons, left to the walk).
+  if (direct && (wide || !h->wideTw) && pfa::Engine<T, Inv, false>::twoStagePlan(h))
+    return pfa::twoStages<T, Inv>(h, src, dst, buffer, wide);
   const pfa::Engine<T, Inv, false> e(h, wide);
   // Out of place the destination is the work area; in place the buffer is.
   T* work = src == dst ? reinterpret_cast<T*>(buffer) : dst;
@@ -1054,8 +1163,8 @@ void crPrimeFact(const DftSpec<T>* h, const T* srcRe, const T* srcIm, T* dstRe, 
 }
 
 #define WYQ_PFA_COMPLEX(T)                                                                                 \
-  template void cPrimeFact<T, false>(const DftSpec<T>*, const T*, T*, Wyq8u*, bool);                       \
-  template void cPrimeFact<T, true>(const DftSpec<T>*, const T*, T*, Wyq8u*, bool);                        \
+  template void cPrimeFact<T, false>(const DftSpec<T>*, const T*, T*, Wyq8u*, bool, bool);                 \
+  template void cPrimeFact<T, true>(const DftSpec<T>*, const T*, T*, Wyq8u*, bool, bool);                  \
   template void crPrimeFact<T, false>(const DftSpec<T>*, const T*, const T*, T*, T*, Wyq8u*);              \
   template void crPrimeFact<T, true>(const DftSpec<T>*, const T*, const T*, T*, T*, Wyq8u*);
 }  // namespace dft

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <xmmintrin.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -205,6 +206,27 @@ void fillColor(T* p, size_t n, uint64_t seed) {
   } else {
     fillRandom(p, n, seed);
   }
+}
+
+// Pixels (0, G, 0), a third of them among random ones (fillColor), whose Y, the single 0.71516·G in the
+// Lab and LUV sums alike (the zero terms add nothing), is the cube of a float of at most 8 significant bits
+// within (lo, hi]: the cube root of such a Y is a single itself, and it is there that cube roots rounding
+// alike to nearest part in the directed modes. Ch is the pixel's channel count.
+template <int Ch>
+void fillCubeLightness(float* p, size_t n, uint64_t seed, float lo, float hi) {
+  std::vector<float> green;
+  for (int e = -8; e <= 8; ++e)
+    for (int k = 128; k < 256; ++k) {
+      const float y = std::ldexp(float(k), e - 7), c = (y * y) * y;
+      if (double(y) * y * y != double(c) || !(c > lo && c <= hi)) continue;
+      float g = c / 0.71516f;
+      for (int step = 0; step < 8 && 0.71516f * g != c; ++step) g = std::nextafter(g, 0.71516f * g < c ? 2 * g : 0.0f);
+      if (0.71516f * g == c) green.push_back(g);
+    }
+  fillColor(p, n, seed);
+  Rng r(seed ^ 0xc0be);
+  for (size_t i = 0; i + 2 < n; i += Ch)
+    if (r.unit() < 0.35) p[i] = 0.0f, p[i + 1] = green[r.next() % green.size()], p[i + 2] = 0.0f;
 }
 
 }  // namespace wyq::test::color

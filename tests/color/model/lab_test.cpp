@@ -190,7 +190,21 @@ TEST(ColorLab, InverseEveryRowLength) {
 }
 
 // Every row length in every rounding mode against the single-pixel call (fz subtracts a quotient by a
-// constant, whose negation a compiler may fold into the constant in one form only).
+// constant, whose negation a compiler may fold into the constant in one form only; the forward rows'
+// cube roots, whose forms agree to nearest only, meet Y' that are cubes of singles).
+void fillCubes(float* p, size_t n, uint64_t seed) { fillCubeLightness<3>(p, n, seed, 0.008856f, 1.0f); }
+// Pixels with two channels NaN of other signs or payloads, so that two NaNs meet in the XYZ sums: which one
+// survives is part of the bits a row must share with its pixels.
+void fillNaNPairs(float* p, size_t n, uint64_t seed) {
+  static const float nan[] = {std::nanf(""), -std::nanf(""), std::nanf("0x2a"), -std::nanf("0x155")};
+  fillColor(p, n, seed);
+  Rng r(seed ^ 0x6e61);
+  for (size_t i = 0; i + 2 < n; i += 3)
+    if (r.unit() < 0.3) {
+      const size_t k = r.next() % 3, m = r.next() % 4;
+      p[i + k] = nan[m], p[i + (k + 1 + r.next() % 2) % 3] = nan[(m + 1 + r.next() % 3) % 4];
+    }
+}
 TEST(ColorLab, RowsAsPixelsEveryMode) {
 #define WYQ_LAB_MODES(NAME, S, D, FILL)                                                                       \
   sweepLengthsEveryMode<S, D>(#NAME, 3, 3, FILL,                                                            \
@@ -198,6 +212,10 @@ TEST(ColorLab, RowsAsPixelsEveryMode) {
   WYQ_LAB_MODES(wyqiLabToRGB_32f_C3R, Wyq32f, Wyq32f, fillLabEdgy);
   WYQ_LAB_MODES(wyqiLabToBGR_32f_C3R, Wyq32f, Wyq32f, fillLabEdgy);
   WYQ_LAB_MODES(wyqiRGBToLab_32f_C3R, Wyq32f, Wyq32f, fillColor<Wyq32f>);
+  WYQ_LAB_MODES(wyqiRGBToLab_32f_C3R, Wyq32f, Wyq32f, fillCubes);
+  WYQ_LAB_MODES(wyqiBGRToLab_32f_C3R, Wyq32f, Wyq32f, fillCubes);
+  WYQ_LAB_MODES(wyqiRGBToLab_32f_C3R, Wyq32f, Wyq32f, fillNaNPairs);
+  WYQ_LAB_MODES(wyqiBGRToLab_32f_C3R, Wyq32f, Wyq32f, fillNaNPairs);
   WYQ_LAB_MODES(wyqiLabToRGB_8u_C3R, Wyq8u, Wyq8u, fillColor<Wyq8u>);
   WYQ_LAB_MODES(wyqiLabToBGR_16u8u_C3R, Wyq16u, Wyq8u, fillColor<Wyq16u>);
 #undef WYQ_LAB_MODES

@@ -281,7 +281,11 @@ TEST(ColorLUV, InverseEveryRowLength32f) {
 }
 
 // Every row length in every rounding mode against the single-pixel call: the inverse subtracts products
-// and quotients by constants, whose negation a compiler may fold into the constant in one form only.
+// and quotients by constants, whose negation a compiler may fold into the constant in one form only; the
+// forward rows' cube roots past the table, whose forms agree to nearest only, meet Y that are cubes of
+// singles.
+template <int Ch>
+void fillCubes(float* p, size_t n, uint64_t seed) { fillCubeLightness<Ch>(p, n, seed, 129.0f / 128.0f, 64.0f); }
 TEST(ColorLUV, RowsAsPixelsEveryMode) {
 #define WYQ_LUV_MODES(NAME, T, CH, FILL)                                                                      \
   sweepLengthsEveryMode<T, T>(#NAME, CH, CH, FILL,                                                          \
@@ -291,6 +295,9 @@ TEST(ColorLUV, RowsAsPixelsEveryMode) {
   WYQ_LUV_MODES(wyqiLUVToBGR_32f_C3R, Wyq32f, 3, fillLuvEdgy);
   WYQ_LUV_MODES(wyqiRGBToLUV_32f_C3R, Wyq32f, 3, fillRgbEdgy);
   WYQ_LUV_MODES(wyqiRGBToLUV_32f_AC4R, Wyq32f, 4, fillRgbEdgy);
+  WYQ_LUV_MODES(wyqiRGBToLUV_32f_C3R, Wyq32f, 3, fillCubes<3>);
+  WYQ_LUV_MODES(wyqiRGBToLUV_32f_AC4R, Wyq32f, 4, fillCubes<4>);
+  WYQ_LUV_MODES(wyqiBGRToLUV_32f_C3R, Wyq32f, 3, fillCubes<3>);
   WYQ_LUV_MODES(wyqiLUVToRGB_8u_C3R, Wyq8u, 3, fillColor<Wyq8u>);
   WYQ_LUV_MODES(wyqiLUVToRGB_8u_AC4R, Wyq8u, 4, fillColor<Wyq8u>);
 #undef WYQ_LUV_MODES

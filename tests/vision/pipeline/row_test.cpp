@@ -2,6 +2,9 @@
 // and border word of the sweep, random data with extremes, taps chosen to reach every path of each type.
 #include <gtest/gtest.h>
 
+#include <cfenv>
+
+#include "support/sweeps.h"
 #include "vision/pipeline/harness.h"
 
 namespace wyq::test::pipe {
@@ -349,6 +352,82 @@ TEST(FilterRowPipeline, LongKernelBodiesAgainstGuardPages) {
         ++turn;
       }
   }
+}
+
+}  // namespace
+}  // namespace wyq::test::pipe
+
+namespace wyq::test::pipe {
+namespace {
+
+// The 16s one-channel edge outputs of the kernels other than 3 and 5 taps (and every output of rows with
+// at most 16 inner ones) in each rounding mode: f_j = fl(k_j fl(1 / fl(divisor))), the even and the odd
+// taps' products summed in two chains from +0, the chains added, the odd last tap's product added, the sum
+// clamped to [-32768, 32767] and rounded by adding and removing 1.5 * 2^23 in the caller's mode (the
+// reference above rounds by nearbyint, which agrees with this to nearest only). Replicated borders, anchors
+// at both ends and the middle, widths across the edge runs' registers, rows against a no-access page on
+// either side.
+TEST(FilterRowPipeline, SixteenSignedEdgesInEveryRoundingMode) {
+  unsigned turn = 0;
+  for (const RoundingMode& rm : kRoundingModes)
+    for (int n : {2, 4, 6, 7, 8, 9, 11, 13, 20, 31})
+      for (int a : {0, n / 2, n - 1})
+        for (int w : {1, 2, 3, n - 1, n, n + 3, n + 16, n + 17, n + 40}) {
+          if (w < 1) continue;
+          const Guard side = turn % 2 ? Guard::After : Guard::Before;
+          Rng rng(turn * 6151 + 11);
+          std::vector<int16_t> k = taps16s(rng, n, turn);
+          const int divisor = kDivisors[turn % 12];
+          ++turn;
+          const int h = 2;
+          GuardedImage<Wyq16s> src(w, h, w * 2, side), dst(w, h, w * 2, side);
+          for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) src.row(y)[x] = pick<Wyq16s>(rng, {32767, -32768, -1, 0}, -32768, 32767);
+          Wyq16s* rows[h] = {dst.row(0), dst.row(1)};
+          int32_t size = 0;
+          ASSERT_EQ(wyqiFilterRowBorderPipelineGetBufferSize_16s_C1R(Size2D{w, h}, n, &size), StatusOk);
+          std::vector<Wyq8u> buf(static_cast<size_t>(size));
+          const float r = 1.0f / static_cast<float>(divisor);
+          std::vector<float> f(n);
+          for (int j = 0; j < n; ++j) f[j] = static_cast<float>(k[j]) * r;
+          const int count = w >= n ? w - n + 1 : 0;
+          std::fesetround(rm.mode);
+          const StatusCode st = wyqiFilterRowBorderPipeline_16s_C1R(src.data(), src.step(), rows, Size2D{w, h}, k.data(),
+                                                                    n, a, BorderRepl, 0, divisor, buf.data());
+          std::vector<int16_t> want(static_cast<size_t>(w) * h);
+          for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+              auto v = [&](int j) {
+                const int p = x - a + j;
+                return static_cast<float>(src.row(y)[p < 0 ? 0 : p >= w ? w - 1 : p]);
+              };
+              // Each product and sum rounded on its own.
+              auto prod = [&](int j) {
+                volatile float pj = v(j) * f[j];
+                return static_cast<float>(pj);
+              };
+              volatile float A = 0.0f, B = 0.0f;
+              for (int i = 0; i < n / 2; ++i) {
+                A = A + prod(2 * i);
+                B = B + prod(2 * i + 1);
+              }
+              volatile float q = A + B;
+              if (n & 1) q = q + prod(n - 1);
+              volatile float c = q < -32768.0f ? -32768.0f : q > 32767.0f ? 32767.0f : static_cast<float>(q);
+              volatile float t = c + 12582912.0f;
+              want[static_cast<size_t>(y) * w + x] = static_cast<int16_t>(t - 12582912.0f);
+            }
+          std::fesetround(FE_TONEAREST);
+          ASSERT_EQ(st, StatusOk);
+          for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+              const bool edge = x < a || x >= a + count || count <= 16;
+              if (edge)
+                ASSERT_EQ(dst.row(y)[x], want[static_cast<size_t>(y) * w + x])
+                    << rm.name << ", n " << n << " a " << a << " w " << w << " divisor " << divisor << " at " << x
+                    << "," << y;
+            }
+        }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The fast narrowed cube root against the double power narrowed to single, for every float above the
-// lightness threshold up to 64 (the range its callers use: up to 2 the Lab and 8u LUV forms, past the
+// The fast narrowed cube root against the double power narrowed to single (and its division-free form to
+// nearest against it), for every float above the lightness threshold up to 64 (the range its callers use: up to 2 the Lab and 8u LUV forms, past the
 // lightness table up to 64 the 32f LUV forms), and up to 1 + 2^-23 the 16-bit Lab lightness from the
 // double before the narrowing. The float Lab's white normalisation by a product against its defined
 // quotient.
@@ -36,6 +36,35 @@ TEST(ColorCubeRoot, EveryFloatAboveThreshold) {
                       (t > 1.0f + 0x1p-23f ||
                        static_cast<float>(116.0 * color::cubeRootWide(t) - 16.0) == static_cast<float>(116.0 * p - 16.0));
     if (!same && bad++ == 0) firstBad = b;
+  }
+  EXPECT_EQ(bad, 0u) << "first at bits 0x" << std::hex << firstBad;
+}
+
+// The division-free form to nearest in vector lanes against the narrowed root, for every float above the
+// threshold up to 64, each in every lane position of a register.
+TEST(ColorCubeRoot, NearestFormEveryFloatAboveThreshold) {
+  using simd::VF;
+  constexpr int kN = simd::Lanes<VF>::kN;
+  const float lo = std::nextafter(0.008856f, 1.0f), hi = 64.0f;
+  uint32_t first, last;
+  std::memcpy(&first, &lo, 4);
+  std::memcpy(&last, &hi, 4);
+  uint64_t bad = 0;
+  uint32_t firstBad = 0;
+  for (uint32_t b0 = first; b0 <= last; b0 += kN) {
+    float t[kN], want[kN];
+    for (int j = 0; j < kN; ++j) {
+      const uint32_t b = b0 + j <= last ? b0 + j : last;
+      std::memcpy(&t[j], &b, 4);
+      want[j] = color::cubeRootNarrow(t[j]);
+    }
+    // Each value in lane (j + shift) mod kN: the lanes run alike.
+    const int shift = int((b0 - first) / kN % kN);
+    float in[kN], got[kN];
+    for (int j = 0; j < kN; ++j) in[(j + shift) % kN] = t[j];
+    simd::store(got, color::cubeRootNearest(simd::load<VF>(in)));
+    for (int j = 0; j < kN; ++j)
+      if (std::memcmp(&got[(j + shift) % kN], &want[j], 4) != 0 && bad++ == 0) std::memcpy(&firstBad, &t[j], 4);
   }
   EXPECT_EQ(bad, 0u) << "first at bits 0x" << std::hex << firstBad;
 }

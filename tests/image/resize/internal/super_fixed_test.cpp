@@ -199,15 +199,39 @@ TEST(SuperFixedRatio, FourChannelPixelRowsReadOnlyTheirAccumulatorRow) {
 // The vertical pass: each accumulator row 0 plus its source rows in order (skipping weight 0, adding
 // weight 1 unchanged, else the product added), against that rule element by element, for rows of 1 to 11
 // taps (several passes past eight) of weights with zeros and ones among them, every count up to three
-// registers and one, 8- and 16-bit and float sources (-0, infinities and NaNs among the floats).
+// registers and one, 8- and 16-bit and float sources (-0, infinities and NaNs among the floats). And
+// bands of two rows shaped as those of 3:2 ((1, c) on rows i, j and (c, 1) on rows j, k, further taps of
+// weight 0), which share row j, with the near misses that must not.
+template <class T>
+void checkRows(const char* what, uint64_t seed, int32_t tv, uint32_t rows, size_t count, const std::vector<int32_t>& off,
+               const std::vector<float>& w) {
+  std::vector<T> src(count * (off.size() + 3));
+  wyq::test::fillRandom(src.data(), src.size(), seed + count, sizeof(T) == 4 ? 0.05 : 0.0);
+  std::vector<float> got(rows * count, 12345.0f);
+  float* accRows[3] = {got.data(), got.data() + count, got.data() + (rows > 2 ? 2 * count : 0)};
+  const intptr_t step = static_cast<intptr_t>(count * sizeof(T));
+  ss::vsum<T>(reinterpret_cast<const uint8_t*>(src.data()), step, count, tv, 0, static_cast<uint32_t>(off.size()),
+              off.data(), w.data(), accRows);
+  for (uint32_t r = 0; r < rows; ++r)
+    for (size_t j = 0; j < count; ++j) {
+      float x = 0.0f;
+      for (uint32_t k = r * tv; k < (r + 1) * tv; ++k) {
+        const float s = static_cast<float>(src[static_cast<size_t>(off[k]) * count + j]);
+        if (w[k] == 1.0f) x = x + s;
+        else if (w[k] != 0.0f) x = s * w[k] + x;
+      }
+      ASSERT_TRUE(sameValue(got[r * count + j], x))
+          << what << " taps " << tv << " count " << count << " row " << r << " element " << j << ": "
+          << got[r * count + j] << " against " << x;
+    }
+}
+
 template <class T>
 void checkVerticalPass(uint64_t seed) {
   wyq::test::Rng rng(seed);
   for (int32_t tv = 1; tv <= 11; ++tv) {
     const uint32_t rows = 3, taps = rows * static_cast<uint32_t>(tv);
     for (size_t count = 1; count <= 3 * 32 + 1; ++count) {
-      std::vector<T> src(count * (taps + 1));
-      wyq::test::fillRandom(src.data(), src.size(), seed + count, sizeof(T) == 4 ? 0.05 : 0.0);
       std::vector<int32_t> off(taps);
       std::vector<float> w(taps);
       for (uint32_t k = 0; k < taps; ++k) {
@@ -215,23 +239,37 @@ void checkVerticalPass(uint64_t seed) {
         const uint64_t c = rng.below(4);
         w[k] = c == 0 ? 0.0f : c == 1 ? 1.0f : static_cast<float>(rng.unit());
       }
-      std::vector<float> got(rows * count, 12345.0f);
-      float* accRows[rows] = {got.data(), got.data() + count, got.data() + 2 * count};
-      const intptr_t step = static_cast<intptr_t>(count * sizeof(T));
-      ss::vsum<T>(reinterpret_cast<const uint8_t*>(src.data()), step, count, tv, 0, taps, off.data(), w.data(),
-                  accRows);
-      for (uint32_t r = 0; r < rows; ++r)
-        for (size_t j = 0; j < count; ++j) {
-          float x = 0.0f;
-          for (uint32_t k = r * tv; k < (r + 1) * tv; ++k) {
-            const float s = static_cast<float>(src[static_cast<size_t>(off[k]) * count + j]);
-            if (w[k] == 1.0f) x = x + s;
-            else if (w[k] != 0.0f) x = s * w[k] + x;
-          }
-          ASSERT_TRUE(sameValue(got[r * count + j], x))
-              << "taps " << tv << " count " << count << " row " << r << " element " << j << ": " << got[r * count + j]
-              << " against " << x;
-        }
+      checkRows<T>("random", seed, tv, rows, count, off, w);
+    }
+  }
+  // Two-row bands: the shape of 3:2 (first source row 0 or 2), then with one thing changed each.
+  struct Band {
+    const char* what;
+    int32_t first, gap0, gap1, gap2;  // rows first, + gap0; first + gap0 + gap1, + gap2
+    float a, c, d, b;                  // weights (a, c) and (d, b)
+  };
+  const float c = static_cast<float>(rng.unit() * 0.9 + 0.05);
+  const Band bands[] = {{"3:2", 0, 1, 0, 1, 1.0f, 0.5f, 0.5f, 1.0f},
+                        {"3:2 at row 2", 2, 1, 0, 1, 1.0f, c, c, 1.0f},
+                        {"weights apart", 0, 1, 0, 1, 1.0f, 0.5f, c, 1.0f},
+                        {"first weight not 1", 0, 1, 0, 1, c, 0.5f, 0.5f, 1.0f},
+                        {"last weight not 1", 0, 1, 0, 1, 1.0f, 0.5f, 0.5f, c},
+                        {"no shared row", 0, 1, 1, 1, 1.0f, 0.5f, 0.5f, 1.0f},
+                        {"rows apart", 0, 2, 0, 1, 1.0f, 0.5f, 0.5f, 1.0f},
+                        {"weight 1 shared", 0, 1, 0, 1, 1.0f, 1.0f, 1.0f, 1.0f}};
+  for (const Band& b : bands) {
+    for (int32_t tv = 2; tv <= 4; ++tv) {
+      for (size_t count = 1; count <= 3 * 32 + 1; ++count) {
+        std::vector<int32_t> off(2 * static_cast<size_t>(tv));
+        std::vector<float> w(off.size(), 0.0f);
+        const int32_t r1 = b.first + b.gap0, r2 = r1 + b.gap1, r3 = r2 + b.gap2;
+        for (int32_t k = 0; k < tv; ++k) off[k] = r1, off[tv + k] = r3;
+        off[0] = b.first, off[tv] = r2;
+        w[0] = b.a, w[1] = b.c, w[tv] = b.d, w[tv + 1] = b.b;
+        // A filler of weight 0 past the taps, where one fits, which the shared band must not read as a tap.
+        if (tv > 2 && count % 2 == 0) w[2] = 0.0f, off[2] = r1 + 1;
+        checkRows<T>(b.what, seed, tv, 2, count, off, w);
+      }
     }
   }
 }

@@ -140,12 +140,24 @@ std::vector<T> get(const SentinelImage<T>& img, int rowElems) {
   return v;
 }
 
+// Values of 2^109 in every fifth row (one a row, its column moving along), else uniform in [-1, 1]: rows
+// and columns whose lane blocks hold them take the lane kernel's form for all inputs, the others its
+// form for bounded ones; every value the transforms form stays finite.
+template <class T>
+void putLarge(T* v, int W, int H, int elemFloats) {
+  for (int y = 2; y < H; y += 5) {
+    float* f = reinterpret_cast<float*>(v) + (static_cast<size_t>(y) * W + (3 * y) % W) * elemFloats;
+    f[0] = (y & 1) ? 0x1p109f : -0x1p109f;
+  }
+}
+
 // Out of place into a sentinel image whose AC4 channel 3 holds NaN payloads, and in place.
-void checkReal(const Layout& l, int W, int H, int flag, bool fwd, uint64_t seed) {
+void checkReal(const Layout& l, int W, int H, int flag, bool fwd, uint64_t seed, bool large = false) {
   const int E = W * l.K;
   const size_t n = static_cast<size_t>(E) * H;
   std::vector<float> src(n);
   fillUniform(src.data(), n, seed, -1.0f, 1.0f);
+  if (large) putLarge(src.data(), W, H, l.K);
   std::vector<float> prior = randomVector<float>(n, seed + 1);
   if (l.T < l.K)
     for (size_t i = 3; i < n; i += 4) {
@@ -169,10 +181,11 @@ void checkReal(const Layout& l, int W, int H, int flag, bool fwd, uint64_t seed)
   EXPECT_TRUE(in.intact());
 }
 
-void checkComplex(int W, int H, int flag, bool fwd, uint64_t seed) {
+void checkComplex(int W, int H, int flag, bool fwd, uint64_t seed, bool large = false) {
   const size_t n = static_cast<size_t>(W) * H;
   std::vector<Wyq32fc> src(n);
   fillUniform(reinterpret_cast<float*>(src.data()), 2 * n, seed, -1.0f, 1.0f);
+  if (large) putLarge(src.data(), W, H, 2);
   Spec2D s(false, W, H, flag);
   SentinelImage<Wyq32fc> in(W, H, 8, 4), out(W, H, 24, 8);
   put(in, src, W);
@@ -251,6 +264,20 @@ TEST(ImageDFT, MixedRadixLaneBlocksEqualRowsThenColumns) {
       const int flag = kFlags[(z.W + z.H) % 4];
       checkComplex(z.W, z.H, flag, fwd, 3 * z.W + z.H);
       checkReal(kLayouts[0], z.W, z.H, flag, fwd, 11 * z.W + z.H);
+    }
+}
+
+// Lane blocks with inputs past the bound of the faster form (see putLarge) and blocks without in one
+// transform: rows of four and eight lanes, the last block partly used, columns, the real one-channel
+// form's rows and frequency columns, against the one-row and one-column transforms.
+TEST(ImageDFT, LaneBlocksPastTheBoundEqualRowsThenColumns) {
+  WYQ_NEED_SIGNAL();
+  for (const Size& z : {Size{60, 60}, Size{61, 37}, Size{45, 47}, Size{24, 40}, Size{100, 13}, Size{120, 81},
+                        Size{36, 9}})
+    for (bool fwd : {true, false}) {
+      const int flag = kFlags[(z.W + z.H) % 4];
+      checkComplex(z.W, z.H, flag, fwd, 5 * z.W + z.H, true);
+      checkReal(kLayouts[0], z.W, z.H, flag, fwd, 7 * z.W + z.H, true);
     }
 }
 

@@ -4,10 +4,12 @@
 // check within the AVX2 build's own thresholds, and digests of the FFT paths' outputs.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <complex>
 #include <cstring>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #include "support/buffers.h"
@@ -695,6 +697,74 @@ TEST(AutoCorrNorm, ComplexFftLagsAreTheExportedSteps) {
   complexFftLagsAreTheExportedSteps<Wyq64fc, double>(wyqsAutoCorrNorm_64fc, wyqsFFTGetSize_C_64fc, wyqsFFTInit_C_64fc,
                                                      wyqsFFTFwd_CToC_64fc_I, wyqsFFTInv_CToC_64fc_I, wyqsConj_64fc,
                                                      wyqsMul_64fc);
+}
+
+// The FFT paths share each transform length's tables between calls and threads: threads that start
+// together on the same lengths (each with its own buffers) get the bits one thread gets afterwards.
+TEST(Convolve, ThreadsOnOneLengthAgreeWithOneThread) {
+  constexpr int kThreads = 4;
+  struct Job {
+    int kind;  // 0 convolution, 1 autocorrelation, 2 cross-correlation
+    ElemType type;
+    int n;
+  };
+  const Job jobs[] = {{0, Elem32f, 5000}, {0, Elem64f, 5000},  {1, Elem32f, 6000},  {1, Elem64f, 6000},
+                      {1, Elem32fc, 3000}, {1, Elem64fc, 3000}, {2, Elem32f, 7000}, {2, Elem64f, 7000},
+                      {2, Elem32fc, 2500}, {2, Elem64fc, 2500}};
+  const std::vector<double> src = uniform<double>(2 * 7000, 77);
+  const std::vector<float> srcF(src.begin(), src.end());
+  // One job's output bytes, all on the FFT path.
+  const auto run = [&](const Job& j) {
+    const int n = j.n, out = j.kind == 1 ? n : 2 * n - 1;
+    const bool f = j.type == Elem32f || j.type == Elem32fc;
+    const size_t es = j.type == Elem32f ? 4 : j.type == Elem64fc ? 16 : 8;
+    int32_t size = 0;
+    if (j.kind == 0) wyqsConvolveGetBufferSize(n, n, j.type, AlgFFT, &size);
+    if (j.kind == 1) wyqsAutoCorrNormGetBufferSize(n, n, j.type, AlgFFT, &size);
+    if (j.kind == 2) wyqsCrossCorrNormGetBufferSize(n, n, out, 1 - n, j.type, AlgFFT, &size);
+    std::vector<Wyq8u> buf(size), d(out * es);
+    const void* a = f ? static_cast<const void*>(srcF.data()) : src.data();
+    const void* b = f ? static_cast<const void*>(srcF.data() + n) : src.data() + n;
+    StatusCode st = ErrDataType;
+    switch (j.kind * 4 + (j.type == Elem32f ? 0 : j.type == Elem64f ? 1 : j.type == Elem32fc ? 2 : 3)) {
+#define WYQ_JOB(c, call) \
+  case c: st = call; break;
+      WYQ_JOB(0, wyqsConvolve_32f((const Wyq32f*)a, n, (const Wyq32f*)b, n, (Wyq32f*)d.data(), AlgFFT, buf.data()))
+      WYQ_JOB(1, wyqsConvolve_64f((const Wyq64f*)a, n, (const Wyq64f*)b, n, (Wyq64f*)d.data(), AlgFFT, buf.data()))
+      WYQ_JOB(4, wyqsAutoCorrNorm_32f((const Wyq32f*)a, n, (Wyq32f*)d.data(), n, AlgFFT, buf.data()))
+      WYQ_JOB(5, wyqsAutoCorrNorm_64f((const Wyq64f*)a, n, (Wyq64f*)d.data(), n, AlgFFT, buf.data()))
+      WYQ_JOB(6, wyqsAutoCorrNorm_32fc((const Wyq32fc*)a, n, (Wyq32fc*)d.data(), n, AlgFFT, buf.data()))
+      WYQ_JOB(7, wyqsAutoCorrNorm_64fc((const Wyq64fc*)a, n, (Wyq64fc*)d.data(), n, AlgFFT, buf.data()))
+      WYQ_JOB(8, wyqsCrossCorrNorm_32f((const Wyq32f*)a, n, (const Wyq32f*)b, n, (Wyq32f*)d.data(), out, 1 - n,
+                                       AlgFFT, buf.data()))
+      WYQ_JOB(9, wyqsCrossCorrNorm_64f((const Wyq64f*)a, n, (const Wyq64f*)b, n, (Wyq64f*)d.data(), out, 1 - n,
+                                       AlgFFT, buf.data()))
+      WYQ_JOB(10, wyqsCrossCorrNorm_32fc((const Wyq32fc*)a, n, (const Wyq32fc*)b, n, (Wyq32fc*)d.data(), out,
+                                         1 - n, AlgFFT, buf.data()))
+      WYQ_JOB(11, wyqsCrossCorrNorm_64fc((const Wyq64fc*)a, n, (const Wyq64fc*)b, n, (Wyq64fc*)d.data(), out,
+                                         1 - n, AlgFFT, buf.data()))
+#undef WYQ_JOB
+      default: break;
+    }
+    EXPECT_EQ(st, StatusOk);
+    return d;
+  };
+  std::vector<std::vector<Wyq8u>> got[kThreads];
+  std::atomic<int> ready{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      ready.fetch_add(1);
+      while (ready.load() < kThreads) {
+      }
+      for (const Job& j : jobs) got[t].push_back(run(j));
+    });
+  for (std::thread& t : threads) t.join();
+  for (size_t i = 0; i < std::size(jobs); ++i) {
+    const std::vector<Wyq8u> want = run(jobs[i]);
+    for (int t = 0; t < kThreads; ++t)
+      EXPECT_TRUE(got[t][i] == want) << "job " << i << " thread " << t;
+  }
 }
 
 // The FFT paths' outputs as digests, the same in every build of both word sizes: the whole transform

@@ -45,8 +45,8 @@ void part(const T* a, size_t e, T* re, T* im) {
   *im = a[i + B];
 }
 
-// Quad: the pass under test is the float 4-point pass on (re, im) pairs (x86-64, 256-bit), the lone modules the
-// lane form's.
+// Quad: the pass under test is the 4-point pass on (re, im) pairs into quad blocks (float: x86-64, 256-bit;
+// double: 256-bit), the lone modules the lane form's.
 template <class T, int P, bool Inv, int B, bool Split, bool Quad = false>
 void checkModules(int p, GuardedArena& ga, GuardedArena& gb, GuardedArena& gd, GuardedArena& go) {
   const int pp = P ? P : p;
@@ -72,8 +72,10 @@ void checkModules(int p, GuardedArena& ga, GuardedArena& gb, GuardedArena& gd, G
         const T* a = ga.place(va, side);
         const T* b = Split ? gb.place(vb, side) : nullptr;
         T* d = gd.room<T>(outVals, side);
-        if constexpr (Quad)
+        if constexpr (Quad && sizeof(T) == 4)
           pfa::modules4QuadFloat<T, Inv>(pfa::Source<T, Split>{a, b}, stride, d, count, nBlocks, offs.data());
+        else if constexpr (Quad)
+          pfa::modules4Quad<T, Inv>(pfa::Source<T, Split>{a, b}, stride, d, count, nBlocks, offs.data());
         else
           pfa::modules<T, P, Inv, B>(pfa::Source<T, Split>{a, b}, stride, d, pp, count, nBlocks, offs.data(),
                                      roots.data());
@@ -120,13 +122,27 @@ TEST(DftEngineModules, PassesAcrossBlocksEqualLoneModules) {
   checkType<float>();
 }
 
+// The 4-point pass on (re, im) pairs into quad blocks, both directions.
+template <class T>
+void checkPairPass() {
+  GuardedArena a, b, d, o;
+  checkModules<T, 4, false, 4, false, true>(4, a, b, d, o);
+  checkModules<T, 4, true, 4, false, true>(4, a, b, d, o);
+}
+
 TEST(DftEngineModules, FloatFourPointPairPassesEqualLoneModules) {
 #if defined(__x86_64__) && defined(__AVX__)
-  GuardedArena a, b, d, o;
-  checkModules<float, 4, false, 4, false, true>(4, a, b, d, o);
-  checkModules<float, 4, true, 4, false, true>(4, a, b, d, o);
+  checkPairPass<float>();
 #else
   GTEST_SKIP() << "the pair pass is built for the x86-64 256-bit builds only";
+#endif
+}
+
+TEST(DftEngineModules, DoubleFourPointPairPassesEqualLoneModules) {
+#if defined(__AVX__)
+  checkPairPass<double>();
+#else
+  GTEST_SKIP() << "the pair pass is built for the 256-bit builds only";
 #endif
 }
 

@@ -9,6 +9,11 @@
 // over them against the same stages over the narrower records holding the same values.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "signal/transform/dft/dft.h"
@@ -125,6 +130,71 @@ TEST(DftWideLayout, WideRecordsEqualTheNarrowOnes) {
   checkRecordsEvery<double>();
   if (HasFatalFailure()) return;
   checkRecordsEvery<float>();
+}
+
+// The short plans that run their kernels directly (two radix-3 or radix-5 stages over 4-point modules: 36,
+// 60, 100 points) against the stage walk on the same spec, bit for bit, NaN payloads included: in both
+// work layouts, both directions, out of place and in place, on uniform data and on data of which one value
+// in five is special (NaNs of either sign and payload, infinities, signed zeros, huge and tiny values),
+// source and destination flush against a guard page on either side. Lengths beside them whose plans are of
+// another shape (one stage, three, a radix-7 or radix-11 stage, an odd module) take the walk both times.
+template <class T, bool Inv>
+void checkDirect(int32_t n, bool wide, bool specials) {
+  Made<T> m;
+  ASSERT_TRUE(make<T>(n, &m)) << n;
+  ASSERT_TRUE(m.h->primeFact) << "n " << n << " does not take the prime-factor plan";
+  Wyq8u* buf = m.buf();
+  std::vector<T> x(2 * static_cast<size_t>(n));
+  wyq::test::Rng rng(uint64_t(n) * 31 + Inv + 2 * wide + 4 * specials);
+  const T big = sizeof(T) == 8 ? T(1e300) : T(1e37), tiny = sizeof(T) == 8 ? T(1e-300) : T(1e-37);
+  for (auto& v : x) {
+    v = static_cast<T>(2 * rng.unit() - 1);
+    if (!specials || rng.unit() >= 0.2) continue;
+    const int k = static_cast<int>(rng.unit() * 8);
+    const T nan = std::numeric_limits<T>::quiet_NaN();
+    // A quiet NaN of random sign and payload.
+    using U = std::conditional_t<sizeof(T) == 8, uint64_t, uint32_t>;
+    U bits;
+    std::memcpy(&bits, &nan, sizeof bits);
+    bits |= static_cast<U>(rng.unit() * 4294967295.0) >> (sizeof(T) == 8 ? 0 : 10);
+    if (rng.unit() < 0.5) bits |= U{1} << (8 * sizeof(T) - 1);
+    T payload;
+    std::memcpy(&payload, &bits, sizeof bits);
+    const T pick[8] = {nan, -nan, payload, std::numeric_limits<T>::infinity(),
+                       -std::numeric_limits<T>::infinity(), T(-0.0), big * v, tiny * v};
+    v = pick[k];
+  }
+  GuardedArena src(x.size() * sizeof(T) + 64), dst(x.size() * sizeof(T) + 64);
+  std::vector<T> want(x.size());
+  cPrimeFact<T, Inv>(m.h, x.data(), want.data(), buf, wide, false);
+  const char* what = sizeof(T) == 8 ? (Inv ? " double inverse" : " double forward")
+                                    : (Inv ? " float inverse" : " float forward");
+  const char* layout = wide ? ", wide layout" : ", narrower blocks";
+  for (Guard side : {Guard::After, Guard::Before}) {
+    guardNote("direct plan n %d,%s%s", n, what, layout);
+    const char* where = side == Guard::After ? ", guard after" : ", guard before";
+    const T* s = src.place(x, side);
+    T* d = dst.room<T>(x.size(), side);
+    cPrimeFact<T, Inv>(m.h, s, d, buf, wide, true);
+    ASSERT_TRUE(wyq::test::equalBits(d, want.data(), want.size())) << "n " << n << what << layout << where;
+    T* io = src.place(x, side);
+    cPrimeFact<T, Inv>(m.h, io, io, buf, wide, true);
+    ASSERT_TRUE(wyq::test::equalBits(io, want.data(), want.size()))
+        << "n " << n << what << layout << " in place" << where;
+  }
+}
+
+TEST(DftDirectPlans, EqualTheStageWalk) {
+  const int32_t lengths[] = {36, 60, 100, 24, 44, 52, 84, 140, 180, 300, 30, 50, 90, 150};
+  for (int32_t n : lengths)
+    for (bool wide : {true, false})
+      for (bool specials : {false, true}) {
+        checkDirect<double, false>(n, wide, specials);
+        checkDirect<double, true>(n, wide, specials);
+        checkDirect<float, false>(n, wide, specials);
+        checkDirect<float, true>(n, wide, specials);
+        if (HasFatalFailure()) return;
+      }
 }
 
 }  // namespace
