@@ -121,14 +121,9 @@ WYQ_COLOR_LANES_C3_AC4(wyqiHLSToRGB_16u, Wyq16u, ToRGB16u)
 WYQ_COLOR_LANES_C3_AC4(wyqiRGBToHLS_16s, Wyq16s, ToHLS16s)
 WYQ_COLOR_LANES_C3_AC4(wyqiHLSToRGB_16s, Wyq16s, ToRGB16s)
 WYQ_COLOR_LANES_C3_AC4(wyqiRGBToHLS_32f, Wyq32f, ToHLS32f)
-extern "C" StatusCode WYQ_FN(wyqiHLSToRGB_32f_C3R)(const Wyq32f* s, int32_t ss, Wyq32f* d, int32_t ds, Size2D r) {
-  return lanes::frameEntry<ToRGB32f<true>>(s, ss, d, ds, r, 3);
-}
-WYQ_CHECK_SIGNATURE(wyqiHLSToRGB_32f_C3R);
-extern "C" StatusCode WYQ_FN(wyqiHLSToRGB_32f_AC4R)(const Wyq32f* s, int32_t ss, Wyq32f* d, int32_t ds, Size2D r) {
-  return lanes::frameEntry<ToRGB32f<false>>(s, ss, d, ds, r, 4);
-}
-WYQ_CHECK_SIGNATURE(wyqiHLSToRGB_32f_AC4R);
+using ToRGB32fC3 = ToRGB32f<true>;
+using ToRGB32fAC4 = ToRGB32f<false>;
+WYQ_COLOR_LANES_C3_AC4_BY(wyqiHLSToRGB_32f, Wyq32f, ToRGB32fC3, ToRGB32fAC4)
 
 // B, G, R order, four-element pixels: the frame's checks, then steps below 1 rejected, then rows.
 extern "C" StatusCode WYQ_FN(wyqiBGRToHLS_8u_AC4R)(const Wyq8u* s, int32_t ss, Wyq8u* d, int32_t ds, Size2D r) {

@@ -676,14 +676,17 @@ WYQ_NS_END
 
 // The C3R and AC4R entries of a packed conversion written over lanes (converter CV), at file scope after
 // `using namespace wyq::WYQ_CODE::color;` (the alpha channel of AC4R is left as it is).
-#define WYQ_COLOR_LANES_C3_AC4(NAME, T, CV)                                                                   \
+// The C3 and AC4 entries of one conversion, through converters CV3 and CV4 (the same one where the layouts
+// share it).
+#define WYQ_COLOR_LANES_C3_AC4_BY(NAME, T, CV3, CV4)                                                          \
   extern "C" StatusCode WYQ_FN(NAME##_C3R)(const T* s, int32_t ss, T* d, int32_t ds, Size2D r) {            \
-    return lanes::frameEntry<CV>(s, ss, d, ds, r, 3);                                                       \
+    return lanes::frameEntry<CV3>(s, ss, d, ds, r, 3);                                                      \
   }                                                                                                         \
   WYQ_CHECK_SIGNATURE(NAME##_C3R);                                                                          \
   extern "C" StatusCode WYQ_FN(NAME##_AC4R)(const T* s, int32_t ss, T* d, int32_t ds, Size2D r) {           \
-    return lanes::frameEntry<CV>(s, ss, d, ds, r, 4);                                                       \
+    return lanes::frameEntry<CV4>(s, ss, d, ds, r, 4);                                                      \
   }                                                                                                         \
   WYQ_CHECK_SIGNATURE(NAME##_AC4R);
+#define WYQ_COLOR_LANES_C3_AC4(NAME, T, CV) WYQ_COLOR_LANES_C3_AC4_BY(NAME, T, CV, CV)
 
 #endif

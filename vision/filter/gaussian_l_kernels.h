@@ -183,12 +183,12 @@ inline int32_t roundClampU(float q, uint32_t hiBits) {
   return static_cast<int32_t>(roundEven(__builtin_bit_cast(float, m)));
 }
 
-// One element of the result row converted: 8u and 16u by roundClampU, 16s by roundClamp16s.
+// One element of the result row converted: 8u and 16u by roundClampU, 16s clamped and rounded by roundEven.
 template <class T>
 inline T convertOne(float q) {
   if constexpr (std::is_same_v<T, Wyq8u>) return static_cast<T>(roundClampU(q, 0x437F0000u));  // 255.0f
   else if constexpr (std::is_same_v<T, Wyq16u>) return static_cast<T>(roundClampU(q, 0x477FFF00u));  // 65535.0f
-  else return static_cast<T>(roundClamp16s(q));
+  else return static_cast<T>(roundEven(clamp16s(q)));
 }
 
 // The result row converted, a block of registers at a time: the clamps compare bit patterns in integer

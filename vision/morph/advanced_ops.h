@@ -8,6 +8,7 @@
 
 #include "simd/simd.h"
 #include "vision/morph/advanced.h"
+#include "vision/morph/driver.h"
 
 WYQ_DECLARE_ENTRY(wyqiSub_16u_C1RSfs)
 WYQ_DECLARE_ENTRY(wyqiSub_16s_C1RSfs)
@@ -259,6 +260,14 @@ StatusCode gradientBorder(const typename R::T* src, int32_t ss, typename R::T* d
   const int64_t G = greyBufferBytes(roi.width, roi.height, first.maskWidth, first.maskHeight, R::code, R::ch);
   T* ero = reinterpret_cast<T*>(buf + 2 * G);
   const int32_t es = static_cast<int32_t>(align32(rowBytes));
+  if constexpr (!std::is_same_v<T, float>) {
+    // One pass where the two read the same windows (both take the first spec here), its scratch within
+    // the rows the erosion would take; the in-place call keeps the passes' refusal.
+    if (static_cast<const void*>(src) != static_cast<const void*>(dst) &&
+        gradientMaxMin<T>(src, ss, dst, ds, roi.width, roi.height, word, value, buf, R::ch, hd.firstSpec, hd.firstSpec,
+                          reinterpret_cast<uint8_t*>(ero), (roi.height - 1) * static_cast<int64_t>(es) + rowBytes))
+      return StatusOk;
+  }
   StatusCode st = R::dilateB(src, ss, dst, ds, roi, word, value, hd.firstSpec, buf);
   if (st != StatusOk) return st;
   st = R::erodeB(src, ss, ero, es, roi, word, value, hd.firstSpec, buf);
@@ -305,6 +314,17 @@ StatusCode gradientL(const typename R::T* src, intptr_t ss, typename R::T* dst, 
   // strip's own rows, as it maps them into the region's. The row passes recompute mh - 1 rows a strip.
   // Other types run as one strip.
   constexpr int64_t kGradStripBytes = 256 * 1024, kGradStripMinRows = 32;
+  if constexpr (!std::is_same_v<T, float>) {
+    // One pass where the dilation and the erosion read the same windows and border, its scratch within
+    // the rows the erosion would take; elsewhere (and for the calls the passes refuse: in place, a step of
+    // 2^31 - 1 or more, a constant border without its value) the two passes and the difference below.
+    const uint32_t k = w8 & 0xF;
+    if (src != dst && ss < INT32_MAX && ds < INT32_MAX && (k != BorderConst || value) &&
+        gradientMaxMin<T>(src, ss, dst, ds, static_cast<int32_t>(W), static_cast<int32_t>(H), w8, value, buf, R::ch,
+                          readPtr(dilateSpec), readPtr(erodeSpec), reinterpret_cast<uint8_t*>(ero),
+                          (H - 1) * static_cast<int64_t>(es) + rowBytes))
+      return StatusOk;
+  }
   int64_t strip = H;
   if (std::is_same<T, float>::value) {
     strip = kGradStripBytes / rowBytes;

@@ -514,7 +514,7 @@ WYQ_SIMD_INLINE void copyPixel(T* d, const T* s, int32_t ch) {
 // A bordered copy: the sw x sh source block at (left, top) of a dw x dh destination block (rows dw * ch
 // values apart); every other destination pixel by the kind (1 replicate, 3 mirror, 6 the value).
 template <class T>
-void fillBlock(const T* s, intptr_t srcStep, int32_t sw, int32_t sh, T* d, int32_t dw, int32_t dh, int32_t top,
+WYQ_SIMD_INLINE void fillBlock(const T* s, intptr_t srcStep, int32_t sw, int32_t sh, T* d, int32_t dw, int32_t dh, int32_t top,
                int32_t left, uint32_t kind, const T* value, int32_t ch) {
   const intptr_t dstride = static_cast<intptr_t>(dw) * ch;
   const int32_t right = dw - left - sw;
@@ -538,87 +538,165 @@ void fillBlock(const T* s, intptr_t srcStep, int32_t sw, int32_t sh, T* d, int32
   }
 }
 
+// The extended rows -T0 .. h - 1 + U of the separable path, made one after the other, each once: a real
+// row (the region's, or a readable one beyond it) as it lies when both of its sides are readable, else
+// bordered into one G-wide row in the area; a row beyond an unreadable side by the kind. next(pass) hands
+// the row to pass(in, at, count), which forms the outputs at..at + count - 1 (values) from in on, and
+// returns whether every call returned true.
+//
+// A real row of 512 values or more (and at least 2 mw wide) with a synthesised side is not copied: its
+// inner outputs read it in place, the L (R) outputs at a synthesised side read a bordered copy of the
+// mw - 1 pixels at that edge (L + mw - 1 and mw - 1 + R pixels, side by side in the area); in shorter rows
+// the copy costs less than the three passes' calls. The border of those copies is the one the G-wide row
+// has there: a replicated or constant side is the edge pixel or the value, and a mirrored one reflects
+// about the edge pixel onto the L (R) pixels next to it, which lie inside the mw - 1 copied
+// (L, R <= (mw - 1) / 2).
 template <class T>
-StatusCode filterMaxMin(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t w, int32_t h, int32_t mw,
-                        int32_t mh, uint32_t border, const T* value, uint8_t* buffer, int32_t ch, int op,
-                        const uint8_t* spec) {
-  const MorphHeader hd = readHeader<MorphHeader>(spec);
-  const size_t rowBytes = sizeof(T) * static_cast<size_t>(w) * ch;
-  if ((mw == 1 && mh == 1) || (hd.maskFeatures & MaskAllClear)) {
-    for (int32_t y = 0; y < h; ++y) memcpy(byteAdd(dst, y * dstStep), byteAdd(src, y * srcStep), rowBytes);
-    return StatusOk;
+struct ExtendedRows {
+  const T* src;
+  intptr_t srcStep;
+  int32_t w, mw, ch, L, R, G, rt, rb, cl, cr, lo, hi, v;
+  uint32_t F, K;
+  const T* value;
+  T* area;
+  bool split;
+  ExtendedRows(const T* s, intptr_t step, int32_t w_, int32_t h, int32_t mw_, int32_t mh, uint32_t F_, uint32_t K_,
+               const T* value_, T* area_, int32_t ch_)
+      : src(s), srcStep(step), w(w_), mw(mw_), ch(ch_), F(F_), K(K_), value(value_), area(area_) {
+    L = (mw - 1) / 2, R = mw - L - 1, G = w + mw - 1;
+    const int32_t T0 = (mh - 1) / 2, U = mh - T0 - 1;
+    rt = F & 0x10 ? -T0 : 0, rb = F & 0x20 ? h + U : h;
+    cl = F & 0x40 ? -L : 0, cr = F & 0x80 ? w + R : w;
+    split = (F & 0xC0) != 0xC0 && w >= 2 * mw && static_cast<int64_t>(w) * ch >= 512;
+    lo = F & 0x40 ? 0 : L, hi = F & 0x80 ? w : w - R;  // the in-place outputs [lo, hi)
+    v = -T0;
   }
-  const uint8_t* mask = (hd.maskFeatures & MaskAllSet) ? nullptr : hd.pMask;
-  auto run = op == 0 ? &worker<T, true> : &worker<T, false>;
+  template <class Pass>
+  WYQ_SIMD_INLINE bool next(Pass&& pass) {
+    const intptr_t px = ch;
+    int32_t r = v++;
+    if (r < rt || r >= rb) {
+      if (K == BorderConst) {
+        for (int32_t x = 0; x < G; ++x) copyPixel(area + static_cast<intptr_t>(x) * px, value, ch);
+        return pass(area, 0, w * ch);
+      }
+      r = rt + mapIndex(r - rt, rb - rt, K);
+    }
+    const T* row = byteAdd(src, static_cast<intptr_t>(r) * srcStep);
+    if ((F & 0xC0) == 0xC0) return pass(row - L * px, 0, w * ch);
+    if (split) {
+      const int32_t e = mw - 1;
+      bool clean = pass(row + static_cast<intptr_t>(lo - L) * px, static_cast<intptr_t>(lo) * px, (hi - lo) * ch);
+      if (lo > 0) {
+        fillBlock(row, srcStep, e, 1, area, L + e, 1, 0, L, K, value, ch);
+        clean &= pass(area, 0, L * ch);
+      }
+      if (hi < w) {
+        T* b = area + static_cast<intptr_t>(L + e) * px;
+        fillBlock(row + static_cast<intptr_t>(w - e) * px, srcStep, e, 1, b, e + R, 1, 0, 0, K, value, ch);
+        clean &= pass(b, static_cast<intptr_t>(hi) * px, R * ch);
+      }
+      return clean;
+    }
+    fillBlock(row + cl * px, srcStep, cr - cl, 1, area, G, 1, 0, cl + L, K, value, ch);
+    return pass(area, 0, w * ch);
+  }
+};
+
+// The sides of the region read from memory: those the border word names, and those the mask does not
+// reach beyond (a side with no mask columns or rows past the anchor).
+inline uint32_t readableSides(uint32_t border, int32_t mw, int32_t mh) {
   const int32_t L = (mw - 1) / 2, R = mw - L - 1, T0 = (mh - 1) / 2, U = mh - T0 - 1;
   uint32_t F = border & 0xF0;
-  const uint32_t K = border & 0x0F;
   if (L == 0) F |= 0x40 | (R == 0 ? 0x80 : 0);
   if (T0 == 0) F |= 0x10 | (U == 0 ? 0x20 : 0);
-  const intptr_t px = ch;  // values per pixel
-  uint8_t* work = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(buffer) + 31) & ~uintptr_t{31});
-  if (F == 0xF0) {
-    run(src, srcStep, dst, dstStep, w, h, mw, mh, mask, work, ch);
-    return StatusOk;
+  return F;
+}
+
+// The morphological gradient of a mask that is not a full rectangle: each destination value the maximum
+// minus the minimum of its window, both folded from the same loads (members row by row, left to right, as
+// the masked worker folds them) and stored once. Integers only, where the extremes do not depend on the
+// order; the difference saturates as the integer subtraction entries do (only 16s can exceed its range,
+// the maximum being at least the minimum). members <= kGradMembers, listed in off as the worker lists them.
+constexpr int32_t kGradMembers = 256;
+
+template <class T>
+void gradientWorker(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t w, int32_t h, int32_t mw,
+                    int32_t mh, const intptr_t* off, int32_t members, int32_t ch) {
+  static_assert(!std::is_same_v<T, float>, "the integer gradient");
+  using Hi = Pick<T, true>;
+  using Lo = Pick<T, false>;
+  using V = typename Hi::V;
+  constexpr int32_t kN = Hi::kN;
+  // Two destination vectors a step in the eight-register 32-bit builds, four in the others.
+  constexpr int32_t kU = sizeof(void*) == 8 ? 4 : 2;
+  if (w <= 0 || h <= 0) return;
+  const int32_t n = w * ch;
+  const T* origin = byteAdd(src, -static_cast<intptr_t>((mh - 1) / 2) * srcStep) - static_cast<intptr_t>((mw - 1) / 2) * ch;
+  const V hiStart = simd::splat<V>(Hi::start()), loStart = simd::splat<V>(Lo::start());
+  auto diff = [](T a, T b) {
+    const int32_t d = static_cast<int32_t>(a) - static_cast<int32_t>(b);
+    return static_cast<T>(d > std::numeric_limits<T>::max() ? std::numeric_limits<T>::max() : d);
+  };
+  for (int32_t y = 0; y < h; ++y, dst = byteAdd(dst, dstStep)) {
+    const uint8_t* top = reinterpret_cast<const uint8_t*>(byteAdd(origin, static_cast<intptr_t>(y) * srcStep));
+    int32_t i = 0;
+    for (; i + kU * kN <= n; i += kU * kN) {
+      const uint8_t* at = top + static_cast<intptr_t>(i) * static_cast<intptr_t>(sizeof(T));
+      V a[kU], b[kU];
+      for (int32_t u = 0; u < kU; ++u) a[u] = hiStart, b[u] = loStart;
+      for (int32_t m = 0; m < members; ++m) {
+        const uint8_t* q = at + off[m];
+        for (int32_t u = 0; u < kU; ++u) {
+          const V v = simd::load<V>(q + u * sizeof(V));
+          a[u] = Hi::vec(a[u], v);
+          b[u] = Lo::vec(b[u], v);
+        }
+      }
+      for (int32_t u = 0; u < kU; ++u) simd::store(dst + i + u * kN, simd::subSat(a[u], b[u]));
+    }
+    // Single vectors, the last one ending at the last value (a value computed twice is the same value).
+    for (; i < n && n >= kN; i += kN) {
+      if (i + kN > n) i = n - kN;
+      const uint8_t* at = top + static_cast<intptr_t>(i) * static_cast<intptr_t>(sizeof(T));
+      V a = hiStart, b = loStart;
+      for (int32_t m = 0; m < members; ++m) {
+        const V v = simd::load<V>(at + off[m]);
+        a = Hi::vec(a, v);
+        b = Lo::vec(b, v);
+      }
+      simd::store(dst + i, simd::subSat(a, b));
+    }
+    for (; i < n; ++i) {
+      const uint8_t* at = top + static_cast<intptr_t>(i) * static_cast<intptr_t>(sizeof(T));
+      T a = Hi::start(), b = Lo::start();
+      for (int32_t m = 0; m < members; ++m) {
+        const T v = simd::ld<T>(at + off[m]);
+        a = Hi::one(a, v);
+        b = Lo::one(b, v);
+      }
+      dst[i] = diff(a, b);
+    }
   }
-  T* area = reinterpret_cast<T*>(work + workerBytes(w, mw, mh, sizeof(T), ch));
+}
+
+// The blocks of a mask that is not a full rectangle (F the readable sides, 0xF0 all): a region narrower
+// or lower than the mask whole, else top and bottom strips, then the middle rows as the source's interior
+// with side strips (wide regions) or as stripes of bordered rows. run(s, sStep, d, dStep, w, h) writes the
+// w x h destination pixels at d from the window origin s - the anchor offset (the worker's contract);
+// area is the work buffer past the worker's ring.
+template <class T, class Run>
+void maskedBlocks(Run&& run, const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t w, int32_t h,
+                  int32_t mw, int32_t mh, uint32_t F, uint32_t K, const T* value, T* area, int32_t ch) {
+  const int32_t L = (mw - 1) / 2, R = mw - L - 1, T0 = (mh - 1) / 2, U = mh - T0 - 1;
+  const intptr_t px = ch;  // values per pixel
   const int32_t G = w + mw - 1;
   const intptr_t gStep = static_cast<intptr_t>(G) * ch * static_cast<intptr_t>(sizeof(T));
   const T* const blockAnchorG = area + (static_cast<intptr_t>(T0) * G + L) * px;
-
-  if (!mask) {
-    // The separable path in one pass over the extended rows -T0 .. h - 1 + U, each made once: a real row
-    // (the region's, or a readable one beyond it) as it lies when both of its sides are readable, else
-    // bordered into one G-wide row; a row beyond an unreadable side by the kind.
-    //
-    // A real row of 512 values or more (and at least 2 mw wide) with a synthesised side is not copied:
-    // its inner outputs read it in place, the L (R) outputs at a synthesised side read a bordered copy of
-    // the mw - 1 pixels at that edge (L + mw - 1 and mw - 1 + R pixels, side by side in the area); in
-    // shorter rows the copy costs less than the three passes' calls. The border of those copies is
-    // the one the G-wide row has there: a replicated or constant side is the edge pixel or the value, and
-    // a mirrored one reflects about the edge pixel onto the L (R) pixels next to it, which lie inside the
-    // mw - 1 copied (L, R <= (mw - 1) / 2).
-    const int32_t rt = F & 0x10 ? -T0 : 0, rb = F & 0x20 ? h + U : h;
-    const int32_t cl = F & 0x40 ? -L : 0, cr = F & 0x80 ? w + R : w;
-    const bool split = (F & 0xC0) != 0xC0 && w >= 2 * mw && static_cast<int64_t>(w) * ch >= 512;
-    const int32_t lo = F & 0x40 ? 0 : L, hi = F & 0x80 ? w : w - R;  // the in-place outputs [lo, hi)
-    int32_t v = -T0;
-    const bool check = mh >= kPairedRowsFrom;  // the pairs of destination rows ask whether rows hold NaNs
-    auto next = [&](T* out) {
-      auto fold = op == 0 ? &rowPass<T, true> : &rowPass<T, false>;
-      auto pass = [&](const T* in, T* o, int32_t count) { return fold(in, o, count, mw, ch, check); };
-      int32_t r = v++;
-      if (r < rt || r >= rb) {
-        if (K == BorderConst) {
-          for (int32_t x = 0; x < G; ++x) copyPixel(area + static_cast<intptr_t>(x) * px, value, ch);
-          return pass(area, out, w * ch);
-        }
-        r = rt + mapIndex(r - rt, rb - rt, K);
-      }
-      const T* row = byteAdd(src, static_cast<intptr_t>(r) * srcStep);
-      if ((F & 0xC0) == 0xC0) return pass(row - L * px, out, w * ch);
-      if (split) {
-        const int32_t e = mw - 1;
-        bool clean = pass(row + static_cast<intptr_t>(lo - L) * px, out + static_cast<intptr_t>(lo) * px, (hi - lo) * ch);
-        if (lo > 0) {
-          fillBlock(row, srcStep, e, 1, area, L + e, 1, 0, L, K, value, ch);
-          clean &= pass(area, out, L * ch);
-        }
-        if (hi < w) {
-          T* b = area + static_cast<intptr_t>(L + e) * px;
-          fillBlock(row + static_cast<intptr_t>(w - e) * px, srcStep, e, 1, b, e + R, 1, 0, 0, K, value, ch);
-          clean &= pass(b, out + static_cast<intptr_t>(hi) * px, R * ch);
-        }
-        return clean;
-      }
-      fillBlock(row + cl * px, srcStep, cr - cl, 1, area, G, 1, 0, cl + L, K, value, ch);
-      return pass(area, out, w * ch);
-    };
-    if (op == 0) separable<T, true>(next, dst, dstStep, w, h, mh, work, ch);
-    else separable<T, false>(next, dst, dstStep, w, h, mh, work, ch);
-    return StatusOk;
+  if (F == 0xF0) {
+    run(src, srcStep, dst, dstStep, w, h);
+    return;
   }
-
   if (mw >= w || mh >= h) {
     const T* s = src;
     int32_t sw = w, sh = h, top = T0, left = L;
@@ -627,8 +705,8 @@ StatusCode filterMaxMin(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep
     if (F & 0x40) s -= L * px, sw += L, left = 0;
     if (F & 0x80) sw += R;
     fillBlock(s, srcStep, sw, sh, area, G, h + mh - 1, top, left, K, value, ch);
-    run(blockAnchorG, gStep, dst, dstStep, w, h, mw, mh, mask, work, ch);
-    return StatusOk;
+    run(blockAnchorG, gStep, dst, dstStep, w, h);
+    return;
   }
   // Columns of a horizontal strip: the region's, with the left and right sides read or synthesised.
   auto stripColumns = [&](const T*& s, int32_t& sw, int32_t& left) {
@@ -643,7 +721,7 @@ StatusCode filterMaxMin(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep
     int32_t sw, left;
     stripColumns(s, sw, left);
     fillBlock(s, srcStep, sw, mh - 1, area, G, mh - 1 + T0, T0, left, K, value, ch);
-    run(blockAnchorG, gStep, dst, dstStep, w, T0, mw, mh, mask, work, ch);
+    run(blockAnchorG, gStep, dst, dstStep, w, T0);
     src = byteAdd(src, T0 * srcStep);
     dst = byteAdd(dst, T0 * dstStep);
     H -= T0;
@@ -653,13 +731,12 @@ StatusCode filterMaxMin(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep
     int32_t sw, left;
     stripColumns(s, sw, left);
     fillBlock(s, srcStep, sw, mh - 1, area, G, mh - 1 + U, 0, left, K, value, ch);
-    run(blockAnchorG, gStep, byteAdd(dst, static_cast<intptr_t>(H - U) * dstStep), dstStep, w, U, mw, mh, mask, work,
-        ch);
+    run(blockAnchorG, gStep, byteAdd(dst, static_cast<intptr_t>(H - U) * dstStep), dstStep, w, U);
     H -= U;
   }
   if ((F & 0xC0) == 0xC0) {
-    run(src, srcStep, dst, dstStep, w, H, mw, mh, mask, work, ch);
-    return StatusOk;
+    run(src, srcStep, dst, dstStep, w, H);
+    return;
   }
   // The middle rows: every window row is real, the columns beyond an unreadable side are synthesised in
   // bordered copies of the rows (G wide, the left side at column 0).
@@ -674,7 +751,7 @@ StatusCode filterMaxMin(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep
       const int32_t bw = mw - 1 + L;
       const intptr_t bStep = static_cast<intptr_t>(bw) * ch * static_cast<intptr_t>(sizeof(T));
       fillBlock(byteAdd(src, -T0 * srcStep), srcStep, mw - 1, rows, area, bw, rows, 0, L, K, value, ch);
-      run(area + (static_cast<intptr_t>(T0) * bw + L) * px, bStep, dst, dstStep, L, H, mw, mh, mask, work, ch);
+      run(area + (static_cast<intptr_t>(T0) * bw + L) * px, bStep, dst, dstStep, L, H);
       src += L * px;
       dst += L * px;
       W -= L;
@@ -685,19 +762,175 @@ StatusCode filterMaxMin(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep
       fillBlock(byteAdd(src, -T0 * srcStep) + static_cast<intptr_t>(W - mw + 1) * px, srcStep, mw - 1, rows, area, bw,
                 rows, 0, 0, K, value, ch);
       run(area + (static_cast<intptr_t>(T0) * bw + L) * px, bStep, dst + static_cast<intptr_t>(W - R) * px, dstStep, R,
-          H, mw, mh, mask, work, ch);
+          H);
       W -= R;
     }
-    run(src, srcStep, dst, dstStep, W, H, mw, mh, mask, work, ch);
-    return StatusOk;
+    run(src, srcStep, dst, dstStep, W, H);
+    return;
   }
   // Narrower regions: stripes of up to mh destination rows from blocks of up to 2 mh - 1 bordered rows.
   for (int32_t y = 0; y < H; y += mh) {
     const int32_t rows = H - y < mh ? H - y : mh;
     fillBlock(byteAdd(s, static_cast<intptr_t>(y - T0) * srcStep), srcStep, sw, rows + mh - 1, area, G, rows + mh - 1, 0,
               left, K, value, ch);
-    run(blockAnchorG, gStep, byteAdd(dst, static_cast<intptr_t>(y) * dstStep), dstStep, w, rows, mw, mh, mask, work, ch);
+    run(blockAnchorG, gStep, byteAdd(dst, static_cast<intptr_t>(y) * dstStep), dstStep, w, rows);
   }
+}
+
+// d[i] = d[i] - lo[i] for i < n, saturated as the integer subtraction entries saturate (d[i] >= lo[i]
+// unless the type is 16s, whose difference can exceed its maximum).
+template <class T>
+void rowDifference(T* d, const T* lo, int32_t n) {
+  using V = typename VecFor<T>::V;
+  constexpr int32_t kN = static_cast<int32_t>(sizeof(V) / sizeof(T));
+  int32_t i = 0;
+  for (; i + kN <= n; i += kN) simd::store(d + i, simd::subSat(simd::load<V>(d + i), simd::load<V>(lo + i)));
+  for (; i < n; ++i) {
+    const int32_t v = static_cast<int32_t>(d[i]) - static_cast<int32_t>(lo[i]);
+    d[i] = static_cast<T>(v > std::numeric_limits<T>::max() ? std::numeric_limits<T>::max() : v);
+  }
+}
+
+// The separable path of the integer gradient: as separable, with the maximum rows of each extended row in
+// ringHi and its minimum rows in ringLo (both made from the row while it is in cache by next(hi, lo)),
+// each destination row (pair) folded from both rings, the maxima into the destination and the minima
+// into lo0 (lo1), and the difference taken there before the next row is made.
+template <class T, class Next>
+void separableGradient(Next&& next, T* dst, intptr_t dstStep, int32_t w, int32_t h, int32_t mh, T* ringHi, T* ringLo,
+                       T* lo0, T* lo1, int32_t ch) {
+  const int32_t n = w * ch;
+  const int32_t ringLen = static_cast<int32_t>(align32(static_cast<int64_t>(n) * sizeof(T)) / sizeof(T));
+  auto hiAt = [&](int32_t k) { return ringHi + static_cast<intptr_t>(k) * ringLen; };
+  auto loAt = [&](int32_t k) { return ringLo + static_cast<intptr_t>(k) * ringLen; };
+  for (int32_t r = 0; r < mh - 1; ++r) next(hiAt(r), loAt(r));
+  int32_t slot = mh - 1;
+  for (int32_t y = 0; y < h;) {
+    next(hiAt(slot), loAt(slot));
+    const int32_t oldest = slot + 1 == mh ? 0 : slot + 1;
+    if (mh >= kPairedRowsFrom && y + 2 < h) {
+      T* d1 = byteAdd(dst, dstStep);
+      next(d1, lo1);
+      const int32_t shared = oldest + 1 == mh ? 0 : oldest + 1;
+      columnPass<T, true, true>(ringHi, ringLen, mh, shared, mh - 1, dst, n, hiAt(oldest), d1);
+      columnPass<T, false, true>(ringLo, ringLen, mh, shared, mh - 1, lo0, n, loAt(oldest), lo1);
+      rowDifference(dst, lo0, n);
+      rowDifference(d1, lo1, n);
+      slot = shared;
+      dst = byteAdd(d1, dstStep);
+      y += 2;
+    } else {
+      columnPass<T, true>(ringHi, ringLen, mh, oldest, mh, dst, n);
+      columnPass<T, false>(ringLo, ringLen, mh, oldest, mh, lo0, n);
+      rowDifference(dst, lo0, n);
+      slot = oldest;
+      dst = byteAdd(dst, dstStep);
+      y += 1;
+    }
+  }
+}
+
+// The gradient of an integer image in one pass, where the dilation and the erosion of the two-pass form
+// read the same windows and the same border: the masks equal (a point-symmetric mask and its reflection),
+// neither empty nor a single pixel, a full rectangle (the separable path, where the scratch of
+// scratchBytes holds mh + 2 rows) or a mask of at most kGradMembers members, and a kind whose synthesised
+// pixels do not depend on the operation (not the type's extreme). border and value as the pass entries
+// hand them to the driver. Returns false, having written nothing, where those do not hold.
+template <class T>
+bool gradientMaxMin(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t w, int32_t h, uint32_t border,
+                    const T* value, uint8_t* buffer, int32_t ch, const uint8_t* dilateSpec, const uint8_t* erodeSpec,
+                    uint8_t* scratch, int64_t scratchBytes) {
+  const MorphHeader a = readHeader<MorphHeader>(dilateSpec), b = readHeader<MorphHeader>(erodeSpec);
+  const int32_t mw = a.maskWidth, mh = a.maskHeight;
+  if (b.maskWidth != mw || b.maskHeight != mh || (mw == 1 && mh == 1)) return false;
+  if (((a.maskFeatures | b.maskFeatures) & MaskAllClear) != 0) return false;
+  const uint32_t K = border & 0x0F;
+  if (border != 0xF0 && K != BorderRepl && K != BorderMirr && K != BorderConst) return false;
+  const uint32_t F = readableSides(border, mw, mh);
+  uint8_t* work = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(buffer) + 31) & ~uintptr_t{31});
+  T* area = reinterpret_cast<T*>(work + workerBytes(w, mw, mh, sizeof(T), ch));
+  if ((a.maskFeatures & b.maskFeatures) & MaskAllSet) {
+    // Full rectangles: the maximum rows in the pass's own ring, the minimum rows and the two rows of
+    // minima in the scratch (32-byte aligned rows), where it holds them.
+    const int64_t rowLen = align32(static_cast<int64_t>(w) * ch * static_cast<int64_t>(sizeof(T)));
+    uint8_t* lo = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(scratch) + 31) & ~uintptr_t{31});
+    if (!scratch || (lo - scratch) + (mh + 2) * rowLen > scratchBytes) return false;
+    T* ringLo = reinterpret_cast<T*>(lo);
+    T* lo0 = reinterpret_cast<T*>(lo + mh * rowLen);
+    T* lo1 = reinterpret_cast<T*>(lo + (mh + 1) * rowLen);
+    ExtendedRows<T> rows(src, srcStep, w, h, mw, mh, F, K, value, area, ch);
+    separableGradient<T>([&](T* hi, T* lo) {
+      rows.next([&](const T* in, intptr_t at, int32_t count) {
+        rowPass<T, true>(in, hi + at, count, mw, ch, false);
+        rowPass<T, false>(in, lo + at, count, mw, ch, false);
+        return true;
+      });
+    }, dst, dstStep, w, h, mh, reinterpret_cast<T*>(work), ringLo, lo0, lo1, ch);
+    return true;
+  }
+  if (((a.maskFeatures | b.maskFeatures) & MaskAllSet) != 0) return false;
+  intptr_t off[kGradMembers];
+  int32_t members = 0;
+  for (int32_t j = 0; j < mh; ++j)
+    for (int32_t k = 0; k < mw; ++k) {
+      const intptr_t at = static_cast<intptr_t>(j) * mw + k;
+      if ((a.pMask[at] != 0) != (b.pMask[at] != 0)) return false;
+      if (!a.pMask[at]) continue;
+      if (members == kGradMembers) return false;
+      off[members++] = static_cast<intptr_t>(j) * srcStep + static_cast<intptr_t>(k) * ch * static_cast<intptr_t>(sizeof(T));
+    }
+  // The member offsets hold srcStep; the bordered blocks have their own steps, so a block's offsets are
+  // made again for its step (the rows' member positions are the same).
+  intptr_t blockOff[kGradMembers];
+  maskedBlocks<T>([&](const T* s, intptr_t sStep, T* d, intptr_t dStep, int32_t bw, int32_t bh) {
+    const intptr_t* o = off;
+    if (sStep != srcStep) {
+      int32_t m = 0;
+      for (int32_t j = 0; j < mh; ++j)
+        for (int32_t k = 0; k < mw; ++k)
+          if (a.pMask[static_cast<intptr_t>(j) * mw + k])
+            blockOff[m++] = static_cast<intptr_t>(j) * sStep + static_cast<intptr_t>(k) * ch * static_cast<intptr_t>(sizeof(T));
+      o = blockOff;
+    }
+    gradientWorker<T>(s, sStep, d, dStep, bw, bh, mw, mh, o, members, ch);
+  }, src, srcStep, dst, dstStep, w, h, mw, mh, F, K, value, area, ch);
+  return true;
+}
+
+template <class T>
+StatusCode filterMaxMin(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t w, int32_t h, int32_t mw,
+                        int32_t mh, uint32_t border, const T* value, uint8_t* buffer, int32_t ch, int op,
+                        const uint8_t* spec) {
+  const MorphHeader hd = readHeader<MorphHeader>(spec);
+  const size_t rowBytes = sizeof(T) * static_cast<size_t>(w) * ch;
+  if ((mw == 1 && mh == 1) || (hd.maskFeatures & MaskAllClear)) {
+    for (int32_t y = 0; y < h; ++y) memcpy(byteAdd(dst, y * dstStep), byteAdd(src, y * srcStep), rowBytes);
+    return StatusOk;
+  }
+  const uint8_t* mask = (hd.maskFeatures & MaskAllSet) ? nullptr : hd.pMask;
+  auto run = op == 0 ? &worker<T, true> : &worker<T, false>;
+  const uint32_t F = readableSides(border, mw, mh);
+  const uint32_t K = border & 0x0F;
+  uint8_t* work = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(buffer) + 31) & ~uintptr_t{31});
+  if (F == 0xF0) {
+    run(src, srcStep, dst, dstStep, w, h, mw, mh, mask, work, ch);
+    return StatusOk;
+  }
+  T* area = reinterpret_cast<T*>(work + workerBytes(w, mw, mh, sizeof(T), ch));
+  if (!mask) {
+    ExtendedRows<T> rows(src, srcStep, w, h, mw, mh, F, K, value, area, ch);
+    const bool check = mh >= kPairedRowsFrom;  // the pairs of destination rows ask whether rows hold NaNs
+    auto next = [&](T* out) {
+      auto fold = op == 0 ? &rowPass<T, true> : &rowPass<T, false>;
+      return rows.next([&](const T* in, intptr_t at, int32_t count) { return fold(in, out + at, count, mw, ch, check); });
+    };
+    if (op == 0) separable<T, true>(next, dst, dstStep, w, h, mh, work, ch);
+    else separable<T, false>(next, dst, dstStep, w, h, mh, work, ch);
+    return StatusOk;
+  }
+
+  maskedBlocks<T>([&](const T* s, intptr_t sStep, T* d, intptr_t dStep, int32_t bw, int32_t bh) {
+    run(s, sStep, d, dStep, bw, bh, mw, mh, mask, work, ch);
+  }, src, srcStep, dst, dstStep, w, h, mw, mh, F, K, value, area, ch);
   return StatusOk;
 }
 

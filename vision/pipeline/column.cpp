@@ -3,8 +3,9 @@
 //
 // 16s to 8u, 8s and 16s: weights w_j = fl(fl(k_j) r), r = fl(1 / fl(divisor)), terms t_j = fl(w_j x_j);
 // 3 taps: (t0 + t1) + t2, except that with k0 == k2 the rows after the first take w1 x1 + w0 (x0 + x2)
-// (the integer sum exact); 5 taps: (t2 + t3) + (t4 + (t0 + t1)); any other size: tap order. Then rounded
-// to nearest, ties to even, and saturated to the destination type.
+// (the integer sum exact); 5 taps: (t2 + t3) + (t4 + (t0 + t1)); any other size: tap order. Then converted
+// to an integer in the caller's rounding mode (to nearest, ties to even, as the library runs) and saturated
+// to the destination type, in the vector steps and the columns after them alike.
 // 16u: S = sum k_j x_j exact in 64 bits, fl(fl(S) r), clamped to 0 .. 65535, truncated; a negative
 // divisor gives zeros.
 // Low 16s: S reduced modulo 2^16, times r14, shifted right by 14, saturated (pipeline.h); the symmetric
@@ -204,8 +205,8 @@ void exactRows(const vec::PairSum<257>& ps, const Wyq16s* const* pp, Wyq8u* pDst
     for (; x < width; ++x) {
       int32_t t = 0;
       for (int32_t j = 0; j < n; ++j) t += int32_t{k[j]} * ld<Wyq16s>(s[j] + x * 2);
-      // T 2^-s rounded to nearest, ties to even, by the floor of (T + 2^(s-1) - 1 + the bit of 2^s) / 2^s.
-      const int32_t q = shift ? (t + (1 << (shift - 1)) - 1 + ((t >> shift) & 1)) >> shift : t;
+      // T 2^-s (both factors exact) converted in the caller's mode, as the steps' lanes are.
+      const int32_t q = simd::toInt32(static_cast<float>(t) * (1.0f / static_cast<float>(1 << shift)));
       d[x] = static_cast<Wyq8u>(sat(q, 0, 255));
     }
   }
@@ -217,7 +218,7 @@ void exactRows(const vec::PairSum<257>& ps, const Wyq16s* const* pp, Wyq8u* pDst
 // weighted pass's value is T 2^-s for the integer T = sum_j k_j x_j in any order or grouping, and its
 // rounding and saturation that of T 2^-s. T comes from PairSum (mirrored pairs added first only where
 // their sum, at most 2 bound, fits int16; any int16 source is within bound 32768), its scaling is exact
-// in single precision, and the vector conversion rounds ties to even.
+// in single precision, and it is converted in the caller's mode as the weighted pass converts.
 bool exact8u(const Wyq16s* const* pp, Wyq8u* pDst, int32_t dstStep, int32_t width, int32_t height,
              const Wyq16s* k, int32_t n, int32_t divisor, int32_t bound) {
   if (divisor <= 0 || (divisor & (divisor - 1)) != 0 || bound < 0 || bound > 32768 || n > 257) return false;

@@ -46,9 +46,10 @@ inline const uint8_t* at(const uint8_t* p, intptr_t off) {
 
 // ---- rounding and saturation ---------------------------------------------------------------------------
 
-// q rounded to the nearest integer, ties to even, for |q| <= 2^22: adding and removing 1.5 * 2^23 leaves
-// the sum's last place at 1, so the default rounding of the addition does the work (no contraction, no
-// change of the rounding mode anywhere in the library).
+// q rounded to an integer for |q| <= 2^22 by adding and removing 1.5 * 2^23: the sum's last place is 1, so
+// the addition rounds in the caller's mode (no contraction): to nearest with ties to even, upward and
+// downward as the conversion instructions do, toward zero as floor (the sum is positive). The L-form
+// Gaussian's rounding, its scalar and vector forms alike; the pipelines convert (roundClamp16s).
 inline float roundEven(float q) {
   const float big = 12582912.0f;
   return (q + big) - big;
@@ -56,12 +57,18 @@ inline float roundEven(float q) {
 // The clamps below compare magnitudes as integers (the bit patterns of non-negative floats order as the
 // values do): the same results as comparing the floats for every non-NaN q, and selects the vectoriser
 // takes under the library's trapping floating-point semantics, where a float comparison stops it.
-// q clamped to [-32768, 32767] in single precision, then rounded to nearest, ties to even.
-inline int32_t roundClamp16s(float q) {
+// q clamped to [-32768, 32767] in single precision.
+inline float clamp16s(float q) {
   const uint32_t b = __builtin_bit_cast(uint32_t, q), sign = b & 0x80000000u, mag = b & 0x7FFFFFFFu;
   const uint32_t lim = sign ? 0x47000000u : 0x46FFFE00u;  // 32768.0f, 32767.0f
-  return static_cast<int32_t>(roundEven(__builtin_bit_cast(float, sign | (mag > lim ? lim : mag))));
+  return __builtin_bit_cast(float, sign | (mag > lim ? lim : mag));
 }
+// q clamped to [-32768, 32767], then converted to an integer in the caller's rounding mode (to nearest with
+// ties to even, as the library runs): the conversion the vector bodies make in every lane, so that an
+// output's value does not depend on whether a vector body, its tail or an edge made it, in any mode. The
+// sources that call it compile without errno for the maths built-ins (cmake/WyqSources.cmake), so that
+// this is the conversion instruction itself, which the vectoriser also takes, not a library call.
+inline int32_t roundClamp16s(float q) { return __builtin_irintf(clamp16s(q)); }
 // Weights w_j (16s rows' prescaled taps, columns' weights) with sum |w_j| <= 2^15 are narrow: every sum of
 // the terms fl(w_j x_j) of 16s elements (or of the exact w_j (x_a + x_b) of a symmetric pair) stays below
 // 2^30 (1 + 2^-24)^n < 2^31 - 2^7 in magnitude, so it rounds to an exact int32 and a saturating pack

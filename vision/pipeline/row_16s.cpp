@@ -1,5 +1,6 @@
 // Row passes of 16s rows, one and three channels. r = fl(1 / fl(divisor)), f_j = fl(k_j * r) the prescaled
-// taps; every output is clamped to the 16s range and rounded to nearest with ties to even.
+// taps; every output is clamped to the 16s range and converted to an integer in the caller's rounding mode
+// (to nearest with ties to even, as the library runs), at the edges as in the vector bodies.
 //
 // One channel, chosen once per call: the integer path (3 and 5 taps with sum |k_j| below 65535, so every
 // window sum fits 32 bits; any other size with no tap -32768) or the single-precision path.
@@ -163,8 +164,9 @@ struct AnyInner {
   Any<K> op;
   bool small;
   // (No narrow-weight form here: the even and odd halves are merged as int16 lanes, which needs the
-  // clamped values.)
-  int64_t operator()(const uint8_t* row, uint8_t* d, int64_t m) const {
+  // clamped values.) Out of line: its loops keep the held taps in registers, whatever the row driver's
+  // scalar outputs around the call need.
+  __attribute__((noinline)) int64_t operator()(const uint8_t* row, uint8_t* d, int64_t m) const {
     using namespace vec;
     if (!op.integer || m < 17) return 0;
     const int32_t n = K ? K : op.t.n;
@@ -248,11 +250,8 @@ struct AnyInner {
       }
       VF q = A + B;
       if (n & 1) q = q + at(e + n - 1) * simd::splat<VF>(t.fj(n - 1));
-      // roundClamp16s's own steps: the clamp (the same for the finite sums here), then roundEven's
-      // addition and subtraction in the caller's rounding mode, which leave an integer to convert exactly.
-      const VF c = simd::minOf(simd::maxOf(q, simd::splat<VF>(-32768.0f)), simd::splat<VF>(32767.0f));
-      const VF big = simd::splat<VF>(12582912.0f);
-      const simd::Pack<V32, 1> r{{simd::toInt32((c + big) - big)}};
+      // Clamped and converted in the caller's rounding mode, as op and the inner bodies do.
+      const simd::Pack<V32, 1> r{{roundClamp16s(q)}};
       if (e + L <= m) {
         simd::storeNarrowSat<Wyq16s>(reinterpret_cast<Wyq16s*>(d + e * 2), r);
       } else {

@@ -1,6 +1,7 @@
 // Row passes from 8u to 16s, one and three channels. Every output, at the edges as inside the row: the
 // window sum S = sum_j k_j p_j formed exactly (in 64 bits from 258 taps on, where 32 would wrap), then
-// q = fl(fl(S) * r) with r = fl(1 / fl(divisor)), rounded to nearest with ties to even and saturated. The
+// q = fl(fl(S) * r) with r = fl(1 / fl(divisor)), converted to an integer in the caller's rounding mode (to
+// nearest with ties to even, as the library runs) and saturated. The
 // one-channel 3-tap pass at divisor 1 runs without floating point, S saturated: the same values, since r is
 // 1 and fl(S) differs from S only beyond 2^24, far past saturation.
 #include "vision/pipeline/pipeline.h"

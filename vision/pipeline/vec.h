@@ -95,9 +95,8 @@ WYQ_SIMD_INLINE WideF toFloat(const Wide& a) { return {simd::toFloat(a.lo), simd
 WYQ_SIMD_INLINE WideF operator+(const WideF& a, const WideF& b) { return {a.lo + b.lo, a.hi + b.hi}; }
 WYQ_SIMD_INLINE WideF operator*(const WideF& a, VF b) { return {a.lo * b, a.hi * b}; }
 
-// q clamped to [-32768, 32767] and rounded to nearest, ties to even (roundClamp16s per lane, for the
-// finite q of these passes: clamping first and rounding after agree with it since the bounds are
-// integers).
+// q clamped to [-32768, 32767] and converted in the caller's rounding mode (roundClamp16s per lane, for
+// the finite q of these passes).
 WYQ_SIMD_INLINE V32 roundClamp16s(VF q) {
   return simd::toInt32(simd::minOf(simd::maxOf(q, simd::splat<VF>(-32768.0f)), simd::splat<VF>(32767.0f)));
 }

@@ -105,12 +105,9 @@ const void* sharedSpec(SpecShare* s, SharedKind kind, int order, Wyq8u* initBuf)
   StatusCode sharedFFTInit_##K(FFTSpec_##K** ppSpec, int32_t order, FftFlag flag, AlgHint hint, Wyq8u* specMem,   \
                                Wyq8u* initBuf) {                                                                 \
     if (ppSpec && flag == FftScaleInv && hint == HintNone) {                                                     \
-      int32_t s = 0, i = 0, w = 0;                                                                               \
-      if (WYQ_FN(wyqsFFTGetSize_##K)(order, flag, hint, &s, &i, &w) == StatusOk) {                               \
-        if (const void* p = sharedSpec(nullptr, SharedKind::K, order, initBuf)) {                                \
-          *ppSpec = static_cast<FFTSpec_##K*>(const_cast<void*>(p));                                             \
-          return StatusOk;                                                                                       \
-        }                                                                                                        \
+      if (const void* p = sharedSpec(nullptr, SharedKind::K, order, initBuf)) {                                  \
+        *ppSpec = static_cast<FFTSpec_##K*>(const_cast<void*>(p));                                               \
+        return StatusOk;                                                                                         \
       }                                                                                                          \
     }                                                                                                            \
     return WYQ_FN(wyqsFFTInit_##K)(ppSpec, order, flag, hint, specMem, initBuf);                                 \

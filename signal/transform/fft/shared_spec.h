@@ -36,8 +36,8 @@ struct SpecShare {
 };
 
 // The shared spec of kind and order in share (the library's own when share is null), or nullptr (see
-// above). order must be one the kind's size query accepts. initBuf: the initialisation buffer the size
-// query asks for (the caller's, used only while this call builds the spec).
+// above; also for an order the kind's size query refuses, whose slot is then never ready). initBuf: the
+// initialisation buffer the size query asks for (the caller's, used only while this call builds the spec).
 const void* sharedSpec(SpecShare* share, SharedKind kind, int order, Wyq8u* initBuf);
 
 // The initialisation entries' signatures, for the entries that embed a transform: with flag FftScaleInv

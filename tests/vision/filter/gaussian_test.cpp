@@ -3,14 +3,18 @@
 // pipelines (tested on their own) applied to the rows the vertical border rule names.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "support/buffers.h"
 #include "support/crossbuild.h"
 #include "support/random.h"
+#include "support/sweeps.h"
+#include "vision/pipeline/reference.h"
 #include "wyq/wyqvision.h"
 
 namespace wyq::test {
@@ -500,6 +504,60 @@ TEST(FilterGaussian, BorderFilterMatchesItsStages16s) {
 TEST(FilterGaussian, BorderFilterMatchesItsStages32f) {
   heightSweep<Wyq32f, 1>(7);
   heightSweep<Wyq32f, 3>(8);
+}
+
+// The 8u and 16s border filters in each rounding mode where both stages' sums are exact (the divisor is
+// 2^shift; 16s sources within exactBound of the taps, less two for the intermediate rows' rounding): each
+// intermediate value is the row sum over the replicated row divided by the divisor, rounded in the caller's
+// mode and saturated, each result the column sum of those over the replicated rows likewise, at every
+// pixel: the edges, the vector bodies and their tails, the exact 8u column stage included.
+template <class T, int Ch>
+void exactRoundingSweep(uint64_t seed) {
+  for (const RoundingMode& rm : kRoundingModes)
+    for (int k : {3, 5, 7, 11})
+      for (int w = 1; w <= 41; w += w < 20 ? 1 : 7) {
+        const int H = 1 + static_cast<int>(seed % 6), a = k / 2, e = w * Ch;
+        GaussRig s;
+        ASSERT_EQ(s.init(Kind<T>::type, Ch, {w, H}, k, 0.35f * k, BorderRepl), StatusOk);
+        const auto taps = s.taps<int16_t>();
+        const int divisor = 1 << s.shift();
+        const long bound = std::is_same_v<T, Wyq8u> ? 255 : pipe::exactBound(taps.data(), k) - 2;
+        Rng rng(seed++);
+        std::vector<T> src(static_cast<size_t>(e) * H), dst(src.size());
+        for (auto& v : src)
+          v = std::is_same_v<T, Wyq8u> ? static_cast<T>(rng.next())
+                                       : static_cast<T>(static_cast<long>(rng.below(2 * bound + 1)) - bound);
+        std::fesetround(rm.mode);
+        const StatusCode st = gauss<T, Ch>(src.data(), e * static_cast<int>(sizeof(T)), dst.data(),
+                                           e * static_cast<int>(sizeof(T)), {w, H}, nullptr, s.spec, s.buffer.data());
+        std::fesetround(FE_TONEAREST);
+        ASSERT_EQ(st, StatusOk);
+        auto clampTo = [](int v, int n) { return v < 0 ? 0 : v >= n ? n - 1 : v; };
+        std::vector<int> inter(static_cast<size_t>(e) * H);
+        for (int y = 0; y < H; ++y)
+          for (int x = 0; x < w; ++x)
+            for (int c = 0; c < Ch; ++c) {
+              long long S = 0;
+              for (int j = 0; j < k; ++j) S += taps[j] * static_cast<long long>(src[y * e + clampTo(x - a + j, w) * Ch + c]);
+              inter[y * e + x * Ch + c] = pipe::exactRounded(S, divisor, rm.mode, -32768, 32767);
+            }
+        const long lo = std::is_same_v<T, Wyq8u> ? 0 : -32768, hi = std::is_same_v<T, Wyq8u> ? 255 : 32767;
+        for (int y = 0; y < H; ++y)
+          for (int i = 0; i < e; ++i) {
+            long long S = 0;
+            for (int j = 0; j < k; ++j) S += taps[j] * static_cast<long long>(inter[clampTo(y - a + j, H) * e + i]);
+            const int want = pipe::exactRounded(S, divisor, rm.mode, lo, hi);
+            ASSERT_EQ(+dst[y * e + i], want) << rm.name << ", k " << k << " w " << w << " H " << H << " Ch " << Ch
+                                             << " at row " << y << " element " << i;
+          }
+      }
+}
+
+TEST(FilterGaussian, ExactSumsRoundInTheCallersModeAtEveryPixel) {
+  exactRoundingSweep<Wyq8u, 1>(21);
+  exactRoundingSweep<Wyq8u, 3>(22);
+  exactRoundingSweep<Wyq16s, 1>(23);
+  exactRoundingSweep<Wyq16s, 3>(24);
 }
 
 TEST(FilterGaussian, WorkedPlansAndEveryWidth) {

@@ -16,6 +16,8 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "support/buffers.h"
@@ -496,6 +498,83 @@ TEST(MorphComposite, EveryWidth) {
       }
     }
   }
+}
+
+// The integer gradients against the model at every tail of the
+// widest register (32 bytes) up to three of them and one more, and of the four-register steps (128 bytes)
+// after one and two of them and at three and one more, heights 1 to 9: the source region with
+// exactly the mask's reach readable around it and the destination, each flush against a no-access page on
+// either side, the work buffer against one after it. Point-symmetric masks (the ellipses, the cross) in
+// both generations and modes, an asymmetric one with the same mask for both passes, a mask of 255 members,
+// full rectangles (rows folded one at a time and in pairs, and regions too low for the one-pass form),
+// and each kind (the extreme too) with real and synthesised sides.
+template <class T>
+void checkGradientGuarded(const Layout& lay, Mode md, const Mask& k, const Prepared& p, int w, int h, uint32_t word,
+                          Guard g, uint64_t seed) {
+  const int ch = lay.ch, L = (k.w | 1) / 2, Tp = (k.h | 1) / 2;
+  const Canvas<T> canvas = randomCanvas<T>(w, h, ch, false, seed);
+  const int cw = (w + 2 * L) * ch, rows = h + 2 * Tp, E = static_cast<int>(sizeof(T));
+  GuardedImage<T> src(cw, rows, cw * E, g);
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < cw; ++x) src.row(y)[x] = canvas.at(x / ch - L, y - Tp, x % ch);
+  const int n = w * ch;
+  GuardedImage<T> dst(n, h, n * E, g);
+  const T value[4] = {static_cast<T>(17), static_cast<T>(100), static_cast<T>(3), static_cast<T>(99)};
+  const Call c{md.gen, Gradient, src.row(Tp) + L * ch, cw * E, 0, dst.data(), dst.step(), 0, w, h, word, value,
+               p.spec, p.buf->data()};
+  ASSERT_EQ(lay.run(c), StatusOk) << lay.name << " gen " << md.gen << " " << k.name << " " << w << "x" << h;
+  const Canvas<T> want = model(canvas, w, h, k, Gradient, word, value, md, false);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < n; ++x)
+      if (std::memcmp(&dst.row(y)[x], &want.px[static_cast<size_t>(y) * n + x], sizeof(T))) {
+        ADD_FAILURE() << lay.name << " gen " << md.gen << " mode " << md.mode << " " << k.name << " " << w << "x" << h
+                      << " word 0x" << std::hex << word << std::dec << " at (" << x << "," << y << ")";
+        return;
+      }
+}
+
+TEST(MorphComposite, IntegerGradientsOfMasksAtEveryTail) {
+  std::string big(256, '1');
+  big[0] = '0';
+  const Mask kMasks[] = {shape("ellipse5", 5, 5, "0010011111111111111100100"), shape("cross", 3, 3, "010111010"),
+                         shape("round7", 7, 7, "0001000011111001111101111111011111001111100001000"),
+                         shape("asym5x3", 5, 3, "110011000100011"), shape("255", 16, 16, big.c_str()),
+                         shape("rect3", 3, 3, "111111111"), shape("rect5x7", 5, 7, std::string(35, '1').c_str())};
+  const uint32_t kBorderWords[] = {1, 3, 6, 0xF0, 0x11, 0xC6, 0x23};
+  const uint32_t kWordsL[] = {1, 3, 5, 6, 0xF0, 0x31, 0xC6, 0x83};
+  uint64_t seed = 11;
+  for (const Layout* lay : {&k8uC1, &k8uC3, &k8uC4, &k16u, &k16s})
+    for (const Mask& k : kMasks)
+      for (const Mode& md : {Mode{0, 0}, Mode{1, 0}, Mode{1, 1}}) {
+        const bool symmetric = std::string(k.name) != "asym5x3";
+        if (!symmetric && md.gen == 1 && md.mode == 0) continue;  // the two-pass form, covered by the sweep
+        // Row lengths in values: 1 .. 97 bytes, 128 .. 161 and 256 .. 289 bytes, 385 bytes, and rows of 512
+        // values and more (whose edge outputs the full rectangles form apart from the rest); as pixel widths.
+        std::vector<int> widths;
+        const int e = lay->elem;
+        for (auto [lo, hi] : {std::pair{1, 97}, std::pair{128, 161}, std::pair{256, 289}, std::pair{385, 385},
+                              std::pair{512 * e, 512 * e + 33}})
+          for (int b = lo; b <= hi; ++b) {
+            const int w = (b / lay->elem + lay->ch - 1) / lay->ch;
+            if (w > 0 && (widths.empty() || w > widths.back())) widths.push_back(w);
+          }
+        const int maxW = widths.back();
+        const Prepared p = prepare(*lay, md.gen, md.mode, k, maxW, 9, 0);
+        const uint32_t* words = md.gen == 0 ? kBorderWords : kWordsL;
+        const size_t nw = md.gen == 0 ? std::size(kBorderWords) : std::size(kWordsL);
+        const bool large = k.w > 7;
+        for (size_t wi = 0; wi < widths.size(); wi += large ? 7 : 1)
+          for (size_t i = 0; i < nw; ++i) {
+            const int w = widths[wi];
+            // Long rows: the rectangles, mirrored on all sides and with some sides real.
+            if (w * lay->ch >= 512 && (std::strncmp(k.name, "rect", 4) != 0 || (i != 1 && i != nw - 1))) continue;
+            const int h = 1 + (w + static_cast<int>(i)) % 9;
+            const Guard g = (w + i) % 2 ? Guard::After : Guard::Before;
+            if (lay->elem == 1) checkGradientGuarded<Wyq8u>(*lay, md, k, p, w, h, words[i], g, ++seed);
+            else if (lay == &k16u) checkGradientGuarded<Wyq16u>(*lay, md, k, p, w, h, words[i], g, ++seed);
+            else checkGradientGuarded<Wyq16s>(*lay, md, k, p, w, h, words[i], g, ++seed);
+          }
+      }
 }
 
 // Bit-packed composites at every tail of the widest register of the passes (256 pixels) up to three of them

@@ -3,9 +3,11 @@
 // images with sentinels at several offsets.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <limits>
 #include <type_traits>
 
+#include "support/sweeps.h"
 #include "vision/pipeline/harness.h"
 
 namespace wyq::test::pipe {
@@ -237,6 +239,65 @@ TEST(FilterColumnPipeline, RowBlocksAgainstGuardPages) {
             [&](const std::vector<float>& v, long x, long e2, long) { return col32f(v, kf.data(), n, x, e2); });
         ++turn;
       }
+}
+
+// Every output of the 16s-to-8u, 16s-to-8s and 16s column pipelines in each rounding mode where the
+// weighted sums are exact (divisors +-2^s, sum |k_j| |x| < 2^24: exactBound): S / divisor for the integer
+// column sum S in every order a pass adds in, so the vector steps and the columns after them must round it
+// alike, in the caller's mode, then saturate. Small taps, taps of any size, the symmetric 3-tap form.
+TEST(FilterColumnPipeline, ExactSumsRoundInTheCallersModeInEveryColumn) {
+  typedef StatusCode (*Fn8u)(const Wyq16s* const*, Wyq8u*, int32_t, Size2D, const Wyq16s*, int32_t, int32_t, Wyq8u*);
+  typedef StatusCode (*Fn8s)(const Wyq16s* const*, Wyq8s*, int32_t, Size2D, const Wyq16s*, int32_t, int32_t, Wyq8u*);
+  typedef StatusCode (*Fn16)(const Wyq16s* const*, Wyq16s*, int32_t, Size2D, const Wyq16s*, int32_t, int32_t, Wyq8u*);
+  const int divisors[] = {2, 4, 1, 8, -2, 256, -16, 32768, 1 << 20};
+  unsigned turn = 0;
+  for (const ColShape& sh : colShapes()) {
+    Rng rng(turn * 389 + 7);
+    std::vector<int16_t> k(sh.n);
+    for (auto& t : k)
+      t = turn % 3 == 0 ? static_cast<int16_t>(static_cast<int>(rng.below(41)) - 20) : static_cast<int16_t>(rng.next());
+    if (turn % 4 == 1) k[sh.n - 1] = k[0];
+    const int d = divisors[turn % 9];
+    const long bound = exactBound(k.data(), sh.n);
+    auto gen = [bound](Rng& r) {
+      const long hi = bound < 32767 ? bound : 32767;
+      return r.below(6) == 0 ? static_cast<Wyq16s>(r.below(2) ? hi : -bound)
+                             : static_cast<Wyq16s>(static_cast<long>(r.below(static_cast<uint64_t>(hi + bound) + 1)) - bound);
+    };
+    for (int ch : {1, 3}) {
+      const Size2D roi{sh.w, sh.h};
+      int32_t s8 = 0, s16 = 0;
+      ASSERT_EQ((ch == 1 ? wyqiFilterColumnPipelineGetBufferSize_16s8u_C1R : wyqiFilterColumnPipelineGetBufferSize_16s8u_C3R)(roi, sh.n, &s8), StatusOk);
+      ASSERT_EQ((ch == 1 ? wyqiFilterColumnPipelineGetBufferSize_16s_C1R : wyqiFilterColumnPipelineGetBufferSize_16s_C3R)(roi, sh.n, &s16), StatusOk);
+      Fn8u f8u = ch == 1 ? wyqiFilterColumnPipeline_16s8u_C1R : wyqiFilterColumnPipeline_16s8u_C3R;
+      Fn8s f8s = ch == 1 ? wyqiFilterColumnPipeline_16s8s_C1R : wyqiFilterColumnPipeline_16s8s_C3R;
+      Fn16 f16 = ch == 1 ? wyqiFilterColumnPipeline_16s_C1R : wyqiFilterColumnPipeline_16s_C3R;
+      for (const RoundingMode& rm : kRoundingModes) {
+        auto ref = [&](long lo, long hi) {
+          return [&, lo, hi](const Wyq16s* const* p, long x, long, long) {
+            long long S = 0;
+            for (int j = 0; j < sh.n; ++j) S += k[j] * static_cast<long long>(p[j][x]);
+            return exactRounded(S, d, rm.mode, lo, hi);
+          };
+        };
+        std::fesetround(rm.mode);
+        const ::testing::AssertionResult r[3] = {
+            checkColumn<Wyq16s, Wyq8u>(sh, ch, turn, s8, gen,
+                [&](const Wyq16s* const* s, Wyq8u* o, int st, Size2D q, Wyq8u* b) { return f8u(s, o, st, q, k.data(), sh.n, d, b); },
+                [&](const Wyq16s* const* p, long x, long e, long y) { return static_cast<Wyq8u>(ref(0, 255)(p, x, e, y)); }),
+            checkColumn<Wyq16s, Wyq8s>(sh, ch, turn, s8, gen,
+                [&](const Wyq16s* const* s, Wyq8s* o, int st, Size2D q, Wyq8u* b) { return f8s(s, o, st, q, k.data(), sh.n, d, b); },
+                [&](const Wyq16s* const* p, long x, long e, long y) { return static_cast<Wyq8s>(ref(-128, 127)(p, x, e, y)); }),
+            checkColumn<Wyq16s, Wyq16s>(sh, ch, turn, s16, gen,
+                [&](const Wyq16s* const* s, Wyq16s* o, int st, Size2D q, Wyq8u* b) { return f16(s, o, st, q, k.data(), sh.n, d, b); },
+                [&](const Wyq16s* const* p, long x, long e, long y) { return static_cast<Wyq16s>(ref(-32768, 32767)(p, x, e, y)); })};
+        std::fesetround(FE_TONEAREST);
+        const char* names[3] = {"16s8u", "16s8s", "16s"};
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(r[i]) << names[i] << ", " << rm.name << ", divisor " << d;
+      }
+    }
+    ++turn;
+  }
 }
 
 }  // namespace

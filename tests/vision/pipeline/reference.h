@@ -5,6 +5,7 @@
 #ifndef WYQ_TESTS_VISION_PIPELINE_REFERENCE_H
 #define WYQ_TESTS_VISION_PIPELINE_REFERENCE_H
 
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -60,6 +61,35 @@ inline int to16s(float q) {
   return static_cast<int>(rne(q));
 }
 inline float recipOf(int d) { return 1.0f / static_cast<float>(d); }
+
+// q rounded to an integer in the rounding mode `mode` (fesetround's values) by floor, ceil and trunc, which
+// do not depend on the environment; to nearest with ties to even.
+inline double roundInMode(double q, int mode) {
+  const double f = std::floor(q);
+  switch (mode) {
+    case FE_TOWARDZERO: return std::trunc(q);
+    case FE_UPWARD: return std::ceil(q);
+    case FE_DOWNWARD: return f;
+    default: {
+      const double d = q - f;
+      return d > 0.5 || (d == 0.5 && std::fmod(f, 2.0) != 0.0) ? f + 1.0 : f;
+    }
+  }
+}
+// The largest |v| of 16-bit values under which every window sum of the taps k is exact in single precision
+// at any power-of-two scale: sum |k_j| |v| < 2^24, so every product and partial sum, scaled by 2^-s, is a
+// multiple of 2^-s below 2^24 of them, whatever the order of the additions.
+inline long exactBound(const int16_t* k, int n) {
+  long long sumAbs = 0;
+  for (int j = 0; j < n; ++j) sumAbs += k[j] < 0 ? -static_cast<long long>(k[j]) : k[j];
+  const long long b = sumAbs > 0 ? ((1LL << 24) - 1) / sumAbs : 32768;
+  return static_cast<long>(b < 32768 ? b : 32768);
+}
+// S / divisor (divisor +-2^s, so exact in double precision) rounded in `mode` and saturated to [lo, hi].
+inline int exactRounded(long long S, int divisor, int mode, long lo, long hi) {
+  const double q = roundInMode(static_cast<double>(S) / divisor, mode);
+  return static_cast<int>(q < lo ? lo : q > hi ? hi : q);
+}
 
 // ---- rows: one output of one channel from its window v[0 .. n-1] ----------------------------------------
 

@@ -363,8 +363,8 @@ namespace {
 // The 16s one-channel edge outputs of the kernels other than 3 and 5 taps (and every output of rows with
 // at most 16 inner ones) in each rounding mode: f_j = fl(k_j fl(1 / fl(divisor))), the even and the odd
 // taps' products summed in two chains from +0, the chains added, the odd last tap's product added, the sum
-// clamped to [-32768, 32767] and rounded by adding and removing 1.5 * 2^23 in the caller's mode (the
-// reference above rounds by nearbyint, which agrees with this to nearest only). Replicated borders, anchors
+// clamped to [-32768, 32767] and rounded to an integer in the caller's mode, as the inner outputs are.
+// Replicated borders, anchors
 // at both ends and the middle, widths across the edge runs' registers, rows against a no-access page on
 // either side.
 TEST(FilterRowPipeline, SixteenSignedEdgesInEveryRoundingMode) {
@@ -387,11 +387,12 @@ TEST(FilterRowPipeline, SixteenSignedEdgesInEveryRoundingMode) {
           int32_t size = 0;
           ASSERT_EQ(wyqiFilterRowBorderPipelineGetBufferSize_16s_C1R(Size2D{w, h}, n, &size), StatusOk);
           std::vector<Wyq8u> buf(static_cast<size_t>(size));
-          const float r = 1.0f / static_cast<float>(divisor);
+          // The reciprocal and the prescaled taps too are rounded in the caller's mode.
+          std::fesetround(rm.mode);
+          const volatile float r = 1.0f / static_cast<float>(divisor);
           std::vector<float> f(n);
           for (int j = 0; j < n; ++j) f[j] = static_cast<float>(k[j]) * r;
           const int count = w >= n ? w - n + 1 : 0;
-          std::fesetround(rm.mode);
           const StatusCode st = wyqiFilterRowBorderPipeline_16s_C1R(src.data(), src.step(), rows, Size2D{w, h}, k.data(),
                                                                     n, a, BorderRepl, 0, divisor, buf.data());
           std::vector<int16_t> want(static_cast<size_t>(w) * h);
@@ -413,9 +414,8 @@ TEST(FilterRowPipeline, SixteenSignedEdgesInEveryRoundingMode) {
               }
               volatile float q = A + B;
               if (n & 1) q = q + prod(n - 1);
-              volatile float c = q < -32768.0f ? -32768.0f : q > 32767.0f ? 32767.0f : static_cast<float>(q);
-              volatile float t = c + 12582912.0f;
-              want[static_cast<size_t>(y) * w + x] = static_cast<int16_t>(t - 12582912.0f);
+              const float c = q < -32768.0f ? -32768.0f : q > 32767.0f ? 32767.0f : static_cast<float>(q);
+              want[static_cast<size_t>(y) * w + x] = static_cast<int16_t>(roundInMode(c, rm.mode));
             }
           std::fesetround(FE_TONEAREST);
           ASSERT_EQ(st, StatusOk);
@@ -428,6 +428,72 @@ TEST(FilterRowPipeline, SixteenSignedEdgesInEveryRoundingMode) {
                     << "," << y;
             }
         }
+}
+
+// One row pipeline of S sources and Ch channels (its size query and entry) with taps k against the exact
+// model: the integer window sum divided by the divisor, rounded in `mode` and saturated.
+template <class S, int Ch, class Size, class Fn>
+::testing::AssertionResult exactRow(Size size, Fn fn, const RowShape& sh, unsigned seed, const std::vector<int16_t>& k,
+                                    int divisor, int mode, const S* values, const std::function<S(Rng&)>& gen) {
+  int32_t bytes = 0;
+  if (size(Size2D{sh.w, sh.h}, sh.n, &bytes) != StatusOk) return ::testing::AssertionFailure() << "size query";
+  return checkRow<S, Ch, long long, Wyq16s>(
+      sh, bytes, values, seed, gen,
+      [&](const S* s, int step, Wyq16s* const* d, Size2D roi, uint32_t b, Wyq8u* buf) {
+        if constexpr (Ch == 1) return fn(s, step, d, roi, k.data(), sh.n, sh.a, b, *values, divisor, buf);
+        else return fn(s, step, d, roi, k.data(), sh.n, sh.a, b, values, divisor, buf);
+      },
+      [&](const std::vector<long long>& v, Where, int) {
+        long long sum = 0;
+        for (int j = 0; j < sh.n; ++j) sum += k[j] * v[j];
+        return static_cast<Wyq16s>(exactRounded(sum, divisor, mode, -32768, 32767));
+      });
+}
+
+// Every output of the 16s and 8u-to-16s row pipelines in each rounding mode where the arithmetic before the
+// last rounding is exact: divisors +-2^s, and taps and values with sum |k_j| |v| < 2^24 (exactBound), so that
+// every path's sum, in whatever order it adds, is S / divisor for the integer window sum S. What is left to
+// differ is the conversion, and it must be the same at the edges, in the vector bodies and in their tails:
+// S / divisor rounded in the caller's mode and saturated. Taps small, of any size (the single-precision
+// paths of 3 and 5 taps), with -32768 (the any-size single-precision path) and mirror-symmetric.
+TEST(FilterRowPipeline, ExactSumsRoundInTheCallersModeAtEveryPlace) {
+  const int divisors[] = {2, 4, 1, 8, -2, 1024, -16, 32768, 1 << 20};
+  unsigned turn = 0;
+  for (const RowShape& sh : rowShapes()) {
+    Rng rng(turn * 2713 + 5);
+    std::vector<int16_t> k = taps16s(rng, sh.n, turn);
+    const int divisor = divisors[(turn / 4) % 9];
+    const long bound = exactBound(k.data(), sh.n);
+    // 8u sources: the taps halved until sum |k_j| 255 < 2^24.
+    std::vector<int16_t> k8 = k;
+    while (exactBound(k8.data(), sh.n) < 255)
+      for (auto& t : k8) t = static_cast<int16_t>(t / 2);
+    auto gen16 = [bound](Rng& r) {
+      const long hi = bound < 32767 ? bound : 32767;
+      return r.below(6) == 0 ? static_cast<Wyq16s>(r.below(2) ? hi : -bound)
+                             : static_cast<Wyq16s>(static_cast<long>(r.below(static_cast<uint64_t>(hi + bound) + 1)) - bound);
+    };
+    auto gen8 = [](Rng& r) { return static_cast<Wyq8u>(r.next()); };
+    const Wyq16s b1 = static_cast<Wyq16s>(-bound / 3), b3[3] = {static_cast<Wyq16s>(bound < 32767 ? bound : 32767),
+                                                             static_cast<Wyq16s>(-bound), 3};
+    const Wyq8u c1 = 201, c3[3] = {0, 255, 77};
+    for (const RoundingMode& rm : kRoundingModes) {
+      std::fesetround(rm.mode);
+      const ::testing::AssertionResult r[4] = {
+          exactRow<Wyq16s, 1>(wyqiFilterRowBorderPipelineGetBufferSize_16s_C1R, wyqiFilterRowBorderPipeline_16s_C1R,
+                              sh, turn, k, divisor, rm.mode, &b1, gen16),
+          exactRow<Wyq16s, 3>(wyqiFilterRowBorderPipelineGetBufferSize_16s_C3R, wyqiFilterRowBorderPipeline_16s_C3R,
+                              sh, turn, k, divisor, rm.mode, b3, gen16),
+          exactRow<Wyq8u, 1>(wyqiFilterRowBorderPipelineGetBufferSize_8u16s_C1R, wyqiFilterRowBorderPipeline_8u16s_C1R,
+                             sh, turn, k8, divisor, rm.mode, &c1, gen8),
+          exactRow<Wyq8u, 3>(wyqiFilterRowBorderPipelineGetBufferSize_8u16s_C3R, wyqiFilterRowBorderPipeline_8u16s_C3R,
+                             sh, turn, k8, divisor, rm.mode, c3, gen8)};
+      std::fesetround(FE_TONEAREST);
+      const char* names[4] = {"16s C1", "16s C3", "8u16s C1", "8u16s C3"};
+      for (int i = 0; i < 4; ++i) ASSERT_TRUE(r[i]) << names[i] << ", " << rm.name << ", divisor " << divisor;
+    }
+    ++turn;
+  }
 }
 
 }  // namespace
