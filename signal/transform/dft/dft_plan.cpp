@@ -180,10 +180,12 @@ void initPrimeFact(DftSpec<T>* h, int32_t n, const Cplx<T>* base, int32_t B, Wyq
   const int32_t last = arrange<T>(st, h->lastStage, n);
   h->lastStage = last;
   // The wide records where the complex engine takes its wide layout, in the x86-64 AVX2 build (the 32-bit
-  // one keeps the narrow records: its engine compiled for both kept other NaNs where two meet).
-  constexpr int32_t kWideB = simd::kFloatBytes / static_cast<int32_t>(sizeof(T));
-  constexpr bool kWideRecords = simd::kIntBytes == 32 && sizeof(void*) == 8;
-  h->wideTw = kWideRecords && h->realOdd == 0 && widePlan<T>(st, last, n, kWideB) ? 1 : 0;
+  // one keeps the narrow records: its engine compiled for both kept other NaNs where two meet). Elsewhere
+  // the flag stays as the header's clearing left it, 0.
+  if constexpr (kWideTables) {
+    constexpr int32_t kWideB = simd::kFloatBytes / static_cast<int32_t>(sizeof(T));
+    h->wideTw = h->realOdd == 0 && widePlan<kWideB>(st, last) ? 1 : 0;
+  }
   Wyq8u* cur = *cursor;
   int32_t R = 0, lastRoot = 0, lastRootOff = 0;
   DftStage& in = st[last + 1];

@@ -143,9 +143,13 @@ inline void genericDft(int32_t p, const Z<T, W>* x, Z<T, W>* y, const T* table, 
   }
 }
 
-// The builds whose wide-layout plans take the wide twiddle records (DftSpec::wideTw): the x86-64 AVX2
-// build.
-constexpr bool kWideTables = simd::kIntBytes == 32 && sizeof(void*) == 8;
+// groupRun's start in the build of the wide records (kWideTables, dft.h); the other builds place it as
+// they did before those records.
+#if WYQ_DFT_WIDE_TABLES
+#define WYQ_DFT_RUN_ALIGN __attribute__((aligned(64)))
+#else
+#define WYQ_DFT_RUN_ALIGN
+#endif
 
 // The interleaved layouts' orders (kSeq double, kTwoSets float) run out of line in the builds with the wide
 // records, as GCC placed them before those records came: inlined into the stage and module walks there, it
@@ -351,8 +355,8 @@ inline void group(const T* src, const Out& out, int32_t r, int32_t L, const T* t
 // loop measured 0.98 of the calls at 60 points (1.03-1.06 without it at 60-1000 points). Each run starts on
 // 64 bytes: where it started 32 bytes in, the same instructions ran 0.90 of the time at 100 points (float).
 template <class T, int R, bool Inv, int B, int TB>
-__attribute__((aligned(64))) inline void groupRun(int32_t r, int32_t l, int32_t count, const T* src, T* dst,
-                                                  const T* tw, const TwMap& map, const T* roots) {
+WYQ_DFT_RUN_ALIGN inline void groupRun(int32_t r, int32_t l, int32_t count, const T* src, T* dst, const T* tw,
+                                       const TwMap& map, const T* roots) {
   constexpr bool kCallEach = sizeof(void*) == 4 && simd::kFloatBytes == 32 && sizeof(T) == 4;
   const int64_t g = 2 * int64_t{r} * l;
   if constexpr (B == 2 * kW<T> && R != 0 && sizeof(void*) == 8) {
@@ -378,7 +382,9 @@ __attribute__((aligned(64))) inline void groupRun(int32_t r, int32_t l, int32_t 
 }
 
 // The table layout of a complex stage whose work data is in layout B: only the blocked layouts read
-// blocked records, so the interleaved one's code does not see the flag.
+// blocked records, so the interleaved one's code does not see the flag. The builds without the wide
+// records call TwMap::of itself at each stage (!kWideTables ? TwMap::of : tableOf), as a helper between
+// moved the order in which GCC emits the functions, and so their placement.
 template <class T, int B>
 __attribute__((always_inline)) inline TwMap tableOf(int32_t r, int32_t l, bool wideTw) {
   if constexpr (B > 1 && kWideTables) return TwMap::of<T>(r, l, false, wideTw);
@@ -396,7 +402,7 @@ constexpr bool wideRecords(const TwMap& map) {
 // wideTw is set (its records of the radices up to 5 are the wide layout's).
 template <class T, bool Inv, int B, bool WideTw = false>
 void groups(int32_t r, int32_t l, int32_t count, const T* src, T* dst, const T* tw, const T* roots) {
-  const TwMap map = tableOf<T, B>(r, l, WideTw);
+  const TwMap map = !kWideTables ? TwMap::of<T>(r, l, false) : tableOf<T, B>(r, l, WideTw);
   if constexpr (B == 1 && kW<T> == 4) {
     if (l == 2 && count > 1 && r <= 5 && map.kind == TwMap::kPair2) {
       switch (r) {
@@ -810,7 +816,7 @@ class Engine {
   explicit Engine(const DftSpec<T>* h, bool wide)
       : h_(h), st_(h->stages), L_(h->lastStage), offs_(h->template at<int32_t>(h->blockOffsets)) {
     blocked_ = int64_t{st_[0].factor} * st_[0].subLen % W == 0;
-    wide_ = kWideBuild && wide && blocked_ && widePlan<T>(st_, L_, int64_t{st_[0].factor} * st_[0].subLen, kWideB);
+    wide_ = kWideBuild && wide && blocked_ && widePlan();
     passOffs_ = offs_;
     extendOffsets();
   }
@@ -883,7 +889,8 @@ class Engine {
   }
   // Top stage into the interleaved destination.
   void top(const T* work, T* dst) const {
-    byLayout([&](auto b) { stageOf<decltype(b)::value>(0, work, dst, 1, true); });
+    if constexpr (kWideTables) byLayout([&](auto b) { stageOf<decltype(b)::value>(0, work, dst, 1, true); });
+    else byLayout([&](auto b) { stage<decltype(b)::value>(0, work, dst, 1, true); });
   }
   // Top stage into split destinations.
   void topSplit(const T* work, T* dr, T* di) const {
@@ -895,6 +902,15 @@ class Engine {
   }
 
  private:
+  // The plan's rule (dft::widePlan, which the spec's wideTw follows) as a member of each engine: one
+  // function shared by the engines of both directions moved which of them GCC inlines a double stage
+  // into, in the 32-bit AVX2 build.
+  bool widePlan() const {
+    if (L_ < 0 || st_[L_ + 1].factor % kWideB != 0) return false;
+    for (int32_t k = 0; k <= L_; ++k)
+      if (st_[k].factor == 11) return false;
+    return true;
+  }
   // The one group of a top stage of radix r (2 to 5) over the wide records, into out. The switch is the
   // narrow records' one with the other block: the builds without wide records keep that one inline where
   // it was, as a shared helper moved which of two meeting NaNs the 32-bit AVX2 build's float top stages
@@ -938,7 +954,7 @@ class Engine {
     const int32_t r = st_[0].factor, l = st_[0].subLen;
     const T* tw = h_->template at<T>(st_[0].twiddles);
     const T* roots = h_->template at<T>(st_[0].rootTable);
-    const TwMap map = tableOf<T, B>(r, l, h_->wideTw != 0);
+    const TwMap map = !kWideTables ? TwMap::of<T>(r, l, false) : tableOf<T, B>(r, l, h_->wideTw != 0);
     const SplitOut<T> out{dr, di};
     if constexpr (kWideTables && B > 1)
       if (wideRecords<T>(map)) return wideTopGroup<B>(work, out, r, l, tw, map);
@@ -951,8 +967,9 @@ class Engine {
     }
   }
 
-  // Stage k by the spec's records: a plan of wide records takes stage<B, true> (the builds and plans
-  // without them the stage as it was).
+  // Stage k by the spec's records: a plan of wide records takes stage<B, true>, the others stage<B>. The
+  // builds without the wide records call stage<B> directly (top, inPlace): through this wrapper GCC
+  // inlined their top stages' groups otherwise.
   template <int B>
   __attribute__((always_inline)) void stageOf(int32_t k, const T* src, T* dst, int32_t count, bool last) const {
     if constexpr (kWideTables && B > 1)
@@ -961,7 +978,7 @@ class Engine {
   }
   // Stage k over count consecutive groups from src to dst (may be src); Last: the top stage, blocked in
   // and interleaved out (B = W) or interleaved throughout. WideTw: the spec's wideTw is set.
-  template <int B, bool WideTw>
+  template <int B, bool WideTw = false>
   void stage(int32_t k, const T* src, T* dst, int32_t count, bool last) const {
     const int32_t r = st_[k].factor, l = st_[k].subLen;
     const T* tw = h_->template at<T>(st_[k].twiddles);
@@ -970,7 +987,7 @@ class Engine {
     }
     if (auto f = WR::fact(r)) return f(src, dst, l, last && B != 1 ? 0 : count, tw);
     const T* roots = h_->template at<T>(st_[k].rootTable);
-    const TwMap map = tableOf<T, B>(r, l, WideTw);
+    const TwMap map = !kWideTables ? TwMap::of<T>(r, l, false) : tableOf<T, B>(r, l, WideTw);
     if constexpr (WideTw)
       if (wideRecords<T>(map)) return wideStage<B>(src, dst, count, last, r, l, tw, map);
     if (last && B != 1 && r <= 5) {
@@ -987,7 +1004,8 @@ class Engine {
     if (last && B != 1) unblock<B>(dst, int64_t{r} * l);
   }
   void inPlace(int32_t k, T* a, int32_t count) const {
-    byLayout([&](auto b) { stageOf<decltype(b)::value>(k, a, a, count, false); });
+    if constexpr (kWideTables) byLayout([&](auto b) { stageOf<decltype(b)::value>(k, a, a, count, false); });
+    else byLayout([&](auto b) { stage<decltype(b)::value>(k, a, a, count, false); });
   }
   template <int B>
   static void unblock(T* d, int64_t n) {

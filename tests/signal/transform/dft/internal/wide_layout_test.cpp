@@ -126,7 +126,7 @@ void checkRecordsEvery() {
 }
 
 TEST(DftWideLayout, WideRecordsEqualTheNarrowOnes) {
-  if (!pfa::kWideTables) GTEST_SKIP() << "no 256-bit registers: every plan keeps the narrow records";
+  if (!kWideTables) GTEST_SKIP() << "not the x86-64 AVX2 build: every plan keeps the narrow records";
   checkRecordsEvery<double>();
   if (HasFatalFailure()) return;
   checkRecordsEvery<float>();
