@@ -172,14 +172,15 @@ struct TwMap {
 // ---- plan and tables (dft_plan.cpp) -------------------------------------------------------------------
 
 // Whether the complex engine (pfa_complex.h) keeps an arranged plan's work data in its wide layout, in a
-// build whose registers hold WideB values, more than a block: an innermost module of a multiple of a
-// register's lanes (so every sub-length, and n, is one too), no radix-11 stage (its wide form measured
-// 0.90-0.98 of the narrower blocks in double and 0.88-1.05 in float at 176-11264 points; radix 7 and 13
-// gained 1.03-1.16 in double). The plan's test; the engine keeps its own member of the same rule
-// (Engine::widePlan).
-template <int32_t WideB>
-inline bool widePlan(const DftStage* st, int32_t last) {
-  if (last < 0 || st[last + 1].factor % WideB != 0) return false;
+// build whose registers hold wideB values of T: wider than the block, n a multiple of the block, an
+// innermost module of a multiple of a register's lanes (so every sub-length is one too), no radix-11
+// stage (its wide form measured 0.90-0.98 of the narrower blocks in double and 0.88-1.05 in float at
+// 176-11264 points; radix 7 and 13 gained 1.03-1.16 in double). The plan's test, and the engine's in the
+// build of kWideTables (the others keep the engine's own member, Engine::widePlan).
+template <class T>
+inline bool widePlan(const DftStage* st, int32_t last, int64_t n, int32_t wideB) {
+  constexpr int32_t W = sizeof(T) == 8 ? 2 : 4;
+  if (wideB <= W || n % W != 0 || last < 0 || st[last + 1].factor % wideB != 0) return false;
   for (int32_t k = 0; k <= last; ++k)
     if (st[k].factor == 11) return false;
   return true;

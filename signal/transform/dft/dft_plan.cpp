@@ -184,7 +184,7 @@ void initPrimeFact(DftSpec<T>* h, int32_t n, const Cplx<T>* base, int32_t B, Wyq
   // the flag stays as the header's clearing left it, 0.
   if constexpr (kWideTables) {
     constexpr int32_t kWideB = simd::kFloatBytes / static_cast<int32_t>(sizeof(T));
-    h->wideTw = h->realOdd == 0 && widePlan<kWideB>(st, last) ? 1 : 0;
+    h->wideTw = h->realOdd == 0 && widePlan<T>(st, last, n, kWideB) ? 1 : 0;
   }
   Wyq8u* cur = *cursor;
   int32_t R = 0, lastRoot = 0, lastRootOff = 0;

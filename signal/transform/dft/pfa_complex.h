@@ -816,7 +816,10 @@ class Engine {
   explicit Engine(const DftSpec<T>* h, bool wide)
       : h_(h), st_(h->stages), L_(h->lastStage), offs_(h->template at<int32_t>(h->blockOffsets)) {
     blocked_ = int64_t{st_[0].factor} * st_[0].subLen % W == 0;
-    wide_ = kWideBuild && wide && blocked_ && widePlan();
+    if constexpr (kWideTables)
+      wide_ = kWideBuild && wide && blocked_ &&
+              dft::widePlan<T>(st_, L_, int64_t{st_[0].factor} * st_[0].subLen, kWideB);
+    else wide_ = kWideBuild && wide && blocked_ && widePlan();
     passOffs_ = offs_;
     extendOffsets();
   }
@@ -902,9 +905,10 @@ class Engine {
   }
 
  private:
-  // The plan's rule (dft::widePlan, which the spec's wideTw follows) as a member of each engine: one
-  // function shared by the engines of both directions moved which of them GCC inlines a double stage
-  // into, in the 32-bit AVX2 build.
+  // The plan's rule (dft::widePlan) as a member of each engine, for the builds without the wide records:
+  // the shared function there moved which of the two directions' engines GCC inlines a double stage into
+  // (the 32-bit AVX2 build), while the AVX2 build's direct runs measured 0.90-0.92 at 100 points (float)
+  // with this member in place of the shared one.
   bool widePlan() const {
     if (L_ < 0 || st_[L_ + 1].factor % kWideB != 0) return false;
     for (int32_t k = 0; k <= L_; ++k)
