@@ -117,8 +117,8 @@ struct FastLanes {
     // The blocked layout's record of column c, branch 1, as TwMap::re places it for float tables (blocks
     // of four columns, or of eight in a plan of wide records, blockStep floats apart), without its
     // division. Only the build of the wide records (dft::kWideTables) reads the record width; the others,
-    // whose records are all of four columns, keep the fixed steps (their lane code compiles as it did
-    // before those records).
+    // whose records are all of four columns, take the fixed steps (any other form of the same steps moved
+    // GCC's code for these lanes there).
 #if WYQ_DFT_WIDE_TABLES
     const bool quads = map.kind == dft::TwMap::kBlocked && (map.w == 4 || map.w == 8);
     const int32_t wShift = map.w == 8 ? 3 : 2;

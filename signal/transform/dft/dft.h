@@ -93,7 +93,8 @@ struct Cplx {
 };
 
 // The build whose wide-layout plans take the wide twiddle records (DftSpec::wideTw): x86-64 with AVX2. The
-// other builds compile the engine, the plan and the 2-D lanes without the flag, as before those records.
+// other builds compile the engine, the plan and the 2-D lanes to the narrow records' code alone (every
+// helper of the flag left out there: each one moved GCC's inlining or output order of those builds).
 #if defined(__x86_64__) && defined(__AVX2__)
 #define WYQ_DFT_WIDE_TABLES 1
 #else
