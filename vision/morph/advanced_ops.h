@@ -145,6 +145,61 @@ StatusCode openCloseBorder(const typename R::T* src, int32_t ss, typename R::T* 
                 : R::dilateB(inter, is, dst, ds, roi, second, value, hd.reflectedSpec, buf);
 }
 
+// The second pass of a mask whose rows each hold one run of members, the runs longer than one pixel all
+// of one length len (the ellipses and crosses of small sides): over a band whose rows are all in memory,
+// each window row's run is the extreme of len neighbours, made once per band row into a ring of mh rows
+// (a run of one pixel is the band row itself), and each destination row folds its window rows' runs.
+// Integers only, whose extreme does not depend on the order of the members. origin: band row y0 - T of
+// the first destination row, column 0 of the bordered rows (G = w + mw - 1 pixels); x0[j] the first member
+// of mask row j (-1: none), one[j] whether that run is one pixel; ring mh rows of ringLen values.
+template <class T, bool kMax>
+void runRows(const T* origin, intptr_t step, T* dst, intptr_t ds, int32_t w, int32_t rows, int32_t mw, int32_t mh,
+             const int32_t* x0, const bool* one, int32_t len, T* ring, int32_t ringLen, int32_t ch) {
+  static_assert(!std::is_same_v<T, float>, "integer images");
+  using P = Pick<T, kMax>;
+  using V = typename P::V;
+  constexpr int32_t kRows = 16;
+  const int32_t n = w * ch, nRun = (w + mw - len) * ch;
+  auto bandRow = [&](int32_t k) { return byteAdd(origin, static_cast<intptr_t>(k) * step); };
+  auto slot = [&](int32_t k) { return ring + static_cast<intptr_t>(k % mh) * ringLen; };
+  if (len > 1)
+    for (int32_t k = 0; k < mh - 1; ++k) rowPass<T, kMax>(bandRow(k), slot(k), nRun, len, ch, false);
+  for (int32_t y = 0; y < rows; ++y, dst = byteAdd(dst, ds)) {
+    if (len > 1) rowPass<T, kMax>(bandRow(y + mh - 1), slot(y + mh - 1), nRun, len, ch, false);
+    const T* p[kRows];
+    int32_t m = 0;
+    for (int32_t j = 0; j < mh; ++j)
+      if (x0[j] >= 0) p[m++] = (one[j] ? bandRow(y + j) : slot(y + j)) + static_cast<intptr_t>(x0[j]) * ch;
+    int32_t i = 0;
+    for (; i + 4 * P::kN <= n; i += 4 * P::kN) {
+      V a0 = simd::load<V>(p[0] + i), a1 = simd::load<V>(p[0] + i + P::kN), a2 = simd::load<V>(p[0] + i + 2 * P::kN),
+        a3 = simd::load<V>(p[0] + i + 3 * P::kN);
+      for (int32_t j = 1; j < m; ++j) {
+        a0 = P::vec(a0, simd::load<V>(p[j] + i));
+        a1 = P::vec(a1, simd::load<V>(p[j] + i + P::kN));
+        a2 = P::vec(a2, simd::load<V>(p[j] + i + 2 * P::kN));
+        a3 = P::vec(a3, simd::load<V>(p[j] + i + 3 * P::kN));
+      }
+      simd::store(dst + i, a0);
+      simd::store(dst + i + P::kN, a1);
+      simd::store(dst + i + 2 * P::kN, a2);
+      simd::store(dst + i + 3 * P::kN, a3);
+    }
+    // Single vectors, the last one ending at the last value (a value folded twice is the same value).
+    for (; i < n && n >= P::kN; i += P::kN) {
+      if (i + P::kN > n) i = n - P::kN;
+      V a = simd::load<V>(p[0] + i);
+      for (int32_t j = 1; j < m; ++j) a = P::vec(a, simd::load<V>(p[j] + i));
+      simd::store(dst + i, a);
+    }
+    for (; i < n; ++i) {
+      T a = p[0][i];
+      for (int32_t j = 1; j < m; ++j) a = P::one(a, p[j][i]);
+      dst[i] = a;
+    }
+  }
+}
+
 // Integer openings and closings of the plain kinds (the word the kind alone) in horizontal strips of
 // destination rows, each strip's intermediate rows kept in a band while they are in cache instead of a
 // whole intermediate image.
@@ -202,6 +257,28 @@ bool stripedPair(const T* src, intptr_t ss, T* dst, intptr_t ds, int64_t W, int6
   uint8_t* const work2 =
       reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(buf + imageOffset / 2) + 31) & ~uintptr_t{31});
   const uint8_t* const mask2 = (g2.maskFeatures & MaskAllSet) ? nullptr : g2.pMask;
+  // A second mask whose rows each hold one run, those longer than a pixel of one length: by runRows, its
+  // ring behind B where it fits.
+  int32_t x0[16];
+  bool one[16];
+  int32_t len = 1;
+  bool runs = mask2 && mh <= 16;
+  for (int32_t j = 0; runs && j < mh; ++j) {
+    const uint8_t* m = mask2 + static_cast<intptr_t>(j) * mw;
+    int32_t f = 0;
+    while (f < mw && !m[f]) ++f;
+    int32_t l = f;
+    while (l < mw && m[l]) ++l;
+    for (int32_t k = l; k < mw; ++k) runs &= !m[k];
+    x0[j] = f < mw ? f : -1;
+    one[j] = l - f <= 1;
+    if (l - f > 1) {
+      if (len == 1) len = l - f;
+      runs &= len == l - f;
+    }
+  }
+  const int32_t ringLen = static_cast<int32_t>(align32((W + mw - len) * P) / static_cast<int64_t>(sizeof(T)));
+  runs &= static_cast<int64_t>(mh) * ringLen * static_cast<int64_t>(sizeof(T)) + 31 <= imageOffset / 2;
   // The synthesised pixels: the value, or each pass's extreme for the extreme kind.
   T fill1[4] = {}, fill2[4] = {};
   for (int32_t c = 0; c < ch; ++c) {
@@ -244,8 +321,12 @@ bool stripedPair(const T* src, intptr_t ss, T* dst, intptr_t ds, int64_t W, int6
       for (int64_t r = y0 - T0; r < 0; ++r) beyond(r);
       for (int64_t r = H; r < y1 + U; ++r) beyond(r);
       T* d = reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(dst) + y0 * ds);
-      worker<T, kMax2>(rowAt(y0) + static_cast<intptr_t>(L) * ch, static_cast<intptr_t>(gStep), d, ds, w,
-                       static_cast<int32_t>(y1 - y0), mw, mh, mask2, work2, ch);
+      if (runs)
+        runRows<T, kMax2>(rowAt(y0 - T0), static_cast<intptr_t>(gStep), d, ds, w, static_cast<int32_t>(y1 - y0), mw, mh,
+                          x0, one, len, reinterpret_cast<T*>(work2), ringLen, ch);
+      else
+        worker<T, kMax2>(rowAt(y0) + static_cast<intptr_t>(L) * ch, static_cast<intptr_t>(gStep), d, ds, w,
+                         static_cast<int32_t>(y1 - y0), mw, mh, mask2, work2, ch);
       *st = finish(y0, y1 - y0);
       y0 = y1;
       if (y0 < H) {
