@@ -345,14 +345,63 @@ constexpr int32_t kPairedRowsFrom = 5;
 
 // The separable path: next(out) writes the horizontal extremes of the next window row (in order, each
 // once) to out, a row of a ring of mh rows, and returns whether that row is known to hold no NaN (as
-// rowPass); each destination row is folded from its window's ring rows. Destination row y lies at
-// rowAt(y), asked for as it is written (a pair's second row holds the newest window row until the pair is
-// folded), and done(k) follows the writes of rows ..k - 1, which are then final.
+// rowPass); each destination row is folded from its window's ring rows.
 // The source may be the destination itself wherever the rows beyond the bottom never map to rows above
 // the last (see passRunsInPlace): the window rows made for destination row y are extended rows from
 // y + (mh - 1) - (mh - 1) / 2 on, at or below y, before row y is written; a pair's second row, used for
 // the row below the pair before it is written, already lies in the ring, and is never the last row (that
 // row's pair would make the rows below the image, the last row itself, into it).
+template <class T, bool kMax, class Next>
+void separable(Next&& next, T* dst, intptr_t dstStep, int32_t w, int32_t h, int32_t mh, uint8_t* work, int32_t ch) {
+  const int32_t n = w * ch;
+  T* ring = reinterpret_cast<T*>(work);
+  const int32_t ringLen = static_cast<int32_t>(align32(static_cast<int64_t>(n) * sizeof(T)) / sizeof(T));
+  // Extended rows are numbered from 0 as made; dirty is the last one that may hold a NaN.
+  int32_t made = 0, dirty = -1;
+  auto make = [&](T* out) {
+    if (!next(out)) dirty = made;
+    ++made;
+  };
+  for (int32_t r = 0; r < mh - 1; ++r) make(ring + static_cast<intptr_t>(r) * ringLen);
+  int32_t slot = mh - 1;
+  if (mh >= kPairedRowsFrom) {
+    // Two destination rows share mh - 1 window rows. The row below them is made in the second destination
+    // row, then one pass folds the shared rows with the oldest into the first destination row and with
+    // that row into the second, and moves it into the oldest row's slot. 32f pairs only where the window
+    // of the first row (extended rows y .. y + mh - 1) holds no NaN; otherwise that row alone.
+    auto at = [&](int32_t k) { return ring + static_cast<intptr_t>(k) * ringLen; };
+    for (int32_t y = 0; y < h;) {
+      make(at(slot));
+      const int32_t oldest = slot + 1 == mh ? 0 : slot + 1;
+      if (y + 2 < h && dirty < y) {
+        T* d1 = byteAdd(dst, dstStep);
+        make(d1);
+        const int32_t shared = oldest + 1 == mh ? 0 : oldest + 1;
+        columnPass<T, kMax, true>(ring, ringLen, mh, shared, mh - 1, dst, n, at(oldest), d1);
+        slot = shared;
+        dst = byteAdd(d1, dstStep);
+        y += 2;
+      } else {
+        columnPass<T, kMax>(ring, ringLen, mh, oldest, mh, dst, n);
+        slot = oldest;
+        dst = byteAdd(dst, dstStep);
+        y += 1;
+      }
+    }
+    return;
+  }
+  for (int32_t y = 0; y < h; ++y, dst = byteAdd(dst, dstStep)) {
+    make(ring + static_cast<intptr_t>(slot) * ringLen);
+    if (++slot == mh) slot = 0;
+    // After the write, `slot` is the oldest row of this destination row's window.
+    columnPass<T, kMax>(ring, ringLen, mh, slot, mh, dst, n);
+  }
+}
+
+// separable's fold for a pass whose rows feed another while they are made (the composites' strips):
+// destination row y lies at rowAt(y), asked for as it is written (a pair's second row holds the newest
+// window row until the pair is folded), and done(k) follows the writes of rows ..k - 1, which are then
+// final. The same steps as separable, kept apart so that the single passes keep their code.
 template <class T, bool kMax, class Next, class RowAt, class Done>
 void separableRows(Next&& next, RowAt&& rowAt, Done&& done, int32_t w, int32_t h, int32_t mh, uint8_t* work,
                    int32_t ch) {
@@ -400,12 +449,6 @@ void separableRows(Next&& next, RowAt&& rowAt, Done&& done, int32_t w, int32_t h
     columnPass<T, kMax>(ring, ringLen, mh, slot, mh, rowAt(y), n);
     done(y + 1);
   }
-}
-
-template <class T, bool kMax, class Next>
-void separable(Next&& next, T* dst, intptr_t dstStep, int32_t w, int32_t h, int32_t mh, uint8_t* work, int32_t ch) {
-  separableRows<T, kMax>(next, [&](int32_t y) { return byteAdd(dst, static_cast<intptr_t>(y) * dstStep); },
-                         [](int32_t) {}, w, h, mh, work, ch);
 }
 
 // The worker: src at the anchor pixel of destination (0, 0); w x h destination pixels; mask null for the
