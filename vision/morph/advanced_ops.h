@@ -242,7 +242,10 @@ bool stripedPair(const T* src, intptr_t ss, T* dst, intptr_t ds, int64_t W, int6
   if (g1.maskWidth != mw || g1.maskHeight != mh || mw * mh < 2) return false;
   if (((g1.maskFeatures | g2.maskFeatures) & MaskAllClear) != 0) return false;
   const int32_t L = (mw - 1) / 2, R = mw - L - 1, T0 = (mh - 1) / 2, U = mh - T0 - 1;
-  const int64_t G = W + mw - 1, gStep = G * P;
+  // Band rows of round32(G P) bytes placed so that each row's pixel 0 (the first pass's outputs, column L)
+  // starts a 32-byte line: its stores never split a line.
+  const int64_t G = W + mw - 1, gStep = align32(G * P);
+  if (gStep >= INT32_MAX) return false;  // a band row step the passes take
   // Strips of S rows, the last one up to 2 S - 1 (never a short strip at the bottom): about
   // kStripBandBytes of band, at least kStripMinRows and two masks' rows, at most kStripMaxRows (the second
   // pass remakes mh - 1 window rows a strip).
@@ -251,8 +254,10 @@ bool stripedPair(const T* src, intptr_t ss, T* dst, intptr_t ds, int64_t W, int6
   if (S < 2 * mh) S = 2 * mh;
   if (S < kStripMinRows) S = kStripMinRows;
   const int64_t most = (H < 2 * S ? H : 2 * S - 1) + mh;
-  if (most * gStep > bandBytes) return false;
-  uint8_t* const band = buf + imageOffset;  // where the intermediate image would lie
+  if (most * gStep + 32 > bandBytes) return false;
+  // Where the intermediate image would lie.
+  uint8_t* const band = reinterpret_cast<uint8_t*>(
+      ((reinterpret_cast<uintptr_t>(buf + imageOffset) + L * P + 31) & ~uintptr_t{31}) - static_cast<uintptr_t>(L * P));
   uint8_t* const work1 = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(buf) + 31) & ~uintptr_t{31});
   uint8_t* const work2 =
       reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(buf + imageOffset / 2) + 31) & ~uintptr_t{31});
