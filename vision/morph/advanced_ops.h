@@ -255,6 +255,7 @@ bool stripedPair(const T* src, intptr_t ss, T* dst, intptr_t ds, int64_t W, int6
   if (S < kStripMinRows) S = kStripMinRows;
   const int64_t most = (H < 2 * S ? H : 2 * S - 1) + mh;
   if (most * gStep + 32 > bandBytes) return false;
+  if (mh * align32(rowBytes) + 31 > imageOffset / 2) return false;  // the second worker's ring behind B
   // Where the intermediate image would lie.
   uint8_t* const band = reinterpret_cast<uint8_t*>(
       ((reinterpret_cast<uintptr_t>(buf + imageOffset) + L * P + 31) & ~uintptr_t{31}) - static_cast<uintptr_t>(L * P));
