@@ -144,9 +144,8 @@ inline int64_t floorMod(int64_t p, int64_t m) {
 // without in-memory bits takes every kind but BorderConst as BorderRepl. Any other kind, without all four
 // side bits, writes nothing and returns 0 (the exported passes refuse such words).
 template <int Bytes, int Ch>
-inline __attribute__((always_inline)) int64_t fillBorderBody(const void* src, void* work, int32_t width,
-                                                             int32_t n, int32_t a, uint32_t border,
-                                                             const void* values) {
+int64_t fillBorder(const void* src, void* work, int32_t width, int32_t n, int32_t a, uint32_t border,
+                   const void* values) {
   const int64_t w = width, L = a, R = static_cast<int64_t>(n) - 1 - a;
   uint32_t kind = border & 15u;
   const bool inL = (border & 0x40u) != 0, inR = (border & 0x80u) != 0;
@@ -188,24 +187,6 @@ inline __attribute__((always_inline)) int64_t fillBorderBody(const void* src, vo
     }
     out += P;
   };
-  // The common words in straight lines: each side one pixel (the edge one, or the value) repeated. In the
-  // 64-bit builds only: in the 32-bit ones it ran at 0.88-0.97 of the per-pixel rule below.
-  if constexpr (sizeof(void*) == 8) {
-    if ((kind == kRepl || kind == kConst) && !inL && !inR) {
-      const int64_t head = w < n - 1 ? w : n - 1;
-      const uint8_t* lv = kind == kConst ? bytes(values) : s;
-      const uint8_t* rv = kind == kConst ? bytes(values) : pix(w - 1);
-      for (int64_t p = 0; p < L; ++p, out += P) memcpy(out, lv, P);
-      copyShort(out, s, head * P);
-      out += head * P;
-      if (w >= n && n > 1) {
-        copyShort(out, pix(w - n + 1), (n - 1) * P);
-        out += (n - 1) * P;
-      }
-      for (int64_t p = 0; p < R; ++p, out += P) memcpy(out, rv, P);
-      return (w >= n ? L + n - 1 : L) * Ch;
-    }
-  }
   for (int64_t p = -L; p < 0; ++p) put(cell(p));
   const int64_t head = w < n - 1 ? w : n - 1;
   if (head > 0) memcpy(out, s, static_cast<size_t>(head * P)), out += head * P;
@@ -216,12 +197,32 @@ inline __attribute__((always_inline)) int64_t fillBorderBody(const void* src, vo
   for (int64_t p = w; p < w + R; ++p) put(cell(p));
   return (w >= n ? L + n - 1 : L) * Ch;
 }
-// The fill as a call (the row passes' own code does not change with it), or, for the 16s one-channel
-// pass whose edge body reads the work row, inlined there (below).
+// The pass whose edge body reads the work row right after the fill (kLateEdges below) fills the common
+// words in straight lines: each side one pixel (the edge one, or the value) repeated, the row's head and
+// tail by short moves; every other word by fillBorder. The same work row as fillBorder's.
 template <int Bytes, int Ch>
-__attribute__((noinline)) int64_t fillBorder(const void* src, void* work, int32_t width, int32_t n, int32_t a,
-                                             uint32_t border, const void* values) {
-  return fillBorderBody<Bytes, Ch>(src, work, width, n, a, border, values);
+inline __attribute__((always_inline)) int64_t fillBorderLines(const void* src, void* work, int32_t width,
+                                                              int32_t n, int32_t a, uint32_t border,
+                                                              const void* values) {
+  const uint32_t kind = border & 15u;
+  if ((kind != kRepl && kind != kConst) || (border & 0xC0u) != 0)
+    return fillBorder<Bytes, Ch>(src, work, width, n, a, border, values);
+  const int64_t w = width, L = a, R = static_cast<int64_t>(n) - 1 - a;
+  constexpr intptr_t P = Bytes * Ch;
+  const uint8_t* s = bytes(src);
+  uint8_t* out = bytes(work);
+  const int64_t head = w < n - 1 ? w : n - 1;
+  const uint8_t* lv = kind == kConst ? bytes(values) : s;
+  const uint8_t* rv = kind == kConst ? bytes(values) : at(s, static_cast<intptr_t>(w - 1) * P);
+  for (int64_t p = 0; p < L; ++p, out += P) memcpy(out, lv, P);
+  copyShort(out, s, head * P);
+  out += head * P;
+  if (w >= n && n > 1) {
+    copyShort(out, at(s, static_cast<intptr_t>(w - n + 1) * P), (n - 1) * P);
+    out += (n - 1) * P;
+  }
+  for (int64_t p = 0; p < R; ++p, out += P) memcpy(out, rv, P);
+  return (w >= n ? L + n - 1 : L) * Ch;
 }
 
 // ---- the row driver ------------------------------------------------------------------------------------
@@ -250,13 +251,18 @@ struct EdgesOf : std::false_type {};
 template <class I>
 struct EdgesOf<I, std::void_t<decltype(I::kEdges)>> : std::bool_constant<I::kEdges> {};
 // Whether an inner body has an edge body of its own (inner.edge(win, d, m), for passes whose edge outputs
-// take another formula than their inner ones): called on the work row's runs as a kEdges body is, but the
-// left run after the inner one (such a body writes nothing past a run), and like it returning how many of
-// the run's first elements it wrote; op does the rest.
+// take another formula than their inner ones): called as a kEdges body is, on the work row's runs, and
+// like it returning how many of the run's first elements it wrote; op does the rest.
 template <class I, class = void>
 struct EdgeBodyOf : std::false_type {};
 template <class I>
 struct EdgeBodyOf<I, std::void_t<decltype(&I::edge)>> : std::true_type {};
+// In the 64-bit builds a pass with an edge body fills its work row in straight lines (fillBorderLines,
+// inlined) and runs its left edge run after the inner one: the edge body loads the work row a register at
+// a time, which waited for the fill's narrower stores to retire, while the inner run reads the source row
+// (an edge body writes nothing past its run, so the order does not change the outputs). The 32-bit builds
+// keep the fill call and the row order: there the straight-line fill ran at 0.88-0.97 of fillBorder.
+constexpr bool kLateEdges = sizeof(void*) == 8;
 
 template <class S, class D, int Ch, class Op, class Inner = NoInner>
 StatusCode rowPass(const S* pSrc, intptr_t srcStep, D* const* ppDst, uint8_t* work, int32_t width, int32_t height,
@@ -268,20 +274,19 @@ StatusCode rowPass(const S* pSrc, intptr_t srcStep, D* const* ppDst, uint8_t* wo
   const int64_t rightRaw = static_cast<int64_t>(n) - 1 - a < w - a ? static_cast<int64_t>(n) - 1 - a : w - a;
   const int64_t right = rightRaw > 0 ? rightRaw : 0;
   const int64_t after = w >= n ? a + count : left;
+  constexpr bool late = kLateEdges && EdgeBodyOf<Inner>::value;
   for (int32_t y = 0; y < height; ++y) {
     D* d = ppDst[y];
     if (!d) return ErrNullPointer;
     const uint8_t* row = at(bytes(pSrc), static_cast<intptr_t>(y) * srcStep * static_cast<intptr_t>(sizeof(S)));
     int64_t rs;
-    if constexpr (EdgeBodyOf<Inner>::value) rs = fillBorderBody<sizeof(S), Ch>(row, work, width, n, a, border, values);
+    if constexpr (late) rs = fillBorderLines<sizeof(S), Ch>(row, work, width, n, a, border, values);
     else rs = fillBorder<sizeof(S), Ch>(row, work, width, n, a, border, values);
     uint8_t* dst = bytes(d);
     int64_t doneL = 0, doneR = 0;
-    // An edge body's runs write only their own outputs, and its vector loads of the work row would wait
-    // for the fill's narrower stores to retire: its left run comes after the inner one, which reads the
-    // source row.
     if constexpr (EdgesOf<Inner>::value) doneL = left > 0 ? inner(work, dst, left * Ch) : 0;
-    if constexpr (!EdgeBodyOf<Inner>::value)
+    else if constexpr (EdgeBodyOf<Inner>::value && !late) doneL = left > 0 ? inner.edge(work, dst, left * Ch) : 0;
+    if constexpr (!late)
       for (int64_t e = doneL; e < left * Ch; ++e)
         st<D>(dst + e * sizeof(D), op(work + e * sizeof(S), Place{false, 0, count}, static_cast<int>(e % Ch)));
     if constexpr (std::is_same_v<Inner, NoInner>) {
@@ -298,7 +303,7 @@ StatusCode rowPass(const S* pSrc, intptr_t srcStep, D* const* ppDst, uint8_t* wo
               op(at(row, static_cast<intptr_t>(e * sizeof(S))), Place{true, i, count}, c));
       }
     }
-    if constexpr (EdgeBodyOf<Inner>::value) {
+    if constexpr (late) {
       doneL = left > 0 ? inner.edge(work, dst, left * Ch) : 0;
       for (int64_t e = doneL; e < left * Ch; ++e)
         st<D>(dst + e * sizeof(D), op(work + e * sizeof(S), Place{false, 0, count}, static_cast<int>(e % Ch)));

@@ -241,6 +241,7 @@ struct AnyInner {
     if (m > kEdgeMax || n > kEdgeMax) return 0;
     const Taps& t = op.t;
     auto at = [&](int64_t i) { return simd::toFloat(simd::loadWiden<V32, int16_t>(win + i * 2)); };
+    alignas(16) int16_t y[L];
     for (int64_t e = 0; e < m; e += L) {
       VF A = simd::zero<VF>(), B = simd::zero<VF>();
       for (int32_t i = 0; i < n / 2; ++i) {
@@ -250,18 +251,21 @@ struct AnyInner {
       VF q = A + B;
       if (n & 1) q = q + at(e + n - 1) * simd::splat<VF>(t.fj(n - 1));
       // Clamped and converted in the caller's rounding mode, as op and the inner bodies do.
-      const V32 c = roundClamp16s(q);
+      const simd::Pack<V32, 1> r{{roundClamp16s(q)}};
       if (e + L <= m) {
-        simd::storeNarrowSat<Wyq16s>(reinterpret_cast<Wyq16s*>(d + e * 2), simd::Pack<V32, 1>{{c}});
+        simd::storeNarrowSat<Wyq16s>(reinterpret_cast<Wyq16s*>(d + e * 2), r);
+      } else if constexpr (kLateEdges) {
+        storeFirst(d + e * 2, r.v[0], m - e);
       } else {
-        storeFirst(d + e * 2, c, m - e);
+        simd::storeNarrowSat<Wyq16s>(y, r);
+        for (int64_t k = 0; k < m - e; ++k) st<Wyq16s>(d + (e + k) * 2, y[k]);
       }
     }
     return m;
   }
   // The first n (< L) lanes of c, each in [-32768, 32767], as int16 elements at p: taken from the packed
   // register 32 bits at a time (no round trip through memory, whose narrower reloads would wait for the
-  // wider store).
+  // wider store). The 64-bit builds' last partial register of a run (kLateEdges).
   template <class V>
   static WYQ_SIMD_INLINE void storeFirst(uint8_t* p, V c, int64_t n) {
     const auto x = simd::nat(c);
@@ -344,10 +348,18 @@ Taps taps(const Wyq16s* k, int32_t n, int32_t divisor) {
   return t;
 }
 
+// Inlined into the entry, as the compiler chose before the 64-bit builds' edge passes (kLateEdges) grew
+// the entry past its inlining limits there; the 32-bit builds, whose entry did not change, leave it to the
+// compiler, which inlines it as before.
+#if defined(__x86_64__)
+#define WYQ_PIPELINE_FIXED_C1 inline __attribute__((always_inline))
+#else
+#define WYQ_PIPELINE_FIXED_C1
+#endif
 template <int K>
-StatusCode fixedC1(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* const* ppDst, Wyq8u* pBuffer, int32_t width,
-                   int32_t height, const Wyq16s* pKernel, int32_t xAnchor, uint32_t border, int32_t borderValue,
-                   int32_t divisor) {
+WYQ_PIPELINE_FIXED_C1 StatusCode fixedC1(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* const* ppDst, Wyq8u* pBuffer,
+                                         int32_t width, int32_t height, const Wyq16s* pKernel, int32_t xAnchor,
+                                         uint32_t border, int32_t borderValue, int32_t divisor) {
   float sumAbs = 0.0f;
   for (int j = 0; j < K; ++j) sumAbs = sumAbs + static_cast<float>(pKernel[j] < 0 ? -pKernel[j] : pKernel[j]);
   const bool sym = K == 3 ? pKernel[0] == pKernel[2] : pKernel[0] == pKernel[4] && pKernel[1] == pKernel[3];
@@ -394,9 +406,6 @@ StatusCode ownFilterRowBorderPipeline_16s_C1R(const Wyq16s* pSrc, int32_t srcSte
                                     AnyInner<0>{op, small});
 }
 
-// On a 64-byte line: its inlined loops ran up to 7 % slower in some builds when unrelated code moved
-// them to the other half of a line.
-__attribute__((aligned(64)))
 StatusCode ownFilterRowBorderPipeline_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* const* ppDst, int32_t width,
                                               int32_t height, const Wyq16s* pKernel, int32_t kernelSize,
                                               int32_t xAnchor, uint32_t border, const Wyq16s* pBorderValue,

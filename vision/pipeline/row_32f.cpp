@@ -292,9 +292,6 @@ StatusCode ownFilterRowBorderPipeline_32f_C1R(const Wyq32f* pSrc, int32_t srcSte
                                     OneChannelInner<0>{{pKernel, kernelSize, false}});
 }
 
-// On a 64-byte line: its inlined loops ran up to 7 % slower in some builds when unrelated code moved
-// them to the other half of a line.
-__attribute__((aligned(64)))
 StatusCode ownFilterRowBorderPipeline_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* const* ppDst, int32_t width,
                                               int32_t height, const Wyq32f* pKernel, int32_t kernelSize,
                                               int32_t xAnchor, uint32_t border, const Wyq32f* pBorderValue,
