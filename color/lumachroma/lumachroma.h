@@ -697,7 +697,7 @@ struct Direct4 {
   static void chromaOf(Diffs&& diffs, PixB& c1, PixB& c2) {
     const PixW k1 = lanePair(at(0, F.bR, F.bG, F.bB), at(2, F.bR, F.bG, F.bB));
     const PixW k2 = lanePair(at(0, F.rR, F.rG, F.rB), at(2, F.rR, F.rG, F.rB));
-    PixD x1, x2;
+    PixD x1{}, x2{};  // set on even j before odd j reads them (the sanitizer build cannot see that)
     PixW w1[2], w2[2];
     for (int j = 0; j < 4; ++j) {
       const PixW d = pairs(diffs(2 * j), diffs(2 * j + 1));
