@@ -194,6 +194,25 @@ TEST(SuperFixedRatio, FourChannelPixelRowsReadOnlyTheirAccumulatorRow) {
   }
 }
 
+// The one-channel table-driven rows (the tap count fixed at compile time, a period's sums converted a
+// register at a time, where the build has no gathers or a period is shorter than a register), with the
+// accumulator row flush against a no-access page before its first sum and after its last, in every
+// rounding mode: 8- and 16-bit results, periods of 1 to 213 pixels, two to four taps and five.
+TEST(SuperFixedRatio, OneChannelTableRowsReadOnlyTheirAccumulatorRow) {
+  const uint32_t saved = _mm_getcsr();
+  uint64_t seed = 1500;
+  for (uint32_t mode : {_MM_ROUND_NEAREST, _MM_ROUND_DOWN, _MM_ROUND_UP, _MM_ROUND_TOWARD_ZERO}) {
+    for (wyq::test::Guard side : {wyq::test::Guard::After, wyq::test::Guard::Before}) {
+      for (const Ratio& r : kRatios) {
+        _mm_setcsr((saved & ~uint32_t{_MM_ROUND_MASK}) | mode);
+        checkRatio<uint8_t, 1, ss::Sum::OneChannel>(r, true, ++seed, &side);
+        checkRatio<int16_t, 1, ss::Sum::OneChannel>(r, true, ++seed, &side);
+        _mm_setcsr(saved);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 // The vertical pass: each accumulator row 0 plus its source rows in order (skipping weight 0, adding
