@@ -15,6 +15,7 @@
 #include <type_traits>
 
 #include "color/lumachroma/lumachroma.h"
+#include "simd/held.h"
 #include "simd/mean.h"
 #include "simd/mul_high_rounded.h"
 #include "simd/simd.h"
@@ -71,6 +72,87 @@ struct InverseFamily {
   static W pairOf(int32_t a, int32_t b) {
     return simd::as<W>(simd::splat<D>(static_cast<int32_t>((static_cast<uint32_t>(b) << 16) | (static_cast<uint32_t>(a) & 0xFFFF))));
   }
+  typedef simd::VU8 B;
+  typedef simd::VU16 U;
+  static constexpr uint8_t kHalves[16] = {0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15};
+  static constexpr uint8_t kEvenOdd[16] = {0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15};
+  // Where the split forms below take their constant registers from. Splats (the default): GCC 12 builds
+  // each once ahead of a loop and, with more of them than the build has registers, keeps some on the
+  // stack, a reload a use, and sets them up again before every row. Held: whole registers in constant
+  // data read through one address held a step (simd/held.h), each a memory operand of its use. The same
+  // values either way.
+  struct Splats {
+    static W of(int32_t x) { return simd::splat<W>(static_cast<int16_t>(x)); }
+    static U ofU(int32_t x) { return simd::splat<U>(static_cast<uint16_t>(x)); }
+    static W pair(int32_t a, int32_t b) { return pairOf(a, b); }
+    static B evenWeights() { return simd::as<B>(simd::splat<simd::VS16>(2)); }
+    static B oddWeights() { return simd::as<B>(simd::splat<simd::VS16>(0x200)); }
+    static B halves(B v) { return simd::shuffleBytes(v, kHalves); }
+    static B evenOdd(B v) { return simd::shuffleBytes(v, kEvenOdd); }
+  };
+  struct Constants {
+    W c128, twiceOffset, yQuarter, yHalfLow, rvLow, buLow;  // lo() of rV and bU
+    W gPair;                                             // (lo(−gU), lo(−gV)) pairs
+    U k32767;
+    B even2, odd2;       // byte weights (2, 0) and (0, 2)
+    B halves, evenOdd;   // the byte shuffles, in every 16-byte block
+  };
+  template <class V, class T, size_t... L>
+  static constexpr V fill(T x, std::index_sequence<L...>) {
+    return V{((void)L, x)...};
+  }
+  template <size_t... L>
+  static constexpr B table(const uint8_t (&m)[16], std::index_sequence<L...>) {
+    return B{m[L % 16]...};
+  }
+  static constexpr W lanes16(int32_t x) {
+    return fill<W>(static_cast<int16_t>(x), std::make_index_sequence<simd::Lanes<W>::kN>{});
+  }
+  static constexpr Constants constants() {
+    constexpr auto n = std::make_index_sequence<sizeof(B)>{};
+    constexpr uint8_t even2[16] = {2, 0, 2, 0, 2, 0, 2, 0, 2, 0, 2, 0, 2, 0, 2, 0};
+    constexpr uint8_t odd2[16] = {0, 2, 0, 2, 0, 2, 0, 2, 0, 2, 0, 2, 0, 2, 0, 2};
+    constexpr uint8_t g[4] = {static_cast<uint8_t>(lo(-F.gU) & 0xFF), static_cast<uint8_t>((lo(-F.gU) >> 8) & 0xFF),
+                              static_cast<uint8_t>(lo(-F.gV) & 0xFF), static_cast<uint8_t>((lo(-F.gV) >> 8) & 0xFF)};
+    constexpr uint8_t gBytes[16] = {g[0], g[1], g[2], g[3], g[0], g[1], g[2], g[3],
+                                    g[0], g[1], g[2], g[3], g[0], g[1], g[2], g[3]};
+    return Constants{lanes16(128),
+                     lanes16(2 * F.yOffset),
+                     lanes16(F.yMul / 4),
+                     lanes16(lo(F.yMul) / 2),
+                     lanes16(lo(F.rV)),
+                     lanes16(lo(F.bU)),
+                     (W)table(gBytes, n),
+                     fill<U>(static_cast<uint16_t>(32767), std::make_index_sequence<simd::Lanes<U>::kN>{}),
+                     table(even2, n),
+                     table(odd2, n),
+                     table(kHalves, n),
+                     table(kEvenOdd, n)};
+  }
+  static constexpr Constants kConstants = constants();
+  template <class V>
+  static V pick(V v, V m) {
+    if constexpr (sizeof(V) == 32) return simd::fromNat<V>(_mm256_shuffle_epi8(simd::nat(v), simd::nat(m)));
+    else return simd::fromNat<V>(_mm_shuffle_epi8(simd::nat(v), simd::nat(m)));
+  }
+  struct Held {
+    const Constants* k;
+    W of(int32_t x) const {
+      if (x == 128) return k->c128;
+      if (x == 2 * F.yOffset) return k->twiceOffset;
+      if (x == F.yMul / 4) return k->yQuarter;
+      if (x == lo(F.yMul) / 2) return k->yHalfLow;
+      if (x == lo(F.rV)) return k->rvLow;
+      if (x == lo(F.bU)) return k->buLow;
+      return Splats::of(x);
+    }
+    U ofU(int32_t x) const { return x == 32767 ? k->k32767 : simd::as<U>(of(x)); }
+    W pair(int32_t a, int32_t b) const { return a == lo(-F.gU) && b == lo(-F.gV) ? k->gPair : pairOf(a, b); }
+    B evenWeights() const { return k->even2; }
+    B oddWeights() const { return k->odd2; }
+    B halves(B v) const { return pick(v, k->halves); }
+    B evenOdd(B v) const { return pick(v, k->evenOdd); }
+  };
   // R, G, B of the Lanes<W>::kN pixels at y, c1, c2, in 16-bit lanes before the clamp.
   static void lanes(const uint8_t* y, const uint8_t* c1, const uint8_t* c2, W& r, W& g, W& b) {
     using namespace simd;
@@ -102,18 +184,17 @@ struct InverseFamily {
   // 2^16 exactly when Ll >u 65535 − Cl, that is (Ll ^ 2^15) >s (32767 − Cl) with both sides wrapped to
   // 16 bits. Chroma halves are formed once per chroma sample (so once per pair where pairs share
   // chroma), luma halves once per pixel, and a channel then costs three 16-bit operations a pixel.
-  typedef simd::VU8 B;
-  typedef simd::VU16 U;
   struct Split {
     W h;  // the high half (luma: Lh; chroma: Ch)
     W l;  // luma: Ll ^ 2^15; chroma: 32767 − Cl; each as a 16-bit pattern
   };
   // Lanes of Y (0..255). With the rounding half added, Ll ^ 2^15 is the low half of the product itself
   // (zero when lo(yMul) is), and Lh is hi(yMul)·l plus the high half of lo(yMul)·l rounded to nearest.
-  static Split lumaSplit(W y) {
+  template <class K = Splats>
+  static Split lumaSplit(W y, const K& k = K{}) {
     using namespace simd;
     if constexpr (kTwiceLuma) {
-      return lumaSplitTwice(y + y);
+      return lumaSplitTwice(y + y, k);
     } else {
       const W l = y - splat<W>(static_cast<int16_t>(F.yOffset));
       W h = l * splat<W>(static_cast<int16_t>(hi(F.yMul))), low = zero<W>();
@@ -137,12 +218,12 @@ struct InverseFamily {
   // Whether the luma split has a low half: without one (yMul a multiple of 2^16) the carry of a sum
   // depends on the chroma alone.
   static constexpr bool kLumaLow = lo(F.yMul) != 0;
-  static Split lumaSplitTwice(W y2) {
+  template <class K = Splats>
+  static Split lumaSplitTwice(W y2, const K& k = K{}) {
     using namespace simd;
     static_assert(kTwiceLuma, "yMul a multiple of 4 below 2^17");
-    const W t = y2 - splat<W>(static_cast<int16_t>(2 * F.yOffset));
-    return Split{mulHighRounded(t, splat<W>(static_cast<int16_t>(F.yMul / 4))),
-                 as<W>(as<U>(t) * splat<U>(static_cast<uint16_t>(lo(F.yMul) / 2)))};
+    const W t = y2 - k.of(2 * F.yOffset);
+    return Split{mulHighRounded(t, k.of(F.yMul / 4)), as<W>(as<U>(t) * k.ofU(lo(F.yMul) / 2))};
   }
   // Lanes of u and v (the chroma minus 128) through coefficients cu, cv. The low half Cl is the wrapped
   // sum of the 16-bit products of the lo parts. The high half, with one coefficient c: x·lo(c) =
@@ -156,33 +237,32 @@ struct InverseFamily {
   // the AVX builds where each term serves four pixels (4:2:0 row pairs: 0.99x); the loops of per-pixel
   // chroma, with three times the shuffles already, ran 0.98x with it.
   // Xor: the second half formed as Cl ^ 0x7FFF, which is 32767 − Cl wrapped to 16 bits (see chromaTerms).
-  template <int32_t cu, int32_t cv, bool Halves = false, bool Xor = false>
-  static Split chromaSplit(W u, W v) {
+  template <int32_t cu, int32_t cv, bool Halves = false, bool Xor = false, class K = Splats>
+  static Split chromaSplit(W u, W v, const K& k = K{}) {
     using namespace simd;
     constexpr bool kPairHalves = Halves && cu != 0 && cv != 0;
     U low = zero<U>();
-    if constexpr (!kPairHalves && lo(cu) != 0) low += as<U>(u) * splat<U>(static_cast<uint16_t>(lo(cu)));
-    if constexpr (!kPairHalves && lo(cv) != 0) low += as<U>(v) * splat<U>(static_cast<uint16_t>(lo(cv)));
+    if constexpr (!kPairHalves && lo(cu) != 0) low += as<U>(u) * k.ofU(lo(cu));
+    if constexpr (!kPairHalves && lo(cv) != 0) low += as<U>(v) * k.ofU(lo(cv));
     W h;
     if constexpr (cu == 0 || cv == 0) {
       constexpr int32_t c = cu == 0 ? cv : cu;
-      h = mulHigh(cu == 0 ? v : u, splat<W>(static_cast<int16_t>(lo(c))));
+      h = mulHigh(cu == 0 ? v : u, k.of(lo(c)));
     } else if constexpr (!kPairHalves) {
       const W k = pairOf(lo(cu), lo(cv));
       h = packSatBlocks<int16_t>(mulAddPairs(interleaveLo(u, v), k) >> 16, mulAddPairs(interleaveHi(u, v), k) >> 16);
     } else {
-      static constexpr uint8_t kHalves[16] = {0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15};
       typedef Vec<uint64_t, sizeof(W)> Q;
-      const W k = pairOf(lo(cu), lo(cv));
-      const Q a = as<Q>(shuffleBytes(as<VU8>(mulAddPairs(interleaveLo(u, v), k)), kHalves));
-      const Q b = as<Q>(shuffleBytes(as<VU8>(mulAddPairs(interleaveHi(u, v), k)), kHalves));
+      const W p = k.pair(lo(cu), lo(cv));
+      const Q a = as<Q>(k.halves(as<VU8>(mulAddPairs(interleaveLo(u, v), p))));
+      const Q b = as<Q>(k.halves(as<VU8>(mulAddPairs(interleaveHi(u, v), p))));
       low = as<U>(interleaveLo(a, b));
       h = as<W>(interleaveHi(a, b));
     }
     if constexpr (hi(cu) != 0) h += u * splat<W>(static_cast<int16_t>(hi(cu)));
     if constexpr (hi(cv) != 0) h += v * splat<W>(static_cast<int16_t>(hi(cv)));
     if constexpr (Xor) return Split{h, as<W>(low ^ splat<U>(0x7FFF))};
-    else return Split{h, as<W>(splat<U>(32767) - low)};
+    else return Split{h, as<W>(k.ofU(32767) - low)};
   }
   struct Terms {
     Split r, g, b;
@@ -192,29 +272,31 @@ struct InverseFamily {
   // overwrites its first operand, so the subtraction takes a copy of the constant where the exclusive or
   // takes it as its second operand (the 4:2:0 row pairs in those builds; measured 1.03x there, and 0.99x
   // in the one-row loops).
-  template <bool Halves = false, bool Xor = false>
-  static Terms chromaTerms(W c1, W c2) {
-    const W u = c1 - simd::splat<W>(128), v = c2 - simd::splat<W>(128);
-    return Terms{chromaSplit<0, F.rV, Halves, Xor>(u, v), chromaSplit<-F.gU, -F.gV, Halves, Xor>(u, v),
-                 chromaSplit<F.bU, 0, Halves, Xor>(u, v)};
+  template <bool Halves = false, bool Xor = false, class K = Splats>
+  static Terms chromaTerms(W c1, W c2, const K& k = K{}) {
+    const W u = c1 - k.of(128), v = c2 - k.of(128);
+    return Terms{chromaSplit<0, F.rV, Halves, Xor>(u, v, k), chromaSplit<-F.gU, -F.gV, Halves, Xor>(u, v, k),
+                 chromaSplit<F.bU, 0, Halves, Xor>(u, v, k)};
   }
   // The channel value before the clamp, within −300..600: a true comparison is −1, the carry subtracted.
   static W sum(const Split& l, const W& ch, const W& cl) { return l.h + ch - simd::as<W>(l.l > cl); }
   // Pixels with chroma of their own: bytes y, c1, c2 in lane order, by the split form on the halves the
   // byte unpacks give (measured cheaper than the 32-bit pair products even with no chroma shared: the
   // carry costs less than the 32-bit sums, shifts and packs of three channels).
-  static void each(B y, B c1, B c2, B& r, B& g, B& b) {
+  template <class K = Splats>
+  static void each(B y, B c1, B c2, B& r, B& g, B& b, const K& k = K{}) {
     using namespace simd;
     const B z = zero<B>();
     eachWords(as<W>(interleaveLo(y, z)), as<W>(interleaveHi(y, z)), as<W>(interleaveLo(c1, z)),
-              as<W>(interleaveHi(c1, z)), as<W>(interleaveLo(c2, z)), as<W>(interleaveHi(c2, z)), r, g, b);
+              as<W>(interleaveHi(c1, z)), as<W>(interleaveLo(c2, z)), as<W>(interleaveHi(c2, z)), r, g, b, k);
   }
   // The same from the samples as 16-bit lanes, each row's first half (..0) and second half (..1) in the
   // block order the byte unpacks give, so that the in-block packs put the bytes back in lane order.
-  static void eachWords(W y0, W y1, W c10, W c11, W c20, W c21, B& r, B& g, B& b) {
+  template <class K = Splats>
+  static void eachWords(W y0, W y1, W c10, W c11, W c20, W c21, B& r, B& g, B& b, const K& k = K{}) {
     using namespace simd;
-    const Terms lo = chromaTerms(c10, c20), hi = chromaTerms(c11, c21);
-    const Split yl = lumaSplit(y0), yh = lumaSplit(y1);
+    const Terms lo = chromaTerms<false, false>(c10, c20, k), hi = chromaTerms<false, false>(c11, c21, k);
+    const Split yl = lumaSplit(y0, k), yh = lumaSplit(y1, k);
     r = packSatBlocks<uint8_t>(sum(yl, lo.r.h, lo.r.l), sum(yh, hi.r.h, hi.r.l));
     g = packSatBlocks<uint8_t>(sum(yl, lo.g.h, lo.g.l), sum(yh, hi.g.h, hi.g.l));
     b = packSatBlocks<uint8_t>(sum(yl, lo.b.h, lo.b.l), sum(yh, hi.b.h, hi.b.l));
@@ -223,21 +305,21 @@ struct InverseFamily {
   // the low and high byte of 16-bit lane k, so each pixel meets its chroma in its own lane. The even and
   // odd pixels' values are packed with the clamp, then interleaved back within each 16-byte block.
   // The terms come from chromaTerms, so that the two rows of a 4:2:0 pair form them once.
-  static void pairs(const Terms& t, B y, B& r, B& g, B& b) {
+  template <class K = Splats>
+  static void pairs(const Terms& t, B y, B& r, B& g, B& b, const K& k = K{}) {
     using namespace simd;
-    static constexpr uint8_t kEvenOdd[16] = {0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15};
     Split e, o;
     if constexpr (kTwiceLuma) {
       // 2Y of the even and of the odd pixels by byte multiply-adds with weights (2, 0) and (0, 2).
-      e = lumaSplitTwice(mulAddBytes(y, as<VS8>(splat<VS16>(2))));
-      o = lumaSplitTwice(mulAddBytes(y, as<VS8>(splat<VS16>(0x200))));
+      e = lumaSplitTwice(mulAddBytes(y, as<VS8>(k.evenWeights())), k);
+      o = lumaSplitTwice(mulAddBytes(y, as<VS8>(k.oddWeights())), k);
     } else {
       W even, odd;
       wordBytes(y, even, odd);
       e = lumaSplit(even), o = lumaSplit(odd);
     }
     auto channel = [&](const Split& c) {
-      return shuffleBytes(packSatBlocks<uint8_t>(sum(e, c.h, c.l), sum(o, c.h, c.l)), kEvenOdd);
+      return k.evenOdd(packSatBlocks<uint8_t>(sum(e, c.h, c.l), sum(o, c.h, c.l)));
     };
     r = channel(t.r), g = channel(t.g), b = channel(t.b);
   }
@@ -417,7 +499,11 @@ struct Packed444 {
 // groups past it (the lone pixel of an odd 4:2:2 row whose chroma rows hold floor(w/2) samples, the last
 // w mod 4 pixels of a 4:1:1 row) take the chroma of the last whole group, so nothing beyond the rows'
 // samples is read.
-struct PlanarChroma {
+// HeldConstants: per-pixel chroma (S = 0) in 32-byte registers (the x86-64 AVX2 build) takes the family's
+// constants as memory operands (see InverseFamily::Splats). Chosen for four-byte destinations: 1.12-1.15x
+// on 64-pixel rows, 1.00-1.02x on long ones; the three-byte and planar ones ran 0.95-0.99x on long rows.
+template <bool HeldConstants>
+struct PlanarChromaOf {
   const uint8_t *y, *c1, *c2;
   size_t last;
   // The fused form: pixels below laneEnd have their group's chroma within the rows' samples.
@@ -436,6 +522,9 @@ struct PlanarChroma {
       constexpr size_t h = simd::Lanes<W>::kN;
       auto half = [&](const uint8_t* p, size_t k) { return simd::loadWiden<W, uint8_t>(p + x0 + h * k); };
       Fam::eachWords(half(y, 0), half(y, 1), half(c1, 0), half(c1, 1), half(c2, 0), half(c2, 1), r, g, b);
+    } else if constexpr (S == 0 && HeldConstants && sizeof(void*) == 8 && Fam::kTwiceLuma) {
+      Fam::each(simd::load<simd::VU8>(y + x0), simd::load<simd::VU8>(c1 + x0), simd::load<simd::VU8>(c2 + x0), r, g,
+                b, typename Fam::Held{simd::held(&Fam::kConstants)});
     } else if constexpr (S == 0) {
       Fam::each(simd::load<simd::VU8>(y + x0), simd::load<simd::VU8>(c1 + x0), simd::load<simd::VU8>(c2 + x0), r, g,
                 b);
@@ -481,6 +570,7 @@ struct PlanarChroma {
     }
   }
 };
+typedef PlanarChromaOf<false> PlanarChroma;
 // A two-plane chroma row: pairs at bytes 2k, 2k+1, in the name's order (a YCrCb row swaps them).
 template <bool Exchanged>
 struct InterleavedChroma {
@@ -537,8 +627,16 @@ struct Packed422 {
     simd::VS16 first, second;
     wordBytes(c[1 - O.y0], first, second);
     const bool c1First = O.c1 < O.c2;
-    Fam::pairs(Fam::template chromaTerms<true>(c1First ? first : second, c1First ? second : first), c[O.y0], r, g,
-               b);
+    const simd::VS16 c1 = c1First ? first : second, c2 = c1First ? second : first;
+    if constexpr (sizeof(simd::VU8) == 32 && sizeof(void*) == 8 && Fam::kTwiceLuma) {
+      // In the x86-64 AVX2 build the constants are memory operands (see Splats): 1.13-1.18x on 64-pixel
+      // rows, where the splats' set-up before each row had cost as much, 1.01-1.03x on long ones. With
+      // 16-byte registers the form ran 0.96-1.03x (AVX) and 0.97-1.02x (SSE4.2).
+      const typename Fam::Held k{simd::held(&Fam::kConstants)};
+      Fam::pairs(Fam::template chromaTerms<true>(c1, c2, k), c[O.y0], r, g, b, k);
+    } else {
+      Fam::pairs(Fam::template chromaTerms<true>(c1, c2), c[O.y0], r, g, b);
+    }
   }
   int32_t luma(size_t x) const { return p[4 * (x >> 1) + ((x & 1) ? O.y1 : O.y0)]; }
   Chroma chroma(size_t k) const {

@@ -559,12 +559,16 @@ inline void row422Planes(const Row& s, uint8_t* y, uint8_t* c1, uint8_t* c2, siz
 // stays within 16 bits while the pair's h (and l) add to at most 256; L lies within ±128·Σl, so with
 // Σl ≤ 256, L + cr is exact in 16 bits; the sum before the last shift is floor((Σ k·c + K) / 256), below
 // 2^16 while every luma is below 256, so it is formed in wrapping 16-bit lanes and shifted as unsigned.
-// Chroma: the pixels of a group summed per byte position (S ≤ 1020) by a byte shuffle of each pixel pair
-// (byte 3 left out) and PMADDUBSW by 1, for 4:2:0 the two rows added; the (S0, S1) words of eight groups
-// then go to one register and the (S2, 0) words to another, the 0 set to 2^(9+s) so that PMADDWD by (k2,
-// 16448) adds the rounding term 257·2^(15+s) = 2^(9+s)·16448 (2048 for a 2 x 2 block, 1024 for a pair),
-// and k0·S0 + k1·S1 plus k2·S2 + 257·2^(15+s) is one vertical add of two PMADDWD results: the 32-bit
-// expression of the scalar family, for chroma coefficients within 16 bits, with no horizontal add.
+// Chroma: a family's two chroma coefficient sets each add to zero (grey has chroma 128), so with the group
+// sums S0, S1, S2 of byte positions 0, 1, 2 (position 1 is green in either byte order)
+//   k0·S0 + k1·S1 + k2·S2 = k0·D0 + k2·D2,   D0 = S0 − S1, D2 = S2 − S1,
+// an integer identity. Each pixel's differences b0 − b1 and b2 − b1 come from one byte shuffle (b0 b1 b2 b1)
+// and PMADDUBSW by (1, −1); the two rows of a 4:2:0 block are added, then the two pixels of a pair, all in
+// 16-bit lanes (|D| <= 4·255 = 1020); one PMADDWD by (k0, k2) gives the chroma's 32-bit sum X exactly
+// (|X| <= 1020·(|k0| + |k2|) < 2^27), serving both chroma from one register of (D0, D2) pairs. The result
+// (X + 257·2^(15+s)) >> (16+s) is taken from the high 16 bits H = floor(X / 2^16) as (H + 257·2^(s−1)) >> s
+// (the rounding term is a multiple of 2^16 for s >= 1; floor(floor(a / b) / c) = floor(a / (b·c))), H
+// within ±2^11, so in 16-bit lanes: two results' high halves go to one register by a shift and a blend.
 template <const Linear& F, bool Bgr>
 struct Direct4 {
   // The weight of byte q of a pixel among the channel weights r, g, b.
@@ -580,14 +584,24 @@ struct Direct4 {
   static constexpr bool fits16(int32_t k) { return k >= -32768 && k <= 32767; }
   static constexpr bool kFits = !F.limit && F.yR >= 0 && F.yG >= 0 && F.yB >= 0 && F.yR < 65536 &&
                                 F.yG < 65536 && F.yB < 65536 && F.yOffset >= 0 && hi(0) + hi(1) <= 256 &&
-                                lo(0) + lo(1) <= 256 && kSumLo <= 256 &&
+                                lo(0) + lo(1) <= 256 && kSumLo <= 256 && hi(0) + hi(1) + hi(2) <= 256 &&
                                 255 * (int64_t{F.yR} + F.yG + F.yB) + F.yOffset < (int64_t{1} << 24) &&
                                 fits16(F.bR) && fits16(F.bG) && fits16(F.bB) && fits16(F.rR) && fits16(F.rG) &&
-                                fits16(F.rB);
+                                fits16(F.rB) && F.bR + F.bG + F.bB == 0 && F.rR + F.rG + F.rB == 0;
 
   // Byte weights b0, b1, b2, 0 of every pixel.
   static PixB byteWeights(int32_t b0, int32_t b1, int32_t b2) {
     return simd::as<PixB>(simd::splat<simd::VU32>(static_cast<uint32_t>(b0 | b1 << 8 | b2 << 16)));
+  }
+  // Each pixel's two byte-pair products of a and then of b added, within each 128-bit block a's pixels then
+  // b's: the horizontal word addition, or in the x86-64 builds a PMADDWD by 1 a register and the pack, which
+  // measured faster there (every pixel's sum lies within ±128·256, so the pack never saturates); the 32-bit
+  // builds, with their extra register pressure, measured faster with the horizontal addition.
+  static PixW pixelSums(PixW a, PixW b) {
+    using namespace simd;
+    if constexpr (sizeof(void*) == 4) return addAdjacentBlocks(a, b);
+    const PixW one = splat<PixW>(1);
+    return packSatBlocks<int16_t>(mulAddPairs(a, one), mulAddPairs(b, one));
   }
   // The luma bytes of the kPix pixels at p (four registers of pixels).
   static PixB luma(const uint8_t* p) {
@@ -602,10 +616,10 @@ struct Direct4 {
     }
     PixW t[2];
     for (int k = 0; k < 2; ++k) {
-      PixW lk = addAdjacentBlocks(l[2 * k], l[2 * k + 1]);
+      PixW lk = pixelSums(l[2 * k], l[2 * k + 1]);
       if constexpr (kLowRound != 0) lk = lk + splat<PixW>(static_cast<int16_t>(kLowRound));
       // Wrapping: in unsigned lanes.
-      const VU16 v = as<VU16>(addAdjacentBlocks(h[2 * k], h[2 * k + 1])) + splat<VU16>(static_cast<uint16_t>(kBias)) +
+      const VU16 v = as<VU16>(pixelSums(h[2 * k], h[2 * k + 1])) + splat<VU16>(static_cast<uint16_t>(kBias)) +
                      as<VU16>(lk >> 8);
       t[k] = as<PixW>(v >> 8);
     }
@@ -622,112 +636,82 @@ struct Direct4 {
     }
   }
 
-  // Whether the block sums are split into word pairs (below) or taken whole with a horizontal add: the
-  // split form needs two weight registers more, which with eight 32-byte registers (the 32-bit AVX2
-  // build) spill and measured slower; everywhere else it is the faster form. Both give the same bytes.
-  static constexpr bool kSplitSums = !(sizeof(PixB) == 32 && sizeof(void*) == 4);
-
-  // Per-pair sums of byte positions 0, 1, 2 in 16-bit lanes of one register of pixels of one row (each
-  // at most 510; the sum of two rows' at most 1020 gives a block's). Split: the pixels 4i .. 4i+3 of the
-  // register (128-bit block i) give pairs 2i, 2i+1, whose sums the block holds as S0, S1 of both, then
-  // S2, 0 of both. Whole: the pixels 2i, 2i+1 give pair i, as S0, S1, S2, 0 (byte 3 by weight 0).
-  static PixW pairSumsAt(const uint8_t* p) {
+  // The differences (b0 − b1, b2 − b1) of each pixel of one register of pixels of one row, a 32-bit lane a
+  // pixel, within each 128-bit block in the pixel order 0, 2, 1, 3 (so that pairs() meets a pair's pixels
+  // in the two 64-bit halves).
+  static PixW diffsAt(const uint8_t* p) {
     using namespace simd;
-    static constexpr uint8_t kSplit[16] = {0, 4, 1, 5, 8, 12, 9, 13, 2, 6, 0x80, 0x80, 10, 14, 0x80, 0x80};
-    static constexpr uint8_t kWhole[16] = {0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15};
-    const VS8 ones = kSplitSums ? splat<VS8>(1) : as<VS8>(splat<VU64>(0x0000010101010101ull));
-    return mulAddBytes(shuffleBytes(load<PixB>(p), kSplitSums ? kSplit : kWhole), ones);
+    static constexpr uint8_t kOrder[16] = {0, 1, 2, 1, 8, 9, 10, 9, 4, 5, 6, 5, 12, 13, 14, 13};
+    return mulAddBytes(shuffleBytes(load<PixB>(p), kOrder), as<VS8>(splat<VU16>(0xFF01)));
   }
-  // Split: the two chroma's operands of the groups of two registers of group sums, a's groups then b's
-  // within each 128-bit block: the (S0, S1) pairs and the (S2, u) pairs, u = 2^(9+S) for groups of 2^S
-  // pixels.
-  struct Operands {
-    PixW s01, s2;
-  };
-  template <int S>
-  static Operands operands(PixW a, PixW b) {
+  // The pair sums of two registers of pixel differences: within each 128-bit block the pairs (0, 1) and
+  // (2, 3) of a's pixels, then those of b's.
+  static PixW pairs(PixW a, PixW b) {
     using namespace simd;
     const VU64 x = as<VU64>(a), y = as<VU64>(b);
-    return Operands{as<PixW>(interleaveLo(x, y)),
-                    as<PixW>(as<PixD>(interleaveHi(x, y)) | splat<PixD>(int32_t{1} << (25 + S)))};
+    return as<PixW>(interleaveLo(x, y)) + as<PixW>(interleaveHi(x, y));
   }
-  // One chroma of those groups, w01 holding k0, k1 and w2 k2, 16448 (2^(9+S)·16448 = 257·2^(15+S), the
-  // rounding term of a group of 2^S pixels).
-  template <int S>
-  static PixD chroma(const Operands& o, PixW w01, PixW w2) {
-    using namespace simd;
-    return (mulAddPairs(o.s01, w01) + mulAddPairs(o.s2, w2)) >> (16 + S);
-  }
-  // Whole: one chroma of the groups of a and b, w holding k0, k1, k2, 0 a group.
-  template <int S>
-  static PixD chroma(PixW a, PixW b, PixW w) {
-    using namespace simd;
-    return (addAdjacentBlocks(mulAddPairs(a, w), mulAddPairs(b, w)) + splat<PixD>(257 << (15 + S))) >> (16 + S);
-  }
-  // 16-bit weights k0, k1, k2, 0 of every block's whole sums.
-  static PixW wordWeights(int32_t k0, int32_t k1, int32_t k2) {
-    const uint64_t q = uint64_t{static_cast<uint16_t>(k0)} | uint64_t{static_cast<uint16_t>(k1)} << 16 |
-                       uint64_t{static_cast<uint16_t>(k2)} << 32;
-    return simd::as<PixW>(simd::splat<simd::VU64>(q));
-  }
-  // The bytes of four registers of one chroma as chroma() orders them.
-  static PixB chromaBytes(const PixD (&d)[4]) {
-    using namespace simd;
-    return chromaOrder(packSatBlocks<uint8_t>(packSatBlocks<int16_t>(d[0], d[1]), packSatBlocks<int16_t>(d[2], d[3])));
-  }
-  // A 32-byte register's block 0 holds the byte pairs of blocks 0-1, 4-5, ..., 28-29 and block 1 those of
-  // 2-3, 6-7, ..., 30-31: a quadword exchange gives each half its 16 blocks, a byte shuffle their order.
+  // The high 16 bits of a's 32-bit lanes in the low halves, those of b's in the high halves.
   template <class V>
-  static V chromaOrder(V c) {
+  static PixW highHalves(V a, V b) {
+    using namespace simd;
+    const VU32 lo = as<VU32>(a) >> 16;
+#if defined(__SSE4_1__)
+    if constexpr (sizeof(V) == 32) return fromNat<PixW>(_mm256_blend_epi16(nat(lo), nat(b), 0xAA));
+    else return fromNat<PixW>(_mm_blend_epi16(nat(lo), nat(b), 0xAA));
+#else
+    return as<PixW>(lo | (as<VU32>(b) & splat<VU32>(0xFFFF0000u)));
+#endif
+  }
+  // The chroma of 16-bit high halves of X: (H + 257·2^(S−1)) >> S.
+  template <int S>
+  static PixW fromHigh(PixW h) {
+    static_assert(S >= 1 && (257 << (15 + S)) == (257 << (S - 1)) * 65536, "the rounding term a multiple of 2^16");
+    return (h + simd::splat<PixW>(static_cast<int16_t>(257 << (S - 1)))) >> S;
+  }
+  // The bytes of one chroma of kPix groups from its two registers of 16-bit results w[h], each formed from
+  // the 32-bit sums of the groups of registers 4h .. 4h+3 of differences by their high halves (sums 0, 1 and
+  // 2, 3 of the four), packed and put in group order. In a 16-byte register the bytes come as groups 0, 4, 1,
+  // 5, 2, 6, 3, 7, 8, 12, ...; in a 32-byte one block 0 holds 0, 8, 1, 9, 4, 12, 5, 13, 16, 24, ... and
+  // block 1 the same from 2: a quadword exchange gives each block its 16 groups.
+  static PixB chromaBytes(const PixW (&w)[2]) {
+    using namespace simd;
+    return groupOrder(packSatBlocks<uint8_t>(w[0], w[1]));
+  }
+  template <class V>
+  static V groupOrder(V b) {
+    using namespace simd;
     if constexpr (sizeof(V) == 32) {
-      static constexpr uint8_t kWords[16] = {0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15};
-      return simd::shuffleBytes(simd::fromNat<V>(_mm256_permute4x64_epi64(simd::nat(c), 0xD8)), kWords);
+      static constexpr uint8_t kGroups[16] = {0, 2, 8, 10, 4, 6, 12, 14, 1, 3, 9, 11, 5, 7, 13, 15};
+      return shuffleBytes(fromNat<V>(_mm256_permute4x64_epi64(nat(b), 0xD8)), kGroups);
     } else {
-      return c;
+      static constexpr uint8_t kGroups[16] = {0, 2, 4, 6, 1, 3, 5, 7, 8, 10, 12, 14, 9, 11, 13, 15};
+      return shuffleBytes(b, kGroups);
     }
   }
 
-  // The two chroma bytes of kPix groups of 2^S pixels, sums(i) giving the group sums of register i of
-  // eight (2·kPix pixels of a row, pairSumsAt or the sum of two rows' pairSumsAt).
-  template <int S, class Sums>
-  static void chromaOf(Sums&& sums, PixB& c1, PixB& c2) {
-    static_assert((257 << (15 + S)) == (1 << (9 + S)) * 16448, "the rounding term as one word product");
-    const PixW b01 = lanePair(at(0, F.bR, F.bG, F.bB), at(1, F.bR, F.bG, F.bB)),
-               b2 = lanePair(at(2, F.bR, F.bG, F.bB), 16448);
-    const PixW r01 = lanePair(at(0, F.rR, F.rG, F.rB), at(1, F.rR, F.rG, F.rB)),
-               r2 = lanePair(at(2, F.rR, F.rG, F.rB), 16448);
-    const PixW w1 = wordWeights(at(0, F.bR, F.bG, F.bB), at(1, F.bR, F.bG, F.bB), at(2, F.bR, F.bG, F.bB));
-    const PixW w2 = wordWeights(at(0, F.rR, F.rG, F.rB), at(1, F.rR, F.rG, F.rB), at(2, F.rR, F.rG, F.rB));
-    // In the x86-64 AVX builds (three-operand forms, sixteen registers) each pair of 32-bit results is
-    // packed to words as soon as it is formed: eight live results there spill, and packed early measured
-    // faster; the SSE4.2 build (two-operand forms) and the 32-bit AVX builds (eight registers) measured
-    // faster packing them all at the end. The same operations either way.
-    constexpr bool kPackEarly = simd::kFloatBytes == 32 && sizeof(void*) == 8;
-    PixD d1[4], d2[4];
-    PixW e1[2], e2[2];
-    const auto pack = [&](int h) {
-      e1[h] = simd::packSatBlocks<int16_t>(d1[2 * h], d1[2 * h + 1]);
-      e2[h] = simd::packSatBlocks<int16_t>(d2[2 * h], d2[2 * h + 1]);
-    };
-    for (int k = 0; k < 4; ++k) {
-      const PixW a = sums(2 * k), b = sums(2 * k + 1);
-      if constexpr (kSplitSums) {
-        const Operands o = operands<S>(a, b);
-        d1[k] = chroma<S>(o, b01, b2);
-        d2[k] = chroma<S>(o, r01, r2);
+  // The two chroma bytes of kPix groups of 2^S pixels, diffs(i) giving the pixel differences of register i
+  // of eight (2·kPix pixels of a row, diffsAt or the sum of two rows' diffsAt). Each pair of 32-bit sums is
+  // narrowed as soon as it is formed (eight live sums spill where there are eight registers).
+  template <int S, class Diffs>
+  static void chromaOf(Diffs&& diffs, PixB& c1, PixB& c2) {
+    const PixW k1 = lanePair(at(0, F.bR, F.bG, F.bB), at(2, F.bR, F.bG, F.bB));
+    const PixW k2 = lanePair(at(0, F.rR, F.rG, F.rB), at(2, F.rR, F.rG, F.rB));
+    PixD x1, x2;
+    PixW w1[2], w2[2];
+    for (int j = 0; j < 4; ++j) {
+      const PixW d = pairs(diffs(2 * j), diffs(2 * j + 1));
+      const PixD y1 = simd::mulAddPairs(d, k1), y2 = simd::mulAddPairs(d, k2);
+      if (j & 1) {
+        w1[j / 2] = fromHigh<S>(highHalves(x1, y1));
+        w2[j / 2] = fromHigh<S>(highHalves(x2, y2));
       } else {
-        d1[k] = chroma<S>(a, b, w1);
-        d2[k] = chroma<S>(a, b, w2);
+        x1 = y1;
+        x2 = y2;
       }
-      if (kPackEarly && (k & 1)) pack(k / 2);
     }
-    if constexpr (kPackEarly) {
-      c1 = chromaOrder(simd::packSatBlocks<uint8_t>(e1[0], e1[1]));
-      c2 = chromaOrder(simd::packSatBlocks<uint8_t>(e2[0], e2[1]));
-    } else {
-      c1 = chromaBytes(d1);
-      c2 = chromaBytes(d2);
-    }
+    c1 = chromaBytes(w1);
+    c2 = chromaBytes(w2);
   }
   // The kPix blocks of a row pair from s0, s1 (2·kPix pixels, eight registers, of each row): both luma
   // rows, and the two chroma rows' bytes.
@@ -737,7 +721,7 @@ struct Direct4 {
     simd::store(y0 + kPix, luma(s0 + 4 * kReg));
     simd::store(y1, luma(s1));
     simd::store(y1 + kPix, luma(s1 + 4 * kReg));
-    chromaOf<2>([&](int i) { return pairSumsAt(s0 + i * kReg) + pairSumsAt(s1 + i * kReg); }, c1, c2);
+    chromaOf<2>([&](int i) { return diffsAt(s0 + i * kReg) + diffsAt(s1 + i * kReg); }, c1, c2);
   }
   // The kPix pixel pairs of one row from s (2·kPix pixels, eight registers): their luma and the two
   // chroma of each pair.
@@ -745,7 +729,7 @@ struct Direct4 {
     constexpr size_t kReg = sizeof(PixB);
     y[0] = luma(s);
     y[1] = luma(s + 4 * kReg);
-    chromaOf<1>([&](int i) { return pairSumsAt(s + i * kReg); }, c1, c2);
+    chromaOf<1>([&](int i) { return diffsAt(s + i * kReg); }, c1, c2);
   }
 };
 template <class Fam, class Row>

@@ -338,7 +338,8 @@ void dispatch(const Geometry& g) {
     }
     // One channel, and the two interleaved ones of the 4:2:0 chroma planes.
     if constexpr ((C == 1 && R == Sum::OneChannel) || (C == 2 && R == Sum::EvenOdd)) {
-      if (directTile8u<C, R>(g, hasFixed(C, static_cast<int>(g.h), static_cast<int>(g.n)))) return;
+      if (fusedTile4x3_8u<C>(g) || directTile8u<C, R>(g, hasFixed(C, static_cast<int>(g.h), static_cast<int>(g.n))))
+        return;
     }
   }
   if (tryFixed<T, C, R, 2, 1>(g) || tryFixed<T, C, R, 3, 2>(g) || tryFixed<T, C, R, 4, 3>(g) ||

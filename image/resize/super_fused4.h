@@ -1,5 +1,6 @@
-// 8u four-channel super-sampling tiles of 4:3 columns (weights in thirds, so not the integer tiles' case)
-// formed straight from the source rows in floats.
+// 8u super-sampling tiles of 4:3 columns (weights in thirds, so not the integer tiles' case) formed straight
+// from the source rows in floats: four channels, and one channel or the two interleaved ones of the 4:2:0
+// chroma planes.
 //
 // Same bits as the accumulator path, in every rounding mode: a source element's row sum takes the vertical
 // pass's operations in its order (a weight of 1 multiplies exactly, and the additions commute), and a
@@ -7,9 +8,15 @@
 // sample, weight and product is +0 or more (never -0 or NaN), so adding +0 first changes nothing and the
 // sums here start from their first term. Then the one product by the scale and store()'s conversion.
 //
-// With 32-byte integer registers two periods at a time: eight source pixels, two a register, give six
-// destination pixels, two a register, whose taps' pixels one lane permutation of 128-bit halves lines up.
-// With 16-byte ones one pixel a register, two periods a step, so no lane moves at all.
+// Four channels, with 32-byte integer registers two periods at a time: eight source pixels, two a
+// register, give six destination pixels, two a register, whose taps' pixels one lane permutation of
+// 128-bit halves lines up. With 16-byte ones one pixel a register, two periods a step, so no lane moves at
+// all.
+//
+// One or two channels as phase planes: a register of phase q holds source pixel q of neighbouring periods
+// (both channels of a period side by side), picked from a row's bytes by one byte shuffle, so that each
+// source element's row sum is formed once; destination phase j is then planes j and j + 1 weighted, and
+// one byte shuffle puts the three phases' bytes back in pixel order.
 #ifndef WYQ_IMAGE_RESIZE_SUPER_FUSED4_H
 #define WYQ_IMAGE_RESIZE_SUPER_FUSED4_H
 
@@ -20,8 +27,9 @@ namespace image {
 namespace resize {
 namespace super {
 
-// What both forms share: the column weights, the scale and the pixels at either end of a row.
-struct Fused4x3Pixels8uC4 {
+// What every form shares: the column weights, the scale and the pixels at either end of a row (C channels).
+template <int C>
+struct Fused4x3Pixels8u {
   static constexpr uint32_t kMaxRowTaps = 4;
   // The column taps of 4:3 that the forms assume: pixel j reads source pixels j and j + 1 of its period.
   static constexpr int32_t kOff[6] = {0, 1, 1, 2, 2, 3};
@@ -29,17 +37,17 @@ struct Fused4x3Pixels8uC4 {
   float colW[6];
   float scale;
 
-  explicit Fused4x3Pixels8uC4(const Geometry& g) : scale(g.scale) {
+  explicit Fused4x3Pixels8u(const Geometry& g) : scale(g.scale) {
     for (int k = 0; k < 6; ++k) colW[k] = g.colW[k];
   }
 
   // Destination pixel X of the tile (phase j of its period) by the same operations one element at a time.
   template <uint32_t M>
   WYQ_SIMD_INLINE void pixel(const uint8_t* const* s, const float* rw, intptr_t col, uint32_t j, uint8_t* d) const {
-    for (int ch = 0; ch < 4; ++ch) {
+    for (int ch = 0; ch < C; ++ch) {
       float p[2];
       for (int k = 0; k < 2; ++k) {
-        const intptr_t b = (col + kOff[j * 2 + k]) * 4 + ch;
+        const intptr_t b = (col + kOff[j * 2 + k]) * C + ch;
         float x = widen(s[0][b]) * rw[0];
         for (uint32_t i = 1; i < M; ++i) x = widen(s[i][b]) * rw[i] + x;
         p[k] = x * colW[j * 2 + k];
@@ -72,7 +80,7 @@ struct Fused4x3Rows8uC4 {
   // Destination pixel pair r of two periods (pixels 2 r and 2 r + 1), tap k: its weights, the first
   // pixel's in the low half.
   V8 w[3][2];
-  Fused4x3Pixels8uC4 ends;
+  Fused4x3Pixels8u<4> ends;
 
   explicit Fused4x3Rows8uC4(const Geometry& g) : ends(g) {
     alignas(32) float lanes[8];
@@ -97,10 +105,10 @@ struct Fused4x3Rows8uC4 {
     for (; X < end && X % 3 != 0; ++X, d += 4) ends.pixel<M>(s, rw, colOf(X), X % 3, d);
     for (; X + 6 <= end; X += 6, d += 24) {
       const intptr_t b = colOf(X) * 4;
-      const V8 p01 = Fused4x3Pixels8uC4::rowSums<M, Unit>(s, rv, b);
-      const V8 p23 = Fused4x3Pixels8uC4::rowSums<M, Unit>(s, rv, b + 8);
-      const V8 p45 = Fused4x3Pixels8uC4::rowSums<M, Unit>(s, rv, b + 16);
-      const V8 p67 = Fused4x3Pixels8uC4::rowSums<M, Unit>(s, rv, b + 24);
+      const V8 p01 = Fused4x3Pixels8u<4>::rowSums<M, Unit>(s, rv, b);
+      const V8 p23 = Fused4x3Pixels8u<4>::rowSums<M, Unit>(s, rv, b + 8);
+      const V8 p45 = Fused4x3Pixels8u<4>::rowSums<M, Unit>(s, rv, b + 16);
+      const V8 p67 = Fused4x3Pixels8u<4>::rowSums<M, Unit>(s, rv, b + 24);
       const V8 p12 = simd::fromNat<V8>(_mm256_permute2f128_ps(simd::nat(p01), simd::nat(p23), 0x21));
       const V8 p24 = simd::fromNat<V8>(_mm256_permute2f128_ps(simd::nat(p23), simd::nat(p45), 0x20));
       const V8 p35 = simd::fromNat<V8>(_mm256_permute2f128_ps(simd::nat(p23), simd::nat(p45), 0x31));
@@ -118,14 +126,14 @@ struct Fused4x3Rows8uC4 {
 };
 
 // The 16-byte form: one pixel (its four channels) a register.
-struct Fused4x3Rows8uC4x16 : Fused4x3Pixels8uC4 {
+struct Fused4x3Rows8uC4x16 : Fused4x3Pixels8u<4> {
   using V4 = simd::Vec<float, 16>;
   using I4 = simd::Vec<int32_t, 16>;
 
   // Period pixel j, tap k: its weight in every lane.
   V4 w[3][2];
 
-  explicit Fused4x3Rows8uC4x16(const Geometry& g) : Fused4x3Pixels8uC4(g) {
+  explicit Fused4x3Rows8uC4x16(const Geometry& g) : Fused4x3Pixels8u<4>(g) {
     for (int j = 0; j < 3; ++j)
       for (int k = 0; k < 2; ++k) w[j][k] = simd::splat<V4>(colW[j * 2 + k]);
   }
@@ -157,10 +165,155 @@ struct Fused4x3Rows8uC4x16 : Fused4x3Pixels8uC4 {
   }
 };
 
+// The one- and two-channel form. A step is one register of source bytes (32 with 32-byte integer
+// registers, then 16 for what is left): 16 / (4 C) periods a 16-byte half, which give the first 12 bytes
+// of that half of the destination register.
+template <int C>
+struct Fused4x3Planes8u : Fused4x3Pixels8u<C> {
+  static_assert(C == 1 || C == 2, "one or two channels");
+  using Base = Fused4x3Pixels8u<C>;
+  using Base::colW;
+  using Base::scale;
+
+  // Byte shuffles: plane q takes into 32-bit lane m of a half source byte (m / C) 4 C + q C + m % C (pixel
+  // q, channel m % C of the half's period m / C); the destination's byte e of a half, of period
+  // e / (3 C), phase (e mod 3 C) / C and channel e mod C, is byte 4 phase + lane of the three planes packed
+  // one after the other.
+  struct Shuffles {
+    uint8_t pick[4][16];
+    uint8_t order[16];
+  };
+  static constexpr Shuffles shuffles() {
+    Shuffles t{};
+    for (int q = 0; q < 4; ++q)
+      for (int b = 0; b < 16; ++b) {
+        const int m = b / 4;
+        t.pick[q][b] = b % 4 == 0 ? static_cast<uint8_t>(m / C * 4 * C + q * C + m % C) : 0x80;
+      }
+    for (int e = 0; e < 16; ++e) {
+      const int r = e % (3 * C);
+      t.order[e] = e < 12 ? static_cast<uint8_t>(4 * (r / C) + e / (3 * C) * C + r % C) : 0x80;
+    }
+    return t;
+  }
+  static constexpr Shuffles kShuffles = shuffles();
+
+  using V4 = simd::Vec<float, 16>;
+  using V8 = simd::Vec<float, simd::kIntBytes>;
+  // The column weights and the scale in every lane, at both widths.
+  V4 cw4[6], sc4;
+  V8 cw8[6], sc8;
+
+  explicit Fused4x3Planes8u(const Geometry& g) : Base(g) {
+    for (int k = 0; k < 6; ++k) cw4[k] = simd::splat<V4>(colW[k]), cw8[k] = simd::splat<V8>(colW[k]);
+    sc4 = simd::splat<V4>(scale), sc8 = simd::splat<V8>(scale);
+  }
+
+  // The row sums of one step's source elements as four phase planes, from byte b of the M rows s (weights
+  // rv, unmultiplied for the rows of Unit).
+  template <uint32_t M, uint32_t Unit, class VF>
+  static WYQ_SIMD_INLINE void planes(const uint8_t* const* s, const VF* rv, intptr_t b, VF (&r)[4]) {
+    using IV = simd::Vec<int32_t, sizeof(VF)>;
+    for (uint32_t i = 0; i < M; ++i) {
+      const IV win = simd::load<IV>(s[i] + b);
+      for (int q = 0; q < 4; ++q) {
+        const VF f = simd::toFloat(simd::shuffleBytes(win, kShuffles.pick[q]));
+        const VF x = ((Unit >> i) & 1) != 0 ? f : f * rv[i];
+        r[q] = i == 0 ? x : x + r[q];
+      }
+    }
+  }
+
+  // The destination bytes of one step from its planes (the column products of weight 1, at either end of
+  // the period, unmultiplied): the first 12 of each 16-byte half.
+  template <class VF>
+  static WYQ_SIMD_INLINE simd::Vec<int32_t, sizeof(VF)> bytes(const VF (&r)[4], const VF* cw, VF sc) {
+    using IV = simd::Vec<int32_t, sizeof(VF)>;
+    IV o[3];
+    for (int j = 0; j < 3; ++j) {
+      const VF p0 = j == 0 ? r[0] : r[j] * cw[2 * j];
+      const VF p1 = j == 2 ? r[3] : r[j + 1] * cw[2 * j + 1];
+      o[j] = simd::toInt32((p0 + p1) * sc);
+    }
+    const auto lo = simd::packSatBlocks<int16_t>(o[0], o[1]), hi = simd::packSatBlocks<int16_t>(o[2], o[2]);
+    return simd::as<IV>(simd::shuffleBytes(simd::packSatBlocks<uint8_t>(lo, hi), kShuffles.order));
+  }
+
+  // Stores a step's destination bytes at d (whole 16-byte halves where `room`, the destination bytes from
+  // d, lets their 4 spare bytes fall on pixels that a later step or pixel writes).
+  static WYQ_SIMD_INLINE void put(simd::Vec<int32_t, 16> v, uint8_t* d, uint32_t room) {
+    const __m128i x = simd::nat(v);
+    if (room >= 16) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), x);
+    } else {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(d), x);
+      const int32_t last = _mm_cvtsi128_si32(_mm_srli_si128(x, 8));
+      __builtin_memcpy(d + 8, &last, 4);
+    }
+  }
+#if defined(__AVX2__)
+  static WYQ_SIMD_INLINE void put(simd::Vec<int32_t, 32> v, uint8_t* d, uint32_t room) {
+    const __m256i x = simd::nat(v);
+    if (room >= 28) {
+      // The second half's 12 bytes over the first's 4 spare ones.
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm256_castsi256_si128(x));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 12), _mm256_extracti128_si256(x, 1));
+    } else {
+      const __m256i c = _mm256_permutevar8x32_epi32(x, _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm256_castsi256_si128(c));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(d + 16), _mm256_extracti128_si256(c, 1));
+    }
+  }
+#endif
+
+  // The whole steps of V-sized registers from pixel X (a period's first) while they fit before `end`, from
+  // the rows p at X's first source byte: each step's planes formed while the one before is finished, so
+  // that the two chains overlap. Advances X, d and p.
+  template <uint32_t M, uint32_t Unit, class VF>
+  static WYQ_SIMD_INLINE void steps(const uint8_t** p, const VF* rv, const VF* cw, VF sc, uint32_t& X, uint32_t end,
+                                    uint8_t*& d) {
+    constexpr uint32_t kBytes = sizeof(VF), kPixels = 3 * kBytes / (4 * C);
+    if (X + kPixels > end) return;
+    VF r[4];
+    planes<M, Unit>(p, rv, 0, r);
+    for (;;) {
+      const bool more = X + 2 * kPixels <= end;
+      VF rn[4];
+      if (more) planes<M, Unit>(p, rv, kBytes, rn);
+      put(bytes(r, cw, sc), d, (end - X) * C);
+      X += kPixels, d += 3 * kBytes / 4;
+      for (uint32_t i = 0; i < M; ++i) p[i] += kBytes;
+      if (!more) return;
+      for (int q = 0; q < 4; ++q) r[q] = rn[q];
+    }
+  }
+
+  template <uint32_t M, uint32_t Unit>
+  void row(const uint8_t* const* s, const float* rw, uint32_t X0, uint32_t W, uint32_t A, uint8_t* d) const {
+    uint32_t X = X0;
+    const uint32_t end = X0 + W;
+    const auto colOf = [&](uint32_t x) { return static_cast<intptr_t>(x / 3) * 4 - static_cast<intptr_t>(A); };
+    for (; X < end && X % 3 != 0; ++X, d += C) this->template pixel<M>(s, rw, colOf(X), X % 3, d);
+    // The rows from the first whole period on, in locals (the stores through d may alias the caller's
+    // array, which would reload them every step).
+    const uint8_t* p[M];
+    for (uint32_t i = 0; i < M; ++i) p[i] = s[i] + colOf(X) * C;
+    if constexpr (simd::kIntBytes == 32) {
+      V8 rv[M];
+      for (uint32_t i = 0; i < M; ++i) rv[i] = simd::splat<V8>(rw[i]);
+      steps<M, Unit>(p, rv, cw8, sc8, X, end, d);
+    }
+    V4 rv[M];
+    for (uint32_t i = 0; i < M; ++i) rv[i] = simd::splat<V4>(rw[i]);
+    steps<M, Unit>(p, rv, cw4, sc4, X, end, d);
+    for (; X < end; ++X, d += C) this->template pixel<M>(s, rw, colOf(X), X % 3, d);
+  }
+};
+
 // One row by Rows with M weighted source rows: unmultiplied where the first or the last has weight 1.
 template <uint32_t M, class Rows>
-WYQ_SIMD_INLINE void fusedRow4x3_8uC4(const Rows& rows, const Geometry& g, const uint8_t* const* s, const float* rw,
-                                      uint8_t* drow) {
+WYQ_SIMD_INLINE void fusedRow4x3_8u(const Rows& rows, const Geometry& g, const uint8_t* const* s, const float* rw,
+                                    uint8_t* drow) {
   if (rw[0] == 1.0f) rows.template row<M, 1>(s, rw, g.X0, g.W, g.A, drow);
   else if (M > 1 && rw[M - 1] == 1.0f) rows.template row<M, 1u << (M - 1)>(s, rw, g.X0, g.W, g.A, drow);
   else rows.template row<M, 0>(s, rw, g.X0, g.W, g.A, drow);
@@ -168,7 +321,7 @@ WYQ_SIMD_INLINE void fusedRow4x3_8uC4(const Rows& rows, const Geometry& g, const
 
 // Every row of the tile by Rows.
 template <class Rows>
-WYQ_SIMD_INLINE void fusedRows4x3_8uC4(const Geometry& g) {
+WYQ_SIMD_INLINE void fusedRows4x3_8u(const Geometry& g) {
   const Rows rows(g);
   uint8_t* drow = g.dst;
   for (uint32_t y = g.Y0; y < g.Y0 + g.H; ++y, drow += g.dstStep) {
@@ -176,27 +329,52 @@ WYQ_SIMD_INLINE void fusedRows4x3_8uC4(const Geometry& g) {
     float rw[8];
     const uint32_t m = weightedRows(g, y, g.rowW, s, rw);
     switch (m) {
-      case 1: fusedRow4x3_8uC4<1>(rows, g, s, rw, drow); break;
-      case 2: fusedRow4x3_8uC4<2>(rows, g, s, rw, drow); break;
-      case 3: fusedRow4x3_8uC4<3>(rows, g, s, rw, drow); break;
-      default: fusedRow4x3_8uC4<4>(rows, g, s, rw, drow); break;
+      case 1: fusedRow4x3_8u<1>(rows, g, s, rw, drow); break;
+      case 2: fusedRow4x3_8u<2>(rows, g, s, rw, drow); break;
+      case 3: fusedRow4x3_8u<3>(rows, g, s, rw, drow); break;
+      default: fusedRow4x3_8u<4>(rows, g, s, rw, drow); break;
     }
   }
 }
 
-// The tile by the fused form where the columns are 4:3 with the usual taps and every destination row has
-// one to four weighted source rows; returns false, having done nothing, elsewhere.
-[[gnu::noinline]] inline bool fusedTile4x3_8uC4(const Geometry& g) {
+// Whether the plane form takes the tile: 4:3 columns with the usual taps and one to four weighted source
+// rows a destination row (the four-channel form's test, which fusedTile4x3_8uC4 writes out).
+inline bool fused4x3Fits(const Geometry& g) {
   if (g.h != 4 || g.n != 3 || g.t != 2 || g.tv > 8) return false;
   for (int k = 0; k < 6; ++k)
-    if (g.colOff[k] != Fused4x3Pixels8uC4::kOff[k]) return false;
+    if (g.colOff[k] != Fused4x3Pixels8u<4>::kOff[k]) return false;
   for (uint32_t F = 0; F < g.nv; ++F) {
     uint32_t m = 0;
     for (uint32_t k = F * g.tv; k < (F + 1) * g.tv; ++k) m += g.rowW[k] != 0.0f ? 1 : 0;
-    if (m == 0 || m > Fused4x3Pixels8uC4::kMaxRowTaps) return false;
+    if (m == 0 || m > Fused4x3Pixels8u<4>::kMaxRowTaps) return false;
   }
-  if constexpr (simd::kIntBytes == 32) fusedRows4x3_8uC4<Fused4x3Rows8uC4>(g);
-  else fusedRows4x3_8uC4<Fused4x3Rows8uC4x16>(g);
+  return true;
+}
+
+// The four-channel tile by the fused form where it fits; returns false, having done nothing, elsewhere.
+// (The test is fused4x3Fits written out: called, it moved the compiler's inlining and register choices
+// in this function, which measured 0.984-0.991 of this form on 64 x 64 sources.)
+[[gnu::noinline]] inline bool fusedTile4x3_8uC4(const Geometry& g) {
+  if (g.h != 4 || g.n != 3 || g.t != 2 || g.tv > 8) return false;
+  for (int k = 0; k < 6; ++k)
+    if (g.colOff[k] != Fused4x3Pixels8u<4>::kOff[k]) return false;
+  for (uint32_t F = 0; F < g.nv; ++F) {
+    uint32_t m = 0;
+    for (uint32_t k = F * g.tv; k < (F + 1) * g.tv; ++k) m += g.rowW[k] != 0.0f ? 1 : 0;
+    if (m == 0 || m > Fused4x3Pixels8u<4>::kMaxRowTaps) return false;
+  }
+  if constexpr (simd::kIntBytes == 32) fusedRows4x3_8u<Fused4x3Rows8uC4>(g);
+  else fusedRows4x3_8u<Fused4x3Rows8uC4x16>(g);
+  return true;
+}
+
+// The one- or two-channel tile by the plane form where it fits; returns false, having done nothing,
+// elsewhere.
+template <int C>
+[[gnu::noinline]] bool fusedTile4x3_8u(const Geometry& g) {
+  // (The area tables' 4:3 periods start and end with a column weight of 1, which the form assumes.)
+  if (!fused4x3Fits(g) || g.colW[0] != 1.0f || g.colW[5] != 1.0f) return false;
+  fusedRows4x3_8u<Fused4x3Planes8u<C>>(g);
   return true;
 }
 

@@ -200,6 +200,7 @@ void accumulateOp(int srcBytes, const void* s1, int32_t s1Step, const void* s2, 
 template <class T, bool K>
 struct AbsDiff {
   static constexpr int kBytes = sizeof(T) == 4 ? simd::kFloatBytes : simd::kIntBytes;
+  static constexpr bool kUnroll = sizeof(T) < 4;  // four registers a step (32f gains nothing)
   const T* ar;
   const T* br;
   T* dr;
@@ -234,9 +235,27 @@ struct AbsDiff {
   }
 };
 
+// Whether the rows of a region, rowBytes bytes each, lie end to end as one run: every step is the row's
+// length (so below 2^31), the whole fits an int32 count, and the destination is each source itself or
+// apart from it (elementwise results then never depend on where a row ends).
+inline bool oneRun(const void* a, int32_t aStep, const void* b, int32_t bStep, const void* d, int32_t dStep,
+                   int64_t rowBytes, Size2D roi) {
+  if (roi.height < 2 || aStep != rowBytes || dStep != rowBytes || (b && bStep != rowBytes)) return false;
+  const int64_t total = rowBytes * roi.height;
+  if (total > INT32_MAX) return false;
+  auto apart = [total, d](const void* s) {
+    const uintptr_t x = reinterpret_cast<uintptr_t>(s), y = reinterpret_cast<uintptr_t>(d);
+    return x == y || x + static_cast<uintptr_t>(total) <= y || y + static_cast<uintptr_t>(total) <= x;
+  };
+  return apart(a) && (!b || apart(b));
+}
+
 template <class T, bool K>
 void absDiffAs(const void* a, int32_t aStep, const void* b, int32_t bStep, void* dst, int32_t dstStep, Size2D roi,
                uint32_t c, bool nt) {
+  // Elementwise: packed rows run as one (no row ends, no tails but the last).
+  const int64_t rowBytes = static_cast<int64_t>(roi.width) * static_cast<int64_t>(sizeof(T));
+  if (oneRun(a, aStep, b, bStep, dst, dstStep, rowBytes, roi)) roi = Size2D{roi.width * roi.height, 1};
   AbsDiff<T, K> op{};
   op.a = static_cast<const T*>(a);
   op.b = static_cast<const T*>(b);

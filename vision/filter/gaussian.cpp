@@ -12,7 +12,8 @@
 // intermediate row is either a source row through the row stage (the region, or rows beside it that the
 // top and bottom bits declare readable) or, for BorderConst, the border value itself. Rows outside the
 // region are mapped onto source rows by the vertical rule; the row stage gives a row's values from its
-// pixels alone, so filtering the mapped row equals copying its filtered twin.
+// pixels alone, so filtering the mapped row equals copying its filtered twin, which is what is done where
+// that twin is among the kept rows (a replicated or mirrored edge).
 #include <string.h>
 
 #include "signal/math/scalar_math.h"
@@ -303,10 +304,23 @@ StatusCode filter(const T* pSrc, int32_t srcStep, T* pDst, int32_t dstStep, Size
         row[x * Ch + c] = v;
       }
   };
-  // Intermediate rows y0 - a + j for j in [from, to), filtered in runs of consecutive source rows.
+  // The slot of row y0 - a + j's filtered twin when it is a row outside the region mapped onto a region
+  // row whose slot is at or below `to` (the rows before `from` are final, the others made first), else -1.
+  auto twin = [&](int64_t y0, int32_t j, int32_t to) -> int32_t {
+    const int64_t r = y0 - a + j, s = sourceRow(r, H, border);
+    if (s == r || s < 0 || s >= H) return -1;
+    const int64_t t = s - (y0 - a);
+    return t >= 0 && t < to ? static_cast<int32_t>(t) : -1;
+  };
+  // Intermediate rows y0 - a + j for j in [from, to): region rows and rows without a twin here filtered in
+  // runs of consecutive source rows, then the rows with one copied from it.
   auto produce = [&](int64_t y0, int32_t from, int32_t to) {
     int32_t j = from;
     while (j < to) {
+      if (twin(y0, j, to) >= 0) {
+        ++j;
+        continue;
+      }
       const int64_t s = sourceRow(y0 - a + j, H, border);
       if (s == kConstRow) {
         fillConst(P[j]);
@@ -314,10 +328,14 @@ StatusCode filter(const T* pSrc, int32_t srcStep, T* pDst, int32_t dstStep, Size
         continue;
       }
       int32_t e = j + 1;
-      while (e < to && sourceRow(y0 - a + e, H, border) == s + (e - j)) ++e;
+      while (e < to && twin(y0, e, to) < 0 && sourceRow(y0 - a + e, H, border) == s + (e - j)) ++e;
       const T* src = reinterpret_cast<const T*>(at(bytes(pSrc), static_cast<intptr_t>(s) * srcStep));
       M::row(src, srcStep, P + j, w, e - j, taps, k, a, border, borderValue, divisor, rowBuf);
       j = e;
+    }
+    for (j = from; j < to; ++j) {
+      const int32_t t = twin(y0, j, to);
+      if (t >= 0) memcpy(P[j], P[t], static_cast<size_t>(w) * Ch * sizeof(I));
     }
   };
 

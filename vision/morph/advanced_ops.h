@@ -145,11 +145,241 @@ StatusCode openCloseBorder(const typename R::T* src, int32_t ss, typename R::T* 
                 : R::dilateB(inter, is, dst, ds, roi, second, value, hd.reflectedSpec, buf);
 }
 
-// The _L two-pass driver of every grey and floating-point opening and closing.
-template <class T>
-StatusCode ownMorphAdvFunc(const T* src, intptr_t ss, T* dst, intptr_t ds, Size2D_L roi, uint32_t word,
-                           const T* value, const uint8_t* spec, uint8_t* buf, PassL<T> firstPass, PassL<T> secondPass,
-                           int32_t code, int32_t ch, bool refuseInPlace, int32_t secondOp) {
+// The second pass of a mask whose rows each hold one run of members, the runs longer than one pixel all
+// of one length len (the ellipses and crosses of small sides): over a band whose rows are all in memory,
+// each window row's run is the extreme of len neighbours, made once per band row into a ring of mh rows
+// (a run of one pixel is the band row itself), and each destination row folds its window rows' runs.
+// Integers only, whose extreme does not depend on the order of the members. origin: band row y0 - T of
+// the first destination row, column 0 of the bordered rows (G = w + mw - 1 pixels); x0[j] the first member
+// of mask row j (-1: none), one[j] whether that run is one pixel; ring mh rows of ringLen values.
+template <class T, bool kMax>
+void runRows(const T* origin, intptr_t step, T* dst, intptr_t ds, int32_t w, int32_t rows, int32_t mw, int32_t mh,
+             const int32_t* x0, const bool* one, int32_t len, T* ring, int32_t ringLen, int32_t ch) {
+  static_assert(!std::is_same_v<T, float>, "integer images");
+  using P = Pick<T, kMax>;
+  using V = typename P::V;
+  constexpr int32_t kRows = 16;
+  const int32_t n = w * ch, nRun = (w + mw - len) * ch;
+  auto bandRow = [&](int32_t k) { return byteAdd(origin, static_cast<intptr_t>(k) * step); };
+  auto slot = [&](int32_t k) { return ring + static_cast<intptr_t>(k % mh) * ringLen; };
+  if (len > 1)
+    for (int32_t k = 0; k < mh - 1; ++k) rowPass<T, kMax>(bandRow(k), slot(k), nRun, len, ch, false);
+  for (int32_t y = 0; y < rows; ++y, dst = byteAdd(dst, ds)) {
+    if (len > 1) rowPass<T, kMax>(bandRow(y + mh - 1), slot(y + mh - 1), nRun, len, ch, false);
+    const T* p[kRows];
+    int32_t m = 0;
+    for (int32_t j = 0; j < mh; ++j)
+      if (x0[j] >= 0) p[m++] = (one[j] ? bandRow(y + j) : slot(y + j)) + static_cast<intptr_t>(x0[j]) * ch;
+    int32_t i = 0;
+    for (; i + 4 * P::kN <= n; i += 4 * P::kN) {
+      V a0 = simd::load<V>(p[0] + i), a1 = simd::load<V>(p[0] + i + P::kN), a2 = simd::load<V>(p[0] + i + 2 * P::kN),
+        a3 = simd::load<V>(p[0] + i + 3 * P::kN);
+      for (int32_t j = 1; j < m; ++j) {
+        a0 = P::vec(a0, simd::load<V>(p[j] + i));
+        a1 = P::vec(a1, simd::load<V>(p[j] + i + P::kN));
+        a2 = P::vec(a2, simd::load<V>(p[j] + i + 2 * P::kN));
+        a3 = P::vec(a3, simd::load<V>(p[j] + i + 3 * P::kN));
+      }
+      simd::store(dst + i, a0);
+      simd::store(dst + i + P::kN, a1);
+      simd::store(dst + i + 2 * P::kN, a2);
+      simd::store(dst + i + 3 * P::kN, a3);
+    }
+    // Single vectors, the last one ending at the last value (a value folded twice is the same value).
+    for (; i < n && n >= P::kN; i += P::kN) {
+      if (i + P::kN > n) i = n - P::kN;
+      V a = simd::load<V>(p[0] + i);
+      for (int32_t j = 1; j < m; ++j) a = P::vec(a, simd::load<V>(p[j] + i));
+      simd::store(dst + i, a);
+    }
+    for (; i < n; ++i) {
+      T a = p[0][i];
+      for (int32_t j = 1; j < m; ++j) a = P::one(a, p[j][i]);
+      dst[i] = a;
+    }
+  }
+}
+
+// Integer openings and closings of the plain kinds (the word the kind alone) in horizontal strips of
+// destination rows, each strip's intermediate rows kept in a band while they are in cache instead of a
+// whole intermediate image.
+//
+// The band holds the second pass's window rows of a strip, intermediate rows y0 - T .. y1 + U - 1, each
+// G = W + mw - 1 pixels wide with pixel 0 at column (mw - 1) / 2, and room for one row more. The first
+// pass puts its rows straight into it: a full rectangle as the separable path makes the whole image (each
+// extended row once, the rows leaving as they are folded), any other mask a pass over the rows not yet
+// made, which reads the source rows beyond an inner side as in-memory rows (the very rows a pass over the
+// whole region reads there; each output is the extreme of its own window). The band then gets what the
+// second pass synthesises around a whole intermediate image: the kind on the left and right of every row
+// and, at the region's top and bottom, the rows beyond it (replicated or mirrored rows, constant rows of
+// the value or of the second pass's extreme, corners included); the second pass's worker reads it as
+// in-memory pixels, which are the pixels it would synthesise, and finish(y0, rows) takes the strip's
+// destination rows while they are in cache. The band's last rows begin the next one.
+//
+// Both passes' work: the first pass's at the buffer's start (its size B, the single-pass query's, is at
+// most half the passes' area), the second worker's ring behind B. Only for masks of the same sides with
+// more than one member, where the band fits the bytes the intermediate image takes
+// ((H - 1) round32(W P) + W P), the images are apart (an in-place call keeps the two whole passes, which
+// read all of the source first) and the steps are ones the passes take; returns false having written
+// nothing otherwise, else true with the first failing status (none arises for arguments the checks before
+// have passed) or finish's last in *st.
+constexpr int64_t kStripBandBytes = 64 * 1024, kStripMinRows = 16, kStripMaxRows = 128;
+
+template <class T, bool kClose, class Finish>
+bool stripedPair(const T* src, intptr_t ss, T* dst, intptr_t ds, int64_t W, int64_t H, uint32_t K, const T* value,
+                 const MorphSpecL* s1, const MorphSpecL* s2, uint8_t* buf, int64_t imageOffset, int64_t bandBytes,
+                 PassL<T> firstPass, int32_t ch, Finish&& finish, StatusCode* st) {
+  static_assert(!std::is_same_v<T, float>, "integer images");
+  constexpr bool kMax1 = kClose, kMax2 = !kClose;
+  const int64_t P = ch * static_cast<int64_t>(sizeof(T)), rowBytes = W * P;
+  if (ss >= INT32_MAX || ds >= INT32_MAX) return false;
+  const uintptr_t a0 = reinterpret_cast<uintptr_t>(src), b0 = reinterpret_cast<uintptr_t>(dst);
+  if (!(a0 + static_cast<uintptr_t>((H - 1) * ss + rowBytes) <= b0 ||
+        b0 + static_cast<uintptr_t>((H - 1) * ds + rowBytes) <= a0))
+    return false;
+  const MorphHeader g1 = greyOfL(reinterpret_cast<const uint8_t*>(s1)), g2 = greyOfL(reinterpret_cast<const uint8_t*>(s2));
+  const int32_t mw = g2.maskWidth, mh = g2.maskHeight;
+  if (g1.maskWidth != mw || g1.maskHeight != mh || mw * mh < 2) return false;
+  if (((g1.maskFeatures | g2.maskFeatures) & MaskAllClear) != 0) return false;
+  const int32_t L = (mw - 1) / 2, R = mw - L - 1, T0 = (mh - 1) / 2, U = mh - T0 - 1;
+  // Band rows of round32(G P) bytes placed so that each row's pixel 0 (the first pass's outputs, column L)
+  // starts a 32-byte line: its stores never split a line.
+  const int64_t G = W + mw - 1, gStep = align32(G * P);
+  if (gStep >= INT32_MAX) return false;  // a band row step the passes take
+  // Strips of S rows, the last one up to 2 S - 1 (never a short strip at the bottom): about
+  // kStripBandBytes of band, at least kStripMinRows and two masks' rows, at most kStripMaxRows (the second
+  // pass remakes mh - 1 window rows a strip).
+  int64_t S = kStripBandBytes / gStep;
+  if (S > kStripMaxRows) S = kStripMaxRows;
+  if (S < 2 * mh) S = 2 * mh;
+  if (S < kStripMinRows) S = kStripMinRows;
+  const int64_t most = (H < 2 * S ? H : 2 * S - 1) + mh;
+  if (most * gStep + 32 > bandBytes) return false;
+  if (mh * align32(rowBytes) + 31 > imageOffset / 2) return false;  // the second worker's ring behind B
+  // Where the intermediate image would lie.
+  uint8_t* const band = reinterpret_cast<uint8_t*>(
+      ((reinterpret_cast<uintptr_t>(buf + imageOffset) + L * P + 31) & ~uintptr_t{31}) - static_cast<uintptr_t>(L * P));
+  uint8_t* const work1 = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(buf) + 31) & ~uintptr_t{31});
+  uint8_t* const work2 =
+      reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(buf + imageOffset / 2) + 31) & ~uintptr_t{31});
+  const uint8_t* const mask2 = (g2.maskFeatures & MaskAllSet) ? nullptr : g2.pMask;
+  // A second mask whose rows each hold one run, those longer than a pixel of one length: by runRows, its
+  // ring behind B where it fits.
+  int32_t x0[16];
+  bool one[16];
+  int32_t len = 1;
+  bool runs = mask2 && mh <= 16;
+  for (int32_t j = 0; runs && j < mh; ++j) {
+    const uint8_t* m = mask2 + static_cast<intptr_t>(j) * mw;
+    int32_t f = 0;
+    while (f < mw && !m[f]) ++f;
+    int32_t l = f;
+    while (l < mw && m[l]) ++l;
+    for (int32_t k = l; k < mw; ++k) runs &= !m[k];
+    x0[j] = f < mw ? f : -1;
+    one[j] = l - f <= 1;
+    if (l - f > 1) {
+      if (len == 1) len = l - f;
+      runs &= len == l - f;
+    }
+  }
+  const int32_t ringLen = static_cast<int32_t>(align32((W + mw - len) * P) / static_cast<int64_t>(sizeof(T)));
+  runs &= static_cast<int64_t>(mh) * ringLen * static_cast<int64_t>(sizeof(T)) + 31 <= imageOffset / 2;
+  // The synthesised pixels: the value, or each pass's extreme for the extreme kind.
+  T fill1[4] = {}, fill2[4] = {};
+  for (int32_t c = 0; c < ch; ++c) {
+    const T lo = std::numeric_limits<T>::lowest(), hi = std::numeric_limits<T>::max();
+    fill1[c] = K == BorderConst ? value[c] : kMax1 ? lo : hi;
+    fill2[c] = K == BorderConst ? value[c] : kMax2 ? lo : hi;
+  }
+  const bool constant = K == BorderConst || K == BorderExtreme;
+  const int32_t w = static_cast<int32_t>(W), h = static_cast<int32_t>(H);
+  int64_t top = -T0;  // the intermediate row in the band's first row
+  auto rowAt = [&](int64_t r) { return reinterpret_cast<T*>(band + (r - top) * gStep); };
+  auto stripEnd = [&](int64_t y0) { return H - y0 < 2 * S ? H : y0 + S; };
+  auto wanted = [&](int64_t y0) {
+    const int64_t e = stripEnd(y0) + U;
+    return e < H ? e : H;
+  };
+  int64_t made = 0, y0 = 0;  // intermediate rows [0, made) made (the band holds [top, made)); strips below y0 done
+  *st = StatusOk;
+  // Rows [made, upTo) are in the band: border them, then run every strip whose window rows are all there.
+  auto advance = [&](int64_t upTo) {
+    for (int64_t r = made; r < upTo; ++r) {
+      T* in = rowAt(r) + static_cast<intptr_t>(L) * ch;
+      for (int32_t x = -L; x < 0; ++x)
+        copyPixel(in + static_cast<intptr_t>(x) * ch, constant ? fill2 : in + static_cast<intptr_t>(mapIndex(x, w, K)) * ch, ch);
+      for (int32_t x = w; x < w + R; ++x)
+        copyPixel(in + static_cast<intptr_t>(x) * ch, constant ? fill2 : in + static_cast<intptr_t>(mapIndex(x, w, K)) * ch, ch);
+    }
+    made = upTo;
+    while (y0 < H && made >= wanted(y0) && *st == StatusOk) {
+      const int64_t y1 = stripEnd(y0);
+      // The rows beyond the region's top and bottom that this strip's windows reach.
+      auto beyond = [&](int64_t r) {
+        T* row = rowAt(r);
+        if (constant) {
+          for (int64_t x = 0; x < G; ++x) copyPixel(row + x * ch, fill2, ch);
+        } else {
+          memcpy(row, rowAt(mapIndex(static_cast<int32_t>(r), h, K)), static_cast<size_t>(gStep));
+        }
+      };
+      for (int64_t r = y0 - T0; r < 0; ++r) beyond(r);
+      for (int64_t r = H; r < y1 + U; ++r) beyond(r);
+      T* d = reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(dst) + y0 * ds);
+      if (runs)
+        runRows<T, kMax2>(rowAt(y0 - T0), static_cast<intptr_t>(gStep), d, ds, w, static_cast<int32_t>(y1 - y0), mw, mh,
+                          x0, one, len, reinterpret_cast<T*>(work2), ringLen, ch);
+      else
+        worker<T, kMax2>(rowAt(y0) + static_cast<intptr_t>(L) * ch, static_cast<intptr_t>(gStep), d, ds, w,
+                         static_cast<int32_t>(y1 - y0), mw, mh, mask2, work2, ch);
+      *st = finish(y0, y1 - y0);
+      y0 = y1;
+      if (y0 < H) {
+        memmove(band, band + (y0 - T0 - top) * gStep, static_cast<size_t>((made - (y0 - T0)) * gStep));
+        top = y0 - T0;
+      }
+    }
+  };
+  if (g1.maskFeatures & MaskAllSet) {
+    // The first pass's border as its entry and driver make it for the whole region.
+    const uint32_t K1 = K == BorderExtreme ? static_cast<uint32_t>(BorderConst) : K;
+    T* area = reinterpret_cast<T*>(work1 + workerBytes(w, mw, mh, sizeof(T), ch));
+    ExtendedRows<T> rows(src, ss, w, h, mw, mh, readableSides(K1, mw, mh), K1, fill1, area, ch);
+    const bool check = mh >= kPairedRowsFrom;
+    separableRows<T, kMax1>(
+        [&](T* out) {
+          return rows.next([&](const T* in, intptr_t at, int32_t count) {
+            return rowPass<T, kMax1>(in, out + at, count, mw, ch, check);
+          });
+        },
+        [&](int32_t y) { return rowAt(y) + static_cast<intptr_t>(L) * ch; }, [&](int32_t k) { advance(k); }, w, h, mh,
+        work1, ch);
+    return true;
+  }
+  while (y0 < H) {
+    const int64_t want = wanted(y0);
+    if (made < want) {
+      const uint32_t sides = (made > 0 ? 0x10u : 0u) | (want < H ? 0x20u : 0u);
+      const T* s = reinterpret_cast<const T*>(reinterpret_cast<const uint8_t*>(src) + made * ss);
+      *st = firstPass(s, ss, rowAt(made) + static_cast<intptr_t>(L) * ch, static_cast<intptr_t>(gStep),
+                      Size2D_L{static_cast<intptr_t>(W), static_cast<intptr_t>(want - made)},
+                      static_cast<BorderWord>(K | sides), value, s1, buf);
+      if (*st != StatusOk) return true;
+    }
+    advance(want);
+    if (*st != StatusOk) return true;
+  }
+  return true;
+}
+
+// The _L two-pass driver of every grey and floating-point opening and closing; finish(y0, rows) runs on
+// destination rows the pair has made (the top-hat's and black-hat's difference): on the whole region after
+// the second pass, or strip by strip.
+template <class T, class Finish>
+StatusCode pairPassesL(const T* src, intptr_t ss, T* dst, intptr_t ds, Size2D_L roi, uint32_t word, const T* value,
+                       const uint8_t* spec, uint8_t* buf, PassL<T> firstPass, PassL<T> secondPass, int32_t code,
+                       int32_t ch, bool refuseInPlace, int32_t secondOp, Finish&& finish) {
   constexpr int64_t E = sizeof(T);
   if (!src || !dst || !spec || !buf) return ErrNullPointer;
   if ((word & 0xF) == BorderConst && !value) return ErrNullPointer;
@@ -170,6 +400,7 @@ StatusCode ownMorphAdvFunc(const T* src, intptr_t ss, T* dst, intptr_t ds, Size2
   const MorphSpecL* s1 = reinterpret_cast<const MorphSpecL*>(hd.firstSpec);
   const MorphSpecL* s2 = reinterpret_cast<const MorphSpecL*>(hd.secondPassSpec);
   if (F == 0 && X == 0) {
+    const intptr_t is = static_cast<intptr_t>(align32(W * P));
     if constexpr (std::is_same_v<T, float>) {
       // With the images apart, the first pass into the destination and the second over it in place, where
       // that gives the same values: two images through the caches instead of three.
@@ -177,15 +408,24 @@ StatusCode ownMorphAdvFunc(const T* src, intptr_t ss, T* dst, intptr_t ds, Size2
       const bool apart = a + static_cast<uintptr_t>((H - 1) * ss + rowBytes) <= b ||
                          b + static_cast<uintptr_t>((H - 1) * ds + rowBytes) <= a;
       if (apart && passInPlace32fAllowed(s2, K)) {
-        const StatusCode st = firstPass(src, ss, dst, ds, roi, K, value, s1, buf);
+        StatusCode st = firstPass(src, ss, dst, ds, roi, K, value, s1, buf);
         if (st != StatusOk) return st;
-        return passInPlace32f(dst, ds, roi, K, value, s2, buf, ch, secondOp);
+        st = passInPlace32f(dst, ds, roi, K, value, s2, buf, ch, secondOp);
+        return st != StatusOk ? st : finish(0, H);
       }
+    } else {
+      StatusCode st = StatusOk;
+      const int64_t at = reinterpret_cast<uint8_t*>(inter) - buf, bandBytes = (H - 1) * static_cast<int64_t>(is) + rowBytes;
+      if (secondOp == 0 ? stripedPair<T, false>(src, ss, dst, ds, W, H, K, value, s1, s2, buf, at, bandBytes, firstPass,
+                                                ch, finish, &st)
+                        : stripedPair<T, true>(src, ss, dst, ds, W, H, K, value, s1, s2, buf, at, bandBytes, firstPass,
+                                               ch, finish, &st))
+        return st;
     }
-    const intptr_t is = static_cast<intptr_t>(align32(W * P));
-    const StatusCode st = firstPass(src, ss, inter, is, roi, K, value, s1, buf);
+    StatusCode st = firstPass(src, ss, inter, is, roi, K, value, s1, buf);
     if (st != StatusOk) return st;
-    return secondPass(inter, is, dst, ds, roi, K, value, s2, buf);
+    st = secondPass(inter, is, dst, ds, roi, K, value, s2, buf);
+    return st != StatusOk ? st : finish(0, H);
   }
   // Grow by the second pass's reach on the in-memory sides, so that it reads real first-pass results there.
   const MorphHeader g = greyOfL(hd.secondPassSpec);
@@ -200,7 +440,16 @@ StatusCode ownMorphAdvFunc(const T* src, intptr_t ss, T* dst, intptr_t ds, Size2
                             K | X | F, value, s1, buf);
   if (st != StatusOk) return st;
   const T* mid = reinterpret_cast<const T*>(reinterpret_cast<const uint8_t*>(inter) + top * is + left * P);
-  return secondPass(mid, is, dst, ds, roi, K | F, value, s2, buf);
+  st = secondPass(mid, is, dst, ds, roi, K | F, value, s2, buf);
+  return st != StatusOk ? st : finish(0, H);
+}
+
+template <class T>
+StatusCode ownMorphAdvFunc(const T* src, intptr_t ss, T* dst, intptr_t ds, Size2D_L roi, uint32_t word,
+                           const T* value, const uint8_t* spec, uint8_t* buf, PassL<T> firstPass, PassL<T> secondPass,
+                           int32_t code, int32_t ch, bool refuseInPlace, int32_t secondOp) {
+  return pairPassesL<T>(src, ss, dst, ds, roi, word, value, spec, buf, firstPass, secondPass, code, ch, refuseInPlace,
+                        secondOp, [](int64_t, int64_t) { return StatusOk; });
 }
 
 // Top-hat (kBlack false: source - opening) and black-hat (closing - source), Border generation.
@@ -222,23 +471,34 @@ StatusCode hatBorder(const typename R::T* src, int32_t ss, typename R::T* dst, i
 template <class R, bool kBlack>
 StatusCode hatL(const typename R::T* src, intptr_t ss, typename R::T* dst, intptr_t ds, Size2D_L roi, uint32_t word,
                 const typename R::T* value, const uint8_t* spec, uint8_t* buf) {
+  using T = typename R::T;
   if (roi.height >= INT32_MAX || roi.width >= INT32_MAX) return ErrSizeOverflow;
-  StatusCode st = kBlack ? ownMorphAdvFunc<typename R::T>(src, ss, dst, ds, roi, word, value, spec, buf, R::dilateL,
-                                                          R::erodeL, R::code, R::ch, true, 1)
-                         : ownMorphAdvFunc<typename R::T>(src, ss, dst, ds, roi, word, value, spec, buf, R::erodeL,
-                                                          R::dilateL, R::code, R::ch, true, 0);
-  if (st != StatusOk) return st;
-  if constexpr (std::is_same_v<typename R::T, float>) {
-    const bool clamp = !readHeader<PairHeader>(spec).keepNegative;
-    if (kBlack) hatDifference(dst, ds, src, ss, dst, ds, roi.width, roi.height, R::ch, clamp);
-    else hatDifference(src, ss, dst, ds, dst, ds, roi.width, roi.height, R::ch, clamp);
-    return StatusOk;
-  }
-  st = kBlack ? subtract(dst, ds, src, ss, dst, ds, roi.width, roi.height, R::ch, true)
-              : subtract(src, ss, dst, ds, dst, ds, roi.width, roi.height, R::ch, true);
-  if (st != StatusOk) return st;
-  if (readHeader<PairHeader>(spec).keepNegative) return StatusOk;
-  return clampIf(dst, ds, static_cast<int64_t>(roi.width) * R::ch, roi.height);
+  // The difference of destination rows y0 .. y0 + rows - 1 with the source's (checked by the pair first).
+  auto finish = [&](int64_t y0, int64_t rows) -> StatusCode {
+    const T* s = reinterpret_cast<const T*>(reinterpret_cast<const uint8_t*>(src) + y0 * ss);
+    T* d = reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(dst) + y0 * ds);
+    const bool keep = readHeader<PairHeader>(spec).keepNegative;
+    if constexpr (std::is_same_v<T, float>) {
+      if (kBlack) hatDifference(d, ds, s, ss, d, ds, roi.width, rows, R::ch, !keep);
+      else hatDifference(s, ss, d, ds, d, ds, roi.width, rows, R::ch, !keep);
+      return StatusOk;
+    } else {
+      // The subtraction entries' saturation and the 16s clamp in one pass over each row.
+      const int64_t n = static_cast<int64_t>(roi.width) * R::ch;
+      const bool clamp = std::is_same_v<T, int16_t> && !keep;
+      for (int64_t y = 0; y < rows; ++y) {
+        const T* sr = reinterpret_cast<const T*>(reinterpret_cast<const uint8_t*>(s) + y * ss);
+        T* dr = reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(d) + y * ds);
+        if (clamp) rowDifference<T, true>(kBlack ? dr : sr, kBlack ? sr : dr, dr, n);
+        else rowDifference<T>(kBlack ? dr : sr, kBlack ? sr : dr, dr, n);
+      }
+      return StatusOk;
+    }
+  };
+  return kBlack ? pairPassesL<T>(src, ss, dst, ds, roi, word, value, spec, buf, R::dilateL, R::erodeL, R::code, R::ch,
+                                 true, 1, finish)
+                : pairPassesL<T>(src, ss, dst, ds, roi, word, value, spec, buf, R::erodeL, R::dilateL, R::code, R::ch,
+                                 true, 0, finish);
 }
 
 template <class R>

@@ -398,6 +398,59 @@ void separable(Next&& next, T* dst, intptr_t dstStep, int32_t w, int32_t h, int3
   }
 }
 
+// separable's fold for a pass whose rows feed another while they are made (the composites' strips):
+// destination row y lies at rowAt(y), asked for as it is written (a pair's second row holds the newest
+// window row until the pair is folded), and done(k) follows the writes of rows ..k - 1, which are then
+// final. The same steps as separable, kept apart so that the single passes keep their code.
+template <class T, bool kMax, class Next, class RowAt, class Done>
+void separableRows(Next&& next, RowAt&& rowAt, Done&& done, int32_t w, int32_t h, int32_t mh, uint8_t* work,
+                   int32_t ch) {
+  const int32_t n = w * ch;
+  T* ring = reinterpret_cast<T*>(work);
+  const int32_t ringLen = static_cast<int32_t>(align32(static_cast<int64_t>(n) * sizeof(T)) / sizeof(T));
+  // Extended rows are numbered from 0 as made; dirty is the last one that may hold a NaN.
+  int32_t made = 0, dirty = -1;
+  auto make = [&](T* out) {
+    if (!next(out)) dirty = made;
+    ++made;
+  };
+  for (int32_t r = 0; r < mh - 1; ++r) make(ring + static_cast<intptr_t>(r) * ringLen);
+  int32_t slot = mh - 1;
+  if (mh >= kPairedRowsFrom) {
+    // Two destination rows share mh - 1 window rows. The row below them is made in the second destination
+    // row, then one pass folds the shared rows with the oldest into the first destination row and with
+    // that row into the second, and moves it into the oldest row's slot. 32f pairs only where the window
+    // of the first row (extended rows y .. y + mh - 1) holds no NaN; otherwise that row alone.
+    auto at = [&](int32_t k) { return ring + static_cast<intptr_t>(k) * ringLen; };
+    for (int32_t y = 0; y < h;) {
+      make(at(slot));
+      const int32_t oldest = slot + 1 == mh ? 0 : slot + 1;
+      if (y + 2 < h && dirty < y) {
+        T* d0 = rowAt(y);
+        T* d1 = rowAt(y + 1);
+        make(d1);
+        const int32_t shared = oldest + 1 == mh ? 0 : oldest + 1;
+        columnPass<T, kMax, true>(ring, ringLen, mh, shared, mh - 1, d0, n, at(oldest), d1);
+        slot = shared;
+        y += 2;
+      } else {
+        columnPass<T, kMax>(ring, ringLen, mh, oldest, mh, rowAt(y), n);
+        slot = oldest;
+        y += 1;
+      }
+      done(y);
+    }
+    return;
+  }
+  for (int32_t y = 0; y < h; ++y) {
+    make(ring + static_cast<intptr_t>(slot) * ringLen);
+    if (++slot == mh) slot = 0;
+    // After the write, `slot` is the oldest row of this destination row's window.
+    columnPass<T, kMax>(ring, ringLen, mh, slot, mh, rowAt(y), n);
+    done(y + 1);
+  }
+}
+
 // The worker: src at the anchor pixel of destination (0, 0); w x h destination pixels; mask null for the
 // full rectangle; work 32-byte aligned, holding the ring of mh rows of align32(w * ch * e) bytes.
 template <class T, bool kMax>
@@ -777,17 +830,26 @@ void maskedBlocks(Run&& run, const T* src, intptr_t srcStep, T* dst, intptr_t ds
   }
 }
 
-// d[i] = d[i] - lo[i] for i < n, saturated as the integer subtraction entries saturate (d[i] >= lo[i]
-// unless the type is 16s, whose difference can exceed its maximum).
-template <class T>
-void rowDifference(T* d, const T* lo, int32_t n) {
+// d[i] = a[i] - b[i] for i < n, saturated as the integer subtraction entries saturate (8u and 16u at 0,
+// 16s at both ends); with kClamp a negative result then becomes 0, as the less-than threshold at 0 sets
+// it. d may be a or b (each value is read before its own store).
+template <class T, bool kClamp = false>
+void rowDifference(const T* a, const T* b, T* d, int64_t n) {
   using V = typename VecFor<T>::V;
-  constexpr int32_t kN = static_cast<int32_t>(sizeof(V) / sizeof(T));
-  int32_t i = 0;
-  for (; i + kN <= n; i += kN) simd::store(d + i, simd::subSat(simd::load<V>(d + i), simd::load<V>(lo + i)));
+  constexpr int64_t kN = static_cast<int64_t>(sizeof(V) / sizeof(T));
+  const V zero = simd::splat<V>(T(0));
+  auto one = [&](int64_t i) {
+    const V v = simd::subSat(simd::load<V>(a + i), simd::load<V>(b + i));
+    simd::store(d + i, kClamp ? simd::maxOf(v, zero) : v);
+  };
+  int64_t i = 0;
+  for (; i + 4 * kN <= n; i += 4 * kN) one(i), one(i + kN), one(i + 2 * kN), one(i + 3 * kN);
+  for (; i + kN <= n; i += kN) one(i);
   for (; i < n; ++i) {
-    const int32_t v = static_cast<int32_t>(d[i]) - static_cast<int32_t>(lo[i]);
-    d[i] = static_cast<T>(v > std::numeric_limits<T>::max() ? std::numeric_limits<T>::max() : v);
+    int32_t v = static_cast<int32_t>(a[i]) - static_cast<int32_t>(b[i]);
+    if (v > std::numeric_limits<T>::max()) v = std::numeric_limits<T>::max();
+    if (v < std::numeric_limits<T>::lowest()) v = std::numeric_limits<T>::lowest();
+    d[i] = static_cast<T>(kClamp && v < 0 ? 0 : v);
   }
 }
 
@@ -813,15 +875,15 @@ void separableGradient(Next&& next, T* dst, intptr_t dstStep, int32_t w, int32_t
       const int32_t shared = oldest + 1 == mh ? 0 : oldest + 1;
       columnPass<T, true, true>(ringHi, ringLen, mh, shared, mh - 1, dst, n, hiAt(oldest), d1);
       columnPass<T, false, true>(ringLo, ringLen, mh, shared, mh - 1, lo0, n, loAt(oldest), lo1);
-      rowDifference(dst, lo0, n);
-      rowDifference(d1, lo1, n);
+      rowDifference(dst, lo0, dst, n);
+      rowDifference(d1, lo1, d1, n);
       slot = shared;
       dst = byteAdd(d1, dstStep);
       y += 2;
     } else {
       columnPass<T, true>(ringHi, ringLen, mh, oldest, mh, dst, n);
       columnPass<T, false>(ringLo, ringLen, mh, oldest, mh, lo0, n);
-      rowDifference(dst, lo0, n);
+      rowDifference(dst, lo0, dst, n);
       slot = oldest;
       dst = byteAdd(dst, dstStep);
       y += 1;

@@ -228,8 +228,10 @@ struct Sample<Wyq16sc> : CplxSample<Wyq16sc, Wyq16s> {};
 
 // ---- filtering ----------------------------------------------------------------------------------------
 
-// The arbitrary-order and cascade filters of every sample type but the 32s cascades; checks done.
-template <class T>
+// The arbitrary-order and cascade filters of every sample type but the 32s cascades; checks done. With
+// kTapsInner a double signal's feed-forward sums run with the taps as the inner loop (the same sums; where
+// two NaNs meet, the product's survives, as in the forward-backward filter's loops before).
+template <class T, bool kTapsInner = false>
 void filterAr(const T* src, T* dst, int32_t len, IirState* st, int32_t sf);
 template <class T>
 void filterBq(const T* src, T* dst, int32_t len, IirState* st, int32_t sf);

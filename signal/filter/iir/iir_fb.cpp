@@ -56,7 +56,7 @@ struct Fb64 {
   static StatusCode plainInit(St** pp, const P* taps, int32_t n, const P* dly, Wyq8u* buf) {
     return initState(Layout::kReal, kTag, pp, taps, n, dly, buf);
   }
-  static void filter(const D* s, D* d, int32_t len, St* st) { filterAr<D>(s, d, len, st, 0); }
+  static void filter(const D* s, D* d, int32_t len, St* st) { filterAr<D, true>(s, d, len, st, 0); }
   // The block filter's sums depend on where its blocks start, so the backward pass keeps running forward
   // over reversed copies, cut into calls as before.
   static constexpr bool kBackward = false;

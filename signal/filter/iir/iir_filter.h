@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "signal/filter/iir/iir.h"
+#include "simd/first_nan_add.h"
 
 WYQ_NS_BEGIN
 namespace iir {
@@ -33,6 +34,53 @@ void feedForward(U u, V* w, int32_t len, const double* rep, int32_t order) {
     const int32_t off = order - m;
     for (int32_t k = 0; k < len; ++k) w[k] = w[k] + b * u(k + off);
   }
+}
+
+// The same sums for double samples read in place, a few registers of outputs at a time with the taps
+// inner: each w[k] still starts from b'N u(k) and adds the taps from the oldest input on, but stays in a
+// register until its last tap instead of being stored and reloaded once a tap. The operands keep the
+// order the tap-outer loops had (the input first in a product, the product first in a sum), so that where
+// two NaNs meet the same one survives. Out of line: inlined, it moves the register allocation of the
+// caller's other loops, and with it which NaN their commutative operations keep.
+__attribute__((noinline)) inline void feedForwardReal(const double* u, double* w, int32_t len, const double* rep,
+                                                      int32_t order) {
+  using VD = simd::VD;
+  using simd::addKeepingFirstNaN;
+  using simd::mulKeepingFirstNaN;
+  constexpr int kL = simd::Lanes<VD>::kN;
+  constexpr int kR = 4;
+  auto tap = [&](int32_t m) { return rep[2 * static_cast<int64_t>(m)]; };
+  const double bN = tap(order);
+  int32_t k = 0;
+  for (; k + kR * kL <= len; k += kR * kL) {
+    VD acc[kR];
+    for (int r = 0; r < kR; ++r) acc[r] = mulKeepingFirstNaN(simd::load<VD>(u + k + r * kL), simd::splat<VD>(bN));
+    for (int32_t m = order - 1; m >= 0; --m) {
+      const VD b = simd::splat<VD>(tap(m));
+      const double* q = u + k + (order - m);
+      for (int r = 0; r < kR; ++r)
+        acc[r] = addKeepingFirstNaN(mulKeepingFirstNaN(simd::load<VD>(q + r * kL), b), acc[r]);
+    }
+    for (int r = 0; r < kR; ++r) simd::store(w + k + r * kL, acc[r]);
+  }
+  // The rest a register, then a double, at a time: R is VD or double.
+  auto sums = [&](auto zero, int32_t k0) {
+    using R = decltype(zero);
+    auto in = [&](int32_t i) {
+      if constexpr (std::is_same_v<R, double>) return u[i];
+      else return simd::load<R>(u + i);
+    };
+    auto coef = [&](double c) {
+      if constexpr (std::is_same_v<R, double>) return c;
+      else return simd::splat<R>(c);
+    };
+    R acc = mulKeepingFirstNaN(in(k0), coef(bN));
+    for (int32_t m = order - 1; m >= 0; --m)
+      acc = addKeepingFirstNaN(mulKeepingFirstNaN(in(k0 + order - m), coef(tap(m))), acc);
+    return acc;
+  };
+  for (; k + kL <= len; k += kL) simd::store(w + k, sums(VD{}, k));
+  for (; k < len; ++k) w[k] = sums(0.0, k);
 }
 
 // Real recursion y[order + k] = w[k] + sum over m of c_m y[order + k - m], four outputs per step from
@@ -192,7 +240,7 @@ void convertBlock(const V* y, T* out, int32_t n, const Scale& scale) {
 template <class T>
 constexpr bool kDoubleOut = std::is_same_v<T, double> || std::is_same_v<T, Wyq64fc>;
 
-template <class T>
+template <class T, bool kTapsInner>
 void filterAr(const T* src, T* dst, int32_t len, IirState* st, int32_t sf) {
   using S = Sample<T>;
   using V = typename S::V;
@@ -221,7 +269,13 @@ void filterAr(const T* src, T* dst, int32_t len, IirState* st, int32_t sf) {
     V* w = reinterpret_cast<V*>(st->pWork1);
     V* y = kDoubleOut<T> ? reinterpret_cast<V*>(out) : reinterpret_cast<V*>(st->pWork2);
     const int32_t m = n - order;
-    feedForward<V>([&](int32_t k) { return S::in(x[k]); }, w, m, st->pTapsRep, order);
+    // At order 1 the tap-outer form is two short passes, measured no slower.
+    if constexpr (kTapsInner && std::is_same_v<T, double>) {
+      if (order >= 2) feedForwardReal(x, w, m, st->pTapsRep, order);
+      else feedForward<V>([&](int32_t k) { return x[k]; }, w, m, st->pTapsRep, order);
+    } else {
+      feedForward<V>([&](int32_t k) { return S::in(x[k]); }, w, m, st->pTapsRep, order);
+    }
     // The block's last inputs, kept behind the sums for the delay line (the outputs may overwrite them).
     V* xt = w + m;
     for (int32_t i = 0; i < order; ++i) xt[i] = S::in(x[m + i]);

@@ -90,6 +90,88 @@ TEST(AbsDiff, EveryWidthAgainstReference) {
   absDiffSweep<Wyq32f>();
 }
 
+// Packed rows (every step the row's length) run end to end as one: 1 … 9 rows of 1 … 97 elements (runs
+// past four registers of every build, every tail), each image against a no-access page with the sides
+// alternating, apart and in place on either source, and against a constant, bit for bit.
+template <class T>
+StatusCode absDiffPacked(int C, const T* a, int as, const T* b, int bs, T* d, int ds, Size2D roi) {
+  if constexpr (std::is_same_v<T, Wyq8u>)
+    return (C == 1 ? wyqiAbsDiff_8u_C1R : wyqiAbsDiff_8u_C3R)(a, as, b, bs, d, ds, roi);
+  else if constexpr (std::is_same_v<T, Wyq16u>) return wyqiAbsDiff_16u_C1R(a, as, b, bs, d, ds, roi);
+  else return wyqiAbsDiff_32f_C1R(a, as, b, bs, d, ds, roi);
+}
+template <class T>
+StatusCode absDiffPackedC(const T* a, T* d, int step, Size2D roi, T c) {
+  if constexpr (std::is_same_v<T, Wyq8u>) return wyqiAbsDiffC_8u_C1R(a, step, d, step, roi, c);
+  else if constexpr (std::is_same_v<T, Wyq16u>) return wyqiAbsDiffC_16u_C1R(a, step, d, step, roi, c);
+  else return wyqiAbsDiffC_32f_C1R(a, step, d, step, roi, c);
+}
+
+template <class T>
+void absDiffPackedSweep() {
+  for (int C : {1, 3}) {
+    if (C == 3 && !std::is_same_v<T, Wyq8u>) continue;
+    for (int w = 1; w <= 97; w += C)
+      for (int h = 1; h <= 9; h += (w % 8 == 1 ? 1 : 4)) {
+        const int n = w * C, step = n * static_cast<int>(sizeof(T));
+        const size_t all = static_cast<size_t>(n) * h;
+        for (Guard g : {Guard::After, Guard::Before}) {
+          const Guard o = g == Guard::After ? Guard::Before : Guard::After;
+          GuardedImage<T> a(n, h, step, g), b(n, h, step, o), d(n, h, step, o);
+          fillRandom(a.data(), all, 17 * w + h, 0.2);
+          fillRandom(b.data(), all, 29 * w + h + 1000, 0.2);
+          const T c = a.data()[all / 2];
+          std::vector<T> want(all), wantC(all);
+          for (size_t i = 0; i < all; ++i) {
+            want[i] = absDiffOf(a.data()[i], b.data()[i]);
+            wantC[i] = absDiffOf(a.data()[i], c);
+          }
+          auto same = [&](const std::vector<T>& v) { return std::memcmp(d.data(), v.data(), all * sizeof(T)) == 0; };
+          guardNote("packed abs diff: %zu-byte, C%d, %d x %d", sizeof(T), C, w, h);
+          const Size2D roi{w, h};
+          ASSERT_EQ(absDiffPacked<T>(C, a.data(), step, b.data(), step, d.data(), step, roi), StatusOk);
+          ASSERT_TRUE(same(want)) << "apart, C" << C << " " << w << " x " << h;
+          std::memcpy(d.data(), a.data(), all * sizeof(T));
+          ASSERT_EQ(absDiffPacked<T>(C, d.data(), step, b.data(), step, d.data(), step, roi), StatusOk);
+          ASSERT_TRUE(same(want)) << "on the first, C" << C << " " << w << " x " << h;
+          std::memcpy(d.data(), b.data(), all * sizeof(T));
+          ASSERT_EQ(absDiffPacked<T>(C, a.data(), step, d.data(), step, d.data(), step, roi), StatusOk);
+          ASSERT_TRUE(same(want)) << "on the second, C" << C << " " << w << " x " << h;
+          // Packed sources into wider destination rows, and the reverse: such rows do not run as one.
+          const int wide = step + 8 * static_cast<int>(sizeof(T));
+          GuardedImage<T> e(n, h, wide, g);
+          ASSERT_EQ(absDiffPacked<T>(C, a.data(), step, b.data(), step, e.data(), wide, roi), StatusOk);
+          for (int y = 0; y < h; ++y)
+            ASSERT_EQ(std::memcmp(e.row(y), want.data() + static_cast<size_t>(y) * n, n * sizeof(T)), 0)
+                << "wider destination rows, C" << C << " " << w << " x " << h << " row " << y;
+          for (bool first : {true, false}) {
+            ASSERT_EQ(first ? absDiffPacked<T>(C, e.data(), wide, b.data(), step, d.data(), step, roi)
+                            : absDiffPacked<T>(C, a.data(), step, e.data(), wide, d.data(), step, roi),
+                      StatusOk);
+            for (int y = 0; y < h; ++y)
+              for (int i = 0; i < n; ++i) {
+                const T v = first ? absDiffOf(e.row(y)[i], b.row(y)[i]) : absDiffOf(a.row(y)[i], e.row(y)[i]);
+                ASSERT_EQ(std::memcmp(d.row(y) + i, &v, sizeof(T)), 0)
+                    << "wider " << (first ? "first" : "second") << " source rows " << w << " x " << h;
+              }
+          }
+          if (C != 1) continue;
+          ASSERT_EQ(absDiffPackedC<T>(a.data(), d.data(), step, roi, c), StatusOk);
+          ASSERT_TRUE(same(wantC)) << "constant, " << w << " x " << h;
+          std::memcpy(d.data(), a.data(), all * sizeof(T));
+          ASSERT_EQ(absDiffPackedC<T>(d.data(), d.data(), step, roi, c), StatusOk);
+          ASSERT_TRUE(same(wantC)) << "constant in place, " << w << " x " << h;
+        }
+      }
+  }
+}
+
+TEST(AbsDiff, PackedRowsGuardedEveryLength) {
+  absDiffPackedSweep<Wyq8u>();
+  absDiffPackedSweep<Wyq16u>();
+  absDiffPackedSweep<Wyq32f>();
+}
+
 TEST(AbsDiff, WorkedValuesAndClampedConstants) {
   const float N = __builtin_bit_cast(float, 0xFFC00123u), I = INFINITY;
   const float a[] = {-0.0f, 1.0f, N, 3.0f, -I};

@@ -509,8 +509,8 @@ TEST(MorphComposite, EveryWidth) {
 // full rectangles (rows folded one at a time and in pairs, and regions too low for the one-pass form),
 // and each kind (the extreme too) with real and synthesised sides.
 template <class T>
-void checkGradientGuarded(const Layout& lay, Mode md, const Mask& k, const Prepared& p, int w, int h, uint32_t word,
-                          Guard g, uint64_t seed) {
+void checkGuarded(const Layout& lay, Mode md, Op op, const Mask& k, const Prepared& p, int w, int h, uint32_t word,
+                  Guard g, uint64_t seed) {
   const int ch = lay.ch, L = (k.w | 1) / 2, Tp = (k.h | 1) / 2;
   const Canvas<T> canvas = randomCanvas<T>(w, h, ch, false, seed);
   const int cw = (w + 2 * L) * ch, rows = h + 2 * Tp, E = static_cast<int>(sizeof(T));
@@ -520,15 +520,17 @@ void checkGradientGuarded(const Layout& lay, Mode md, const Mask& k, const Prepa
   const int n = w * ch;
   GuardedImage<T> dst(n, h, n * E, g);
   const T value[4] = {static_cast<T>(17), static_cast<T>(100), static_cast<T>(3), static_cast<T>(99)};
-  const Call c{md.gen, Gradient, src.row(Tp) + L * ch, cw * E, 0, dst.data(), dst.step(), 0, w, h, word, value,
+  const Call c{md.gen, op, src.row(Tp) + L * ch, cw * E, 0, dst.data(), dst.step(), 0, w, h, word, value,
                p.spec, p.buf->data()};
-  ASSERT_EQ(lay.run(c), StatusOk) << lay.name << " gen " << md.gen << " " << k.name << " " << w << "x" << h;
-  const Canvas<T> want = model(canvas, w, h, k, Gradient, word, value, md, false);
+  ASSERT_EQ(lay.run(c), StatusOk) << lay.name << " gen " << md.gen << " " << kOpName[op] << " " << k.name << " " << w
+                                  << "x" << h;
+  const Canvas<T> want = model(canvas, w, h, k, op, word, value, md, false);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < n; ++x)
       if (std::memcmp(&dst.row(y)[x], &want.px[static_cast<size_t>(y) * n + x], sizeof(T))) {
-        ADD_FAILURE() << lay.name << " gen " << md.gen << " mode " << md.mode << " " << k.name << " " << w << "x" << h
-                      << " word 0x" << std::hex << word << std::dec << " at (" << x << "," << y << ")";
+        ADD_FAILURE() << lay.name << " gen " << md.gen << " mode " << md.mode << " " << kOpName[op] << " " << k.name
+                      << " " << w << "x" << h << " word 0x" << std::hex << word << std::dec << " at (" << x << "," << y
+                      << "): got " << +dst.row(y)[x] << " want " << +want.px[static_cast<size_t>(y) * n + x];
         return;
       }
 }
@@ -570,10 +572,58 @@ TEST(MorphComposite, IntegerGradientsOfMasksAtEveryTail) {
             if (w * lay->ch >= 512 && (std::strncmp(k.name, "rect", 4) != 0 || (i != 1 && i != nw - 1))) continue;
             const int h = 1 + (w + static_cast<int>(i)) % 9;
             const Guard g = (w + i) % 2 ? Guard::After : Guard::Before;
-            if (lay->elem == 1) checkGradientGuarded<Wyq8u>(*lay, md, k, p, w, h, words[i], g, ++seed);
-            else if (lay == &k16u) checkGradientGuarded<Wyq16u>(*lay, md, k, p, w, h, words[i], g, ++seed);
-            else checkGradientGuarded<Wyq16s>(*lay, md, k, p, w, h, words[i], g, ++seed);
+            if (lay->elem == 1) checkGuarded<Wyq8u>(*lay, md, Gradient, k, p, w, h, words[i], g, ++seed);
+            else if (lay == &k16u) checkGuarded<Wyq16u>(*lay, md, Gradient, k, p, w, h, words[i], g, ++seed);
+            else checkGuarded<Wyq16s>(*lay, md, Gradient, k, p, w, h, words[i], g, ++seed);
           }
+      }
+}
+
+// The integer openings, closings, top-hats and black-hats of the plain kinds, made in strips of
+// destination rows, against the model at every register tail: rows of 1 .. 97 bytes, 128 .. 161 and
+// 256 .. 289 bytes and rows of 1,024 values and more (strips of the fewest rows, the first pass's strips
+// of a mask that is not a full rectangle meeting real rows above and below); heights of one strip (their
+// rows padded to 32 bytes leave room for it), of two strips and of three and more, so that the rows of
+// a band begin the next one and every strip boundary falls at another place of the windows. The source
+// holds exactly the mask's reach, source and destination against a no-access page on alternating sides,
+// the work buffer against one after it. Full rectangles folded row by row and in pairs, the ellipse and
+// the cross (first passes over strips), an asymmetric mask in same-mask mode; every kind, the extreme's
+// fill differing between the two passes; every generation mode of the 16s clamp.
+TEST(MorphComposite, IntegerOpeningsAndHatsInStripsAtEveryTail) {
+  const Mask kMasks[] = {shape("rect3", 3, 3, "111111111"), shape("rect5x7", 5, 7, std::string(35, '1').c_str()),
+                         shape("ellipse5", 5, 5, "0010011111111111111100100"), shape("cross", 3, 3, "010111010"),
+                         shape("asym5x3", 5, 3, "110011000100011"), shape("rect1x3", 1, 3, "111")};
+  const uint32_t kWords[] = {1, 3, 5, 6};
+  const Op kOps[] = {Open, Close, Tophat, Blackhat};
+  uint64_t seed = 5;
+  for (const Layout* lay : {&k8uC1, &k8uC3, &k8uC4, &k16u, &k16s})
+    for (const Mask& k : kMasks)
+      for (const Mode& md : {Mode{1, 0}, Mode{1, 1}, Mode{1, 4}}) {
+        // The asymmetric mask only with itself for both passes; the mode that keeps 16s negatives for 16s.
+        if ((std::string(k.name) == "asym5x3") != (md.mode == 1)) continue;
+        if (md.mode == 4 && lay != &k16s) continue;
+        std::vector<int> widths;
+        const int e = lay->elem;
+        for (auto [lo, hi] : {std::pair{1, 97}, std::pair{128, 161}, std::pair{256, 289}, std::pair{1024 * e, 1024 * e + 33}})
+          for (int b = lo; b <= hi; b += b > 97 ? 3 : 1 + b % 3) {
+            const int w = (b / e + lay->ch - 1) / lay->ch;
+            if (w > 0 && (widths.empty() || w > widths.back())) widths.push_back(w);
+          }
+        const Prepared p = prepare(*lay, md.gen, md.mode, k, widths.back(), 300, 0);
+        for (size_t wi = 0; wi < widths.size(); ++wi) {
+          const int w = widths[wi];
+          ++seed;
+          // One strip of up to 30 rows; two strips of 128 rows (rows of up to 512 bytes) or of 16 to 128;
+          // many strips of the fewest rows for the long rows.
+          const int kind = static_cast<int>(seed % 3);
+          const int h = kind == 0 ? 20 + static_cast<int>(seed % 11) : kind == 1 ? 257 + static_cast<int>(seed % 40) : 33 + static_cast<int>(seed % 64);
+          const Op op = kOps[(wi + seed / 7) % 4];
+          const uint32_t word = kWords[(wi / 4 + seed) % 4];
+          const Guard g = (w + wi) % 2 ? Guard::After : Guard::Before;
+          if (lay->elem == 1) checkGuarded<Wyq8u>(*lay, md, op, k, p, w, h, word, g, seed);
+          else if (lay == &k16u) checkGuarded<Wyq16u>(*lay, md, op, k, p, w, h, word, g, seed);
+          else checkGuarded<Wyq16s>(*lay, md, op, k, p, w, h, word, g, seed);
+        }
       }
 }
 

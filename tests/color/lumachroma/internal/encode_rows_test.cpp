@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -128,6 +129,87 @@ TEST(LumaChromaEncodeRows, VectorEqualsScalar) {
   everyReader<lc::Yuv>("YUV");
   everyReader<lc::Bt709Csc>("709CSC");
   everyReader<lc::Bt709Hdtv>("709HDTV");
+}
+
+// The four-byte rows in pixel order (BT.601), the vector prefix against the scalar body: every colour once
+// through a 4:2:2 row (every luma), and every pair of group differences S0 − S1, S2 − S1 (byte positions 0
+// and 2 against green) that a 4:2:0 block or a 4:2:2 pair can have, its channel sums at their smallest
+// (each sum spread over the group's pixels as evenly as it goes, so sums of 0 and of 4·255 both occur).
+template <bool Bgr>
+void fourByteRowsEveryValue(const std::string& name) {
+  typedef lc::PackedRow<4, Bgr> Row;
+  constexpr size_t kGroups = 2048;
+  std::vector<uint8_t> src[2], want[3], got[3];
+  for (auto& v : src) v.assign(8 * kGroups, 0);
+  for (int k = 0; k < 3; ++k) want[k].assign(4 * kGroups, 0), got[k].assign(4 * kGroups, 0);
+  // Both luma rows (the second from byte 2·kGroups) and the chroma rows.
+  const auto compare = [&](const std::string& what) {
+    for (int k = 0; k < 3; ++k) {
+      for (size_t i = 0; i < want[k].size(); ++i)
+        if (want[k][i] != got[k][i]) {
+          ADD_FAILURE() << name << " " << what << ": plane " << k << " byte " << i << ": " << int(got[k][i]) << " for "
+                        << int(want[k][i]);
+          return false;
+        }
+    }
+    return true;
+  };
+  // Every colour: 2·kGroups pixels a row (a length the compiler does not see, which would otherwise warn
+  // about the scalar tail it cannot prove empty).
+  volatile size_t rowLength = 2 * kGroups;
+  for (uint32_t first = 0; first < (1u << 24); first += 2 * kGroups) {
+    for (size_t x = 0; x < 2 * kGroups; ++x) {
+      const uint32_t c = first + static_cast<uint32_t>(x);
+      uint8_t* q = src[0].data() + 4 * x;
+      q[0] = static_cast<uint8_t>(c), q[1] = static_cast<uint8_t>(c >> 8), q[2] = static_cast<uint8_t>(c >> 16);
+      q[3] = static_cast<uint8_t>(x * 37);
+    }
+    const Row s{src[0].data()};
+    const size_t len = rowLength;
+    lc::row422Planes<lc::Bt601, lc::Lone::OwnChroma, Row, false>(s, want[0].data(), want[1].data(), want[2].data(), len);
+    lc::row422Planes<lc::Bt601, lc::Lone::OwnChroma, Row, true>(s, got[0].data(), got[1].data(), got[2].data(), len);
+    if (!compare("colours from " + std::to_string(first))) return;
+  }
+  // Every difference pair of groups of n pixels (n = 4: 2 x 2 blocks, n = 2: pairs of a row).
+  for (int n : {4, 2}) {
+    const int top = 255 * n;
+    size_t g = 0;
+    const auto flush = [&]() {
+      if (g == 0) return true;
+      const Row s0{src[0].data()}, s1{src[1].data()};
+      bool ok;
+      if (n == 4) {
+        lc::rowPair420<lc::Bt601, Row, false>(s0, s1, want[0].data(), want[0].data() + kGroups * 2, want[1].data(), want[2].data(), g, false);
+        lc::rowPair420<lc::Bt601, Row, true>(s0, s1, got[0].data(), got[0].data() + kGroups * 2, got[1].data(), got[2].data(), g, false);
+        ok = compare("4:2:0 blocks");
+      } else {
+        lc::row422Planes<lc::Bt601, lc::Lone::OwnChroma, Row, false>(s0, want[0].data(), want[1].data(), want[2].data(), 2 * g);
+        lc::row422Planes<lc::Bt601, lc::Lone::OwnChroma, Row, true>(s0, got[0].data(), got[1].data(), got[2].data(), 2 * g);
+        ok = compare("4:2:2 pairs");
+      }
+      g = 0;
+      return ok;
+    };
+    for (int d0 = -top; d0 <= top; ++d0)
+      for (int d2 = -top; d2 <= top; ++d2) {
+        const int s1 = std::max({0, -d0, -d2});
+        const int sums[3] = {s1 + d0, s1, s1 + d2};
+        if (sums[0] > top || sums[2] > top) continue;
+        // Pixel i of the group: (sum + i) / n of each sum; pixels 0, 1 in the first row, 2, 3 in the second.
+        for (int i = 0; i < n; ++i) {
+          uint8_t* q = src[i / 2].data() + 4 * (2 * g + i % 2);
+          for (int b = 0; b < 3; ++b) q[b] = static_cast<uint8_t>((sums[b] + i) / n);
+          q[3] = static_cast<uint8_t>(d0 + d2);
+        }
+        if (++g == kGroups && !flush()) return;
+      }
+    if (!flush()) return;
+  }
+}
+
+TEST(LumaChromaEncodeRows, FourByteRowsEveryColourAndGroupDifference) {
+  fourByteRowsEveryValue<false>("RGB C4");
+  fourByteRowsEveryValue<true>("BGR C4");
 }
 
 }  // namespace

@@ -321,7 +321,8 @@ struct DirectCase {
 };
 
 // C channels: the one- and two-channel tiles of directTile8u (each with its sum rule), or the four-channel
-// ones of directTile8uC4 (of fusedTile4x3_8uC4 where Fused).
+// ones of directTile8uC4; where Fused, the 4:3 tiles of fusedTile4x3_8uC4 or (one and two channels)
+// fusedTile4x3_8u.
 template <int C, bool Fused = false>
 void checkDirect(const DirectCase& c, uint32_t mode, uint64_t seed, wyq::test::Guard side, bool& took) {
   const uint32_t h = c.x.h, n = c.x.n, t = static_cast<uint32_t>(ss::tapsOf(c.x.h, c.x.n));
@@ -394,7 +395,7 @@ void checkDirect(const DirectCase& c, uint32_t mode, uint64_t seed, wyq::test::G
         constexpr ss::Sum R = C == 1 ? ss::Sum::OneChannel : C == 2 ? ss::Sum::EvenOdd : ss::Sum::LeftToRight;
         bool direct;
         if constexpr (C == 4) direct = Fused ? ss::fusedTile4x3_8uC4(g) : ss::directTile8uC4(g);
-        else direct = ss::directTile8u<C, R>(g, ss::hasFixed(C, c.x.h, c.x.n));
+        else direct = Fused ? ss::fusedTile4x3_8u<C>(g) : ss::directTile8u<C, R>(g, ss::hasFixed(C, c.x.h, c.x.n));
         g.dst = d2.data();
         ss::reduce<uint8_t, C, R>(g);
         _mm_setcsr(saved);
@@ -484,25 +485,35 @@ TEST(SuperFixedRatio, FourChannelDirectTilesEqualAccumulatorPath) {
   }
 }
 
-// The four-channel float tiles of 4:3 columns straight from the source rows against the accumulator
-// path, bit for bit, in every build (two pixels a 32-byte register or one a 16-byte one): row periods
-// of one to four weighted rows from the tables (thirds among them, whose sums depend on the order),
-// arbitrary weights (zeros and ones among them) and quarters, and more rows than it takes (9:2); other
-// column ratios, which it declines; every rounding mode.
-TEST(SuperFixedRatio, FourChannelFusedThirdsTilesEqualAccumulatorPath) {
+// The float tiles of 4:3 columns straight from the source rows against the accumulator path, bit for bit,
+// in every build: four channels (two pixels a 32-byte register or one a 16-byte one), one channel and the
+// two interleaved ones of the chroma planes (phase planes of 32- and 16-byte steps, the pixels at either
+// end alone; every width to three steps and one, so every step tail and store at a row's end); row
+// periods of one to four weighted rows from the tables (thirds among them, whose sums depend on the
+// order), arbitrary weights (zeros and ones among them) and quarters, and more rows than it takes (9:2);
+// other column ratios, which it declines; every rounding mode.
+template <int C>
+void checkFusedThirds() {
   const Ratio cols[] = {{4, 3}, {5, 3}, {3, 2}, {8, 3}, {320, 213}};
   const Ratio rowsOf[] = {{4, 3}, {3, 2}, {5, 4}, {2, 1}, {3, 1}, {8, 3}, {4, 1}, {9, 2}};
-  uint64_t seed = 1700;
+  uint64_t seed = C == 4 ? 1700 : 1700 + 100 * C;
   for (wyq::test::Guard side : {wyq::test::Guard::After, wyq::test::Guard::Before}) {
     for (const Ratio& x : cols) {
       bool took = false;
       for (uint32_t mode : {_MM_ROUND_NEAREST, _MM_ROUND_DOWN, _MM_ROUND_UP, _MM_ROUND_TOWARD_ZERO}) {
-        for (const Ratio& y : rowsOf) checkDirect<4, true>({x, y, RowWeights::Tables}, mode, ++seed, side, took);
-        checkDirect<4, true>({x, {4, 3}, RowWeights::Any}, mode, ++seed, side, took);
-        checkDirect<4, true>({x, {3, 1}, RowWeights::Any}, mode, ++seed, side, took);
-        checkDirect<4, true>({x, {3, 1}, RowWeights::Quarters}, mode, ++seed, side, took);
+        for (const Ratio& y : rowsOf) checkDirect<C, true>({x, y, RowWeights::Tables}, mode, ++seed, side, took);
+        checkDirect<C, true>({x, {4, 3}, RowWeights::Any}, mode, ++seed, side, took);
+        checkDirect<C, true>({x, {3, 1}, RowWeights::Any}, mode, ++seed, side, took);
+        checkDirect<C, true>({x, {3, 1}, RowWeights::Quarters}, mode, ++seed, side, took);
       }
-      EXPECT_EQ(took, x.h == 4 && x.n == 3) << x.h << ":" << x.n;
+      EXPECT_EQ(took, x.h == 4 && x.n == 3) << C << " channels " << x.h << ":" << x.n;
     }
   }
+}
+
+TEST(SuperFixedRatio, FourChannelFusedThirdsTilesEqualAccumulatorPath) { checkFusedThirds<4>(); }
+
+TEST(SuperFixedRatio, OneAndTwoChannelFusedThirdsTilesEqualAccumulatorPath) {
+  checkFusedThirds<1>();
+  checkFusedThirds<2>();
 }
