@@ -421,7 +421,7 @@ struct TableRow {
         return d;
       }
     }
-    if constexpr (C == 1 && !kLanes) {
+    if constexpr (C == 1 && !kLanes && static_cast<T>(0.5f) == 0) {
       if (g.n <= kMaxPeriod) {
         switch (g.t) {
           case 2: return periods<2>(g, a, base, count, d);
@@ -435,10 +435,13 @@ struct TableRow {
     return d;
   }
 
-  // One channel in the builds without gathers: the table-driven pixels' sums with the tap count fixed at
-  // compile time, a period's scaled sums converted by storeRow (store()'s conversion a register at a
-  // time). (In the gathering builds the few rows the lanes decline keep the pixels: there this form
-  // measured 0.98-0.99 of the old one on the lanes' own rows, by their code's placement.)
+  // One channel of integer samples in the builds without gathers: the table-driven pixels' sums with the
+  // tap count fixed at compile time, a period's scaled sums converted by storeRow (store()'s conversion a
+  // register at a time). (In the gathering builds the few rows the lanes decline keep the pixels: there
+  // this form measured 0.98-0.99 of the old one on the lanes' own rows, by their code's placement.) Not
+  // for 32f: where two products of a sum are NaN the result's payload is that of the addition's first
+  // operand, and the compiler may order the commuting operands of this form's unrolled sums otherwise
+  // than the pixels' loop, so the payloads could differ from the pixels'; integer samples never form NaN.
   template <uint32_t TT>
   [[gnu::noinline]] static T* periods(const Geometry& g, const float* a, intptr_t base, uint32_t count, T* d) {
     float f[kMaxPeriod];
