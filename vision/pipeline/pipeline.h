@@ -104,6 +104,26 @@ inline int32_t lowScale(int64_t s, int32_t r14) {
 
 enum : uint32_t { kRepl = 1, kWrap = 2, kMirr = 3, kMirrR = 4, kConst = 6 };
 
+// `bytes` bytes from src to dst (apart), touching no byte outside either range. Up to 32 bytes by two
+// moves of 16, 8 or 4 bytes, the second ending at the last byte (overlapping the first), fewer one by
+// one: a short copy costs less than the library call, which takes the longer ones.
+inline void copyShort(uint8_t* dst, const uint8_t* src, int64_t bytes) {
+  if (bytes > 32) {
+    memcpy(dst, src, static_cast<size_t>(bytes));
+  } else if (bytes >= 16) {
+    memcpy(dst, src, 16);
+    memcpy(dst + bytes - 16, src + bytes - 16, 16);
+  } else if (bytes >= 8) {
+    memcpy(dst, src, 8);
+    memcpy(dst + bytes - 8, src + bytes - 8, 8);
+  } else if (bytes >= 4) {
+    memcpy(dst, src, 4);
+    memcpy(dst + bytes - 4, src + bytes - 4, 4);
+  } else {
+    for (int64_t i = 0; i < bytes; ++i) dst[i] = src[i];
+  }
+}
+
 inline int64_t floorMod(int64_t p, int64_t m) {
   const int64_t q = p % m;
   return q < 0 ? q + m : q;
@@ -177,6 +197,33 @@ int64_t fillBorder(const void* src, void* work, int32_t width, int32_t n, int32_
   for (int64_t p = w; p < w + R; ++p) put(cell(p));
   return (w >= n ? L + n - 1 : L) * Ch;
 }
+// The pass whose edge body reads the work row right after the fill (kLateEdges below) fills the common
+// words in straight lines: each side one pixel (the edge one, or the value) repeated, the row's head and
+// tail by short moves; every other word by fillBorder. The same work row as fillBorder's.
+template <int Bytes, int Ch>
+inline __attribute__((always_inline)) int64_t fillBorderLines(const void* src, void* work, int32_t width,
+                                                              int32_t n, int32_t a, uint32_t border,
+                                                              const void* values) {
+  const uint32_t kind = border & 15u;
+  if ((kind != kRepl && kind != kConst) || (border & 0xC0u) != 0)
+    return fillBorder<Bytes, Ch>(src, work, width, n, a, border, values);
+  const int64_t w = width, L = a, R = static_cast<int64_t>(n) - 1 - a;
+  constexpr intptr_t P = Bytes * Ch;
+  const uint8_t* s = bytes(src);
+  uint8_t* out = bytes(work);
+  const int64_t head = w < n - 1 ? w : n - 1;
+  const uint8_t* lv = kind == kConst ? bytes(values) : s;
+  const uint8_t* rv = kind == kConst ? bytes(values) : at(s, static_cast<intptr_t>(w - 1) * P);
+  for (int64_t p = 0; p < L; ++p, out += P) memcpy(out, lv, P);
+  copyShort(out, s, head * P);
+  out += head * P;
+  if (w >= n && n > 1) {
+    copyShort(out, at(s, static_cast<intptr_t>(w - n + 1) * P), (n - 1) * P);
+    out += (n - 1) * P;
+  }
+  for (int64_t p = 0; p < R; ++p, out += P) memcpy(out, rv, P);
+  return (w >= n ? L + n - 1 : L) * Ch;
+}
 
 // ---- the row driver ------------------------------------------------------------------------------------
 
@@ -210,6 +257,12 @@ template <class I, class = void>
 struct EdgeBodyOf : std::false_type {};
 template <class I>
 struct EdgeBodyOf<I, std::void_t<decltype(&I::edge)>> : std::true_type {};
+// In the 64-bit builds a pass with an edge body fills its work row in straight lines (fillBorderLines,
+// inlined) and runs its left edge run after the inner one: the edge body loads the work row a register at
+// a time, which waited for the fill's narrower stores to retire, while the inner run reads the source row
+// (an edge body writes nothing past its run, so the order does not change the outputs). The 32-bit builds
+// keep the fill call and the row order: there the straight-line fill ran at 0.88-0.97 of fillBorder.
+constexpr bool kLateEdges = sizeof(void*) == 8;
 
 template <class S, class D, int Ch, class Op, class Inner = NoInner>
 StatusCode rowPass(const S* pSrc, intptr_t srcStep, D* const* ppDst, uint8_t* work, int32_t width, int32_t height,
@@ -221,17 +274,21 @@ StatusCode rowPass(const S* pSrc, intptr_t srcStep, D* const* ppDst, uint8_t* wo
   const int64_t rightRaw = static_cast<int64_t>(n) - 1 - a < w - a ? static_cast<int64_t>(n) - 1 - a : w - a;
   const int64_t right = rightRaw > 0 ? rightRaw : 0;
   const int64_t after = w >= n ? a + count : left;
+  constexpr bool late = kLateEdges && EdgeBodyOf<Inner>::value;
   for (int32_t y = 0; y < height; ++y) {
     D* d = ppDst[y];
     if (!d) return ErrNullPointer;
     const uint8_t* row = at(bytes(pSrc), static_cast<intptr_t>(y) * srcStep * static_cast<intptr_t>(sizeof(S)));
-    const int64_t rs = fillBorder<sizeof(S), Ch>(row, work, width, n, a, border, values);
+    int64_t rs;
+    if constexpr (late) rs = fillBorderLines<sizeof(S), Ch>(row, work, width, n, a, border, values);
+    else rs = fillBorder<sizeof(S), Ch>(row, work, width, n, a, border, values);
     uint8_t* dst = bytes(d);
     int64_t doneL = 0, doneR = 0;
     if constexpr (EdgesOf<Inner>::value) doneL = left > 0 ? inner(work, dst, left * Ch) : 0;
-    else if constexpr (EdgeBodyOf<Inner>::value) doneL = left > 0 ? inner.edge(work, dst, left * Ch) : 0;
-    for (int64_t e = doneL; e < left * Ch; ++e)
-      st<D>(dst + e * sizeof(D), op(work + e * sizeof(S), Place{false, 0, count}, static_cast<int>(e % Ch)));
+    else if constexpr (EdgeBodyOf<Inner>::value && !late) doneL = left > 0 ? inner.edge(work, dst, left * Ch) : 0;
+    if constexpr (!late)
+      for (int64_t e = doneL; e < left * Ch; ++e)
+        st<D>(dst + e * sizeof(D), op(work + e * sizeof(S), Place{false, 0, count}, static_cast<int>(e % Ch)));
     if constexpr (std::is_same_v<Inner, NoInner>) {
       for (int64_t i = 0; i < count; ++i)
         for (int c = 0; c < Ch; ++c)
@@ -245,6 +302,11 @@ StatusCode rowPass(const S* pSrc, intptr_t srcStep, D* const* ppDst, uint8_t* wo
         st<D>(dst + (a * Ch + e) * sizeof(D),
               op(at(row, static_cast<intptr_t>(e * sizeof(S))), Place{true, i, count}, c));
       }
+    }
+    if constexpr (late) {
+      doneL = left > 0 ? inner.edge(work, dst, left * Ch) : 0;
+      for (int64_t e = doneL; e < left * Ch; ++e)
+        st<D>(dst + e * sizeof(D), op(work + e * sizeof(S), Place{false, 0, count}, static_cast<int>(e % Ch)));
     }
     if constexpr (EdgesOf<Inner>::value)
       doneR = right > 0 ? inner(work + rs * sizeof(S), dst + after * Ch * sizeof(D), right * Ch) : 0;

@@ -254,12 +254,28 @@ struct AnyInner {
       const simd::Pack<V32, 1> r{{roundClamp16s(q)}};
       if (e + L <= m) {
         simd::storeNarrowSat<Wyq16s>(reinterpret_cast<Wyq16s*>(d + e * 2), r);
+      } else if constexpr (kLateEdges) {
+        storeFirst(d + e * 2, r.v[0], m - e);
       } else {
         simd::storeNarrowSat<Wyq16s>(y, r);
         for (int64_t k = 0; k < m - e; ++k) st<Wyq16s>(d + (e + k) * 2, y[k]);
       }
     }
     return m;
+  }
+  // The first n (< L) lanes of c, each in [-32768, 32767], as int16 elements at p: taken from the packed
+  // register 32 bits at a time (no round trip through memory, whose narrower reloads would wait for the
+  // wider store). The 64-bit builds' last partial register of a run (kLateEdges).
+  template <class V>
+  static WYQ_SIMD_INLINE void storeFirst(uint8_t* p, V c, int64_t n) {
+    const auto x = simd::nat(c);
+    __m128i v;
+    if constexpr (sizeof(V) == 32)
+      v = _mm_packs_epi32(_mm256_castsi256_si128(x), _mm256_extracti128_si256(x, 1));
+    else
+      v = _mm_packs_epi32(x, x);
+    for (; n >= 2; n -= 2, p += 4, v = _mm_srli_si128(v, 4)) st<int32_t>(p, _mm_cvtsi128_si32(v));
+    if (n) st<int16_t>(p, static_cast<int16_t>(_mm_cvtsi128_si32(v)));
   }
 };
 
@@ -332,10 +348,18 @@ Taps taps(const Wyq16s* k, int32_t n, int32_t divisor) {
   return t;
 }
 
+// Inlined into the entry, as the compiler chose before the 64-bit builds' edge passes (kLateEdges) grew
+// the entry past its inlining limits there; the 32-bit builds, whose entry did not change, leave it to the
+// compiler, which inlines it as before.
+#if defined(__x86_64__)
+#define WYQ_PIPELINE_FIXED_C1 inline __attribute__((always_inline))
+#else
+#define WYQ_PIPELINE_FIXED_C1
+#endif
 template <int K>
-StatusCode fixedC1(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* const* ppDst, Wyq8u* pBuffer, int32_t width,
-                   int32_t height, const Wyq16s* pKernel, int32_t xAnchor, uint32_t border, int32_t borderValue,
-                   int32_t divisor) {
+WYQ_PIPELINE_FIXED_C1 StatusCode fixedC1(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* const* ppDst, Wyq8u* pBuffer,
+                                         int32_t width, int32_t height, const Wyq16s* pKernel, int32_t xAnchor,
+                                         uint32_t border, int32_t borderValue, int32_t divisor) {
   float sumAbs = 0.0f;
   for (int j = 0; j < K; ++j) sumAbs = sumAbs + static_cast<float>(pKernel[j] < 0 ? -pKernel[j] : pKernel[j]);
   const bool sym = K == 3 ? pKernel[0] == pKernel[2] : pKernel[0] == pKernel[4] && pKernel[1] == pKernel[3];

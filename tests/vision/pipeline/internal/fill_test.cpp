@@ -1,10 +1,12 @@
 // The row border fill against the documented work rows (one and three channels, every element size), its
-// offsets and its extent; the row dispatchers against the exported pipelines.
+// offsets and its extent; the straight-line fill against it; the row dispatchers against the exported
+// pipelines.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
+#include "support/buffers.h"
 #include "vision/pipeline/pipeline.h"
 
 WYQ_DECLARE_ENTRY(wyqiFilterRowBorderPipeline_16s_C1R)
@@ -12,6 +14,10 @@ WYQ_DECLARE_ENTRY(wyqiFilterRowBorderPipeline_32f_C3R)
 
 namespace wyq::WYQ_CODE::pipeline {
 namespace {
+
+using test::Guard;
+using test::GuardedArena;
+using test::guardNote;
 
 constexpr int V = 1000;  // stands for the border constant in the lists below
 
@@ -123,6 +129,56 @@ TEST(FilterPipelineFill, UnknownKindsWithoutAllSidesWriteNothing) {
     EXPECT_EQ((fillBorder<1, 1>(row + 2, work, 4, 3, 1, word, row)), 0);
     for (uint8_t b : work) EXPECT_EQ(b, 0xEE);
   }
+}
+
+// The straight-line fill of the common words gives fillBorder's work row and offset for every word (the
+// others pass through to it), at every width past the short copies' 32-byte step, kernel sizes 1 .. 17
+// and every anchor, the row, the value and the work row of exactly its most extent flush against a
+// no-access page at either end (the in-memory sides' pixels, read only by fillBorder, before and after the
+// row).
+template <int Bytes, int Ch>
+void checkLines(GuardedArena& srcArena, GuardedArena& valArena, GuardedArena& workArena) {
+  constexpr int P = Bytes * Ch, kMaxN = 17;
+  const uint32_t words[] = {BorderRepl,        BorderConst,          BorderRepl | 0x30u, BorderConst | 0x10u,
+                            BorderRepl | 0x40u, BorderConst | 0x80u, BorderConst | 0xC0u, BorderMirr,
+                            BorderWrap,         BorderMirrR,          BorderMirr | 0x40u, BorderAllInMem};
+  std::vector<uint8_t> value(P);
+  for (int b = 0; b < P; ++b) value[b] = static_cast<uint8_t>(0xA0 + b);
+  std::vector<uint8_t> want(3 * (kMaxN - 1) * P);
+  for (Guard side : {Guard::After, Guard::Before})
+    for (int w = 1; w <= 70; ++w)
+      for (uint32_t word : words) {
+        const int padL = (word & 0x40u) ? kMaxN : 0, padR = (word & 0x80u) ? kMaxN : 0;
+        std::vector<uint8_t> row((padL + w + padR) * P);
+        for (size_t b = 0; b < row.size(); ++b) row[b] = static_cast<uint8_t>((b * 2654435761u) >> 13);
+        const uint8_t* s = srcArena.place(row, side) + padL * P;
+        const uint8_t* v = valArena.place(value, side);
+        for (int n = 1; n <= kMaxN; ++n)
+          for (int a = 0; a < n; ++a) {
+            const size_t most = static_cast<size_t>(3 * (n - 1) * P);
+            std::memset(want.data(), 0xEE, most);
+            const int64_t rw = fillBorder<Bytes, Ch>(s, want.data(), w, n, a, word, v);
+            uint8_t* got = workArena.room<uint8_t>(most, side);
+            if (most) std::memset(got, 0xEE, most);
+            guardNote("lines %d x %d: w %d n %d a %d border 0x%x", Bytes, Ch, w, n, a, word);
+            const int64_t rg = fillBorderLines<Bytes, Ch>(s, got, w, n, a, word, v);
+            ASSERT_EQ(rg, rw) << Bytes << " x " << Ch << ": w " << w << " n " << n << " a " << a << " border 0x"
+                              << std::hex << word;
+            ASSERT_EQ(0, std::memcmp(got, want.data(), most))
+                << Bytes << " x " << Ch << ": w " << w << " n " << n << " a " << a << " border 0x" << std::hex
+                << word;
+          }
+      }
+}
+
+TEST(FilterPipelineFill, StraightLinesMatchTheRule) {
+  GuardedArena srcArena(4096), valArena(64), workArena(4096);
+  checkLines<1, 1>(srcArena, valArena, workArena);
+  checkLines<1, 3>(srcArena, valArena, workArena);
+  checkLines<2, 1>(srcArena, valArena, workArena);
+  checkLines<2, 3>(srcArena, valArena, workArena);
+  checkLines<4, 1>(srcArena, valArena, workArena);
+  checkLines<4, 3>(srcArena, valArena, workArena);
 }
 
 TEST(FilterPipelineDispatch, DispatchersMatchTheExportedPipelines) {
