@@ -317,14 +317,12 @@ inline bool dyadicWeights(const float* w, uint32_t count, int16_t* c, uint32_t& 
   return true;
 }
 
-template <uint32_t P>
+// Thirds: the whole periods by thirdsRun (3:1 columns, 32-byte registers), else by the tables' vectorRun.
+template <uint32_t P, bool Thirds = false>
 [[gnu::noinline]] inline bool directRows8uC4(const Geometry& g, const int16_t* rowCoef, const int16_t* colCoef,
                                              float scale) {
   const DirectRows8uC4<P> row(g, colCoef);
   if (!row.ok) return false;
-  // 3:1 columns reading source pixels 0, 1 and 2 of their period, with 32-byte registers: thirdsRun.
-  [[maybe_unused]] const bool thirds =
-      g.n == 1 && g.h == 3 && g.t == 3 && g.colOff[0] == 0 && g.colOff[1] == 1 && g.colOff[2] == 2;
   const ColumnSplit cs(g);
   const uint32_t w = cs.w, v = cs.v, B = cs.B, x0 = cs.x0, xe = cs.xe;
   uint8_t* drow = g.dst;
@@ -338,9 +336,8 @@ template <uint32_t P>
     if (v < B) {
       const uint32_t first = v - g.A, count = (B - v) / g.h * g.n;
       uint32_t done;
-      if constexpr (P == 1 && DirectRows8uC4<P>::kHalves == 2)
-        done = thirds ? row.thirdsFrom(m, s, a, first, count, g.S, scale, d)
-                      : row.runFrom(m, s, a, first, count, g.S, scale, d);
+      if constexpr (Thirds)
+        done = row.thirdsFrom(m, s, a, first, count, g.S, scale, d);
       else
         done = row.runFrom(m, s, a, first, count, g.S, scale, d);
       // The rest of the whole periods by pixels, from the period the stores stopped in.
@@ -387,7 +384,14 @@ template <uint32_t P>
   // The channels' sums within 16-bit lanes, the products of the two weights within signed bytes.
   if (255 * rowSum * colSum > 32767 || rowMost * colMost > 127) return false;
   const float scale = g.scale / static_cast<float>(1u << (u + e));
-  return g.t <= 2 ? directRows8uC4<2>(g, rowCoef, colCoef, scale) : directRows8uC4<1>(g, rowCoef, colCoef, scale);
+  if (g.t <= 2) return directRows8uC4<2>(g, rowCoef, colCoef, scale);
+  // 3:1 columns reading source pixels 0, 1 and 2 of their period, with 32-byte registers: thirdsRun (its own
+  // instance, so that the other ratios' rows compile as they did).
+  if constexpr (DirectRows8uC4<1>::kHalves == 2) {
+    if (g.n == 1 && g.h == 3 && g.t == 3 && g.colOff[0] == 0 && g.colOff[1] == 1 && g.colOff[2] == 2)
+      return directRows8uC4<1, true>(g, rowCoef, colCoef, scale);
+  }
+  return directRows8uC4<1>(g, rowCoef, colCoef, scale);
 }
 
 }  // namespace super
