@@ -421,7 +421,40 @@ struct TableRow {
         return d;
       }
     }
+    if constexpr (C == 1 && !kLanes && static_cast<T>(0.5f) == 0) {
+      if (g.n <= kMaxPeriod) {
+        switch (g.t) {
+          case 2: return periods<2>(g, a, base, count, d);
+          case 3: return periods<3>(g, a, base, count, d);
+          case 4: return periods<4>(g, a, base, count, d);
+          default: break;
+        }
+      }
+    }
     for (uint32_t k = 0; k < count; ++k, base += g.h) d = tablePixels<T, C, R>(g, a, 0, g.n, base, d);
+    return d;
+  }
+
+  // One channel of integer samples in the builds without gathers: the table-driven pixels' sums with the
+  // tap count fixed at compile time, a period's scaled sums converted by storeRow (store()'s conversion a
+  // register at a time). (In the gathering builds the few rows the lanes decline keep the pixels: there
+  // this form measured 0.98-0.99 of the old one on the lanes' own rows, by their code's placement.) Not
+  // for 32f: where two products of a sum are NaN the result's payload is that of the addition's first
+  // operand, and the compiler may order the commuting operands of this form's unrolled sums otherwise
+  // than the pixels' loop, so the payloads could differ from the pixels'; integer samples never form NaN.
+  template <uint32_t TT>
+  [[gnu::noinline]] static T* periods(const Geometry& g, const float* a, intptr_t base, uint32_t count, T* d) {
+    float f[kMaxPeriod];
+    const int32_t* const off = g.colOff;
+    const float* const wt = g.colW;
+    const float scale = g.scale;
+    const uint32_t n = g.n;
+    for (uint32_t q = 0; q < count; ++q, base += g.h, d += n) {
+      const float* pa = a + base;
+      for (uint32_t j = 0; j < n; ++j)
+        f[j] = tapSum<R, float>(TT, [&](uint32_t k) { return pa[off[j * TT + k]] * wt[j * TT + k]; }) * scale;
+      storeRow<T>(f, d, n);
+    }
     return d;
   }
 };

@@ -55,6 +55,7 @@ struct DirectRows8u {
   bool ok = false, perPeriod = false, pairs = false;
   // The rows' last columns, for the stores whose windows would pass the tile's columns.
   alignas(16) mutable uint8_t tail[kMaxRowTaps][kTailCols];
+  mutable bool tailCleared = false;  // tail is cleared on its first use (most tiles never copy a row's end)
 
   // What the tables of the tile's column axis would be: false where the direct path is not taken
   // (decided before any table is built, so that declining costs little).
@@ -107,25 +108,30 @@ struct DirectRows8u {
 
   DirectRows8u(const Geometry& g, const Plan& pl)
       : tables(pl.tables), cols(pl.cols), kept(pl.kept), perPeriod(pl.perPeriod) {
+    // The geometry's fields and the counts in locals: the tables' byte stores may alias any memory, so
+    // the loops would read them again after each store.
+    const uint32_t t = g.t, nk = pl.kept, nt = pl.tables;
+    const int32_t* const colOff = g.colOff;
+    const float* const colW = g.colW;
     // Element o of the cycle: period o / (n C), element o % (n C) of it (pixel phase / C, channel
     // phase % C), stepped rather than divided.
     const uint32_t nc = g.n * C;
     int32_t at[kMaxTables * PL];
     int32_t phase[kMaxTables * PL];
-    for (uint32_t o = 0, j = 0, p = 0; o < tables * PL; ++o) {
+    for (uint32_t o = 0, j = 0, p = 0; o < nt * PL; ++o) {
       at[o] = static_cast<int32_t>(p), phase[o] = static_cast<int32_t>(j);
       if (!perPeriod && ++j == nc) j = 0, p += g.h;
     }
     if ((C == 2 || PL < 8) && perPeriod) {
       // (A store's element count is even, so the shift keeps each element's channel.)
       const uint32_t whole = nc / (K * PL) * (K * PL);
-      for (uint32_t o = 0; o < tables * PL; ++o)
+      for (uint32_t o = 0; o < nt * PL; ++o)
         phase[o] = static_cast<int32_t>(o < whole ? o : o - (whole + K * PL - nc));
     }
     // Byte of element o's tap k, from the cycle's first.
     const auto byteOf = [&](uint32_t o, uint32_t k) {
       const uint32_t e = static_cast<uint32_t>(phase[o]);
-      return (at[o] + g.colOff[e / C * g.t + k]) * C + static_cast<int32_t>(e % C);
+      return (at[o] + colOff[e / C * t + k]) * C + static_cast<int32_t>(e % C);
     };
     // The 2 a + b tables only where some destination row has such a row pair. Most tiles have no weight
     // of 1/2 at all, which one pass over the weights without branches finds (the row by row scan with
@@ -141,29 +147,34 @@ struct DirectRows8u {
         pairs = m == 2 && ones == 1 && halves == 1;
       }
     }
-    for (uint32_t r = 0; r < tables; ++r) {
+    // A lane's pick: its tap's byte, then three bytes that select zeros, written as one word.
+    const auto lanePick = [](int8_t* b, int32_t first, int32_t second) {
+      const uint32_t v = static_cast<uint8_t>(first) | static_cast<uint32_t>(static_cast<uint8_t>(second)) << 8 |
+                         0x80800000u;
+      __builtin_memcpy(b, &v, 4);
+    };
+    bool pr = pairs;
+    for (uint32_t r = 0; r < nt; ++r) {
       for (uint32_t hh = 0; hh < kHalves; ++hh) {
         const uint32_t m0 = 4 * hh, o0 = r * PL + m0;
         // (Each lane's tap bytes, formed once for the window and the picks.)
         int32_t cb[4][kMaxTaps];
         int32_t lo = byteOf(o0, 0), hi = lo;
         for (uint32_t o = o0; o < o0 + 4; ++o)
-          for (uint32_t k = 0; k < kept; ++k) {
+          for (uint32_t k = 0; k < nk; ++k) {
             const int32_t c = cb[o - o0][k] = byteOf(o, k);
             lo = c < lo ? c : lo;
             hi = c > hi ? c : hi;
           }
         if (hi - lo > 15) return;
         if constexpr (kHalves == 1) {
-          pairs = pairs && hi - lo <= 7;
+          pr = pr && hi - lo <= 7;
           const int32_t base2 = hi - 7 > 0 ? hi - 7 : 0;
           tab.base2[r] = base2;
-          for (uint32_t m = m0; pairs && m < m0 + 4; ++m)
-            for (uint32_t k = 0; k < kept; ++k) {
-              int8_t* b = &tab.pick2[r][k][4 * m];
+          for (uint32_t m = m0; pr && m < m0 + 4; ++m)
+            for (uint32_t k = 0; k < nk; ++k) {
               const int32_t c = cb[m - m0][k] - base2;
-              b[0] = static_cast<int8_t>(2 * c), b[1] = static_cast<int8_t>(2 * c + 1);
-              b[2] = b[3] = static_cast<int8_t>(-128);
+              lanePick(&tab.pick2[r][k][4 * m], 2 * c, 2 * c + 1);
             }
         }
         // The window ends at the last column it needs where it can (so that the stores at a row's end
@@ -172,22 +183,20 @@ struct DirectRows8u {
         tab.base[r][hh] = base;
         for (uint32_t m = m0; m < m0 + 4; ++m) {
           const uint32_t o = r * PL + m, j = static_cast<uint32_t>(phase[o]) / C;
-          for (uint32_t k = 0; k < kept; ++k) {
-            int8_t* b = &tab.pick[r][k][4 * m];
-            b[0] = static_cast<int8_t>(cb[m - m0][k] - base);
-            b[1] = b[2] = b[3] = static_cast<int8_t>(-128);
-            tab.w[r][k][m] = g.colW[j * g.t + k];
+          for (uint32_t k = 0; k < nk; ++k) {
+            lanePick(&tab.pick[r][k][4 * m], cb[m - m0][k] - base, -128);
+            tab.w[r][k][m] = colW[j * t + k];
           }
         }
       }
     }
-    for (uint32_t q = 0; q < tables / K; ++q) {
+    pairs = pr;
+    for (uint32_t q = 0; q < nt / K; ++q) {
       int32_t most = 0;
       for (uint32_t r = q * K; r < q * K + K; ++r)
         for (uint32_t hh = 0; hh < kHalves; ++hh) most = tab.base[r][hh] + 16 > most ? tab.base[r][hh] + 16 : most;
       tab.reach[q] = most;
     }
-    __builtin_memset(tail, 0, sizeof(tail));
     ok = true;
   }
 
@@ -340,6 +349,7 @@ struct DirectRows8u {
     const uint32_t o0 = cycle * tables * PL, end = (n - o0 + K * PL - 1) / (K * PL) * (K * PL);
     if (left > kTailCols || cols + maxReach > kTailCols || end > kTailCols) return false;
     const uint8_t* t[kMaxRowTaps];
+    if (!tailCleared) __builtin_memset(tail, 0, sizeof(tail)), tailCleared = true;
     for (uint32_t i = 0; i < m; ++i) {
       __builtin_memcpy(tail[i], s[i] + at, left);
       t[i] = tail[i];

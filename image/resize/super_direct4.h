@@ -160,6 +160,112 @@ struct DirectRows8uC4 {
     return o;
   }
 
+  // vectorRun for 3:1 with 32-byte registers, without the tables' per-register windows, and the last one to
+  // three pixels of a row too: register A of a store holds pixels 4 j and 4 j + 1, B pixels 4 j + 2 and
+  // 4 j + 3 (where the tables pair 4 j with 4 j + 2). Pixel q's 12 bytes start 12 q bytes into the run, so
+  // one 32-byte load from 12 q - 4 has pixel q in bytes 4 .. 15 of its low half and pixel q + 1 in bytes
+  // 0 .. 11 of its high half. Where that load would start before the tile's first source byte (A of a run
+  // from the tile's first column) or end past its last (B of the last store), and for the pixels after the
+  // last store, the halves are loaded apart, each window ending with its pixel (or, where that would start
+  // before the tile, starting with it). Each half's bytes, coefficients and integer sums are the tables'
+  // (tap k of channel c in byte 4 c + k, the fourth byte with coefficient 0), so every pixel gets
+  // vectorRun's value. Returns the pixels done: n, or 0 for a run of one pixel at the tile's first column
+  // with no byte after its 12, which no 16-byte window fits.
+  // (Written on V, 32-byte float lanes, so that the 16-byte builds, which never call it, need not compile it.)
+  template <uint32_t M, class V = simd::Vec<float, 32>>
+  uint32_t thirdsRun(const uint8_t* const* s, const int16_t* a, size_t at, uint32_t n, size_t readable, float scale,
+                     uint8_t* d) const {
+    using B32 = simd::Vec<uint8_t, sizeof(V)>;
+    using S32 = simd::Vec<int8_t, sizeof(V)>;
+    using H32 = simd::Vec<int16_t, sizeof(V)>;
+    using I32 = simd::Vec<int32_t, sizeof(V)>;
+    // Picks with the pixel at byte 4 lo of the low half and 4 hi of the high half: row 2 lo + hi.
+    struct Picks {
+      uint8_t b[4][32];
+    };
+    alignas(32) static constexpr Picks kPicks = [] {
+      Picks r{};
+      for (uint32_t f = 0; f < 4; ++f)
+        for (uint32_t i = 0; i < 32; ++i) {
+          const uint32_t c = (i % 16) / 4, k = i % 4, at = 4 * (i < 16 ? f / 2 : f % 2);
+          r.b[f][i] = k == 3 ? 0x80 : static_cast<uint8_t>(at + 4 * k + c);
+        }
+      return r;
+    }();
+    // Each channel's four bytes: the three taps' coefficients times the row's weight, then 0.
+    S32 cf[M];
+    for (uint32_t i = 0; i < M; ++i) {
+      uint32_t w = 0;
+      for (uint32_t k = 0; k < 3; ++k) w |= static_cast<uint32_t>(static_cast<uint8_t>(tab.coef[0][k] * a[i])) << (8 * k);
+      cf[i] = simd::as<S32>(simd::splat<I32>(static_cast<int32_t>(w)));
+    }
+    const uint8_t* row[M];
+    for (uint32_t i = 0; i < M; ++i) row[i] = s[i] + 4 * at;
+    const V sc = simd::splat<V>(scale);
+    const H32 ones = simd::splat<H32>(1);
+    alignas(32) static constexpr int32_t kOrder[8] = {0, 4, 1, 5, 2, 6, 3, 7};
+    const auto order = simd::nat(simd::load<I32>(kOrder));
+    // The sums of the register whose halves load from bytes lo and hi of the rows (relative to the run's
+    // first), with picks f.
+    const auto sums = [&](intptr_t lo, intptr_t hi, uint32_t f) {
+      const B32 pick = simd::load<B32>(kPicks.b[f]);
+      H32 y{};
+      for (uint32_t i = 0; i < M; ++i) {
+        const B32 win = hi == lo + 16 ? simd::load<B32>(row[i] + lo) : simd::loadHalves<B32>(row[i] + lo, row[i] + hi);
+        const H32 h = simd::mulAddBytes(simd::pickBytes(win, pick), cf[i]);
+        y = i == 0 ? h : h + y;
+      }
+      return simd::toInt32(simd::toFloat(simd::mulAddPairs(y, ones)) * sc);
+    };
+    // Four pixels in order (the packs within blocks give A's low, B's low, A's high, B's high).
+    const auto packed = [&](I32 x0, I32 x1) {
+      const __m256i z = _mm256_packs_epi32(simd::nat(x0), simd::nat(x1));
+      return _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_packus_epi16(z, z), order));
+    };
+    const auto store = [&](uint32_t o, I32 x0, I32 x1) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * o), packed(x0, x1));
+    };
+    // Loadable bytes from the run's first, and before it (the tile's columns left of the run).
+    const intptr_t bytes = static_cast<intptr_t>(4 * (readable - at)), before = static_cast<intptr_t>(4 * at);
+    uint32_t o = 0;
+    intptr_t e = 0;
+    if (n >= 4 && at == 0) {
+      store(0, sums(0, 12, 0), 52 <= bytes ? sums(20, 36, 2) : sums(20, 32, 3));
+      o = 4, e = 48;
+    }
+    for (; o + 4 <= n && e + 52 <= bytes; o += 4, e += 48) store(o, sums(e - 4, e + 12, 2), sums(e + 20, e + 36, 2));
+    if (o + 4 <= n) store(o, sums(e - 4, e + 12, 2), sums(e + 20, e + 32, 3)), o += 4, e += 48;
+    if (o < n) {
+      // Slot j (A's halves, then B's) takes pixel o + j, the last one where j is past it; its window
+      // ends with the pixel where the tile has the 4 bytes before it, else starts with it.
+      const uint32_t r = n - o;
+      intptr_t w[4];
+      uint32_t f[2] = {0, 0};
+      for (uint32_t j = 0; j < 4; ++j) {
+        const intptr_t p = e + 12 * static_cast<intptr_t>(j < r ? j : r - 1);
+        const bool ends = p + before >= 4;
+        if (!ends && p + 16 > bytes) return o;
+        w[j] = ends ? p - 4 : p;
+        f[j / 2] |= (ends ? 1u : 0u) << (j % 2 == 0 ? 1 : 0);
+      }
+      alignas(16) uint8_t last[16];
+      _mm_store_si128(reinterpret_cast<__m128i*>(last), packed(sums(w[0], w[1], f[0]), sums(w[2], w[3], f[1])));
+      __builtin_memcpy(d + 4 * o, last, 4 * r);
+      o = n;
+    }
+    return o;
+  }
+
+  uint32_t thirdsFrom(uint32_t m, const uint8_t* const* s, const int16_t* a, size_t at, uint32_t n, size_t readable,
+                      float scale, uint8_t* d) const {
+    switch (m) {
+      case 1: return thirdsRun<1>(s, a, at, n, readable, scale, d);
+      case 2: return thirdsRun<2>(s, a, at, n, readable, scale, d);
+      case 3: return thirdsRun<3>(s, a, at, n, readable, scale, d);
+      default: return thirdsRun<4>(s, a, at, n, readable, scale, d);
+    }
+  }
+
   uint32_t runFrom(uint32_t m, const uint8_t* const* s, const int16_t* a, size_t at, uint32_t n, size_t readable,
                    float scale, uint8_t* d) const {
     switch (m) {
@@ -211,7 +317,8 @@ inline bool dyadicWeights(const float* w, uint32_t count, int16_t* c, uint32_t& 
   return true;
 }
 
-template <uint32_t P>
+// Thirds: the whole periods by thirdsRun (3:1 columns, 32-byte registers), else by the tables' vectorRun.
+template <uint32_t P, bool Thirds = false>
 [[gnu::noinline]] inline bool directRows8uC4(const Geometry& g, const int16_t* rowCoef, const int16_t* colCoef,
                                              float scale) {
   const DirectRows8uC4<P> row(g, colCoef);
@@ -228,7 +335,11 @@ template <uint32_t P>
       d = directPixels8uC4(g, m, s, a, colCoef, x0, v < w ? g.n : xe, -static_cast<intptr_t>(g.A % g.h), scale, d);
     if (v < B) {
       const uint32_t first = v - g.A, count = (B - v) / g.h * g.n;
-      const uint32_t done = row.runFrom(m, s, a, first, count, g.S, scale, d);
+      uint32_t done;
+      if constexpr (Thirds)
+        done = row.thirdsFrom(m, s, a, first, count, g.S, scale, d);
+      else
+        done = row.runFrom(m, s, a, first, count, g.S, scale, d);
       // The rest of the whole periods by pixels, from the period the stores stopped in.
       const uint32_t p = done / g.n;
       uint8_t* e = d + 4 * static_cast<size_t>(done);
@@ -273,7 +384,14 @@ template <uint32_t P>
   // The channels' sums within 16-bit lanes, the products of the two weights within signed bytes.
   if (255 * rowSum * colSum > 32767 || rowMost * colMost > 127) return false;
   const float scale = g.scale / static_cast<float>(1u << (u + e));
-  return g.t <= 2 ? directRows8uC4<2>(g, rowCoef, colCoef, scale) : directRows8uC4<1>(g, rowCoef, colCoef, scale);
+  if (g.t <= 2) return directRows8uC4<2>(g, rowCoef, colCoef, scale);
+  // 3:1 columns reading source pixels 0, 1 and 2 of their period, with 32-byte registers: thirdsRun (its own
+  // instance, so that the other ratios' rows compile as they did).
+  if constexpr (DirectRows8uC4<1>::kHalves == 2) {
+    if (g.n == 1 && g.h == 3 && g.t == 3 && g.colOff[0] == 0 && g.colOff[1] == 1 && g.colOff[2] == 2)
+      return directRows8uC4<1, true>(g, rowCoef, colCoef, scale);
+  }
+  return directRows8uC4<1>(g, rowCoef, colCoef, scale);
 }
 
 }  // namespace super

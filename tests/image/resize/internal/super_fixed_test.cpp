@@ -174,24 +174,47 @@ TEST(SuperFixedRatio, EqualsTableDrivenKernelInEveryRoundingMode) {
   _mm_setcsr(saved);
 }
 
+// check(r, seed, side) for each ratio r of kRatios that `take` admits, in every rounding mode, with the
+// accumulator row against a no-access page after its last sum and before its first.
+template <class Take, class Check>
+void guardedInEveryMode(uint64_t seed, Take take, Check check) {
+  const uint32_t saved = _mm_getcsr();
+  for (uint32_t mode : {_MM_ROUND_NEAREST, _MM_ROUND_DOWN, _MM_ROUND_UP, _MM_ROUND_TOWARD_ZERO}) {
+    for (wyq::test::Guard side : {wyq::test::Guard::After, wyq::test::Guard::Before}) {
+      for (const Ratio& r : kRatios) {
+        if (!take(r)) continue;
+        _mm_setcsr((saved & ~uint32_t{_MM_ROUND_MASK}) | mode);
+        check(r, ++seed, &side);
+        _mm_setcsr(saved);
+      }
+    }
+  }
+}
+
 // The four-channel 8u rows of fixed tap counts without a fixed-ratio kernel (two pixels a register where
 // the integer registers are 32 bytes, periods of odd pixel counts among them, so that pairs straddle two
 // periods; five taps, which the pixel rows decline), with the accumulator row flush against a no-access
 // page before its first sum and after its last: every tap read stays within the row, in every rounding
 // mode.
 TEST(SuperFixedRatio, FourChannelPixelRowsReadOnlyTheirAccumulatorRow) {
-  const uint32_t saved = _mm_getcsr();
-  uint64_t seed = 1300;
-  for (uint32_t mode : {_MM_ROUND_NEAREST, _MM_ROUND_DOWN, _MM_ROUND_UP, _MM_ROUND_TOWARD_ZERO}) {
-    for (wyq::test::Guard side : {wyq::test::Guard::After, wyq::test::Guard::Before}) {
-      for (const Ratio& r : kRatios) {
-        if (ss::hasFixed(4, r.h, r.n)) continue;
-        _mm_setcsr((saved & ~uint32_t{_MM_ROUND_MASK}) | mode);
-        checkRatio<uint8_t, 4, ss::Sum::LeftToRight>(r, true, ++seed, &side);
-        _mm_setcsr(saved);
-      }
-    }
-  }
+  guardedInEveryMode(
+      1300, [](const Ratio& r) { return !ss::hasFixed(4, r.h, r.n); },
+      [](const Ratio& r, uint64_t seed, const wyq::test::Guard* side) {
+        checkRatio<uint8_t, 4, ss::Sum::LeftToRight>(r, true, seed, side);
+      });
+}
+
+// The one-channel table-driven rows (in the builds without gathers the tap count fixed at compile time
+// and a period's sums converted a register at a time), with the accumulator row flush against a
+// no-access page before its first sum and after its last, in every rounding mode: 8- and 16-bit
+// results, periods of 1 to 213 pixels, two to four taps and five.
+TEST(SuperFixedRatio, OneChannelTableRowsReadOnlyTheirAccumulatorRow) {
+  guardedInEveryMode(
+      1500, [](const Ratio&) { return true; },
+      [](const Ratio& r, uint64_t seed, const wyq::test::Guard* side) {
+        checkRatio<uint8_t, 1, ss::Sum::OneChannel>(r, true, seed, side);
+        checkRatio<int16_t, 1, ss::Sum::OneChannel>(r, true, seed + 5000, side);
+      });
 }
 
 }  // namespace
