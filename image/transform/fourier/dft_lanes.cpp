@@ -91,7 +91,7 @@ struct Lanes {
   void stage(int32_t k, int32_t count, bool scaled) const {
     const int32_t l = st[k].subLen;
     const float* tw = h->template at<float>(st[k].twiddles);
-    const dft::TwMap map = dft::TwMap::of<float>(R, l, false, h->wideTw != 0);
+    const dft::TwMap map = dft::TwMap::of<float>(R, l, false);
     const bool skip0 = !blocked && (l & 1);
     // The branches of a column lie a fixed distance apart in every layout (TwMap): 2 w values in the
     // blocked one, one record of (re, im) per branch in the column one, two records in the pair ones.

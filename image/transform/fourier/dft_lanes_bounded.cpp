@@ -108,34 +108,21 @@ struct FastLanes {
     Zl* const w = a;
     const int32_t l = st[k].subLen;
     const float* tw = h->template at<float>(st[k].twiddles);
-    const dft::TwMap map = dft::TwMap::of<float>(R, l, false, h->wideTw != 0);
+    const dft::TwMap map = dft::TwMap::of<float>(R, l, false);
     const VF scale = VF{} + h->scale;
     // The branches of a column lie a fixed distance apart in every layout (TwMap): 2 w values in the
     // blocked one, one record of (re, im) per branch in the column one, two records in the pair ones.
     const int64_t jStep = map.kind == dft::TwMap::kBlocked ? 2 * map.w : map.kind == dft::TwMap::kColumn ? 2 : 4;
     const int64_t imOff = map.imOff;
     // The blocked layout's record of column c, branch 1, as TwMap::re places it for float tables (blocks
-    // of four columns, or of eight in a plan of wide records, blockStep floats apart), without its
-    // division. Only the build of the wide records (dft::kWideTables) reads the record width; the others,
-    // whose records are all of four columns, take the fixed steps (any other form of the same steps moved
-    // GCC's code for these lanes there).
-#if WYQ_DFT_WIDE_TABLES
-    const bool quads = map.kind == dft::TwMap::kBlocked && (map.w == 4 || map.w == 8);
-    const int32_t wShift = map.w == 8 ? 3 : 2;
-    const int64_t blockStep = int64_t{map.nq} * 2 * map.w, j1 = (1 - map.j0) * int64_t{2} * map.w;
-#else
+    // of four columns, blockStep floats apart), without its division.
     const bool quads = map.kind == dft::TwMap::kBlocked && map.w == 4;
     const int64_t blockStep = int64_t{map.nq} * 8, j1 = (1 - map.j0) * int64_t{8};
-#endif
     auto column = [&](int32_t c, auto twiddled) {
       // The column's twiddles, in every lane, once for all its groups.
       Zl tv[R - 1];
       if constexpr (decltype(twiddled)::value) {
-#if WYQ_DFT_WIDE_TABLES
-        const float* t = tw + (quads ? (c >> wShift) * blockStep + (c & (map.w - 1)) + j1 : map.re(c, 1));
-#else
         const float* t = tw + (quads ? (c >> 2) * blockStep + (c & 3) + j1 : map.re(c, 1));
-#endif
         for (int j = 1; j < R; ++j) {
           const float* e = t + (j - 1) * jStep;
           tv[j - 1].re.v = VF{} + e[0], tv[j - 1].im.v = VF{} + e[imOff];
