@@ -683,7 +683,7 @@ StatusCode wyqsPowerSpectr_32f(const Wyq32f* srcRe, const Wyq32f* srcIm, Wyq32f*
 StatusCode wyqsPowerSpectr_32fc(const Wyq32fc* src, Wyq32f* dst, int32_t len);
 StatusCode wyqsPowerSpectr_64f(const Wyq64f* srcRe, const Wyq64f* srcIm, Wyq64f* dst, int32_t len);
 StatusCode wyqsPowerSpectr_64fc(const Wyq64fc* src, Wyq64f* dst, int32_t len);
-/* Phase atan2(im, re) in [-pi, pi] by rational arctangents (single precision within 4e-7 of the angle,
+/* Phase atan2(im, re) in [-pi, pi] by rational arctangents (single precision within 6e-7 of the angle,
  * double within 5e-15 relative);
  * 16-bit results theta * 2^-scaleFactor rounded and saturated, all zeros from scale factor 3 on. */
 StatusCode wyqsPhase_32f(const Wyq32f* srcRe, const Wyq32f* srcIm, Wyq32f* dst, int32_t len);

@@ -434,8 +434,8 @@ StatusCode wyqsPow_64f_A53(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, 
  * -1/3 by InvCbrt and 2/3 by Pow2o3, which give the real root of a negative base), whose argument checks and
  * results they are; +-0 fills with 1, 1 copies, small positive integers multiply out (overflow silent). A zero
  * base with a negative exponent reports WarnDomain on every path. Powx_32f_A21 is within 4.8 ulp and
- * Powx_64f_A26 within 4.2e-8 relative (the largest errors measured; the latter for |value ln src[i]| in the
- * hundreds). */
+ * Powx_64f_A26 within 1.6e-7 relative (the largest errors measured; the latter where |value ln src[i]| nears
+ * 700, and its last bits follow the processor's reciprocal estimate). */
 StatusCode wyqsPowx_32f_A11(const Wyq32f* src, Wyq32f value, Wyq32f* dst, int32_t len);
 StatusCode wyqsPowx_32f_A21(const Wyq32f* src, Wyq32f value, Wyq32f* dst, int32_t len);
 StatusCode wyqsPowx_32f_A24(const Wyq32f* src, Wyq32f value, Wyq32f* dst, int32_t len);

@@ -4,8 +4,9 @@
 // quotient q = min/max (max 0 replaced by 2, so that q is 0) by a reciprocal estimate refined by one Newton
 // step; atan q = q (1 + c1 t + c2 t^2 + c3 t^3) / (1 + d1 t + d2 t^2 + d3 t^3), t = q^2, divided the same
 // way; pi/2 - atan q where b > a, pi - theta where the sign bit of re is set, and the sign bit of im copied
-// on. So (+0, +-0) gives +-0, (-0, +-0) +-pi, an infinite or NaN part NaN. The result lies within 4e-7 of
-// the angle (the rational approximation and the two refined reciprocals).
+// on. So (+0, +-0) gives +-0, (-0, +-0) +-pi, an infinite or NaN part NaN. The result lies within 6e-7 of
+// the angle (the rational approximation and the two refined reciprocals; the estimates' last bits, and so
+// the results', differ between processor makers).
 //
 // Double precision: t = min/max by a true division, atan t = t - t P(s) / Q(s) (s = t^2, degree 5 over 5),
 // 1/Q from the single-precision estimate refined by two Newton steps (about 2^-45 of it remains, so

@@ -280,7 +280,7 @@ const OwnBound kOwnBounds[] = {
     {"wyqsLog10_64f_A53", {Measure::Ulps, 1.01}},
     {"wyqsPow3o2_32f_A24", {Measure::Ulps, 1.19}},
     {"wyqsPowx_32f_A21", {Measure::Ulps, 4.8}},
-    {"wyqsPowx_64f_A26", {Measure::Relative, 4.2e-8}},
+    {"wyqsPowx_64f_A26", {Measure::Relative, 1.6e-7}},
 };
 
 template <class T>
