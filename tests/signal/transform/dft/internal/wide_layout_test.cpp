@@ -5,8 +5,8 @@
 // results), lengths beside them that keep the narrower blocks (a radix-11 stage, a shorter module), the
 // long ones whose modules run first, both directions, out of place and in place, source and destination
 // flush against a guard page on either side. Builds with narrower registers run their blocks both times.
-// Those plans' radix 3, 4 and 5 stages read twiddle records laid out for the wide register: the stages
-// over them against the same stages over the narrower records holding the same values.
+// Those plans' radix 2 to 5 stages read twiddle records laid out for the wide register: the stages over
+// them against the same stages over the narrower records holding the same values, NaN payloads included.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -72,24 +72,50 @@ TEST(DftWideLayout, EqualsTheNarrowerBlocks) {
   }
 }
 
+// Uniform values in [-1, 1); with specials one value in five special: NaNs of either sign and payload,
+// infinities, signed zeros, huge and tiny values (where two NaNs meet, the operand order decides which
+// survives, so these find a path that orders an addition otherwise).
+template <class T>
+void fillValues(std::vector<T>& x, wyq::test::Rng& rng, bool specials) {
+  const T big = sizeof(T) == 8 ? T(1e300) : T(1e37), tiny = sizeof(T) == 8 ? T(1e-300) : T(1e-37);
+  for (auto& v : x) {
+    v = static_cast<T>(2 * rng.unit() - 1);
+    if (!specials || rng.unit() >= 0.2) continue;
+    const int k = static_cast<int>(rng.unit() * 8);
+    const T nan = std::numeric_limits<T>::quiet_NaN();
+    // A quiet NaN of random sign and payload.
+    using U = std::conditional_t<sizeof(T) == 8, uint64_t, uint32_t>;
+    U bits;
+    std::memcpy(&bits, &nan, sizeof bits);
+    bits |= static_cast<U>(rng.unit() * 4294967295.0) >> (sizeof(T) == 8 ? 0 : 10);
+    if (rng.unit() < 0.5) bits |= U{1} << (8 * sizeof(T) - 1);
+    T payload;
+    std::memcpy(&payload, &bits, sizeof bits);
+    const T pick[8] = {nan, -nan, payload, std::numeric_limits<T>::infinity(),
+                       -std::numeric_limits<T>::infinity(), T(-0.0), big * v, tiny * v};
+    v = pick[k];
+  }
+}
+
 // Stages of radix r over sub-length l and count groups, blocked work data of B columns: from the wide
 // records (TwMap with wideTw) against the narrow ones, the same twiddle value of each column and branch in
-// both tables (any values: the test is of where the stage reads them), data and both tables flush against
-// a no-access page on either side, out of place and in place.
+// both tables (any values: the test is of where the stage reads them), data (uniform, or with specials as
+// fillValues makes them) and both tables flush against a no-access page on either side, out of place and
+// in place.
 template <class T, bool Inv, int B>
-void checkRecords(int32_t r, int32_t l, int32_t count) {
+void checkRecords(int32_t r, int32_t l, int32_t count, bool specials) {
   const TwMap narrow = TwMap::of<T>(r, l, false), wide = TwMap::of<T>(r, l, false, true);
   ASSERT_EQ(wide.w, 2 * narrow.w) << "radix " << r << " sub-length " << l;
   const size_t tableLen = static_cast<size_t>(2 * int64_t{r} * l);
   std::vector<T> tn(tableLen), tw(tableLen), x(static_cast<size_t>(2 * int64_t{r} * l * count));
-  wyq::test::Rng rng(uint64_t(r) * 1009 + l * 31 + count * 7 + B + Inv);
+  wyq::test::Rng rng(uint64_t(r) * 1009 + l * 31 + count * 7 + B + Inv + 2 * specials);
   for (int32_t c = 0; c < l; ++c)
     for (int32_t q = 1; q < r; ++q) {
       const T re = static_cast<T>(2 * rng.unit() - 1), im = static_cast<T>(2 * rng.unit() - 1);
       tn[narrow.re(c, q)] = re, tn[narrow.re(c, q) + narrow.imOff] = im;
       tw[wide.re(c, q)] = re, tw[wide.re(c, q) + wide.imOff] = im;
     }
-  for (auto& v : x) v = static_cast<T>(2 * rng.unit() - 1);
+  fillValues(x, rng, specials);
   GuardedArena src, dst, tables;
   std::vector<T> want(x.size());
   pfa::groups<T, Inv, B>(r, l, count, x.data(), want.data(), tn.data(), nullptr);
@@ -112,17 +138,18 @@ void checkRecords(int32_t r, int32_t l, int32_t count) {
 template <class T>
 void checkRecordsEvery() {
   constexpr int W = pfa::kW<T>;
-  for (int32_t r : {3, 4, 5})
+  for (int32_t r : {2, 3, 4, 5})
     for (int32_t l : {2 * W, 4 * W, 6 * W, 10 * W, 16 * W})
-      for (int32_t count : {1, 2, 3}) {
-        // The narrower blocks (the engine's layout where the caller asks for it, and the split sources')
-        // and the wide one.
-        checkRecords<T, false, W>(r, l, count);
-        checkRecords<T, true, W>(r, l, count);
-        checkRecords<T, false, 2 * W>(r, l, count);
-        checkRecords<T, true, 2 * W>(r, l, count);
-        if (::testing::Test::HasFatalFailure()) return;
-      }
+      for (int32_t count : {1, 2, 3})
+        for (bool specials : {false, true}) {
+          // The narrower blocks (the engine's layout where the caller asks for it, and the split sources')
+          // and the wide one.
+          checkRecords<T, false, W>(r, l, count, specials);
+          checkRecords<T, true, W>(r, l, count, specials);
+          checkRecords<T, false, 2 * W>(r, l, count, specials);
+          checkRecords<T, true, 2 * W>(r, l, count, specials);
+          if (::testing::Test::HasFatalFailure()) return;
+        }
 }
 
 TEST(DftWideLayout, WideRecordsEqualTheNarrowOnes) {
@@ -146,24 +173,7 @@ void checkDirect(int32_t n, bool wide, bool specials) {
   Wyq8u* buf = m.buf();
   std::vector<T> x(2 * static_cast<size_t>(n));
   wyq::test::Rng rng(uint64_t(n) * 31 + Inv + 2 * wide + 4 * specials);
-  const T big = sizeof(T) == 8 ? T(1e300) : T(1e37), tiny = sizeof(T) == 8 ? T(1e-300) : T(1e-37);
-  for (auto& v : x) {
-    v = static_cast<T>(2 * rng.unit() - 1);
-    if (!specials || rng.unit() >= 0.2) continue;
-    const int k = static_cast<int>(rng.unit() * 8);
-    const T nan = std::numeric_limits<T>::quiet_NaN();
-    // A quiet NaN of random sign and payload.
-    using U = std::conditional_t<sizeof(T) == 8, uint64_t, uint32_t>;
-    U bits;
-    std::memcpy(&bits, &nan, sizeof bits);
-    bits |= static_cast<U>(rng.unit() * 4294967295.0) >> (sizeof(T) == 8 ? 0 : 10);
-    if (rng.unit() < 0.5) bits |= U{1} << (8 * sizeof(T) - 1);
-    T payload;
-    std::memcpy(&payload, &bits, sizeof bits);
-    const T pick[8] = {nan, -nan, payload, std::numeric_limits<T>::infinity(),
-                       -std::numeric_limits<T>::infinity(), T(-0.0), big * v, tiny * v};
-    v = pick[k];
-  }
+  fillValues(x, rng, specials);
   GuardedArena src(x.size() * sizeof(T) + 64), dst(x.size() * sizeof(T) + 64);
   std::vector<T> want(x.size());
   cPrimeFact<T, Inv>(m.h, x.data(), want.data(), buf, wide, false);
