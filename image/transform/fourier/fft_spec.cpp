@@ -130,6 +130,9 @@ StatusCode init(bool dft, bool real, int32_t orderX, int32_t orderY, int32_t fla
       built[i] = spec;
     }
     if (st != StatusOk) return st;
+    // The lanes of the passes read the narrow twiddle records (narrowRecords).
+    if constexpr (dft::kWideTables)
+      if (dft) narrowRecords(fourier::alignUp64(static_cast<dft::DftSpec<float>*>(built[i])));
     at += roundUp64(static_cast<uint64_t>(it.sizes.spec));
   }
   if (!real) {

@@ -183,6 +183,40 @@ inline const fft::FftHeader<float>* laneSpec(const void* spec) {
 // specs, and real ones of even length, whose plan is of half the length). The spec's aligned header, or
 // null.
 const dft::DftSpec<float>* dftLaneSpec(const void* spec);
+
+// Rewrites a one-dimensional DFT spec of a two-dimensional plan (h: its aligned header) to the narrow
+// twiddle records (dft::TwMap without the flag) in every stage. The build of the wide records
+// (dft::kWideTables) lays the radix 2-5 stages of some plans out in blocks of 2 W columns (the spec's
+// wideTw); each such block becomes the two narrow blocks it spans, the same values, and the flag is
+// cleared. The lane kernels read only the narrow records: a form that read either layout compiled to
+// other code, and its additions passed on the other of two meeting NaNs. The rows that run through the
+// one-dimensional engine then take its narrow-record stages. The other builds never set the flag.
+inline void narrowRecords(dft::DftSpec<float>* h) {
+  if constexpr (dft::kWideTables) {
+    if (!h->wideTw) return;
+    for (int32_t k = 0; k <= h->lastStage; ++k) {
+      const int32_t f = h->stages[k].factor, l = h->stages[k].subLen;
+      const dft::TwMap narrow = dft::TwMap::of<float>(f, l, false), wide = dft::TwMap::of<float>(f, l, false, true);
+      if (wide.w == narrow.w) continue;
+      // A block of wide.w columns spans the same nq 2 wide.w values in both layouts; nq <= 4 (radix 5 at
+      // most, branch 0 not stored), wide.w = 8.
+      const int64_t span = int64_t{wide.nq} * 2 * wide.w;
+      float* tw = h->template at<float>(h->stages[k].twiddles);
+      float block[4 * 2 * 8];
+      for (int32_t c0 = 0; c0 < l; c0 += wide.w) {
+        const int64_t from = int64_t{c0 / wide.w} * span;
+        for (int64_t i = 0; i < span; ++i) block[i] = tw[from + i];
+        for (int32_t c = c0; c < c0 + wide.w; ++c)
+          for (int32_t q = wide.j0; q < f; ++q) {
+            const int64_t s = wide.re(c, q) - from, d = narrow.re(c, q);
+            tw[d] = block[s], tw[d + narrow.imOff] = block[s + wide.imOff];
+          }
+      }
+    }
+    h->wideTw = 0;
+  }
+}
+
 // The transforms of kLaneCols adjacent complex columns, each equal bit for bit to the one-dimensional
 // transform of h (scaled as h scales): the column values of row y read at pSrc + y * srcStep bytes
 // (kLaneCols complex values side by side, any alignment) and written at pDst + y * dstStep (the same rows,

@@ -41,7 +41,10 @@ template <class T>
 struct DftSpec {
   int32_t tag, len, scaleFwd, scaleInv;
   T scale;
-  int32_t hint, workSize, useFft, reserved0, realOdd, reserved1, convLen;
+  // wideTw: 1 where the plan's blocked twiddles of the radices up to 5 are laid out for the register of
+  // the complex engine's wide layout (TwMap): plans that take that layout (widePlan) in the build of
+  // kWideTables; 0 in every other build.
+  int32_t hint, workSize, useFft, wideTw, realOdd, reserved1, convLen;
   int32_t dirTable, fwdRecTable, invRecTable, chirpTable, chirpFilter;
   int32_t fftSpec;  // offset of the inner FFT spec (its own header, aligned to 64)
   int32_t convSpec, primeFact, lastStage, blockOffsets;
@@ -89,12 +92,31 @@ struct Cplx {
   T re, im;
 };
 
+// The build whose wide-layout plans take the wide twiddle records (DftSpec::wideTw): x86-64 with AVX2. The
+// other builds compile the engine, the plan and the 2-D lanes to the narrow records' code alone (every
+// helper of the flag left out there: each one moved GCC's inlining or output order of those builds).
+#if defined(__x86_64__) && defined(__AVX2__)
+#define WYQ_DFT_WIDE_TABLES 1
+#else
+#define WYQ_DFT_WIDE_TABLES 0
+#endif
+constexpr bool kWideTables = WYQ_DFT_WIDE_TABLES != 0;
+// TwMap::of with the flag: inlined wherever it is called in the other builds, so that their callers
+// compile as the layout without the flag, which is theirs.
+#if WYQ_DFT_WIDE_TABLES
+#define WYQ_DFT_FLAG_MAP inline
+#else
+#define WYQ_DFT_FLAG_MAP __attribute__((always_inline)) inline
+#endif
+
 // Where a stage's twiddle w_j(c) = e^(-2 pi i jc/(m l)) lies in its table (m the radix, l the sub-length,
 // column c < l, branch j < m): the index of its real part in values of T, the imaginary part imOff
 // further on. The arrangement follows the order the stage's butterfly reads, so each walks its table
 // forward:
 //   kBlocked   blocked sub-transforms (double l even, float l % 4 == 0): per block of W columns, one
-//              block of W real then W imaginary parts per branch;
+//              block of W real then W imaginary parts per branch; the radices up to 5 of a plan whose
+//              work data takes the wide layout (wideTw, see DftSpec) in blocks of 2 W columns, one
+//              256-bit register a part;
 //   kColumn    one record of (re, im) per column;
 //   kPairOdd   odd l of a complex plan, radix 3 in double or any radix up to 13 in float: column 0 has no
 //              entries, the columns (1, 2), (3, 4), .. share records;
@@ -104,6 +126,7 @@ struct TwMap {
   enum Kind : int32_t { kBlocked, kColumn, kPairOdd, kPair2 };
   Kind kind;
   int32_t nq, j0, w, imOff, head;
+  // The layout of a plan without the wide records (and of every real plan).
   template <class T>
   static TwMap of(int32_t m, int32_t l, bool realPlan) {
     const bool d = sizeof(T) == 8;
@@ -125,6 +148,14 @@ struct TwMap {
     }
     return t;
   }
+  // The layout of a stage of a plan with the spec's flag wideTw: the blocked records of the radices up
+  // to 5 in blocks of 2 W columns where it is set (only ever in the build of kWideTables).
+  template <class T>
+  WYQ_DFT_FLAG_MAP static TwMap of(int32_t m, int32_t l, bool realPlan, bool wideTw) {
+    TwMap t = of<T>(m, l, realPlan);
+    if (kWideTables && wideTw && t.kind == kBlocked && m <= 5 && l % (2 * t.w) == 0) t.w *= 2, t.imOff = t.w;
+    return t;
+  }
   // False for the column-0 slots a layout leaves out.
   bool has(int32_t c) const { return kind != kPairOdd || c > 0; }
   int64_t re(int32_t c, int32_t j) const {
@@ -140,6 +171,21 @@ struct TwMap {
 };
 
 // ---- plan and tables (dft_plan.cpp) -------------------------------------------------------------------
+
+// Whether the complex engine (pfa_complex.h) keeps an arranged plan's work data in its wide layout, in a
+// build whose registers hold wideB values of T: wider than the block, n a multiple of the block, an
+// innermost module of a multiple of a register's lanes (so every sub-length is one too), no radix-11
+// stage (its wide form measured 0.90-0.98 of the narrower blocks in double and 0.88-1.05 in float at
+// 176-11264 points; radix 7 and 13 gained 1.03-1.16 in double). The plan's test, and the engine's in the
+// build of kWideTables (the others keep the engine's own member, Engine::widePlan).
+template <class T>
+inline bool widePlan(const DftStage* st, int32_t last, int64_t n, int32_t wideB) {
+  constexpr int32_t W = sizeof(T) == 8 ? 2 : 4;
+  if (wideB <= W || n % W != 0 || last < 0 || st[last + 1].factor % wideB != 0) return false;
+  for (int32_t k = 0; k <= last; ++k)
+    if (st[k].factor == 11) return false;
+  return true;
+}
 
 // Factor list of n into the `factor` words of stages and lastStage; false when n has no plan.
 template <class T>

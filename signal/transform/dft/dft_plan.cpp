@@ -4,6 +4,7 @@
 
 #include "signal/math/scalar_math.h"
 #include "signal/transform/dft/dft.h"
+#include "simd/simd.h"
 
 WYQ_NS_BEGIN
 namespace dft {
@@ -178,6 +179,13 @@ void initPrimeFact(DftSpec<T>* h, int32_t n, const Cplx<T>* base, int32_t B, Wyq
   DftStage* st = h->stages;
   const int32_t last = arrange<T>(st, h->lastStage, n);
   h->lastStage = last;
+  // The wide records where the complex engine takes its wide layout, in the x86-64 AVX2 build (the 32-bit
+  // one keeps the narrow records: its engine compiled for both kept other NaNs where two meet). Elsewhere
+  // the flag stays as the header's clearing left it, 0.
+  if constexpr (kWideTables) {
+    constexpr int32_t kWideB = simd::kFloatBytes / static_cast<int32_t>(sizeof(T));
+    h->wideTw = h->realOdd == 0 && widePlan<T>(st, last, n, kWideB) ? 1 : 0;
+  }
   Wyq8u* cur = *cursor;
   int32_t R = 0, lastRoot = 0, lastRootOff = 0;
   DftStage& in = st[last + 1];
@@ -210,7 +218,7 @@ void initPrimeFact(DftSpec<T>* h, int32_t n, const Cplx<T>* base, int32_t B, Wyq
     st[k].twiddles = h->offsetOf(cur);
     T* tw = reinterpret_cast<T*>(cur);
     const int64_t g = B / (int64_t{f} * l);
-    const TwMap map = TwMap::of<T>(f, l, h->realOdd != 0);
+    const TwMap map = TwMap::of<T>(f, l, h->realOdd != 0, h->wideTw != 0);
     for (int32_t c = 0; c < l; ++c) {
       if (!map.has(c)) continue;
       for (int32_t q = map.j0; q < f; ++q) {

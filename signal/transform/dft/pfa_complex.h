@@ -143,6 +143,30 @@ inline void genericDft(int32_t p, const Z<T, W>* x, Z<T, W>* y, const T* table, 
   }
 }
 
+// groupRun's start in the build of the wide records (kWideTables, dft.h); the other builds place it as
+// they did before those records.
+#if WYQ_DFT_WIDE_TABLES
+#define WYQ_DFT_RUN_ALIGN __attribute__((aligned(64)))
+#else
+#define WYQ_DFT_RUN_ALIGN
+#endif
+
+// The interleaved layouts' orders (kSeq double, kTwoSets float) run out of line in the builds with the wide
+// records, as GCC placed them before those records came: inlined into the stage and module walks there, it
+// gives some of their commutative additions the other operand order, which moves which of two meeting NaNs
+// survives. (The other builds keep their calls as they were, for the same reason.)
+template <class T, bool Inv, Sum S, int W>
+__attribute__((noinline)) void genericDftCall(int32_t p, const Z<T, W>* x, Z<T, W>* y, const T* table, Z<T, W>* sd) {
+  genericDft<T, Inv, S, W>(p, x, y, table, sd);
+}
+template <class T, bool Inv, Sum S, int W>
+__attribute__((always_inline)) inline void genericSum(int32_t p, const Z<T, W>* x, Z<T, W>* y, const T* table,
+                                                      Z<T, W>* sd) {
+  if constexpr (kWideTables && S == (sizeof(T) == 8 ? Sum::kSeq : Sum::kTwoSets))
+    genericDftCall<T, Inv, S, W>(p, x, y, table, sd);
+  else genericDft<T, Inv, S, W>(p, x, y, table, sd);
+}
+
 template <class T>
 constexpr int kW = sizeof(T) == 8 ? 2 : 4;
 
@@ -166,25 +190,37 @@ struct SplitOut {
 };
 
 // The twiddles of leg j (j >= 1) for columns c .. c + Wl - 1 of a blocked stage of radix R (0: the generic
-// radix, whose map says where its legs start). The table's block records hold kW<T> columns each, whatever
-// the data's block: nq records of 2 kW values per block, those of column block c / kW and, for a wider
-// register, of the next. c is a multiple of the data's block, so of TB: block c / TB starts c nq 2 values
-// in (no division). The radices up to 13 store branches 1 .. r - 1 (j0 = 1).
-template <class T, int R, int Wl>
+// radix, whose map says where its legs start). TB: the columns of the table's block records (TwMap::w),
+// whatever the data's block: nq records of 2 TB values per block, those of column block c / TB and, for a
+// register of two blocks, of the next. c is a multiple of the data's block: where that is a multiple of
+// TB, block c / TB starts c nq 2 values in (no division); a register of fewer columns than a block reads
+// its columns c mod TB of the block's real and imaginary runs. The radices up to 13 store branches
+// 1 .. r - 1 (j0 = 1).
+template <class T, int R, int Wl, int TB = kW<T>>
 __attribute__((always_inline)) inline Z<T, Wl> blockTw(const T* tw, const TwMap& map, int32_t c, int32_t j) {
-  constexpr int TB = kW<T>;
   const int32_t j0 = R != 0 ? 1 : map.j0;
-  const T* q = tw + int64_t{c} * map.nq * 2 + (j - j0) * 2 * TB;
-  return core::twRec<T, Wl, true, TB>(q, int64_t{map.nq} * 2 * TB);
+  if constexpr (Wl >= TB) {
+    const T* q = tw + int64_t{c} * map.nq * 2 + (j - j0) * 2 * TB;
+    return core::twRec<T, Wl, true, TB>(q, int64_t{map.nq} * 2 * TB);
+  } else {
+    const int32_t cm = c & (TB - 1);
+    const T* q = tw + int64_t{c - cm} * map.nq * 2 + (j - j0) * 2 * TB + cm;
+    Z<T, Wl> w;
+    w.re = core::fromLanes<T, Wl>(q);
+    w.im = core::fromLanes<T, Wl>(q + TB);
+    return w;
+  }
 }
 
 // Columns c .. c + Wl - 1 of one group of r sub-transforms of length L (radix R, or R = 0 for the
 // generic radix r over its root table) from src in layout B into out: blocked (B = W = Wl), one column
 // block, always twiddled; interleaved, Wl columns side by side (one per lane, each lane the operations
 // of a lone column), twiddled unless Tw is false (column 0 of an odd L, whose slots may be absent).
-// Every input of a column is read before its results are stored, so out may be src.
-// Pre (blocked only): the twiddles are pre[1 .. R - 1], read by the caller for the same columns.
-template <class T, int R, bool Inv, int B, int Wl, bool Tw, bool PerColumn, class Out, bool Pre = false>
+// Every input of a column is read before its results are stored, so out may be src. TB: the columns of a
+// blocked table's record blocks (TwMap::w). Pre (blocked only): the twiddles are pre[1 .. R - 1], read by
+// the caller for the same columns.
+template <class T, int R, bool Inv, int B, int Wl, bool Tw, bool PerColumn, class Out, int TB = kW<T>,
+          bool Pre = false>
 __attribute__((always_inline)) inline void columns(const T* src, const Out& out, int32_t r, int32_t L, int32_t c,
                                                    const T* tw, const TwMap& map, const T* roots,
                                                    const Z<T, Wl>* pre = nullptr) {
@@ -202,7 +238,7 @@ __attribute__((always_inline)) inline void columns(const T* src, const Out& out,
       if constexpr (kBlocked && Pre) {
         w = pre[j];
       } else if constexpr (kBlocked) {
-        w = blockTw<T, R, Wl>(tw, map, c, j);
+        w = blockTw<T, R, Wl, TB>(tw, map, c, j);
       } else if constexpr (PerColumn) {
         // Column c + l's record: nq complex values per column.
         w = core::gatherAt<T, Wl>(tw + (j - map.j0) * 2, [&](int l) { return (c + l) * int64_t{map.nq}; });
@@ -229,7 +265,8 @@ __attribute__((always_inline)) inline void columns(const T* src, const Out& out,
   } else {
     constexpr Sum S = kBlocked ? (sizeof(T) == 8 ? Sum::kZeroFirst : Sum::kSeq)
                                : (sizeof(T) == 8 ? Sum::kSeq : Sum::kTwoSets);
-    genericDft<T, Inv, S>(r, x.a, y.a, roots, sd.a);
+    if constexpr (kWideTables) genericSum<T, Inv, S>(r, x.a, y.a, roots, sd.a);
+    else genericDft<T, Inv, S>(r, x.a, y.a, roots, sd.a);
   }
 #pragma GCC unroll 16
   for (int32_t k = 0; k < rr; ++k) out.template put<Wl>(int64_t{k} * L + c, y[k]);
@@ -281,8 +318,9 @@ inline void twoColumnStage(const T* src, T* dst, int32_t count, const T* tw, con
   if (q < count) twoColumnGroups<T, R, Inv, 1>(src, dst, q, tw, map);
 }
 
-// One group: blocked, column block by column block; interleaved, as `interleaved` splits its columns.
-template <class T, int R, bool Inv, int B, class Out>
+// One group: blocked, column block by column block; interleaved, as `interleaved` splits its columns. TB
+// as for columns.
+template <class T, int R, bool Inv, int B, class Out, int TB = kW<T>>
 __attribute__((always_inline)) inline void groupBody(const T* src, const Out& outRef, int32_t r, int32_t L,
                                                      const T* tw, const TwMap& mapRef, const T* roots) {
   // Local copies: the stores through out.p could otherwise alias them, and each pass would reload them.
@@ -294,8 +332,9 @@ __attribute__((always_inline)) inline void groupBody(const T* src, const Out& ou
     // and 4 measured slower so, and stay one block a pass).
     constexpr int kWide = simd::kFloatBytes / static_cast<int>(sizeof(T));
     if constexpr (R == 5 && kWide > B)
-      for (; c + kWide <= L; c += kWide) columns<T, R, Inv, B, kWide, true, false>(src, out, r, L, c, tw, map, roots);
-    for (; c < L; c += B) columns<T, R, Inv, B, B, true, false>(src, out, r, L, c, tw, map, roots);
+      for (; c + kWide <= L; c += kWide)
+        columns<T, R, Inv, B, kWide, true, false, Out, TB>(src, out, r, L, c, tw, map, roots);
+    for (; c < L; c += B) columns<T, R, Inv, B, B, true, false, Out, TB>(src, out, r, L, c, tw, map, roots);
   } else if (map.kind == TwMap::kColumn) {
     interleaved<T, R, Inv, true>(src, out, r, L, tw, map, roots);
   } else {
@@ -304,47 +343,66 @@ __attribute__((always_inline)) inline void groupBody(const T* src, const Out& ou
 }
 
 // The same out of line, for the one group of a top stage.
-template <class T, int R, bool Inv, int B, class Out>
+template <class T, int R, bool Inv, int B, int TB, class Out>
 inline void group(const T* src, const Out& out, int32_t r, int32_t L, const T* tw, const TwMap& map,
                   const T* roots) {
-  groupBody<T, R, Inv, B>(src, out, r, L, tw, map, roots);
+  groupBody<T, R, Inv, B, Out, TB>(src, out, r, L, tw, map, roots);
 }
 
 // The count consecutive groups of a stage in one loop: a group of a short sub-length is a pass or two,
 // and a call with its setup per group cost about as much as the pass. The float stages of the 32-bit
 // 256-bit build keep a call per group: with eight registers the loop's state spills there, and the one
-// loop measured 0.98 of the calls at 60 points (1.03-1.06 without it at 60-1000 points).
-template <class T, int R, bool Inv, int B>
-inline void groupRun(int32_t r, int32_t l, int32_t count, const T* src, T* dst, const T* tw, const TwMap& map,
-                     const T* roots) {
+// loop measured 0.98 of the calls at 60 points (1.03-1.06 without it at 60-1000 points). Each run starts on
+// 64 bytes: where it started 32 bytes in, the same instructions ran 0.90 of the time at 100 points (float).
+template <class T, int R, bool Inv, int B, int TB>
+WYQ_DFT_RUN_ALIGN inline void groupRun(int32_t r, int32_t l, int32_t count, const T* src, T* dst, const T* tw,
+                                       const TwMap& map, const T* roots) {
   constexpr bool kCallEach = sizeof(void*) == 4 && simd::kFloatBytes == 32 && sizeof(T) == 4;
   const int64_t g = 2 * int64_t{r} * l;
   if constexpr (B == 2 * kW<T> && R != 0 && sizeof(void*) == 8) {
     if (l == B) {
-      // One column block a group of the wide layout, whose twiddles (each part joined from two of the
-      // table's block records) are the same in every group: joined once for the stage. (The 32-bit
+      // One column block a group of the wide layout, whose twiddles (each part one wide record, or
+      // joined from two narrow ones) are the same in every group: read once for the stage. (The 32-bit
       // builds' eight registers would hold them on the stack, and their NaN signs moved with it.)
       Z<T, B> w[R];
-      for (int32_t j = 1; j < R; ++j) w[j] = blockTw<T, R, B>(tw, map, 0, j);
+      for (int32_t j = 1; j < R; ++j) w[j] = blockTw<T, R, B, TB>(tw, map, 0, j);
       for (int32_t q = 0; q < count; ++q) {
         const WorkOut<T, B> out{dst + q * g};
-        columns<T, R, Inv, B, B, true, false, WorkOut<T, B>, true>(src + q * g, out, r, l, 0, tw, map, roots, w);
+        columns<T, R, Inv, B, B, true, false, WorkOut<T, B>, TB, true>(src + q * g, out, r, l, 0, tw, map, roots,
+                                                                        w);
       }
       return;
     }
   }
   for (int32_t q = 0; q < count; ++q) {
     const WorkOut<T, B> out{dst + q * g};
-    if constexpr (kCallEach) group<T, R, Inv, B>(src + q * g, out, r, l, tw, map, roots);
-    else groupBody<T, R, Inv, B>(src + q * g, out, r, l, tw, map, roots);
+    if constexpr (kCallEach) group<T, R, Inv, B, TB>(src + q * g, out, r, l, tw, map, roots);
+    else groupBody<T, R, Inv, B, WorkOut<T, B>, TB>(src + q * g, out, r, l, tw, map, roots);
   }
 }
 
+// The table layout of a complex stage whose work data is in layout B: only the blocked layouts read
+// blocked records, so the interleaved one's code does not see the flag. The builds without the wide
+// records call TwMap::of itself at each stage (!kWideTables ? TwMap::of : tableOf), as a helper between
+// moved the order in which GCC emits the functions, and so their placement.
+template <class T, int B>
+__attribute__((always_inline)) inline TwMap tableOf(int32_t r, int32_t l, bool wideTw) {
+  if constexpr (B > 1 && kWideTables) return TwMap::of<T>(r, l, false, wideTw);
+  else return TwMap::of<T>(r, l, false);
+}
+// Whether a stage's records are the wide layout's (the plan's wideTw, its radices up to 5: blocks of two
+// narrow ones).
+template <class T>
+constexpr bool wideRecords(const TwMap& map) {
+  return map.kind == TwMap::kBlocked && map.w == 2 * kW<T>;
+}
+
 // A stage of radix r (R = 0: the generic odd radix over roots) on count consecutive groups of sub-length
-// l, from src to dst (may be src), work data in layout B, results in layout B.
-template <class T, bool Inv, int B>
+// l, from src to dst (may be src), work data in layout B, results in layout B; WideTw: the spec's flag
+// wideTw is set (its records of the radices up to 5 are the wide layout's).
+template <class T, bool Inv, int B, bool WideTw = false>
 void groups(int32_t r, int32_t l, int32_t count, const T* src, T* dst, const T* tw, const T* roots) {
-  const TwMap map = TwMap::of<T>(r, l, false);
+  const TwMap map = !kWideTables ? TwMap::of<T>(r, l, false) : tableOf<T, B>(r, l, WideTw);
   if constexpr (B == 1 && kW<T> == 4) {
     if (l == 2 && count > 1 && r <= 5 && map.kind == TwMap::kPair2) {
       switch (r) {
@@ -355,12 +413,23 @@ void groups(int32_t r, int32_t l, int32_t count, const T* src, T* dst, const T* 
       }
     }
   }
+  if constexpr (B > 1 && WideTw) {
+    // (The caller found the records wide: radix 2 to 5.)
+    constexpr int TB = 2 * kW<T>;
+    switch (r) {
+      case 2: return groupRun<T, 2, Inv, B, TB>(r, l, count, src, dst, tw, map, roots);
+      case 3: return groupRun<T, 3, Inv, B, TB>(r, l, count, src, dst, tw, map, roots);
+      case 4: return groupRun<T, 4, Inv, B, TB>(r, l, count, src, dst, tw, map, roots);
+      default: return groupRun<T, 5, Inv, B, TB>(r, l, count, src, dst, tw, map, roots);
+    }
+  }
+  constexpr int TB = kW<T>;
   switch (r) {
-    case 2: return groupRun<T, 2, Inv, B>(r, l, count, src, dst, tw, map, roots);
-    case 3: return groupRun<T, 3, Inv, B>(r, l, count, src, dst, tw, map, roots);
-    case 4: return groupRun<T, 4, Inv, B>(r, l, count, src, dst, tw, map, roots);
-    case 5: return groupRun<T, 5, Inv, B>(r, l, count, src, dst, tw, map, roots);
-    default: return groupRun<T, 0, Inv, B>(r, l, count, src, dst, tw, map, roots);
+    case 2: return groupRun<T, 2, Inv, B, TB>(r, l, count, src, dst, tw, map, roots);
+    case 3: return groupRun<T, 3, Inv, B, TB>(r, l, count, src, dst, tw, map, roots);
+    case 4: return groupRun<T, 4, Inv, B, TB>(r, l, count, src, dst, tw, map, roots);
+    case 5: return groupRun<T, 5, Inv, B, TB>(r, l, count, src, dst, tw, map, roots);
+    default: return groupRun<T, 0, Inv, B, TB>(r, l, count, src, dst, tw, map, roots);
   }
 }
 
@@ -406,6 +475,7 @@ __attribute__((always_inline)) inline void moduleLanes(const In& in, const int64
   x[0] = in.template gather<Wl>([&](int l) { return base[l]; });
   for (int32_t j = 1; j < pp; ++j) x[j] = in.template gather<Wl>([&](int l) { return base[l] + j * jstep; });
   if constexpr (P != 0) smallDft<T, P, Inv, false>(x.a, y.a);
+  else if constexpr (kWideTables) genericSum<T, Inv, S>(pp, x.a, y.a, roots, sd.a);
   else genericDft<T, Inv, S>(pp, x.a, y.a, roots, sd.a);
   if constexpr (B > 1 && Wl == kW<T> && P != 0 && P % B == 0 && core::Lanes<T, Wl>::vec) {
     // Wl modules side by side (Wl the table's block width, B a multiple of it and B dividing P, so e is a
@@ -746,7 +816,10 @@ class Engine {
   explicit Engine(const DftSpec<T>* h, bool wide)
       : h_(h), st_(h->stages), L_(h->lastStage), offs_(h->template at<int32_t>(h->blockOffsets)) {
     blocked_ = int64_t{st_[0].factor} * st_[0].subLen % W == 0;
-    wide_ = kWideBuild && wide && blocked_ && widePlan();
+    if constexpr (kWideTables)
+      wide_ = kWideBuild && wide && blocked_ &&
+              dft::widePlan<T>(st_, L_, int64_t{st_[0].factor} * st_[0].subLen, kWideB);
+    else wide_ = kWideBuild && wide && blocked_ && widePlan();
     passOffs_ = offs_;
     extendOffsets();
   }
@@ -791,24 +864,36 @@ class Engine {
       byLayout([&](auto b) {
         constexpr int B = decltype(b)::value;
         if constexpr (B != 1) {
+          // Each stage's records as the spec laid them out (wide where its flag is set and the stage's
+          // sub-length fills the wide blocks).
+          const bool wideTw = h_->wideTw != 0;
           const T* tw1 = h_->template at<T>(st_[1].twiddles);
           const T* roots1 = h_->template at<T>(st_[1].rootTable);
-          const TwMap map1 = TwMap::of<T>(r1, st_[1].subLen, false);
-          if (r1 == 3) groupRun<T, 3, Inv, B>(r1, st_[1].subLen, nb, work, work, tw1, map1, roots1);
-          else groupRun<T, 5, Inv, B>(r1, st_[1].subLen, nb, work, work, tw1, map1, roots1);
+          const TwMap map1 = tableOf<T, B>(r1, st_[1].subLen, wideTw);
+          auto run1 = [&](auto tb) {
+            constexpr int TB = decltype(tb)::value;
+            if (r1 == 3) groupRun<T, 3, Inv, B, TB>(r1, st_[1].subLen, nb, work, work, tw1, map1, roots1);
+            else groupRun<T, 5, Inv, B, TB>(r1, st_[1].subLen, nb, work, work, tw1, map1, roots1);
+          };
+          byRecords(map1, run1);
           const T* tw0 = h_->template at<T>(st_[0].twiddles);
           const T* roots0 = h_->template at<T>(st_[0].rootTable);
-          const TwMap map0 = TwMap::of<T>(r0, st_[0].subLen, false);
+          const TwMap map0 = tableOf<T, B>(r0, st_[0].subLen, wideTw);
           const WorkOut<T, 1> out{dst};
-          if (r0 == 3) group<T, 3, Inv, B>(work, out, r0, st_[0].subLen, tw0, map0, roots0);
-          else group<T, 5, Inv, B>(work, out, r0, st_[0].subLen, tw0, map0, roots0);
+          auto run0 = [&](auto tb) {
+            constexpr int TB = decltype(tb)::value;
+            if (r0 == 3) group<T, 3, Inv, B, TB>(work, out, r0, st_[0].subLen, tw0, map0, roots0);
+            else group<T, 5, Inv, B, TB>(work, out, r0, st_[0].subLen, tw0, map0, roots0);
+          };
+          byRecords(map0, run0);
         }
       });
     }
   }
   // Top stage into the interleaved destination.
   void top(const T* work, T* dst) const {
-    byLayout([&](auto b) { stage<decltype(b)::value>(0, work, dst, 1, true); });
+    if constexpr (kWideTables) byLayout([&](auto b) { stageOf<decltype(b)::value>(0, work, dst, 1, true); });
+    else byLayout([&](auto b) { stage<decltype(b)::value>(0, work, dst, 1, true); });
   }
   // Top stage into split destinations.
   void topSplit(const T* work, T* dr, T* di) const {
@@ -820,15 +905,44 @@ class Engine {
   }
 
  private:
-  // The wide layout needs every sub-length a multiple of its block (the innermost module's length).
-  // Plans with a radix-11 stage keep the narrower blocks: their wide form measured 0.90-0.98 of them in
-  // double and 0.88-1.05 in float (176, 308, 704, 1232, 2816 and 11264 points; radix 7 and 13 gained
-  // 1.03-1.16 in double).
+  // The plan's rule (dft::widePlan) as a member of each engine, for the builds without the wide records:
+  // the shared function there moved which of the two directions' engines GCC inlines a double stage into
+  // (the 32-bit AVX2 build), while the AVX2 build's direct runs measured 0.90-0.92 at 100 points (float)
+  // with this member in place of the shared one.
   bool widePlan() const {
     if (L_ < 0 || st_[L_ + 1].factor % kWideB != 0) return false;
     for (int32_t k = 0; k <= L_; ++k)
       if (st_[k].factor == 11) return false;
     return true;
+  }
+  // The one group of a top stage of radix r (2 to 5) over the wide records, into out. The switch is the
+  // narrow records' one with the other block: the builds without wide records keep that one inline where
+  // it was, as a shared helper moved which of two meeting NaNs the 32-bit AVX2 build's float top stages
+  // keep.
+  template <int B, class Out>
+  static void wideTopGroup(const T* src, const Out& out, int32_t r, int32_t l, const T* tw, const TwMap& map) {
+    constexpr int TB = 2 * W;
+    switch (r) {
+      case 2: return group<T, 2, Inv, B, TB>(src, out, r, l, tw, map, nullptr);
+      case 3: return group<T, 3, Inv, B, TB>(src, out, r, l, tw, map, nullptr);
+      case 4: return group<T, 4, Inv, B, TB>(src, out, r, l, tw, map, nullptr);
+      default: return group<T, 5, Inv, B, TB>(src, out, r, l, tw, map, nullptr);
+    }
+  }
+  // A stage of radix r (2 to 5) over the wide records (stage below).
+  template <int B>
+  __attribute__((always_inline)) void wideStage(const T* src, T* dst, int32_t count, bool last, int32_t r,
+                                                int32_t l, const T* tw, const TwMap& map) const {
+    if (last) return wideTopGroup<B>(src, WorkOut<T, 1>{dst}, r, l, tw, map);
+    groups<T, Inv, B, true>(r, l, count, src, dst, tw, nullptr);
+  }
+  // f(columns of a block record of the stage's table, map): the wide layout's where the records are wide
+  // (the builds without them see only the narrow ones).
+  template <class F>
+  static void byRecords(const TwMap& map, const F& f) {
+    if constexpr (kWideTables)
+      if (wideRecords<T>(map)) return f(std::integral_constant<int, 2 * W>{});
+    f(std::integral_constant<int, W>{});
   }
   // f(block width of the work data).
   template <class F>
@@ -844,20 +958,31 @@ class Engine {
     const int32_t r = st_[0].factor, l = st_[0].subLen;
     const T* tw = h_->template at<T>(st_[0].twiddles);
     const T* roots = h_->template at<T>(st_[0].rootTable);
-    const TwMap map = TwMap::of<T>(r, l, false);
+    const TwMap map = !kWideTables ? TwMap::of<T>(r, l, false) : tableOf<T, B>(r, l, h_->wideTw != 0);
     const SplitOut<T> out{dr, di};
+    if constexpr (kWideTables && B > 1)
+      if (wideRecords<T>(map)) return wideTopGroup<B>(work, out, r, l, tw, map);
     switch (r) {
-      case 2: return group<T, 2, Inv, B>(work, out, r, l, tw, map, roots);
-      case 3: return group<T, 3, Inv, B>(work, out, r, l, tw, map, roots);
-      case 4: return group<T, 4, Inv, B>(work, out, r, l, tw, map, roots);
-      case 5: return group<T, 5, Inv, B>(work, out, r, l, tw, map, roots);
-      default: return group<T, 0, Inv, B>(work, out, r, l, tw, map, roots);
+      case 2: return group<T, 2, Inv, B, W>(work, out, r, l, tw, map, roots);
+      case 3: return group<T, 3, Inv, B, W>(work, out, r, l, tw, map, roots);
+      case 4: return group<T, 4, Inv, B, W>(work, out, r, l, tw, map, roots);
+      case 5: return group<T, 5, Inv, B, W>(work, out, r, l, tw, map, roots);
+      default: return group<T, 0, Inv, B, W>(work, out, r, l, tw, map, roots);
     }
   }
 
-  // Stage k over count consecutive groups from src to dst (may be src); Last: the top stage, blocked in
-  // and interleaved out (B = W) or interleaved throughout.
+  // Stage k by the spec's records: a plan of wide records takes stage<B, true>, the others stage<B>. The
+  // builds without the wide records call stage<B> directly (top, inPlace): through this wrapper GCC
+  // inlined their top stages' groups otherwise.
   template <int B>
+  __attribute__((always_inline)) void stageOf(int32_t k, const T* src, T* dst, int32_t count, bool last) const {
+    if constexpr (kWideTables && B > 1)
+      if (h_->wideTw) return stage<B, true>(k, src, dst, count, last);
+    stage<B, false>(k, src, dst, count, last);
+  }
+  // Stage k over count consecutive groups from src to dst (may be src); Last: the top stage, blocked in
+  // and interleaved out (B = W) or interleaved throughout. WideTw: the spec's wideTw is set.
+  template <int B, bool WideTw = false>
   void stage(int32_t k, const T* src, T* dst, int32_t count, bool last) const {
     const int32_t r = st_[k].factor, l = st_[k].subLen;
     const T* tw = h_->template at<T>(st_[k].twiddles);
@@ -866,14 +991,16 @@ class Engine {
     }
     if (auto f = WR::fact(r)) return f(src, dst, l, last && B != 1 ? 0 : count, tw);
     const T* roots = h_->template at<T>(st_[k].rootTable);
-    const TwMap map = TwMap::of<T>(r, l, false);
+    const TwMap map = !kWideTables ? TwMap::of<T>(r, l, false) : tableOf<T, B>(r, l, WideTw);
+    if constexpr (WideTw)
+      if (wideRecords<T>(map)) return wideStage<B>(src, dst, count, last, r, l, tw, map);
     if (last && B != 1 && r <= 5) {
       const WorkOut<T, 1> out{dst};
       switch (r) {
-        case 2: return group<T, 2, Inv, B>(src, out, r, l, tw, map, roots);
-        case 3: return group<T, 3, Inv, B>(src, out, r, l, tw, map, roots);
-        case 4: return group<T, 4, Inv, B>(src, out, r, l, tw, map, roots);
-        default: return group<T, 5, Inv, B>(src, out, r, l, tw, map, roots);
+        case 2: return group<T, 2, Inv, B, W>(src, out, r, l, tw, map, roots);
+        case 3: return group<T, 3, Inv, B, W>(src, out, r, l, tw, map, roots);
+        case 4: return group<T, 4, Inv, B, W>(src, out, r, l, tw, map, roots);
+        default: return group<T, 5, Inv, B, W>(src, out, r, l, tw, map, roots);
       }
     }
     groups<T, Inv, B>(r, l, count, src, dst, tw, roots);
@@ -881,7 +1008,8 @@ class Engine {
     if (last && B != 1) unblock<B>(dst, int64_t{r} * l);
   }
   void inPlace(int32_t k, T* a, int32_t count) const {
-    byLayout([&](auto b) { stage<decltype(b)::value>(k, a, a, count, false); });
+    if constexpr (kWideTables) byLayout([&](auto b) { stageOf<decltype(b)::value>(k, a, a, count, false); });
+    else byLayout([&](auto b) { stage<decltype(b)::value>(k, a, a, count, false); });
   }
   template <int B>
   static void unblock(T* d, int64_t n) {
@@ -1037,7 +1165,10 @@ __attribute__((noinline)) void twoStages(const DftSpec<T>* h, const T* src, T* d
 
 template <class T, bool Inv>
 void cPrimeFact(const DftSpec<T>* h, const T* src, T* dst, Wyq8u* buffer, bool wide, bool direct) {
-  if (direct && pfa::Engine<T, Inv, false>::twoStagePlan(h)) return pfa::twoStages<T, Inv>(h, src, dst, buffer, wide);
+  // The direct run takes the layouts the library's calls take: over a plan's wide records, the wide one
+  // (the narrower blocks over those records are a form for comparisons, left to the walk).
+  if (direct && (wide || !h->wideTw) && pfa::Engine<T, Inv, false>::twoStagePlan(h))
+    return pfa::twoStages<T, Inv>(h, src, dst, buffer, wide);
   const pfa::Engine<T, Inv, false> e(h, wide);
   // Out of place the destination is the work area; in place the buffer is.
   T* work = src == dst ? reinterpret_cast<T*>(buffer) : dst;

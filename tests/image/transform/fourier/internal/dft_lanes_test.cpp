@@ -16,6 +16,11 @@
 #include "support/random.h"
 #include "support/sweeps.h"
 
+WYQ_DECLARE_ENTRY(wyqiDFTGetSize_C_32fc)
+WYQ_DECLARE_ENTRY(wyqiDFTGetSize_R_32f)
+WYQ_DECLARE_ENTRY(wyqiDFTInit_C_32fc)
+WYQ_DECLARE_ENTRY(wyqiDFTInit_R_32f)
+
 namespace {
 
 using namespace wyq::WYQ_CODE;
@@ -32,6 +37,8 @@ struct Spec1D {
     EXPECT_EQ(WYQ_FN(wyqsDFTGetSize_C_32fc)(n, flag, HintNone, &s, &i, &w), StatusOk);
     spec.resize(s + 64), init.resize(i + 64);
     EXPECT_EQ(WYQ_FN(wyqsDFTInit_C_32fc)(n, flag, HintNone, spec.data(), init.data()), StatusOk);
+    // The records the lanes read, as the two-dimensional specs hold them.
+    narrowRecords(image::fourier::alignUp64(reinterpret_cast<dft::DftSpec<float>*>(spec.data())));
     h = dftLaneSpec(spec.data());
   }
 };
@@ -202,6 +209,71 @@ TEST(FourierKernels, BoundedLanesDeclineUnboundedLanes) {
             if (HasFailure()) return;
           }
     }
+  }
+}
+
+// The one-dimensional specs of the two-dimensional DFT specs hold every stage's twiddles in the narrow
+// records that the lanes read (TwMap without the flag), each value the twiddle of its column and branch,
+// and no wide-record flag: complex and real, sides equal and apart, at lengths whose plain one-dimensional
+// specs the build of the wide records lays out wide (checked there), and lengths beside them.
+// Whether the one-dimensional complex spec of n, as its own Init lays it out, carries the wide records.
+bool plainIsWide(int n) {
+  int32_t s, i, w;
+  EXPECT_EQ(WYQ_FN(wyqsDFTGetSize_C_32fc)(n, FftNoScale, HintNone, &s, &i, &w), StatusOk);
+  std::vector<Wyq8u> spec(s + 64), init(i + 64);
+  EXPECT_EQ(WYQ_FN(wyqsDFTInit_C_32fc)(n, FftNoScale, HintNone, spec.data(), init.data()), StatusOk);
+  return image::fourier::alignUp64(reinterpret_cast<const dft::DftSpec<float>*>(spec.data()))->wideTw != 0;
+}
+
+TEST(FourierKernels, TwoDimensionalSpecsHoldTheNarrowRecords) {
+  struct Side {
+    int W, H;
+  };
+  bool sawWide = false;
+  for (const Side& z : {Side{120, 120}, Side{240, 96}, Side{48, 360}, Side{60, 80}, Side{45, 24}})
+    for (bool real : {false, true}) {
+      int32_t s, i, w;
+      const auto getSize = real ? WYQ_FN(wyqiDFTGetSize_R_32f) : WYQ_FN(wyqiDFTGetSize_C_32fc);
+      const auto initFn = real ? WYQ_FN(wyqiDFTInit_R_32f) : WYQ_FN(wyqiDFTInit_C_32fc);
+      ASSERT_EQ(getSize(z.W, z.H, FftNoScale, HintNone, &s, &i, &w), StatusOk);
+      std::vector<Wyq8u> mem(s + 64), init(i + 64);
+      auto* spec = reinterpret_cast<ImgFourierSpec*>(mem.data() + 5);
+      ASSERT_EQ(initFn(z.W, z.H, FftNoScale, HintNone, spec, init.data()), StatusOk);
+      const ImgFourierSpec* hdr = specAt(spec);
+      struct Part {
+        const void* p;
+        bool real;
+        int len;
+      };
+      const Part parts[] = {{hdr->rowSpecC, false, z.W}, {hdr->colSpecC, false, z.H},
+                            {hdr->rowSpecR, true, z.W}, {hdr->colSpecR, true, z.H}};
+      for (const Part& part : parts) {
+        if (!part.p) continue;
+        SCOPED_TRACE(testing::Message() << z.W << "x" << z.H << (real ? " real" : " complex") << ", its "
+                                        << (part.real ? "real" : "complex") << " spec of " << part.len);
+        const auto* h = image::fourier::alignUp64(static_cast<const dft::DftSpec<float>*>(part.p));
+        ASSERT_EQ(h->len, part.len);
+        EXPECT_EQ(h->wideTw, 0);
+        if (!part.real) sawWide |= plainIsWide(part.len);
+        if (!h->primeFact) continue;
+        for (int32_t k = 0; k <= h->lastStage; ++k) {
+          const int32_t f = h->stages[k].factor, l = h->stages[k].subLen;
+          const dft::TwMap map = dft::TwMap::of<float>(f, l, h->realOdd != 0);
+          const float* tw = h->at<float>(h->stages[k].twiddles);
+          for (int32_t c = 0; c < l; ++c) {
+            if (!map.has(c)) continue;
+            for (int32_t q = map.j0; q < f; ++q) {
+              const double a = -2 * M_PI * q * c / (static_cast<double>(f) * l);
+              const int64_t at = map.re(c, q);
+              ASSERT_NEAR(tw[at], std::cos(a), 1e-6) << "stage " << k << " column " << c << " branch " << q;
+              ASSERT_NEAR(tw[at + map.imOff], std::sin(a), 1e-6) << "stage " << k << " column " << c << " branch " << q;
+            }
+          }
+        }
+      }
+    }
+  if (dft::kWideTables) {
+    EXPECT_TRUE(sawWide) << "no length here whose plain spec takes the wide records";
   }
 }
 
