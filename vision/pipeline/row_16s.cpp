@@ -149,6 +149,21 @@ WYQ_SIMD_INLINE void storeEvenOdd(uint8_t* p, V a, V b) {
   }
 }
 
+// The first n (< L) lanes of c, each in [-32768, 32767], as int16 elements at p: taken from the packed
+// register 32 bits at a time (no round trip through memory, whose narrower reloads would wait for the
+// wider store). The 64-bit builds' last partial register of an edge run (kLateEdges).
+template <class V>
+WYQ_SIMD_INLINE void storeFirst16(uint8_t* p, V c, int64_t n) {
+  const auto x = simd::nat(c);
+  __m128i v;
+  if constexpr (sizeof(V) == 32)
+    v = _mm_packs_epi32(_mm256_castsi256_si128(x), _mm256_extracti128_si256(x, 1));
+  else
+    v = _mm_packs_epi32(x, x);
+  for (; n >= 2; n -= 2, p += 4, v = _mm_srli_si128(v, 4)) st<int32_t>(p, _mm_cvtsi128_si32(v));
+  if (n) st<int16_t>(p, static_cast<int16_t>(_mm_cvtsi128_si32(v)));
+}
+
 // Vector bodies of the inner outputs, each lane in its scalar order.
 // The any-size pass on the integer path (rows of 17 inner outputs or more): its blocks of eight and the
 // outputs after them, kStep outputs at a time, as two registers of even and odd outputs. Lane i of the
@@ -255,27 +270,13 @@ struct AnyInner {
       if (e + L <= m) {
         simd::storeNarrowSat<Wyq16s>(reinterpret_cast<Wyq16s*>(d + e * 2), r);
       } else if constexpr (kLateEdges) {
-        storeFirst(d + e * 2, r.v[0], m - e);
+        storeFirst16(d + e * 2, r.v[0], m - e);
       } else {
         simd::storeNarrowSat<Wyq16s>(y, r);
         for (int64_t k = 0; k < m - e; ++k) st<Wyq16s>(d + (e + k) * 2, y[k]);
       }
     }
     return m;
-  }
-  // The first n (< L) lanes of c, each in [-32768, 32767], as int16 elements at p: taken from the packed
-  // register 32 bits at a time (no round trip through memory, whose narrower reloads would wait for the
-  // wider store). The 64-bit builds' last partial register of a run (kLateEdges).
-  template <class V>
-  static WYQ_SIMD_INLINE void storeFirst(uint8_t* p, V c, int64_t n) {
-    const auto x = simd::nat(c);
-    __m128i v;
-    if constexpr (sizeof(V) == 32)
-      v = _mm_packs_epi32(_mm256_castsi256_si128(x), _mm256_extracti128_si256(x, 1));
-    else
-      v = _mm_packs_epi32(x, x);
-    for (; n >= 2; n -= 2, p += 4, v = _mm_srli_si128(v, 4)) st<int32_t>(p, _mm_cvtsi128_si32(v));
-    if (n) st<int16_t>(p, static_cast<int16_t>(_mm_cvtsi128_si32(v)));
   }
 };
 
@@ -291,7 +292,14 @@ struct ThreeInner {
       if (t->narrow) return run<true>(row, d, m);
     return run<false>(row, d, m);
   }
-  template <bool Narrow>
+  // Every block pixel: the blocks' last elements short of a register too, by a register ending at the
+  // blocks' end (its other elements written again with their own values).
+  int64_t whole(const uint8_t* row, uint8_t* d, int64_t m) const {
+    if constexpr (kNarrowBodies)
+      if (t->narrow) return run<true, true>(row, d, m);
+    return run<false, true>(row, d, m);
+  }
+  template <bool Narrow, bool Whole = false>
   int64_t run(const uint8_t* row, uint8_t* d, int64_t m) const {
     using namespace vec;
     const int32_t n = K ? K : t->n;
@@ -314,6 +322,15 @@ struct ThreeInner {
         for (int32_t j = 1; j < n; ++j) T = T + at(p + j * 6) * f[j];
         store(e, T);
       }
+      if constexpr (Whole) {
+        if (e < mb) {
+          const uint8_t* p = row + (mb - L) * 2;
+          VF T = at(p) * f[0];
+          for (int32_t j = 1; j < n; ++j) T = T + at(p + j * 6) * f[j];
+          store(mb - L, T);
+          e = mb;
+        }
+      }
       return e;
     }
     // Chunks of the row converted to floats once (exact), each element then read by every tap: the
@@ -332,9 +349,94 @@ struct ThreeInner {
       }
       e += len;
     }
+    // (The chunks' floats are the exact conversions of the direct loads.)
+    if constexpr (Whole) {
+      if (e < mb) {
+        const uint8_t* p = row + (mb - L) * 2;
+        VF T = at(p) * f[0];
+        for (int32_t j = 1; j < n; ++j) T = T + at(p + j * 6) * f[j];
+        store(mb - L, T);
+        e = mb;
+      }
+    }
     return e;
   }
 };
+
+// The three-channel pass with vector bodies for its other outputs too, the edge ones and the 3 .. 12
+// elements after the blocks, each lane in Three's order for them: U = fl(k_0 v_0) + ... + fl(k_{n-1}
+// v_{n-1}) in tap order, each product exact in int32 (a multiply-add of the widened element by the word
+// (k_j, 0)) and converted once, then fl(U r), clamped and converted in the caller's rounding mode. In the
+// builds of kThreeEdges (below), 64-bit ones: the straight-line fill, the left run after the inner one and
+// the last partial register of a run stored from the register (kLateEdges).
+template <int K>
+struct ThreeInnerEdges : ThreeInner<K> {
+  using ThreeInner<K>::t;
+  // U r of the L elements at p (tap j's element 3 j elements on), words[j] = (k_j, 0).
+  template <class W>
+  static WYQ_SIMD_INLINE vec::VF scaled(const uint8_t* p, const W& words, int32_t n, vec::VF r) {
+    using namespace vec;
+    auto term = [&](int32_t j) {
+      return simd::toFloat(simd::mulAddPairs(simd::as<V16>(simd::loadWiden<V32, int16_t>(p + j * 6)),
+                                             simd::as<V16>(words[j])));
+    };
+    VF U = term(0);
+    for (int32_t j = 1; j < n; ++j) U = U + term(j);
+    return U * r;
+  }
+  template <class W>
+  static WYQ_SIMD_INLINE void put(uint8_t* d, const W& words, const uint8_t* p, int32_t n, vec::VF r) {
+    simd::storeNarrowSat<Wyq16s>(reinterpret_cast<Wyq16s*>(d),
+                                 simd::Pack<vec::V32, 1>{{vec::roundClamp16s(scaled(p, words, n, r))}});
+  }
+  auto words() const {
+    const Wyq16s* k = t->k;
+    return vec::heldTaps<vec::V32>(
+        [k](int32_t j) { return static_cast<int32_t>(static_cast<uint16_t>(k[j])); }, K ? K : t->n);
+  }
+  // The elements after the blocks first (registers ending at m, the first starting at the blocks' end: a
+  // register reaching back into the blocks writes elements the blocks then write again with their own
+  // values), then the blocks, their last register ending at their end.
+  int64_t operator()(const uint8_t* row, uint8_t* d, int64_t m) const {
+    using namespace vec;
+    constexpr int64_t L = kW / 4;
+    const int64_t count = m / 3, mb = 3 * (4 * ((count - 1) / 4));
+    if (mb < L) return 0;
+    const int32_t n = K ? K : t->n;
+    const VF r = simd::splat<VF>(t->r);
+    const auto w = words();
+    int64_t e = mb;
+    for (; e + L <= m; e += L) put(d + e * 2, w, row + e * 2, n, r);
+    if (e < m) put(d + (m - L) * 2, w, row + (m - L) * 2, n, r);
+    this->whole(row, d, m);
+    return m;
+  }
+  // The edge outputs, a register at a time from the work row; the lanes past m are computed and dropped
+  // (they read at most L - 1 elements past the run's windows, which end 9 (n - 1) elements from the work
+  // row's start at most: inside the 40 n + 96 bytes the size query reports).
+  int64_t edge(const uint8_t* win, uint8_t* d, int64_t m) const {
+    using namespace vec;
+    constexpr int64_t L = kW / 4;
+    const int32_t n = K ? K : t->n;
+    const VF r = simd::splat<VF>(t->r);
+    const auto w = words();
+    int64_t e = 0;
+    for (; e + L <= m; e += L) put(d + e * 2, w, win + e * 2, n, r);
+    if (e < m) storeFirst16(d + e * 2, roundClamp16s(scaled(win + e * 2, w, n, r)), m - e);
+    return m;
+  }
+};
+
+// The builds whose three-channel pass takes ThreeInnerEdges: the 64-bit AVX2 and SSE4.2 ones, where it was
+// measured (1.2 to 1.5 times as fast at 64 x 64 pixels, the same on whole images). The others keep
+// ThreeInner with Three's scalar outputs.
+#if defined(__x86_64__) && (defined(__AVX2__) || (defined(__SSE4_2__) && !defined(__AVX__)))
+constexpr bool kThreeEdges = kLateEdges;
+#else
+constexpr bool kThreeEdges = false;
+#endif
+template <int K>
+using ThreeBody = std::conditional_t<kThreeEdges, ThreeInnerEdges<K>, ThreeInner<K>>;
 
 Taps taps(const Wyq16s* k, int32_t n, int32_t divisor) {
   Taps t{k, n, recip(divisor), {}, false};
@@ -411,20 +513,21 @@ StatusCode ownFilterRowBorderPipeline_16s_C3R(const Wyq16s* pSrc, int32_t srcSte
                                               int32_t xAnchor, uint32_t border, const Wyq16s* pBorderValue,
                                               int32_t divisor, Wyq8u* pBuffer) {
   const Taps t = taps(pKernel, kernelSize, divisor);
+  // ThreeBody<K>{{&t}}: ThreeInner or ThreeInnerEdges, whose base is ThreeInner.
   if (kernelSize == 3)
     return rowPass<Wyq16s, Wyq16s, 3>(pSrc, srcStep >> 1, ppDst, pBuffer, width, height, 3, xAnchor, border,
-                                      pBorderValue, Three<3>{t}, ThreeInner<3>{&t});
+                                      pBorderValue, Three<3>{t}, ThreeBody<3>{{&t}});
   if (kernelSize == 5)
     return rowPass<Wyq16s, Wyq16s, 3>(pSrc, srcStep >> 1, ppDst, pBuffer, width, height, 5, xAnchor, border,
-                                      pBorderValue, Three<5>{t}, ThreeInner<5>{&t});
+                                      pBorderValue, Three<5>{t}, ThreeBody<5>{{&t}});
   if (kernelSize == 7)  // common sizes, with their taps unrolled
     return rowPass<Wyq16s, Wyq16s, 3>(pSrc, srcStep >> 1, ppDst, pBuffer, width, height, 7, xAnchor, border,
-                                      pBorderValue, Three<7>{t}, ThreeInner<7>{&t});
+                                      pBorderValue, Three<7>{t}, ThreeBody<7>{{&t}});
   if (kernelSize == 11)
     return rowPass<Wyq16s, Wyq16s, 3>(pSrc, srcStep >> 1, ppDst, pBuffer, width, height, 11, xAnchor, border,
-                                      pBorderValue, Three<11>{t}, ThreeInner<11>{&t});
+                                      pBorderValue, Three<11>{t}, ThreeBody<11>{{&t}});
   return rowPass<Wyq16s, Wyq16s, 3>(pSrc, srcStep >> 1, ppDst, pBuffer, width, height, kernelSize, xAnchor, border,
-                                    pBorderValue, Three<0>{t}, ThreeInner<0>{&t});
+                                    pBorderValue, Three<0>{t}, ThreeBody<0>{{&t}});
 }
 
 }  // namespace pipeline

@@ -261,7 +261,7 @@ TEST(FilterRowPipeline, SinglePrecisionAgreesWithTheReference) {
 template <class S, int Ch, class V, class D>
 ::testing::AssertionResult guardedRow(const RowShape& sh, Guard side, int32_t bufBytes, const S* values, uint64_t seed,
                                       const std::function<S(Rng&)>& gen, const RowCall<S, D>& call,
-                                      const RowRef<V, D>& ref) {
+                                      const RowRef<V, D>& ref, bool guardWork = false) {
   const int e = sh.w * Ch;
   GuardedImage<S> src(e, sh.h, e * static_cast<int>(sizeof(S)), side);
   GuardedImage<D> dst(e, sh.h, e * static_cast<int>(sizeof(D)), side);
@@ -270,9 +270,12 @@ template <class S, int Ch, class V, class D>
     for (int x = 0; x < e; ++x) src.row(y)[x] = gen(rng);
   std::vector<D*> rows(sh.h);
   for (int y = 0; y < sh.h; ++y) rows[y] = dst.row(y);
-  std::vector<Wyq8u> buf(static_cast<size_t>(bufBytes));
+  // guardWork: the work buffer of exactly the queried size, its end against a no-access page.
+  std::vector<Wyq8u> buf(guardWork ? 0 : static_cast<size_t>(bufBytes));
+  GuardedImage<Wyq8u> work(guardWork ? bufBytes : 1, 1, guardWork ? bufBytes : 1, Guard::After);
   guardNote("row w %d h %d n %d a %d border 0x%x ch %d", sh.w, sh.h, sh.n, sh.a, sh.border, Ch);
-  const StatusCode st = call(src.data(), src.step(), rows.data(), Size2D{sh.w, sh.h}, sh.border, buf.data());
+  const StatusCode st = call(src.data(), src.step(), rows.data(), Size2D{sh.w, sh.h}, sh.border,
+                             guardWork ? work.data() : buf.data());
   if (st != StatusOk) return ::testing::AssertionFailure() << "status " << st;
   return compareRows<S, Ch, V>(sh, values, rows.data(), ref,
                                [&](int y, long p, int c) { return src.row(y)[p * Ch + c]; });
@@ -427,6 +430,41 @@ TEST(FilterRowPipeline, SixteenSignedEdgesInEveryRoundingMode) {
                     << rm.name << ", n " << n << " a " << a << " w " << w << " divisor " << divisor << " at " << x
                     << "," << y;
             }
+        }
+}
+
+// The 16s three-channel outputs in each rounding mode, inexact sums included: the edge runs (read from the
+// work row a register at a time) and the 1 .. 4 pixels after the blocks take U, the exact products each
+// converted and summed in tap order, then fl(U r); the blocks the prescaled taps. The model runs in the
+// same mode. Anchors at both ends and the middle, widths 1 .. n + 3 x 8 + 1, the replicated, mirrored and
+// constant borders, rows and the work buffer (its queried size) against a no-access page.
+TEST(FilterRowPipeline, SixteenSignedThreeChannelsInEveryRoundingMode) {
+  const uint32_t borders[] = {1, 3, 6};
+  unsigned turn = 0;
+  for (const RoundingMode& rm : kRoundingModes)
+    for (int n : {1, 2, 3, 5, 7, 11, 13, 20})
+      for (int a : {0, n / 2, n - 1})
+        for (int w = 1; w <= n + 3 * 8 + 1; ++w) {
+          const RowShape sh{w, 1 + static_cast<int>(turn % 3), n, a, borders[turn / 2 % 3]};
+          const Guard side = turn % 2 ? Guard::After : Guard::Before;
+          Rng rng(turn * 4099 + 17);
+          const std::vector<int16_t> k = taps16s(rng, n, turn);
+          const int divisor = kDivisors[turn % 12];
+          const Wyq16s v3[3] = {-32768, 32767, 3};
+          int32_t size = 0;
+          ASSERT_EQ(wyqiFilterRowBorderPipelineGetBufferSize_16s_C3R(Size2D{w, sh.h}, n, &size), StatusOk);
+          auto gen = [](Rng& r) { return pick<Wyq16s>(r, {32767, -32768, -1, 0}, -32768, 32767); };
+          std::fesetround(rm.mode);
+          const ::testing::AssertionResult r = guardedRow<Wyq16s, 3, long long, Wyq16s>(
+              sh, side, size, v3, turn, gen,
+              [&](const Wyq16s* s, int st, Wyq16s* const* d, Size2D roi, uint32_t b, Wyq8u* buf) {
+                return wyqiFilterRowBorderPipeline_16s_C3R(s, st, d, roi, k.data(), n, a, b, v3, divisor, buf);
+              },
+              [&](const std::vector<long long>& v, Where at, int) { return row16sC3(v, k.data(), n, divisor, at); },
+              true);
+          std::fesetround(FE_TONEAREST);
+          ASSERT_TRUE(r) << rm.name << ", divisor " << divisor;
+          ++turn;
         }
 }
 
