@@ -85,6 +85,16 @@ WYQ_SIMD_INLINE void splitBytes2(const void* p, V (&c)[2]) {
   };
   splitBytes2Parts(part(0), part(1), c);
 }
+// Block order, for a 32-byte register of byte lanes: 128-bit block k holds pixels 16j + 8k .. 16j + 8k + 7
+// for j = 0, 1, the order the in-block split of two plain 32-byte loads gives; joinBytes4Blocks stores
+// such registers as 16-byte halves where the other orders exchange blocks. A 16-byte register's block
+// order is lane order. Exactly 2·sizeof(V) bytes are read.
+template <class V>
+WYQ_SIMD_INLINE void splitBytes2Blocks(const void* p, V (&c)[2]) {
+  static_assert(sizeof(typename Lanes<V>::T) == 1, "byte lanes");
+  const uint8_t* q = static_cast<const uint8_t*>(p);
+  splitBytes2Parts(load<V>(q), load<V>(q + sizeof(V)), c);
+}
 // The even or odd bytes alone of the 2·sizeof(V) bytes at p, lane order.
 template <class V>
 WYQ_SIMD_INLINE V pickBytes2(const void* p, int odd) {
@@ -173,6 +183,31 @@ WYQ_SIMD_INLINE void joinBytes4(void* p, V a, V b, V c, V d) {
     store(q + sizeof(V), p1);
     store(q + 2 * sizeof(V), p2);
     store(q + 3 * sizeof(V), p3);
+  }
+}
+
+// The same from lanes in block order (above): each unpacked register's two blocks are four pixels 8 apart,
+// stored as 16-byte halves (no block exchange); exactly 4·sizeof(V) bytes.
+template <class V>
+WYQ_SIMD_INLINE void joinBytes4Blocks(void* p, V a, V b, V c, V d) {
+  static_assert(sizeof(typename Lanes<V>::T) == 1, "byte lanes");
+  if constexpr (sizeof(V) == 32) {
+    typedef Vec<uint16_t, sizeof(V)> U16;
+    const U16 abLo = as<U16>(interleaveLo(a, b)), abHi = as<U16>(interleaveHi(a, b));
+    const U16 cdLo = as<U16>(interleaveLo(c, d)), cdHi = as<U16>(interleaveHi(c, d));
+    uint8_t* q = static_cast<uint8_t*>(p);
+    // Each upper half by an extract with a memory destination (a store, no shuffle).
+    auto halves = [&](size_t lo, size_t hi, V v) {
+      const __m256i x = nat(v);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(q + lo), _mm256_castsi256_si128(x));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(q + hi), _mm256_extracti128_si256(x, 1));
+    };
+    halves(0, 32, as<V>(interleaveLo(abLo, cdLo)));
+    halves(16, 48, as<V>(interleaveHi(abLo, cdLo)));
+    halves(64, 96, as<V>(interleaveLo(abHi, cdHi)));
+    halves(80, 112, as<V>(interleaveHi(abHi, cdHi)));
+  } else {
+    joinBytes4(p, a, b, c, d);
   }
 }
 

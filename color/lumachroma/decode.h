@@ -89,6 +89,8 @@ struct InverseFamily {
     static B oddWeights() { return simd::as<B>(simd::splat<simd::VS16>(0x200)); }
     static B halves(B v) { return simd::shuffleBytes(v, kHalves); }
     static B evenOdd(B v) { return simd::shuffleBytes(v, kEvenOdd); }
+    static B signFlip() { return simd::splat<B>(0x80); }
+    static B lowOnes() { return simd::as<B>(simd::splat<simd::VS16>(1)); }
   };
   struct Constants {
     W c128, twiceOffset, yQuarter, yHalfLow, rvLow, buLow;  // lo() of rV and bU
@@ -96,6 +98,7 @@ struct InverseFamily {
     U k32767;
     B even2, odd2;       // byte weights (2, 0) and (0, 2)
     B halves, evenOdd;   // the byte shuffles, in every 16-byte block
+    B signFlip, lowOnes; // bytes 0x80; byte weights (1, 0)
   };
   template <class V, class T, size_t... L>
   static constexpr V fill(T x, std::index_sequence<L...>) {
@@ -112,6 +115,7 @@ struct InverseFamily {
     constexpr auto n = std::make_index_sequence<sizeof(B)>{};
     constexpr uint8_t even2[16] = {2, 0, 2, 0, 2, 0, 2, 0, 2, 0, 2, 0, 2, 0, 2, 0};
     constexpr uint8_t odd2[16] = {0, 2, 0, 2, 0, 2, 0, 2, 0, 2, 0, 2, 0, 2, 0, 2};
+    constexpr uint8_t low1[16] = {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0};
     constexpr uint8_t g[4] = {static_cast<uint8_t>(lo(-F.gU) & 0xFF), static_cast<uint8_t>((lo(-F.gU) >> 8) & 0xFF),
                               static_cast<uint8_t>(lo(-F.gV) & 0xFF), static_cast<uint8_t>((lo(-F.gV) >> 8) & 0xFF)};
     constexpr uint8_t gBytes[16] = {g[0], g[1], g[2], g[3], g[0], g[1], g[2], g[3],
@@ -127,7 +131,9 @@ struct InverseFamily {
                      table(even2, n),
                      table(odd2, n),
                      table(kHalves, n),
-                     table(kEvenOdd, n)};
+                     table(kEvenOdd, n),
+                     fill<B>(static_cast<uint8_t>(0x80), n),
+                     table(low1, n)};
   }
   static constexpr Constants kConstants = constants();
   template <class V>
@@ -152,6 +158,8 @@ struct InverseFamily {
     B oddWeights() const { return k->odd2; }
     B halves(B v) const { return pick(v, k->halves); }
     B evenOdd(B v) const { return pick(v, k->evenOdd); }
+    B signFlip() const { return k->signFlip; }
+    B lowOnes() const { return k->lowOnes; }
   };
   // R, G, B of the Lanes<W>::kN pixels at y, c1, c2, in 16-bit lanes before the clamp.
   static void lanes(const uint8_t* y, const uint8_t* c1, const uint8_t* c2, W& r, W& g, W& b) {
@@ -278,6 +286,12 @@ struct InverseFamily {
     return Terms{chromaSplit<0, F.rV, Halves, Xor>(u, v, k), chromaSplit<-F.gU, -F.gV, Halves, Xor>(u, v, k),
                  chromaSplit<F.bU, 0, Halves, Xor>(u, v, k)};
   }
+  // The same from u and v, the chroma minus 128 (−128..127).
+  template <bool Halves = false, bool Xor = false, class K = Splats>
+  static Terms centredTerms(W u, W v, const K& k = K{}) {
+    return Terms{chromaSplit<0, F.rV, Halves, Xor>(u, v, k), chromaSplit<-F.gU, -F.gV, Halves, Xor>(u, v, k),
+                 chromaSplit<F.bU, 0, Halves, Xor>(u, v, k)};
+  }
   // The channel value before the clamp, within −300..600: a true comparison is −1, the carry subtracted.
   static W sum(const Split& l, const W& ch, const W& cl) { return l.h + ch - simd::as<W>(l.l > cl); }
   // Pixels with chroma of their own: bytes y, c1, c2 in lane order, by the split form on the halves the
@@ -352,6 +366,12 @@ typedef InverseFamily<kInvBt709Hdtv> InvBt709Hdtv;
 
 // ---- writers -------------------------------------------------------------------------------------------
 
+// The order the packed 4:2:2 rows' registers take between reader and writer where both allow it: block
+// order in the 64-bit builds (in the AVX2 one no block exchange on either side: with the centred chroma
+// bytes of Packed422 1.03-1.21x; with 16-byte registers it is lane order, the same code), spread order in
+// the 32-bit builds (one exchange at the loads; not measured there).
+constexpr bool kBlockOrder = sizeof(void*) == 8;
+
 // What the fourth byte of a four-byte destination pixel gets.
 enum class Fourth : uint8_t {
   None,   // three-byte pixels
@@ -364,17 +384,20 @@ struct PixelOut {
   uint8_t* p;
   uint8_t alpha;
   // Whether putLanes exists: every form but AC4, whose kept fourth byte the row path leaves alone; and
-  // whether it takes registers in spread order (simd/pixel_bytes.h): four-byte pixels with a value.
+  // whether it takes registers in block or spread order (kBlockOrder): four-byte pixels with a value.
   static constexpr bool kLanes = A != Fourth::Keep;
-  static constexpr bool kSpread = Bpp == 4 && A == Fourth::Value;
-  // sizeof(VU8) pixels from x0, one register a channel, in lane order (or spread order).
-  template <bool Spread = false>
+  static constexpr bool kBlocks = Bpp == 4 && A == Fourth::Value;
+  // sizeof(VU8) pixels from x0, one register a channel, in lane order (or Blocks: block or spread order,
+  // as kBlockOrder says).
+  template <bool Blocks = false>
   void putLanes(size_t x0, simd::VU8 r, simd::VU8 g, simd::VU8 b) const {
-    static_assert(!Spread || kSpread, "spread order for four-byte pixels with a value");
+    static_assert(!Blocks || kBlocks, "block or spread order for four-byte pixels with a value");
     uint8_t* q = p + x0 * Bpp;
     if constexpr (Bpp == 3) simd::joinBytes3(q, Bgr ? b : r, g, Bgr ? r : b);
+    else if constexpr (A == Fourth::Value && Blocks && kBlockOrder)
+      simd::joinBytes4Blocks(q, Bgr ? b : r, g, Bgr ? r : b, simd::splat<simd::VU8>(alpha));
     else if constexpr (A == Fourth::Value)
-      simd::joinBytes4<Spread>(q, Bgr ? b : r, g, Bgr ? r : b, simd::splat<simd::VU8>(alpha));
+      simd::joinBytes4<Blocks>(q, Bgr ? b : r, g, Bgr ? r : b, simd::splat<simd::VU8>(alpha));
   }
   // Pixels x0 .. x0+m−1 from colour rows, 16 at a time by byte unpacks (four-byte pixels with a value) or
   // a register at a time by byte shuffles (three-byte pixels); an AC4 pixel keeps its fourth byte.
@@ -614,19 +637,36 @@ struct Packed422 {
   size_t pairs;
   // The fused form over whole pairs: luma at the even or the odd bytes, each pair's chroma bytes in the
   // other half, one 16-bit lane a pair.
-  // Pairs never straddle a four-pixel run, so the lanes may come in spread order too.
-  static constexpr bool kLanes = true, kSpread = true;
+  // Pairs never straddle a four-pixel run, so the lanes may come in block or spread order too (see
+  // kBlockOrder).
+  static constexpr bool kLanes = true, kBlocks = true;
   template <int S>
   size_t laneEnd(size_t n) const {
     return 2 * pairs < n ? 2 * pairs : n;
   }
-  template <class Fam, int S, bool Spread = false>
+  template <class Fam, int S, bool Blocks = false>
   void lanes(size_t x0, simd::VU8& r, simd::VU8& g, simd::VU8& b) const {
     simd::VU8 c[2];
-    simd::splitBytes2<Spread>(p + 2 * x0, c);
+    if constexpr (Blocks && kBlockOrder) simd::splitBytes2Blocks(p + 2 * x0, c);
+    else simd::splitBytes2<Blocks>(p + 2 * x0, c);
+    const bool c1First = O.c1 < O.c2;
+    if constexpr (kCentredBytes && Blocks) {
+      // The chroma bytes less 128 as signed bytes, widened with their sign: the low byte of each pair by a
+      // byte multiply-add with weights (1, 0), the high one by an arithmetic shift (three operations where
+      // the masks and the two subtractions of 128 take four).
+      auto decode = [&](const auto& k) {
+        const simd::VU8 x = c[1 - O.y0] ^ k.signFlip();
+        const simd::VS16 first = simd::mulAddBytes(k.lowOnes(), simd::as<simd::VS8>(x));
+        const simd::VS16 second = simd::as<simd::VS16>(x) >> 8;
+        const simd::VS16 u = c1First ? first : second, v = c1First ? second : first;
+        Fam::pairs(Fam::template centredTerms<true>(u, v, k), c[O.y0], r, g, b, k);
+      };
+      if constexpr (Fam::kTwiceLuma) decode(typename Fam::Held{simd::held(&Fam::kConstants)});
+      else decode(typename Fam::Splats{});
+      return;
+    }
     simd::VS16 first, second;
     wordBytes(c[1 - O.y0], first, second);
-    const bool c1First = O.c1 < O.c2;
     const simd::VS16 c1 = c1First ? first : second, c2 = c1First ? second : first;
     if constexpr (sizeof(simd::VU8) == 32 && sizeof(void*) == 8 && Fam::kTwiceLuma) {
       // In the x86-64 AVX2 build the constants are memory operands (see Splats): 1.13-1.18x on 64-pixel
@@ -638,6 +678,10 @@ struct Packed422 {
       Fam::pairs(Fam::template chromaTerms<true>(c1, c2), c[O.y0], r, g, b);
     }
   }
+  // The centred chroma bytes in the x86-64 AVX2 build's four-byte rows only (those in block order), where
+  // with that order they ran 1.03-1.21x; with 16-byte registers 0.99-1.03x (SSE4.2), for three-byte pixels
+  // 0.97-1.07x, and the 32-bit build is not measured.
+  static constexpr bool kCentredBytes = sizeof(simd::VU8) == 32 && sizeof(void*) == 8;
   int32_t luma(size_t x) const { return p[4 * (x >> 1) + ((x & 1) ? O.y1 : O.y0)]; }
   Chroma chroma(size_t k) const {
     const uint8_t* q = p + 4 * k;
@@ -713,14 +757,14 @@ template <class T>
 struct HasLanes<T, std::enable_if_t<T::kLanes>> {
   static constexpr bool value = true;
 };
-// Readers and writers that also take registers in spread order (simd/pixel_bytes.h), which saves the
-// writer's block exchanges.
+// Readers and writers that also take registers in block or spread order (simd/pixel_bytes.h, kBlockOrder),
+// which saves block exchanges.
 template <class T, class = void>
-struct HasSpread {
+struct HasBlocks {
   static constexpr bool value = false;
 };
 template <class T>
-struct HasSpread<T, std::enable_if_t<T::kSpread>> {
+struct HasBlocks<T, std::enable_if_t<T::kBlocks>> {
   static constexpr bool value = true;
 };
 
@@ -742,10 +786,10 @@ inline void decodeRow(const Reader& in, const Out& out, size_t n) {
   if constexpr (HasLanes<Reader>::value && HasLanes<Out>::value) {
     constexpr size_t step = sizeof(simd::VU8);
     const size_t end = in.template laneEnd<S>(n);
-    constexpr bool spread = HasSpread<Reader>::value && HasSpread<Out>::value;
+    constexpr bool blocks = HasBlocks<Reader>::value && HasBlocks<Out>::value;
     for (; start + step <= end; start += step) {
       simd::VU8 r, g, b;
-      if constexpr (spread) {
+      if constexpr (blocks) {
         in.template lanes<Fam, S, true>(start, r, g, b);
         out.template putLanes<true>(start, r, g, b);
       } else {

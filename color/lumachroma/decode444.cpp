@@ -28,7 +28,7 @@ StatusCode planar(const Contract& c, const uint8_t* const src[3], int32_t srcSte
   if (StatusCode st = check(c, {src, dstImage}, dstArrays, roi)) return st;
   const size_t last = static_cast<size_t>(roi.width) - 1;
   eachRow(roi.height, [&](intptr_t y) {
-    const PlanarChromaOf<HasSpread<typename Dst::Row>::value> in{rowAt(src[0], srcStep, y), rowAt(src[1], srcStep, y),
+    const PlanarChromaOf<HasBlocks<typename Dst::Row>::value> in{rowAt(src[0], srcStep, y), rowAt(src[1], srcStep, y),
                                                                 rowAt(src[2], srcStep, y), last};
     decodeRow<Fam, 0>(in, d.row(y), static_cast<size_t>(roi.width));
   });

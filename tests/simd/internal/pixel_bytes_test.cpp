@@ -1,6 +1,6 @@
 // The colour kernels' pixel loads and stores of the vector layer (two-, three- and four-byte pixels split
 // into channel registers, two-, three- and four-byte pixels joined back, two-byte splits and four-byte joins
-// also in spread order, two-byte splits also of bytes already in registers and as single even or odd byte
+// also in spread and in block order, two-byte splits also of bytes already in registers and as single even or odd byte
 // picks) at every width the build has, against the byte layout itself: rows of every length 0 .. 3
 // registers + 1 pixels, whole registers by the operation and the rest by plain bytes, at every alignment
 // 0 .. 63, against a no-access page at either end.
@@ -65,43 +65,53 @@ size_t spreadPixel(size_t R, size_t j) {
   const size_t block = j / 16, run = j % 16 / 4;
   return 8 * run + 4 * block + j % 4;
 }
+// The same in block order: a 32-byte register's block k holds the eight-pixel runs k and k + 2.
+size_t blockPixel(size_t R, size_t j) {
+  if (R != 32) return j;
+  const size_t block = j / 16, run = j % 16 / 8;
+  return 16 * run + 8 * block + j % 8;
+}
+// The lane order of registers: 0 lane order, 1 spread order, 2 block order.
+size_t orderPixel(int order, size_t R, size_t j) { return order == 1 ? spreadPixel(R, j) : order == 2 ? blockPixel(R, j) : j; }
 
 // The layer's split and join of C-byte pixels (Regs: two-byte pixels split from two plain loads; Pick:
 // each channel of two-byte pixels picked alone).
-template <int C, bool Spread, class V, bool Regs = false, bool Pick = false>
+template <int C, int Order, class V, bool Regs = false, bool Pick = false>
 void split(const uint8_t* p, V (&c)[C]) {
   if constexpr (C == 2 && Pick) c[0] = pickBytes2<V>(p, 0), c[1] = pickBytes2<V>(p, 1);
   else if constexpr (C == 2 && Regs) splitBytes2(load<V>(p), load<V>(p + sizeof(V)), c);
-  else if constexpr (C == 2) splitBytes2<Spread>(p, c);
+  else if constexpr (C == 2 && Order == 2) splitBytes2Blocks(p, c);
+  else if constexpr (C == 2) splitBytes2<Order == 1>(p, c);
   else if constexpr (C == 3) splitBytes3(p, c);
   else splitBytes4(p, c);
 }
-template <int C, bool Spread, class V>
+template <int C, int Order, class V>
 void join(uint8_t* p, const V (&c)[C]) {
   if constexpr (C == 2) zipBytes(p, c[0], c[1]);
   else if constexpr (C == 3) joinBytes3(p, c[0], c[1], c[2]);
-  else joinBytes4<Spread>(p, c[0], c[1], c[2], c[3]);
+  else if constexpr (Order == 2) joinBytes4Blocks(p, c[0], c[1], c[2], c[3]);
+  else joinBytes4<Order == 1>(p, c[0], c[1], c[2], c[3]);
 }
 
-template <class V, int C, bool Spread = false, bool Regs = false, bool Pick = false>
+template <class V, int C, int Order = 0, bool Regs = false, bool Pick = false>
 void checkSplit() {
   constexpr size_t R = sizeof(V);
   eachPlacement<C>(3 * R + 1, [](uint8_t* p, size_t n, const Row<C>& row) {
     if (n != 0) std::memcpy(p, row.pixels.data(), C * n);  // an empty row's data() may be null
     for (size_t i = 0; i + R <= n; i += R) {
       V c[C];
-      split<C, Spread, V, Regs, Pick>(p + C * i, c);
+      split<C, Order, V, Regs, Pick>(p + C * i, c);
       for (int k = 0; k < C; ++k)
         for (size_t j = 0; j < R; ++j) {
-          const size_t x = i + (Spread ? spreadPixel(R, j) : j);
-          ASSERT_EQ(c[k][j], row.channels[k][x]) << "channel " << k << " pixel " << x << (Spread ? " spread" : "");
+          const size_t x = i + orderPixel(Order, R, j);
+          ASSERT_EQ(c[k][j], row.channels[k][x]) << "channel " << k << " pixel " << x << " order " << Order;
         }
     }
   });
 }
 
 // Joins write exactly their registers' pixels: the tail keeps its bytes.
-template <class V, int C, bool Spread = false>
+template <class V, int C, int Order = 0>
 void checkJoin() {
   constexpr size_t R = sizeof(V);
   eachPlacement<C>(3 * R + 1, [](uint8_t* p, size_t n, const Row<C>& row) {
@@ -109,8 +119,8 @@ void checkJoin() {
     for (; i + R <= n; i += R) {
       V c[C];
       for (int k = 0; k < C; ++k)
-        for (size_t j = 0; j < R; ++j) c[k][j] = row.channels[k][i + (Spread ? spreadPixel(R, j) : j)];
-      join<C, Spread>(p + C * i, c);
+        for (size_t j = 0; j < R; ++j) c[k][j] = row.channels[k][i + orderPixel(Order, R, j)];
+      join<C, Order>(p + C * i, c);
     }
     for (size_t t = C * i; t < C * n; ++t) ASSERT_EQ(p[t], 0xA5) << "past the registers, n " << n;
     for (size_t t = 0; t < C * i; ++t) ASSERT_EQ(p[t], row.pixels[t]) << "byte " << t << ", n " << n;
@@ -123,9 +133,10 @@ TEST(PixelBytes, SplitTwoThreeAndFourBytePixels) {
     checkSplit<V, 2>();
     checkSplit<V, 3>();
     checkSplit<V, 4>();
-    checkSplit<V, 2, true>();
-    checkSplit<V, 2, false, true>();
-    checkSplit<V, 2, false, false, true>();
+    checkSplit<V, 2, 1>();
+    checkSplit<V, 2, 2>();
+    checkSplit<V, 2, 0, true>();
+    checkSplit<V, 2, 0, false, true>();
   });
 }
 
@@ -135,7 +146,8 @@ TEST(PixelBytes, JoinTwoThreeAndFourBytePixels) {
     checkJoin<V, 2>();
     checkJoin<V, 3>();
     checkJoin<V, 4>();
-    checkJoin<V, 4, true>();
+    checkJoin<V, 4, 1>();
+    checkJoin<V, 4, 2>();
   });
 }
 
