@@ -337,6 +337,142 @@ WYQ_SIMD_INLINE void fusedRows4x3_8u(const Geometry& g) {
   }
 }
 
+// One channel, the three destination rows of a whole vertical 4:3 period at once, from its four source
+// rows. The area tables give both axes the weights (1, a), (b, b'), (a', 1) with b = 2 a and b' = 2 a'
+// (thirds: a = a' = float(1/3), b = float(2/3), which is twice it); where they have that form (tested per
+// tile), a product by b is twice the product by a, exactly (a power of two scales a float without
+// rounding in every rounding mode, and these sums never come near overflow or the subnormals). So each
+// inner source row is converted and multiplied by its third once for the two destination rows that read
+// it, and each inner plane by its column third once for the two destination phases that read it:
+//   the middle row's sum s1 b + s2 b' = 2 (s1 a + s2 a'), its factor 2 carried into that row's scale;
+//   the middle phase's r1 b + r2 b' = 2 (r1 a + r2 a'), its factor 2 likewise;
+// and the additions, which commute, take the same operands as the row form's. The bytes are the row
+// form's (and so the accumulator path's) in every rounding mode. A source register's 32-bit lane is one
+// period's four bytes: phase 0 is its low byte, masked; phases 1 .. 3 are byte shuffles, which run beside
+// the float work (taken by shifts, they shared its ports and measured 0.74-0.94 of this).
+struct Fused4x3Period8u : Fused4x3Planes8u<1> {
+  using Base = Fused4x3Planes8u<1>;
+
+  // Row thirds a (row 0's second weight) and a' (row 2's first), column thirds, and the scales of the
+  // outer and middle phases of the outer and middle rows (the scale times 1, 2 and 4).
+  template <class VF>
+  struct Lanes {
+    VF ra, rb, ca, cb, s1, s2, s4;
+  };
+  Lanes<V4> l4;
+  Lanes<V8> l8;
+
+  template <class VF>
+  static Lanes<VF> lanes(const Geometry& g) {
+    return {simd::splat<VF>(g.rowW[1]), simd::splat<VF>(g.rowW[4]), simd::splat<VF>(g.colW[1]),
+            simd::splat<VF>(g.colW[4]), simd::splat<VF>(g.scale), simd::splat<VF>(g.scale * 2.0f),
+            simd::splat<VF>(g.scale * 4.0f)};
+  }
+  // The rows' weights for the pixels at either end: (1, a), (b, b'), (a', 1).
+  float rowWt[3][2];
+
+  explicit Fused4x3Period8u(const Geometry& g)
+      : Base(g), l4(lanes<V4>(g)), l8(lanes<V8>(g)),
+        rowWt{{1.0f, g.rowW[1]}, {g.rowW[2], g.rowW[3]}, {g.rowW[4], 1.0f}} {}
+
+  // Whether the tile's tables have that form (the plane form's test passed): 4:3 rows of taps (0, 1),
+  // (1, 2), (2, 3), and both axes' thirds.
+  static bool fits(const Geometry& g) {
+    const auto thirds = [](const float* w) {
+      return w[0] == 1.0f && w[5] == 1.0f && w[1] > 0.0f && w[4] > 0.0f && w[2] == 2.0f * w[1] &&
+             w[3] == 2.0f * w[4];
+    };
+    if (g.hv != 4 || g.nv != 3 || g.tv != 2 || !thirds(g.rowW) || !thirds(g.colW)) return false;
+    for (int k = 0; k < 6; ++k)
+      if (g.rowOff[k] != kOff[k]) return false;
+    return true;
+  }
+
+  // One destination row's bytes of a step from its phase sums r (scales o for the outer phases, m for
+  // the middle one).
+  template <class VF>
+  static WYQ_SIMD_INLINE simd::Vec<int32_t, sizeof(VF)> bytes3(const VF (&r)[4], const Lanes<VF>& l, VF o, VF m) {
+    const VF t1 = r[1] * l.ca, t2 = r[2] * l.cb;
+    using IV = simd::Vec<int32_t, sizeof(VF)>;
+    const IV o0 = simd::toInt32((r[0] + t1) * o), o1 = simd::toInt32((t1 + t2) * m);
+    const IV o2 = simd::toInt32((t2 + r[3]) * o);
+    const auto lo = simd::packSatBlocks<int16_t>(o0, o1), hi = simd::packSatBlocks<int16_t>(o2, o2);
+    return simd::as<IV>(simd::shuffleBytes(simd::packSatBlocks<uint8_t>(lo, hi), kShuffles.order));
+  }
+
+  // One step of VF-sized registers: source byte b of the four rows p to the three rows d at byte e.
+  template <class VF>
+  static WYQ_SIMD_INLINE void step(const uint8_t* const* p, intptr_t b, uint8_t* const* d, intptr_t e, uint32_t room,
+                                   const Lanes<VF>& l) {
+    using UV = simd::Vec<uint32_t, sizeof(VF)>;
+    UV w[4];
+    for (int i = 0; i < 4; ++i) w[i] = simd::load<UV>(p[i] + b);
+    VF r0[4], r1[4], r2[4];
+    for (int q = 0; q < 4; ++q) {
+      const auto f = [&](int i) {
+        using IV = simd::Vec<int32_t, sizeof(VF)>;
+        const IV x = q == 0 ? simd::as<IV>(w[i] & 0xFFu)
+                            : simd::as<IV>(simd::shuffleBytes(simd::as<IV>(w[i]), kShuffles.pick[q]));
+        return simd::toFloat(x);
+      };
+      const VF a1 = f(1) * l.ra, a2 = f(2) * l.rb;
+      r0[q] = a1 + f(0);
+      r1[q] = a1 + a2;
+      r2[q] = f(3) + a2;
+    }
+    put(bytes3(r0, l, l.s1, l.s2), d[0] + e, room);
+    put(bytes3(r1, l, l.s2, l.s4), d[1] + e, room);
+    put(bytes3(r2, l, l.s1, l.s2), d[2] + e, room);
+  }
+
+  // The three rows: the period's four source rows from `src` (a row every srcStep bytes, each at the
+  // tile's first source column), the destination rows from `dst` (every dstStep bytes, at pixel X0).
+  // (Passed as bases and steps: an array of the rows just stored by the caller and read back as one
+  // vector stalled on the store forwarding, a tenth of a 64 x 64 call.)
+  void rows(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, uint32_t X0, uint32_t W,
+            uint32_t A) const {
+    const uint8_t* const s[4] = {src, src + srcStep, src + 2 * srcStep, src + 3 * srcStep};
+    uint8_t* const d[3] = {dst, dst + dstStep, dst + 2 * dstStep};
+    uint32_t X = X0;
+    const uint32_t end = X0 + W;
+    const auto colOf = [&](uint32_t x) { return static_cast<intptr_t>(x / 3) * 4 - static_cast<intptr_t>(A); };
+    const auto ends = [&](uint32_t x) {
+      for (int r = 0; r < 3; ++r) this->template pixel<2>(s + r, rowWt[r], colOf(x), x % 3, d[r] + (x - X0));
+    };
+    for (; X < end && X % 3 != 0; ++X) ends(X);
+    const intptr_t c = colOf(X);
+    const uint8_t* const p[4] = {s[0] + c, s[1] + c, s[2] + c, s[3] + c};
+    intptr_t b = 0, e = X - X0;
+    if constexpr (simd::kIntBytes == 32)
+      for (; X + 24 <= end; X += 24, b += 32, e += 24) step(p, b, d, e, end - X, l8);
+    for (; X + 12 <= end; X += 12, b += 16, e += 12) step(p, b, d, e, end - X, l4);
+    for (; X < end; ++X) ends(X);
+  }
+};
+
+// Every row of a one-channel tile that Fused4x3Period8u fits: whole vertical periods three rows at once, the
+// rows of a partial one at either end by the plane form.
+[[gnu::noinline]] inline void fusedPeriods4x3_8u(const Geometry& g) {
+  const Fused4x3Planes8u<1> one(g);
+  const Fused4x3Period8u three(g);
+  uint8_t* drow = g.dst;
+  const uint32_t yEnd = g.Y0 + g.H;
+  for (uint32_t y = g.Y0; y < yEnd;) {
+    const uint8_t* s[8];
+    float rw[8];
+    if (y % 3 == 0 && y + 3 <= yEnd) {
+      // The period's source rows 0 .. 3 (what weightedRows gives for its rows, by the tables' taps).
+      const uint8_t* p = g.src + (static_cast<intptr_t>(y / 3) * 4 - static_cast<intptr_t>(g.srcY0)) * g.srcStep;
+      three.rows(p, g.srcStep, drow, g.dstStep, g.X0, g.W, g.A);
+      y += 3, drow += 3 * g.dstStep;
+    } else {
+      weightedRows(g, y, g.rowW, s, rw);
+      fusedRow4x3_8u<2>(one, g, s, rw, drow);
+      ++y, drow += g.dstStep;
+    }
+  }
+}
+
 // Whether the plane form takes the tile: 4:3 columns with the usual taps and one to four weighted source
 // rows a destination row (the four-channel form's test, which fusedTile4x3_8uC4 writes out).
 inline bool fused4x3Fits(const Geometry& g) {
@@ -374,6 +510,12 @@ template <int C>
 [[gnu::noinline]] bool fusedTile4x3_8u(const Geometry& g) {
   // (The area tables' 4:3 periods start and end with a column weight of 1, which the form assumes.)
   if (!fused4x3Fits(g) || g.colW[0] != 1.0f || g.colW[5] != 1.0f) return false;
+  if constexpr (C == 1) {
+    if (Fused4x3Period8u::fits(g)) {
+      fusedPeriods4x3_8u(g);
+      return true;
+    }
+  }
   fusedRows4x3_8u<Fused4x3Planes8u<C>>(g);
   return true;
 }

@@ -313,8 +313,9 @@ TEST(SuperFixedRatio, VerticalPassSumsEachRowsTapsInOrder) {
 // every rounding mode.
 namespace {
 
-// Row weights: the resize tables', arbitrary ones (zeros and ones among them), or quarters of 0 .. 1.
-enum class RowWeights { Tables, Any, Quarters };
+// Row weights: the resize tables', arbitrary ones (zeros and ones among them), quarters of 0 .. 1, or
+// (4:3 rows) the tables' form (1, a), (2 a, 2 a'), (a', 1) with arbitrary a and a'.
+enum class RowWeights { Tables, Any, Quarters, Doubled };
 struct DirectCase {
   Ratio x, y;
   RowWeights rows;
@@ -339,6 +340,10 @@ void checkDirect(const DirectCase& c, uint32_t mode, uint64_t seed, wyq::test::G
     }
   if (c.rows == RowWeights::Quarters)
     for (auto& w : rowW) w = static_cast<float>(rng.below(5)) * 0.25f;
+  if (c.rows == RowWeights::Doubled) {
+    const float a = static_cast<float>(0.01 + 0.98 * rng.unit()), b = static_cast<float>(0.01 + 0.98 * rng.unit());
+    rowW = {1.0f, a, 2.0f * a, 2.0f * b, b, 1.0f};
+  }
   std::vector<uint32_t> widths;
   for (uint32_t w = 1; w <= 3 * 16 + 1; ++w) widths.push_back(w);
   // Wider rows: past the 32 stores from which rows with pixels after their last store are taken too.
@@ -505,6 +510,7 @@ void checkFusedThirds() {
         checkDirect<C, true>({x, {4, 3}, RowWeights::Any}, mode, ++seed, side, took);
         checkDirect<C, true>({x, {3, 1}, RowWeights::Any}, mode, ++seed, side, took);
         checkDirect<C, true>({x, {3, 1}, RowWeights::Quarters}, mode, ++seed, side, took);
+        checkDirect<C, true>({x, {4, 3}, RowWeights::Doubled}, mode, ++seed, side, took);
       }
       EXPECT_EQ(took, x.h == 4 && x.n == 3) << C << " channels " << x.h << ":" << x.n;
     }
@@ -516,4 +522,13 @@ TEST(SuperFixedRatio, FourChannelFusedThirdsTilesEqualAccumulatorPath) { checkFu
 TEST(SuperFixedRatio, OneAndTwoChannelFusedThirdsTilesEqualAccumulatorPath) {
   checkFusedThirds<1>();
   checkFusedThirds<2>();
+  // The one-channel tiles of 4:3 both ways take whole vertical periods three rows at once where the
+  // tables have the doubled thirds, which the resize tables do.
+  std::vector<int32_t> off(6);
+  std::vector<float> wt(6);
+  rz::ownSuperKernel(4, 3, 2, off.data(), wt.data());
+  ss::Geometry g{};
+  g.nv = g.n = 3, g.hv = g.h = 4, g.tv = g.t = 2;
+  g.rowOff = g.colOff = off.data(), g.rowW = g.colW = wt.data();
+  EXPECT_TRUE(ss::Fused4x3Period8u::fits(g));
 }
