@@ -123,8 +123,10 @@ inline F add2(F a, F b) {
 template <bool FormB, bool Ordered, bool Parity, class F>
 inline F channel(F t, F m1, F m2, F d) {
   const auto rising = t < 60.0f;
-  // The one sloped value: t on the rising edge, 240 − t on the falling one.
-  const F u = sel(rising, t, 240.0f - t);
+  // The one sloped value: t on the rising edge, 240 − t on the falling one. For Parity as a minimum: in the
+  // lanes that keep the slope t is not NaN, and either t < 60 (so 240 − t > 180 > t) or 180 ≤ t < 240 (so
+  // 240 − t ≤ 60 < t), so the minimum is that value in every rounding mode; one instruction, not a blend.
+  const F u = Parity ? minOf(t, 240.0f - t) : sel(rising, t, 240.0f - t);
   const F slope = FormB ? add2<Ordered>((d * u) / 60.0f, m1) : ((u * I60) * d) + m1;
   if constexpr (Parity) {
     // The three conditions nest (each implies the next), so the sloped lanes, t < 60 or 180 ≤ t < 240,
@@ -140,10 +142,21 @@ template <bool FormB, bool Ordered = false, bool Parity = false, class F>
 inline void inverse(F h, F l, F s, F& r, F& g, F& b) {
   const F m2 = sel(l <= 0.5f, FormB ? (s + 1.0f) * l : (l * s) + l, add2<Ordered>(l, s) - (l * s));
   const F m1 = (2.0f * l) - m2, d = m2 - m1;
+  // With Parity the wraps take 360 or +0 by the mask, subtracted or added: the same as the selects for
+  // every value and rounding mode. Only a zero could differ (x ∓ +0 is x otherwise, a NaN's payload kept),
+  // and the lanes left unwrapped hold +0 only where rounding gives +0 to an exact zero sum (not downward),
+  // −0 only where it gives −0 (downward, where −0 + +0 and −0 − +0 are −0 too).
+  using Bits = decltype(h < 0.0f);
   F tr = h + 120.0f;
-  tr = sel(tr > 360.0f, tr - 360.0f, tr);  // exactly 360 stays
+  if constexpr (Parity)
+    tr = tr - reinterpret_cast<F>(reinterpret_cast<Bits>(F{} + 360.0f) & (tr > 360.0f));
+  else
+    tr = sel(tr > 360.0f, tr - 360.0f, tr);  // exactly 360 stays
   F tb = h - 120.0f;
-  tb = sel(tb < 0.0f, tb + 360.0f, tb);
+  if constexpr (Parity)
+    tb = tb + reinterpret_cast<F>(reinterpret_cast<Bits>(F{} + 360.0f) & (tb < 0.0f));
+  else
+    tb = sel(tb < 0.0f, tb + 360.0f, tb);
   r = channel<FormB, Ordered, Parity>(tr, m1, m2, d);
   g = channel<FormB, Ordered, Parity>(h, m1, m2, d);
   b = channel<FormB, Ordered, Parity>(tb, m1, m2, d);
