@@ -281,13 +281,10 @@ bool quadMeans8u(const Geometry& g) {
       g.colOff[1] != 1 || g.scale != 0.25f)
     return false;
   if ((fpenv::readMxcsr() & fpenv::kMxcsrRounding) != 0) return false;
-  uint8_t* drow = g.dst;
-  for (uint32_t y = g.Y0; y < g.Y0 + g.H; ++y, drow += g.dstStep) {
-    const uint8_t* period = g.src + (static_cast<intptr_t>(y) * 2 - static_cast<intptr_t>(g.srcY0)) * g.srcStep;
-    const uint8_t* r0 = period + static_cast<intptr_t>(g.rowOff[0]) * g.srcStep;
-    quadMeanRow8u<C, false>(r0, period + static_cast<intptr_t>(g.rowOff[1]) * g.srcStep, drow,
-                            static_cast<size_t>(g.W) * C);
-  }
+  const uint8_t* period = g.src + (static_cast<intptr_t>(g.Y0) * 2 - static_cast<intptr_t>(g.srcY0)) * g.srcStep;
+  quadMeanRows8u<C>(period + static_cast<intptr_t>(g.rowOff[0]) * g.srcStep,
+                    period + static_cast<intptr_t>(g.rowOff[1]) * g.srcStep, 2 * g.srcStep, g.dst, g.dstStep,
+                    static_cast<size_t>(g.W) * C, g.H);
   return true;
 }
 
