@@ -288,6 +288,26 @@ bool quadMeans8u(const Geometry& g) {
   return true;
 }
 
+// quadMeans8u's case and rows taken from the spec's axes and the tile alone, before the driver sets up its
+// work buffer and geometry (a tenth of the call at 64 x 64): src at the tile's first source row and column.
+// Returns false, having done nothing, where quadMeans8u would.
+template <int C>
+bool quadMeansTile8u(const ResizeAxis& ax, const ResizeAxis& ay, const uint8_t* src, intptr_t srcStep, uint8_t* dst,
+                     intptr_t dstStep, uint32_t width, uint32_t height) {
+  if (ax.srcPeriod != 2 || ax.dstPeriod != 1 || ay.srcPeriod != 2 || ay.dstPeriod != 1 || superTaps(ax) != 2 ||
+      superTaps(ay) != 2)
+    return false;
+  const float* rowW = ay.weights32f;
+  const float* colW = ax.weights32f;
+  if (rowW[0] != 1.0f || rowW[1] != 1.0f || colW[0] != 1.0f || colW[1] != 1.0f || ax.firstIndex[0] != 0 ||
+      ax.firstIndex[1] != 1)
+    return false;
+  if ((fpenv::readMxcsr() & fpenv::kMxcsrRounding) != 0) return false;
+  quadMeanRows8u<C>(src, src + static_cast<intptr_t>(ay.firstIndex[1] - ay.firstIndex[0]) * srcStep, 2 * srcStep,
+                    dst, dstStep, static_cast<size_t>(width) * C, height);
+  return true;
+}
+
 // 2:1 both ways on 32f pixels of one or four channels with unit row weights: the float path's operations
 // element by element ((0 + upper) + lower, the column products, their sum, the scale) taken straight from
 // the two source rows, without the accumulator. Returns false, having done nothing, for other tables.
