@@ -82,8 +82,9 @@ void mean2x2(const T* src, intptr_t srcStep, int32_t width, T* dst, intptr_t dst
 
 // The rows of 8u means: the sums of each channel's four samples in 16-bit lanes (at most 1020), four
 // samples at a time gathered by byte shuffles and added by the byte multiply-add.
+namespace {
 template <int C, bool TiesUp>
-void quadMeanRow8u(const uint8_t* r0, const uint8_t* r1, uint8_t* drow, size_t n) {
+WYQ_SIMD_INLINE void quadMeanRowBody8u(const uint8_t* r0, const uint8_t* r1, uint8_t* drow, size_t n) {
   using V16 = simd::Vec<int16_t, simd::kIntBytes>;
   constexpr size_t L = simd::Lanes<V16>::kN;
   struct Masks {
@@ -193,6 +194,26 @@ void quadMeanRow8u(const uint8_t* r0, const uint8_t* r1, uint8_t* drow, size_t n
   }
 }
 
+}  // namespace
+
+template <int C, bool TiesUp>
+void quadMeanRow8u(const uint8_t* r0, const uint8_t* r1, uint8_t* drow, size_t n) {
+  quadMeanRowBody8u<C, TiesUp>(r0, r1, drow, n);
+}
+
+// The same rows one after another in one call: the masks and constants set once, no call per row (at
+// 64 x 64 the per-row call and reloads took about a quarter of the time).
+template <int C>
+void quadMeanRows8u(const uint8_t* r0, const uint8_t* r1, intptr_t srcStep, uint8_t* drow, intptr_t dstStep,
+                    size_t n, uint32_t rows) {
+  for (uint32_t i = 0; i < rows; ++i, r0 += srcStep, r1 += srcStep, drow += dstStep)
+    quadMeanRowBody8u<C, false>(r0, r1, drow, n);
+}
+
+template void quadMeanRows8u<1>(const uint8_t*, const uint8_t*, intptr_t, uint8_t*, intptr_t, size_t, uint32_t);
+template void quadMeanRows8u<2>(const uint8_t*, const uint8_t*, intptr_t, uint8_t*, intptr_t, size_t, uint32_t);
+template void quadMeanRows8u<3>(const uint8_t*, const uint8_t*, intptr_t, uint8_t*, intptr_t, size_t, uint32_t);
+template void quadMeanRows8u<4>(const uint8_t*, const uint8_t*, intptr_t, uint8_t*, intptr_t, size_t, uint32_t);
 template void quadMeanRow8u<1, false>(const uint8_t*, const uint8_t*, uint8_t*, size_t);
 template void quadMeanRow8u<2, false>(const uint8_t*, const uint8_t*, uint8_t*, size_t);
 template void quadMeanRow8u<3, false>(const uint8_t*, const uint8_t*, uint8_t*, size_t);

@@ -28,6 +28,11 @@ StatusCode owniResizeSuperInit(int32_t srcWidth, int32_t srcHeight, int32_t dstW
 // as (s + 2) >> 2. Only those bytes are read. (The 14-bit linear resize's 2:1 path takes the latter.)
 template <int C, bool TiesUp>
 void quadMeanRow8u(const uint8_t* r0, const uint8_t* r1, uint8_t* drow, size_t n);
+// quadMeanRow8u (ties to even) for `rows` destination rows at dstStep from the source rows r0 and r1, each
+// advanced by srcStep per destination row.
+template <int C>
+void quadMeanRows8u(const uint8_t* r0, const uint8_t* r1, intptr_t srcStep, uint8_t* drow, intptr_t dstStep,
+                    size_t n, uint32_t rows);
 
 namespace super {
 

@@ -281,13 +281,30 @@ bool quadMeans8u(const Geometry& g) {
       g.colOff[1] != 1 || g.scale != 0.25f)
     return false;
   if ((fpenv::readMxcsr() & fpenv::kMxcsrRounding) != 0) return false;
-  uint8_t* drow = g.dst;
-  for (uint32_t y = g.Y0; y < g.Y0 + g.H; ++y, drow += g.dstStep) {
-    const uint8_t* period = g.src + (static_cast<intptr_t>(y) * 2 - static_cast<intptr_t>(g.srcY0)) * g.srcStep;
-    const uint8_t* r0 = period + static_cast<intptr_t>(g.rowOff[0]) * g.srcStep;
-    quadMeanRow8u<C, false>(r0, period + static_cast<intptr_t>(g.rowOff[1]) * g.srcStep, drow,
-                            static_cast<size_t>(g.W) * C);
-  }
+  const uint8_t* period = g.src + (static_cast<intptr_t>(g.Y0) * 2 - static_cast<intptr_t>(g.srcY0)) * g.srcStep;
+  quadMeanRows8u<C>(period + static_cast<intptr_t>(g.rowOff[0]) * g.srcStep,
+                    period + static_cast<intptr_t>(g.rowOff[1]) * g.srcStep, 2 * g.srcStep, g.dst, g.dstStep,
+                    static_cast<size_t>(g.W) * C, g.H);
+  return true;
+}
+
+// quadMeans8u's case and rows taken from the spec's axes and the tile alone, before the driver sets up its
+// work buffer and geometry (a tenth of the call at 64 x 64): src at the tile's first source row and column.
+// Returns false, having done nothing, where quadMeans8u would.
+template <int C>
+bool quadMeansTile8u(const ResizeAxis& ax, const ResizeAxis& ay, const uint8_t* src, intptr_t srcStep, uint8_t* dst,
+                     intptr_t dstStep, uint32_t width, uint32_t height) {
+  if (ax.srcPeriod != 2 || ax.dstPeriod != 1 || ay.srcPeriod != 2 || ay.dstPeriod != 1 || superTaps(ax) != 2 ||
+      superTaps(ay) != 2)
+    return false;
+  const float* rowW = ay.weights32f;
+  const float* colW = ax.weights32f;
+  if (rowW[0] != 1.0f || rowW[1] != 1.0f || colW[0] != 1.0f || colW[1] != 1.0f || ax.firstIndex[0] != 0 ||
+      ax.firstIndex[1] != 1)
+    return false;
+  if ((fpenv::readMxcsr() & fpenv::kMxcsrRounding) != 0) return false;
+  quadMeanRows8u<C>(src, src + static_cast<intptr_t>(ay.firstIndex[1] - ay.firstIndex[0]) * srcStep, 2 * srcStep,
+                    dst, dstStep, static_cast<size_t>(width) * C, height);
   return true;
 }
 

@@ -93,6 +93,44 @@ void everyLength(wyq::test::Guard side, uint64_t seed) {
   }
 }
 
+// The many-row form: destination row i from source rows 2i and 2i + 1 of an image with padded rows, each
+// row's n elements against the sums of its own two source rows; the last source and destination rows end
+// flush against the guard page.
+template <int C>
+void manyRows(wyq::test::Guard side, uint64_t seed) {
+  wyq::test::Rng rng(seed);
+  for (size_t n = C; n <= 3 * 32 + C; n += C) {
+    const uint32_t rows = 1 + static_cast<uint32_t>(rng.below(4));
+    const size_t p = 2 * n + rng.below(5), q = n + rng.below(3);
+    wyq::test::GuardedBuffer<uint8_t> src((2 * rows - 1) * p + 2 * n, side), d((rows - 1) * q + n, side);
+    for (size_t i = 0; i < (2 * rows - 1) * p + 2 * n; ++i) src[i] = static_cast<uint8_t>(rng.below(256));
+    wyq::test::guardNote("quad mean rows C%d n %zu rows %u", C, n, rows);
+    rz::quadMeanRows8u<C>(src.data(), src.data() + p, static_cast<intptr_t>(2 * p), d.data(),
+                          static_cast<intptr_t>(q), n, rows);
+    for (uint32_t y = 0; y < rows; ++y) {
+      const uint8_t *r0 = src.data() + 2 * y * p, *r1 = r0 + p;
+      for (size_t j = 0; j < n; ++j) {
+        const size_t x = pairStart<C>(j);
+        const int s = r0[x] + r0[x + C] + r1[x] + r1[x + C];
+        if (d[y * q + j] != meanOf(s)) {
+          ADD_FAILURE() << "C" << C << " n " << n << " row " << y << " element " << j << " sum " << s << ": "
+                        << +d[y * q + j] << ", expected " << +meanOf(s);
+          return;
+        }
+      }
+    }
+  }
+}
+
+TEST(QuadMeans8u, ManyRowsAgainstGuardPages) {
+  for (wyq::test::Guard side : {wyq::test::Guard::After, wyq::test::Guard::Before}) {
+    manyRows<1>(side, 21);
+    manyRows<2>(side, 22);
+    manyRows<3>(side, 23);
+    manyRows<4>(side, 24);
+  }
+}
+
 TEST(QuadMeans8u, EverySumAtEveryLane) {
   everySum<1>();
   everySum<2>();
