@@ -97,7 +97,8 @@ void bordered(int ch, int k, int32_t extra = 0) {
   vsOpenCv(name, wyqName.c_str(), px, wyq, cv, Verify{}, imageSizes(px));
 }
 
-// The filter read in place on a region 8 pixels narrower and lower than the shape, neighbours from memory.
+// The filter read in place on a region 8 pixels (k - 1 from 11 x 11 on) narrower and lower than the shape,
+// neighbours from memory, every one inside the shape.
 void inPlace64f(int k) {
   const std::string name = "Filter_64f_C1R_" + std::to_string(k) + "x" + std::to_string(k);
   using Fn = StatusCode (*)(const Wyq64f*, int32_t, Wyq64f*, int32_t, Size2D, const Wyq64f*, Size2D, Point2D, Wyq8u*);
@@ -107,16 +108,21 @@ void inPlace64f(int k) {
   const std::vector<int16_t> taps = binomial(k, &divisor);
   std::vector<double> kd(taps.size());
   for (size_t i = 0; i < taps.size(); ++i) kd[i] = static_cast<double>(taps[i]) / divisor + 0.001 * static_cast<double>(i);
-  const int a = (k - 1) / 2;
+  const int a = (k - 1) / 2, m = k - 1 > 8 ? k - 1 : 8, o0 = m / 2;  // margin and the region's offset
+  const auto bufSize = wyqFunction<decltype(&wyqiFilterGetBufSize_64f_C1R)>("wyqiFilterGetBufSize_64f_C1R");
+  if (!bufSize) return;
   auto wyq = [=](const ImageShape& s) {
-    auto work = std::make_shared<std::vector<uint8_t>>(16 * k * k + 64);
-    const Wyq64f* in = reinterpret_cast<const Wyq64f*>(src(0) + 4 * s.step(8) + 4 * 8);
+    // The work buffer the size query asks for (a guessed size let large kernels fail at once, timing nothing).
+    int32_t bytes = 0;
+    if (bufSize({k, k}, s.width - m, &bytes) != StatusOk || bytes < 0) bytes = 0;
+    auto work = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(bytes) + 64);
+    const Wyq64f* in = reinterpret_cast<const Wyq64f*>(src(0) + o0 * s.step(8) + o0 * 8);
     Wyq64f* o = reinterpret_cast<Wyq64f*>(dst());
-    return [=] { fn(in, s.step(8), o, s.step(8), {s.width - 8, s.height - 8}, kd.data(), {k, k}, {a, a}, work->data()); };
+    return [=] { fn(in, s.step(8), o, s.step(8), {s.width - m, s.height - m}, kd.data(), {k, k}, {a, a}, work->data()); };
   };
   auto cv = [=](const ImageShape& s) {
     cv::Mat parent = mat(s, CV_64F, 8, src(0)), o = mat(s, CV_64F, 8, dst());
-    cv::Mat roi = parent(cv::Rect(4, 4, s.width - 8, s.height - 8)), oroi = o(cv::Rect(0, 0, s.width - 8, s.height - 8));
+    cv::Mat roi = parent(cv::Rect(o0, o0, s.width - m, s.height - m)), oroi = o(cv::Rect(0, 0, s.width - m, s.height - m));
     cv::Mat kernel(k, k, CV_64F), flipped;
     for (int i = 0; i < k * k; ++i) kernel.at<double>(i / k, i % k) = kd[i];
     cv::flip(kernel, flipped, -1);
