@@ -272,11 +272,27 @@ void nearRows(const Frame& f, int32_t first, int32_t last, Span&& span) {
   }
 }
 
+// Whether the in-memory and transparent borders take their inner spans by nearRows (kNearLanes rows at
+// once, the bits of nearRun): the x86-64 AVX2 and SSE4.2 builds, where it was measured faster than a row at
+// a time. The other builds keep the rows one at a time until measured.
+constexpr bool kNearMemRows =
+    sizeof(void*) == 8 && (simd::kHasGather || (simd::kHasLaneInserts && simd::kFloatBytes == 16));
+
 // In-memory and transparent borders: the inner spans only. WarnQuadOutside when nothing was written.
 template <class T, int C>
 StatusCode nnMem(const Frame& f, int32_t first, int32_t last, const WarpRowSpan* inner) {
-  return spanRows(f, first, last, inner, false,
-                  [&](const RowTerms& rt, int32_t y, int32_t a, int32_t b) { nearRun<T, C>(f, rt, y, a, b); });
+  if constexpr (kNearMemRows) {
+    if (last < first) return WarnQuadOutside;
+    bool wrote = false;
+    nearRows<T, C>(f, first, last, [&](int32_t y, int32_t& a, int32_t& b) {
+      a = spanFirst(f, inner[y - first]), b = spanLast(f, inner[y - first]);
+      wrote = wrote || a <= b;
+    });
+    return wrote ? StatusOk : WarnQuadOutside;
+  } else {
+    return spanRows(f, first, last, inner, false,
+                    [&](const RowTerms& rt, int32_t y, int32_t a, int32_t b) { nearRun<T, C>(f, rt, y, a, b); });
+  }
 }
 
 // Constant border: the outer spans (the tile holds the border value elsewhere).

@@ -1,9 +1,11 @@
-// The nearest affine rows of the constant and replicate borders, rows in lanes, against the point loop a
-// row at a time, bit for bit: element sizes 1, 2, 4 and 8 with one, three and four channels; tile widths
-// 1 … 3 x lanes + 1 and one past a lane block; 1 … 9 rows (whole lane groups and the rows left over);
-// constant-border spans of every length, empty ones among them; maps inside the source, far outside it,
-// beyond the int32 range, through halves (ties of the + 0.5) and NaN; every rounding mode; source and
-// destination against a no-access page at either end, the tile's margins left as they were.
+// The nearest affine rows of the constant, replicate, in-memory and transparent borders (the last two share
+// nnMem, which takes rows in lanes in some builds), against the point loop a row at a time, bit for bit:
+// element sizes 1, 2, 4 and 8 with one, three and four channels; tile widths 1 … 3 x lanes + 1 and one past
+// a lane block; 1 … 9 rows (whole lane groups and the rows left over); constant-border and inner spans of
+// every length, empty ones among them (nnMem's status: whether any pixel was written); maps inside the
+// source, far outside it, beyond the int32 range, through halves (ties of the + 0.5) and NaN; every
+// rounding mode; source and destination against a no-access page at either end, the tile's margins left
+// as they were.
 #include <gtest/gtest.h>
 #include <xmmintrin.h>
 
@@ -44,7 +46,8 @@ void rowsCase(int w, int h, Guard side, std::mt19937& rng) {
   GuardedImage<T> got(dw, h + margin, dw * sizeof(T), side), want(dw, h + margin, dw * sizeof(T), side);
   for (const auto& c : kMaps)
     for (int mode = 0; mode < 4; ++mode)
-      for (bool constant : {false, true}) {
+      for (int kind = 0; kind < 3; ++kind) {  // replicate, constant, in-memory / transparent
+        const bool constant = kind == 1, inner = kind == 2;
         std::vector<WarpRowSpan> spans(h);
         for (auto& s : spans) {
           s.xFirst = margin + int(rng() % (w + 1));
@@ -66,21 +69,28 @@ void rowsCase(int w, int h, Guard side, std::mt19937& rng) {
         const unsigned saved = _mm_getcsr();
         _mm_setcsr((saved & ~0x6000u) | (unsigned(mode) << 13));
         const int first = margin, last = margin + h - 1;
+        StatusCode st = StatusOk;
         if (constant) wr::nnConst<T, C>(fg, first, last, spans.data());
+        else if (inner) st = wr::nnMem<T, C>(fg, first, last, spans.data());
         else wr::nnRepl<T, C>(fg, first, last);
         wr::RowTerms rt(c, first, false);
+        bool wrote = false;
         for (int y = first;; ++y) {
-          const int a = constant ? wr::spanFirst(fw, spans[y - first]) : margin;
-          const int b = constant ? wr::spanLast(fw, spans[y - first]) : margin + w - 1;
-          if (a <= b) wr::nearRun<T, C>(fw, rt, y, a, b);
+          const int a = constant || inner ? wr::spanFirst(fw, spans[y - first]) : margin;
+          const int b = constant || inner ? wr::spanLast(fw, spans[y - first]) : margin + w - 1;
+          if (a <= b) wr::nearRun<T, C>(fw, rt, y, a, b), wrote = true;
           if (y == last) break;
           rt.next(y + 1);
         }
         _mm_setcsr(saved);
+        if (inner) {
+          ASSERT_EQ(st, wrote ? StatusOk : WarnQuadOutside)
+              << "size " << sizeof(T) << " C" << C << " w " << w << " h " << h << " map " << (&c - kMaps);
+        }
         for (int y = 0; y < h + margin; ++y)
           ASSERT_EQ(std::memcmp(got.row(y), want.row(y), dw * sizeof(T)), 0)
               << "size " << sizeof(T) << " C" << C << " w " << w << " h " << h << " row " << y << " map "
-              << (&c - kMaps) << " mode " << mode << (constant ? " constant" : " replicate");
+              << (&c - kMaps) << " mode " << mode << (inner ? " inner" : constant ? " constant" : " replicate");
       }
 }
 
@@ -102,7 +112,9 @@ TEST(WarpAffineRows, NearestLanesMatchThePointLoop) {
   rowsCases<uint8_t, 4>(rng);
   rowsCases<uint16_t, 1>(rng);
   rowsCases<uint16_t, 3>(rng);
+  rowsCases<uint16_t, 4>(rng);
   rowsCases<float, 1>(rng);
+  rowsCases<float, 3>(rng);
   rowsCases<float, 4>(rng);
   rowsCases<double, 1>(rng);
   rowsCases<double, 3>(rng);
