@@ -1,8 +1,8 @@
 // Direct double autocorrelation lags, a group of lags to a pass: every lag of a group runs the same eight
 // partial sums as its own dot product would (sum l holds the products i = l mod 8, lane l mod W of
 // register l / W), so that x[i] is loaded once for the group instead of once a lag. The group walks the
-// blocks of eight products that all its lags have; each lag finishes its last products and the sums'
-// combination on its own, in the dot product's order.
+// blocks of eight products that all its lags have, then each lag's last products in the same lanes,
+// masked past the lag's end; each lag's sums are combined in the dot product's order.
 //
 // Addition and multiplication commute bit for bit, signs of zero included, except for which payload a
 // result carries when both operands are NaNs, and the compiled dot product orders the operands of its
@@ -79,6 +79,7 @@ WYQ_SIMD_INLINE void group(const double* x, int64_t n, const Tail& tail, int64_t
 #pragma GCC unroll 8
     for (int r = 0; r < kR; ++r) {
       const int64_t j = i + r * kW;
+      if (j >= n - k) break;  // past every lag of the group (lag k is the longest)
       const V b = tail.at(x, j);
 #pragma GCC unroll 8
       for (int g = 0; g < G; ++g) {
