@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "frame/export.h"
+#include "signal/filter/conv/autocorr_lags.h"
 #include "signal/filter/direct_sum.h"
 #include "signal/stats/dot_kernels.h"
 #include "signal/transform/fft/shared_spec.h"
@@ -160,6 +161,9 @@ void ownAutoCorr(const T* x, int64_t n, T* dst, int64_t lags) {
   if constexpr (Kind<T>::kCx) {
     const R* p = reinterpret_cast<const R*>(x);
     if (!extended && dsum::corrEdgeLags<R, true>(p, n, p, n, 0, lags, 0, lags, reinterpret_cast<R*>(dst))) return;
+  }
+  if constexpr (std::is_same_v<T, Wyq64f>) {
+    if (!extended && autoCorrLags64f(x, n, dst, lags)) return;
   }
   for (int64_t k = 0; k < lags; ++k) {
     if (extended)

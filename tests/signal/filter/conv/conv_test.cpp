@@ -554,6 +554,55 @@ TEST(AutoCorrNorm, ComplexRegisterLagsEqualTheLoop) {
   autoRegisterLags<Wyq64fc>();
 }
 
+// The double autocorrelation's direct lags are, to the bit, each lag's dot product in eight partial sums:
+// product i of lag k, x[i + k] x[i], added to sum i mod 8 from +0 in increasing i, the sums combined as
+// ((s0 + s4) + (s2 + s6)) + ((s1 + s5) + (s3 + s7)). Lengths from 7 (below, long-double sums) past four
+// blocks of eight, every lag count from 4, a long source, the sequence flush against a guard page on
+// either side and at every offset within a register, with an infinite element and with -0 values.
+TEST(AutoCorrNorm, RealDoubleLagsAreEightSums) {
+  GuardedArena arena(1 << 16);
+  const auto eightSums = [](const double* x, int n, int k) {
+    double s[8] = {};
+    for (int i = 0; i + k < n; ++i) {
+      volatile double p = x[i + k] * x[i];  // rounded on its own, as the definition adds it
+      s[i % 8] += p;
+    }
+    return ((s[0] + s[4]) + (s[2] + s[6])) + ((s[1] + s[5]) + (s[3] + s[7]));
+  };
+  struct Shape {
+    int n, lags;
+  };
+  std::vector<Shape> shapes;
+  for (int n = 7; n <= 4 * 8 + 5; ++n)
+    for (int lags = 4; lags <= n; ++lags) shapes.push_back({n, lags});
+  shapes.push_back({300, 256});
+  shapes.push_back({1000, 997});
+  for (const Shape& sh : shapes) {
+    for (int fixture : {0, 1, 2}) {
+      std::vector<double> x = randomsOf<double>(sh.n, sh.n + 29);
+      if (fixture == 1) x.assign(sh.n, -0.0);
+      if (fixture == 2) x[sh.n / 3] = -std::numeric_limits<double>::infinity();
+      std::vector<double> want(sh.lags);
+      for (int k = 0; k < sh.lags; ++k) want[k] = eightSums(x.data(), sh.n, k);
+      for (int off = 0; off < 4; ++off) {
+        for (Guard side : {Guard::After, Guard::Before}) {
+          guardNote("n %d lags %d offset %d", sh.n, sh.lags, off);
+          // off elements between the sequence and the guard: other alignments (off = 0: flush).
+          std::vector<double> padded(off, 1.0);
+          padded.insert(side == Guard::After ? padded.begin() : padded.end(), x.begin(), x.end());
+          const double* px = arena.place(padded, side) + (side == Guard::After ? 0 : off);
+          SentinelBuffer<double> d(sh.lags, (sh.lags * 8 + off * 8) % 64);
+          Wyq8u unused[64];
+          ASSERT_EQ(wyqsAutoCorrNorm_64f(px, sh.n, d.data(), sh.lags, AlgDirect, unused), StatusOk);
+          ASSERT_TRUE(d.intact());
+          ASSERT_EQ(0, std::memcmp(d.data(), want.data(), sh.lags * sizeof(double)))
+              << sh.n << " samples, " << sh.lags << " lags, fixture " << fixture << ", offset " << off;
+        }
+      }
+    }
+  }
+}
+
 TEST(CrossCorrNorm, SizesAndChecks) {
   int32_t size = 5;
   // The threshold boundary: 384 lags of 384-sample sequences take the FFT in 32f, 383 the direct path.
