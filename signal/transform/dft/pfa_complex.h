@@ -836,20 +836,25 @@ class Engine {
       pass(s, work, 0);
     }
   }
-  // Plans of two stages of radix 3 or 5 over 4-point modules in a blocked layout (36, 60, 100 points):
-  // inner() and top() in one, the same kernels on the same data in the same order, without the walk's
-  // dispatch (a third of the call at 60 points went to the steps around the kernels). twoStagePlan(h)
-  // tells where the plan is of that shape.
+  // Plans of two stages of radix 3 or 5 over 4-point modules in a blocked layout (36, 60, 100 points),
+  // and in double over 2-point modules (50 points, the half length of a 100-point real transform, in
+  // pair blocks: 1.02-1.05 of the walk's speed there): inner() and top() in one, the same kernels on the
+  // same data in the same order, without the walk's dispatch (a third of the call at 60 points went to
+  // the steps around the kernels). Float 50 points stays on the walk: its data is interleaved (2 r0 r1
+  // never fills the quad block), and the direct run measured 0.95 of the walk forward, 1.05 inverse.
+  // twoStagePlan(h) tells where the plan is of that shape.
   // The x86-64 256-bit builds only. In the 32-bit one a second caller of those kernels moved how GCC
   // inlines them, and with it NaN signs of other lengths; the 16-byte builds' float 60 points measured
   // 0.97-0.99 of the walk (the radix-3 stage inlined here ran slower than its call).
   static constexpr bool kTwoStages = !Split && sizeof(void*) == 8 && simd::kFloatBytes == 32;
   static bool twoStagePlan(const DftSpec<T>* h) {
     const DftStage* st = h->stages;
-    if (!kTwoStages || h->lastStage != 1 || st[2].factor != 4 || int64_t{st[0].factor} * st[0].subLen > kWalk)
+    // (Double also takes 2-point modules; the float test compiles as it did before them.)
+    if (!kTwoStages || h->lastStage != 1 || (st[2].factor != 4 && !(sizeof(T) == 8 && st[2].factor == 2)) ||
+        int64_t{st[0].factor} * st[0].subLen > kWalk)
       return false;
     const int32_t r0 = st[0].factor, r1 = st[1].factor;
-    return (r0 == 3 || r0 == 5) && (r1 == 3 || r1 == 5);  // so n = 4 r0 r1 is a multiple of W: blocked
+    return (r0 == 3 || r0 == 5) && (r1 == 3 || r1 == 5);  // so n = 4 r0 r1 (2 r0 r1, double) is blocked
   }
   void twoStages(Src s, T* work, T* dst) const {
     if constexpr (!kTwoStages) {

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/buffers.h"
 #include "support/crossbuild.h"
 #include "support/random.h"
 #include "support/sweeps.h"
@@ -770,6 +771,109 @@ TEST(Goertzel, DoubleCoefficientsAreTheSineCosinePair) {
       EXPECT_EQ(bits(g.im), bits(wantC[1])) << std::hexfloat << f << " mxcsr " << std::hex << word;
       EXPECT_EQ(bits(h.re), bits(wantR[0])) << std::hexfloat << f << " mxcsr " << std::hex << word;
       EXPECT_EQ(bits(h.im), bits(wantR[1])) << std::hexfloat << f << " mxcsr " << std::hex << word;
+    }
+  }
+}
+
+// The single and 16-bit forms bit for bit against the four-lane scheme written out one lane and one
+// operation at a time (each product rounded on its own; finite samples, so the order of two terms of a
+// sum cannot show): constants in double from wyqsSinCos_64f_A50 / _A26's pair, rounded to float; lanes
+// Horner-stepped by e^(-4 i theta) from the last block back; lanes 2 and 3 absorbing the two leading
+// samples nearest the blocks; the leading sample x_0 (odd len mod 4) and the weighted lanes summed in
+// lane order. Every length 1 .. 13 (the tails of three blocks and one more) and a few longer, arrays
+// flush against a no-access page at either end (so every alignment of the last block meets the page).
+TEST(Goertzel, SingleLanesAreTheDefinedScheme) {
+  using SinCos = StatusCode (*)(const Wyq64f*, Wyq64f*, Wyq64f*, int32_t);
+  SinCos a50 = nullptr, a26 = nullptr;
+  std::string error;
+  for (const Build& b : runnableBuilds("wyqvecmath", &error))
+    if (b.code == WYQ_TEST_CODE) {
+      a50 = reinterpret_cast<SinCos>(exportOf(b, "wyqsSinCos_64f_A50", &error));
+      a26 = reinterpret_cast<SinCos>(exportOf(b, "wyqsSinCos_64f_A26", &error));
+    }
+  if (!a50 || !a26) GTEST_SKIP() << "no vector-math build " << WYQ_TEST_CODE << " listed: " << error;
+  const auto mul = [](float a, float b) {
+    volatile float p = a * b;
+    return float(p);
+  };
+  using CF = std::complex<float>;
+  // P of the samples x (imaginary parts 0 for real input) at f, with the pair of sc.
+  const auto scheme = [&](const std::vector<CF>& x, float f, SinCos sc) {
+    const double theta = 6.283185307179586 * double(f);
+    double sd, cd;
+    EXPECT_EQ(sc(&theta, &sd, &cd, 1), StatusOk);
+    const double c2 = 2 * cd * cd - 1, s2 = 2 * cd * sd;
+    const float cm[5] = {1.0f, float(cd), float(c2), float((4 * cd * cd - 3) * cd), float(2 * c2 * c2 - 1)};
+    const float sm[5] = {0.0f, float(sd), float(s2), float((3 - 4 * sd * sd) * sd), float(2 * c2 * s2)};
+    const int len = int(x.size()), r = len % 4, K = len / 4;
+    const auto step = [&](CF a, CF v) {  // v + a e^(-4 i theta)
+      return CF((v.real() + mul(a.real(), cm[4])) + mul(a.imag(), sm[4]),
+                (v.imag() + mul(a.imag(), cm[4])) - mul(a.real(), sm[4]));
+    };
+    CF A[4] = {};
+    int w[4] = {r, r + 1, r + 2, r + 3};
+    for (int b = K - 1; b >= 0; --b)
+      for (int j = 0; j < 4; ++j) A[j] = step(A[j], x[r + 4 * b + j]);
+    if (r >= 2)
+      for (int j = 2; j < 4; ++j) A[j] = step(A[j], x[r - 4 + j]), w[j] -= 4;
+    CF p = 0;
+    if (r % 2 == 1) p = CF(0.0f + x[0].real(), 0.0f + x[0].imag());
+    for (int j = 0; j < 4; ++j) {
+      const float c = cm[w[j]], s = sm[w[j]];
+      p = CF(p.real() + (mul(A[j].real(), c) + mul(A[j].imag(), s)),
+             p.imag() + (mul(A[j].imag(), c) - mul(A[j].real(), s)));
+    }
+    return p;
+  };
+  const auto toInt = [](float v) {
+    if (v > 32767.0f) v = 32767.0f;
+    if (v < -32768.0f) v = -32768.0f;
+    return Wyq16s(std::nearbyint(v));
+  };
+  const auto bits = [](float v) { uint32_t b; std::memcpy(&b, &v, 4); return b; };
+  std::vector<int> lens;
+  for (int n = 1; n <= 13; ++n) lens.push_back(n);
+  for (int n : {16, 17, 18, 19, 64, 101, 1002}) lens.push_back(n);
+  for (const int len : lens) {
+    const std::vector<LC> z = randomSignal<Wyq32f>(len, 90 + len, false);
+    std::vector<CF> xr(len), xc(len), hr(len), hc(len);
+    for (int i = 0; i < len; ++i) {
+      xr[i] = CF(float(z[i].real()), 0.0f), xc[i] = CF(float(z[i].real()), float(z[i].imag()));
+      hr[i] = CF(std::nearbyint(float(z[i].real()) * 20000.0f), 0.0f);
+      hc[i] = CF(hr[i].real(), std::nearbyint(float(z[i].imag()) * 20000.0f));
+    }
+    for (const Guard side : {Guard::After, Guard::Before}) {
+      GuardedBuffer<Wyq32f> r32(len, side);
+      GuardedBuffer<Wyq32fc> c32(len, side);
+      GuardedBuffer<Wyq16s> r16(len, side);
+      GuardedBuffer<Wyq16sc> c16(len, side);
+      for (int i = 0; i < len; ++i) {
+        r32[i] = xr[i].real(), c32[i] = Wyq32fc{xc[i].real(), xc[i].imag()};
+        r16[i] = Wyq16s(hr[i].real()), c16[i] = Wyq16sc{Wyq16s(hc[i].real()), Wyq16s(hc[i].imag())};
+      }
+      for (const float f : {0.0f, 0.1234f, 0.25f, 0.5f, 0.77f, float(3.0 / len - std::floor(3.0 / len))}) {
+        Wyq32fc g;
+        ASSERT_EQ(wyqsGoertz_32f(r32.data(), len, &g, f), StatusOk);
+        CF want = scheme(xr, f, a50);
+        EXPECT_EQ(bits(g.re), bits(want.real())) << "32f len " << len << " f " << f;
+        EXPECT_EQ(bits(g.im), bits(want.imag())) << "32f len " << len << " f " << f;
+        ASSERT_EQ(wyqsGoertz_32fc(c32.data(), len, &g, f), StatusOk);
+        want = scheme(xc, f, a50);
+        EXPECT_EQ(bits(g.re), bits(want.real())) << "32fc len " << len << " f " << f;
+        EXPECT_EQ(bits(g.im), bits(want.imag())) << "32fc len " << len << " f " << f;
+        for (const int sf : {0, 3}) {
+          const float m = std::ldexp(1.0f, -sf);
+          Wyq16sc q;
+          ASSERT_EQ(wyqsGoertz_16s_Sfs(r16.data(), len, &q, f, sf), StatusOk);
+          want = scheme(hr, f, a26);
+          EXPECT_EQ(q.re, toInt(want.real() * m)) << "16s len " << len << " f " << f;
+          EXPECT_EQ(q.im, toInt(want.imag() * m)) << "16s len " << len << " f " << f;
+          ASSERT_EQ(wyqsGoertz_16sc_Sfs(c16.data(), len, &q, f, sf), StatusOk);
+          want = scheme(hc, f, a26);
+          EXPECT_EQ(q.re, toInt(want.real() * m)) << "16sc len " << len << " f " << f;
+          EXPECT_EQ(q.im, toInt(want.imag() * m)) << "16sc len " << len << " f " << f;
+        }
+      }
     }
   }
 }

@@ -160,7 +160,8 @@ TEST(DftWideLayout, WideRecordsEqualTheNarrowOnes) {
 }
 
 // The short plans that run their kernels directly (two radix-3 or radix-5 stages over 4-point modules: 36,
-// 60, 100 points) against the stage walk on the same spec, bit for bit, NaN payloads included: in both
+// 60, 100 points; in double over 2-point modules too: 50 points) against the stage walk on the same spec,
+// bit for bit, NaN payloads included: in both
 // work layouts, both directions, out of place and in place, on uniform data and on data of which one value
 // in five is special (NaNs of either sign and payload, infinities, signed zeros, huge and tiny values),
 // source and destination flush against a guard page on either side. Lengths beside them whose plans are of
