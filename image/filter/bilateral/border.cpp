@@ -27,6 +27,7 @@
 // saturated to 0 … 255, a NaN mean giving 0.
 #include <string.h>
 
+#include "image/filter/bilateral/pairs.h"
 #include "image/filter/bilateral/square_rows.h"
 #include "image/image.h"
 #include "signal/math/scalar_math.h"
@@ -397,11 +398,25 @@ StatusCode filter(const T* src, intptr_t ss, T* dst, intptr_t ds, int64_t W, int
   // The pixels whose neighbourhoods lie in memory, xa … xb, by lanes.
   const int64_t xa = allInMem ? 0 : (s.lo[0] + r > 0 ? s.lo[0] + r : 0);
   const int64_t xb = allInMem ? W - 1 : (s.hi[0] - r < W - 1 ? s.hi[0] - r : W - 1);
+  // 8u three channels from radius 3: the rows whose discs lie in memory as one block of shared pairs.
+  bool pairsDone = false;
+  if constexpr (sizeof(T) == 1 && C == 3) {
+    const int64_t ya = allInMem ? 0 : (s.lo[1] + r > 0 ? s.lo[1] + r : 0);
+    const int64_t yb = allInMem ? H - 1 : (s.hi[1] - r < H - 1 ? s.hi[1] - r : H - 1);
+    if (r >= 3 && xb >= xa && yb >= ya)
+      pairsDone = discBlock8uC3(reinterpret_cast<const uint8_t*>(s.direct(xa, ya)), ss, static_cast<intptr_t>(xb - xa + 1),
+                            static_cast<intptr_t>(yb - ya + 1), r, tables,
+                            reinterpret_cast<uint8_t*>(advance(dst, static_cast<intptr_t>(ya) * ds)) + xa * 3, ds);
+  }
   for (int64_t y = 0; y < H; ++y) {
     T* row = advance(dst, static_cast<intptr_t>(y) * ds);
     const bool rowInside = allInMem || (y - r >= s.lo[1] && y + r <= s.hi[1]);
     const bool runs = rowInside && xb >= xa;
     for (int64_t x = 0; x < W; ++x) {
+      if (pairsDone && runs && x == xa) {
+        x = xb;
+        continue;
+      }
       if (runs && x == xa) {
         x += laneRun<T, C>(s, x, xb - xa + 1, y, r, tables, row);
         if (x >= W) break;
