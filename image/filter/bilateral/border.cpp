@@ -379,8 +379,8 @@ __attribute__((noinline)) bool pairBlock(const Source<uint8_t, 3>& s, int64_t xa
   const int64_t yb = allInMem ? H - 1 : (s.hi[1] - r < H - 1 ? s.hi[1] - r : H - 1);
   if (xb < xa || yb < ya) return false;
   return discBlock8uC3(reinterpret_cast<const uint8_t*>(s.direct(xa, ya)), s.step, static_cast<intptr_t>(xb - xa + 1),
-                       static_cast<intptr_t>(yb - ya + 1), r, tables, advance(dst, static_cast<intptr_t>(ya) * ds) + xa * 3,
-                       ds);
+                       static_cast<intptr_t>(yb - ya + 1), r, tables,
+                       advance(dst, static_cast<intptr_t>(ya) * ds) + xa * 3, ds);
 }
 
 template <class T, int C>

@@ -281,8 +281,8 @@ void filterAll(const Image<T, L>& im, uint8_t* const dst[3], const intptr_t dstS
     if (xb >= xa && yb >= ya)
       block = squareBlock8uC1(rowAt(im.origin[0], im.step[0], static_cast<intptr_t>(ya)) + xa, im.step[0],
                               static_cast<intptr_t>(xb - xa + 1), static_cast<intptr_t>(yb - ya + 1), KW, KH, keyW,
-                              reinterpret_cast<const float*>(table), rowAt(dst[0], dstStep[0], static_cast<intptr_t>(ya)) + xa,
-                              dstStep[0]);
+                              reinterpret_cast<const float*>(table),
+                              rowAt(dst[0], dstStep[0], static_cast<intptr_t>(ya)) + xa, dstStep[0]);
   }
 
   for (int64_t y = 0; y < H; ++y) {
