@@ -23,6 +23,7 @@
 // in float, saturated to 0 … 255 (NaN → 0).
 #include <string.h>
 
+#include "image/filter/bilateral/pairs.h"
 #include "image/filter/bilateral/square_rows.h"
 #include "image/image.h"
 #include "signal/math/scalar_math.h"
@@ -272,9 +273,25 @@ void filterAll(const Image<T, L>& im, uint8_t* const dst[3], const intptr_t dstS
   const int64_t xa = im.direct ? 0 : (im.lo[0] + rx > 0 ? im.lo[0] + rx : 0);
   const int64_t xb = im.direct ? W - 1 : (im.hi[0] - rx < W - 1 ? im.hi[0] - rx : W - 1);
 
+  // 8u one channel: the rows whose windows lie in memory as one block of pairs shared between pixels.
+  const int64_t ya = im.direct ? 0 : (im.lo[1] + ry > 0 ? im.lo[1] + ry : 0);
+  const int64_t yb = im.direct ? H - 1 : (im.hi[1] - ry < H - 1 ? im.hi[1] - ry : H - 1);
+  bool block = false;
+  if constexpr (k8u && CH == 1) {
+    if (xb >= xa && yb >= ya)
+      block = squareBlock8uC1(rowAt(im.origin[0], im.step[0], static_cast<intptr_t>(ya)) + xa, im.step[0],
+                              static_cast<intptr_t>(xb - xa + 1), static_cast<intptr_t>(yb - ya + 1), KW, KH, keyW,
+                              reinterpret_cast<const float*>(table),
+                              rowAt(dst[0], dstStep[0], static_cast<intptr_t>(ya)) + xa, dstStep[0]);
+  }
+
   for (int64_t y = 0; y < H; ++y) {
     const bool rowsIn = im.direct || (y - ry >= im.lo[1] && y + ry <= im.hi[1]);
     for (int64_t x = 0; x < W; ++x) {
+      if (block && rowsIn && x == xa && xb >= xa) {
+        x = xb;
+        continue;
+      }
       if (rowsIn && x == xa && xb >= xa && KH <= 256) {
         // Plane p's window row j at rows[p·KH + j] (one plane for packed pixels).
         const uint8_t* rows[256 * PL];
