@@ -409,9 +409,23 @@ inline void row444Packed(const Row& s, uint8_t* d, size_t n, int stride) {
     q[2] = c.c2;
   }
 }
+// The four-byte pixel-order form (Direct4, below) where the family and the source allow it.
+template <class Fam, class Row>
+struct Direct4Of;
+
 template <class Fam, class Row, bool Vector = true>
 inline void row444Planes(const Row& s, uint8_t* y, uint8_t* c1, uint8_t* c2, size_t n) {
   size_t x = 0;
+  // Pixel order in the x86-64 builds (four-byte pixels: 1.2-1.4x the split form; the 32-bit builds are not
+  // measured and keep the split form).
+  if constexpr (Vector && Direct4Of<Fam, Row>::kFits && sizeof(void*) == 8)
+    for (; x + kPix <= n; x += kPix) {
+      PixB u, v;
+      simd::store(y + x, Direct4Of<Fam, Row>::luma(s.p + Direct4Of<Fam, Row>::kBpp * x));
+      Direct4Of<Fam, Row>::pixelChroma(s.p + Direct4Of<Fam, Row>::kBpp * x, u, v);
+      simd::store(c1 + x, u);
+      simd::store(c2 + x, v);
+    }
   if (Vector)
     for (; x + kPix <= n; x += kPix) {
       PixB r, g, b, u, v;
@@ -569,8 +583,45 @@ inline void row422Planes(const Row& s, uint8_t* y, uint8_t* c1, uint8_t* c2, siz
 // (X + 257·2^(15+s)) >> (16+s) is taken from the high 16 bits H = floor(X / 2^16) as (H + 257·2^(s−1)) >> s
 // (the rounding term is a multiple of 2^16 for s >= 1; floor(floor(a / b) / c) = floor(a / (b·c))), H
 // within ±2^11, so in 16-bit lanes: two results' high halves go to one register by a shift and a blend.
-template <const Linear& F, bool Bgr>
+//
+// Three-byte pixels take the same form (Bpp 3, in 16-byte registers): each register of four pixels is one
+// byte shuffle of the source bytes (the fourth byte of each pixel zero, weight 0), and a byte shuffle that
+// a kernel applies to a register of pixels (the chroma's differences) is composed with it into one.
+template <const Linear& F, bool Bgr, int Bpp = 4>
 struct Direct4 {
+  // Source bytes of one register of pixels.
+  static constexpr size_t kRegBytes = sizeof(PixB) / 4 * Bpp;
+  static constexpr size_t kBpp = Bpp;
+  // A shuffle of four-byte pixels' bytes (16 indices, 0x80 for zero) as a shuffle of three-byte pixels'
+  // bytes loaded `early` bytes before the first of them.
+  struct From3 {
+    uint8_t m[16];
+    constexpr From3(const uint8_t (&four)[16], int early) : m() {
+      for (int j = 0; j < 16; ++j) {
+        const int f = four[j];
+        m[j] = static_cast<uint8_t>(f & 0x80 || f % 4 == 3 ? 0x80 : 3 * (f / 4) + f % 4 + early);
+      }
+    }
+  };
+  static constexpr uint8_t kSame[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  // Register i of pixels from p (i·kRegBytes bytes on) through the shuffle `Four` of its four-byte pixels
+  // (kSame: the pixels themselves). Three-byte pixels: 16 bytes loaded at the register's 12, or for the
+  // register that ends a run of four (48 bytes) from 4 bytes early, so that no byte past the run is read.
+  template <const uint8_t (&Four)[16]>
+  static PixB pixels(const uint8_t* p, int i) {
+    using namespace simd;
+    const uint8_t* q = p + i * kRegBytes;
+    if constexpr (Bpp == 4) {
+      if constexpr (&Four == &kSame) return load<PixB>(q);
+      else return shuffleBytes(load<PixB>(q), Four);
+    } else {
+      static_assert(Bpp == 3 && sizeof(PixB) == 16, "three-byte pixels in 16-byte registers");
+      static constexpr From3 m0{Four, 0}, m1{Four, 4};
+      if (i % 4 == 3) return shuffleBytes(load<PixB>(q - 4), m1.m);
+      return shuffleBytes(load<PixB>(q), m0.m);
+    }
+  }
+
   // The weight of byte q of a pixel among the channel weights r, g, b.
   static constexpr int32_t at(int q, int32_t r, int32_t g, int32_t b) {
     return q == 3 ? 0 : q == 1 ? g : (q == 0) == Bgr ? b : r;
@@ -610,7 +661,7 @@ struct Direct4 {
     const PixB hw = byteWeights(hi(0), hi(1), hi(2)), lw = byteWeights(lo(0), lo(1), lo(2));
     PixW h[4], l[4];
     for (int k = 0; k < 4; ++k) {
-      const VS8 x = as<VS8>(load<PixB>(p + k * sizeof(PixB)) ^ splat<PixB>(0x80));
+      const VS8 x = as<VS8>(pixels<kSame>(p, k) ^ splat<PixB>(0x80));
       h[k] = mulAddBytes(hw, x);
       l[k] = mulAddBytes(lw, x);
     }
@@ -636,13 +687,13 @@ struct Direct4 {
     }
   }
 
-  // The differences (b0 − b1, b2 − b1) of each pixel of one register of pixels of one row, a 32-bit lane a
+  // The differences (b0 − b1, b2 − b1) of each pixel of register i of pixels of one row from p, a 32-bit lane a
   // pixel, within each 128-bit block in the pixel order 0, 2, 1, 3 (so that pairs() meets a pair's pixels
   // in the two 64-bit halves).
-  static PixW diffsAt(const uint8_t* p) {
+  static constexpr uint8_t kDiffOrder[16] = {0, 1, 2, 1, 8, 9, 10, 9, 4, 5, 6, 5, 12, 13, 14, 13};
+  static PixW diffsAt(const uint8_t* p, int i) {
     using namespace simd;
-    static constexpr uint8_t kOrder[16] = {0, 1, 2, 1, 8, 9, 10, 9, 4, 5, 6, 5, 12, 13, 14, 13};
-    return mulAddBytes(shuffleBytes(load<PixB>(p), kOrder), as<VS8>(splat<VU16>(0xFF01)));
+    return mulAddBytes(pixels<kDiffOrder>(p, i), as<VS8>(splat<VU16>(0xFF01)));
   }
   // The pair sums of two registers of pixel differences: within each 128-bit block the pairs (0, 1) and
   // (2, 3) of a's pixels, then those of b's.
@@ -716,20 +767,54 @@ struct Direct4 {
   // The kPix blocks of a row pair from s0, s1 (2·kPix pixels, eight registers, of each row): both luma
   // rows, and the two chroma rows' bytes.
   static void blocks(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, PixB& c1, PixB& c2) {
-    constexpr size_t kReg = sizeof(PixB);
     simd::store(y0, luma(s0));
-    simd::store(y0 + kPix, luma(s0 + 4 * kReg));
+    simd::store(y0 + kPix, luma(s0 + 4 * kRegBytes));
     simd::store(y1, luma(s1));
-    simd::store(y1 + kPix, luma(s1 + 4 * kReg));
-    chromaOf<2>([&](int i) { return diffsAt(s0 + i * kReg) + diffsAt(s1 + i * kReg); }, c1, c2);
+    simd::store(y1 + kPix, luma(s1 + 4 * kRegBytes));
+    chromaOf<2>([&](int i) { return diffsAt(s0, i) + diffsAt(s1, i); }, c1, c2);
+  }
+  // The two chroma bytes of the kPix pixels at p (four registers of pixels) by themselves, groups of one:
+  // each pixel's differences in pixel order, X = k0·D0 + k2·D2 by one PMADDWD a chroma (|X| <= 255·(|k0| +
+  // |k2|) < 2^24), and the result (X + 257·2^15) >> 16 as the high half of that sum, which lies in 16..240
+  // (the chroma of a colour), so the shift of the first register's halves and the pack are exact. The high
+  // halves of registers 2j and 2j+1 alternate in one register of 16-bit lanes, so the packed bytes come
+  // as pixels 0, 4, 1, 5, ... of each register pair (16-byte registers) or 0, 8, 1, 9, ... of each 128-bit
+  // block's pair (32-byte ones): a quadword exchange and a byte shuffle put them in pixel order.
+  static void pixelChroma(const uint8_t* p, PixB& c1, PixB& c2) {
+    using namespace simd;
+    static constexpr uint8_t kPixelOrder[16] = {0, 1, 2, 1, 4, 5, 6, 5, 8, 9, 10, 9, 12, 13, 14, 13};
+    const PixW k1 = lanePair(at(0, F.bR, F.bG, F.bB), at(2, F.bR, F.bG, F.bB));
+    const PixW k2 = lanePair(at(0, F.rR, F.rG, F.rB), at(2, F.rR, F.rG, F.rB));
+    const PixD half = splat<PixD>(257 << 15);
+    PixW w1[2], w2[2];
+    for (int j = 0; j < 2; ++j) {
+      const auto diffs = [&](int i) {
+        return mulAddBytes(pixels<kPixelOrder>(p, i), as<VS8>(splat<VU16>(0xFF01)));
+      };
+      const PixW a = diffs(2 * j), b = diffs(2 * j + 1);
+      w1[j] = highHalves(mulAddPairs(a, k1) + half, mulAddPairs(b, k1) + half);
+      w2[j] = highHalves(mulAddPairs(a, k2) + half, mulAddPairs(b, k2) + half);
+    }
+    c1 = pixelOrder(packSatBlocks<uint8_t>(w1[0], w1[1]));
+    c2 = pixelOrder(packSatBlocks<uint8_t>(w2[0], w2[1]));
+  }
+  template <class V>
+  static V pixelOrder(V b) {
+    using namespace simd;
+    if constexpr (sizeof(V) == 32) {
+      static constexpr uint8_t kPixels[16] = {0, 2, 4, 6, 8, 10, 12, 14, 1, 3, 5, 7, 9, 11, 13, 15};
+      return shuffleBytes(fromNat<V>(_mm256_permute4x64_epi64(nat(b), 0xD8)), kPixels);
+    } else {
+      static constexpr uint8_t kPixels[16] = {0, 2, 4, 6, 1, 3, 5, 7, 8, 10, 12, 14, 9, 11, 13, 15};
+      return shuffleBytes(b, kPixels);
+    }
   }
   // The kPix pixel pairs of one row from s (2·kPix pixels, eight registers): their luma and the two
   // chroma of each pair.
   static void pairs(const uint8_t* s, PixB (&y)[2], PixB& c1, PixB& c2) {
-    constexpr size_t kReg = sizeof(PixB);
     y[0] = luma(s);
-    y[1] = luma(s + 4 * kReg);
-    chromaOf<1>([&](int i) { return diffsAt(s + i * kReg); }, c1, c2);
+    y[1] = luma(s + 4 * kRegBytes);
+    chromaOf<1>([&](int i) { return diffsAt(s, i); }, c1, c2);
   }
 };
 template <class Fam, class Row>
@@ -738,11 +823,18 @@ struct Direct4Of {
 };
 template <const Linear& F, bool Bgr>
 struct Direct4Of<LinearFamily<F>, PackedRow<4, Bgr>> : Direct4<F, Bgr> {};
+// Three-byte pixels in the x86-64 builds whose registers are 16 bytes wide: 4:2:0 rows 1.1-1.2x the split
+// form there; with 32-byte registers, whose blocks each take a load of their own, the split form measured
+// faster (0.92-0.98x); the 32-bit builds are not measured.
+template <const Linear& F, bool Bgr>
+struct Direct4Of<LinearFamily<F>, PackedRow<3, Bgr>> : Direct4<F, Bgr, 3> {
+  static constexpr bool kFits = Direct4<F, Bgr, 3>::kFits && sizeof(PixB) == 16 && sizeof(void*) == 8;
+};
 
 template <class Fam, class Row>
 inline void pairRegs(const Row& s, size_t x, PixB (&y)[2], PixB& c1, PixB& c2) {
   if constexpr (Direct4Of<Fam, Row>::kFits) {
-    Direct4Of<Fam, Row>::pairs(s.p + 4 * x, y, c1, c2);
+    Direct4Of<Fam, Row>::pairs(s.p + Direct4Of<Fam, Row>::kBpp * x, y, c1, c2);
   } else {
     PixPairs p;
     loadPairs<Fam>(s, x, p, false);
@@ -771,7 +863,8 @@ inline void rowPair420(const Row& s0, const Row& s1, uint8_t* y0, uint8_t* y1, u
   if constexpr (Vector && Direct4Of<Fam, Row>::kFits)
     for (; k + kPix <= nBlocks; k += kPix) {
       PixB u, v;
-      Direct4Of<Fam, Row>::blocks(s0.p + 8 * k, s1.p + 8 * k, y0 + 2 * k, y1 + 2 * k, u, v);
+      Direct4Of<Fam, Row>::blocks(s0.p + 2 * Direct4Of<Fam, Row>::kBpp * k, s1.p + 2 * Direct4Of<Fam, Row>::kBpp * k,
+                                  y0 + 2 * k, y1 + 2 * k, u, v);
       putChroma(u, v);
     }
   if (Vector)

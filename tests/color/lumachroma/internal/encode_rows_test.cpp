@@ -132,7 +132,7 @@ TEST(LumaChromaEncodeRows, VectorEqualsScalar) {
 }
 
 // The four-byte rows in pixel order (BT.601), the vector prefix against the scalar body: every colour once
-// through a 4:2:2 row (every luma), and every pair of group differences S0 − S1, S2 − S1 (byte positions 0
+// through a 4:2:2 row (every luma) and a 4:4:4 row (every chroma of one pixel), and every pair of group differences S0 − S1, S2 − S1 (byte positions 0
 // and 2 against green) that a 4:2:0 block or a 4:2:2 pair can have, its channel sums at their smallest
 // (each sum spread over the group's pixels as evenly as it goes, so sums of 0 and of 4·255 both occur).
 template <bool Bgr>
@@ -169,6 +169,10 @@ void fourByteRowsEveryValue(const std::string& name) {
     lc::row422Planes<lc::Bt601, lc::Lone::OwnChroma, Row, false>(s, want[0].data(), want[1].data(), want[2].data(), len);
     lc::row422Planes<lc::Bt601, lc::Lone::OwnChroma, Row, true>(s, got[0].data(), got[1].data(), got[2].data(), len);
     if (!compare("colours from " + std::to_string(first))) return;
+    // The same colours one by one (4:4:4, every chroma of a single pixel).
+    lc::row444Planes<lc::Bt601, Row, false>(s, want[0].data(), want[1].data(), want[2].data(), len);
+    lc::row444Planes<lc::Bt601, Row, true>(s, got[0].data(), got[1].data(), got[2].data(), len);
+    if (!compare("4:4:4 colours from " + std::to_string(first))) return;
   }
   // Every difference pair of groups of n pixels (n = 4: 2 x 2 blocks, n = 2: pairs of a row).
   for (int n : {4, 2}) {
