@@ -17,9 +17,16 @@ using NearestStorage = typename std::conditional<
     typename std::conditional<sizeof(T) == 2, uint16_t,
                               typename std::conditional<sizeof(T) == 4, uint32_t, double>::type>::type>::type;
 
+// Lanczos-3: the plain one-element 64f function of lanczos_64f.cpp where the build has it.
+template <class T, int L>
+constexpr RemapFn lanczosOf() {
+  if constexpr (std::is_same<T, double>::value && L == kC1 && kLanczos64Groups) return ownpi_Remap_L3_64f_C1;
+  else return ownpi_Remap_L3<T, L>;
+}
+
 #define WYQ_REMAP_SLOTS(T, L)                                                                     \
   { ownpi_Remap_NN<NearestStorage<T>, L>, ownpi_Remap_L<T, L>, ownpi_Remap_C<T, L>, ownpi_Remap_CR<T, L>, \
-    ownpi_Remap_L3<T, L> }
+    lanczosOf<T, L>() }
 #define WYQ_REMAP_SSLOTS(T, L)                                                                          \
   { ownpi_RemapS_NN<T, L>, ownpi_RemapS_L<T, L>, ownpi_RemapS_C<T, L>, ownpi_RemapS_CR<T, L>, ownpi_RemapS_L3<T, L> }
 #define WYQ_REMAP_ROW(S, T) { S(T, kC1), S(T, kC3), S(T, kC4), S(T, kAC4) }

@@ -29,12 +29,14 @@ constexpr bool kGroups = true;
 constexpr bool kGroups = false;
 #endif
 
-// Whether nearestGroups runs: a build with groups, an element size up to four bytes, a rectangle
-// inside the image from column and row 0 on, and byte offsets from the source origin within 31 bits.
+// Whether nearestGroups (nearestGroups64 for 64f, in the 64-bit builds) runs: a build with groups, a
+// rectangle inside the image from column and row 0 on, and byte offsets from the source origin within 31 bits.
+constexpr bool kGroups64 = kGroups && sizeof(void*) == 8;
 template <class S, int L>
 bool groupsUsable(const Bounds& b, int32_t step) {
-  return kGroups && sizeof(S) <= 4 && b.xMin >= 0 && b.yMin >= 0 && b.xMax <= b.xLast &&
-         b.yMax <= b.yLast && offsetsFit31(b, step, int64_t{elemsOf(L)} * int64_t{sizeof(S)});
+  return kGroups && (sizeof(S) <= 4 || (kGroups64 && std::is_same<S, double>::value)) && b.xMin >= 0 &&
+         b.yMin >= 0 && b.xMax <= b.xLast && b.yMax <= b.yLast &&
+         offsetsFit31(b, step, int64_t{elemsOf(L)} * int64_t{sizeof(S)});
 }
 
 // The groups of one row (eight points in 256-bit builds, four in 128-bit ones): the first points up to a
@@ -87,6 +89,57 @@ int32_t nearestGroups(const void* src, int32_t step, uint8_t* dst, const uint8_t
   return j;
 }
 
+// The 64f groups: as many points as the int32 register has lanes (eight in 256-bit builds, four in 128-bit
+// ones), their double positions in two registers of half as many lanes each, tested in double as the point
+// loop tests them (a NaN is never inside). A group whose points are all inside truncates x + 0.5 in double
+// lanes (exact below 2^31, so the index never passes the last column or row; the hold is kept as the point
+// loop has it) and forms its byte offsets in int32 lanes; the others go lane by lane through point(x, y, d)
+// as in nearestGroups. The caller has checked groupsUsable.
+template <int L, bool Smooth, class Point>
+int32_t nearestGroups64(const void* src, int32_t step, uint8_t* dst, const uint8_t* xm, const uint8_t* ym,
+                        int32_t width, const Bounds& b, const Limits<double>& l, const Point& point) {
+  constexpr intptr_t kPix = elemsOf(L) * 8;
+  int32_t j = 0;
+  if constexpr (kGroups64) {
+    using VD = simd::Vec<double, simd::kIntBytes>;
+    using VI = simd::Vec<int32_t, simd::kIntBytes>;
+    constexpr int kH = simd::kIntBytes / 8, kN = 2 * kH;
+    constexpr uint32_t kAll = (1u << kN) - 1;
+    const VD x0 = simd::splat<VD>(l.x0), x1 = simd::splat<VD>(l.x1), y0 = simd::splat<VD>(l.y0),
+             y1 = simd::splat<VD>(l.y1), half = simd::splat<VD>(0.5);
+    const VD bx0 = simd::splat<VD>(l.bx0), bx1 = simd::splat<VD>(l.bx1), by0 = simd::splat<VD>(l.by0),
+             by1 = simd::splat<VD>(l.by1);
+    const VI xMax = simd::splat<VI>(b.xMax), yMax = simd::splat<VI>(b.yMax), stepV = simd::splat<VI>(step);
+    const auto* s = static_cast<const uint8_t*>(src);
+    for (; j + kN <= width; j += kN) {
+      const uint8_t* xj = xm + static_cast<intptr_t>(j) * 8;
+      const uint8_t* yj = ym + static_cast<intptr_t>(j) * 8;
+      const VD xa = simd::load<VD>(xj), xb = simd::load<VD>(xj + 8 * kH);
+      const VD ya = simd::load<VD>(yj), yb = simd::load<VD>(yj + 8 * kH);
+      uint8_t* d = dst + static_cast<intptr_t>(j) * kPix;
+      const uint32_t in = simd::signBits((xa >= x0) & (xa <= x1) & (ya >= y0) & (ya <= y1)) |
+                          simd::signBits((xb >= x0) & (xb <= x1) & (yb >= y0) & (yb <= y1)) << kH;
+      if (in == kAll) {
+        VI c = simd::truncToInt32(xa + half, xb + half), r = simd::truncToInt32(ya + half, yb + half);
+        c = c > xMax ? xMax : c;
+        r = r > yMax ? yMax : r;
+        const VI at = r * stepV + c * simd::splat<VI>(static_cast<int32_t>(kPix));
+        for (int k = 0; k < kN; ++k) copyPixel<double, L>(s + at[k], d + k * kPix);
+        continue;
+      }
+      uint32_t todo = in;
+      if constexpr (Smooth)
+        todo = simd::signBits((xa >= bx0) & (xa <= bx1) & (ya >= by0) & (ya <= by1)) |
+               simd::signBits((xb >= bx0) & (xb <= bx1) & (yb >= by0) & (yb <= by1)) << kH;
+      for (; todo != 0; todo &= todo - 1) {
+        const int k = __builtin_ctz(todo);
+        point(xj + 8 * k, yj + 8 * k, d + k * kPix);
+      }
+    }
+  }
+  return j;
+}
+
 template <class S, int L, bool Smooth>
 void nearestImage(WYQ_REMAP_ARGS) {
   using M = MapOf<S>;
@@ -109,7 +162,9 @@ void nearestImage(WYQ_REMAP_ARGS) {
     const uint8_t* xm = rowAt(static_cast<const uint8_t*>(pxMap), xMapStep, r);
     const uint8_t* ym = rowAt(static_cast<const uint8_t*>(pyMap), yMapStep, r);
     int32_t j = 0;
-    if constexpr (!std::is_same<S, double>::value) {
+    if constexpr (std::is_same<S, double>::value) {
+      if (fast) j = nearestGroups64<L, Smooth>(pSrc, srcStep, dst, xm, ym, dstWidth, b, l, point);
+    } else {
       if (fast) j = nearestGroups<S, L, Smooth>(pSrc, srcStep, dst, xm, ym, dstWidth, b, l, point);
     }
     for (dst += static_cast<intptr_t>(j) * E * sizeof(S); j < dstWidth; ++j, dst += E * sizeof(S))

@@ -786,6 +786,10 @@ template <class T, int L>
 void ownpi_Remap_L3(WYQ_REMAP_ARGS);
 template <class T, int L>
 void ownpi_RemapS_L3(WYQ_REMAP_ARGS);
+// The plain one-element 64f Lanczos-3 function of the 64-bit builds with four double lanes
+// (kLanczos64Groups), which the table takes in place of ownpi_Remap_L3<double, kC1> there.
+constexpr bool kLanczos64Groups = simd::Lanes<simd::VD>::kN == 4 && sizeof(void*) == 8;
+void ownpi_Remap_L3_64f_C1(WYQ_REMAP_ARGS);
 
 // Planar nearest (three or four planes sharing one step): complete kernels that no entry calls.
 template <class S, int Planes>

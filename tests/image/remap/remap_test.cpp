@@ -241,6 +241,7 @@ TEST(Remap, RunsOfInsidePoints) {
   insideRuns<uint16_t>();
   insideRuns<int16_t>();
   insideRuns<float>();
+  insideRuns<double>();
 }
 
 TEST(Remap, SmallSourcesRunTheSimplerKinds) {
@@ -444,16 +445,17 @@ TEST(Remap, DowngradeFollowsTheImageSize) {
 }
 
 // Reads stay inside the image: sources against a no-access page on either side, points on and just
-// inside every edge, every kind and layout (8u, 16-bit and 32f), plain and smooth; nine columns, and two
+// inside every edge, every kind and layout (every type), plain and smooth; nine columns, and two
 // (the points placed for nine then fall inside only on the first two columns, where a row's tap pair is
 // the whole row: a group that reads a run of bytes past the pair must not pass the last row's end).
 template <class T>
 void guardedKinds() {
+  using M = MapT<T>;
   const int h = 7;
   for (const int w : {9, 2})
   for (int layout = 0; layout < 4; ++layout) {
     const int E = kElems[layout], rowBytes = w * E * sizeof(T);
-    std::vector<float> xs, ys;
+    std::vector<M> xs, ys;
     for (float x : {0.0f, 0.01f, 0.5f, 1.0f, 7.99f, 8.0f, 4.0f, -0.99f, 8.99f, -0.5f, 0.99f})
       for (float y : {0.0f, 0.01f, 0.5f, 5.99f, 6.0f, 3.0f, -0.99f, 6.99f, -0.5f, 0.99f}) xs.push_back(x), ys.push_back(y);
     // A run of points all inside on the corners and edges, taken many at a time; then one on the first and
@@ -481,7 +483,8 @@ void guardedKinds() {
         for (int kind : kKinds)
           for (int smooth = 0; smooth < 2; ++smooth) {
             SentinelImage<T> dst(n * E, 1, 16, 3);
-            ASSERT_EQ(remapOf<T>(layout)(src.data(), {w, h}, rowBytes, roi, xs.data(), n * 4, ys.data(), n * 4,
+            ASSERT_EQ(remapOf<T>(layout)(src.data(), {w, h}, rowBytes, roi, xs.data(), n * int(sizeof(M)), ys.data(),
+                                         n * int(sizeof(M)),
                                          dst.data(), dst.step(), {n, 1}, kind | (smooth ? kSmooth : 0)),
                       StatusOk);
             EXPECT_TRUE(dst.intact());
@@ -494,6 +497,7 @@ TEST(Remap, ReadsStayInsideTheImage) {
   guardedKinds<uint16_t>();
   guardedKinds<int16_t>();
   guardedKinds<float>();
+  guardedKinds<double>();
 }
 
 // Sources wider or higher than 2^24 pixels: the last column 16777219 rounds to 16777220 in float, past

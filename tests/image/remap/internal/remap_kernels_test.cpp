@@ -1,8 +1,10 @@
 // Remap kernels: the weight tables against their formulas, the clamped index builders, the Catmull-Rom
-// border weights, the 16u cubic rows under the warps' bounds (one pixel beyond the image), and the planar
+// border weights, the 16u cubic rows under the warps' bounds (one pixel beyond the image), the 64f groups
+// against their single points (the Lanczos groups' inline sines and NaN operand order too), and the planar
 // nearest members against the interleaved ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +12,8 @@
 #include <vector>
 
 #include "image/remap/remap.h"
+#include "signal/math/scalar_math.h"
+#include "signal/math/sin_lanes.h"
 #include "support/buffers.h"
 #include "support/random.h"
 #include "support/sweeps.h"
@@ -115,7 +119,9 @@ TEST(RemapKernels, Cubic16uRowsUnderWarpBounds) {
 // every rounding mode, the source and the destination against guard pages on either side.
 TEST(RemapKernels, Lanczos64fGroupsMatchTheSinglePoint) {
   using Fn = void (*)(WYQ_REMAP_ARGS);
-  const Fn rows[2][4] = {{rm::ownpi_Remap_L3<double, rm::kC1>, rm::ownpi_Remap_L3<double, rm::kC3>,
+  // The plain one-element row as the remap's table has it (the four-lane builds' own function).
+  const Fn plainC1 = rm::kLanczos64Groups ? rm::ownpi_Remap_L3_64f_C1 : rm::ownpi_Remap_L3<double, rm::kC1>;
+  const Fn rows[2][4] = {{plainC1, rm::ownpi_Remap_L3<double, rm::kC3>,
                           rm::ownpi_Remap_L3<double, rm::kC4>, rm::ownpi_Remap_L3<double, rm::kAC4>},
                          {rm::ownpi_RemapS_L3<double, rm::kC1>, rm::ownpi_RemapS_L3<double, rm::kC3>,
                           rm::ownpi_RemapS_L3<double, rm::kC4>, rm::ownpi_RemapS_L3<double, rm::kAC4>}};
@@ -164,6 +170,74 @@ TEST(RemapKernels, Lanczos64fGroupsMatchTheSinglePoint) {
                   << "layout " << layout << " smooth " << smooth << " points " << n << " odd " << odd << " " << m.name;
             }
         }
+}
+
+// The 64f Lanczos groups take their sines from the inline lane core: every lane has wyqsSinOne's bits, on
+// the window's arguments (pi·t and pi·t/3 for t in (-3, 3], multiples of 2^-51 as the taps' distances are)
+// and over the core's whole range (2^-252 ... 90112, either sign, and next to multiples of pi/32, where
+// the reduction cancels most).
+TEST(RemapKernels, InlineSineLanesMatchTheScalarSine) {
+  namespace sl = wyq::WYQ_CODE::sin_lanes;
+  using VD = wyq::WYQ_CODE::simd::VD;
+  constexpr int kW = sizeof(VD) / 8;
+  wyq::test::Rng rng(66);
+  std::vector<double> args;
+  for (int i = 0; i < 400000; ++i) {
+    const double t = std::ldexp(std::floor(rng.unit() * 0x1p51 * 6), -51) - 3;
+    args.push_back(3.141592653589793 * t), args.push_back(3.141592653589793 * (t / 3.0));
+    const double m = std::ldexp(1.0 + rng.unit(), int(rng.below(268)) - 252);
+    args.push_back(rng.below(2) ? -m : m);
+    const double near = std::floor(rng.unit() * 28000) * (3.141592653589793 / 32);
+    args.push_back(std::nextafter(near, rng.below(2) ? 1e9 : -1e9) * (rng.below(2) ? -1 : 1));
+  }
+  for (double& a : args)
+    if (!(std::fabs(a) >= 0x1p-252 && std::fabs(a) < 90112)) a = 1.0;
+  for (size_t i = 0; i + 4 * kW <= args.size(); i += 4 * kW) {
+    VD x[4], y[4];
+    std::memcpy(x, &args[i], sizeof x);
+    for (int k = 0; k < 4; ++k) ASSERT_TRUE(sl::sinCoreInRange(x[k]));
+    sl::sinLanesK<4>(x, y);
+    for (int k = 0; k < 4 * kW; ++k) {
+      const double want = wyq::WYQ_CODE::wyqsSinOne(args[i + k]);
+      ASSERT_EQ(std::memcmp(reinterpret_cast<const double*>(y) + k, &want, 8), 0) << std::hexfloat << args[i + k];
+    }
+  }
+}
+
+// Where two NaN taps meet, the plain one-element 64f Lanczos row of the 64-bit builds with four double
+// lanes (its groups' lanes and its border points) passes on the NaN of a defined operand order, the order
+// of the point loop it replaces: each of a row's five additions puts the tap's product first (NaNs at a
+// row's first tap and at its k-th give the k-th's), each of the five additions of the rows the sum above
+// first (NaNs at the first tap of row 0 and of row r give row 0's). Runs of 1 ... 6 equal points (every
+// lane and the tail), a point whose taps lie inside and one next to the edge (clamped taps). The other
+// builds keep the compiler's order (there a full group and a last, part-filled one may differ).
+TEST(RemapKernels, Lanczos64fNaNTapsPassTheDefinedNaN) {
+  if (!rm::kLanczos64Groups) GTEST_SKIP() << "the compiler's operand order";
+  const int w = 11, h = 10;
+  const uint64_t first = 0x7FF8000000000001ull, later = 0xFFF8000000000002ull;
+  for (int edge = 0; edge < 2; ++edge)
+    for (int e = 0; e < 35; ++e) {
+      // The point (4.3, 4.6) reads columns and rows 2 ... 7; (0.3, 4.6) the same rows and the columns 0, 0,
+      // 0, 1, 2, 3 (tap k at column max(k - 2, 0)): there taps 1 and 2 are tap 0's element, and those two
+      // additions of each row are left out.
+      std::vector<double> img(size_t(w) * h);
+      for (int i = 0; i < w * h; ++i) img[i] = 1 + i * 0.25;
+      const bool inRow = e < 30;
+      const int r = inRow ? e / 5 : e - 29, k = inRow ? e % 5 + 1 : 0;
+      const int c0 = edge ? 0 : 2, ck = edge ? std::max(k - 2, 0) : 2 + k;
+      if (edge && inRow && ck == c0) continue;
+      img[size_t(2 + (inRow ? r : 0)) * w + c0] = __builtin_bit_cast(double, first);
+      img[size_t(2 + r) * w + ck] = __builtin_bit_cast(double, later);
+      for (int n = 1; n <= 6; ++n) {
+        std::vector<double> xs(n, edge ? 0.3 : 4.3), ys(n, 4.6), dst(n, 0.0);
+        rm::ownpi_Remap_L3_64f_C1(img.data(), w * 8, dst.data(), n * 8, xs.data(), n * 8, ys.data(), n * 8, n, 1, 0,
+                                  0, w - 1, h - 1, w - 1, h - 1);
+        const uint64_t want = inRow ? later : first;
+        for (int i = 0; i < n; ++i)
+          ASSERT_EQ(__builtin_bit_cast(uint64_t, dst[i]), want)
+              << "edge " << edge << " addition " << e << " point " << i << " of " << n;
+      }
+    }
 }
 
 // The one-channel 64f cubic and Catmull-Rom rows take groups of inside points a register of doubles at a
