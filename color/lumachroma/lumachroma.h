@@ -805,8 +805,7 @@ struct Direct4 {
       static constexpr uint8_t kPixels[16] = {0, 2, 4, 6, 8, 10, 12, 14, 1, 3, 5, 7, 9, 11, 13, 15};
       return shuffleBytes(fromNat<V>(_mm256_permute4x64_epi64(nat(b), 0xD8)), kPixels);
     } else {
-      static constexpr uint8_t kPixels[16] = {0, 2, 4, 6, 1, 3, 5, 7, 8, 10, 12, 14, 9, 11, 13, 15};
-      return shuffleBytes(b, kPixels);
+      return groupOrder(b);  // in 16-byte registers groups of one pixel come in the same order
     }
   }
   // The kPix pixel pairs of one row from s (2·kPix pixels, eight registers): their luma and the two
