@@ -144,15 +144,21 @@ struct Member<Wyq8u, Ch> {
       ownFilterRowBorderPipeline_8u16s_C3R(s, step, p, w, rows, taps, k, a, border, value, divisor, buf);
   }
   // The intermediate rows hold the border value (0 .. 255) or row-stage results, roundings of fl(S) / divisor
-  // with |S| <= 255 sum |k_j|: within 255 sum |k_j| / divisor + 2 in magnitude. The column stage is told
-  // the bound, under which it may compute its values in integers.
+  // with |S| <= 255 sum |k_j|: within 255 sum |k_j| / divisor + 2 in magnitude, and none negative when no
+  // tap is (S >= 0, a positive divisor). The column stage is told both, under which it may compute its
+  // values in integers.
   static void column(const I* const* p, Wyq8u* dst, int32_t step, int32_t width, int32_t rows, const K* taps,
                      int32_t k, int32_t divisor, Wyq8u* buf) {
     int64_t sumAbs = 0;
-    for (int32_t j = 0; j < k; ++j) sumAbs += taps[j] < 0 ? -int64_t{taps[j]} : int64_t{taps[j]};
+    bool nonNegative = divisor > 0;
+    for (int32_t j = 0; j < k; ++j) {
+      sumAbs += taps[j] < 0 ? -int64_t{taps[j]} : int64_t{taps[j]};
+      nonNegative = nonNegative && taps[j] >= 0;
+    }
     const int64_t b = divisor > 0 ? 255 * sumAbs / divisor + 2 : INT32_MAX;
     const int32_t bound = static_cast<int32_t>(b < 255 ? 255 : b > INT32_MAX ? INT32_MAX : b);
-    ownFilterColumnPipeline_16s8u_C1R_Bounded(p, dst, step, width * Ch, rows, taps, k, divisor, bound, buf);
+    ownFilterColumnPipeline_16s8u_C1R_Bounded(p, dst, step, width * Ch, rows, taps, k, divisor, bound, buf,
+                                              nonNegative);
   }
 };
 

@@ -185,17 +185,49 @@ StatusCode weighted(const Wyq16s* const* pp, D* pDst, int32_t dstStep, int32_t w
   return StatusOk;
 }
 
-// exact8u's rows: K taps (0: n), mirror-symmetric or not, divisor 2^shift.
-template <int K, bool Sym>
-void exactRows(const vec::PairSum<257>& ps, const Wyq16s* const* pp, Wyq8u* pDst, int32_t dstStep, int32_t width,
+// exact8u's rows: K taps (0: n), mirror-symmetric or not, divisor 2^shift. Round (3 <= shift <= 22,
+// every |T| < 2^22): T 2^-s rounded by one addition, as the 8u row pass's pair body does (row_8u16s.cpp).
+//   kAdd (the caller not rounding toward zero): the bits of 1.5 2^23 + T (exact) plus 1.5 2^(23+s), whose
+//     ulp is 2^s, round in the caller's mode to a sum whose bit pattern less that of 1.5 2^23 + 1.5 2^(23+s)
+//     is T 2^-s rounded as the conversion rounds it (toward zero it would round a negative T down);
+//   kBiased (every T >= 0, an odd number of terms): the pair word of the lone last term carries -32768 in
+//     its high half and the term's partner lane is -32768, so the sum is 2^30 + T < 2^31, whose bits are
+//     the float 2 + T 2^-22 (exact); plus 1.5 2^(s+1), whose ulp is 2^(s-22), it rounds in any mode to a
+//     sum whose bit pattern less that of 2 + 1.5 2^(s+1) is T 2^-s rounded as the conversion rounds it
+//     (T >= 0: toward zero is downward), one addition saved.
+// Otherwise fl(T) 2^-s (exact) converted. The tap words are copied into an object of the rows' own that no
+// store can reach, so that the loop keeps their broadcasts in registers.
+enum Round { kConvert, kAdd, kBiased };
+template <int K, bool Sym, Round Rn = kConvert>
+void exactRows(const vec::PairSum<257>& taps, const Wyq16s* const* pp, Wyq8u* pDst, int32_t dstStep, int32_t width,
                int32_t height, const Wyq16s* k, int32_t n, int32_t shift) {
+  vec::PairSum<K ? K : 257> ps{};
+  ps.taps = taps.taps, ps.terms = taps.terms, ps.pairs = taps.pairs, ps.sym = taps.sym;
+  for (int32_t q = 0; q < taps.pairs; ++q) ps.words[q] = taps.words[q];
+  if (Rn == kBiased) ps.words[ps.pairs - 1] |= static_cast<int32_t>(0x80000000u);
   const vec::VF scale = simd::splat<vec::VF>(1.0f / static_cast<float>(1 << shift));
+  const float big = Rn == kAdd     ? 1.5f * static_cast<float>(uint64_t{1} << (23 + shift))
+                    : Rn == kBiased ? 1.5f * static_cast<float>(uint64_t{1} << (shift + 1))
+                                   : 0.0f;
+  const float origin = Rn == kBiased ? 2.0f : 12582912.0f;  // the float that T = 0 stands for
+  const vec::V32 bias = simd::splat<vec::V32>(0x4B400000);   // 1.5 * 2^23
+  const vec::V16 fill = Rn == kBiased ? simd::splat<vec::V16>(-32768) : simd::zero<vec::V16>();
+  const vec::VF vbig = simd::splat<vec::VF>(big);
+  const vec::V32 base = simd::splat<vec::V32>(static_cast<int32_t>(__builtin_bit_cast(uint32_t, origin + big)));
   const uint8_t* s[K ? K : 257];
   for (int32_t y = 0; y < height; ++y) {
     uint8_t* d = dstRow(pDst, dstStep, y);
     for (int32_t j = 0; j < n; ++j) s[j] = bytes(pp[y + j]);
     auto step = [&](int64_t x) {
-      const vec::Wide t = ps.template sum<Sym, K>([&](int32_t j) { return vec::load16(s[j] + x * 2); });
+      const vec::Wide t = ps.template sum<Sym, K>([&](int32_t j) { return vec::load16(s[j] + x * 2); }, fill);
+      if constexpr (Rn != kConvert) {
+        auto round = [&](vec::V32 v) {
+          if constexpr (Rn == kAdd) v = v + bias;
+          return simd::as<vec::V32>(simd::as<vec::VF>(v) + vbig) - base;
+        };
+        vec::storeSat<Wyq8u>(d + x, vec::Wide{round(t.lo), round(t.hi)});
+        return;
+      }
       const vec::WideF q = vec::toFloat(t) * scale;
       vec::storeSat<Wyq8u>(d + x, vec::Wide{simd::toInt32(q.lo), simd::toInt32(q.hi)});
     };
@@ -220,7 +252,7 @@ void exactRows(const vec::PairSum<257>& ps, const Wyq16s* const* pp, Wyq8u* pDst
 // their sum, at most 2 bound, fits int16; any int16 source is within bound 32768), its scaling is exact
 // in single precision, and it is converted in the caller's mode as the weighted pass converts.
 bool exact8u(const Wyq16s* const* pp, Wyq8u* pDst, int32_t dstStep, int32_t width, int32_t height,
-             const Wyq16s* k, int32_t n, int32_t divisor, int32_t bound) {
+             const Wyq16s* k, int32_t n, int32_t divisor, int32_t bound, bool nonNegative) {
   if (divisor <= 0 || (divisor & (divisor - 1)) != 0 || bound < 0 || bound > 32768 || n > 257) return false;
   int64_t sumAbs = 0;
   for (int32_t j = 0; j < n; ++j) sumAbs += k[j] < 0 ? -int64_t{k[j]} : int64_t{k[j]};
@@ -228,10 +260,24 @@ bool exact8u(const Wyq16s* const* pp, Wyq8u* pDst, int32_t dstStep, int32_t widt
   const int32_t shift = __builtin_ctz(static_cast<uint32_t>(divisor));
   vec::PairSum<257> ps;
   ps.init(k, n, bound <= 16383);
+  bool taps0 = true;  // every tap >= 0
+  for (int32_t j = 0; j < n; ++j) taps0 = taps0 && k[j] >= 0;
+  const bool inRange = shift >= 3 && shift <= 22 && sumAbs * bound < (int64_t{1} << 22);
+  const bool biased = inRange && nonNegative && taps0 && (ps.terms & 1) != 0;
+  const bool add = inRange && (_mm_getcsr() & 0x6000u) != 0x6000u;
   auto run = [&](auto K) {
     constexpr int kK = decltype(K)::value;
-    if (ps.sym) exactRows<kK, true>(ps, pp, pDst, dstStep, width, height, k, n, shift);
-    else exactRows<kK, false>(ps, pp, pDst, dstStep, width, height, k, n, shift);
+    if (biased) {
+      if (ps.sym) exactRows<kK, true, kBiased>(ps, pp, pDst, dstStep, width, height, k, n, shift);
+      else exactRows<kK, false, kBiased>(ps, pp, pDst, dstStep, width, height, k, n, shift);
+    } else if (add) {
+      if (ps.sym) exactRows<kK, true, kAdd>(ps, pp, pDst, dstStep, width, height, k, n, shift);
+      else exactRows<kK, false, kAdd>(ps, pp, pDst, dstStep, width, height, k, n, shift);
+    } else if (ps.sym) {
+      exactRows<kK, true>(ps, pp, pDst, dstStep, width, height, k, n, shift);
+    } else {
+      exactRows<kK, false>(ps, pp, pDst, dstStep, width, height, k, n, shift);
+    }
   };
   if (n == 3) run(std::integral_constant<int, 3>{});
   else if (n == 5) run(std::integral_constant<int, 5>{});
@@ -467,8 +513,8 @@ WYQ_PIPE_COLUMN_DEF(16s, Wyq16s, -32768, 32767)
 StatusCode ownFilterColumnPipeline_16s8u_C1R_Bounded(const Wyq16s* const* ppSrc, Wyq8u* pDst, int32_t dstStep,
                                                    int32_t width, int32_t height, const Wyq16s* pKernel,
                                                    int32_t kernelSize, int32_t divisor, int32_t bound,
-                                                   Wyq8u* pBuffer) {
-  if (exact8u(ppSrc, pDst, dstStep, width, height, pKernel, kernelSize, divisor, bound)) return StatusOk;
+                                                   Wyq8u* pBuffer, bool nonNegative) {
+  if (exact8u(ppSrc, pDst, dstStep, width, height, pKernel, kernelSize, divisor, bound, nonNegative)) return StatusOk;
   if (kernelSize == 3)
     return ownFilterColumnPipeline_16s8u_C1R_3x3(ppSrc, pDst, dstStep, width, height, pKernel, divisor, pBuffer);
   if (kernelSize == 5)

@@ -388,12 +388,13 @@ WYQ_PIPE_COLUMN_DECL(16s8s, Wyq16s, Wyq8s, Wyq16s)
 WYQ_PIPE_COLUMN_DECL(16s, Wyq16s, Wyq16s, Wyq16s)
 WYQ_PIPE_COLUMN_DECL(16u, Wyq16u, Wyq16u, Wyq16u)
 #undef WYQ_PIPE_COLUMN_DECL
-// The 16s-to-8u column pass for sources known to lie within [-bound, bound]: the values of the 3x3, 5x5
-// and X kernels, computed in integers where that is exact for the divisor, taps and bound.
+// The 16s-to-8u column pass for sources known to lie within [-bound, bound] (and within [0, bound] when
+// nonNegative): the values of the 3x3, 5x5 and X kernels, computed in integers where that is exact for
+// the divisor, taps and bound.
 StatusCode ownFilterColumnPipeline_16s8u_C1R_Bounded(const Wyq16s* const* ppSrc, Wyq8u* pDst, int32_t dstStep,
                                                    int32_t width, int32_t height, const Wyq16s* pKernel,
                                                    int32_t kernelSize, int32_t divisor, int32_t bound,
-                                                   Wyq8u* pBuffer);
+                                                   Wyq8u* pBuffer, bool nonNegative = false);
 StatusCode ownFilterColumnLowPipeline_16s_C1R_3x3(const Wyq16s* const* ppSrc, Wyq16s* pDst, int32_t dstStep,
                                                   int32_t width, int32_t height, const Wyq16s* pKernel,
                                                   int32_t divisor);

@@ -33,6 +33,124 @@ struct Unscaled3 {
   }
 };
 
+// The scaled pass with its edge outputs in registers too (rowPass then fills the work row in straight lines
+// and takes the left run after the inner one): a step of kStep windows straight from the work row, the
+// first m results kept. Each lane is the inner body's lane, which is Scaled's value (the window sum exact,
+// its scaling and conversion the same), so the outputs are the scalar ones. The lanes past m read at most
+// kStep - 1 elements past the run's windows: at most 3 (n - 1) Ch + kStep bytes from the work row's start,
+// inside the smallest sizes the queries report (34 n + 66 bytes for one channel, 60 n + 144 for three; the
+// values read there are dropped). One-channel rows of K >= 5 taps with a divisor 2^s take the pair body
+// for their inner outputs (pairs, below).
+template <int Ch, int K>
+struct RowEdges : vec::RowInt<Wyq8u, Ch, K, true> {
+  int32_t shift;  // s of the divisor 2^s when the pair body applies (pairShift), else 0
+  static constexpr int64_t kEdgeMax = 64;
+  int64_t operator()(const uint8_t* row, uint8_t* d, int64_t m) const {
+    // From 5 taps: for 3 the interleaving body's folded pair and lone centre take fewer operations.
+    if constexpr (Ch == 1 && K >= 5)
+      if (shift != 0 && m >= vec::kStep) return pairs(row, d, m);
+    return vec::RowInt<Wyq8u, Ch, K, true>::operator()(row, d, m);
+  }
+  int64_t edge(const uint8_t* win, uint8_t* d, int64_t m) const {
+    using namespace vec;
+    const int32_t n = K ? K : this->n;
+    if (m < 2 || m > kEdgeMax || n > 257) return 0;  // a lone edge output (3 taps) costs less in op
+    PairSum<K ? K : 257> ps;
+    ps.init(this->k, n);
+    return ps.sym ? run<true>(ps, win, d, m) : run<false>(ps, win, d, m);
+  }
+
+ private:
+  template <bool Sym, class P>
+  int64_t run(const P& ps, const uint8_t* win, uint8_t* d, int64_t m) const {
+    using namespace vec;
+    const VF vr = simd::splat<VF>(this->r);
+    alignas(32) Wyq16s y[kStep];
+    for (int64_t e = 0; e < m; e += kStep) {
+      const uint8_t* p = win + e;
+      const Wide s = ps.template sum<Sym, K>([&](int32_t j) { return load8u(p + j * Ch); });
+      const WideF q = toFloat(s) * vr;
+      const Wide v{simd::toInt32(q.lo), simd::toInt32(q.hi)};
+      if (e + kStep <= m) {
+        storeSat<Wyq16s>(d + e * 2, v);
+      } else {
+        storeSat<Wyq16s>(reinterpret_cast<uint8_t*>(y), v);
+        for (int64_t i = 0; i < m - e; ++i) st<Wyq16s>(d + (e + i) * 2, y[i]);
+      }
+    }
+    return m;
+  }
+
+  // The inner outputs kStep at a time as even and odd outputs, without interleaving: the zero-extended
+  // bytes from element e + j are the int32 words (x[e + j + 2i], x[e + j + 2i + 1]), taps j and j + 1 of
+  // output e + 2i and of output e + 2i + 1 for the words from e + j + 1, so one multiply-add by (k_j, k_j+1)
+  // per pair of taps gives both products of every output; the last tap of an odd K is (k, 0) on the even
+  // outputs' words and (0, k) on the same words for the odd outputs. Every sum is the exact window sum S
+  // (|S| <= 255 sum |k_j| < 2^22, pairShift), so any grouping gives S. S 2^-s is rounded by one addition:
+  // the bits of 1.5 2^23 + S (exact) plus 1.5 2^(23+s), whose ulp is 2^s, round in the caller's mode to
+  // 1.5 2^23 + 1.5 2^(23+s) + 2^s q with q = S 2^-s rounded as the scalar conversion rounds it (not
+  // toward zero: pairShift), and q is the difference of the bit patterns (3 <= s <= 22 keeps all of it in
+  // one binade). The saturating pack then clamps as roundClamp16s does, and one byte shuffle per 16-byte
+  // half puts the even and odd outputs back in order. The last step overlaps the one before it; no step
+  // reads past its windows.
+  __attribute__((noinline)) int64_t pairs(const uint8_t* row, uint8_t* d, int64_t m) const {
+    using namespace vec;
+    static_assert(Ch == 1 && K >= 5, "one-channel rows of a fixed size from 5 taps");
+    constexpr int kFull = K / 2;
+    auto word = [](int32_t lo, int32_t hi) {
+      return simd::as<V16>(simd::splat<V32>(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(lo)) |
+                                                                 static_cast<uint32_t>(static_cast<uint16_t>(hi)) << 16)));
+    };
+    V16 w[kFull > 0 ? kFull : 1];
+    for (int q = 0; q < kFull; ++q) w[q] = word(this->k[2 * q], this->k[2 * q + 1]);
+    const V16 lastEven = word(K & 1 ? this->k[K - 1] : 0, 0), lastOdd = word(0, K & 1 ? this->k[K - 1] : 0);
+    const float big = 1.5f * static_cast<float>(uint64_t{1} << (23 + shift));
+    const V32 bias = simd::splat<V32>(0x4B400000);  // 1.5 * 2^23
+    const VF vbig = simd::splat<VF>(big);
+    const V32 base = simd::splat<V32>(static_cast<int32_t>(__builtin_bit_cast(uint32_t, 12582912.0f + big)));
+    auto round = [&](V32 s) { return simd::as<V32>(simd::as<VF>(s + bias) + vbig) - base; };
+    auto step = [&](int64_t e) {
+      const uint8_t* p = row + e;
+      V32 ev = simd::mulAddPairs(load8u(p), w[0]), od = simd::mulAddPairs(load8u(p + 1), w[0]);
+      for (int q = 1; q < kFull; ++q) {
+        ev = ev + simd::mulAddPairs(load8u(p + 2 * q), w[q]);
+        od = od + simd::mulAddPairs(load8u(p + 2 * q + 1), w[q]);
+      }
+      if constexpr (K & 1) {
+        const V16 z = load8u(p + K - 1);
+        ev = ev + simd::mulAddPairs(z, lastEven);
+        od = od + simd::mulAddPairs(z, lastOdd);
+      }
+      const auto a = simd::nat(round(ev)), b = simd::nat(round(od));
+      if constexpr (sizeof(V32) == 32) {
+        const __m256i order = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1, 8, 9, 2, 3,
+                                               10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + e * 2), _mm256_shuffle_epi8(_mm256_packs_epi32(a, b), order));
+      } else {
+        const __m128i order = _mm_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + e * 2), _mm_shuffle_epi8(_mm_packs_epi32(a, b), order));
+      }
+    };
+    int64_t e = 0;
+    for (; e + kStep <= m; e += kStep) step(e);
+    if (e < m) step(m - kStep);
+    return m;
+  }
+};
+
+// s for a divisor 2^s, 3 <= s <= 22, with 255 sum |k_j| < 2^22 (the pair body's range), else 0; and 0
+// when the caller rounds toward zero: the biased sum is positive, so there the addition would round a
+// negative S 2^-s down where the conversion rounds it up.
+int32_t pairShift(const Wyq16s* k, int32_t n, int32_t divisor) {
+  if ((_mm_getcsr() & 0x6000u) == 0x6000u) return 0;
+  if (divisor <= 0 || (divisor & (divisor - 1)) != 0) return 0;
+  const int32_t s = __builtin_ctz(static_cast<uint32_t>(divisor));
+  if (s < 3 || s > 22) return 0;
+  int64_t sum = 0;
+  for (int32_t j = 0; j < n; ++j) sum += k[j] < 0 ? -int64_t{k[j]} : int64_t{k[j]};
+  return 255 * sum < (int64_t{1} << 22) ? s : 0;
+}
+
 template <int Ch, int K>
 StatusCode run(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* const* ppDst, Wyq8u* pBuffer, int32_t width,
                int32_t height, const Wyq16s* pKernel, int32_t n, int32_t xAnchor, uint32_t border,
@@ -40,7 +158,7 @@ StatusCode run(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* const* ppDst, Wyq8u* 
   if (n <= 257)
     return rowPass<Wyq8u, Wyq16s, Ch>(pSrc, srcStep, ppDst, pBuffer, width, height, n, xAnchor, border, values,
                                       Scaled<Ch, K, int32_t>{pKernel, n, recip(divisor)},
-                                      vec::RowInt<Wyq8u, Ch, K, true>{pKernel, n, recip(divisor)});
+                                      RowEdges<Ch, K>{{pKernel, n, recip(divisor)}, pairShift(pKernel, n, divisor)});
   return rowPass<Wyq8u, Wyq16s, Ch>(pSrc, srcStep, ppDst, pBuffer, width, height, n, xAnchor, border, values,
                                     Scaled<Ch, K, int64_t>{pKernel, n, recip(divisor)});
 }

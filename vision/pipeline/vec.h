@@ -205,9 +205,10 @@ struct PairSum {
       words[q] = static_cast<int32_t>(static_cast<uint16_t>(k[2 * q]) | hi << 16);
     }
   }
-  // at(i) loads the int16 lanes of tap i's elements.
+  // at(i) loads the int16 lanes of tap i's elements; fill stands beside a lone last element (an odd
+  // number of terms), where its word's high half (0 from init) multiplies it.
   template <bool Sym, int K, class At>
-  WYQ_SIMD_INLINE Wide sum(const At& at) const {
+  WYQ_SIMD_INLINE Wide sum(const At& at, V16 fill = simd::zero<V16>()) const {
     const int32_t n = K ? K : taps, m = Sym ? (n + 1) / 2 : n;
     auto term = [&](int32_t i) {
       if (Sym && i < n / 2) return at(i) + at(n - 1 - i);
@@ -215,7 +216,7 @@ struct PairSum {
     };
     Wide s{};
     for (int32_t q = 0; 2 * q < m; ++q) {
-      const V16 a = term(2 * q), b = 2 * q + 1 < m ? term(2 * q + 1) : simd::zero<V16>();
+      const V16 a = term(2 * q), b = 2 * q + 1 < m ? term(2 * q + 1) : fill;
       const V16 w = simd::as<V16>(simd::splat<V32>(words[q]));
       const V32 lo = simd::mulAddPairs(simd::interleaveLo(a, b), w);
       const V32 hi = simd::mulAddPairs(simd::interleaveHi(a, b), w);
@@ -278,9 +279,11 @@ struct RowInt {
   }
 
  private:
-  // m >= kStep.
+  // m >= kStep. Out of line, with its own copy of the tap words: the stores may alias anything the caller
+  // holds, and the loop keeps the broadcast words in registers only for an object no store can reach.
   template <bool Sym, class P>
-  int64_t bytes8u(const P& ps, const uint8_t* row, uint8_t* d, int64_t m) const {
+  __attribute__((noinline)) int64_t bytes8u(const P& taps, const uint8_t* row, uint8_t* d, int64_t m) const {
+    const P ps = taps;
     const VF vr = simd::splat<VF>(r);
     auto step = [&](int64_t e) {
       const uint8_t* p = row + e;

@@ -560,6 +560,77 @@ TEST(FilterGaussian, ExactSumsRoundInTheCallersModeAtEveryPixel) {
   exactRoundingSweep<Wyq16s, 3>(24);
 }
 
+// 8u filters whose taps are all nonnegative (the column stage then knows its sources are too) against the
+// exact model in each rounding mode: the window sums over the extended rows and columns (replicated,
+// mirrored without repeating the edge, or the constant), each divided by 2^12, rounded in the caller's
+// mode and saturated, for the column stage as for the row stage. Odd and even numbers of terms after the
+// mirrored pairs are folded (5, 9 and 13 taps; 3, 7 and 11; a 5-tap kernel that is not symmetric), the
+// sums at the largest the taps allow (255 everywhere) and small; rows of 1 .. 3 * 16 + 1 pixels and a long
+// one, one to nine rows, the source and the destination flush against no-access pages.
+TEST(FilterGaussian, EightBitNonNegativeTapsInEveryRoundingMode) {
+  const std::vector<std::vector<int16_t>> cases = {
+      {223, 1000, 1649, 1000, 223}, {1024, 2048, 1024}, {0, 4096, 0}, {100, 300, 600, 900, 1000, 900, 600, 300, 100},
+      {20, 80, 200, 400, 600, 700, 1100, 700, 600, 400, 200, 80, 20}, {300, 700, 2100, 700, 300, 0, 0},
+      {10, 50, 200, 450, 700, 1276, 700, 450, 200, 50, 10}, {900, 1000, 1196, 400, 600}, {4095, 1, 0, 0, 1}};
+  auto map = [](int q, int n, int kind) {  // the pixel or row that position q of a line of n stands for
+    if (q >= 0 && q < n) return q;
+    if (kind == 6) return -1;
+    if (kind == 1 || n == 1) return q < 0 ? 0 : n - 1;
+    const int per = 2 * (n - 1);
+    int m = q % per;
+    if (m < 0) m += per;
+    return m < n ? m : per - m;
+  };
+  uint64_t seed = 900;
+  for (const auto& t : cases) {
+    const int k = static_cast<int>(t.size()), a = k / 2;
+    for (int w = 1; w <= 3 * 16 + 1 + 2; w += w < 3 * 16 + 1 ? 1 : 150)
+      for (int kind : {1, 3, 6}) {
+        const int Ch = seed % 2 ? 3 : 1, H = 1 + static_cast<int>(seed % 9), e = w * Ch;
+        const RoundingMode& rm = kRoundingModes[seed % 4];
+        GaussRig g;
+        ASSERT_EQ(g.init(Elem8u, Ch, {w, H}, k, 1.0f, kind), StatusOk);
+        std::memcpy(reinterpret_cast<uint8_t*>(g.spec) + tapsAt(g.bytes()), t.data(), 2 * t.size());
+        const Guard side = seed % 3 ? Guard::After : Guard::Before;
+        GuardedImage<Wyq8u> src(e, H, e, side), dst(e, H, e, side);
+        Rng rng(seed);
+        const bool full = seed % 5 == 0;
+        for (int y = 0; y < H; ++y)
+          for (int i = 0; i < e; ++i) src.row(y)[i] = full ? 255 : static_cast<Wyq8u>(rng.next());
+        const Wyq8u values[3] = {static_cast<Wyq8u>(rng.next()), 255, 0};
+        std::fesetround(rm.mode);
+        const StatusCode st = Ch == 1 ? wyqiFilterGaussianBorder_8u_C1R(src.data(), e, dst.data(), e, {w, H}, values[0],
+                                                                        g.spec, g.buffer.data())
+                                      : wyqiFilterGaussianBorder_8u_C3R(src.data(), e, dst.data(), e, {w, H}, values,
+                                                                        g.spec, g.buffer.data());
+        std::fesetround(FE_TONEAREST);
+        ASSERT_EQ(st, StatusOk);
+        // Intermediate rows y = -a .. H - 1 + a (index y + a), each from the source row it stands for.
+        std::vector<int> inter(static_cast<size_t>(e) * (H + 2 * a));
+        for (int r = -a; r < H + a; ++r)
+          for (int x = 0; x < w; ++x)
+            for (int c = 0; c < Ch; ++c) {
+              const int sr = map(r, H, kind);
+              long long S = 0;
+              for (int j = 0; j < k; ++j) {
+                const int px = map(x - a + j, w, kind);
+                S += t[j] * static_cast<long long>(sr < 0 || px < 0 ? values[c] : src.row(sr)[px * Ch + c]);
+              }
+              inter[(r + a) * e + x * Ch + c] = sr < 0 ? values[c] : pipe::exactRounded(S, 4096, rm.mode, -32768, 32767);
+            }
+        for (int y = 0; y < H; ++y)
+          for (int i = 0; i < e; ++i) {
+            long long S = 0;
+            for (int j = 0; j < k; ++j) S += t[j] * static_cast<long long>(inter[(y + j) * e + i]);
+            ASSERT_EQ(+dst.row(y)[i], pipe::exactRounded(S, 4096, rm.mode, 0, 255))
+                << rm.name << ", k " << k << " w " << w << " H " << H << " Ch " << Ch << " kind " << kind << " at row "
+                << y << " element " << i;
+          }
+        ++seed;
+      }
+  }
+}
+
 TEST(FilterGaussian, WorkedPlansAndEveryWidth) {
   EXPECT_TRUE((check<Wyq8u, 1>(17, 10, 5, 1.0f, BorderRepl, 11)));
   EXPECT_TRUE((check<Wyq8u, 1>(17, 15, 7, 1.3f, BorderMirr, 12)));

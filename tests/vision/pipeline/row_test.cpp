@@ -357,6 +357,69 @@ TEST(FilterRowPipeline, LongKernelBodiesAgainstGuardPages) {
   }
 }
 
+// The 8u-to-16s passes' register bodies: the one-channel pair body of divisors 2^s (3 <= s <= 22) with
+// 255 sum |k_j| < 2^22, and the edge outputs a register at a time (every 8u pass but the 3-tap one of
+// divisor 1). Taps nonnegative and of mixed signs (negative sums: toward zero rounds them up), at the
+// body's range ends and just past them, even and odd sizes; rows of n - 1 .. n + 3 * 16 + 1 pixels (every
+// tail of both register widths) and two longer ones, heights 1 .. 9, anchors at both ends and the centre,
+// the replicated, mirrored and constant borders, sources, destinations and the work buffer of exactly the
+// queried size against no-access pages, the rounding modes in turn.
+TEST(FilterRowPipeline, EightBitRegisterBodiesAgainstGuardPages) {
+  struct Case {
+    std::vector<int16_t> k;
+    int divisor;
+  };
+  const Case cases[] = {
+      {{223, 1000, 1649, 1000, 223}, 4096}, {{1024, 2048, 1024}, 4096}, {{-3, 7, 20, -1, 9, 4, 2}, 8},
+      {{5000, 6448, 5000}, 1 << 22},        // 255 sum |k| just below 2^22: the body's last sums
+      {{5000, 6449, 5000}, 1 << 22},        // just beyond: the general body
+      {{-8000, 8000, -448}, 1 << 20},       // negative sums at the range's end
+      {{3, 9, 9, 3}, 16},                   {{30, -90, 200, 500, 200, -90, 30, 7, 1}, 1 << 10},
+      {{1, 2, 3, 4, 5, 6, 5, 4, 3, 2, 1}, 32}, {{100, 200, 100}, 4},   // s = 2: below the body's range
+      {{100, 200, 100}, 1 << 23},           // s = 23: above it
+  };
+  unsigned turn = 0;
+  for (const Case& cs : cases) {
+    const int n = static_cast<int>(cs.k.size());
+    std::vector<int> widths;
+    for (int w = n - 1; w <= n + 3 * 16 + 1; ++w) widths.push_back(w);
+    widths.push_back(n + 200);
+    widths.push_back(n + 401);
+    for (int w : widths)
+      for (uint32_t border : {1u, 3u, 6u}) {
+        if (w < 1) continue;
+        const Guard side = turn % 2 ? Guard::After : Guard::Before;
+        const int a = turn % 3 == 0 ? n / 2 : turn % 3 == 1 ? 0 : n - 1;
+        const RowShape sh{w, 1 + static_cast<int>(turn % 9), n, a, border};
+        const RoundingMode& rm = kRoundingModes[turn % 4];
+        const Wyq8u v1 = 255, v3[3] = {0, 255, 91};
+        auto gen = [](Rng& r) { return r.below(4) == 0 ? static_cast<Wyq8u>(r.below(2) ? 255 : 0) : static_cast<Wyq8u>(r.next()); };
+        auto ref = [&](const std::vector<long long>& v, Where, int) { return row8u16s(v, cs.k.data(), n, cs.divisor); };
+        const Size2D roi{sh.w, sh.h};
+        int32_t b1 = 0, b3 = 0;
+        ASSERT_EQ(wyqiFilterRowBorderPipelineGetBufferSize_8u16s_C1R(roi, n, &b1), StatusOk);
+        ASSERT_EQ(wyqiFilterRowBorderPipelineGetBufferSize_8u16s_C3R(roi, n, &b3), StatusOk);
+        std::fesetround(rm.mode);
+        const ::testing::AssertionResult r1 = guardedRow<Wyq8u, 1, long long, Wyq16s>(
+            sh, side, b1, &v1, turn, gen,
+            [&](const Wyq8u* s, int st, Wyq16s* const* d, Size2D q, uint32_t b, Wyq8u* buf) {
+              return wyqiFilterRowBorderPipeline_8u16s_C1R(s, st, d, q, cs.k.data(), n, a, b, v1, cs.divisor, buf);
+            },
+            ref, true);
+        const ::testing::AssertionResult r3 = guardedRow<Wyq8u, 3, long long, Wyq16s>(
+            sh, side, b3, v3, turn, gen,
+            [&](const Wyq8u* s, int st, Wyq16s* const* d, Size2D q, uint32_t b, Wyq8u* buf) {
+              return wyqiFilterRowBorderPipeline_8u16s_C3R(s, st, d, q, cs.k.data(), n, a, b, v3, cs.divisor, buf);
+            },
+            ref, true);
+        std::fesetround(FE_TONEAREST);
+        ASSERT_TRUE(r1) << rm.name << ", divisor " << cs.divisor;
+        ASSERT_TRUE(r3) << rm.name << ", divisor " << cs.divisor;
+        ++turn;
+      }
+  }
+}
+
 }  // namespace
 }  // namespace wyq::test::pipe
 
