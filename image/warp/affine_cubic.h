@@ -218,6 +218,154 @@ inline void cubicTapRowBlock(const Frame& f, const int32_t* kx, const int32_t* k
   }
 }
 
+// Whether cubicBlock takes 8u one-channel pixels in lanes across the pixels from their points on
+// (cubicLaneBlock1): the x86-64 AVX2 and SSE4.2 builds, where it was measured. The element copies it
+// replaces spread each tap byte by scalar moves and inserts, about 87 of the 130 instructions a pixel
+// took (AVX2).
+constexpr bool kCubicLaneBuild = sizeof(void*) == 8 && (simd::kHasGather || (simd::kHasLaneInserts && simd::kFloatBytes == 16));
+template <class T, int C>
+constexpr bool kCubicLanes1 = sizeof(T) == 1 && C == 1 && kCubicLaneBuild;
+
+// Whether every tap of the readable range (columns minX .. maxX, rows minY .. maxY, minX and minY 0 or
+// -1) lies at a byte offset from the source origin within int32, of either sign: |row| <= maxY + 1 and
+// |column| <= maxX + 1.
+inline bool cubicOffsetsFit(const Frame& f, const CubicFrame& cf) {
+  if (f.srcStep < -int64_t{INT32_MAX} || f.srcStep > INT32_MAX) return false;
+  const int64_t step = f.srcStep < 0 ? -int64_t{f.srcStep} : int64_t{f.srcStep};
+  return step * (int64_t{cf.maxY} + 1) + cf.maxX + 1 <= INT32_MAX;
+}
+
+// cubicWeights on a register of single-precision fractions, lane by lane (a NaN fails every test and
+// becomes 0).
+template <class VF>
+inline void cubicLaneWeights(const CubicCoeffs<uint8_t>& M, VF u, VF (&w)[4]) {
+  const VF zero = simd::splat<VF>(0.0f);
+  u = simd::select(simd::absBits(u) > simd::splat<VF>(1e-16f), u, zero);
+  const VF at = simd::absBits(u);
+  const VF u2 = simd::select(at > simd::splat<VF>(1e-8f), u * u, zero);
+  const VF u3 = simd::select(at > simd::splat<VF>(4.6416e-6f), (u * u) * u, zero);
+  for (int j = 0; j < 4; ++j)
+    w[j] = ((simd::splat<VF>(M.m[0][j]) + simd::splat<VF>(M.m[1][j]) * u) + simd::splat<VF>(M.m[2][j]) * u2) +
+           simd::splat<VF>(M.m[3][j]) * u3;
+}
+
+// cubicBlock for 8u one-channel pixels, a pixel a 32-bit lane (L lanes a register; the parameter so that
+// only the build's own form is compiled): limitedBase's clamps on the points in double lanes and its
+// truncation (the round toward zero, exact on the clamped point), the fractions v - i in double narrowed
+// in the current mode, the weights by cubicLaneWeights, then per tap row the four taps of
+// every pixel as one 32-bit word from its byte offset (the gather instruction, or a load a lane), each
+// tap byte brought to its lane's low byte and converted, and the blend of blend16 in its order, stored
+// by storeBlock. The same operations on each pixel as cubicPixel's, so the same bytes; cubicOffsetsFit
+// must hold.
+template <int L = simd::kIntBytes / 4>
+inline void cubicLaneBlock1(const Frame& f, const CubicFrame& cf, const CubicCoeffs<uint8_t>& M, const double* px,
+                            const double* py, uint8_t* d) {
+  using VF = simd::Vec<float, 4 * L>;
+  using VI = simd::Vec<int32_t, 4 * L>;
+  using VU = simd::Vec<uint32_t, 4 * L>;
+  using VD = simd::Vec<double, 4 * L>;
+  constexpr int H = L / 2, G = kInnerBlock / L;
+  static_assert(kInnerBlock % L == 0, "whole registers");
+  const VD top = simd::splat<VD>(2147483648.0);
+  const VD loX = simd::splat<VD>(static_cast<double>(cf.minX + 1)), hiX = simd::splat<VD>(static_cast<double>(cf.maxX - 2));
+  const VD loY = simd::splat<VD>(static_cast<double>(cf.minY + 1)), hiY = simd::splat<VD>(static_cast<double>(cf.maxY - 2));
+  // limitedBase: below lo, NaN and 2^31 or beyond give lo; then lowered to hi; then truncated.
+  auto base = [&](VD v, VD lo, VD hi) {
+    VD c = (v > lo) & (v < top) ? v : lo;
+    c = c < hi ? c : hi;
+    return simd::roundInstruction<simd::RoundDir::TowardZero>(c);
+  };
+  static constexpr uint8_t kByte1[16] = {1, 0x80, 0x80, 0x80, 5, 0x80, 0x80, 0x80, 9, 0x80, 0x80, 0x80, 13, 0x80, 0x80, 0x80};
+  static constexpr uint8_t kByte2[16] = {2, 0x80, 0x80, 0x80, 6, 0x80, 0x80, 0x80, 10, 0x80, 0x80, 0x80, 14, 0x80, 0x80, 0x80};
+  const VI step = simd::splat<VI>(static_cast<int32_t>(f.srcStep)), one = simd::splat<VI>(1), low = simd::splat<VI>(255);
+  simd::Pack<VF, G> q;
+  for (int g = 0; g < G; ++g) {
+    VD x[2], y[2], bx[2], by[2];
+    for (int h = 0; h < 2; ++h) {
+      x[h] = simd::load<VD>(px + g * L + h * H), y[h] = simd::load<VD>(py + g * L + h * H);
+      bx[h] = base(x[h], loX, hiX), by[h] = base(y[h], loY, hiY);
+    }
+    const VI kx = simd::truncToInt32(bx[0], bx[1]), ky = simd::truncToInt32(by[0], by[1]);
+    VF wx[4], wy[4];
+    cubicLaneWeights(M, simd::narrow(x[0] - bx[0], x[1] - bx[1]), wx);
+    cubicLaneWeights(M, simd::narrow(y[0] - by[0], y[1] - by[1]), wy);
+    // The offset of each pixel's top-left tap; within int32 (cubicOffsetsFit), the taps inside the range.
+    VI at = (ky - one) * step + (kx - one);
+    VF hr[4];
+    for (int r = 0; r < 4; ++r, at += step) {
+      const VI w = simd::gatherBytes32(f.src, at);
+      const VF v0 = simd::toFloat(w & low), v1 = simd::toFloat(simd::shuffleBytes(w, kByte1));
+      const VF v2 = simd::toFloat(simd::shuffleBytes(w, kByte2)), v3 = simd::toFloat(reinterpret_cast<VI>(reinterpret_cast<VU>(w) >> 24));
+      hr[r] = ((v0 * wx[0] + v1 * wx[1]) + v2 * wx[2]) + v3 * wx[3];
+    }
+    q.v[g] = ((hr[0] * wy[0] + hr[1] * wy[1]) + hr[2] * wy[2]) + hr[3] * wy[3];
+  }
+  storeBlock<uint8_t>(q, d);
+}
+
+// The clamped rule for kInnerBlock 8u one-channel pixels, a pixel a 32-bit lane as in cubicLaneBlock1:
+// the points brought to +-2^30 (clampFar), their integer parts as intPart gives them (the floor, with
+// the split's two exceptions; a NaN's truncation gives -2^31 there and here), the fractions and weights
+// as cubicPixel forms them. Each pixel's base column is first held to minX - 4 .. maxX + 4 (which moves
+// no clamped tap and keeps the sums below in int32); per tap row the word of the four columns from
+// a = kx - 1 held to minX .. maxX - 3 on the row clamped into minY .. maxY, and tap j as byte
+// clamp(kx - 1 + j) - a (0 .. 3) of that word, a byte shuffle per tap. The same taps, weights and blend
+// as cubicPixel's, so the same bytes; the caller ensures maxX - minX >= 3 and cubicOffsetsFit.
+template <int L = simd::kIntBytes / 4>
+inline void cubicClampedBlock1(const Frame& f, const CubicFrame& cf, const CubicCoeffs<uint8_t>& M, const double* px,
+                               const double* py, uint8_t* d) {
+  using VF = simd::Vec<float, 4 * L>;
+  using VI = simd::Vec<int32_t, 4 * L>;
+  using VD = simd::Vec<double, 4 * L>;
+  constexpr int H = L / 2, G = kInnerBlock / L;
+  static_assert(kInnerBlock % L == 0, "whole registers");
+  const VD far = simd::splat<VD>(0x1p30), nearFar = simd::splat<VD>(-0x1p30), zd = simd::splat<VD>(0.0);
+  const VD tiny = simd::splat<VD>(-0x1p-54), odd = simd::splat<VD>(-1.0 + 0x1p-53), two = simd::splat<VD>(-2.0);
+  // clampFar, then intPart<false> as a double (NaN stays NaN and truncates to -2^31).
+  auto base = [&](VD v, VD& c) {
+    c = v > far ? far : v;
+    c = v < nearFar ? nearFar : c;
+    VD k = simd::roundInstruction<simd::RoundDir::Down>(c);
+    k = (c < zd) & (c >= tiny) ? zd : k;
+    return c == odd ? two : k;
+  };
+  auto clampI = [](VI v, VI lo, VI hi) {
+    v = v < lo ? lo : v;
+    return v > hi ? hi : v;
+  };
+  const VI minX = simd::splat<VI>(cf.minX), maxX = simd::splat<VI>(cf.maxX), minY = simd::splat<VI>(cf.minY),
+           maxY = simd::splat<VI>(cf.maxY), four = simd::splat<VI>(4), one = simd::splat<VI>(1);
+  const VI step = simd::splat<VI>(static_cast<int32_t>(f.srcStep));
+  // Each lane's first byte index within its 16-byte half, the other three bytes zeroed by the shuffle.
+  VI laneByte;
+  for (int k = 0; k < L; ++k) laneByte[k] = static_cast<int32_t>(0x80808000u | unsigned(4 * (k % 4)));
+  simd::Pack<VF, G> q;
+  for (int g = 0; g < G; ++g) {
+    VD x[2], y[2], cx[2], cy[2], bx[2], by[2];
+    for (int h = 0; h < 2; ++h) {
+      x[h] = simd::load<VD>(px + g * L + h * H), y[h] = simd::load<VD>(py + g * L + h * H);
+      bx[h] = base(x[h], cx[h]), by[h] = base(y[h], cy[h]);
+    }
+    VF wx[4], wy[4];
+    cubicLaneWeights(M, simd::narrow(cx[0] - bx[0], cx[1] - bx[1]), wx);
+    cubicLaneWeights(M, simd::narrow(cy[0] - by[0], cy[1] - by[1]), wy);
+    const VI kx = clampI(simd::truncToInt32(bx[0], bx[1]), minX - four, maxX + four) - one;
+    const VI ky = clampI(simd::truncToInt32(by[0], by[1]), minY - four, maxY + four) - one;
+    const VI a = clampI(kx, minX, maxX - simd::splat<VI>(3));
+    VI pick[4];
+    for (int j = 0; j < 4; ++j) pick[j] = (clampI(kx + simd::splat<VI>(j), minX, maxX) - a) + laneByte;
+    VF hr[4];
+    for (int r = 0; r < 4; ++r) {
+      const VI w = simd::gatherBytes32(f.src, clampI(ky + simd::splat<VI>(r), minY, maxY) * step + a);
+      VF v[4];
+      for (int j = 0; j < 4; ++j) v[j] = simd::toFloat(simd::lookupBytes(w, pick[j]));
+      hr[r] = ((v[0] * wx[0] + v[1] * wx[1]) + v[2] * wx[2]) + v[3] * wx[3];
+    }
+    q.v[g] = ((hr[0] * wy[0] + hr[1] * wy[1]) + hr[2] * wy[2]) + hr[3] * wy[3];
+  }
+  storeBlock<uint8_t>(q, d);
+}
+
 // The direct and inside rules for kInnerBlock pixels whose points are px[k], py[k], lanes across the
 // pixels (and their channels): the base indices and fractions of cubicPixel pixel by pixel, the weights
 // of every pixel in one loop of cubicWeights' operations, the four taps of each tap row moved as one
@@ -229,6 +377,12 @@ inline void cubicBlock(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T
   using A = Acc<T>;
   constexpr int P = kInnerBlock, N = P * C;
   constexpr bool dbl = sizeof(A) == 8;
+  if constexpr (kCubicLanes1<T, C>) {
+    if (cubicOffsetsFit(f, cf)) {
+      cubicLaneBlock1(f, cf, M, px, py, reinterpret_cast<uint8_t*>(d));
+      return;
+    }
+  }
   int32_t kx[P], ky[P];
   alignas(32) A t[2][P];
   for (int k = 0; k < P; ++k) {
@@ -319,13 +473,50 @@ inline void cubicRun(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>&
   constexpr bool lanes = sizeof(T) == 1 || (C == 1 && sizeof(T) <= 4);
   if constexpr (lanes && (R == CRule::Direct || R == CRule::Inside)) {
     // Blocks of points as the loop below forms them, one addition at a time.
-    for (; int64_t{b} - x + 1 >= kInnerBlock; x += kInnerBlock, d += kInnerBlock * C) {
-      double px[kInnerBlock], py[kInnerBlock];
-      for (int k = 0; k < kInnerBlock; ++k) {
-        px[k] = xs, py[k] = ys;
-        xs += f.c[0], ys += f.c[3];
+    if constexpr (kCubicLaneBuild && sizeof(T) == 1) {
+      // The sums and steps in locals: through xs and ys (which the destination's stores may alias) each
+      // addition waited on a store and a reload (8u one channel: 1.2 to 1.35 times the speed in locals,
+      // AVX2, 640 x 480 and 1920 x 1080 rotations). Only the 8u members of the builds where it was
+      // measured: the others' code is left as it was (a 32f build compiled otherwise may pick another of
+      // two NaN operands' payloads).
+      const double sx = f.c[0], sy = f.c[3];
+      double qx = xs, qy = ys;
+      for (; int64_t{b} - x + 1 >= kInnerBlock; x += kInnerBlock, d += kInnerBlock * C) {
+        double px[kInnerBlock], py[kInnerBlock];
+        for (int k = 0; k < kInnerBlock; ++k) {
+          px[k] = qx, py[k] = qy;
+          qx += sx, qy += sy;
+        }
+        cubicBlock<T, C>(f, cf, M, px, py, d);
       }
-      cubicBlock<T, C>(f, cf, M, px, py, d);
+      xs = qx, ys = qy;
+    } else {
+      for (; int64_t{b} - x + 1 >= kInnerBlock; x += kInnerBlock, d += kInnerBlock * C) {
+        double px[kInnerBlock], py[kInnerBlock];
+        for (int k = 0; k < kInnerBlock; ++k) {
+          px[k] = xs, py[k] = ys;
+          xs += f.c[0], ys += f.c[3];
+        }
+        cubicBlock<T, C>(f, cf, M, px, py, d);
+      }
+    }
+  }
+  if constexpr (kCubicLanes1<T, C> && R == CRule::Clamped) {
+    // The replicate rows' outer runs and the transparent rows' edge runs in lanes, where a tap row's four
+    // columns fit in the readable range (rotations, AVX2: the replicate rows 1.05 times the speed with the
+    // pixels at 64 x 64, 1.38 at 640 x 480 and 1920 x 1080; the transparent ones 0.99 to 1.00).
+    if (cf.maxX - cf.minX >= 3 && cubicOffsetsFit(f, cf)) {
+      const double sx = f.c[0], sy = f.c[3];
+      double qx = xs, qy = ys;
+      for (; int64_t{b} - x + 1 >= kInnerBlock; x += kInnerBlock, d += kInnerBlock * C) {
+        double bx[kInnerBlock], by[kInnerBlock];
+        for (int k = 0; k < kInnerBlock; ++k) {
+          bx[k] = qx, by[k] = qy;
+          qx += sx, qy += sy;
+        }
+        cubicClampedBlock1(f, cf, M, bx, by, reinterpret_cast<uint8_t*>(d));
+      }
+      xs = qx, ys = qy;
     }
   }
   // The point, its steps and the weight table in locals: the stores of the pixels (8u ones, or those of

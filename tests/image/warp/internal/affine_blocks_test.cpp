@@ -114,48 +114,69 @@ TEST(WarpAffineRows, ClampedBlocksMatchTheClampedPixel) {
   shapes<Wyq32f, 4, wr::Rule::Clamped>(rng);
 }
 
-// The cubic inside rule a block at a time against the pixel, bit for bit, for 8u of three and four
-// channels (their tap rows read whole): sources of four columns and rows up, points anywhere (the limited
-// base keeps the taps inside) and at the far corner, every rounding mode, the source against a no-access page at either end
-// (three-channel tap rows read 16 bytes for 12: the blocks near the source's end must not).
+// The cubic inside and direct (in-memory) rules a block at a time against the pixel, bit for bit, for
+// 8u of one channel (in lanes across the pixels) and of three and four channels (their tap rows read
+// whole): sources of four columns and rows up, points anywhere (the limited base keeps the taps inside:
+// below the first column, past the last, NaN, beyond the int32 range of either sign) and at the far
+// corner, every rounding mode, the source against a no-access page at either end (three-channel tap rows
+// read 16 bytes for 12: the blocks near the source's end must not). The direct rule reads the column left
+// of and the row above the region: its frame starts one pixel and one row into the image.
+// The block and its pixels out of line, so that none of their operations moves across the caller's
+// changes of the rounding mode (the compiler does not order arithmetic after a write of the control
+// register).
+template <int C>
+[[gnu::noinline]] void cubicBlockAndPixels(const wr::Frame& f, const wr::CubicFrame& cf, const wr::CubicCoeffs<Wyq8u>& M,
+                                           const double* xs, const double* ys, bool direct, Wyq8u* got, Wyq8u* want) {
+  wr::cubicBlock<Wyq8u, C>(f, cf, M, xs, ys, got);
+  for (int k = 0; k < wr::kInnerBlock; ++k) {
+    if (direct) wr::cubicPixel<Wyq8u, C, wr::CRule::Direct>(f, cf, M, xs[k], ys[k], nullptr, want + k * C);
+    else wr::cubicPixel<Wyq8u, C, wr::CRule::Inside>(f, cf, M, xs[k], ys[k], nullptr, want + k * C);
+  }
+}
 template <int C>
 void cubicBlocksCase(int w, int h, std::mt19937& rng) {
   using wyq::test::Guard;
   constexpr int P = wr::kInnerBlock;
   const auto M = wr::computeCubicCoeffs<Wyq8u>(0, 0.75);
-  for (Guard side : {Guard::After, Guard::Before}) {
-    wyq::test::GuardedImage<Wyq8u> src(w * C, h, w * C + (side == Guard::After ? 0 : 5), side);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w * C; ++x) src.row(y)[x] = static_cast<Wyq8u>(rng());
-    const wr::Frame f{src.data(), src.step(), nullptr, 0, 0, 0, nullptr, w - 1, h - 1};
-    const wr::CubicFrame cf{w - 1, h - 1, 0, 0};
-    std::uniform_real_distribution<double> in(-1.5, w + 0.5), iny(-1.5, h + 0.5);
-    for (int round = 0; round < 8; ++round) {
-      double xs[P], ys[P];
-      for (int k = 0; k < P; ++k) {
-        xs[k] = in(rng), ys[k] = iny(rng);
-        // The far corner in every other round (where three-channel blocks go by the element copies).
-        if (round % 2 && k % 4 == 1) xs[k] = w - 1.0 - (rng() % 3) * 0.5, ys[k] = h - 1.0 - (rng() % 3) * 0.5;
-        if (k == 7) xs[k] = std::nan("");
-      }
-      for (int mode = 0; mode < 4; ++mode) {
-        Wyq8u got[P * C], want[P * C];
-        const unsigned saved = _mm_getcsr();
-        _mm_setcsr((saved & ~0x6000u) | (unsigned(mode) << 13));
-        wr::cubicBlock<Wyq8u, C>(f, cf, M, xs, ys, got);
-        for (int k = 0; k < P; ++k) wr::cubicPixel<Wyq8u, C, wr::CRule::Inside>(f, cf, M, xs[k], ys[k], nullptr, want + k * C);
-        _mm_setcsr(saved);
-        for (int i = 0; i < P * C; ++i)
-          ASSERT_EQ(got[i], want[i]) << "C" << C << " " << w << "x" << h << " mode " << mode << " point " << i / C
-                                     << " at (" << xs[i / C] << ", " << ys[i / C] << ")";
+  for (Guard side : {Guard::After, Guard::Before})
+    for (bool direct : {false, true}) {
+      if (direct && (w < 5 || h < 5)) continue;
+      wyq::test::GuardedImage<Wyq8u> src(w * C, h, w * C + (side == Guard::After ? 0 : 5), side);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w * C; ++x) src.row(y)[x] = static_cast<Wyq8u>(rng());
+      // Direct: region columns and rows -1 .. w - 2 and -1 .. h - 2 of the frame are the image's.
+      const uint8_t* origin = direct ? src.row(1) + C : src.data();
+      const wr::Frame f{origin, src.step(), nullptr, 0, 0, 0, nullptr, w - 1 - direct, h - 1 - direct};
+      const wr::CubicFrame cf = direct ? wr::CubicFrame{w - 2, h - 2, -1, -1} : wr::CubicFrame{w - 1, h - 1, 0, 0};
+      std::uniform_real_distribution<double> in(-1.5, w + 0.5), iny(-1.5, h + 0.5);
+      for (int round = 0; round < 8; ++round) {
+        double xs[P], ys[P];
+        for (int k = 0; k < P; ++k) {
+          xs[k] = in(rng), ys[k] = iny(rng);
+          // The far corner in every other round (where three-channel blocks go by the element copies).
+          if (round % 2 && k % 4 == 1) xs[k] = cf.maxX - (rng() % 3) * 0.5, ys[k] = cf.maxY - (rng() % 3) * 0.5;
+          if (k == 7) xs[k] = std::nan("");
+          if (k == 3) ys[k] = round % 2 ? 3e9 : -3e9;
+          if (k == 12) xs[k] = round % 2 ? 2147483648.0 : -2147483649.0;
+        }
+        for (int mode = 0; mode < 4; ++mode) {
+          Wyq8u got[P * C], want[P * C];
+          const unsigned saved = _mm_getcsr();
+          _mm_setcsr((saved & ~0x6000u) | (unsigned(mode) << 13));
+          cubicBlockAndPixels<C>(f, cf, M, xs, ys, direct, got, want);
+          _mm_setcsr(saved);
+          for (int i = 0; i < P * C; ++i)
+            ASSERT_EQ(got[i], want[i]) << "C" << C << " " << w << "x" << h << (direct ? " direct" : " inside") << " mode "
+                                       << mode << " point " << i / C << " at (" << xs[i / C] << ", " << ys[i / C] << ")";
+        }
       }
     }
-  }
 }
 
 TEST(WarpAffineRows, CubicBlocksMatchTheCubicPixel) {
   std::mt19937 rng(89);
   for (const auto& s : {std::pair{4, 4}, std::pair{5, 7}, std::pair{17, 6}, std::pair{9, 12}}) {
+    cubicBlocksCase<1>(s.first, s.second, rng);
     cubicBlocksCase<3>(s.first, s.second, rng);
     cubicBlocksCase<4>(s.first, s.second, rng);
   }
@@ -283,6 +304,73 @@ TEST(WarpAffineRows, InnerRunsMatchThePixelChain) {
   runsCase<Wyq8u, 4>(rng);
   runsCase<Wyq8u, 1>(rng);
   runsCase<Wyq16u, 3>(rng);
+}
+
+// A run of n cubic pixels (the blocks of 8u one channel in lanes and the pixels after them) against the
+// cubic pixel chain, for the inside, direct (in-memory) and clamped (replicate, transparent) rules: the
+// same bytes and the same point left after the run, n from 1 to three blocks and one. Sources of 2 .. 9
+// columns (the clamped blocks need four: narrower ones keep the pixels) against a no-access page at
+// either end; steps of a rotation, of a level row, far outside the source on every side (the clamped
+// rule's +-2^30 and edge taps), across the source from below column 0 to past the last, and from a NaN.
+// The run and its pixel chain out of line (see cubicBlockAndPixels); rule 0 inside, 1 direct, 2 clamped.
+template <int C, wr::CRule R>
+[[gnu::noinline]] void cubicRunAndPixels(const wr::Frame& f, const wr::CubicFrame& cf, const wr::CubicCoeffs<Wyq8u>& M,
+                                         int n, double& xs, double& ys, double& px, double& py, Wyq8u* want) {
+  for (int k = 0; k < n; ++k, px += f.c[0], py += f.c[3])
+    wr::cubicPixel<Wyq8u, C, R>(f, cf, M, px, py, nullptr, want + k * C);
+  wr::cubicRun<Wyq8u, C, R>(f, cf, M, xs, ys, 0, 0, n - 1, nullptr);
+}
+template <int C>
+void cubicRunsCase(std::mt19937& rng) {
+  using wyq::test::Guard;
+  constexpr int P = wr::kInnerBlock;
+  const auto M = wr::computeCubicCoeffs<Wyq8u>(0.25, 0.6);
+  struct Steps {
+    double c0, c3, x0, y0;
+  };
+  const Steps kSteps[] = {{0.8660254037844386, 0.5, 0.3, 0.7},  {0.75, 0, 1.5, 2.25},   {-0.7, 0.3, 5.1, -3.3},
+                          {1e9, -3e8, -2e10, 5e9},              {-0.61, -0.37, 9.9, 8.8}, {0.25, 0.125, -4.1, -2.6},
+                          {0.0, 0.0, std::nan(""), 1.5},         {0.31, -0.02, -0x1p-56, -1.0 + 0x1p-53}};
+  for (const auto& sz : {std::pair{2, 3}, std::pair{3, 2}, std::pair{4, 4}, std::pair{9, 6}})
+    for (Guard side : {Guard::After, Guard::Before})
+      for (int rule = 0; rule < 3; ++rule) {
+        const int w = sz.first, h = sz.second;
+        // Inside and direct need four readable columns and rows.
+        if (rule < 2 && (w < 4 + (rule == 1) || h < 4 + (rule == 1))) continue;
+        wyq::test::GuardedImage<Wyq8u> src(w * C, h, w * C + (side == Guard::After ? 0 : 3), side);
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w * C; ++x) src.row(y)[x] = static_cast<Wyq8u>(rng());
+        const bool direct = rule == 1;
+        const uint8_t* origin = direct ? src.row(1) + C : src.data();
+        const wr::CubicFrame cf = direct ? wr::CubicFrame{w - 2, h - 2, -1, -1} : wr::CubicFrame{w - 1, h - 1, 0, 0};
+        for (const Steps& st : kSteps)
+          for (int n = 1; n <= 3 * P + 1; ++n) {
+            const double c[6] = {st.c0, 0, 0, st.c3, 0, 0};
+            wyq::test::GuardedImage<Wyq8u> got(n * C, 1, n * C, Guard::After);
+            std::vector<Wyq8u> want(n * C);
+            const wr::Frame f{origin, src.step(), got.data(), got.step(), 0, n - 1, c, cf.maxX, cf.maxY};
+            const int mode = n % 4;
+            const unsigned saved = _mm_getcsr();
+            _mm_setcsr((saved & ~0x6000u) | (unsigned(mode) << 13));
+            double xs = st.x0 + (st.c0 == 0.31 ? 0 : (rng() % 8) * 0.125), ys = st.y0, px = xs, py = ys;
+            if (rule == 0) cubicRunAndPixels<C, wr::CRule::Inside>(f, cf, M, n, xs, ys, px, py, want.data());
+            if (rule == 1) cubicRunAndPixels<C, wr::CRule::Direct>(f, cf, M, n, xs, ys, px, py, want.data());
+            if (rule == 2) cubicRunAndPixels<C, wr::CRule::Clamped>(f, cf, M, n, xs, ys, px, py, want.data());
+            _mm_setcsr(saved);
+            ASSERT_EQ(std::memcmp(got.row(0), want.data(), want.size()), 0)
+                << "C" << C << " " << w << "x" << h << " rule " << rule << " steps " << st.c0 << ", " << st.c3
+                << " from (" << st.x0 << ", " << st.y0 << ") run " << n << " mode " << mode;
+            ASSERT_TRUE(std::memcmp(&xs, &px, sizeof xs) == 0 && std::memcmp(&ys, &py, sizeof ys) == 0)
+                << "rule " << rule << " run " << n;
+          }
+      }
+}
+
+TEST(WarpAffineRows, CubicRunsMatchThePixelChain) {
+  std::mt19937 rng(91);
+  cubicRunsCase<1>(rng);
+  cubicRunsCase<3>(rng);
+  cubicRunsCase<4>(rng);
 }
 
 }  // namespace
