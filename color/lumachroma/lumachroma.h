@@ -604,6 +604,13 @@ struct Direct4 {
     }
   };
   static constexpr uint8_t kSame[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  // Whether a shuffle leaves every byte where it is (by value: the sanitizer build does not fold a
+  // comparison of two constants' addresses).
+  static constexpr bool identity(const uint8_t (&m)[16]) {
+    for (int j = 0; j < 16; ++j)
+      if (m[j] != j) return false;
+    return true;
+  }
   // Register i of pixels from p (i·kRegBytes bytes on) through the shuffle `Four` of its four-byte pixels
   // (kSame: the pixels themselves). Three-byte pixels: 16 bytes loaded at the register's 12, or for the
   // register that ends a run of four (48 bytes) from 4 bytes early, so that no byte past the run is read.
@@ -612,7 +619,7 @@ struct Direct4 {
     using namespace simd;
     const uint8_t* q = p + i * kRegBytes;
     if constexpr (Bpp == 4) {
-      if constexpr (&Four == &kSame) return load<PixB>(q);
+      if constexpr (identity(Four)) return load<PixB>(q);
       else return shuffleBytes(load<PixB>(q), Four);
     } else {
       static_assert(Bpp == 3 && sizeof(PixB) == 16, "three-byte pixels in 16-byte registers");
