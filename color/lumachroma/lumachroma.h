@@ -736,12 +736,15 @@ struct Direct4 {
     using namespace simd;
     return groupOrder(packSatBlocks<uint8_t>(w[0], w[1]));
   }
-  template <class V>
+  // Single: groups of one pixel (pixelChroma), whose bytes come in a 32-byte register as 0, 8, 1, 9, ... of
+  // each block's pair; in a 16-byte one they come as any groups' do.
+  template <bool Single = false, class V>
   static V groupOrder(V b) {
     using namespace simd;
     if constexpr (sizeof(V) == 32) {
       static constexpr uint8_t kGroups[16] = {0, 2, 8, 10, 4, 6, 12, 14, 1, 3, 9, 11, 5, 7, 13, 15};
-      return shuffleBytes(fromNat<V>(_mm256_permute4x64_epi64(nat(b), 0xD8)), kGroups);
+      static constexpr uint8_t kPixels[16] = {0, 2, 4, 6, 8, 10, 12, 14, 1, 3, 5, 7, 9, 11, 13, 15};
+      return shuffleBytes(fromNat<V>(_mm256_permute4x64_epi64(nat(b), 0xD8)), Single ? kPixels : kGroups);
     } else {
       static constexpr uint8_t kGroups[16] = {0, 2, 4, 6, 1, 3, 5, 7, 8, 10, 12, 14, 9, 11, 13, 15};
       return shuffleBytes(b, kGroups);
@@ -802,18 +805,8 @@ struct Direct4 {
       w1[j] = highHalves(mulAddPairs(a, k1) + half, mulAddPairs(b, k1) + half);
       w2[j] = highHalves(mulAddPairs(a, k2) + half, mulAddPairs(b, k2) + half);
     }
-    c1 = pixelOrder(packSatBlocks<uint8_t>(w1[0], w1[1]));
-    c2 = pixelOrder(packSatBlocks<uint8_t>(w2[0], w2[1]));
-  }
-  template <class V>
-  static V pixelOrder(V b) {
-    using namespace simd;
-    if constexpr (sizeof(V) == 32) {
-      static constexpr uint8_t kPixels[16] = {0, 2, 4, 6, 8, 10, 12, 14, 1, 3, 5, 7, 9, 11, 13, 15};
-      return shuffleBytes(fromNat<V>(_mm256_permute4x64_epi64(nat(b), 0xD8)), kPixels);
-    } else {
-      return groupOrder(b);  // in 16-byte registers groups of one pixel come in the same order
-    }
+    c1 = groupOrder<true>(packSatBlocks<uint8_t>(w1[0], w1[1]));
+    c2 = groupOrder<true>(packSatBlocks<uint8_t>(w2[0], w2[1]));
   }
   // The kPix pixel pairs of one row from s (2·kPix pixels, eight registers): their luma and the two
   // chroma of each pair.
