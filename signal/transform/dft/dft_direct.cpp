@@ -13,6 +13,103 @@ namespace dft {
 
 namespace {
 
+// The interleaved double sums of complexDirect for B register widths of consecutive k, written for the
+// x86-64 builds: the B accumulators kept in registers and the root offsets r = jk mod n of every lane
+// stepped in one integer register (the scalar steps, an add, a compare and a select per lane, were about
+// half of the loop's instructions). Every lane is the scalar body's serial sum, and each sum keeps the
+// operand order the compiled loops had (where both operands hold NaNs an x86 sum keeps the first one's
+// payload): 16-byte registers product + sum (their accumulators lived in memory, a memory operand is the
+// second one), 32-byte ones sum + product; both q + U for the result X_(n-k).
+template <class V>
+__attribute__((always_inline)) inline V sumOf(V x, V y) {
+#if defined(__AVX__)
+  __asm__("vaddpd %2, %1, %0" : "=x"(x) : "x"(x), "x"(y));
+#else
+  __asm__("addpd %1, %0" : "+x"(x) : "x"(y));
+#endif
+  return x;
+}
+template <int L>
+struct OffsetReg {
+  using type = __m128i;
+};
+template <>
+struct OffsetReg<8> {
+  using type = __m256i;
+};
+template <bool Inv, int B, Out O>
+__attribute__((always_inline)) inline void directSums(const Cplx<double>& x0, const Cplx<double>* sc,
+                                                      const Cplx<double>* d, int32_t n, int32_t m, int32_t k0,
+                                                      Dst<double> dst) {
+  using C = ColVec<double>;
+  using V = typename C::V;
+  constexpr int kW = C::kW, L = B * kW;
+  constexpr bool kWide = sizeof(V) == 32;
+  static_assert(L == 4 || L == 8, "one integer register of offsets");
+  // Byte offsets 16 r of the lanes' roots, k0 + i the k of lane i.
+  int32_t off[L];
+  for (int i = 0; i < L; ++i) off[i] = 16 * (k0 + i);
+  typename OffsetReg<L>::type r, step, top;
+  memcpy(&step, off, sizeof step);
+  if constexpr (L == 8) {
+    r = _mm256_setzero_si256(), top = _mm256_set1_epi32(16 * n);
+  } else {
+    r = _mm_setzero_si128(), top = _mm_set1_epi32(16 * n - 1);
+  }
+  const char* base = reinterpret_cast<const char*>(d);
+  V u[B], v[B];
+#pragma GCC unroll 4
+  for (int b = 0; b < B; ++b) u[b] = C::ldStrided(&x0, 0), v[b] = V{};
+  for (int32_t j = 1; j <= m; ++j) {
+    const V sj = C::ldStrided(sc + 2 * j - 2, 0), tj = C::ldStrided(sc + 2 * j - 1, 0);
+    // r + k, less n where that reaches n (r + k < 2 n).
+    if constexpr (L == 8) {
+      r = _mm256_add_epi32(r, step);
+      r = _mm256_min_epu32(r, _mm256_sub_epi32(r, top));
+    } else {
+      r = _mm_add_epi32(r, step);
+      r = _mm_sub_epi32(r, _mm_and_si128(_mm_cmpgt_epi32(r, top), _mm_add_epi32(top, _mm_set1_epi32(1))));
+    }
+    // The offsets two a 64-bit word, taken out of the register without a trip through memory.
+    uint64_t pair[L / 2];
+    if constexpr (L == 8) {
+      const __m128i lo = _mm256_castsi256_si128(r), hi = _mm256_extracti128_si256(r, 1);
+      pair[0] = _mm_cvtsi128_si64(lo), pair[1] = _mm_extract_epi64(lo, 1);
+      pair[2] = _mm_cvtsi128_si64(hi), pair[3] = _mm_extract_epi64(hi, 1);
+    } else {
+      pair[0] = _mm_cvtsi128_si64(r), pair[1] = _mm_cvtsi128_si64(_mm_unpackhi_epi64(r, r));
+    }
+    const auto at = [&](int i) { return static_cast<uint32_t>(pair[i / 2] >> (32 * (i % 2))); };
+#pragma GCC unroll 4
+    for (int b = 0; b < B; ++b) {
+      V wr, wi;
+      if constexpr (kWide) {
+        const V w = simd::fromNat<V>(_mm256_loadu2_m128d(reinterpret_cast<const double*>(base + at(2 * b + 1)),
+                                                         reinterpret_cast<const double*>(base + at(2 * b))));
+        wr = simd::dupEven(w), wi = simd::dupOdd(w);
+        u[b] = sumOf(u[b], simd::unfused(sj * wr));
+        v[b] = sumOf(v[b], simd::unfused(tj * wi));
+      } else {
+        // (wr, wr) and (wi, wi) straight from the root's two halves.
+        const double* w = reinterpret_cast<const double*>(base + at(b));
+        wr = simd::fromNat<V>(_mm_loaddup_pd(w)), wi = simd::fromNat<V>(_mm_loaddup_pd(w + 1));
+        u[b] = sumOf(simd::unfused(sj * wr), u[b]);
+        v[b] = sumOf(simd::unfused(tj * wi), v[b]);
+      }
+    }
+  }
+#pragma GCC unroll 4
+  for (int b = 0; b < B; ++b) {
+    const V q = VecOps<double, Inv>::rot(v[b]), lo = u[b] - q, hi = sumOf(q, u[b]);
+#pragma GCC unroll 2
+    for (int l = 0; l < kW; ++l) {
+      const int32_t k = k0 + b * kW + l;
+      store<double, O>(dst, n, k, Cplx<double>{lo[2 * l], lo[2 * l + 1]});
+      store<double, O>(dst, n, n - k, Cplx<double>{hi[2 * l], hi[2 * l + 1]});
+    }
+  }
+}
+
 // Complex forms: scratch per pair s (re, im), t (re, im).
 template <class T, In I, Out O, bool Inv>
 void complexDirect(Src<T> src, Dst<T> dst, int32_t n, const Cplx<T>* d, Cplx<T>* sc) {
@@ -44,6 +141,11 @@ void complexDirect(Src<T> src, Dst<T> dst, int32_t n, const Cplx<T>* d, Cplx<T>*
   constexpr int kW = C::kW;
   const auto sums = [&](auto blocks, int32_t k0) {
     constexpr int B = decltype(blocks)::value;
+    // (Interleaved double data; the other forms keep the operand orders below.)
+    if constexpr (B == 4 && std::is_same_v<T, double> && I == In::kC) {
+      directSums<Inv, B, O>(x0, sc, d, n, m, k0, dst);
+      return;
+    }
     V u[B], v[B];
     int32_t r[B][kW] = {};
     for (int b = 0; b < B; ++b) u[b] = C::ldStrided(&x0, 0), v[b] = V{};
