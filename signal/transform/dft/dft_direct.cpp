@@ -71,8 +71,7 @@ struct RootSteps {
   // Lane i's offset after the last step.
   uint32_t at(int i) const { return static_cast<uint32_t>(pair[i / 2] >> (32 * (i % 2))); }
 };
-// The roots of lanes i (high half) and i - 1 (low half) of 32-byte registers, or of lane i's root's real
-// part then its imaginary part; from the table's bytes.
+// The root (real part, then imaginary part) at byte offset off of the root table.
 inline const double* rootAt(const char* base, uint32_t off) { return reinterpret_cast<const double*>(base + off); }
 
 template <bool Inv, int B, Out O>
