@@ -13,6 +13,113 @@ namespace dft {
 
 namespace {
 
+// The interleaved double sums of complexDirect for B register widths of consecutive k, written for the
+// x86-64 builds: the B accumulators kept in registers and the root offsets r = jk mod n of every lane
+// stepped in one integer register (the scalar steps, an add, a compare and a select per lane, were about
+// half of the loop's instructions). Every lane is the scalar body's serial sum, and each sum keeps the
+// operand order the compiled loops had (where both operands hold NaNs an x86 sum keeps the first one's
+// payload): 16-byte registers product + sum (their accumulators lived in memory, a memory operand is the
+// second one), 32-byte ones sum + product; both q + U for the result X_(n-k).
+template <class V>
+__attribute__((always_inline)) inline V sumOf(V x, V y) {
+#if defined(__AVX__)
+  __asm__("vaddpd %2, %1, %0" : "=x"(x) : "x"(x), "x"(y));
+#else
+  __asm__("addpd %1, %0" : "+x"(x) : "x"(y));
+#endif
+  return x;
+}
+// The byte offsets 16 r of L lanes' roots r = jk mod n (lane i at k0 + i), stepped over j = 1, 2, .. in
+// one integer register: r + k, less n where that reaches n (r + k < 2 n), then taken out two a 64-bit word
+// without a trip through memory.
+template <int L>
+struct OffsetReg {
+  using type = __m128i;
+};
+template <>
+struct OffsetReg<8> {
+  using type = __m256i;
+};
+template <int L>
+struct RootSteps {
+  static_assert(L == 4 || L == 8, "one integer register of offsets");
+  typename OffsetReg<L>::type r, step, top;
+  uint64_t pair[L / 2];
+  RootSteps(int32_t n, int32_t k0) {
+    int32_t off[L];
+    for (int i = 0; i < L; ++i) off[i] = 16 * (k0 + i);
+    memcpy(&step, off, sizeof step);
+    if constexpr (L == 8) {
+      r = _mm256_setzero_si256(), top = _mm256_set1_epi32(16 * n);
+    } else {
+      r = _mm_setzero_si128(), top = _mm_set1_epi32(16 * n - 1);
+    }
+  }
+  __attribute__((always_inline)) void next() {
+    if constexpr (L == 8) {
+      r = _mm256_add_epi32(r, step);
+      r = _mm256_min_epu32(r, _mm256_sub_epi32(r, top));
+      const __m128i lo = _mm256_castsi256_si128(r), hi = _mm256_extracti128_si256(r, 1);
+      pair[0] = _mm_cvtsi128_si64(lo), pair[1] = _mm_extract_epi64(lo, 1);
+      pair[2] = _mm_cvtsi128_si64(hi), pair[3] = _mm_extract_epi64(hi, 1);
+    } else {
+      r = _mm_add_epi32(r, step);
+      r = _mm_sub_epi32(r, _mm_and_si128(_mm_cmpgt_epi32(r, top), _mm_add_epi32(top, _mm_set1_epi32(1))));
+      pair[0] = _mm_cvtsi128_si64(r), pair[1] = _mm_cvtsi128_si64(_mm_unpackhi_epi64(r, r));
+    }
+  }
+  // Lane i's offset after the last step.
+  uint32_t at(int i) const { return static_cast<uint32_t>(pair[i / 2] >> (32 * (i % 2))); }
+};
+// The root (real part, then imaginary part) at byte offset off of the root table.
+inline const double* rootAt(const char* base, uint32_t off) { return reinterpret_cast<const double*>(base + off); }
+
+template <bool Inv, int B, Out O>
+__attribute__((always_inline)) inline void directSums(const Cplx<double>& x0, const Cplx<double>* sc,
+                                                      const Cplx<double>* d, int32_t n, int32_t m, int32_t k0,
+                                                      Dst<double> dst) {
+  using C = ColVec<double>;
+  using V = typename C::V;
+  constexpr int kW = C::kW, L = B * kW;
+  constexpr bool kWide = sizeof(V) == 32;
+  RootSteps<L> roots(n, k0);
+  const char* base = reinterpret_cast<const char*>(d);
+  V u[B], v[B];
+#pragma GCC unroll 4
+  for (int b = 0; b < B; ++b) u[b] = C::ldStrided(&x0, 0), v[b] = V{};
+  for (int32_t j = 1; j <= m; ++j) {
+    const V sj = C::ldStrided(sc + 2 * j - 2, 0), tj = C::ldStrided(sc + 2 * j - 1, 0);
+    roots.next();
+#pragma GCC unroll 4
+    for (int b = 0; b < B; ++b) {
+      V wr, wi;
+      if constexpr (kWide) {
+        const V w = simd::fromNat<V>(_mm256_loadu2_m128d(rootAt(base, roots.at(2 * b + 1)),
+                                                         rootAt(base, roots.at(2 * b))));
+        wr = simd::dupEven(w), wi = simd::dupOdd(w);
+        u[b] = sumOf(u[b], simd::unfused(sj * wr));
+        v[b] = sumOf(v[b], simd::unfused(tj * wi));
+      } else {
+        // (wr, wr) and (wi, wi) straight from the root's two halves.
+        const double* w = rootAt(base, roots.at(b));
+        wr = simd::fromNat<V>(_mm_loaddup_pd(w)), wi = simd::fromNat<V>(_mm_loaddup_pd(w + 1));
+        u[b] = sumOf(simd::unfused(sj * wr), u[b]);
+        v[b] = sumOf(simd::unfused(tj * wi), v[b]);
+      }
+    }
+  }
+#pragma GCC unroll 4
+  for (int b = 0; b < B; ++b) {
+    const V q = VecOps<double, Inv>::rot(v[b]), lo = u[b] - q, hi = sumOf(q, u[b]);
+#pragma GCC unroll 2
+    for (int l = 0; l < kW; ++l) {
+      const int32_t k = k0 + b * kW + l;
+      store<double, O>(dst, n, k, Cplx<double>{lo[2 * l], lo[2 * l + 1]});
+      store<double, O>(dst, n, n - k, Cplx<double>{hi[2 * l], hi[2 * l + 1]});
+    }
+  }
+}
+
 // Complex forms: scratch per pair s (re, im), t (re, im).
 template <class T, In I, Out O, bool Inv>
 void complexDirect(Src<T> src, Dst<T> dst, int32_t n, const Cplx<T>* d, Cplx<T>* sc) {
@@ -44,6 +151,11 @@ void complexDirect(Src<T> src, Dst<T> dst, int32_t n, const Cplx<T>* d, Cplx<T>*
   constexpr int kW = C::kW;
   const auto sums = [&](auto blocks, int32_t k0) {
     constexpr int B = decltype(blocks)::value;
+    // (Interleaved double data; the other forms keep the operand orders below.)
+    if constexpr (B == 4 && std::is_same_v<T, double> && I == In::kC) {
+      directSums<Inv, B, O>(x0, sc, d, n, m, k0, dst);
+      return;
+    }
     V u[B], v[B];
     int32_t r[B][kW] = {};
     for (int b = 0; b < B; ++b) u[b] = C::ldStrided(&x0, 0), v[b] = V{};
@@ -87,6 +199,41 @@ void complexDirect(Src<T> src, Dst<T> dst, int32_t n, const Cplx<T>* d, Cplx<T>*
   }
 }
 
+// pairSums (below) of double for B = 4 on the root offsets of RootSteps, each sum in the operand order of
+// directSums (16-byte registers product + sum, 32-byte ones sum + product).
+template <int B>
+std::array<typename ColVec<double>::V, B> pairSumsStepped(const double* sc, int32_t n, int32_t m, int32_t k0,
+                                                          double x0, const Cplx<double>* d) {
+  using C = ColVec<double>;
+  using V = typename C::V;
+  constexpr int kW = C::kW;
+  constexpr bool kWide = sizeof(V) == 32;
+  const Cplx<double>* p = reinterpret_cast<const Cplx<double>*>(sc);
+  std::array<V, B> acc;
+  for (int b = 0; b < B; ++b) {
+    acc[b] = V{};
+    for (int l = 0; l < kW; ++l) acc[b][2 * l] = x0;
+  }
+  RootSteps<B * kW> roots(n, k0);
+  const char* base = reinterpret_cast<const char*>(d);
+  for (int32_t j = 1; j <= m; ++j) {
+    const V pj = C::ldStrided(p + j - 1, 0);
+    roots.next();
+#pragma GCC unroll 4
+    for (int b = 0; b < B; ++b) {
+      if constexpr (kWide) {
+        const V w = simd::fromNat<V>(_mm256_loadu2_m128d(rootAt(base, roots.at(2 * b + 1)),
+                                                         rootAt(base, roots.at(2 * b))));
+        acc[b] = sumOf(acc[b], simd::unfused(pj * w));
+      } else {
+        const V w = simd::load<V>(rootAt(base, roots.at(b)));
+        acc[b] = sumOf(simd::unfused(pj * w), acc[b]);
+      }
+    }
+  }
+  return acc;
+}
+
 // The real sums of B kW consecutive outputs from k0, each output's (re, im) or (P, Q) a lane pair of the
 // result (B registers side by side so that one sum's additions wait less on its last): lane pair k the
 // scalar bodies' serial sum x0 + p_1 d[r_1] + p_2 d[r_2] + .., r_j = jk mod n, p_j the pair sc[2j - 2],
@@ -96,6 +243,7 @@ std::array<typename ColVec<T>::V, B> pairSums(const T* sc, int32_t n, int32_t m,
                                               const Cplx<T>* d) {
   using C = ColVec<T>;
   constexpr int kW = C::kW;
+  if constexpr (std::is_same_v<T, double> && B == 4) return pairSumsStepped<B>(sc, n, m, k0, x0, d);
   const Cplx<T>* p = reinterpret_cast<const Cplx<T>*>(sc);
   std::array<typename C::V, B> acc;
   int32_t r[B][kW] = {};
