@@ -13,8 +13,16 @@ namespace dft {
 
 namespace {
 
-// The interleaved double sums of complexDirect for B register widths of consecutive k, written for the
-// x86-64 builds: the B accumulators kept in registers and the root offsets r = jk mod n of every lane
+// Whether this build takes the stepped sums below: the x86-64 AVX2 and SSSE3 builds, the two whose
+// compiled operand orders they were matched to (the other builds carry this source for the 2-D transforms
+// and keep the loops they compiled).
+#if defined(__x86_64__) && (defined(__AVX2__) || !defined(__SSE4_1__))
+#define WYQ_DFT_STEPPED_SUMS 1
+#endif
+
+#if defined(WYQ_DFT_STEPPED_SUMS)
+// The interleaved double sums of complexDirect for B register widths of consecutive k, written for those
+// builds: the B accumulators kept in registers and the root offsets r = jk mod n of every lane
 // stepped in one integer register (the scalar steps, an add, a compare and a select per lane, were about
 // half of the loop's instructions). Every lane is the scalar body's serial sum, and each sum keeps the
 // operand order the compiled loops had (where both operands hold NaNs an x86 sum keeps the first one's
@@ -119,6 +127,7 @@ __attribute__((always_inline)) inline void directSums(const Cplx<double>& x0, co
     }
   }
 }
+#endif
 
 // Complex forms: scratch per pair s (re, im), t (re, im).
 template <class T, In I, Out O, bool Inv>
@@ -152,10 +161,12 @@ void complexDirect(Src<T> src, Dst<T> dst, int32_t n, const Cplx<T>* d, Cplx<T>*
   const auto sums = [&](auto blocks, int32_t k0) {
     constexpr int B = decltype(blocks)::value;
     // (Interleaved double data; the other forms keep the operand orders below.)
+#if defined(WYQ_DFT_STEPPED_SUMS)
     if constexpr (B == 4 && std::is_same_v<T, double> && I == In::kC) {
       directSums<Inv, B, O>(x0, sc, d, n, m, k0, dst);
       return;
     }
+#endif
     V u[B], v[B];
     int32_t r[B][kW] = {};
     for (int b = 0; b < B; ++b) u[b] = C::ldStrided(&x0, 0), v[b] = V{};
@@ -199,6 +210,7 @@ void complexDirect(Src<T> src, Dst<T> dst, int32_t n, const Cplx<T>* d, Cplx<T>*
   }
 }
 
+#if defined(WYQ_DFT_STEPPED_SUMS)
 // pairSums (below) of double for B = 4 on the root offsets of RootSteps, each sum in the operand order of
 // directSums (16-byte registers product + sum, 32-byte ones sum + product).
 template <int B>
@@ -233,6 +245,7 @@ std::array<typename ColVec<double>::V, B> pairSumsStepped(const double* sc, int3
   }
   return acc;
 }
+#endif
 
 // The real sums of B kW consecutive outputs from k0, each output's (re, im) or (P, Q) a lane pair of the
 // result (B registers side by side so that one sum's additions wait less on its last): lane pair k the
@@ -243,7 +256,9 @@ std::array<typename ColVec<T>::V, B> pairSums(const T* sc, int32_t n, int32_t m,
                                               const Cplx<T>* d) {
   using C = ColVec<T>;
   constexpr int kW = C::kW;
+#if defined(WYQ_DFT_STEPPED_SUMS)
   if constexpr (std::is_same_v<T, double> && B == 4) return pairSumsStepped<B>(sc, n, m, k0, x0, d);
+#endif
   const Cplx<T>* p = reinterpret_cast<const Cplx<T>*>(sc);
   std::array<typename C::V, B> acc;
   int32_t r[B][kW] = {};
