@@ -675,12 +675,14 @@ struct Packed422 {
     simd::VS16 first, second;
     wordBytes(c[1 - O.y0], first, second);
     const simd::VS16 c1 = c1First ? first : second, c2 = c1First ? second : first;
-    if constexpr (sizeof(simd::VU8) == 32 && sizeof(void*) == 8 && Fam::kTwiceLuma) {
+    if constexpr ((sizeof(simd::VU8) == 32 || !kAvx) && sizeof(void*) == 8 && Fam::kTwiceLuma) {
       // In the x86-64 AVX2 build the constants are memory operands (see Splats): 1.13-1.18x on 64-pixel
       // rows, where the splats' set-up before each row had cost as much, 1.01-1.03x on long ones. With
-      // 16-byte registers the form ran 0.96-1.03x (AVX) and 0.97-1.02x (SSE4.2).
+      // 16-byte registers the form ran 0.96-1.03x (AVX) and 0.97-1.02x (SSE4.2) alone; without AVX, with the
+      // second halves by an exclusive or (chromaTerms' Xor: a memory operand, no copy of the constant), it
+      // runs 1.02-1.05x on 640 x 480 and 1080p rows (SSE4.2), and the AVX build keeps the splats.
       const typename Fam::Held k{simd::held(&Fam::kConstants)};
-      Fam::pairs(Fam::template chromaTerms<true>(c1, c2, k), c[O.y0], r, g, b, k);
+      Fam::pairs(Fam::template chromaTerms<true, !kAvx>(c1, c2, k), c[O.y0], r, g, b, k);
     } else {
       Fam::pairs(Fam::template chromaTerms<true>(c1, c2), c[O.y0], r, g, b);
     }
