@@ -305,11 +305,12 @@ struct InverseFamily {
               as<W>(interleaveHi(c1, z)), as<W>(interleaveLo(c2, z)), as<W>(interleaveHi(c2, z)), r, g, b, k);
   }
   // The same from the samples as 16-bit lanes, each row's first half (..0) and second half (..1) in the
-  // block order the byte unpacks give, so that the in-block packs put the bytes back in lane order.
-  template <class K = Splats>
+  // block order the byte unpacks give, so that the in-block packs put the bytes back in lane order. Halves
+  // and Xor as in chromaTerms.
+  template <bool Halves = false, bool Xor = false, class K = Splats>
   static void eachWords(W y0, W y1, W c10, W c11, W c20, W c21, B& r, B& g, B& b, const K& k = K{}) {
     using namespace simd;
-    const Terms lo = chromaTerms<false, false>(c10, c20, k), hi = chromaTerms<false, false>(c11, c21, k);
+    const Terms lo = chromaTerms<Halves, Xor>(c10, c20, k), hi = chromaTerms<Halves, Xor>(c11, c21, k);
     const Split yl = lumaSplit(y0, k), yh = lumaSplit(y1, k);
     r = packSatBlocks<uint8_t>(sum(yl, lo.r.h, lo.r.l), sum(yh, hi.r.h, hi.r.l));
     g = packSatBlocks<uint8_t>(sum(yl, lo.g.h, lo.g.l), sum(yh, hi.g.h, hi.g.l));
@@ -541,10 +542,16 @@ struct PlanarChromaOf {
     if constexpr (S == 0 && sizeof(simd::VU8) == 16) {
       // 16-byte registers: each half of each row widened by its own load (one instruction from SSE4.1 on),
       // in place of a load and two unpacks a row; the halves are then in the order the unpacks give.
+      // In the x86-64 builds the two-coefficient term takes its halves by byte shuffles and every term its
+      // second half by an exclusive or with a memory operand (chromaTerms' Halves and Xor): fewer products
+      // and register copies, 1.01-1.04x on 1080p rows in the SSE4.2 build; the 32-bit builds keep the
+      // plain form (not measured there).
       typedef typename Fam::W W;
       constexpr size_t h = simd::Lanes<W>::kN;
+      constexpr bool kShuffled = sizeof(void*) == 8;
       auto half = [&](const uint8_t* p, size_t k) { return simd::loadWiden<W, uint8_t>(p + x0 + h * k); };
-      Fam::eachWords(half(y, 0), half(y, 1), half(c1, 0), half(c1, 1), half(c2, 0), half(c2, 1), r, g, b);
+      Fam::template eachWords<kShuffled, kShuffled>(half(y, 0), half(y, 1), half(c1, 0), half(c1, 1), half(c2, 0),
+                                                    half(c2, 1), r, g, b);
     } else if constexpr (S == 0 && HeldConstants && sizeof(void*) == 8 && Fam::kTwiceLuma) {
       Fam::each(simd::load<simd::VU8>(y + x0), simd::load<simd::VU8>(c1 + x0), simd::load<simd::VU8>(c2 + x0), r, g,
                 b, typename Fam::Held{simd::held(&Fam::kConstants)});
@@ -668,12 +675,14 @@ struct Packed422 {
     simd::VS16 first, second;
     wordBytes(c[1 - O.y0], first, second);
     const simd::VS16 c1 = c1First ? first : second, c2 = c1First ? second : first;
-    if constexpr (sizeof(simd::VU8) == 32 && sizeof(void*) == 8 && Fam::kTwiceLuma) {
+    if constexpr ((sizeof(simd::VU8) == 32 || !kAvx) && sizeof(void*) == 8 && Fam::kTwiceLuma) {
       // In the x86-64 AVX2 build the constants are memory operands (see Splats): 1.13-1.18x on 64-pixel
       // rows, where the splats' set-up before each row had cost as much, 1.01-1.03x on long ones. With
-      // 16-byte registers the form ran 0.96-1.03x (AVX) and 0.97-1.02x (SSE4.2).
+      // 16-byte registers the form ran 0.96-1.03x (AVX) and 0.97-1.02x (SSE4.2) alone; without AVX, with the
+      // second halves by an exclusive or (chromaTerms' Xor: a memory operand, no copy of the constant), it
+      // runs 1.02-1.05x on 640 x 480 and 1080p rows (SSE4.2), and the AVX build keeps the splats.
       const typename Fam::Held k{simd::held(&Fam::kConstants)};
-      Fam::pairs(Fam::template chromaTerms<true>(c1, c2, k), c[O.y0], r, g, b, k);
+      Fam::pairs(Fam::template chromaTerms<true, !kAvx>(c1, c2, k), c[O.y0], r, g, b, k);
     } else {
       Fam::pairs(Fam::template chromaTerms<true>(c1, c2), c[O.y0], r, g, b);
     }
