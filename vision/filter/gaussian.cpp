@@ -213,8 +213,10 @@ struct Member<Wyq32f, Ch> {
                   int32_t a, uint32_t border, V value, int32_t, Wyq8u* buf) {
     if constexpr (Ch == 1)
       ownFilterRowBorderPipeline_32f_C1R(s, step, p, w, rows, taps, k, a, border, value, buf);
-    else
+    else if (k == 3 || k == 5)  // no edge body of their own
       ownFilterRowBorderPipeline_32f_C3R(s, step, p, w, rows, taps, k, a, border, value, buf);
+    else
+      ownFilterRowBorderPipeline_32f_C3R_Edges(s, step, p, w, rows, taps, k, a, border, value, buf);
   }
   static void column(const Wyq32f* const* p, Wyq32f* dst, int32_t step, int32_t width, int32_t rows,
                      const Wyq32f* taps, int32_t k, int32_t, Wyq8u*) {
