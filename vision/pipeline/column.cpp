@@ -198,6 +198,14 @@ StatusCode weighted(const Wyq16s* const* pp, D* pDst, int32_t dstStep, int32_t w
 // Otherwise fl(T) 2^-s (exact) converted. The tap words are copied into an object of the rows' own that no
 // store can reach, so that the loop keeps their broadcasts in registers.
 enum Round { kConvert, kAdd, kBiased };
+// Two steps' int32 lanes of 16-byte registers saturated to 16 bytes of 8u at p.
+template <class W>
+WYQ_SIMD_INLINE void storeSat8u2(uint8_t* p, const W& a, const W& b) {
+  static_assert(sizeof(a.lo) == 16, "16-byte registers");
+  const __m128i lo = _mm_packs_epi32(simd::nat(a.lo), simd::nat(a.hi));
+  const __m128i hi = _mm_packs_epi32(simd::nat(b.lo), simd::nat(b.hi));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(lo, hi));
+}
 template <int K, bool Sym, Round Rn = kConvert>
 void exactRows(const vec::PairSum<257>& taps, const Wyq16s* const* pp, Wyq8u* pDst, int32_t dstStep, int32_t width,
                int32_t height, const Wyq16s* k, int32_t n, int32_t shift) {
@@ -218,20 +226,25 @@ void exactRows(const vec::PairSum<257>& taps, const Wyq16s* const* pp, Wyq8u* pD
   for (int32_t y = 0; y < height; ++y) {
     uint8_t* d = dstRow(pDst, dstStep, y);
     for (int32_t j = 0; j < n; ++j) s[j] = bytes(pp[y + j]);
-    auto step = [&](int64_t x) {
+    // The rounded int32 lanes of outputs x .. x + kStep - 1.
+    auto lanes = [&](int64_t x) {
       const vec::Wide t = ps.template sum<Sym, K>([&](int32_t j) { return vec::load16(s[j] + x * 2); }, fill);
       if constexpr (Rn != kConvert) {
         auto round = [&](vec::V32 v) {
           if constexpr (Rn == kAdd) v = v + bias;
           return simd::as<vec::V32>(simd::as<vec::VF>(v) + vbig) - base;
         };
-        vec::storeSat<Wyq8u>(d + x, vec::Wide{round(t.lo), round(t.hi)});
-        return;
+        return vec::Wide{round(t.lo), round(t.hi)};
       }
       const vec::WideF q = vec::toFloat(t) * scale;
-      vec::storeSat<Wyq8u>(d + x, vec::Wide{simd::toInt32(q.lo), simd::toInt32(q.hi)});
+      return vec::Wide{simd::toInt32(q.lo), simd::toInt32(q.hi)};
     };
+    auto step = [&](int64_t x) { vec::storeSat<Wyq8u>(d + x, lanes(x)); };
     int64_t x = 0;
+    // 3 taps in 16-byte registers of the 64-bit builds: two steps a store (their 8-byte halves packed into
+    // one register; from 5 taps the second step's registers spill and two steps ran slower).
+    if constexpr (sizeof(vec::V32) == 16 && K == 3 && sizeof(void*) == 8)
+      for (; x + 2 * vec::kStep <= width; x += 2 * vec::kStep) storeSat8u2(d + x, lanes(x), lanes(x + vec::kStep));
     for (; x + vec::kStep <= width; x += vec::kStep) step(x);
     if (x < width && width >= vec::kStep) step(width - vec::kStep), x = width;
     for (; x < width; ++x) {

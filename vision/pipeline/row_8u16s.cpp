@@ -40,7 +40,8 @@ struct Unscaled3 {
 // kStep - 1 elements past the run's windows: at most 3 (n - 1) Ch + kStep bytes from the work row's start,
 // inside the smallest sizes the queries report (34 n + 66 bytes for one channel, 60 n + 144 for three; the
 // values read there are dropped). One-channel rows of K >= 5 taps with a divisor 2^s take the pair body
-// for their inner outputs (pairs, below).
+// for their inner outputs (pairs, below), those of 3 taps in the 64-bit builds the interleaving body with
+// the pair body's rounding (added).
 template <int Ch, int K>
 struct RowEdges : vec::RowInt<Wyq8u, Ch, K, true> {
   int32_t shift;  // s of the divisor 2^s when the pair body applies (pairShift), else 0
@@ -49,6 +50,12 @@ struct RowEdges : vec::RowInt<Wyq8u, Ch, K, true> {
     // From 5 taps: for 3 the interleaving body's folded pair and lone centre take fewer operations.
     if constexpr (Ch == 1 && K >= 5)
       if (shift != 0 && m >= vec::kStep) return pairs(row, d, m);
+    if constexpr (Ch == 1 && K == 3 && sizeof(void*) == 8)  // the 32-bit builds keep the conversion
+      if (shift != 0 && m >= vec::kStep) {
+        vec::PairSum<3> ps;
+        ps.init(this->k, 3);
+        return ps.sym ? added<true>(ps, row, d, m) : added<false>(ps, row, d, m);
+      }
     return vec::RowInt<Wyq8u, Ch, K, true>::operator()(row, d, m);
   }
   int64_t edge(const uint8_t* win, uint8_t* d, int64_t m) const {
@@ -78,6 +85,29 @@ struct RowEdges : vec::RowInt<Wyq8u, Ch, K, true> {
         for (int64_t i = 0; i < m - e; ++i) st<Wyq16s>(d + (e + i) * 2, y[i]);
       }
     }
+    return m;
+  }
+
+  // 3 taps with a divisor 2^s (pairShift): the interleaving body's sums S, rounded as the pair body rounds
+  // them (below: one integer and one float addition, no conversion), the same values. Its own copy of the
+  // tap words, as bytes8u keeps one.
+  template <bool Sym>
+  __attribute__((noinline)) int64_t added(const vec::PairSum<3>& taps, const uint8_t* row, uint8_t* d,
+                                          int64_t m) const {
+    using namespace vec;
+    const PairSum<3> ps = taps;
+    const float big = 1.5f * static_cast<float>(uint64_t{1} << (23 + shift));
+    const V32 bias = simd::splat<V32>(0x4B400000);  // 1.5 * 2^23
+    const VF vbig = simd::splat<VF>(big);
+    const V32 base = simd::splat<V32>(static_cast<int32_t>(__builtin_bit_cast(uint32_t, 12582912.0f + big)));
+    auto round = [&](V32 s) { return simd::as<V32>(simd::as<VF>(s + bias) + vbig) - base; };
+    auto step = [&](int64_t e) {
+      const Wide s = ps.template sum<Sym, 3>([&](int32_t j) { return load8u(row + e + j); });
+      storeSat<Wyq16s>(d + e * 2, Wide{round(s.lo), round(s.hi)});
+    };
+    int64_t e = 0;
+    for (; e + kStep <= m; e += kStep) step(e);
+    if (e < m) step(m - kStep);
     return m;
   }
 
