@@ -45,6 +45,9 @@ struct Unscaled3 {
 template <int Ch, int K>
 struct RowEdges : vec::RowInt<Wyq8u, Ch, K, true> {
   int32_t shift;  // s of the divisor 2^s when the pair body applies (pairShift), else 0
+  int32_t delta = 0;  // 3 mirror-symmetric taps: vec::foldOffset's, for C = c (0: none) and the taps' word
+  uint32_t c = 0;
+  int32_t word = 0;
   static constexpr int64_t kEdgeMax = 64;
   int64_t operator()(const uint8_t* row, uint8_t* d, int64_t m) const {
     // From 5 taps: for 3 the interleaving body's folded pair and lone centre take fewer operations.
@@ -105,12 +108,35 @@ struct RowEdges : vec::RowInt<Wyq8u, Ch, K, true> {
       const Wide s = ps.template sum<Sym, 3>([&](int32_t j) { return load8u(row + e + j); });
       storeSat<Wyq16s>(d + e * 2, Wide{round(s.lo), round(s.hi)});
     };
+    if constexpr (Sym) {
+      // (The taps as this row reads them: a store may have reached them.)
+      if (delta && ps.words[0] == word) {
+        // The bits of S + C = k0 u + k1 (x1 + delta) rounded as foldOffset says.
+        const uint32_t eC = c >> 23;
+        const float fc = __builtin_bit_cast(float, c);
+        const float fb = __builtin_bit_cast(float, ((eC + static_cast<uint32_t>(shift)) << 23) | 0x400000u);
+        const V16 vd = simd::splat<V16>(static_cast<int16_t>(delta));
+        const VF vb = simd::splat<VF>(fb);
+        const V32 b2 = simd::splat<V32>(static_cast<int32_t>(__builtin_bit_cast(uint32_t, fc + fb)));
+        auto fstep = [&](int64_t e) {
+          const Wide s = ps.template sum<true, 3>([&](int32_t j) {
+            const V16 v = load8u(row + e + j);
+            return j == 1 ? v + vd : v;
+          });
+          storeSat<Wyq16s>(d + e * 2, Wide{simd::as<V32>(simd::as<VF>(s.lo) + vb) - b2,
+                                           simd::as<V32>(simd::as<VF>(s.hi) + vb) - b2});
+        };
+        int64_t e = 0;
+        for (; e + kStep <= m; e += kStep) fstep(e);
+        if (e < m) fstep(m - kStep);
+        return m;
+      }
+    }
     int64_t e = 0;
     for (; e + kStep <= m; e += kStep) step(e);
     if (e < m) step(m - kStep);
     return m;
   }
-
   // The inner outputs kStep at a time as even and odd outputs, without interleaving: the zero-extended
   // bytes from element e + j are the int32 words (x[e + j + 2i], x[e + j + 2i + 1]), taps j and j + 1 of
   // output e + 2i and of output e + 2i + 1 for the words from e + j + 1, so one multiply-add by (k_j, k_j+1)
@@ -185,10 +211,16 @@ template <int Ch, int K>
 StatusCode run(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* const* ppDst, Wyq8u* pBuffer, int32_t width,
                int32_t height, const Wyq16s* pKernel, int32_t n, int32_t xAnchor, uint32_t border,
                const Wyq8u* values, int32_t divisor) {
-  if (n <= 257)
+  if (n <= 257) {
+    RowEdges<Ch, K> edges{{pKernel, n, recip(divisor)}, pairShift(pKernel, n, divisor)};
+    // 16-byte registers: with 32-byte ones the fold ran slower on rows of 64 pixels.
+    if (K == 3 && edges.shift != 0 && pKernel[0] == pKernel[2] && vec::kW == 16) {
+      edges.delta = vec::foldOffset(pKernel[0], pKernel[1], edges.shift, 255, &edges.c);
+      edges.word = static_cast<int32_t>(static_cast<uint16_t>(pKernel[0]) | static_cast<uint32_t>(static_cast<uint16_t>(pKernel[1])) << 16);
+    }
     return rowPass<Wyq8u, Wyq16s, Ch>(pSrc, srcStep, ppDst, pBuffer, width, height, n, xAnchor, border, values,
-                                      Scaled<Ch, K, int32_t>{pKernel, n, recip(divisor)},
-                                      RowEdges<Ch, K>{{pKernel, n, recip(divisor)}, pairShift(pKernel, n, divisor)});
+                                      Scaled<Ch, K, int32_t>{pKernel, n, recip(divisor)}, edges);
+  }
   return rowPass<Wyq8u, Wyq16s, Ch>(pSrc, srcStep, ppDst, pBuffer, width, height, n, xAnchor, border, values,
                                     Scaled<Ch, K, int64_t>{pKernel, n, recip(divisor)});
 }
