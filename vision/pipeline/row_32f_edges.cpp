@@ -81,7 +81,11 @@ StatusCode ownFilterRowBorderPipeline_32f_C3R_Edges(const Wyq32f* pSrc, int32_t 
     return ownFilterRowBorderPipeline_32f_C3R(s, srcStep, d, width, rows, pKernel, kernelSize, xAnchor, border,
                                               pBorderValue, pBuffer);
   };
-  if (!kLateEdges || kernelSize == 3 || kernelSize == 5 || anyNaN(bytes(pKernel), kernelSize))
+  // Rows up to 6 k (k / 2) pixels: the edge outputs' share of the row (k / 2 of them at each end, each of k
+  // taps) against the NaN test's pass over the row. Longer rows ran slower here (at 7 taps from about 170
+  // pixels in the SSE4.2 build, at 11 from about 380).
+  const int64_t longest = int64_t{6} * kernelSize * (kernelSize / 2);
+  if (!kLateEdges || kernelSize == 3 || kernelSize == 5 || width > longest || anyNaN(bytes(pKernel), kernelSize))
     return whole(pSrc, ppDst, height);
   const uint32_t kind = border & 15u;
   if (kind == kConst && anyNaN(bytes(pBorderValue), 3)) return whole(pSrc, ppDst, height);
