@@ -213,8 +213,10 @@ struct Member<Wyq32f, Ch> {
                   int32_t a, uint32_t border, V value, int32_t, Wyq8u* buf) {
     if constexpr (Ch == 1)
       ownFilterRowBorderPipeline_32f_C1R(s, step, p, w, rows, taps, k, a, border, value, buf);
-    else
+    else if (k == 3 || k == 5)  // no edge body of their own
       ownFilterRowBorderPipeline_32f_C3R(s, step, p, w, rows, taps, k, a, border, value, buf);
+    else
+      ownFilterRowBorderPipeline_32f_C3R_Edges(s, step, p, w, rows, taps, k, a, border, value, buf);
   }
   static void column(const Wyq32f* const* p, Wyq32f* dst, int32_t step, int32_t width, int32_t rows,
                      const Wyq32f* taps, int32_t k, int32_t, Wyq8u*) {
@@ -321,6 +323,12 @@ StatusCode filter(const T* pSrc, int32_t srcStep, T* pDst, int32_t dstStep, Size
   // Intermediate rows y0 - a + j for j in [from, to): region rows and rows without a twin here filtered in
   // runs of consecutive source rows, then the rows with one copied from it.
   auto produce = [&](int64_t y0, int32_t from, int32_t to) {
+    // Rows all inside the region: one run, no twins (the loop below finds the same).
+    if (y0 - a + from >= 0 && y0 - a + to <= H) {
+      const T* src = reinterpret_cast<const T*>(at(bytes(pSrc), static_cast<intptr_t>(y0 - a + from) * srcStep));
+      M::row(src, srcStep, P + from, w, to - from, taps, k, a, border, borderValue, divisor, rowBuf);
+      return;
+    }
     int32_t j = from;
     while (j < to) {
       if (twin(y0, j, to) >= 0) {

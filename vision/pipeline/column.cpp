@@ -197,10 +197,21 @@ StatusCode weighted(const Wyq16s* const* pp, D* pDst, int32_t dstStep, int32_t w
 //     (T >= 0: toward zero is downward), one addition saved.
 // Otherwise fl(T) 2^-s (exact) converted. The tap words are copied into an object of the rows' own that no
 // store can reach, so that the loop keeps their broadcasts in registers.
-enum Round { kConvert, kAdd, kBiased };
+//   kFold (3 mirror-symmetric taps, every T >= 0): C = k1 delta (vec::foldOffset) joins the sum through the
+//     middle row, read as x1 + delta, so that the sum's bits already are a float's; one addition rounds it.
+enum Round { kConvert, kAdd, kBiased, kFold };
+// Two steps' int32 lanes of 16-byte registers saturated to 16 bytes of 8u at p.
+template <class W>
+WYQ_SIMD_INLINE void storeSat8u2(uint8_t* p, const W& a, const W& b) {
+  static_assert(sizeof(a.lo) == 16, "16-byte registers");
+  const __m128i lo = _mm_packs_epi32(simd::nat(a.lo), simd::nat(a.hi));
+  const __m128i hi = _mm_packs_epi32(simd::nat(b.lo), simd::nat(b.hi));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(lo, hi));
+}
 template <int K, bool Sym, Round Rn = kConvert>
 void exactRows(const vec::PairSum<257>& taps, const Wyq16s* const* pp, Wyq8u* pDst, int32_t dstStep, int32_t width,
-               int32_t height, const Wyq16s* k, int32_t n, int32_t shift) {
+               int32_t height, const Wyq16s* k, int32_t n, int32_t shift, int32_t delta = 0, uint32_t c = 0) {
+  static_assert(Rn != kFold || (K == 3 && Sym), "the fold serves 3 mirror-symmetric taps");
   vec::PairSum<K ? K : 257> ps{};
   ps.taps = taps.taps, ps.terms = taps.terms, ps.pairs = taps.pairs, ps.sym = taps.sym;
   for (int32_t q = 0; q < taps.pairs; ++q) ps.words[q] = taps.words[q];
@@ -214,24 +225,42 @@ void exactRows(const vec::PairSum<257>& taps, const Wyq16s* const* pp, Wyq8u* pD
   const vec::V16 fill = Rn == kBiased ? simd::splat<vec::V16>(-32768) : simd::zero<vec::V16>();
   const vec::VF vbig = simd::splat<vec::VF>(big);
   const vec::V32 base = simd::splat<vec::V32>(static_cast<int32_t>(__builtin_bit_cast(uint32_t, origin + big)));
+  const float fc = __builtin_bit_cast(float, c);
+  const float fb = __builtin_bit_cast(float, (((c >> 23) + static_cast<uint32_t>(shift)) << 23) | 0x400000u);
+  const vec::V16 vd = simd::splat<vec::V16>(static_cast<int16_t>(delta));
+  const vec::VF vfb = simd::splat<vec::VF>(fb);
+  const vec::V32 fbase = simd::splat<vec::V32>(static_cast<int32_t>(__builtin_bit_cast(uint32_t, fc + fb)));
   const uint8_t* s[K ? K : 257];
   for (int32_t y = 0; y < height; ++y) {
     uint8_t* d = dstRow(pDst, dstStep, y);
     for (int32_t j = 0; j < n; ++j) s[j] = bytes(pp[y + j]);
-    auto step = [&](int64_t x) {
+    // The rounded int32 lanes of outputs x .. x + kStep - 1.
+    auto lanes = [&](int64_t x) {
+      if constexpr (Rn == kFold) {
+        const vec::Wide t = ps.template sum<true, 3>([&](int32_t j) {
+          const vec::V16 v = vec::load16(s[j] + x * 2);
+          return j == 1 ? v + vd : v;
+        });
+        return vec::Wide{simd::as<vec::V32>(simd::as<vec::VF>(t.lo) + vfb) - fbase,
+                         simd::as<vec::V32>(simd::as<vec::VF>(t.hi) + vfb) - fbase};
+      }
       const vec::Wide t = ps.template sum<Sym, K>([&](int32_t j) { return vec::load16(s[j] + x * 2); }, fill);
       if constexpr (Rn != kConvert) {
         auto round = [&](vec::V32 v) {
           if constexpr (Rn == kAdd) v = v + bias;
           return simd::as<vec::V32>(simd::as<vec::VF>(v) + vbig) - base;
         };
-        vec::storeSat<Wyq8u>(d + x, vec::Wide{round(t.lo), round(t.hi)});
-        return;
+        return vec::Wide{round(t.lo), round(t.hi)};
       }
       const vec::WideF q = vec::toFloat(t) * scale;
-      vec::storeSat<Wyq8u>(d + x, vec::Wide{simd::toInt32(q.lo), simd::toInt32(q.hi)});
+      return vec::Wide{simd::toInt32(q.lo), simd::toInt32(q.hi)};
     };
+    auto step = [&](int64_t x) { vec::storeSat<Wyq8u>(d + x, lanes(x)); };
     int64_t x = 0;
+    // 3 taps in 16-byte registers of the 64-bit builds: two steps a store (their 8-byte halves packed into
+    // one register; from 5 taps the second step's registers spill and two steps ran slower).
+    if constexpr (sizeof(vec::V32) == 16 && K == 3 && sizeof(void*) == 8)
+      for (; x + 2 * vec::kStep <= width; x += 2 * vec::kStep) storeSat8u2(d + x, lanes(x), lanes(x + vec::kStep));
     for (; x + vec::kStep <= width; x += vec::kStep) step(x);
     if (x < width && width >= vec::kStep) step(width - vec::kStep), x = width;
     for (; x < width; ++x) {
@@ -265,8 +294,15 @@ bool exact8u(const Wyq16s* const* pp, Wyq8u* pDst, int32_t dstStep, int32_t widt
   const bool inRange = shift >= 3 && shift <= 22 && sumAbs * bound < (int64_t{1} << 22);
   const bool biased = inRange && nonNegative && taps0 && (ps.terms & 1) != 0;
   const bool add = inRange && (_mm_getcsr() & 0x6000u) != 0x6000u;
+  uint32_t c = 0;
+  // 16-byte registers of the 64-bit builds (with 32-byte ones it ran slower on rows of 64 pixels).
+  const int32_t delta = sizeof(void*) == 8 && vec::kW == 16 && n == 3 && ps.sym && inRange && nonNegative && taps0
+                            ? vec::foldOffset(k[0], k[1], shift, bound, &c)
+                            : 0;
   auto run = [&](auto K) {
     constexpr int kK = decltype(K)::value;
+    if constexpr (kK == 3)
+      if (delta) return exactRows<3, true, kFold>(ps, pp, pDst, dstStep, width, height, k, n, shift, delta, c);
     if (biased) {
       if (ps.sym) exactRows<kK, true, kBiased>(ps, pp, pDst, dstStep, width, height, k, n, shift);
       else exactRows<kK, false, kBiased>(ps, pp, pDst, dstStep, width, height, k, n, shift);

@@ -361,6 +361,12 @@ StatusCode ownFilterRowBorderPipeline_32f_C3R(const Wyq32f* pSrc, int32_t srcSte
                                               int32_t height, const Wyq32f* pKernel, int32_t kernelSize,
                                               int32_t xAnchor, uint32_t border, const Wyq32f* pBorderValue,
                                               Wyq8u* pBuffer);
+// The same values as ownFilterRowBorderPipeline_32f_C3R, with the edge outputs of the sizes other than 3 and
+// 5 in vector steps where the row holds no NaN (row_32f_edges.cpp); the Gaussian's row stage.
+StatusCode ownFilterRowBorderPipeline_32f_C3R_Edges(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* const* ppDst,
+                                                    int32_t width, int32_t height, const Wyq32f* pKernel,
+                                                    int32_t kernelSize, int32_t xAnchor, uint32_t border,
+                                                    const Wyq32f* pBorderValue, Wyq8u* pBuffer);
 // The Low 16s row pipelines dispatch themselves (step in elements).
 StatusCode ownFilterRowBorderLowPipeline_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* const* ppDst,
                                                  Wyq8u* pBuffer, int32_t width, int32_t height, const Wyq16s* pKernel,

@@ -40,15 +40,25 @@ struct Unscaled3 {
 // kStep - 1 elements past the run's windows: at most 3 (n - 1) Ch + kStep bytes from the work row's start,
 // inside the smallest sizes the queries report (34 n + 66 bytes for one channel, 60 n + 144 for three; the
 // values read there are dropped). One-channel rows of K >= 5 taps with a divisor 2^s take the pair body
-// for their inner outputs (pairs, below).
+// for their inner outputs (pairs, below), those of 3 taps in the 64-bit builds the interleaving body with
+// the pair body's rounding (added).
 template <int Ch, int K>
 struct RowEdges : vec::RowInt<Wyq8u, Ch, K, true> {
   int32_t shift;  // s of the divisor 2^s when the pair body applies (pairShift), else 0
+  int32_t delta = 0;  // 3 mirror-symmetric taps: vec::foldOffset's, for C = c (0: none) and the taps' word
+  uint32_t c = 0;
+  int32_t word = 0;
   static constexpr int64_t kEdgeMax = 64;
   int64_t operator()(const uint8_t* row, uint8_t* d, int64_t m) const {
     // From 5 taps: for 3 the interleaving body's folded pair and lone centre take fewer operations.
     if constexpr (Ch == 1 && K >= 5)
       if (shift != 0 && m >= vec::kStep) return pairs(row, d, m);
+    if constexpr (Ch == 1 && K == 3 && sizeof(void*) == 8)  // the 32-bit builds keep the conversion
+      if (shift != 0 && m >= vec::kStep) {
+        vec::PairSum<3> ps;
+        ps.init(this->k, 3);
+        return ps.sym ? added<true>(ps, row, d, m) : added<false>(ps, row, d, m);
+      }
     return vec::RowInt<Wyq8u, Ch, K, true>::operator()(row, d, m);
   }
   int64_t edge(const uint8_t* win, uint8_t* d, int64_t m) const {
@@ -81,6 +91,52 @@ struct RowEdges : vec::RowInt<Wyq8u, Ch, K, true> {
     return m;
   }
 
+  // 3 taps with a divisor 2^s (pairShift): the interleaving body's sums S, rounded as the pair body rounds
+  // them (below: one integer and one float addition, no conversion), the same values. Its own copy of the
+  // tap words, as bytes8u keeps one.
+  template <bool Sym>
+  __attribute__((noinline)) int64_t added(const vec::PairSum<3>& taps, const uint8_t* row, uint8_t* d,
+                                          int64_t m) const {
+    using namespace vec;
+    const PairSum<3> ps = taps;
+    const float big = 1.5f * static_cast<float>(uint64_t{1} << (23 + shift));
+    const V32 bias = simd::splat<V32>(0x4B400000);  // 1.5 * 2^23
+    const VF vbig = simd::splat<VF>(big);
+    const V32 base = simd::splat<V32>(static_cast<int32_t>(__builtin_bit_cast(uint32_t, 12582912.0f + big)));
+    auto round = [&](V32 s) { return simd::as<V32>(simd::as<VF>(s + bias) + vbig) - base; };
+    auto step = [&](int64_t e) {
+      const Wide s = ps.template sum<Sym, 3>([&](int32_t j) { return load8u(row + e + j); });
+      storeSat<Wyq16s>(d + e * 2, Wide{round(s.lo), round(s.hi)});
+    };
+    if constexpr (Sym) {
+      // (The taps as this row reads them: a store may have reached them.)
+      if (delta && ps.words[0] == word) {
+        // The bits of S + C = k0 u + k1 (x1 + delta) rounded as foldOffset says.
+        const uint32_t eC = c >> 23;
+        const float fc = __builtin_bit_cast(float, c);
+        const float fb = __builtin_bit_cast(float, ((eC + static_cast<uint32_t>(shift)) << 23) | 0x400000u);
+        const V16 vd = simd::splat<V16>(static_cast<int16_t>(delta));
+        const VF vb = simd::splat<VF>(fb);
+        const V32 b2 = simd::splat<V32>(static_cast<int32_t>(__builtin_bit_cast(uint32_t, fc + fb)));
+        auto fstep = [&](int64_t e) {
+          const Wide s = ps.template sum<true, 3>([&](int32_t j) {
+            const V16 v = load8u(row + e + j);
+            return j == 1 ? v + vd : v;
+          });
+          storeSat<Wyq16s>(d + e * 2, Wide{simd::as<V32>(simd::as<VF>(s.lo) + vb) - b2,
+                                           simd::as<V32>(simd::as<VF>(s.hi) + vb) - b2});
+        };
+        int64_t e = 0;
+        for (; e + kStep <= m; e += kStep) fstep(e);
+        if (e < m) fstep(m - kStep);
+        return m;
+      }
+    }
+    int64_t e = 0;
+    for (; e + kStep <= m; e += kStep) step(e);
+    if (e < m) step(m - kStep);
+    return m;
+  }
   // The inner outputs kStep at a time as even and odd outputs, without interleaving: the zero-extended
   // bytes from element e + j are the int32 words (x[e + j + 2i], x[e + j + 2i + 1]), taps j and j + 1 of
   // output e + 2i and of output e + 2i + 1 for the words from e + j + 1, so one multiply-add by (k_j, k_j+1)
@@ -155,10 +211,16 @@ template <int Ch, int K>
 StatusCode run(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* const* ppDst, Wyq8u* pBuffer, int32_t width,
                int32_t height, const Wyq16s* pKernel, int32_t n, int32_t xAnchor, uint32_t border,
                const Wyq8u* values, int32_t divisor) {
-  if (n <= 257)
+  if (n <= 257) {
+    RowEdges<Ch, K> edges{{pKernel, n, recip(divisor)}, pairShift(pKernel, n, divisor)};
+    // 16-byte registers: with 32-byte ones the fold ran slower on rows of 64 pixels.
+    if (K == 3 && edges.shift != 0 && pKernel[0] == pKernel[2] && vec::kW == 16) {
+      edges.delta = vec::foldOffset(pKernel[0], pKernel[1], edges.shift, 255, &edges.c);
+      edges.word = static_cast<int32_t>(static_cast<uint16_t>(pKernel[0]) | static_cast<uint32_t>(static_cast<uint16_t>(pKernel[1])) << 16);
+    }
     return rowPass<Wyq8u, Wyq16s, Ch>(pSrc, srcStep, ppDst, pBuffer, width, height, n, xAnchor, border, values,
-                                      Scaled<Ch, K, int32_t>{pKernel, n, recip(divisor)},
-                                      RowEdges<Ch, K>{{pKernel, n, recip(divisor)}, pairShift(pKernel, n, divisor)});
+                                      Scaled<Ch, K, int32_t>{pKernel, n, recip(divisor)}, edges);
+  }
   return rowPass<Wyq8u, Wyq16s, Ch>(pSrc, srcStep, ppDst, pBuffer, width, height, n, xAnchor, border, values,
                                     Scaled<Ch, K, int64_t>{pKernel, n, recip(divisor)});
 }

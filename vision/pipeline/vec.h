@@ -226,6 +226,30 @@ struct PairSum {
   }
 };
 
+// Mirror-symmetric 3-tap sums S = k0 (x0 + x2) + k1 x1 of elements 0 <= x <= bound, divided by 2^s
+// (3 <= s <= 22) and rounded: delta > 0 with bound + delta in int16 and C = k1 delta such that 2^23 <= C,
+// C's exponent plus s below 255, m = C mod 2^23 a multiple of 2^(s+1) and m + bound (2 k0 + k1) < 2^23,
+// the taps nonnegative. Then for every S (0 <= S <= bound (2 k0 + k1)) the bits of S + C, which the
+// multiply-add forms with x1 + delta for x1, are the float 2^E (1 + (m + S) 2^-23); adding 1.5 2^(E+s),
+// whose ulp is 2^(E-23+s), rounds m + S at 2^s in the caller's mode (the sum is positive, m 2^-s even),
+// and the result's bits less those of fl(C) + 1.5 2^(E+s) (exact) are S 2^-s rounded as the conversion
+// rounds it. C goes to *c; 0 when there is no such delta.
+inline int32_t foldOffset(int32_t k0, int32_t k1, int32_t s, int32_t bound, uint32_t* c) {
+  if (k0 < 0 || k1 <= 0 || s < 3 || s > 22 || bound < 0 || bound > 32767) return 0;
+  const int64_t smax = int64_t{bound} * (2 * int64_t{k0} + k1);
+  const int z = __builtin_ctz(static_cast<uint32_t>(k1));
+  const int64_t g = int64_t{1} << (s + 1 > z ? s + 1 - z : 0);
+  int64_t delta = ((int64_t{1} << 23) / k1 + g) / g * g;
+  for (int tries = 0; tries < 64 && delta <= 32767 - bound; ++tries, delta += g) {
+    const int64_t v = k1 * delta, m = v & 0x7FFFFF;
+    if (v < (int64_t{1} << 23) || v >= (int64_t{255 - s} << 23)) continue;
+    if (m % (int64_t{1} << (s + 1)) != 0 || m + smax >= (int64_t{1} << 23)) continue;
+    *c = static_cast<uint32_t>(v);
+    return static_cast<int32_t>(delta);
+  }
+  return 0;
+}
+
 // The inner elements of a row pass whose window sum S = sum_j k_j x_j (x of 8u or 16s, k of 16s) fits
 // int32 at every partial sum, kStep at a time: Scale stores roundClamp16s(fl(S) r), otherwise S saturated.
 // Element e's tap j is element e + j Ch of the row, so the last step reads no further than the row's end.

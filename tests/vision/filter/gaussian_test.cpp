@@ -394,10 +394,12 @@ T randomPixel(Rng& rng) {
 // Region w x H of a source with a readable margin of a rows and k pixels on each side, the filter's run on
 // a copy of exactly the region and the rows and columns the border word declares readable, flush against
 // a guard page after its last element or before its first (by the seed), the destination a SentinelImage.
-// `ownTaps`, when given, replaces the spec's taps (the filters take them as they find them).
+// `ownTaps`, when given, replaces the spec's taps (the filters take them as they find them). `nanSources`
+// (32f): a third of the source rows, margins included, hold a few NaNs of random payloads and signs close
+// together, a sixth an infinity, and every third seed's constant a NaN.
 template <class T, int Ch>
 ::testing::AssertionResult check(int w, int H, int k, float sigma, int border, uint64_t seed,
-                                 const std::vector<int16_t>* ownTaps = nullptr) {
+                                 const std::vector<int16_t>* ownTaps = nullptr, bool nanSources = false) {
   using I = typename Kind<T>::I;
   using K = typename Kind<T>::K;
   GaussRig s;
@@ -415,6 +417,24 @@ template <class T, int Ch>
   for (auto& e : img) e = randomPixel<T>(rng);
   const T* origin = img.data() + static_cast<size_t>(my) * (srcStep / sizeof(T)) + mx * Ch;
   T values[3] = {randomPixel<T>(rng), randomPixel<T>(rng), randomPixel<T>(rng)};
+  if constexpr (std::is_same_v<T, Wyq32f>)
+    if (nanSources) {
+      const size_t rowLen = srcStep / sizeof(T);
+      for (int r = 0; r < rowsAll; ++r) {
+        const uint64_t kind = rng.below(6);
+        const uint32_t sign = static_cast<uint32_t>(rng.next() & 1) << 31;
+        const uint32_t bits = kind < 2 ? sign | 0x7F800001u | static_cast<uint32_t>(rng.next() & 0x7FFFFF)
+                                       : sign | 0x7F800000u;
+        if (kind == 2) std::memcpy(&img[r * rowLen + rng.below(srcW)], &bits, 4);
+        // Two to five NaNs a few elements apart, so that windows meet two of them.
+        const size_t at = rng.below(srcW);
+        for (uint64_t i = 0, n = kind < 2 ? 2 + rng.below(4) : 0; i < n; ++i) {
+          const uint32_t b = bits ^ static_cast<uint32_t>(rng.next() & 0x803FFFFF);
+          std::memcpy(&img[r * rowLen + (at + rng.below(4 * Ch)) % srcW], &b, 4);
+        }
+      }
+      if (seed % 3 == 0) values[1] = std::nanf("");
+    }
 
   // The filter's run: a guarded copy holding exactly the declared rows and columns.
   const int x0 = inL ? a : 0, x1 = inR ? k - 1 - a : 0, y0 = inT ? a : 0, y1 = inB ? a : 0;
@@ -504,6 +524,21 @@ TEST(FilterGaussian, BorderFilterMatchesItsStages16s) {
 TEST(FilterGaussian, BorderFilterMatchesItsStages32f) {
   heightSweep<Wyq32f, 1>(7);
   heightSweep<Wyq32f, 3>(8);
+}
+
+// 32f sources with NaNs in some rows and infinities in others, the sizes whose edge outputs may take
+// vector steps: every NaN keeps the payload the row and column stages give it (which of two NaNs an
+// addition keeps is the stages' own), the other outputs their values.
+TEST(FilterGaussian, SinglePrecisionNaNsKeepTheStagesPayloads) {
+  uint64_t seed = 31;
+  for (int k : {7, 9, 11, 15})
+    for (int H : {1, 2, k, 2 * k + 3})
+      for (int border : kBorders) {
+        const int w = 1 + static_cast<int>((seed * 5) % 48);
+        EXPECT_TRUE((check<Wyq32f, 3>(w, H, k, 0.4f + 0.3f * k, border, seed, nullptr, true)));
+        EXPECT_TRUE((check<Wyq32f, 1>(w, H, k, 0.4f + 0.3f * k, border, seed, nullptr, true)));
+        ++seed;
+      }
 }
 
 // The 8u and 16s border filters in each rounding mode where both stages' sums are exact (the divisor is
