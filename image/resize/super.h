@@ -415,6 +415,15 @@ struct TableRow {
     return j;
   }
 
+  // permuted() for the groups that fit `room`, out of line so that the periods every window fits keep
+  // the code they had.
+  [[gnu::noinline]] uint32_t fitting(const Geometry& g, const float* pa, VF sc, float* f, intptr_t room) const {
+    return windows == 1 ? permuted<1, true>(g, pa, sc, f, room)
+           : windows == 2 ? permuted<2, true>(g, pa, sc, f, room)
+           : windows == 3 ? permuted<3, true>(g, pa, sc, f, room)
+                          : permuted<4, true>(g, pa, sc, f, room);
+  }
+
   T* whole(const Geometry& g, const float* a, intptr_t base, uint32_t count, T* d) const {
     if constexpr (kLanes) {
       if (lanes) {
@@ -436,14 +445,7 @@ struct TableRow {
             // first operand's, and the compiler may order the commuting operands of the two forms
             // otherwise, so a float period keeps the gathers it always took.
             if constexpr (static_cast<T>(0.5f) == 0) {
-              if (windows != 0 && g.rowLen > base) {
-                const float* pa = a + base;
-                const intptr_t room = g.rowLen - base;
-                j = windows == 1 ? permuted<1, true>(g, pa, sc, f, room)
-                    : windows == 2 ? permuted<2, true>(g, pa, sc, f, room)
-                    : windows == 3 ? permuted<3, true>(g, pa, sc, f, room)
-                                   : permuted<4, true>(g, pa, sc, f, room);
-              }
+              if (windows != 0 && g.rowLen > base) j = fitting(g, a + base, sc, f, g.rowLen - base);
             }
             const VI b = simd::splat<VI>(static_cast<int32_t>(base));
             for (; j + L <= g.n; j += L) {
