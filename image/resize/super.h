@@ -337,6 +337,8 @@ struct TableRow {
     // lo[k][j / L] + rel[k][j + m] of the period, rel below `windows` L.
     alignas(32) int32_t rel[kPermute ? kMaxTaps : 1][kPermute ? kMaxPeriod : 1];
     int32_t lo[kPermute ? kMaxTaps : 1][kPermute ? kMaxPeriod / L : 1];
+    // The most elements past the period's first that group j / L's windows load (integer samples).
+    int32_t ends[kPermute && static_cast<T>(0.5f) == 0 ? kMaxPeriod / L : 1];
   };
   struct Empty {};
   std::conditional_t<kLanes, Tables, Empty> tab;
@@ -366,23 +368,39 @@ struct TableRow {
         }
         if (lanes && most <= kMaxWindow) {
           windows = most;
-          for (uint32_t j = 0; j + L <= g.n; j += L)
-            for (uint32_t k = 0; k < g.t; ++k) {
-              const intptr_t end = tab.lo[k][j / L] + static_cast<intptr_t>(most * L);
-              reach = end > reach ? end : reach;
+          if constexpr (static_cast<T>(0.5f) == 0) {
+            // Each group's end too, for the periods that only some groups' windows fit.
+            for (uint32_t j = 0; j + L <= g.n; j += L) {
+              int32_t groupEnd = 0;
+              for (uint32_t k = 0; k < g.t; ++k) {
+                const int32_t end = tab.lo[k][j / L] + static_cast<int32_t>(most * L);
+                groupEnd = end > groupEnd ? end : groupEnd;
+              }
+              tab.ends[j / L] = groupEnd;
+              reach = groupEnd > reach ? groupEnd : reach;
             }
+          } else {
+            // Floats keep this loop as it was: the other one moved the compiler's order of commuting
+            // operands in the float row sums built with it, and so which NaN's payload a sum keeps.
+            for (uint32_t j = 0; j + L <= g.n; j += L)
+              for (uint32_t k = 0; k < g.t; ++k) {
+                const intptr_t end = tab.lo[k][j / L] + static_cast<intptr_t>(most * L);
+                reach = end > reach ? end : reach;
+              }
+          }
         }
       }
     }
   }
 
-  // The lane groups of one period from the W registers at each group's lowest tap element (only
-  // `reach` elements from the period's first are loaded).
-  template <uint32_t W>
-  uint32_t permuted(const Geometry& g, const float* pa, VF sc, float* f) const {
+  // The lane groups of one period from the W registers at each group's lowest tap element, as far as
+  // the groups' windows stay within the `room` elements loadable from the period's first (Checked), or
+  // all of them (the caller has found that `reach` fits): the pixels done, a multiple of L.
+  template <uint32_t W, bool Checked>
+  uint32_t permuted(const Geometry& g, const float* pa, VF sc, float* f, intptr_t room) const {
     uint32_t j = 0;
     if constexpr (kPermute) {
-      for (; j + L <= g.n; j += L) {
+      for (; j + L <= g.n && (!Checked || tab.ends[j / L] <= room); j += L) {
         const VF s = tapSum<R, VF>(g.t, [&](uint32_t k) {
           const float* w = pa + tab.lo[k][j / L];
           const VI rel = simd::load<VI>(tab.rel[k] + j), lane = rel & static_cast<int32_t>(L - 1);
@@ -397,6 +415,15 @@ struct TableRow {
     return j;
   }
 
+  // permuted() for the groups that fit `room`, out of line so that the periods every window fits keep
+  // the code they had.
+  [[gnu::noinline]] uint32_t fitting(const Geometry& g, const float* pa, VF sc, float* f, intptr_t room) const {
+    return windows == 1 ? permuted<1, true>(g, pa, sc, f, room)
+           : windows == 2 ? permuted<2, true>(g, pa, sc, f, room)
+           : windows == 3 ? permuted<3, true>(g, pa, sc, f, room)
+                          : permuted<4, true>(g, pa, sc, f, room);
+  }
+
   T* whole(const Geometry& g, const float* a, intptr_t base, uint32_t count, T* d) const {
     if constexpr (kLanes) {
       if (lanes) {
@@ -406,11 +433,20 @@ struct TableRow {
           uint32_t j = 0;
           if (windows != 0 && base + reach <= g.rowLen) {
             const float* pa = a + base;
-            j = windows == 1 ? permuted<1>(g, pa, sc, f)
-                : windows == 2 ? permuted<2>(g, pa, sc, f)
-                : windows == 3 ? permuted<3>(g, pa, sc, f)
-                               : permuted<4>(g, pa, sc, f);
+            j = windows == 1 ? permuted<1, false>(g, pa, sc, f, 0)
+                : windows == 2 ? permuted<2, false>(g, pa, sc, f, 0)
+                : windows == 3 ? permuted<3, false>(g, pa, sc, f, 0)
+                               : permuted<4, false>(g, pa, sc, f, 0);
           } else {
+            // A period whose last groups' windows would pass the padded row (the last period of a row,
+            // as the one period of 64 columns to 51): the groups whose windows fit take the
+            // permutations, the rest are gathered; either gives a lane the same value. Integer samples
+            // only: where two products of a float sum are NaN the result's payload is the addition's
+            // first operand's, and the compiler may order the commuting operands of the two forms
+            // otherwise, so a float period keeps the gathers it always took.
+            if constexpr (static_cast<T>(0.5f) == 0) {
+              if (windows != 0 && g.rowLen > base) j = fitting(g, a + base, sc, f, g.rowLen - base);
+            }
             const VI b = simd::splat<VI>(static_cast<int32_t>(base));
             for (; j + L <= g.n; j += L) {
               const VF s = tapSum<R, VF>(g.t, [&](uint32_t k) {
