@@ -135,6 +135,17 @@ inline void gather8u(const Side<const uint8_t>& s, intptr_t i, VF (&in)[3]) {
     return;
   }
 #endif
+  if constexpr (Ch == 3 && kBlock == 4) {
+    // The group's 16 bytes (12 of them its pixels), each channel zero-extended to its lanes by one byte
+    // shuffle.
+    constexpr uint8_t z = 0x80;
+    static constexpr uint8_t ch[3][16] = {{0, z, z, z, 3, z, z, z, 6, z, z, z, 9, z, z, z},
+                                          {1, z, z, z, 4, z, z, z, 7, z, z, z, 10, z, z, z},
+                                          {2, z, z, z, 5, z, z, z, 8, z, z, z, 11, z, z, z}};
+    const W4 w = simd::load<W4>(s.ch[0] + i * 3);
+    for (int k = 0; k < 3; ++k) in[k] = simd::toFloat(reinterpret_cast<I4>(simd::shuffleBytes(w, ch[k])));
+    return;
+  }
   static constexpr uint8_t spread[16] = {0, 0x80, 0x80, 0x80, 1, 0x80, 0x80, 0x80,
                                          2, 0x80, 0x80, 0x80, 3, 0x80, 0x80, 0x80};
   F4 g[3][kBlock / 4];
