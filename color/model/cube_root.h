@@ -130,14 +130,21 @@ struct NearestRoot {
   static simd::VF finish(simd::VF, simd::VF w, simd::VF arg) { return cubeRootNearestFinish(arg, w); }
 };
 
-// Bounds of the narrowed root from the single-precision start alone (the 8u forms, whose codes need the
-// root only where it decides them): over every t in (0.008856, 1.001] the quotient p / q lies within 5.7
-// units of 2^-24 (relative) of cubeRootNarrow(t, p, q), in each rounding mode, so that root lies within
-// [lo, hi] = p / q · (1 ∓ 2^-20) (the two products rounded either way still hold more than twice the
-// distance). A positive x in place of the quotient (a lane off the root's branch, whose exact value is x)
-// lies within its own bounds alike.
-constexpr float kRootBelow = 1.0f - 0x1p-20f, kRootAbove = 1.0f + 0x1p-20f;
-inline simd::VF cubeRootQuick(simd::VF p, simd::VF q) { return p / q; }
+// An approximation of the narrowed root without a division, for the 8u forms, whose codes need the
+// exact root only where it decides them: the start of cubeRootNearestStart (w within about 1.6e-6 of
+// t^(-1/3) to nearest), one more Newton step w·(4/3 − t·w³/3) in single precision, and t·w². Over every
+// float t in (0.008856, 1.001] it lies within 10.2 units of 2^-24 (relative) of cubeRootNarrow(t) in each
+// rounding mode; the callers' margins take 11 (the kernel test sweeps every such t in each mode).
+// In two parts, so that a row can run them as separate passes (each a short chain): the start, then the
+// last step and the root.
+inline simd::VF cubeRootQuickStart(simd::VF t) { return cubeRootNearestStart(t); }
+inline simd::VF cubeRootQuickFinish(simd::VF t, simd::VF w) {
+  const simd::VF t3 = t * (1.0f / 3.0f);
+  w = w * (4.0f / 3.0f - t3 * ((w * w) * w));
+  return t * (w * w);
+}
+inline simd::VF cubeRootQuick(simd::VF t) { return cubeRootQuickFinish(t, cubeRootQuickStart(t)); }
+
 // Whether two sets of 8u codes agree in every lane. Without 32-byte integer instructions (AVX without
 // AVX2) the codes, integers far below 2^24, compare as floats.
 inline bool sameCodes(const simd::VI (&a)[3], const simd::VI (&b)[3]) {

@@ -17,6 +17,19 @@ using lanes::maxOf;
 using lanes::minOf;
 using lanes::sel;
 
+// An 8-bit code rounded in the current mode, as an integer-valued float: in lanes one rounding
+// instruction where the build has it (the sign of a zero differs, which the truncation to the byte drops).
+template <class F>
+inline F roundCode(F v) {
+#if defined(__SSE4_1__)
+  if constexpr (!std::is_same_v<F, float>) {
+    if constexpr (sizeof(F) == 32) return __builtin_ia32_roundps256(v, 4);
+    else return __builtin_ia32_roundps(v, 4);
+  }
+#endif
+  return lanes::roundF(v);
+}
+
 struct ToHSV8u {
   template <class F>
   static void run(const F (&in)[3], F (&out)[3]) {
@@ -27,7 +40,7 @@ struct ToHSV8u {
     // +0 · 255 = 0 in every rounding mode, as written.
     const auto grey = delta == 0.0f;
     const F one = F{} + 1.0f;
-    const F s = lanes::roundF(minOf(((1.0f / maxOf(v, one)) * delta) * 255.0f, F{} + 255.0f));
+    const F s = roundCode(minOf(((1.0f / maxOf(v, one)) * delta) * 255.0f, F{} + 255.0f));
     const F rd = 1.0f / maxOf(delta, one);
     const F rc = (v - r) * rd, gc = (v - g) * rd, bc = (v - b) * rd;
     const F hue = sel(b == v, (gc - rc) + 4.0f, sel(g == v, (rc - bc) + 2.0f, bc - gc));
@@ -35,7 +48,7 @@ struct ToHSV8u {
     // 255 is at most 255 in every rounding mode (255 is exact), so the code needs no limits.
     F h = hue * 42.5f;
     h = sel(h < 0.0f, h + 255.0f, h);
-    out[0] = sel(grey, F{}, lanes::roundF(h));
+    out[0] = sel(grey, F{}, roundCode(h));
     out[1] = s;
     out[2] = v;
   }

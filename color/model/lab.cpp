@@ -191,24 +191,35 @@ struct StagedLab {
     const VF root = Root::finish(lanes::maxOf(v, VF{} + kThreshold), p, q);
     return lanes::sel(v > kThreshold, root, 7.787f * v + 0.137931034f);
   }
-  // 8u: the codes from the bounds of the roots (cube_root.h) where they are certain; a lane on the
-  // linear segment takes its exact value for the quotient, inside the same bounds. Every operation of
-  // last is monotonic in each f, rising with fx in a, with fy in L and b, falling with fy in a and with
-  // fz in b: last of (fx low, fy high, fz low) and of (fx high, fy low, fz high) bound each code of the
-  // exact f from both sides, and where the two agree in every lane they are its codes. Otherwise (about
-  // 0.25 % of pixels lie that near a code's edge: 1 % of 4-lane registers, 2 % of 8-lane ones) the
-  // register takes the exact path.
+  // 8u: the codes from approximate roots (cube_root.h: quickStart, then quickFinish, within 11 units of
+  // 2^-24 of the narrowed root, in every rounding mode) where they are certain; a lane on the linear
+  // segment takes its exact value, and L's branch is Y' itself, exact. With each f within 6.6e-7 of its
+  // exact value (f at most 1.0001), the sums and products of last (each rounded either way, up to a unit
+  // in the last place apart) put the value truncated for a within 7.4e-4 of the exact one, for b within
+  // 3.1e-4 and for L within 2.9e-4, and the value plus or minus a margin above that (by more than its own
+  // rounding) lies on either side of the exact one: where the codes of both agree in every lane they are
+  // the exact codes. Otherwise (the margins span 0.32 % of a code's unit in all, so about that share of
+  // pixels, 1.3 % of 4-lane registers and 2.5 % of 8-lane ones) the register takes the exact map.
   static constexpr bool kBounded = Is8u;
-  static bool bounded(const VF (&v)[4], const VF (&p)[3], const VF (&q)[3], simd::VI (&codes)[3]) {
-    VF lo[3], hi[3];
-    for (int k = 0; k < 3; ++k) {
-      const VF r = lanes::sel(v[k] > kThreshold, cubeRootQuick(p[k], q[k]), 7.787f * v[k] + 0.137931034f);
-      lo[k] = r * kRootBelow, hi[k] = r * kRootAbove;
-    }
-    const VF up[4] = {lo[0], hi[1], lo[2], v[3]}, down[4] = {hi[0], lo[1], hi[2], v[3]};
+  static VF quickStart(VF v) { return cubeRootQuickStart(lanes::maxOf(v, VF{} + kThreshold)); }
+  static VF quickFinish(VF v, VF w) { return cubeRootQuickFinish(lanes::maxOf(v, VF{} + kThreshold), w); }
+  static VF exact(VF v) {
+    VF p, q;
+    start(v, p, q);
+    return finish(v, p, q);
+  }
+  static bool bounded(const VF (&v)[4], const VF (&root)[3], simd::VI (&codes)[3]) {
+    VF f[3];
+    for (int k = 0; k < 3; ++k) f[k] = lanes::sel(v[k] > kThreshold, root[k], 7.787f * v[k] + 0.137931034f);
+    const VF L = lanes::sel(v[3] > kThreshold, 116.0f * f[1] - 16.0f, 903.3f * v[3]);
+    const VF a = (f[0] - f[1]) * 500.0f, b = (f[1] - f[2]) * 200.0f;
+    const VF c[3] = {(L * 255.0f) * kHundredth + 0.5f, a + 128.5f, b + 128.5f};
+    constexpr float kMargin[3] = {4e-4f, 8e-4f, 4e-4f};
     simd::VI other[3];
-    last(up, codes);
-    last(down, other);
+    for (int k = 0; k < 3; ++k) {
+      codes[k] = simd::truncToInt32(c[k] + kMargin[k]);
+      other[k] = simd::truncToInt32(c[k] - kMargin[k]);
+    }
     return sameCodes(codes, other);
   }
   template <class O>

@@ -135,6 +135,17 @@ inline void gather8u(const Side<const uint8_t>& s, intptr_t i, VF (&in)[3]) {
     return;
   }
 #endif
+  if constexpr (Ch == 3 && kBlock == 4) {
+    // The group's 16 bytes (12 of them its pixels), each channel zero-extended to its lanes by one byte
+    // shuffle.
+    constexpr uint8_t z = 0x80;
+    static constexpr uint8_t ch[3][16] = {{0, z, z, z, 3, z, z, z, 6, z, z, z, 9, z, z, z},
+                                          {1, z, z, z, 4, z, z, z, 7, z, z, z, 10, z, z, z},
+                                          {2, z, z, z, 5, z, z, z, 8, z, z, z, 11, z, z, z}};
+    const W4 w = simd::load<W4>(s.ch[0] + i * 3);
+    for (int k = 0; k < 3; ++k) in[k] = simd::toFloat(reinterpret_cast<I4>(simd::shuffleBytes(w, ch[k])));
+    return;
+  }
   static constexpr uint8_t spread[16] = {0, 0x80, 0x80, 0x80, 1, 0x80, 0x80, 0x80,
                                          2, 0x80, 0x80, 0x80, 3, 0x80, 0x80, 0x80};
   F4 g[3][kBlock / 4];
@@ -544,30 +555,12 @@ inline void convertRow(const Side<const S>& s, const Side<D>& d, int32_t width, 
   }
 }
 
-// Whether a staged conversion St has St::bounded(v, p, q, codes): 8u codes straight from what St::start
-// gave, false for a register whose codes that cannot settle (it then takes St::finish and St::last).
-template <class St, class = void>
-constexpr bool kBoundedOf = false;
-template <class St>
-constexpr bool kBoundedOf<St, std::void_t<decltype(St::kBounded)>> = St::kBounded;
-
-// The codes of block j of a batch by St::finish and St::last, out of the loop's line (rarely taken).
-template <class St, int N>
-[[gnu::noinline]] void exactCodes(const VF (&st)[St::kStreams][N], const VF (&a)[St::kMapped][N],
-                                  const VF (&b)[St::kMapped][N], int j, VI (&codes)[3]) {
-  VF v[St::kStreams];
-  for (int k = 0; k < St::kStreams; ++k) v[k] = st[k][j];
-  for (int k = 0; k < St::kMapped; ++k) v[k] = St::finish(v[k], a[k][j], b[k][j]);
-  St::last(v, codes);
-}
-
 // A row of Ch channels in stages (8u: three; 32f: three, or four with element 3 kept), for conversions
 // whose lanes run long chains (cube roots): a batch of blocks through St::first (a block's channels to
 // St::kStreams lane registers), then the first St::kMapped streams of the whole batch through a map
 // (St::start, St::finish) as one stream of independent lanes, so that one block's chains overlap the
-// next block's, then St::last (the streams to the 8u codes as integer lanes, or to the 32f values). An 8u
-// conversion with St::bounded skips the finish pass and takes the codes from what start gave, finishing
-// only the blocks whose codes that leaves open.
+// next block's, then St::last (the streams to the 8u codes as integer lanes, or to the 32f values); an 8u
+// conversion with St::kBounded takes stagedRowBounded below.
 // St::Pixel converts the rest of the row (for 8u also the blocks whose reads would reach past the row:
 // two pixels). A batch reads all its sources before it writes, so in place stays sound.
 template <class St, int Ch = 3, class T>
@@ -597,22 +590,14 @@ inline void stagedRow(const T* s, T* d, int32_t width) {
     VF a[St::kMapped][kBatch], b[St::kMapped][kBatch];
     for (int k = 0; k < St::kMapped; ++k)
       for (int j = 0; j < n; ++j) St::start(st[k][j], a[k][j], b[k][j]);
-    if constexpr (!kBoundedOf<St>)
-      for (int k = 0; k < St::kMapped; ++k)
-        for (int j = 0; j < n; ++j) st[k][j] = St::finish(st[k][j], a[k][j], b[k][j]);
+    for (int k = 0; k < St::kMapped; ++k)
+      for (int j = 0; j < n; ++j) st[k][j] = St::finish(st[k][j], a[k][j], b[k][j]);
     for (int j = 0; j < n; ++j) {
       VF v[St::kStreams];
       for (int k = 0; k < St::kStreams; ++k) v[k] = st[k][j];
       if constexpr (std::is_same_v<T, uint8_t>) {
         VI codes[3];
-        if constexpr (kBoundedOf<St>) {
-          // Codes from what start gave where they are certain; the register's finish and last otherwise.
-          VF pj[St::kMapped], qj[St::kMapped];
-          for (int k = 0; k < St::kMapped; ++k) pj[k] = a[k][j], qj[k] = b[k][j];
-          if (__builtin_expect(!St::bounded(v, pj, qj, codes), 0)) exactCodes<St>(st, a, b, j, codes);
-        } else {
-          St::last(v, codes);
-        }
+        St::last(v, codes);
         scatter8u<3>(Side<uint8_t>{{q, q + 1, q + 2, nullptr}}, intptr_t(j) * kBlock, codes);
       } else {
         VF out[3];
@@ -627,13 +612,90 @@ inline void stagedRow(const T* s, T* d, int32_t width) {
                                        width - blocks * kBlock);
 }
 
+// Whether a staged conversion St has St::bounded(v, r, codes): 8u codes straight from St::quickFinish's
+// approximations r of the map, false for a register whose codes those cannot settle (it then takes
+// St::exact and St::last).
+template <class St, class = void>
+constexpr bool kBoundedOf = false;
+template <class St>
+constexpr bool kBoundedOf<St, std::void_t<decltype(St::kBounded)>> = St::kBounded;
+
+// The codes of block j of a batch by the exact map and St::last, out of the loop's line (rarely taken).
+template <class St, int N>
+[[gnu::noinline]] void exactCodes(const VF (&st)[St::kStreams][N], int j, VI (&codes)[3]) {
+  VF v[St::kStreams];
+  for (int k = 0; k < St::kStreams; ++k) v[k] = st[k][j];
+  for (int k = 0; k < St::kMapped; ++k) v[k] = St::exact(v[k]);
+  St::last(v, codes);
+}
+
+// The 8u three-channel row of a bounded conversion, as stagedRow: a batch through St::first, the map as
+// two passes (St::quickStart, then St::quickFinish with what it gave), then the codes of St::bounded from
+// those approximations, and St::exact with St::last only for the registers whose codes they leave open.
+// A batch reads all its sources before it writes, so in place stays sound.
+template <class St>
+inline void stagedBlocksBounded(const uint8_t* s, uint8_t* d, int32_t blocks) {
+  constexpr int kBatch = 16;
+  for (int32_t j0 = 0; j0 < blocks; j0 += kBatch) {
+    const int n = blocks - j0 < kBatch ? blocks - j0 : kBatch;
+    const uint8_t* p = s + 3 * intptr_t(j0) * kBlock;
+    uint8_t* q = d + 3 * intptr_t(j0) * kBlock;
+    VF st[St::kStreams][kBatch];
+    for (int j = 0; j < n; ++j) {
+      VF in[3], v[St::kStreams];
+      gather8u<3>(Side<const uint8_t>{{p, p + 1, p + 2, nullptr}}, intptr_t(j) * kBlock, in);
+      St::first(in, v);
+      for (int k = 0; k < St::kStreams; ++k) st[k][j] = v[k];
+    }
+    VF a[St::kMapped][kBatch];
+    for (int k = 0; k < St::kMapped; ++k)
+      for (int j = 0; j < n; ++j) a[k][j] = St::quickStart(st[k][j]);
+    for (int k = 0; k < St::kMapped; ++k)
+      for (int j = 0; j < n; ++j) a[k][j] = St::quickFinish(st[k][j], a[k][j]);
+    for (int j = 0; j < n; ++j) {
+      VF v[St::kStreams], rj[St::kMapped];
+      for (int k = 0; k < St::kStreams; ++k) v[k] = st[k][j];
+      for (int k = 0; k < St::kMapped; ++k) rj[k] = a[k][j];
+      VI codes[3];
+      if (__builtin_expect(!St::bounded(v, rj, codes), 0)) exactCodes<St>(st, j, codes);
+      scatter8u<3>(Side<uint8_t>{{q, q + 1, q + 2, nullptr}}, intptr_t(j) * kBlock, codes);
+    }
+  }
+}
+// The blocks whose reads stay within the row (two pixels of reach), then the last two to kBlock + 1
+// pixels: their first kBlock (or all, the rest of the lanes zeros) as one more block, read from and
+// written to a copy, which costs less than as many pixels singly; the pixel after them, if any, singly.
+template <class St>
+inline void stagedRowBounded(const uint8_t* s, uint8_t* d, int32_t width) {
+  int32_t blocks = width >= 2 ? (width - 2) / kBlock : 0;
+  stagedBlocksBounded<St>(s, d, blocks);
+  const int32_t rest = width - blocks * kBlock;
+  if (rest >= 2) {
+    const intptr_t at = 3 * intptr_t(blocks) * kBlock;
+    const int32_t n = rest < kBlock ? rest : kBlock;
+    uint8_t in[3 * (kBlock + 2)] = {}, out[3 * (kBlock + 2)];
+    __builtin_memcpy(in, s + at, 3 * n);
+    stagedBlocksBounded<St>(in, out, 1);
+    __builtin_memcpy(d + at, out, 3 * n);
+    if (rest == n) return;
+    ++blocks;
+  }
+  const intptr_t done = 3 * intptr_t(blocks) * kBlock;
+  convertRow<typename St::Pixel, 3, 3>(Side<const uint8_t>{{s + done, s + done + 1, s + done + 2, nullptr}},
+                                       Side<uint8_t>{{d + done, d + done + 1, d + done + 2, nullptr}},
+                                       width - blocks * kBlock);
+}
+
 // The checks and rows of an entry over stagedRow; steps in bytes as they are.
 template <class St, int Ch = 3, class T>
 inline StatusCode stagedEntry(const T* src, int32_t srcStep, T* dst, int32_t dstStep, Size2D roi) {
   const StatusCode st = checkFrame(src, dst, roi);
   if (st != StatusOk) return st;
   for (int32_t y = 0; y < roi.height; ++y, src = image::advance(src, srcStep), dst = image::advance(dst, dstStep))
-    stagedRow<St, Ch>(src, dst, roi.width);
+    if constexpr (kBoundedOf<St>)
+      stagedRowBounded<St>(src, dst, roi.width);
+    else
+      stagedRow<St, Ch>(src, dst, roi.width);
   return StatusOk;
 }
 

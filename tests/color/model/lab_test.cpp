@@ -282,9 +282,9 @@ TEST(ColorLab, AllInputs8u) {
 }
 
 // All 2^24 colours of the forward 8u forms in each rounding mode: the rows of 4096 pixels (their blocks
-// take the codes of the single-precision root wherever its error bound settles them) against the same
+// take the codes of the approximate root wherever the codes' margins settle them) against the same
 // colours as rows of one pixel each (the exact root). Pixels next to a code's edge are among them, so a
-// bound too tight, or bounds taken the wrong way round, shows here.
+// margin too narrow shows here.
 TEST(ColorLab, ForwardAllInputs8uEveryMode) {
   const int n = 4096;
   std::vector<Wyq8u> src(size_t(n) * n * 3), rows(src.size()), pixels(src.size());

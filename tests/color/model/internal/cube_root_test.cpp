@@ -1,5 +1,5 @@
 // The fast narrowed cube root against the double power narrowed to single (and its division-free form to
-// nearest against it), for every float above the lightness threshold up to 64 (the range its callers use: up to 2 the Lab and 8u LUV forms, past the
+// nearest, and the 8u codes' approximation within its bound, against it), for every float above the lightness threshold up to 64 (the range its callers use: up to 2 the Lab and 8u LUV forms, past the
 // lightness table up to 64 the 32f LUV forms), and up to 1 + 2^-23 the 16-bit Lab lightness from the
 // double before the narrowing. The float Lab's white normalisation by a product against its defined
 // quotient.
@@ -67,6 +67,40 @@ TEST(ColorCubeRoot, NearestFormEveryFloatAboveThreshold) {
       if (std::memcmp(&got[(j + shift) % kN], &want[j], 4) != 0 && bad++ == 0) std::memcpy(&firstBad, &t[j], 4);
   }
   EXPECT_EQ(bad, 0u) << "first at bits 0x" << std::hex << firstBad;
+}
+
+// The division-free approximation of the 8u Lab codes against the narrowed root: within 11 units of
+// 2^-24 (relative) for every float above the threshold up to 1.001 (the 8u ratios' range), in every
+// rounding mode, each float in every lane position.
+TEST(ColorCubeRoot, QuickFormWithinBoundEveryMode) {
+  using simd::VF;
+  constexpr int kN = simd::Lanes<VF>::kN;
+  const float lo = std::nextafter(0.008856f, 1.0f), hi = 1.001f;
+  uint32_t first, last;
+  std::memcpy(&first, &lo, 4);
+  std::memcpy(&last, &hi, 4);
+  for (const int mode : {FE_TONEAREST, FE_TOWARDZERO, FE_UPWARD, FE_DOWNWARD}) {
+    std::fesetround(mode);
+    uint64_t bad = 0;
+    uint32_t firstBad = 0;
+    for (uint32_t b0 = first; b0 <= last; b0 += kN) {
+      float t[kN], in[kN], got[kN];
+      const int shift = int((b0 - first) / kN % kN);
+      for (int j = 0; j < kN; ++j) {
+        const uint32_t b = b0 + j <= last ? b0 + j : last;
+        std::memcpy(&t[j], &b, 4);
+        in[(j + shift) % kN] = t[j];
+      }
+      simd::store(got, color::cubeRootQuick(simd::load<VF>(in)));
+      for (int j = 0; j < kN; ++j) {
+        const double want = color::cubeRootNarrow(t[j]);
+        if (!(std::fabs(double(got[(j + shift) % kN]) - want) <= 11.0 * 0x1p-24 * want) && bad++ == 0)
+          std::memcpy(&firstBad, &t[j], 4);
+      }
+    }
+    EXPECT_EQ(bad, 0u) << "mode " << mode << ", first at bits 0x" << std::hex << firstBad;
+  }
+  std::fesetround(FE_TONEAREST);
 }
 
 // float(x · (1 / w)) against float(x / w) for the white's X and Z in every rounding mode. Both sides scale
