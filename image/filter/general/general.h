@@ -100,6 +100,31 @@ void f32Driver(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstS
 void f64Driver(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t w, int32_t h,
                const void* spec, uint8_t* work);
 
+// Whether the windows of a piece (srcRows rows of srcRow bytes from origin) and its destination (dstRows rows
+// of dstRow bytes) share no byte, for steps of either sign: then a row driver may read all of a run of rows
+// before writing any, or store a value twice.
+inline bool windowsApart(const uint8_t* origin, intptr_t srcStep, uint64_t srcRow, uint64_t srcRows,
+                         const uint8_t* dst, intptr_t dstStep, uint64_t dstRow, uint64_t dstRows) {
+  auto span = [](const uint8_t* p, intptr_t step, uint64_t row, uint64_t rows, uintptr_t& lo, uintptr_t& hi) {
+    const uintptr_t first = reinterpret_cast<uintptr_t>(p);
+    const uintptr_t last = first + static_cast<uintptr_t>(step) * static_cast<uintptr_t>(rows - 1);
+    lo = step < 0 ? last : first;
+    hi = (step < 0 ? first : last) + static_cast<uintptr_t>(row);
+  };
+  uintptr_t al, ah, bl, bh;
+  span(origin, srcStep, srcRow, srcRows, al, ah);
+  span(dst, dstStep, dstRow, dstRows, bl, bh);
+  return ah <= bl || bh <= al;
+}
+
+// 8u integer taps of at most 127 in magnitude whose sums fit 16-bit lanes (the absolute taps adding up to at
+// most 128, or taps of at least 0 adding up to at most 257), divisors of magnitude at most 32767: the whole
+// piece (w pixels of ch channels, h rows, origin the first window's top-left) in 16-bit lanes. Returns
+// false, having written nothing, where the taps, divisor or offset do not allow it, where the source and
+// the destination may share bytes, or where a narrow piece is not worth it.
+bool smallTaps8u(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t w, int32_t h,
+                 int32_t ch, const SpecHeader* s);
+
 // ---- the double-precision filter ---------------------------------------------------------------------
 //
 // origin: the top-left element of the neighbourhood; S(c, r) the element c columns right of and r rows

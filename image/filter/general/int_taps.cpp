@@ -244,7 +244,14 @@ void finishRow(const Acc* acc, int n, LooseT<T>* out, int32_t divisor, int32_t m
   if constexpr (sizeof(Acc) == 4) {
     // Sums of 32-bit accumulators (|s| <= 2^31 - 1) in vector lanes; the scalar loop takes the tail.
     const Divider dv = dividerOf(divisor);
-    v0 = dv.pow2 ? vectorFinish<true, T>(acc, n, out, dv, mode, offset) : vectorFinish<false, T>(acc, n, out, dv, mode, offset);
+    auto vf = [&](const int32_t* a, int m, LooseT<T>* o) {
+      return dv.pow2 ? vectorFinish<true, T>(a, m, o, dv, mode, offset) : vectorFinish<false, T>(a, m, o, dv, mode, offset);
+    };
+    v0 = vf(acc, n, out);
+    // The values past the last whole block as one more block ending at the last value: the results it
+    // shares with the block before are stored again from the same sums (no source is read here).
+    constexpr int block = static_cast<int>(16 / sizeof(T));
+    if (v0 < n && n >= block) v0 = n, vf(acc + (n - block), block, out + (n - block));
   }
   const Acc d = static_cast<Acc>(divisor);
   const uint64_t ad = divisor < 0 ? 0 - static_cast<uint64_t>(static_cast<int64_t>(divisor))
@@ -284,13 +291,17 @@ int tapPairs(const int16_t* kLast, int32_t kw, int32_t kh, int32_t* pairs) {
   return per;
 }
 
+// Every value of a run of at least kBlock (else none): returns how many it summed. The values past the last
+// whole block are one more block ending at the last value (the values it shares with the block before come
+// out the same). Inlined where it is called, as the one loop of each row driver.
 template <int CH>
-int pairSums8u(int32_t* acc, int n, const uint8_t* origin, intptr_t srcStep, const int32_t* pairs, int32_t kw,
-               int32_t kh) {
+WYQ_SIMD_INLINE int pairSums8u(int32_t* acc, int n, const uint8_t* origin, intptr_t srcStep, const int32_t* pairs,
+                               int32_t kw, int32_t kh) {
   using namespace simd;
   const int per = (kw + 1) / 2;
-  int v = 0;
-  for (; v + kBlock <= n; v += kBlock) {
+  if (n < kBlock) return 0;
+  for (int v = 0; v < n; v += kBlock) {
+    if (v > n - kBlock) v = n - kBlock;
     IV lo = zero<IV>(), hi = zero<IV>();
     for (int32_t j = 0; j < kh; ++j) {
       const uint8_t* row = rowAt(origin, srcStep, j) + v;
@@ -306,7 +317,7 @@ int pairSums8u(int32_t* acc, int n, const uint8_t* origin, intptr_t srcStep, con
     storeHalves(acc + v, acc + v + 8, lo);
     storeHalves(acc + v + 4, acc + v + 12, hi);
   }
-  return v;
+  return n;
 }
 
 template <class Acc, class T, int CH>
@@ -316,10 +327,40 @@ void intRows(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dst
   const int16_t* kLast = static_cast<const int16_t*>(s->kernel) + (static_cast<intptr_t>(kw) * kh - 1);
   const int64_t len = static_cast<int64_t>(w) * CH;
   const int32_t mode = s->roundMode & 3;
+  if constexpr (std::is_same_v<T, uint8_t> && sizeof(Acc) == 4)
+    if (smallTaps8u(origin, srcStep, dst, dstStep, w, h, CH, s)) return;
   Acc acc[kChunk];
+  int32_t pairs[kMaxPairs];
+  const bool paired = std::is_same_v<T, uint8_t> && sizeof(Acc) == 4 && tapPairs(kLast, kw, kh, pairs) > 0;
   if (len < 16) {
-    // Narrow pieces (the left and right strips): each value's window summed directly, the quotients of
-    // many rows taken in one run.
+    if constexpr (std::is_same_v<T, uint8_t> && sizeof(Acc) == 4) {
+      // Narrow 8u pieces (the left and right strips) whose windows reach at least to the next row: m rows
+      // as one run of (m - 1) * step + len values from the first window's origin, read in blocks like a
+      // row. A value at r * step + v with v >= len is a window between two rows, computed and dropped; the
+      // run reads no byte that the windows of its rows do not. The rows of a run are all read before any
+      // is written, so the source and the destination must not share a byte.
+      const int64_t reach = static_cast<int64_t>(kw - 1) * CH;
+      if (paired && srcStep <= len + reach && srcStep <= kChunk &&
+          windowsApart(origin, srcStep, static_cast<uint64_t>(len + reach), static_cast<uint64_t>(h) + kh - 1, dst,
+                       dstStep, static_cast<uint64_t>(len), static_cast<uint64_t>(h))) {
+        const int64_t perRun = (kChunk - len) / srcStep + 1;
+        LooseT<T> outs[kChunk];
+        for (int32_t y0 = 0; y0 < h; y0 += static_cast<int32_t>(perRun)) {
+          const int64_t m = h - y0 < perRun ? h - y0 : perRun;
+          const int n = static_cast<int>((m - 1) * srcStep + len);
+          const uint8_t* p = rowAt(origin, srcStep, y0);
+          int32_t* a = reinterpret_cast<int32_t*>(acc);
+          const int done = pairSums8u<CH>(a, n, p, srcStep, pairs, kw, kh);
+          if (done < n) sums<Acc, T, CH>(acc + done, n - done, p + done, srcStep, kLast, kw, kh);
+          finishRow<Acc, T>(acc, n, outs, s->divisor, mode, s->offset);
+          for (int64_t r = 0; r < m; ++r)
+            memcpy(rowAt(dst, dstStep, y0 + r), outs + r * srcStep, static_cast<size_t>(len));
+        }
+        return;
+      }
+    }
+    // Other narrow pieces: each value's window summed directly, the quotients of many rows taken in one
+    // run.
     const int rows = static_cast<int>(kChunk / len);
     LooseT<T> outs[kChunk];
     for (int32_t y0 = 0; y0 < h; y0 += rows) {
@@ -342,8 +383,6 @@ void intRows(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dst
     }
     return;
   }
-  int32_t pairs[kMaxPairs];
-  const bool paired = std::is_same_v<T, uint8_t> && sizeof(Acc) == 4 && tapPairs(kLast, kw, kh, pairs) > 0;
   for (int32_t y = 0; y < h; ++y) {
     const uint8_t* o = rowAt(origin, srcStep, y);
     LooseT<T>* out = reinterpret_cast<LooseT<T>*>(rowAt(dst, dstStep, y));
@@ -353,7 +392,7 @@ void intRows(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dst
       int done = 0;
       if constexpr (std::is_same_v<T, uint8_t> && sizeof(Acc) == 4)
         if (paired) done = pairSums8u<CH>(reinterpret_cast<int32_t*>(acc), n, p, srcStep, pairs, kw, kh);
-      // The values past the last whole block (and every value of a window too large for the pair table).
+      // A run shorter than a block (and every value of a window too large for the pair table).
       if (done < n) sums<Acc, T, CH>(acc + done, n - done, p + done * static_cast<int64_t>(sizeof(T)), srcStep, kLast, kw, kh);
       finishRow<Acc, T>(acc, n, out + v0, s->divisor, mode, s->offset);
     }

@@ -274,6 +274,67 @@ TEST(FilterBorder, IntegerTapsOn8uEveryWidth) {
   }
 }
 
+// Small 8u taps, whose sums run in 16-bit lanes with the quotient taken there (taps within -128 … 127 whose
+// magnitudes add up to at most 128, or taps of at least 0 adding up to at most 257), and the kernels just
+// past those bounds; tall regions, whose left and right strips are read as runs of rows. Every width from 1
+// to three blocks of the widest registers and one more, each border kind, every rounding mode, divisors
+// and offsets on both sides of what the 16-bit lanes hold.
+TEST(FilterBorder, SmallTapsOn8uEveryWidth) {
+  // kw, kh, the sum of the absolute taps, whether they are all at least 0, the largest magnitude.
+  struct Form {
+    int kw, kh, sum;
+    bool nonNegative;
+    int most;
+  };
+  const Form forms[] = {{3, 3, 257, true, 64},  {5, 5, 257, true, 36},  {3, 3, 257, true, 127}, {3, 3, 128, false, 64},
+                        {4, 3, 128, false, 127}, {1, 2, 128, false, 128}, {3, 3, 258, true, 64},  {3, 3, 129, false, 64},
+                        {2, 2, 16, true, 8},     {7, 1, 100, false, 20}};
+  const int32_t divisors[] = {1, 16, 3, 33, 273, 32767, -5, -16, 32768, 40000, 2, 7};
+  const int32_t offsets[] = {0, 0, -7, 255, 300, -65535, -70000, 40000, -40000, 32767, 0};
+  const EntryFn<uint8_t> fns[] = {wyqiFilterBorder_8u_C1R, wyqiFilterBorder_8u_C3R, wyqiFilterBorder_8u_C4R};
+  uint64_t seed = 4000;
+  for (const Form& form : forms) {
+    // Random magnitudes up to `most`, then moved one by one until they add up to `sum` exactly.
+    Rng rng(seed);
+    KernelSet k{form.kw, form.kh, std::vector<int16_t>(form.kw * form.kh, 0), {}, {}};
+    int total = 0;
+    for (int16_t& t : k.i16) {
+      t = static_cast<int16_t>(rng.below(static_cast<uint64_t>(form.most / 2 + 1)));
+      total += t;
+    }
+    for (int i = 0; total != form.sum; i = (i + 1) % (form.kw * form.kh)) {
+      int16_t& t = k.i16[i];
+      if (total < form.sum && t < form.most) ++t, ++total;
+      else if (total > form.sum && t > 0) --t, --total;
+    }
+    if (!form.nonNegative)
+      for (size_t i = 0; i < k.i16.size(); i += 2) k.i16[i] = static_cast<int16_t>(-k.i16[i]);
+    for (int ch : {1, 3, 4})
+      for (int w = 1; w <= 3 * 32 + 1; ++w) {
+        ++seed;
+        Finish f{Taps::Int16, divisors[seed % 12], static_cast<int>(seed % 3), offsets[seed % 11]};
+        const int border = (seed % 3 == 0 ? BorderRepl : seed % 3 == 1 ? BorderMirr : BorderConst) |
+                           (seed % 7 == 0 ? 0x30 : seed % 7 == 1 ? 0xC0 : 0);
+        const int h = seed % 4 == 0 ? 40 : seed % 4 == 1 ? 1 : 3 + static_cast<int>(seed % 5);
+        if (!runCase<uint8_t>(fns[ch == 1 ? 0 : ch == 3 ? 1 : 2], ch, k, f, w, h, border, seed, static_cast<int>(seed % 64)))
+          return;
+      }
+  }
+  // Tall regions with taps far past the 16-bit bounds: the narrow strips of 32-bit sums as runs of rows.
+  for (const auto& kk : {std::pair<int, int>{5, 5}, {7, 7}, {3, 3}, {4, 2}}) {
+    const KernelSet k = makeKernel(kk.first, kk.second, seed, 300);
+    for (int ch : {1, 3, 4})
+      for (int h : {7, 40, 130}) {
+        ++seed;
+        Finish f{Taps::Int16, divisors[seed % 12], static_cast<int>(seed % 3), offsets[seed % 11] % 1000};
+        const int border = seed % 3 == 0 ? BorderRepl : seed % 3 == 1 ? BorderMirr : BorderConst;
+        for (int w : {kk.first + 1, 20, 37})
+          if (!runCase<uint8_t>(fns[ch == 1 ? 0 : ch == 3 ? 1 : 2], ch, k, f, w, h, border, seed + w, static_cast<int>(seed % 64)))
+            return;
+      }
+  }
+}
+
 TEST(FilterBorder, IntegerAndFloatTapsOn16s16u) {
   sweep<int16_t>(wyqiFilterBorder_16s_C1R, 1, Taps::Int16);
   sweep<int16_t>(wyqiFilterBorder_16s_C3R, 3, Taps::Int16);
