@@ -79,7 +79,9 @@ if(CCACHE)
   foreach(var CFLAGS CXXFLAGS ASMFLAGS)
     set(ENV{${var}} "$ENV{${var}} -fdebug-prefix-map=${root}=.")
   endforeach()
-  foreach(lang C CXX ASM)
+  # (CMake takes a launcher for C and C++, not for assembly: passed one, it warns that the variable went
+  # unused. The few generated binding sources assemble in a moment.)
+  foreach(lang C CXX)
     list(APPEND launchers -DCMAKE_${lang}_COMPILER_LAUNCHER=${CCACHE})
   endforeach()
   # On a miss ccache runs the preprocessor before the compiler, to hash the preprocessed text; in depend
