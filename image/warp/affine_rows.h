@@ -1175,6 +1175,38 @@ inline void clampedBlock(const Frame& f, const double* px, const double* py, T* 
 
 enum class Rule { Inner, Border, Clamped };
 
+// Whether a run's tail after its whole blocks (up to kInnerBlock - 1 pixels, three runs a row under the
+// replicate border: a quarter of the pixels of a 64 x 64 rotation) goes as one padded block, from kTailBlock
+// pixels on: in the SSE4.2 builds, the 8u kinds of three and four channels (their blocks take their taps in
+// lanes). 64 x 64 rotations: three channels 1.10 to 1.15 times the speed, four 1.22 to 1.29; larger images
+// as before. One channel stays with its pixels: with it every size ran at 0.95 (the block loop's code
+// moved), and the blocks of the pixel path (32f) ran at 0.7 times the speed of their pixels. The gather
+// builds keep their pixels too: in AVX2 the 8u tails ran 1.19 to 1.39 times the speed at 64 x 64, but the
+// nearest 8u one-channel rows of the same source moved to 0.93 to 0.99, and 32f three channels to 0.93.
+// Measured in the x86-64 builds only: the 32-bit ones keep their pixels.
+template <class T, int C, Rule R>
+constexpr bool kTailLanes = sizeof(T) == 1 && C > 1 && sizeof(void*) == 8 &&
+                            (R == Rule::Inner ? kInnerWordLanes<T, C> || kInnerPairLanes<T, C>
+                                              : R == Rule::Clamped && kClampedWordLanes<T, C>);
+constexpr int64_t kTailBlock = 4;
+
+// The tail of n pixels (n < kInnerBlock) of a run as one block: their points (the run's chain goes on through
+// xs, ys), then copies of the last one (every lane is blended on its own, and a copy reads what its point
+// reads); the block's first n pixels copied out.
+template <class T, int C, Rule R>
+inline void tailBlock(const Frame& f, double& xs, double& ys, double c0, double c3, int n, T* d) {
+  alignas(32) double px[kInnerBlock], py[kInnerBlock];
+  for (int k = 0; k < n; ++k) {
+    px[k] = xs, py[k] = ys;
+    xs += c0, ys += c3;
+  }
+  for (int k = n; k < kInnerBlock; ++k) px[k] = px[n - 1], py[k] = py[n - 1];
+  alignas(16) T part[kInnerBlock * C];
+  if constexpr (R == Rule::Inner) innerBlock<T, C>(f, px, py, part);
+  else clampedBlock<T, C>(f, px, py, part);
+  __builtin_memcpy(d, part, static_cast<size_t>(n) * C * sizeof(T));
+}
+
 // Whether the sums s, s + c, … s + n c (n >= 0) of a run's chain of additions are all exact floats: then
 // every double addition of the chain is exact (its result is representable), in any rounding mode, and the
 // same sums in single precision are the same values (an exact zero takes the same sign: both follow the
@@ -1302,6 +1334,13 @@ inline void linRun(const Frame& f, double& xsRun, double& ysRun, int32_t y, int3
       }
       if constexpr (R == Rule::Inner) innerBlock<T, C>(f, px, py, d);
       else if constexpr (R == Rule::Clamped) clampedBlock<T, C>(f, px, py, d);
+    }
+    if constexpr (kTailLanes<T, C, R>) {
+      const int64_t n = int64_t{b} - x + 1;
+      if (n >= kTailBlock && (R == Rule::Clamped || innerGathers<T, C>(f))) {
+        tailBlock<T, C, R>(f, xs, ys, c0, c3, static_cast<int>(n), d);
+        x += static_cast<int32_t>(n), d += n * C;
+      }
     }
   }
   for (; x <= b; ++x, d += C) {

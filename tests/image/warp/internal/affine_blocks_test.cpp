@@ -182,15 +182,15 @@ TEST(WarpAffineRows, CubicBlocksMatchTheCubicPixel) {
   }
 }
 
-// A run of n inner-rule pixels (its whole blocks and the pixels after them) against the pixel chain: the
-// same bytes and the same point left after the run, n from 1 to three blocks and one, the run's last
-// element against a no-access page, every rounding mode. The rows' steps: a rotation's (the sums round:
+// A run of n inner-rule or clamped-rule pixels (its whole blocks, then its tail as a padded block or pixel
+// by pixel) against the pixel chain: the same bytes and the same point left after the run, n from 1 to
+// three blocks and one, the run's last element against a no-access page, every rounding mode. The rows' steps: a rotation's (the sums round:
 // the double chain); scales and shears whose sums are exact floats (8u blocks take their points as floats:
 // level rows, both axes moving, a decreasing x, a fine grid, points past the last column and row and below
 // 0, which the inner rule pulls back and raises); and a grid of 2^-19 whose floats end at 32,
 // inside the source, so that runs from 20 on cross that limit at some lengths and must keep the double
-// chain.
-template <class T, int C>
+// chain. The last two start far outside the source (the clamped rule's edge runs).
+template <class T, int C, wr::Rule R = wr::Rule::Inner>
 void runsCase(std::mt19937& rng) {
   using wyq::test::Guard;
   constexpr int P = wr::kInnerBlock, w = 47, h = 9;
@@ -208,7 +208,9 @@ void runsCase(std::mt19937& rng) {
                           {1.0 / 1024, 0.0625, 0.5, 0.5, 1.0 / 1024},
                           {0.75 + fine, 0.0625 - fine, 20, 1, fine},
                           {1.25, 0.5, 30, 2, 0.25},     // past the last column and row: the pull-back
-                          {-0.5, -0.25, 10, 3, 0.5}};  // below 0: the raise
+                          {-0.5, -0.25, 10, 3, 0.5},   // below 0: the raise
+                          {0.8660254037844386, -0.5, -20, 12, 0.5},
+                          {-0.8660254037844386, 0.5, 60, -7, 0.25}};
   for (const Steps& st : kSteps) {
     const double c[6] = {st.c0, 0, 0, st.c3, 0, 0};
     for (int n = 1; n <= 3 * P + 1; ++n) {
@@ -222,11 +224,14 @@ void runsCase(std::mt19937& rng) {
         double xs = x0, ys = y0, px = x0, py = y0;
         const unsigned saved = _mm_getcsr();
         _mm_setcsr((saved & ~0x6000u) | (unsigned(mode) << 13));
-        wr::linRun<T, C, wr::Rule::Inner>(f, xs, ys, 0, 0, n - 1, static_cast<const T*>(nullptr));
-        for (int k = 0; k < n; ++k, px += c[0], py += c[3]) wr::innerPixel<T, C>(f, px, py, want.data() + k * C);
+        wr::linRun<T, C, R>(f, xs, ys, 0, 0, n - 1, static_cast<const T*>(nullptr));
+        for (int k = 0; k < n; ++k, px += c[0], py += c[3]) {
+          if constexpr (R == wr::Rule::Inner) wr::innerPixel<T, C>(f, px, py, want.data() + k * C);
+          else wr::clampedPixel<T, C>(f, px, py, want.data() + k * C);
+        }
         _mm_setcsr(saved);
         ASSERT_EQ(std::memcmp(got.row(0), want.data(), want.size() * sizeof(T)), 0)
-            << sizeof(T) << "-byte C" << C << " steps " << st.c0 << ", " << st.c3 << " from (" << x0 << ", " << y0
+            << (R == wr::Rule::Inner ? "inner " : "clamped ") << sizeof(T) << "-byte C" << C << " steps " << st.c0 << ", " << st.c3 << " from (" << x0 << ", " << y0
             << ") run " << n << " mode " << mode;
         ASSERT_TRUE(std::memcmp(&xs, &px, sizeof xs) == 0 && std::memcmp(&ys, &py, sizeof ys) == 0)
             << "steps " << st.c0 << " run " << n << " mode " << mode;
@@ -304,6 +309,18 @@ TEST(WarpAffineRows, InnerRunsMatchThePixelChain) {
   runsCase<Wyq8u, 4>(rng);
   runsCase<Wyq8u, 1>(rng);
   runsCase<Wyq16u, 3>(rng);
+  runsCase<Wyq16u, 1>(rng);
+  runsCase<Wyq16s, 1>(rng);
+  runsCase<Wyq32f, 1>(rng);
+}
+
+TEST(WarpAffineRows, ClampedRunsMatchThePixelChain) {
+  std::mt19937 rng(89);
+  runsCase<Wyq8u, 1, wr::Rule::Clamped>(rng);
+  runsCase<Wyq8u, 3, wr::Rule::Clamped>(rng);
+  runsCase<Wyq8u, 4, wr::Rule::Clamped>(rng);
+  runsCase<Wyq16u, 1, wr::Rule::Clamped>(rng);
+  runsCase<Wyq32f, 3, wr::Rule::Clamped>(rng);
 }
 
 // A run of n cubic pixels (the blocks of 8u one channel in lanes and the pixels after them) against the
