@@ -82,14 +82,16 @@ WYQ_SIMD_INLINE S16 finish(S16 s, const Plan& p) {
 template <bool Unsigned, bool Pow2>
 WYQ_SIMD_INLINE void block(const uint8_t* src, uint8_t* out, const Plan& p) {
   using namespace simd;
-  S16 lo = zero<S16>(), hi = zero<S16>();
+  // Summed as unsigned lanes: the sums of nonnegative taps may pass 32767 on the way (modulo 2^16, defined
+  // for unsigned lanes); the others never leave -32640 … 32640.
+  U16 lo = zero<U16>(), hi = zero<U16>();
   for (int k = 0; k < p.pairs; ++k) {
     const B8 a = load<B8>(src + p.offA[k]), b = load<B8>(src + p.offB[k]);
-    lo += mulAddBytes(interleaveLo(a, b), p.taps[k]);
-    hi += mulAddBytes(interleaveHi(a, b), p.taps[k]);
+    lo += as<U16>(mulAddBytes(interleaveLo(a, b), p.taps[k]));
+    hi += as<U16>(mulAddBytes(interleaveHi(a, b), p.taps[k]));
   }
   // The interleaves and the pack work within 128-bit blocks, so the bytes come back in order.
-  store(out, packSatBlocks<uint8_t>(finish<Unsigned, Pow2>(lo, p), finish<Unsigned, Pow2>(hi, p)));
+  store(out, packSatBlocks<uint8_t>(finish<Unsigned, Pow2>(as<S16>(lo), p), finish<Unsigned, Pow2>(as<S16>(hi), p)));
 }
 
 // Values 0 … n - 1 (n >= kB) of the windows whose origins follow src; the last block overlaps the one
