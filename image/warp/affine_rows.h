@@ -1180,14 +1180,16 @@ enum class Rule { Inner, Border, Clamped };
 // pixels on: in the SSE4.2 builds, the 8u kinds of three and four channels (their blocks take their taps in
 // lanes). 64 x 64 rotations: three channels 1.10 to 1.15 times the speed, four 1.22 to 1.29; larger images
 // as before. One channel stays with its pixels: with it every size ran at 0.95 (the block loop's code
-// moved), and the blocks of the pixel path (32f) ran at 0.7 times the speed of their pixels. The gather
-// builds keep their pixels too: in AVX2 the 8u tails ran 1.19 to 1.39 times the speed at 64 x 64, but the
-// nearest 8u one-channel rows of the same source moved to 0.93 to 0.99, and 32f three channels to 0.93.
+// moved), and the blocks of the pixel path (32f) ran at 0.7 times the speed of their pixels. In the gather
+// builds the same kinds take it too (their blocks gather their taps): 64 x 64 rotations 1.19 to 1.39 times
+// the speed. With the linear 8u members in the source of the nearest ones, those nearest rows moved to 0.93
+// to 0.99 by the code's placement; the linear 8u members have a source of their own for that.
 // Measured in the x86-64 builds only: the 32-bit ones keep their pixels.
 template <class T, int C, Rule R>
 constexpr bool kTailLanes = sizeof(T) == 1 && C > 1 && sizeof(void*) == 8 &&
-                            (R == Rule::Inner ? kInnerWordLanes<T, C> || kInnerPairLanes<T, C>
-                                              : R == Rule::Clamped && kClampedWordLanes<T, C>);
+                            (R == Rule::Inner ? kInnerWordLanes<T, C> || kInnerPairLanes<T, C> || kInnerLanes<T, C>
+                                              : R == Rule::Clamped && (kClampedWordLanes<T, C> ||
+                                                                       (simd::kHasGather && sizeof(Acc<T>) == 4)));
 constexpr int64_t kTailBlock = 4;
 
 // The tail of n pixels (n < kInnerBlock) of a run as one block: their points (the run's chain goes on through
@@ -1922,15 +1924,14 @@ WYQ_NS_END
   }                                                                                                             \
   WYQ_CHECK_SIGNATURE(wyqiWarpAffine##interp##_##t##_##c##R_L);
 
+#define WYQ_WARP_AFFINE_INTERP(interp, LIN, t, T)                                                   \
+  WYQ_WARP_AFFINE_MEMBER(interp, LIN, t, T, C1, 1)                                                  \
+  WYQ_WARP_AFFINE_MEMBER(interp, LIN, t, T, C3, 3)                                                  \
+  WYQ_WARP_AFFINE_MEMBER(interp, LIN, t, T, C4, 4)
+
 #define WYQ_WARP_AFFINE_TYPE(t, T)                                                                  \
-  WYQ_WARP_AFFINE_MEMBER(Nearest, 0, t, T, C1, 1)                                                   \
-  WYQ_WARP_AFFINE_MEMBER(Nearest, 0, t, T, C3, 3)                                                   \
-  WYQ_WARP_AFFINE_MEMBER(Nearest, 0, t, T, C4, 4)                                                   \
-  WYQ_WARP_AFFINE_MEMBER(Linear, 1, t, T, C1, 1)                                                    \
-  WYQ_WARP_AFFINE_MEMBER(Linear, 1, t, T, C3, 3)                                                    \
-  WYQ_WARP_AFFINE_MEMBER(Linear, 1, t, T, C4, 4)                                                    \
-  WYQ_WARP_AFFINE_MEMBER(Cubic, 2, t, T, C1, 1)                                                     \
-  WYQ_WARP_AFFINE_MEMBER(Cubic, 2, t, T, C3, 3)                                                     \
-  WYQ_WARP_AFFINE_MEMBER(Cubic, 2, t, T, C4, 4)
+  WYQ_WARP_AFFINE_INTERP(Nearest, 0, t, T)                                                          \
+  WYQ_WARP_AFFINE_INTERP(Linear, 1, t, T)                                                           \
+  WYQ_WARP_AFFINE_INTERP(Cubic, 2, t, T)
 
 #endif
