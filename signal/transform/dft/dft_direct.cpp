@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "signal/transform/dft/dft_access.h"
+#include "signal/transform/dft/ordered_ops.h"
 
 WYQ_NS_BEGIN
 namespace dft {
@@ -27,16 +28,8 @@ namespace {
 // half of the loop's instructions). Every lane is the scalar body's serial sum, and each sum keeps the
 // operand order the compiled loops had (where both operands hold NaNs an x86 sum keeps the first one's
 // payload): 16-byte registers product + sum (their accumulators lived in memory, a memory operand is the
-// second one), 32-byte ones sum + product; both q + U for the result X_(n-k).
-template <class V>
-__attribute__((always_inline)) inline V sumOf(V x, V y) {
-#if defined(__AVX__)
-  __asm__("vaddpd %2, %1, %0" : "=x"(x) : "x"(x), "x"(y));
-#else
-  __asm__("addpd %1, %0" : "+x"(x) : "x"(y));
-#endif
-  return x;
-}
+// second one), 32-byte ones sum + product; both q + U for the result X_(n-k) (addFirst: ordered_ops.h).
+
 // The byte offsets 16 r of L lanes' roots r = jk mod n (lane i at k0 + i), stepped over j = 1, 2, .. in
 // one integer register: r + k, less n where that reaches n (r + k < 2 n), then taken out two a 64-bit word
 // without a trip through memory.
@@ -105,20 +98,20 @@ __attribute__((always_inline)) inline void directSums(const Cplx<double>& x0, co
         const V w = simd::fromNat<V>(_mm256_loadu2_m128d(rootAt(base, roots.at(2 * b + 1)),
                                                          rootAt(base, roots.at(2 * b))));
         wr = simd::dupEven(w), wi = simd::dupOdd(w);
-        u[b] = sumOf(u[b], simd::unfused(sj * wr));
-        v[b] = sumOf(v[b], simd::unfused(tj * wi));
+        u[b] = addFirst(u[b], simd::unfused(sj * wr));
+        v[b] = addFirst(v[b], simd::unfused(tj * wi));
       } else {
         // (wr, wr) and (wi, wi) straight from the root's two halves.
         const double* w = rootAt(base, roots.at(b));
         wr = simd::fromNat<V>(_mm_loaddup_pd(w)), wi = simd::fromNat<V>(_mm_loaddup_pd(w + 1));
-        u[b] = sumOf(simd::unfused(sj * wr), u[b]);
-        v[b] = sumOf(simd::unfused(tj * wi), v[b]);
+        u[b] = addFirst(simd::unfused(sj * wr), u[b]);
+        v[b] = addFirst(simd::unfused(tj * wi), v[b]);
       }
     }
   }
 #pragma GCC unroll 4
   for (int b = 0; b < B; ++b) {
-    const V q = VecOps<double, Inv>::rot(v[b]), lo = u[b] - q, hi = sumOf(q, u[b]);
+    const V q = VecOps<double, Inv>::rot(v[b]), lo = u[b] - q, hi = addFirst(q, u[b]);
 #pragma GCC unroll 2
     for (int l = 0; l < kW; ++l) {
       const int32_t k = k0 + b * kW + l;
@@ -236,10 +229,10 @@ std::array<typename ColVec<double>::V, B> pairSumsStepped(const double* sc, int3
       if constexpr (kWide) {
         const V w = simd::fromNat<V>(_mm256_loadu2_m128d(rootAt(base, roots.at(2 * b + 1)),
                                                          rootAt(base, roots.at(2 * b))));
-        acc[b] = sumOf(acc[b], simd::unfused(pj * w));
+        acc[b] = addFirst(acc[b], simd::unfused(pj * w));
       } else {
         const V w = simd::load<V>(rootAt(base, roots.at(b)));
-        acc[b] = sumOf(simd::unfused(pj * w), acc[b]);
+        acc[b] = addFirst(simd::unfused(pj * w), acc[b]);
       }
     }
   }

@@ -12,6 +12,7 @@
 #include "frame/fpenv.h"
 #include "signal/transform/dft/dft_access.h"
 #include "signal/transform/dft/goertzel.h"
+#include "signal/transform/dft/ordered_ops.h"
 #include "vecmath/trig/sin_cos_double.h"
 
 WYQ_NS_BEGIN
@@ -127,38 +128,7 @@ struct LoadCplx16 {
 // The four lanes as two registers (real parts, imaginary parts; lane j in element j). The sums are
 // written out so that each keeps its first operand: where both terms are NaN an x86 sum returns the first
 // one's payload, and the lanes must return the NaN the scalar form returned, the product's (the lane's
-// own value) before the sample's.
-inline F4 addFirst(F4 a, F4 b) {
-#ifdef __AVX__
-  F4 r;
-  __asm__("vaddps %2, %1, %0" : "=x"(r) : "x"(a), "x"(b));
-  return r;
-#else
-  __asm__("addps %1, %0" : "+x"(a) : "x"(b));
-  return a;
-#endif
-}
-inline F4 subFirst(F4 a, F4 b) {
-#ifdef __AVX__
-  F4 r;
-  __asm__("vsubps %2, %1, %0" : "=x"(r) : "x"(a), "x"(b));
-  return r;
-#else
-  __asm__("subps %1, %0" : "+x"(a) : "x"(b));
-  return a;
-#endif
-}
-
-inline float addFirst(float a, float b) {
-#ifdef __AVX__
-  float r;
-  __asm__("vaddss %2, %1, %0" : "=x"(r) : "x"(a), "x"(b));
-  return r;
-#else
-  __asm__("addss %1, %0" : "+x"(a) : "x"(b));
-  return a;
-#endif
-}
+// own value) before the sample's (addFirst, subFirst: ordered_ops.h).
 
 // The steps after the blocks keep the operand order of each sum that the scalar form of these kernels
 // compiled to (it decides which NaN survives where two meet): the leading samples' Horner step adds the
