@@ -117,6 +117,33 @@ inline bool windowsApart(const uint8_t* origin, intptr_t srcStep, uint64_t srcRo
   return ah <= bl || bh <= al;
 }
 
+// Narrow pieces (the left and right strips) whose windows reach at least to the next row (srcStep <= len +
+// the windows' reach, srcStep <= cap): m rows as one run of (m - 1) * srcStep + len values from the first
+// window's origin, read in blocks like a row. A value at r * srcStep + v with v >= len is a window between
+// two rows, computed and dropped; the run reads no byte that the windows of its rows do not. The rows of a
+// run are all read before any is written, so the windows and the destination must share no byte.
+// run(y0, n) computes the n values of the run whose first row is y0 into out (cap values at most); the
+// rows are then copied to dst. With minRun > 0 a short last run of fewer values starts further up, its
+// rows computed again (the same values).
+template <class Run>
+inline void narrowRuns(uint8_t* dst, intptr_t dstStep, intptr_t srcStep, int64_t len, int32_t h, int64_t cap,
+                       int64_t minRun, uint8_t* out, Run&& run) {
+  const int64_t perRun = (cap - len) / srcStep + 1;
+  for (int32_t y0 = 0; y0 < h;) {
+    int64_t m = h - y0 < perRun ? h - y0 : perRun;
+    int64_t n = (m - 1) * srcStep + len;
+    if (n < minRun) {
+      m = (minRun - len + srcStep - 1) / srcStep + 1;
+      y0 = h - static_cast<int32_t>(m);
+      n = (m - 1) * srcStep + len;
+    }
+    run(y0, n);
+    for (int64_t r = 0; r < m; ++r)
+      memcpy(rowAt(dst, dstStep, y0 + r), out + r * srcStep, static_cast<size_t>(len));
+    y0 += static_cast<int32_t>(m);
+  }
+}
+
 // 8u integer taps of at most 127 in magnitude whose sums fit 16-bit lanes (the absolute taps adding up to at
 // most 128, or taps of at least 0 adding up to at most 257), divisors of magnitude at most 32767: the whole
 // piece (w pixels of ch channels, h rows, origin the first window's top-left) in 16-bit lanes. Returns

@@ -334,28 +334,20 @@ void intRows(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dst
   const bool paired = std::is_same_v<T, uint8_t> && sizeof(Acc) == 4 && tapPairs(kLast, kw, kh, pairs) > 0;
   if (len < 16) {
     if constexpr (std::is_same_v<T, uint8_t> && sizeof(Acc) == 4) {
-      // Narrow 8u pieces (the left and right strips) whose windows reach at least to the next row: m rows
-      // as one run of (m - 1) * step + len values from the first window's origin, read in blocks like a
-      // row. A value at r * step + v with v >= len is a window between two rows, computed and dropped; the
-      // run reads no byte that the windows of its rows do not. The rows of a run are all read before any
-      // is written, so the source and the destination must not share a byte.
+      // Narrow 8u pieces as runs of rows (narrowRuns), the leftover values of a run summed one by one.
       const int64_t reach = static_cast<int64_t>(kw - 1) * CH;
       if (paired && srcStep <= len + reach && srcStep <= kChunk &&
           windowsApart(origin, srcStep, static_cast<uint64_t>(len + reach), static_cast<uint64_t>(h) + kh - 1, dst,
                        dstStep, static_cast<uint64_t>(len), static_cast<uint64_t>(h))) {
-        const int64_t perRun = (kChunk - len) / srcStep + 1;
         LooseT<T> outs[kChunk];
-        for (int32_t y0 = 0; y0 < h; y0 += static_cast<int32_t>(perRun)) {
-          const int64_t m = h - y0 < perRun ? h - y0 : perRun;
-          const int n = static_cast<int>((m - 1) * srcStep + len);
+        narrowRuns(dst, dstStep, srcStep, len, h, kChunk, 0, outs, [&](int32_t y0, int64_t run) {
+          const int n = static_cast<int>(run);
           const uint8_t* p = rowAt(origin, srcStep, y0);
           int32_t* a = reinterpret_cast<int32_t*>(acc);
           const int done = pairSums8u<CH>(a, n, p, srcStep, pairs, kw, kh);
           if (done < n) sums<Acc, T, CH>(acc + done, n - done, p + done, srcStep, kLast, kw, kh);
           finishRow<Acc, T>(acc, n, outs, s->divisor, mode, s->offset);
-          for (int64_t r = 0; r < m; ++r)
-            memcpy(rowAt(dst, dstStep, y0 + r), outs + r * srcStep, static_cast<size_t>(len));
-        }
+        });
         return;
       }
     }

@@ -111,28 +111,13 @@ bool rows(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dstSte
       span<Unsigned, Pow2>(rowAt(origin, srcStep, y), rowAt(dst, dstStep, y), len, p);
     return true;
   }
-  // Narrow pieces (the left and right strips): m rows as one run of (m - 1) * step + len values from the
-  // first window's origin. A value at r * step + v with v >= len is a window between two rows, computed and
-  // dropped; when a row's windows reach (len + reach values) at least to the next row, the run reads no byte
-  // that the windows of its rows do not.
+  // Narrow pieces: runs of whole rows, each run at least a block.
   if (srcStep > len + reach || srcStep > kRun) return false;
   const int64_t perRun = (kRun - len) / srcStep + 1;
   if ((h < perRun ? h - 1 : perRun - 1) * srcStep + len < kB) return false;
   uint8_t out[kRun];
-  for (int32_t y0 = 0; y0 < h;) {
-    int64_t m = h - y0 < perRun ? h - y0 : perRun;
-    int64_t n = (m - 1) * srcStep + len;
-    if (n < kB) {
-      // A short last run: it starts further up (its rows recomputed, the same values again).
-      m = (kB - len + srcStep - 1) / srcStep + 1;
-      y0 = h - static_cast<int32_t>(m);
-      n = (m - 1) * srcStep + len;
-    }
-    span<Unsigned, Pow2>(rowAt(origin, srcStep, y0), out, n, p);
-    for (int64_t r = 0; r < m; ++r)
-      memcpy(rowAt(dst, dstStep, y0 + r), out + r * srcStep, static_cast<size_t>(len));
-    y0 += static_cast<int32_t>(m);
-  }
+  narrowRuns(dst, dstStep, srcStep, len, h, kRun, kB, out,
+             [&](int32_t y0, int64_t n) { span<Unsigned, Pow2>(rowAt(origin, srcStep, y0), out, n, p); });
   return true;
 }
 
