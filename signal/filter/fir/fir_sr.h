@@ -130,6 +130,14 @@ template <Form F>
 StatusCode srFilter(const typename Fir<F>::Data* src, typename Fir<F>::Data* dst, int32_t n, const void* pSpec,
                     const typename Fir<F>::Data* dlySrc, typename Fir<F>::Data* dlyDst, Wyq8u* buf);
 
+// The direct sums of real double taps (tb[j ts] weighs sample j of an output's window) over the sequence of
+// da elements of a (zeros where a is null) followed by n of b, outputs 0 .. n-1, with the outputs strided across the lanes
+// (fir_sr_lanes.cpp); the same bits as directReal. False, with nothing written, below kLanesMinTaps taps or
+// a few registers of outputs, or where a tap or sample is a NaN.
+constexpr int32_t kLanesMinTaps = 64;
+bool directLanes64(const double* tb, ptrdiff_t ts, const double* a, int64_t da, const double* b, double* dst, int64_t n,
+                   int32_t L);
+
 // 16s and 16sc data through the 32f and 32fc forms.
 template <Form F, class S>
 StatusCode srFilter16(const S* src, S* dst, int32_t n, const void* pSpec, const S* dlySrc, S* dlyDst, Wyq8u* buf);

@@ -157,6 +157,14 @@ void directPath(const typename Fir<F>::Hdr* h, const typename Fir<F>::Data* src,
   using D = typename Fir<F>::Data;
   const int64_t d = h->tapsLen - 1;
   if (dlyDst) writeDelay(dlySrc, dlyDst, src, n, d);
+  if constexpr (F == F64) {
+    // Long real double filters: the delay line and the block as one sequence, the outputs across the lanes.
+    if (h->tapsLen >= kLanesMinTaps) {
+      const int copies = kWide ? 4 : 2;
+      const double* t = static_cast<const double*>(h->pTaps);
+      if (directLanes64(t + copies * d, -copies, dlySrc, d, src, dst, n, h->tapsLen)) return;
+    }
+  }
   const int64_t m = n < d ? n : d;
   if (m > 0) {
     D* s = reinterpret_cast<D*>(stage);

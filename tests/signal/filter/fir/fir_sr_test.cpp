@@ -224,25 +224,30 @@ std::vector<T> directInOrder(const Prepared& p, const std::vector<T>& seq, int32
   return y;
 }
 
+// lengths: every length 1 ... 131 unless given; noDelay: no delay line (zeros).
 template <class T>
-void expectDirectBits(const Form& f, int32_t L) {
+void expectDirectBits(const Form& f, int32_t L, const std::vector<int32_t>& lengths = {}, bool noDelay = false) {
   Prepared p(f, L, AlgDirect, 31 + L);
   const int dc = f.dataComps;
+  std::vector<int32_t> ns = lengths;
+  if (ns.empty())
+    for (int32_t n = 1; n <= 2 * 64 + 3; ++n) ns.push_back(n);
   // The input and the delay line each flush against a no-access page at one end or the other; the
   // lengths move the input's start through every alignment.
   for (Guard g : {Guard::After, Guard::Before}) {
     GuardedArena xSide, dSide;
-    for (int32_t n = 1; n <= 2 * 64 + 3; ++n) {
+    for (const int32_t n : ns) {
       guardNote("FIR SR direct %s, L %d, n %d, %s", f.name, L, n, g == Guard::After ? "arrays ending at a page"
                                                                                  : "arrays starting after a page");
-      const std::vector<double> x = p.signal(n, n), dly = p.signal(L - 1, 200 + n);
+      const std::vector<double> x = p.signal(n, n);
+      const std::vector<double> dly = noDelay ? std::vector<double>((L - 1) * dc, 0.0) : p.signal(L - 1, 200 + n);
       std::vector<T> seq;
       for (const double v : dly) seq.push_back(static_cast<T>(v));
       for (const double v : x) seq.push_back(static_cast<T>(v));
       const std::vector<T> want = directInOrder<T>(p, seq, n);
       const std::vector<T> xv(seq.begin() + dly.size(), seq.end()), dv(seq.begin(), seq.begin() + dly.size());
       const T* xs = xSide.place(xv, g);
-      const T* ds = L > 1 ? dSide.place(dv, g) : nullptr;
+      const T* ds = L > 1 && !noDelay ? dSide.place(dv, g) : nullptr;
       SentinelBuffer<T> y(x.size(), (n * sizeof(T)) % 64);
       ASSERT_EQ(f.run(xs, y.data(), n, p.at, ds, nullptr, p.buf.data()), StatusOk);
       EXPECT_TRUE(y.intact());
@@ -257,6 +262,22 @@ TEST(FirSr, DirectPathRoundsInTapOrder) {
       SCOPED_TRACE(::testing::Message() << f.name << " L " << L);
       if (f.dbl) expectDirectBits<double>(f, L);
       else expectDirectBits<float>(f, L);
+    }
+}
+
+// Long double filters lay a block of up to 256 outputs across the lanes and walk the taps in chunks: tap
+// counts at the lower bound and at a chunk's end and past it, lengths below one register of lanes each,
+// every tail past one block, several blocks, with and without a delay line.
+TEST(FirSr, LongDoubleFiltersAcrossLanesRoundInTapOrder) {
+  const Form& f = kForms[2];
+  std::vector<int32_t> ns;
+  for (int32_t n = 1; n <= 40; ++n) ns.push_back(n);
+  for (int32_t n = 256 - 13; n <= 256 + 13; ++n) ns.push_back(n);
+  for (const int32_t n : {511, 512, 513, 700}) ns.push_back(n);
+  for (const int32_t L : {64, 65, 193, 194, 387, 450})
+    for (const bool noDelay : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "L " << L << (noDelay ? " no delay line" : ""));
+      expectDirectBits<double>(f, L, ns, noDelay);
     }
 }
 

@@ -1,0 +1,223 @@
+// Direct FIR sums of doubles with the outputs strided across the lanes of a register.
+//
+// The direct kernel (direct_sum.h) holds consecutive outputs in a register, so every tap loads a register of
+// samples at another offset: one load for each product, most of them unaligned and many across a cache
+// line, and the loads rather than the arithmetic bound it. Here a block of W S outputs (W lanes, S up to
+// 256 / W) is laid out so that lane l of register r is output f + l S + r. Register r then needs, at tap j,
+// the samples x[f + l S + r + j] of its W lanes: entry r + j of the block's transposed window
+// T[k] = (x[f + l S + k])_l. Consecutive registers at one tap take consecutive entries, so G registers walk
+// the window together and each tap loads one new entry (and its tap) for G products.
+//
+// Each lane repeats the operations of the scalar sum of its output: the first product, then each further
+// product added in order of j. Where no NaN enters, these bits do not depend on which operand an
+// instruction takes first; where a tap or sample is a NaN the caller keeps the direct kernel, whose
+// compiled operand order decides which payload survives where two NaNs meet.
+//
+// The window is built for chunks of at most kChunk taps (the last S - 1 entries of one chunk are the first
+// of the next) and the sums wait in a scratch row between chunks: stored and reloaded, unchanged.
+#include <string.h>
+
+#include <utility>
+
+#include "signal/filter/fir/fir_sr.h"
+
+WYQ_NS_BEGIN
+namespace fir {
+namespace {
+
+using V = simd::Vec<double, simd::kFloatBytes>;
+constexpr int kW = simd::Lanes<V>::kN;
+// Registers walking the window together: G sums hide the additions' latency, and G sums, G window
+// entries and a tap fit the sixteen registers.
+constexpr int kG = 6;
+constexpr int kMaxS = 256 / kW;
+constexpr int kChunk = 1 + 32 * kG;  // a chunk's first tap, then whole turns of the walk
+constexpr int kWin = kMaxS + kChunk + 2 * kG;  // window entries, with room for the walk's last loads
+
+// W rows of W doubles to W registers of one lane each: out[k] lane l = row l element k.
+WYQ_SIMD_INLINE void transpose(const V (&in)[kW], V (&out)[kW]) {
+  using M = typename simd::Lanes<V>::Mask;
+#if defined(__AVX__)
+  const V t0 = __builtin_shuffle(in[0], in[1], M{0, 4, 2, 6}), t1 = __builtin_shuffle(in[0], in[1], M{1, 5, 3, 7});
+  const V t2 = __builtin_shuffle(in[2], in[3], M{0, 4, 2, 6}), t3 = __builtin_shuffle(in[2], in[3], M{1, 5, 3, 7});
+  out[0] = __builtin_shuffle(t0, t2, M{0, 1, 4, 5});
+  out[1] = __builtin_shuffle(t1, t3, M{0, 1, 4, 5});
+  out[2] = __builtin_shuffle(t0, t2, M{2, 3, 6, 7});
+  out[3] = __builtin_shuffle(t1, t3, M{2, 3, 6, 7});
+#else
+  out[0] = __builtin_shuffle(in[0], in[1], M{0, 2});
+  out[1] = __builtin_shuffle(in[0], in[1], M{1, 3});
+#endif
+}
+
+// The logical sequence x: da elements of a (zeros where a is null), then nb of b, then zeros.
+struct Seq {
+  const double* a; int64_t da; const double* b; int64_t nb;
+  // m elements from q: a pointer into a or b where they lie in one of them, else a copy in rowBuf.
+  const double* row(int64_t q, int64_t m, double* rowBuf) const {
+    if (q >= da && q + m <= da + nb) return b + (q - da);
+    if (q + m <= da && a) return a + q;
+    // The part in a, the part in b, zeros past the end.
+    const int64_t inA = q < da ? (q + m < da ? m : da - q) : 0;
+    const int64_t bFrom = q + inA - da, inB = bFrom < nb ? (bFrom + m - inA < nb ? m - inA : nb - bFrom) : 0;
+    if (inA > 0) {
+      if (a) memcpy(rowBuf, a + q, static_cast<size_t>(inA) * sizeof(double));
+      else memset(rowBuf, 0, static_cast<size_t>(inA) * sizeof(double));
+    }
+    if (inB > 0) memcpy(rowBuf + inA, b + bFrom, static_cast<size_t>(inB) * sizeof(double));
+    for (int64_t i = inA + (inB > 0 ? inB : 0); i < m; ++i) rowBuf[i] = 0.0;
+    return rowBuf;
+  }
+};
+
+// Window entries [k0, k1) of the block at f with S outputs a lane, for taps from j0.
+void buildWindow(const Seq& x, int64_t f, int64_t S, int64_t j0, int64_t k0, int64_t k1, V* T, double* rowBuf) {
+  const int64_t m = k1 - k0;
+  const double* rows[kW];
+  for (int l = 0; l < kW; ++l) rows[l] = x.row(f + l * S + j0 + k0, m, rowBuf + l * (kMaxS + kChunk));
+  int64_t k = 0;
+  for (; k + kW <= m; k += kW) {
+    V in[kW], out[kW];
+    for (int l = 0; l < kW; ++l) in[l] = simd::load<V>(rows[l] + k);
+    transpose(in, out);
+    for (int l = 0; l < kW; ++l) T[k0 + k + l] = out[l];
+  }
+  for (; k < m; ++k)
+    for (int l = 0; l < kW; ++l) T[k0 + k][l] = rows[l][k];
+}
+
+WYQ_SIMD_INLINE void pin(V& x) { __asm__ volatile("" : "+x"(x)); }
+
+// One tap of G sums on window entries held in slots: sum g takes slot (U + g) mod G.
+template <int G, int U, size_t... g>
+WYQ_SIMD_INLINE void tapFromSlots(V (&acc)[G], const V (&slot)[G], V t, std::index_sequence<g...>) {
+  ((acc[g] = acc[g] + t * slot[(U + g) % G]), ...);
+  // The tap's sums are written before the next tap is read (volatile statements keep their order), so
+  // that the products of later taps are not formed ahead and held in registers.
+  (pin(acc[g]), ...);
+}
+// G taps from tap j: after tap j + u, slot u takes entry j + u + G.
+// Each tap is taken in its turn (the empty volatile statement): taps loaded ahead of their use would
+// crowd the sums out of the registers.
+WYQ_SIMD_INLINE V tapAt(const double* p) {
+  V t = simd::splat<V>(*p);
+  __asm__ volatile("" : "+x"(t));
+  return t;
+}
+template <int G, size_t... u>
+WYQ_SIMD_INLINE void taps(V (&acc)[G], V (&slot)[G], const V* w, const double* tb, ptrdiff_t ts, int64_t j,
+                          std::index_sequence<u...>) {
+  ((tapFromSlots<G, u>(acc, slot, tapAt(tb + (j + u) * ts), std::make_index_sequence<G>{}), slot[u] = w[j + u + G]),
+   ...);
+}
+
+// Registers r0 .. r0 + G - 1 over the chunk's c taps (tap j of the chunk is tb[j ts]); w is the chunk's
+// window; the sums start from the chunk's first product (first chunk) or from sums.
+template <int G>
+WYQ_SIMD_INLINE void group(const V* win, V* sums, int64_t r0, const double* tb, ptrdiff_t ts, int64_t c, bool first) {
+  const V* w = win + r0;
+  V acc[G];
+  {
+    const V t = simd::splat<V>(tb[0]);
+#pragma GCC unroll 8
+    for (int g = 0; g < G; ++g) acc[g] = first ? t * w[g] : sums[r0 + g] + t * w[g];
+  }
+  // The walk from tap 1, then the last taps each sum its own load.
+  const V* w1 = w + 1;
+  const double* t1 = tb + ts;
+  const int64_t m = c - 1;
+  int64_t j = 0;
+  if (m >= G) {
+    V slot[G];
+#pragma GCC unroll 8
+    for (int g = 0; g < G; ++g) slot[g] = w1[g];
+    for (; j + G <= m; j += G) taps<G>(acc, slot, w1, t1, ts, j, std::make_index_sequence<G>{});
+  }
+  for (; j < m; ++j) {
+    const V t = simd::splat<V>(t1[j * ts]);
+#pragma GCC unroll 8
+    for (int g = 0; g < G; ++g) acc[g] = acc[g] + t * w1[j + g];
+  }
+#pragma GCC unroll 8
+  for (int g = 0; g < G; ++g) sums[r0 + g] = acc[g];
+}
+
+template <int G>
+void groupOf(const V* win, V* sums, int64_t r0, const double* tb, ptrdiff_t ts, int64_t c, bool first) {
+  group<G>(win, sums, r0, tb, ts, c, first);
+}
+
+// The block of S outputs a lane from f, outputs from n on left unwritten.
+void block(const Seq& x, const double* tb, ptrdiff_t ts, int32_t L, int64_t f, int64_t S, double* dst, int64_t n,
+           V* win, V* sums, double* rowBuf) {
+  for (int64_t j0 = 0; j0 < L; j0 += kChunk) {
+    const int64_t c = L - j0 < kChunk ? L - j0 : kChunk;
+    // Entries [0, S + c - 1): the first S - 1 carried over from the last chunk.
+    if (j0 == 0) {
+      buildWindow(x, f, S, 0, 0, S + c - 1, win, rowBuf);
+    } else {
+      memmove(win, win + kChunk, static_cast<size_t>(S - 1) * sizeof(V));
+      buildWindow(x, f, S, j0, S - 1, S + c - 1, win, rowBuf);
+    }
+    const double* t = tb + j0 * ts;
+    int64_t r = 0;
+    for (; r + kG <= S; r += kG) groupOf<kG>(win, sums, r, t, ts, c, j0 == 0);
+    switch (S - r) {
+      case 5: groupOf<5>(win, sums, r, t, ts, c, j0 == 0); break;
+      case 4: groupOf<4>(win, sums, r, t, ts, c, j0 == 0); break;
+      case 3: groupOf<3>(win, sums, r, t, ts, c, j0 == 0); break;
+      case 2: groupOf<2>(win, sums, r, t, ts, c, j0 == 0); break;
+      case 1: groupOf<1>(win, sums, r, t, ts, c, j0 == 0); break;
+      default: break;
+    }
+  }
+  // sums[r] lane l is output f + l S + r.
+  int64_t r = 0;
+  if (f + kW * S <= n) {
+    for (; r + kW <= S; r += kW) {
+      V in[kW], out[kW];
+      for (int l = 0; l < kW; ++l) in[l] = sums[r + l];
+      transpose(in, out);
+      for (int l = 0; l < kW; ++l) simd::store(dst + f + l * S + r, out[l]);
+    }
+  }
+  for (; r < S; ++r)
+    for (int l = 0; l < kW; ++l)
+      if (f + l * S + r < n) dst[f + l * S + r] = sums[r][l];
+}
+
+bool anyNaN(const double* p, int64_t m) {
+  using M = typename simd::Lanes<V>::Mask;
+  M acc{};
+  int64_t i = 0;
+  for (; i + kW <= m; i += kW) {
+    const V v = simd::load<V>(p + i);
+    acc |= v != v;
+  }
+  bool nan = false;
+  for (int l = 0; l < kW; ++l) nan |= acc[l] != 0;
+  for (; i < m; ++i) nan |= p[i] != p[i];
+  return nan;
+}
+
+}  // namespace
+
+bool directLanes64(const double* tb, ptrdiff_t ts, const double* a, int64_t da, const double* b, double* dst, int64_t n,
+                   int32_t L) {
+  if (L < kLanesMinTaps || n < kW * 8) return false;
+  // The taps area holds each tap as one register of copies.
+  if (anyNaN(tb + (L - 1) * ts, int64_t{L} * kW) || (a && anyNaN(a, da)) || anyNaN(b, n)) return false;
+  alignas(64) V win[kWin];
+  alignas(64) V sums[kMaxS];
+  alignas(64) double rowBuf[kW * (kMaxS + kChunk)];
+  const Seq x{a, da, b, n};
+  for (int64_t f = 0; f < n; f += kW * kMaxS) {
+    const int64_t rem = n - f;
+    const int64_t S = rem >= kW * kMaxS ? kMaxS : (rem + kW - 1) / kW;
+    block(x, tb, ts, L, f, S, dst, n, win, sums, rowBuf);
+  }
+  return true;
+}
+
+}  // namespace fir
+WYQ_NS_END
