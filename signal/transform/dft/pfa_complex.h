@@ -24,6 +24,7 @@
 
 #include "signal/transform/dft/butterfly_core.h"
 #include "signal/transform/dft/dft.h"
+#include "signal/transform/dft/ordered_ops.h"
 #include "signal/transform/dft/prime_modules.h"
 
 WYQ_NS_BEGIN
@@ -649,13 +650,129 @@ inline void modules4Quad(const Src& in, int32_t stride, T* dst, int32_t count, i
   }
 }
 
-// The float 4-point modules into quad blocks (x86-64 builds with 256-bit registers), modules taken in the
+#if WYQ_DFT_WIDE_TABLES
+// Whether the block offsets are 0, 1, .., n - 1 (the plans of two stages over the modules).
+inline bool identityOffsets(const int32_t* offs, int32_t n) {
+  for (int32_t b = 0; b < n; ++b)
+    if (offs[b] != b) return false;
+  return true;
+}
+
+// The float 4-point modules into quad blocks (the x86-64 AVX2 build), modules taken in the
 // order `modules` takes them, four a register: each input stays a (re, im) pair as loaded, module m in
 // pair m, and a module's four results are one block. Every part takes the operations of smallDft<4>
 // as the double modules4Quad forms them: b + e and b - e are the halves of b + (d.im, d.re) and
 // b - (d.im, d.re). A last pass of fewer than M modules repeats the last one in the spare pairs (reading
-// only its inputs) and stores the used ones. (Two modules a 128-bit register measured 0.90-1.03 of the
+// only its inputs) and stores the used ones. Where the blocks are in order (plans of two stages over the
+// modules with four blocks or more: 60, 100 .. points) the modules of four neighbouring blocks read
+// neighbouring pairs, one 32-byte load an input in place of four pair loads and their joins (60 and 100
+// points 1.08-1.11 of the pair loads' speed). (Two modules a 128-bit register measured 0.90-1.03 of the
 // lane form at 60 points in the SSSE3 build.)
+template <class T, bool Inv, class Src>
+__attribute__((noinline)) void modules4QuadFloat(const Src& in, int32_t stride, T* dst, int32_t count, int32_t nBlocks,
+                                                 const int32_t* offs) {
+  static_assert(sizeof(T) == 4 && core::Lanes<T, 2>::vec && simd::kFloatBytes == 32);
+  constexpr int M = 4;
+  using P = typename core::Lanes<T, 2>::type;
+  using V4 = typename core::Lanes<T, 4>::type;
+  using V = typename core::Lanes<T, 2 * M>::type;
+  // Input j of a module at p + j js (p its input 0).
+  const int64_t js = 2 * int64_t{count} * stride;
+  // The modules of x (input j of module m in pair m of x[j]), module m's block stored at out[m] for the
+  // first `used`. The sums keep the operand orders these modules have always taken (where two NaNs meet,
+  // a sum keeps its first operand's; ordered_ops.h): x2 + x0 and x3 + x1; then (d.im, d.re) + b and g + a
+  // in the whole passes of M modules, b + (d.im, d.re) and a + g in a last pass of fewer (Last).
+  auto dft = [&](auto last, const V* x, T* const* out, int used) {
+    constexpr bool Last = decltype(last)::value;
+    V y[4];
+    const V a = addFirst(x[2], x[0]), b = x[0] - x[2], g = addFirst(x[3], x[1]), d = x[1] - x[3];
+    const V ds = __builtin_shufflevector(d, d, 1, 0, 3, 2, 5, 4, 7, 6);
+    const V pl = Last ? addFirst(b, ds) : addFirst(ds, b), mi = b - ds;
+    // b + e and b - e
+    const V pe = __builtin_shufflevector(pl, mi, 0, 9, 2, 11, 4, 13, 6, 15);
+    const V me = __builtin_shufflevector(mi, pl, 0, 9, 2, 11, 4, 13, 6, 15);
+    y[0] = Last ? addFirst(a, g) : addFirst(g, a);
+    y[2] = a - g;
+    y[Inv ? 3 : 1] = pe;
+    y[Inv ? 1 : 3] = me;
+    // The pairs (y0, y1) and (y2, y3) of modules 0 and 2 side by side, then their real and
+    // imaginary parts; the high pairs likewise for modules 1 and 3.
+    auto parts = [&](auto lo, int m0) {
+      V u0, u1;
+      if constexpr (decltype(lo)::value) {
+        u0 = __builtin_shufflevector(y[0], y[1], 0, 1, 8, 9, 4, 5, 12, 13);
+        u1 = __builtin_shufflevector(y[2], y[3], 0, 1, 8, 9, 4, 5, 12, 13);
+      } else {
+        u0 = __builtin_shufflevector(y[0], y[1], 2, 3, 10, 11, 6, 7, 14, 15);
+        u1 = __builtin_shufflevector(y[2], y[3], 2, 3, 10, 11, 6, 7, 14, 15);
+      }
+      const V re = __builtin_shufflevector(u0, u1, 0, 2, 8, 10, 4, 6, 12, 14);
+      const V im = __builtin_shufflevector(u0, u1, 1, 3, 9, 11, 5, 7, 13, 15);
+      const V b0 = __builtin_shufflevector(re, im, 0, 1, 2, 3, 8, 9, 10, 11);
+      const V b2 = __builtin_shufflevector(re, im, 4, 5, 6, 7, 12, 13, 14, 15);
+      if (m0 < used) memcpy(out[m0], &b0, sizeof b0);
+      if (m0 + 2 < used) memcpy(out[m0 + 2], &b2, sizeof b2);
+    };
+    parts(std::true_type{}, 0);
+    parts(std::false_type{}, 1);
+  };
+  // The modules whose inputs 0 are at p[0 .. M - 1], each input pair loaded alone, stored at o, o + 8, ..
+  auto pass = [&](auto last, const T* const* p, T* o, int used) {
+    V x[4];
+    for (int j = 0; j < 4; ++j) {
+      P v[M];
+      for (int m = 0; m < M; ++m) memcpy(&v[m], p[m] + j * js, sizeof(P));
+      const V4 lo = __builtin_shufflevector(v[0], v[1], 0, 1, 2, 3), hi = __builtin_shufflevector(v[2], v[3], 0, 1, 2, 3);
+      x[j] = __builtin_shufflevector(lo, hi, 0, 1, 2, 3, 4, 5, 6, 7);
+    }
+    T* const out[M] = {o, o + 8, o + 16, o + 24};
+    dft(last, x, out, used);
+  };
+  // Four neighbouring (re, im) pairs from p, in one register.
+  auto whole4 = [](const T* p) {
+    V v;
+    memcpy(&v, p, sizeof v);
+    return v;
+  };
+  const T* a = in.a;
+  if (offs && stride == nBlocks && nBlocks >= M && identityOffsets(offs, nBlocks)) {
+    // Block b's modules start at b, b + stride, ..: for each q the inputs 0 of blocks b .. b + M - 1
+    // are M neighbours, one 32-byte load an input; module (b, q) goes to block b count + q. The blocks
+    // past the last whole M then take the walk below, whose passes start on a multiple of M modules as
+    // they did.
+    const int32_t whole = nBlocks / M * M;
+    for (int32_t q = 0; q < count; ++q)
+      for (int32_t b = 0; b < whole; b += M) {
+        const T* p = a + 2 * (b + int64_t{q} * stride);
+        const V x[4] = {whole4(p), whole4(p + js), whole4(p + 2 * js), whole4(p + 3 * js)};
+        T* out[M];
+        for (int m = 0; m < M; ++m) out[m] = dst + 8 * (int64_t{b + m} * count + q);
+        dft(std::false_type{}, x, out, M);
+      }
+    offs += whole, nBlocks -= whole, dst += 8 * int64_t{whole} * count;
+  }
+  const int64_t total = int64_t{count} * nBlocks, step = 2 * int64_t{stride};
+  int32_t b = 0, q = 0;
+  int64_t e = 2 * int64_t{offs && nBlocks > 0 ? offs[0] : 0};
+  auto next = [&] { return nextModule(a, e, q, b, step, count, nBlocks, offs); };
+  T* o = dst;
+  int64_t g = 0;
+  for (; g + M <= total; g += M, o += 8 * M) {
+    const T* p[M];
+    for (int m = 0; m < M; ++m) p[m] = next();
+    pass(std::false_type{}, p, o, M);
+  }
+  if (g < total) {
+    const int used = static_cast<int>(total - g);
+    const T* p[M];
+    p[0] = next();
+    for (int m = 1; m < M; ++m) p[m] = m < used ? next() : p[m - 1];
+    pass(std::true_type{}, p, o, used);
+  }
+}
+#else
+// The other 256-bit build (x86-64 AVX, whose 2-D transforms take these modules) keeps the pair loads and
+// the orders it compiled.
 template <class T, bool Inv, class Src>
 __attribute__((noinline)) void modules4QuadFloat(const Src& in, int32_t stride, T* dst, int32_t count, int32_t nBlocks,
                                                  const int32_t* offs) {
@@ -725,6 +842,7 @@ __attribute__((noinline)) void modules4QuadFloat(const Src& in, int32_t stride, 
     pass(p, o, used);
   }
 }
+#endif
 
 // The written-out kernels of the other lengths, by precision and direction (null where none exists).
 template <class T, bool Inv>

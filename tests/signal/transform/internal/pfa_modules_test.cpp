@@ -46,29 +46,32 @@ void part(const T* a, size_t e, T* re, T* im) {
 }
 
 // Quad: the pass under test is the 4-point pass on (re, im) pairs into quad blocks (float: x86-64, 256-bit;
-// double: 256-bit), the lone modules the lane form's.
-template <class T, int P, bool Inv, int B, bool Split, bool Quad = false>
+// double: 256-bit), the lone modules the lane form's. InOrder: the blocks of a plan of two stages over
+// the modules (block b at offset b, nBlocks apart, so that the modules of neighbouring blocks read
+// neighbouring inputs); otherwise their offsets are out of order, each block reading a span of its own.
+template <class T, int P, bool Inv, int B, bool Split, bool Quad = false, bool InOrder = false>
 void checkModules(int p, GuardedArena& ga, GuardedArena& gb, GuardedArena& gd, GuardedArena& go) {
   const int pp = P ? P : p;
   const std::vector<T> roots = rootTable<T>(pp);
   const int lanes = pfa::kW<T>;
-  const int32_t stride = 3;
   for (int total = 1; total <= 3 * lanes + 1; ++total)
     for (int count = 1; count <= total; ++count) {
       if (total % count) continue;
       const int nBlocks = total / count;
-      // Block b's modules read from the span of block (5 b + 3) mod nBlocks.
+      const int32_t stride = InOrder ? nBlocks : 3;
+      // Out of order, block b's modules read from the span of block (5 b + 3) mod nBlocks.
       const int64_t span = int64_t{count} * pp * stride;
       std::vector<int32_t> offs(nBlocks);
-      for (int b = 0; b < nBlocks; ++b) offs[b] = static_cast<int32_t>(((5 * b + 3) % nBlocks) * span);
-      const size_t n = static_cast<size_t>(nBlocks * span);  // source elements
+      for (int b = 0; b < nBlocks; ++b) offs[b] = InOrder ? b : static_cast<int32_t>(((5 * b + 3) % nBlocks) * span);
+      const size_t n = static_cast<size_t>(InOrder ? span : nBlocks * span);  // source elements
       std::vector<T> va(Split ? n : 2 * n), vb(n);
       wyq::test::fillUniform(va.data(), va.size(), 11 + total, T(-1), T(1));
       wyq::test::fillUniform(vb.data(), vb.size(), 13 + total, T(-1), T(1));
       const size_t outVals = 2 * ((static_cast<size_t>(total) * pp + B - 1) / B * B);
       for (Guard side : {Guard::After, Guard::Before}) {
-        guardNote("module %d, %s, B %d, %s, %d modules in blocks of %d, page %s", pp, Inv ? "inverse" : "forward", B,
-                  Split ? "split" : "interleaved", total, count, side == Guard::After ? "after" : "before");
+        guardNote("module %d, %s, B %d, %s, %d modules in blocks of %d%s, page %s", pp, Inv ? "inverse" : "forward",
+                  B, Split ? "split" : "interleaved", total, count, InOrder ? " in order" : "",
+                  side == Guard::After ? "after" : "before");
         const T* a = ga.place(va, side);
         const T* b = Split ? gb.place(vb, side) : nullptr;
         T* d = gd.room<T>(outVals, side);
@@ -90,7 +93,8 @@ void checkModules(int p, GuardedArena& ga, GuardedArena& gb, GuardedArena& gd, G
             part<B>(o, k, &r1, &i1);
             ASSERT_TRUE(std::memcmp(&r0, &r1, sizeof(T)) == 0 && std::memcmp(&i0, &i1, sizeof(T)) == 0)
                 << "module " << pp << (Inv ? " inverse" : " forward") << " B " << B << (Split ? " split" : "")
-                << ": " << total << " modules in blocks of " << count << ", module " << g << " result " << k;
+                << ": " << total << " modules in blocks of " << count << (InOrder ? " in order" : "") << ", module "
+                << g << " result " << k;
           }
         }
       }
@@ -122,12 +126,15 @@ TEST(DftEngineModules, PassesAcrossBlocksEqualLoneModules) {
   checkType<float>();
 }
 
-// The 4-point pass on (re, im) pairs into quad blocks, both directions.
+// The 4-point pass on (re, im) pairs into quad blocks, both directions, the blocks out of order and in
+// order (the float pass loads the inputs of four neighbouring blocks' modules whole there).
 template <class T>
 void checkPairPass() {
   GuardedArena a, b, d, o;
   checkModules<T, 4, false, 4, false, true>(4, a, b, d, o);
   checkModules<T, 4, true, 4, false, true>(4, a, b, d, o);
+  checkModules<T, 4, false, 4, false, true, true>(4, a, b, d, o);
+  checkModules<T, 4, true, 4, false, true, true>(4, a, b, d, o);
 }
 
 TEST(DftEngineModules, FloatFourPointPairPassesEqualLoneModules) {
