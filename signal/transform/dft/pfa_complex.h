@@ -796,6 +796,13 @@ struct Source {
   }
 };
 
+#if WYQ_DFT_WIDE_TABLES
+// The 4-point modules (b, q) of a short double plan (Engine::twoStages) from interleaved src into the
+// wide layout at dst, as `modules` takes them over nb blocks 0, 1, .. of cnt modules: input j of module
+// (b, q) at value b + nb q + j nb cnt, its results the quad block b cnt + q (pfa_short_64.cpp).
+void shortModules4(bool inv, const double* src, double* dst, int32_t nb, int32_t cnt);
+#endif
+
 // The drivers: depth-first through the levels whose block r(k) s(k) exceeds the depth limit, level by
 // level (all groups of a level in one pass) below that; the module writes the work area once, every
 // stage but the top works in place on it, and the top stage writes the destination.
@@ -865,7 +872,15 @@ class Engine {
       const bool own = passOffs_ == offs_;
       const int32_t nb = own ? st_[1].localGroups : st_[1].groups / st_[0].groups;
       const int32_t* offs = own ? offs_ : passOffs_;
-      module(s, work, nb, offs);
+      if constexpr (kWideTables && sizeof(T) == 8) {
+        // Double 4-point modules of the wide layout over the plan's own blocks 0, 1, .. (stride nb):
+        // the modules of neighbouring blocks read neighbouring values (shortModules4).
+        if (wide_ && own && st_[2].factor == 4 && st_[1].groups == nb && identity(offs, nb))
+          shortModules4(Inv, s.a, work, nb, st_[1].factor);
+        else module(s, work, nb, offs);
+      } else {
+        module(s, work, nb, offs);
+      }
       byLayout([&](auto b) {
         constexpr int B = decltype(b)::value;
         if constexpr (B != 1) {
@@ -894,6 +909,11 @@ class Engine {
         }
       });
     }
+  }
+  static bool identity(const int32_t* offs, int32_t nb) {
+    for (int32_t b = 0; b < nb; ++b)
+      if (offs[b] != b) return false;
+    return true;
   }
   // Top stage into the interleaved destination.
   void top(const T* work, T* dst) const {
