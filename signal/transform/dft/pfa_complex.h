@@ -801,6 +801,10 @@ struct Source {
 // wide layout at dst, as `modules` takes them over nb blocks 0, 1, .. of cnt modules: input j of module
 // (b, q) at value b + nb q + j nb cnt, its results the quad block b cnt + q (pfa_short_64.cpp).
 void shortModules4(bool inv, const double* src, double* dst, int32_t nb, int32_t cnt);
+// The 8-point modules of the wide layout as dftModulesWide forms them (the same values), four a pass
+// over modules whose first inputs are neighbours where the blocks' offsets allow it (prime_adjacent_64.cpp).
+void adjacentModules8(bool inv, const double* src, int32_t stride, double* dst, int32_t cnt, int32_t nBlocks,
+                      const int32_t* offs);
 #endif
 
 // The drivers: depth-first through the levels whose block r(k) s(k) exceeds the depth limit, level by
@@ -1055,7 +1059,11 @@ class Engine {
     } else {
       using CT = std::conditional_t<sizeof(T) == 8, Wyq64fc, Wyq32fc>;
       if constexpr (kWideBuild)
-        if (wide_ && WR::mod(N)) return dftModulesWide(N, Inv, s.a, stride, dst, cnt, nBlocks, offs);
+        if (wide_ && WR::mod(N)) {
+          if constexpr (kWideTables && sizeof(T) == 8)
+            if (N == 8) return adjacentModules8(Inv, s.a, stride, dst, cnt, nBlocks, offs);
+          return dftModulesWide(N, Inv, s.a, stride, dst, cnt, nBlocks, offs);
+        }
       if (auto f = WR::mod(N))
         return f(reinterpret_cast<const CT*>(s.a), stride, reinterpret_cast<CT*>(dst), cnt, nBlocks, offs);
     }
