@@ -805,6 +805,9 @@ void shortModules4(bool inv, const double* src, double* dst, int32_t nb, int32_t
 // over modules whose first inputs are neighbours where the blocks' offsets allow it (prime_adjacent_64.cpp).
 void adjacentModules8(bool inv, const double* src, int32_t stride, double* dst, int32_t cnt, int32_t nBlocks,
                       const int32_t* offs);
+// A short double plan of 4-point modules (Engine::twoStages) in the wide layout over its own blocks,
+// run through its kernels without the engine; false (nothing done) for any other plan.
+bool shortPlan(bool inv, const DftSpec<double>* h, const double* src, double* dst, Wyq8u* buffer);
 #endif
 
 // The drivers: depth-first through the levels whose block r(k) s(k) exceeds the depth limit, level by
@@ -1200,6 +1203,10 @@ template <class T, bool Inv>
 void cPrimeFact(const DftSpec<T>* h, const T* src, T* dst, Wyq8u* buffer, bool wide, bool direct) {
   // The direct run takes the layouts the library's calls take: over a plan's wide records, the wide one
   // (the narrower blocks over those records are a form for comparisons, left to the walk).
+#if WYQ_DFT_WIDE_TABLES
+  if constexpr (sizeof(T) == 8)
+    if (direct && wide && h->wideTw && pfa::shortPlan(Inv, h, src, dst, buffer)) return;
+#endif
   if (direct && (wide || !h->wideTw) && pfa::Engine<T, Inv, false>::twoStagePlan(h))
     return pfa::twoStages<T, Inv>(h, src, dst, buffer, wide);
   const pfa::Engine<T, Inv, false> e(h, wide);

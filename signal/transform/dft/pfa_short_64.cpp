@@ -92,11 +92,51 @@ void modules(const double* src, double* dst, int32_t nb, int32_t cnt) {
   if (q < cnt) lone<Inv>(src + 2 * (b + int64_t{nb} * q), js, o);
 }
 
+// The whole short plan (Engine::twoStages without the engine): the modules, then stage 1 in place over
+// the r0 groups of sub-length 4, then the top stage into dst, the same kernels on the same data.
+template <bool Inv, int R1, int R0>
+void plan(const DftSpec<double>* h, const double* src, double* work, double* dst) {
+  const DftStage* st = h->stages;
+  modules<Inv>(src, work, R0, R1);
+  const bool wideTw = h->wideTw != 0;
+  const double* tw1 = h->at<double>(st[1].twiddles);
+  const TwMap map1 = TwMap::of<double>(R1, st[1].subLen, false, wideTw);
+  if (wideRecords<double>(map1)) groupRun<double, R1, Inv, 4, 4>(R1, st[1].subLen, R0, work, work, tw1, map1, nullptr);
+  else groupRun<double, R1, Inv, 4, 2>(R1, st[1].subLen, R0, work, work, tw1, map1, nullptr);
+  const double* tw0 = h->at<double>(st[0].twiddles);
+  const TwMap map0 = TwMap::of<double>(R0, st[0].subLen, false, wideTw);
+  const WorkOut<double, 1> out{dst};
+  if (wideRecords<double>(map0)) group<double, R0, Inv, 4, 4>(work, out, R0, st[0].subLen, tw0, map0, nullptr);
+  else group<double, R0, Inv, 4, 2>(work, out, R0, st[0].subLen, tw0, map0, nullptr);
+}
+
+template <bool Inv>
+bool planOf(const DftSpec<double>* h, const double* src, double* work, double* dst) {
+  const DftStage* st = h->stages;
+  if (!Engine<double, Inv, false>::twoStagePlan(h) || st[2].factor != 4 || st[1].localGroups != st[0].factor ||
+      st[1].groups != st[0].factor)
+    return false;
+  const int32_t* offs = h->at<int32_t>(h->blockOffsets);
+  for (int32_t b = 0; b < st[0].factor; ++b)
+    if (offs[b] != b) return false;
+  // A radix-3 top stage (36 points) stays in the engine: its group compiled here kept other NaNs where
+  // two meet.
+  if (st[0].factor != 5) return false;
+  if (st[1].factor == 3) plan<Inv, 3, 5>(h, src, work, dst);
+  else plan<Inv, 5, 5>(h, src, work, dst);
+  return true;
+}
+
 }  // namespace
 
 void shortModules4(bool inv, const double* src, double* dst, int32_t nb, int32_t cnt) {
   if (inv) modules<true>(src, dst, nb, cnt);
   else modules<false>(src, dst, nb, cnt);
+}
+
+bool shortPlan(bool inv, const DftSpec<double>* h, const double* src, double* dst, Wyq8u* buffer) {
+  double* work = src == dst ? reinterpret_cast<double*>(buffer) : dst;
+  return inv ? planOf<true>(h, src, work, dst) : planOf<false>(h, src, work, dst);
 }
 #endif
 
