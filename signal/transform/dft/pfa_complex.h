@@ -1205,7 +1205,9 @@ void cPrimeFact(const DftSpec<T>* h, const T* src, T* dst, Wyq8u* buffer, bool w
   // (the narrower blocks over those records are a form for comparisons, left to the walk).
 #if WYQ_DFT_WIDE_TABLES
   if constexpr (sizeof(T) == 8)
-    if (direct && wide && h->wideTw && pfa::shortPlan(Inv, h, src, dst, buffer)) return;
+    if (direct && wide && h->wideTw && h->lastStage == 1 && h->stages[0].factor == 5 &&
+        pfa::shortPlan(Inv, h, src, dst, buffer))
+      return;
 #endif
   if (direct && (wide || !h->wideTw) && pfa::Engine<T, Inv, false>::twoStagePlan(h))
     return pfa::twoStages<T, Inv>(h, src, dst, buffer, wide);
