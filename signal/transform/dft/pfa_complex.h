@@ -914,6 +914,20 @@ struct Source {
   }
 };
 
+#if WYQ_DFT_WIDE_TABLES
+// The 4-point modules (b, q) of a short double plan (Engine::twoStages) from interleaved src into the
+// wide layout at dst, as `modules` takes them over nb blocks 0, 1, .. of cnt modules: input j of module
+// (b, q) at value b + nb q + j nb cnt, its results the quad block b cnt + q (pfa_short_64.cpp).
+void shortModules4(bool inv, const double* src, double* dst, int32_t nb, int32_t cnt);
+// The 8-point modules of the wide layout as dftModulesWide forms them (the same values), four a pass
+// over modules whose first inputs are neighbours where the blocks' offsets allow it (prime_adjacent_64.cpp).
+void adjacentModules8(bool inv, const double* src, int32_t stride, double* dst, int32_t cnt, int32_t nBlocks,
+                      const int32_t* offs);
+// A short double plan of 4-point modules (Engine::twoStages) in the wide layout over its own blocks,
+// run through its kernels without the engine; false (nothing done) for any other plan.
+bool shortPlan(bool inv, const DftSpec<double>* h, const double* src, double* dst, Wyq8u* buffer);
+#endif
+
 // The drivers: depth-first through the levels whose block r(k) s(k) exceeds the depth limit, level by
 // level (all groups of a level in one pass) below that; the module writes the work area once, every
 // stage but the top works in place on it, and the top stage writes the destination.
@@ -983,7 +997,15 @@ class Engine {
       const bool own = passOffs_ == offs_;
       const int32_t nb = own ? st_[1].localGroups : st_[1].groups / st_[0].groups;
       const int32_t* offs = own ? offs_ : passOffs_;
-      module(s, work, nb, offs);
+      if constexpr (kWideTables && sizeof(T) == 8) {
+        // Double 4-point modules of the wide layout over the plan's own blocks 0, 1, .. (stride nb):
+        // the modules of neighbouring blocks read neighbouring values (shortModules4).
+        if (wide_ && own && st_[2].factor == 4 && st_[1].groups == nb && identity(offs, nb))
+          shortModules4(Inv, s.a, work, nb, st_[1].factor);
+        else module(s, work, nb, offs);
+      } else {
+        module(s, work, nb, offs);
+      }
       byLayout([&](auto b) {
         constexpr int B = decltype(b)::value;
         if constexpr (B != 1) {
@@ -1012,6 +1034,11 @@ class Engine {
         }
       });
     }
+  }
+  static bool identity(const int32_t* offs, int32_t nb) {
+    for (int32_t b = 0; b < nb; ++b)
+      if (offs[b] != b) return false;
+    return true;
   }
   // Top stage into the interleaved destination.
   void top(const T* work, T* dst) const {
@@ -1153,7 +1180,11 @@ class Engine {
     } else {
       using CT = std::conditional_t<sizeof(T) == 8, Wyq64fc, Wyq32fc>;
       if constexpr (kWideBuild)
-        if (wide_ && WR::mod(N)) return dftModulesWide(N, Inv, s.a, stride, dst, cnt, nBlocks, offs);
+        if (wide_ && WR::mod(N)) {
+          if constexpr (kWideTables && sizeof(T) == 8)
+            if (N == 8) return adjacentModules8(Inv, s.a, stride, dst, cnt, nBlocks, offs);
+          return dftModulesWide(N, Inv, s.a, stride, dst, cnt, nBlocks, offs);
+        }
       if (auto f = WR::mod(N))
         return f(reinterpret_cast<const CT*>(s.a), stride, reinterpret_cast<CT*>(dst), cnt, nBlocks, offs);
     }
@@ -1290,6 +1321,12 @@ template <class T, bool Inv>
 void cPrimeFact(const DftSpec<T>* h, const T* src, T* dst, Wyq8u* buffer, bool wide, bool direct) {
   // The direct run takes the layouts the library's calls take: over a plan's wide records, the wide one
   // (the narrower blocks over those records are a form for comparisons, left to the walk).
+#if WYQ_DFT_WIDE_TABLES
+  if constexpr (sizeof(T) == 8)
+    if (direct && wide && h->wideTw && h->lastStage == 1 && h->stages[0].factor == 5 &&
+        pfa::shortPlan(Inv, h, src, dst, buffer))
+      return;
+#endif
   if (direct && (wide || !h->wideTw) && pfa::Engine<T, Inv, false>::twoStagePlan(h))
     return pfa::twoStages<T, Inv>(h, src, dst, buffer, wide);
   const pfa::Engine<T, Inv, false> e(h, wide);
