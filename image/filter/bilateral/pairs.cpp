@@ -238,6 +238,10 @@ struct Block {
         rowTaps(y, tx, taps);
         uint8_t* o = dst + y * dstep;
         intptr_t x = tx;
+        // One channel four groups at a time (fewer tap loads and loop steps per pixel), then two and one;
+        // the 32-bit builds' eight vector registers keep to two.
+        if constexpr (CH == 1 && sizeof(void*) == 8)
+          for (; x + 4 * N <= vend; x += 4 * N) filterLanes<4>(taps, x, o, w0);
         for (; x + 2 * N <= vend; x += 2 * N) filterLanes<2>(taps, x, o, w0);
         for (; x + N <= vend; x += N) filterLanes<1>(taps, x, o, w0);
         // The tile's last group again from vend − N: its pixels' results once more, the same bytes.

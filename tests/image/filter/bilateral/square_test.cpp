@@ -472,11 +472,12 @@ TEST(FilterBilateralSquare, RunsEqualPerTapPath) {
 // 8u one channel: the pixels whose windows lie in memory are filtered as one block that forms the weight of
 // each pair of pixels once and keeps it for the rows below, in column tiles of a kernel-dependent width
 // (up to a few hundred pixels). Every kernel the block serves and two it leaves to the runs (13, 15), widths
-// to three registers of lanes and one, regions several tiles wide and as low as one row, the window frame
+// to three registers of lanes and one, and past a block of four registers by 0, 1 and up to 31 pixels,
+// regions several tiles wide and as low as one row, the window frame
 // flush against a guard page on either side, against the reference: in memory on every side (0xF0), and
 // with border kinds, so that the block covers only the inner part.
 TEST(FilterBilateralSquare, PairBlocksAgainstReference) {
-  const int widths[] = {1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 23, 24, 25, 31, 33, 130, 301};
+  const int widths[] = {1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 23, 24, 25, 31, 33, 40, 47, 56, 63, 64, 65, 130, 301};
   uint64_t seed = 900;
   for (int k : {3, 5, 7, 9, 11, 13, 15})
     for (int W : widths)
