@@ -23,6 +23,7 @@
 #include "frame/fpenv.h"
 #include "image/resize/linear.h"
 #include "image/warp/warp_proc.h"
+#include "simd/first_nan_add.h"
 #include "simd/gather_run.h"
 
 WYQ_NS_BEGIN
@@ -319,6 +320,46 @@ inline Acc<T> frac(double v) {
   return static_cast<Acc<T>>(v);
 }
 
+// Whether the inner and clamped blocks of 32f three-channel pixels run in 16-byte lanes without the gather
+// (the x86-64 SSE4.2 build): the points four at a time in lanes (innerPoints, clampedTaps), then a pixel a
+// register (quadBlend), each tap pixel's three elements moved as four lanes by one load. The pixel path
+// (the inner blocks' taps copied a pair a row, spread by channel and blended a channel a register, the
+// clamped pixels and the runs' tails one by one) ran at 0.68 to 0.79 times the speed of this on 64 x 64 and
+// 640 x 480 rotations (replicate and constant borders), at 0.62 to 0.63 on 1920 x 1080 ones.
+// WYQ_WARP_AFFINE_QUAD_LANES: the build of kQuadLanes, for the sources (whose members it places).
+#if defined(__SSE4_1__) && !defined(__AVX__) && defined(__x86_64__)
+#define WYQ_WARP_AFFINE_QUAD_LANES 1
+#else
+#define WYQ_WARP_AFFINE_QUAD_LANES 0
+#endif
+template <class T, int C>
+constexpr bool kQuadLanes = std::is_same_v<T, float> && C == 3 && !simd::kHasGather && simd::kHasLaneInserts &&
+                            simd::kFloatBytes == 16 && sizeof(void*) == 8;
+static_assert(kQuadLanes<float, 3> == (WYQ_WARP_AFFINE_QUAD_LANES == 1), "the same build");
+
+// Which operand's NaN an addition of the blend keeps where both are NaN: the instruction keeps its first
+// source's. blend leaves the operand order of its additions to the compiler; for the kQuadLanes kinds, whose
+// blocks keep it by instruction (quadBlend), the pixels keep it too, the orders as that build's pixel path
+// has them: top = d1 fx + a and the result fy s + top keep the product's; s in one of four orders.
+enum class SumOrder {
+  DiffFirst,     // s = (d2 fx - top) + c
+  BottomFirst,   // s = c + (d2 fx - top)
+  RiseFirst,     // s = (c - top) + d2 fx (the border rule's order 2)
+  ProductFirst,  // s = d2 fx + (c - top) (order 2)
+};
+template <SumOrder O>
+inline float blendKept(float tl, float tr, float bl, float br, float fx, float fy) {
+  using simd::addKeepingFirstNaN, simd::mulKeepingFirstNaN;
+  const float top = addKeepingFirstNaN(mulKeepingFirstNaN(tr - tl, fx), tl);
+  const float q = mulKeepingFirstNaN(br - bl, fx);
+  float s;
+  if constexpr (O == SumOrder::DiffFirst) s = addKeepingFirstNaN(q - top, bl);
+  else if constexpr (O == SumOrder::BottomFirst) s = addKeepingFirstNaN(bl, q - top);
+  else if constexpr (O == SumOrder::RiseFirst) s = addKeepingFirstNaN(bl - top, q);
+  else s = addKeepingFirstNaN(q, bl - top);
+  return addKeepingFirstNaN(mulKeepingFirstNaN(s, fy), top);
+}
+
 // Inner rule: indices raised to 0 and pulled back from the last column and row (also when rounding put
 // them beyond it), the taps read unchecked.
 template <class T, int C>
@@ -331,6 +372,12 @@ inline void innerPixel(const Frame& f, double xs, double ys, T* d) {
   const Acc<T> fx = frac<T>(xs - ix), fy = frac<T>(ys - iy);
   const T* t0 = srcPx<T, C>(f, ix, iy);
   const T* t1 = srcPx<T, C>(f, ix, iy + 1);
+  if constexpr (kQuadLanes<T, C>) {
+    d[0] = blendKept<SumOrder::BottomFirst>(t0[0], t0[3], t1[0], t1[3], fx, fy);
+    d[1] = blendKept<SumOrder::BottomFirst>(t0[1], t0[4], t1[1], t1[4], fx, fy);
+    d[2] = blendKept<SumOrder::DiffFirst>(t0[2], t0[5], t1[2], t1[5], fx, fy);
+    return;
+  }
   for (int k = 0; k < C; ++k) d[k] = store<T>(blend<T>(t0[k], t0[C + k], t1[k], t1[C + k], fx, fy, 1));
 }
 
@@ -346,6 +393,12 @@ inline void borderPixel(const Frame& f, double xs, double ys, const T* border, T
   const T* tr = c1 && r0 ? srcPx<T, C>(f, ix + 1, iy) : border;
   const T* bl = c0 && r1 ? srcPx<T, C>(f, ix, iy + 1) : border;
   const T* br = c1 && r1 ? srcPx<T, C>(f, ix + 1, iy + 1) : border;
+  if constexpr (kQuadLanes<T, C>) {
+    d[0] = blendKept<SumOrder::RiseFirst>(tl[0], tr[0], bl[0], br[0], fx, fy);
+    d[1] = blendKept<SumOrder::RiseFirst>(tl[1], tr[1], bl[1], br[1], fx, fy);
+    d[2] = blendKept<SumOrder::ProductFirst>(tl[2], tr[2], bl[2], br[2], fx, fy);
+    return;
+  }
   for (int k = 0; k < C; ++k) d[k] = store<T>(blend<T>(tl[k], tr[k], bl[k], br[k], fx, fy, borderOrder<T, C>(k)));
 }
 
@@ -364,6 +417,10 @@ inline void clampedPixel(const Frame& f, double xs, double ys, T* d) {
   const T* b = srcPx<T, C>(f, x1, y0);
   const T* c = srcPx<T, C>(f, x0, y1);
   const T* e = srcPx<T, C>(f, x1, y1);
+  if constexpr (kQuadLanes<T, C>) {
+    for (int k = 0; k < C; ++k) d[k] = blendKept<SumOrder::DiffFirst>(a[k], b[k], c[k], e[k], fx, fy);
+    return;
+  }
   for (int k = 0; k < C; ++k) d[k] = store<T>(blend<T>(a[k], b[k], c[k], e[k], fx, fy, 1));
 }
 
@@ -439,7 +496,8 @@ constexpr bool kInnerPairLanes = sizeof(T) == 1 && C == 4 && !simd::kHasGather &
 
 template <class T, int C>
 inline bool innerGathers(const Frame& f) {
-  if constexpr (kInnerLanes<T, C> || kInnerOneLanes<T, C> || kInnerWordLanes<T, C> || kInnerPairLanes<T, C>) {
+  if constexpr (kInnerLanes<T, C> || kInnerOneLanes<T, C> || kInnerWordLanes<T, C> || kInnerPairLanes<T, C> ||
+                kQuadLanes<T, C>) {
     const int64_t span = int64_t{f.srcStep} * f.srcLastY + (int64_t{f.srcLastX} + 1) * int64_t{C * sizeof(T)};
     return f.srcStep > 0 && span <= INT32_MAX && f.srcLastY >= 1 &&
            f.srcLastX >= (sizeof(T) == 1 && C == 1 ? 3 : 1);
@@ -859,6 +917,77 @@ inline void blendQuadGroup(const Frame& f, const Taps8& t, T* d) {
   }
 }
 
+// The order-1 blend of one pixel a register of four float lanes (a channel a lane, the fourth ignored),
+// blendBlock's operations with the operand orders its instructions had in that build (the clamped pixels'
+// too): where both operands of an addition are NaN, the product's (top = d1 fx + a, the result fy s + top)
+// or the difference's (s = (d2 fx - top) + c) payload is the one kept. AsPixel: s in innerPixel's orders
+// (the first two channels BottomFirst).
+template <bool AsPixel = false>
+inline simd::Vec<float, 16> quadBlend(simd::Vec<float, 16> a, simd::Vec<float, 16> b, simd::Vec<float, 16> c,
+                                      simd::Vec<float, 16> e, simd::Vec<float, 16> gx, simd::Vec<float, 16> gy) {
+  using simd::addKeepingFirstNaN, simd::mulKeepingFirstNaN;
+  using VF = simd::Vec<float, 16>;
+  const VF top = addKeepingFirstNaN(mulKeepingFirstNaN(b - a, gx), a);
+  const VF r = mulKeepingFirstNaN(e - c, gx) - top;
+  VF s = addKeepingFirstNaN(r, c);
+  if constexpr (AsPixel) s = __builtin_shufflevector(addKeepingFirstNaN(c, r), s, 0, 1, 6, 7);
+  return addKeepingFirstNaN(mulKeepingFirstNaN(s, gy), top);
+}
+
+// Four pixels of three channels (quadBlend's lanes 0 … 2) stored as twelve elements.
+inline void storeQuads3(const simd::Vec<float, 16>* r, float* d) {
+  simd::store(d, __builtin_shufflevector(r[0], r[1], 0, 1, 2, 4));
+  simd::store(d + 4, __builtin_shufflevector(r[1], r[2], 1, 2, 4, 5));
+  simd::store(d + 8, __builtin_shufflevector(r[2], r[3], 2, 4, 5, 6));
+}
+
+// The width of the bands' column strips (kBandCols) for 32f three channels: a row's next strip comes after
+// the band's other rows.
+constexpr int32_t kQuadAhead = 64;
+
+// The inner rule for kInnerBlock 32f three-channel pixels (kQuadLanes, innerGathers holds): every group's
+// points first (innerPoints, four a register), then a pixel at a time, its row's pair of taps as the pair's
+// first four elements and its last four (moved down one lane): no read leaves the pair. AsPixel: the blend
+// in innerPixel's orders (a run's tail).
+template <bool AsPixel = false, class Pt>
+inline void innerQuads(const Frame& f, const Pt* px, const Pt* py, float* d) {
+  using VI = simd::Vec<int32_t, 16>;
+  using VF = simd::Vec<float, 16>;
+  constexpr int P = kInnerBlock;
+  const VI stepV = simd::splat<VI>(static_cast<int32_t>(f.srcStep)), pix = simd::splat<VI>(12);
+  alignas(16) int32_t at[P];
+  alignas(16) float wx[P], wy[P];
+  for (int g = 0; g < P; g += 4) {
+    const InnerPoints<VI> q = innerPoints<VI>(f, px + g, py + g, false);
+    simd::store(at + g, q.iy * stepV + q.ix * pix);
+    simd::store(wx + g, q.fx), simd::store(wy + g, q.fy);
+  }
+  // Read back one by one from memory (else the compiler extracts each lane).
+  simd::memoryBarrier();
+  const intptr_t step = f.srcStep;
+  // The taps of the point kQuadAhead pixels on, as far as the map's terms in x tell (whole pixels, toward
+  // zero; a term beyond a million pixels adds nothing), prefetched: on a rotation most pixels of a band's
+  // next strip read lines no row of this one did, and with the reads asked for a strip early a 1920 x 1080
+  // rotation ran at 1.4 to 1.5 times the speed (640 x 480 and 64 x 64, in cache, the same). Only a hint:
+  // an address outside the source reads nothing.
+  auto whole = [](double v) { return v > -1e6 && v < 1e6 ? static_cast<intptr_t>(v) : intptr_t{0}; };
+  const uintptr_t ahead = static_cast<uintptr_t>(whole(kQuadAhead * f.c[3]) * step + whole(kQuadAhead * f.c[0]) * 12);
+  for (int g = 0; g < P; g += 4) {
+    VF r[4];
+    for (int l = 0; l < 4; ++l) {
+      const uint8_t* p = f.src + at[g + l];
+      const uintptr_t q = reinterpret_cast<uintptr_t>(p) + ahead;
+      _mm_prefetch(reinterpret_cast<const char*>(q), _MM_HINT_T0);
+      _mm_prefetch(reinterpret_cast<const char*>(q + static_cast<uintptr_t>(step)), _MM_HINT_T0);
+      VF b = simd::load<VF>(p + 8), e = simd::load<VF>(p + step + 8);
+      b = __builtin_shufflevector(b, b, 1, 2, 3, 3), e = __builtin_shufflevector(e, e, 1, 2, 3, 3);
+      r[l] = quadBlend<AsPixel>(simd::load<VF>(p), b, simd::load<VF>(p + step), e, simd::splat<VF>(wx[g + l]),
+                                simd::splat<VF>(wy[g + l]));
+    }
+    storeQuads3(r, d + g * 3);
+  }
+}
+
 template <class T, int C, class Pt = double>
 inline void innerBlock(const Frame& f, const Pt* px, const Pt* py, T* d) {
   using A = Acc<T>;
@@ -888,6 +1017,9 @@ inline void innerBlock(const Frame& f, const Pt* px, const Pt* py, T* d) {
       return;
     } else if constexpr (kInnerPairLanes<T, C>) {
       innerPairs(f, px, py, reinterpret_cast<uint8_t*>(d));
+      return;
+    } else if constexpr (kQuadLanes<T, C>) {
+      innerQuads(f, px, py, d);
       return;
     } else if constexpr (kInnerOneLanes<T, C>) {
       // A register of points at a time: the same clamps, truncation and fractions in double lanes, each
@@ -1021,7 +1153,7 @@ constexpr bool kClampedWordLanes = sizeof(T) == 1 && !simd::kHasGather && simd::
 // pixel's four bytes or elements at column 0 reach into column 1).
 template <class T, int C>
 inline bool clampedGathers(const Frame& f) {
-  if constexpr ((simd::kHasGather && sizeof(Acc<T>) == 4) || kClampedWordLanes<T, C>) {
+  if constexpr ((simd::kHasGather && sizeof(Acc<T>) == 4) || kClampedWordLanes<T, C> || kQuadLanes<T, C>) {
     const int64_t span = int64_t{f.srcStep} * f.srcLastY + (int64_t{f.srcLastX} + 1) * int64_t{C * sizeof(T)};
     constexpr int32_t minLastX = C == 3 ? 1 : C == 4 ? 0 : sizeof(T) == 1 ? 3 : sizeof(T) == 2 ? 1 : 0;
     return f.srcStep > 0 && span <= INT32_MAX && f.srcLastX >= minLastX;
@@ -1131,6 +1263,49 @@ inline void clampedWords(const Frame& f, const TapsOf<16>& t, uint8_t* o, float*
   }
 }
 
+// The clamped rule for kInnerBlock 32f three-channel pixels (kQuadLanes, clampedGathers holds): the taps of
+// clampedTaps four at a time, then a pixel at a time, each tap pixel's elements as four lanes from the pixel
+// itself, in the last column from the element before it (moved down one lane), so no read passes the
+// source's last element (the source at least two columns wide).
+// (A template, compiled only where the kQuadLanes kinds call it.)
+template <class T>
+inline void clampedQuads(const Frame& f, const double* px, const double* py, T* d) {
+  static_assert(std::is_same_v<T, float>, "32f");
+  using VI = simd::Vec<int32_t, 16>;
+  using VF = simd::Vec<float, 16>;
+  constexpr int P = kInnerBlock;
+  alignas(16) static constexpr uint8_t kDown[2][16] = {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
+                                                        {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 12, 13, 14, 15}};
+  const VI pix = simd::splat<VI>(12), lastX = simd::splat<VI>(f.srcLastX), back = simd::splat<VI>(-4),
+           table = simd::splat<VI>(16);
+  // Per pixel: the byte offsets of its four tap pixels' loads and the tables of its left and right taps.
+  alignas(16) int32_t at[4][P], sel[2][P];
+  alignas(16) float wx[P], wy[P];
+  for (int g = 0; g < P; g += 4) {
+    const TapsOf<16> t = clampedTaps<16>(f, px + g, py + g);
+    const VI m0 = reinterpret_cast<VI>(t.x0 == lastX), m1 = reinterpret_cast<VI>(t.x1 == lastX);
+    const VI c0 = t.x0 * pix + (m0 & back), c1 = t.x1 * pix + (m1 & back);
+    simd::store(at[0] + g, t.r0 + c0), simd::store(at[1] + g, t.r0 + c1);
+    simd::store(at[2] + g, t.r1 + c0), simd::store(at[3] + g, t.r1 + c1);
+    simd::store(sel[0] + g, m0 & table), simd::store(sel[1] + g, m1 & table);
+    simd::store(wx + g, t.fx), simd::store(wy + g, t.fy);
+  }
+  simd::memoryBarrier();
+  const uint8_t* down = kDown[0];
+  for (int g = 0; g < P; g += 4) {
+    VF r[4];
+    for (int l = 0; l < 4; ++l) {
+      const int k = g + l;
+      const __m128i s0 = simd::load<__m128i>(down + sel[0][k]), s1 = simd::load<__m128i>(down + sel[1][k]);
+      auto tap = [&](int i, __m128i s) {
+        return reinterpret_cast<VF>(_mm_shuffle_epi8(simd::load<__m128i>(f.src + at[i][k]), s));
+      };
+      r[l] = quadBlend(tap(0, s0), tap(1, s1), tap(2, s0), tap(3, s1), simd::splat<VF>(wx[k]), simd::splat<VF>(wy[k]));
+    }
+    storeQuads3(r, d + g * 3);
+  }
+}
+
 // The clamped rule for kInnerBlock pixels whose points are px[k], py[k] (clampedGathers holds): the taps of
 // clampedTaps, eight pixels at a time with the gather (one channel: the four taps gathered, then
 // blendBlock; more channels: the groups' blends of the inner rule from these taps), four at a time in
@@ -1146,6 +1321,8 @@ inline void clampedBlock(const Frame& f, const double* px, const double* py, T* 
     for (int g = 0; g < P; g += 4)
       clampedWords<C>(f, all[g / 4], reinterpret_cast<uint8_t*>(d) + g * C, tl + g, tr + g, bl + g, br + g, wx + g, wy + g);
     if constexpr (C == 1) blendBlock<T, C>(tl, tr, bl, br, wx, wy, d);
+  } else if constexpr (kQuadLanes<T, C>) {
+    clampedQuads<T>(f, px, py, d);
   } else if constexpr (simd::kHasGather && sizeof(Acc<T>) == 4) {
     using VF = simd::Vec<float, 32>;
     alignas(32) float tl[P], tr[P], bl[P], br[P], wx[P], wy[P];
@@ -1184,12 +1361,14 @@ enum class Rule { Inner, Border, Clamped };
 // builds the same kinds take it too (their blocks gather their taps): 64 x 64 rotations 1.19 to 1.39 times
 // the speed. With the linear 8u members in the source of the nearest ones, those nearest rows moved to 0.93
 // to 0.99 by the code's placement; the linear 8u members have a source of their own for that.
-// Measured in the x86-64 builds only: the 32-bit ones keep their pixels.
+// Measured in the x86-64 builds only: the 32-bit ones keep their pixels. The kQuadLanes kinds' inner and
+// clamped runs take it too (their blocks blend a pixel a register).
 template <class T, int C, Rule R>
-constexpr bool kTailLanes = sizeof(T) == 1 && C > 1 && sizeof(void*) == 8 &&
-                            (R == Rule::Inner ? kInnerWordLanes<T, C> || kInnerPairLanes<T, C> || kInnerLanes<T, C>
-                                              : R == Rule::Clamped && (kClampedWordLanes<T, C> ||
-                                                                       (simd::kHasGather && sizeof(Acc<T>) == 4)));
+constexpr bool kTailLanes = (sizeof(T) == 1 && C > 1 && sizeof(void*) == 8 &&
+                             (R == Rule::Inner ? kInnerWordLanes<T, C> || kInnerPairLanes<T, C> || kInnerLanes<T, C>
+                                               : R == Rule::Clamped && (kClampedWordLanes<T, C> ||
+                                                                        (simd::kHasGather && sizeof(Acc<T>) == 4)))) ||
+                            (kQuadLanes<T, C> && R != Rule::Border);
 constexpr int64_t kTailBlock = 4;
 
 // The tail of n pixels (n < kInnerBlock) of a run as one block: their points (the run's chain goes on through
@@ -1204,7 +1383,9 @@ inline void tailBlock(const Frame& f, double& xs, double& ys, double c0, double 
   }
   for (int k = n; k < kInnerBlock; ++k) px[k] = px[n - 1], py[k] = py[n - 1];
   alignas(16) T part[kInnerBlock * C];
-  if constexpr (R == Rule::Inner) innerBlock<T, C>(f, px, py, part);
+  // (The tails of the kQuadLanes kinds' inner runs were innerPixel's: their sums keep its orders.)
+  if constexpr (R == Rule::Inner && kQuadLanes<T, C>) innerQuads<true>(f, px, py, part);
+  else if constexpr (R == Rule::Inner) innerBlock<T, C>(f, px, py, part);
   else clampedBlock<T, C>(f, px, py, part);
   __builtin_memcpy(d, part, static_cast<size_t>(n) * C * sizeof(T));
 }

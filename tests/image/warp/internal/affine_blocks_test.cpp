@@ -111,6 +111,7 @@ TEST(WarpAffineRows, ClampedBlocksMatchTheClampedPixel) {
   shapes<Wyq8u, 3, wr::Rule::Clamped>(rng);
   shapes<Wyq8u, 4, wr::Rule::Clamped>(rng);
   shapes<Wyq16u, 3, wr::Rule::Clamped>(rng);
+  shapes<Wyq32f, 3, wr::Rule::Clamped>(rng);
   shapes<Wyq32f, 4, wr::Rule::Clamped>(rng);
 }
 
@@ -312,6 +313,7 @@ TEST(WarpAffineRows, InnerRunsMatchThePixelChain) {
   runsCase<Wyq16u, 1>(rng);
   runsCase<Wyq16s, 1>(rng);
   runsCase<Wyq32f, 1>(rng);
+  runsCase<Wyq32f, 3>(rng);
 }
 
 TEST(WarpAffineRows, ClampedRunsMatchThePixelChain) {

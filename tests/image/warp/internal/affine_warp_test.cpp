@@ -312,15 +312,24 @@ struct Tile {
   int x, y, w, h;
 };
 
+// The source's and destination's sizes, the maps and the tiles of a sweep.
+struct Geometry {
+  int sw, sh, dw, dh;
+  std::vector<Transform> maps;
+  std::vector<Tile> tiles;
+};
+Geometry smallGeometry() {
+  return {13, 11, 17, 15, transforms(), {{0, 0, 17, 15}, {16, 14, 1, 1}, {3, 14, 9, 1}, {16, 2, 1, 11}, {12, 10, 7, 5}, {5, 4, 7, 5}}};
+}
+
 template <class T, int C, bool L>
-void sweep(const int* words, int nWords) {
-  const int sw = 13, sh = 11, dw = 17, dh = 15;
+void sweep(const int* words, int nWords, const Geometry& g = smallGeometry()) {
+  const int sw = g.sw, sh = g.sh, dw = g.dw, dh = g.dh;
   Img src(sw, sh, C, sizeof(T), 5);
   fillSource<T>(src, 7 + C + sizeof(T));
   const double value[4] = {-7.25, 300.5, 40.5, 1e10};
-  const Tile tiles[] = {{0, 0, dw, dh}, {16, 14, 1, 1}, {3, 14, 9, 1}, {16, 2, 1, 11}, {12, 10, 7, 5}, {5, 4, 7, 5}};
   uint8_t buffer[64];
-  for (const Transform& t : transforms())
+  for (const Transform& t : g.maps)
     for (int wi = 0; wi < nWords; ++wi) {
       SpecBlock b(L ? WarpLinear : WarpNearest, sw, sh, dw, dh, typeCode<T>(), t.c, WarpForward, C, words[wi], value);
       ASSERT_GE(b.st, 0) << t.what << " word " << words[wi];
@@ -335,7 +344,7 @@ void sweep(const int* words, int nWords) {
           border[k] = T(v <= lo ? lo : v >= hi ? hi : std::nearbyint(v));
         }
       }
-      for (const Tile& tile : tiles) {
+      for (const Tile& tile : g.tiles) {
         Img got(dw, dh, C, sizeof(T), 3), want(dw, dh, C, sizeof(T), 3);
         for (size_t i = 0; i < got.bytes.size(); ++i) got.bytes[i] = want.bytes[i] = uint8_t(0x5A + i * 13);
         const int x1 = std::min(tile.x + tile.w, dw) - 1, y1 = std::min(tile.y + tile.h, dh) - 1;
@@ -382,6 +391,23 @@ TEST(WarpAffineProcessing, LinearMatchesModel) {
   sweepType<Wyq64f, true>();
 }
 
+// Rows of up to three blocks of pixels and five more (53 columns), the source 40 x 23: rotations about the
+// centres (30 degrees, -77 degrees magnified), a shear and a magnifying scale (inner runs of every length up
+// to the row's, the clamped runs across the tile), tiles starting at odd columns, the last column and row.
+TEST(WarpAffineProcessing, LinearWideRowsMatchModel) {
+  auto rot = [](double deg, double s) {
+    const double a = deg * M_PI / 180, cs = std::cos(a) * s, sn = std::sin(a) * s, cx = 19.5, cy = 11, tx = 26, ty = 15;
+    return Transform{"rotation", {cs, -sn, tx - (cs * cx - sn * cy), sn, cs, ty - (sn * cx + cs * cy)}};
+  };
+  const Geometry g{40, 23, 53, 31,
+                   {rot(30, 1), rot(-77, 1.3), {"shear", {1.25, 0.3, 1.5, 0.1, 1.2, 0.5}}, {"scale", {1.5, 0, 0.25, 0, 1.25, 1.5}}},
+                   {{0, 0, 53, 31}, {5, 3, 47, 21}, {1, 30, 52, 1}, {52, 0, 1, 31}}};
+  const int words[] = {1, 6, 7, 0x16};
+  sweep<Wyq8u, 3, true>(words, 4, g);
+  sweep<Wyq32f, 1, true>(words, 4, g);
+  sweep<Wyq32f, 3, true>(words, 4, g);
+  sweep<Wyq32f, 4, true>(words, 4, g);
+}
 
 // ---- the linear shift/scale fast path (16u, 16s, 32f) ----
 
