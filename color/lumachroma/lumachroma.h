@@ -19,6 +19,7 @@
 #include "frame/export.h"
 #include "image/image.h"
 #include "simd/add_adjacent.h"
+#include "simd/byte_pick.h"
 #include "simd/pixel_bytes.h"
 #include "wyq/wyqcolor.h"
 
@@ -418,11 +419,12 @@ inline void row444Planes(const Row& s, uint8_t* y, uint8_t* c1, uint8_t* c2, siz
   size_t x = 0;
   // Pixel order in the x86-64 builds (four-byte pixels: 1.2-1.4x the split form; the 32-bit builds are not
   // measured and keep the split form).
-  if constexpr (Vector && Direct4Of<Fam, Row>::kFits && sizeof(void*) == 8)
+  if constexpr (Vector && Direct4Of<Fam, Row>::kFits && Direct4Of<Fam, Row>::kRows444 && sizeof(void*) == 8)
     for (; x + kPix <= n; x += kPix) {
       PixB u, v;
-      simd::store(y + x, Direct4Of<Fam, Row>::luma(s.p + Direct4Of<Fam, Row>::kBpp * x));
-      Direct4Of<Fam, Row>::pixelChroma(s.p + Direct4Of<Fam, Row>::kBpp * x, u, v);
+      PixB l;
+      Direct4Of<Fam, Row>::pixelRow(s.p + Direct4Of<Fam, Row>::kBpp * x, l, u, v);
+      simd::store(y + x, l);
       simd::store(c1 + x, u);
       simd::store(c2 + x, v);
     }
@@ -603,6 +605,15 @@ struct Direct4 {
       }
     }
   };
+  // The same for the two blocks of a 32-byte register, loaded early0 and early1 bytes before their first
+  // pixels.
+  struct From3x2 {
+    uint8_t m[32];
+    constexpr From3x2(const uint8_t (&four)[16], int early0, int early1) : m() {
+      const From3 a{four, early0}, b{four, early1};
+      for (int j = 0; j < 16; ++j) m[j] = a.m[j], m[16 + j] = b.m[j];
+    }
+  };
   static constexpr uint8_t kSame[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
   // Whether a shuffle leaves every byte where it is (by value: the sanitizer build does not fold a
   // comparison of two constants' addresses).
@@ -621,11 +632,20 @@ struct Direct4 {
     if constexpr (Bpp == 4) {
       if constexpr (identity(Four)) return load<PixB>(q);
       else return shuffleBytes(load<PixB>(q), Four);
-    } else {
-      static_assert(Bpp == 3 && sizeof(PixB) == 16, "three-byte pixels in 16-byte registers");
+    } else if constexpr (sizeof(PixB) == 16) {
+      static_assert(Bpp == 3, "three-byte pixels");
       static constexpr From3 m0{Four, 0}, m1{Four, 4};
       if (i % 4 == 3) return shuffleBytes(load<PixB>(q - 4), m1.m);
       return shuffleBytes(load<PixB>(q), m0.m);
+    } else {
+      // 32-byte registers of eight pixels (24 bytes), block 0 the first four, block 1 the next four, within
+      // a run of eight registers from p (registers 0 .. 7, 192 bytes): one load from 4 bytes early puts the
+      // first four at byte 4 of block 0 and the next four at byte 0 of block 1; the run's first and last
+      // registers take their halves from q and q + 8 (block 1 at byte 4), so no byte outside the run is read.
+      static_assert(Bpp == 3, "three-byte pixels");
+      static constexpr From3x2 mid{Four, 4, 0}, edge{Four, 0, 4};
+      if (i == 0 || i == 7) return pickBytes(loadHalves<PixB>(q, q + 8), load<PixB>(edge.m));
+      return pickBytes(load<PixB>(q - 4), load<PixB>(mid.m));
     }
   }
 
@@ -736,7 +756,7 @@ struct Direct4 {
     using namespace simd;
     return groupOrder(packSatBlocks<uint8_t>(w[0], w[1]));
   }
-  // Single: groups of one pixel (pixelChroma), whose bytes come in a 32-byte register as 0, 8, 1, 9, ... of
+  // Single: groups of one pixel (pixelRow), whose bytes come in a 32-byte register as 0, 8, 1, 9, ... of
   // each block's pair; in a 16-byte one they come as any groups' do.
   template <bool Single = false, class V>
   static V groupOrder(V b) {
@@ -777,11 +797,15 @@ struct Direct4 {
   // The kPix blocks of a row pair from s0, s1 (2·kPix pixels, eight registers, of each row): both luma
   // rows, and the two chroma rows' bytes.
   static void blocks(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, PixB& c1, PixB& c2) {
-    simd::store(y0, luma(s0));
-    simd::store(y0 + kPix, luma(s0 + 4 * kRegBytes));
-    simd::store(y1, luma(s1));
-    simd::store(y1 + kPix, luma(s1 + 4 * kRegBytes));
-    chromaOf<2>([&](int i) { return diffsAt(s0, i) + diffsAt(s1, i); }, c1, c2);
+    if constexpr (kLumaOfDiffs) {
+      rowsOfDiffs<2, true>(s0, s1, [&](int row, int h, PixB y) { simd::store((row ? y1 : y0) + h * kPix, y); }, c1, c2);
+    } else {
+      simd::store(y0, luma(s0));
+      simd::store(y0 + kPix, luma(s0 + 4 * kRegBytes));
+      simd::store(y1, luma(s1));
+      simd::store(y1 + kPix, luma(s1 + 4 * kRegBytes));
+      chromaOf<2>([&](int i) { return diffsAt(s0, i) + diffsAt(s1, i); }, c1, c2);
+    }
   }
   // The two chroma bytes of the kPix pixels at p (four registers of pixels) by themselves, groups of one:
   // each pixel's differences in pixel order, X = k0·D0 + k2·D2 by one PMADDWD a chroma (|X| <= 255·(|k0| +
@@ -790,44 +814,127 @@ struct Direct4 {
   // halves of registers 2j and 2j+1 alternate in one register of 16-bit lanes, so the packed bytes come
   // as pixels 0, 4, 1, 5, ... of each register pair (16-byte registers) or 0, 8, 1, 9, ... of each 128-bit
   // block's pair (32-byte ones): a quadword exchange and a byte shuffle put them in pixel order.
-  static void pixelChroma(const uint8_t* p, PixB& c1, PixB& c2) {
+  // With kLumaOfDiffs the luma bytes y come from the same differences (lumaSum in pixel order), else from
+  // luma().
+  static void pixelRow(const uint8_t* p, PixB& y, PixB& c1, PixB& c2) {
     using namespace simd;
     static constexpr uint8_t kPixelOrder[16] = {0, 1, 2, 1, 4, 5, 6, 5, 8, 9, 10, 9, 12, 13, 14, 13};
+    static constexpr uint8_t kGreenInOrder[16] = {1, 0x80, 1, 0x80, 5, 0x80, 5, 0x80,
+                                                  9, 0x80, 9, 0x80, 13, 0x80, 13, 0x80};
+    static constexpr uint8_t kRegsInOrder[16] = {0, 2, 4, 6, 1, 3, 5, 7, 8, 10, 12, 14, 9, 11, 13, 15};
     const PixW k1 = lanePair(at(0, F.bR, F.bG, F.bB), at(2, F.bR, F.bG, F.bB));
     const PixW k2 = lanePair(at(0, F.rR, F.rG, F.rB), at(2, F.rR, F.rG, F.rB));
     const PixD half = splat<PixD>(257 << 15);
-    PixW w1[2], w2[2];
+    PixW w1[2], w2[2], l[2];
     for (int j = 0; j < 2; ++j) {
       const auto diffs = [&](int i) {
         return mulAddBytes(pixels<kPixelOrder>(p, i), as<VS8>(splat<VU16>(0xFF01)));
       };
       const PixW a = diffs(2 * j), b = diffs(2 * j + 1);
+      if constexpr (kLumaOfDiffs)
+        l[j] = highHalves(lumaSum<kGreenInOrder>(p, 2 * j, a), lumaSum<kGreenInOrder>(p, 2 * j + 1, b));
       w1[j] = highHalves(mulAddPairs(a, k1) + half, mulAddPairs(b, k1) + half);
       w2[j] = highHalves(mulAddPairs(a, k2) + half, mulAddPairs(b, k2) + half);
     }
+    if constexpr (kLumaOfDiffs) y = lumaOrder(shuffleBytes(packSatBlocks<uint8_t>(l[0], l[1]), kRegsInOrder));
+    else y = luma(p);
     c1 = groupOrder<true>(packSatBlocks<uint8_t>(w1[0], w1[1]));
     c2 = groupOrder<true>(packSatBlocks<uint8_t>(w2[0], w2[1]));
   }
   // The kPix pixel pairs of one row from s (2·kPix pixels, eight registers): their luma and the two
   // chroma of each pair.
   static void pairs(const uint8_t* s, PixB (&y)[2], PixB& c1, PixB& c2) {
-    y[0] = luma(s);
-    y[1] = luma(s + 4 * kRegBytes);
-    chromaOf<1>([&](int i) { return diffsAt(s, i); }, c1, c2);
+    if constexpr (kLumaOfDiffs) {
+      rowsOfDiffs<1, false>(s, s, [&](int, int h, PixB v) { y[h] = v; }, c1, c2);
+    } else {
+      y[0] = luma(s);
+      y[1] = luma(s + 4 * kRegBytes);
+      chromaOf<1>([&](int i) { return diffsAt(s, i); }, c1, c2);
+    }
+  }
+
+  // Luma from the chroma's pixel differences (the x86-64 builds): with D0 = b0 − b1, D2 = b2 − b1 and
+  // k0 + k1 + k2 = kSum, the integer identity k0·b0 + k1·b1 + k2·b2 = k0·D0 + k2·D2 + kSum·b1 gives each
+  // pixel's luma sum from one PMADDWD of the differences the chroma forms anyway (|k0|, |k2| < 2^15) and one
+  // of b1 taken twice as the two 16-bit halves of its lane, by kSum's two halves (each below 2^15). Every
+  // term is non-negative in sum, Σ k·b + yOffset < 2^24, so the sum is exact in 32 bits and the luma is its
+  // high half, which the blend of two registers' halves and the unsigned pack take whole.
+  static constexpr int32_t kSum = F.yR + F.yG + F.yB;
+  // Whether the 4:4:4 rows take this form (their runs are four registers: not three-byte pixels in 32-byte
+  // registers, whose loads assume runs of eight).
+  static constexpr bool kRows444 = Bpp == 4 || sizeof(PixB) == 16;
+  static constexpr bool kLumaOfDiffs = sizeof(void*) == 8 && fits16(at(0, F.yR, F.yG, F.yB)) &&
+                                       fits16(at(2, F.yR, F.yG, F.yB)) && (kSum + 1) / 2 <= 32767;
+  // b1 of each pixel as both 16-bit halves of its 32-bit lane, in the differences' pixel order (0, 2, 1, 3).
+  static constexpr uint8_t kGreenTwice[16] = {1, 0x80, 1, 0x80, 9, 0x80, 9, 0x80, 5, 0x80, 5, 0x80, 13, 0x80, 13, 0x80};
+  // Σ k·b + yOffset of the pixels of register i from p, d their differences (diffsAt, or with Green in
+  // pixel order those of pixelRow).
+  template <const uint8_t (&Green)[16] = kGreenTwice>
+  static PixD lumaSum(const uint8_t* p, int i, PixW d) {
+    using namespace simd;
+    const PixW kd = lanePair(at(0, F.yR, F.yG, F.yB), at(2, F.yR, F.yG, F.yB));
+    const PixW kb = lanePair((kSum + 1) / 2, kSum / 2);
+    return mulAddPairs(d, kd) + (mulAddPairs(as<PixW>(pixels<Green>(p, i)), kb) + splat<PixD>(F.yOffset));
+  }
+  // The luma bytes of four registers of pixels from the high halves of their sums, two registers a
+  // register of 16-bit lanes (a's pixel, then b's, in the differences' order): within each 128-bit block
+  // one byte shuffle gives the pixels of each source register in order, the blocks then as lumaOrder says.
+  static PixB lumaOfHalves(PixW a, PixW b) {
+    using namespace simd;
+    static constexpr uint8_t kRegsInOrder[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+    return lumaOrder(shuffleBytes(packSatBlocks<uint8_t>(a, b), kRegsInOrder));
+  }
+  // The luma of one row (Two false: s0) or of two (s0 and s1) of 2·kPix pixels, given to put(row, half,
+  // bytes), and the chroma of their groups of 2^S pixels (a pair of one row, or the 2 x 2 block of two),
+  // register by register so that few differences are live at once: of each half only its two registers of
+  // group differences wait for the chroma's products (chromaOf's order of sums).
+  template <int S, bool Two, class Put>
+  static void rowsOfDiffs(const uint8_t* s0, const uint8_t* s1, Put&& put, PixB& c1, PixB& c2) {
+    using namespace simd;
+    const PixW k1 = lanePair(at(0, F.bR, F.bG, F.bB), at(2, F.bR, F.bG, F.bB));
+    const PixW k2 = lanePair(at(0, F.rR, F.rG, F.rB), at(2, F.rR, F.rG, F.rB));
+    PixW w1[2], w2[2];
+    // Whole unrolling makes every register index a constant (the three-byte loads choose by it).
+#pragma GCC unroll 2
+    for (int h = 0; h < 2; ++h) {
+      PixW l0[2], l1[2], g[2];
+#pragma GCC unroll 2
+      for (int q = 0; q < 2; ++q) {
+        const int i = 4 * h + 2 * q;
+        const PixW a0 = diffsAt(s0, i), a1 = diffsAt(s0, i + 1);
+        l0[q] = highHalves(lumaSum(s0, i, a0), lumaSum(s0, i + 1, a1));
+        PixW d0 = a0, d1 = a1;
+        if constexpr (Two) {
+          const PixW b0 = diffsAt(s1, i), b1 = diffsAt(s1, i + 1);
+          l1[q] = highHalves(lumaSum(s1, i, b0), lumaSum(s1, i + 1, b1));
+          d0 = d0 + b0;
+          d1 = d1 + b1;
+        }
+        g[q] = pairs(d0, d1);
+      }
+      put(0, h, lumaOfHalves(l0[0], l0[1]));
+      if constexpr (Two) put(1, h, lumaOfHalves(l1[0], l1[1]));
+      w1[h] = fromHigh<S>(highHalves(mulAddPairs(g[0], k1), mulAddPairs(g[1], k1)));
+      w2[h] = fromHigh<S>(highHalves(mulAddPairs(g[0], k2), mulAddPairs(g[1], k2)));
+    }
+    c1 = chromaBytes(w1);
+    c2 = chromaBytes(w2);
   }
 };
 template <class Fam, class Row>
 struct Direct4Of {
   static constexpr bool kFits = false;
+  static constexpr bool kRows444 = false;
 };
 template <const Linear& F, bool Bgr>
 struct Direct4Of<LinearFamily<F>, PackedRow<4, Bgr>> : Direct4<F, Bgr> {};
-// Three-byte pixels in the x86-64 builds whose registers are 16 bytes wide: 4:2:0 rows 1.1-1.2x the split
-// form there; with 32-byte registers, whose blocks each take a load of their own, the split form measured
-// faster (0.92-0.98x); the 32-bit builds are not measured.
+// Three-byte pixels in the x86-64 builds: in 16-byte registers 4:2:0 rows 1.1-1.2x the split form; in
+// 32-byte ones with the luma from the differences (kLumaOfDiffs), the 4:2:0 and 4:2:2 rows only, whose runs
+// are eight registers (their 4:4:4 rows keep the split form); the 32-bit builds are not measured.
 template <const Linear& F, bool Bgr>
 struct Direct4Of<LinearFamily<F>, PackedRow<3, Bgr>> : Direct4<F, Bgr, 3> {
-  static constexpr bool kFits = Direct4<F, Bgr, 3>::kFits && sizeof(PixB) == 16 && sizeof(void*) == 8;
+  static constexpr bool kFits = Direct4<F, Bgr, 3>::kFits && sizeof(void*) == 8 &&
+                                (sizeof(PixB) == 16 || Direct4<F, Bgr, 3>::kLumaOfDiffs);
 };
 
 template <class Fam, class Row>
@@ -859,13 +966,31 @@ inline void rowPair420(const Row& s0, const Row& s1, uint8_t* y0, uint8_t* y1, u
       simd::store(c2 + k, v);
     }
   };
-  if constexpr (Vector && Direct4Of<Fam, Row>::kFits)
+  if constexpr (Vector && Direct4Of<Fam, Row>::kFits && sizeof(void*) == 8) {
+    constexpr size_t kRun = 2 * Direct4Of<Fam, Row>::kBpp * kPix;  // source bytes of a row a step
+    // The x86-64 builds ask for the same columns of the next row pair (two row steps on, rows 2j+2 and
+    // 2j+3 of an image): each new pair of rows otherwise starts on lines the hardware has not fetched yet
+    // (1.03-1.05x at 640 x 480 from the last-level cache). A prefetch never faults, past the image neither.
+    const intptr_t ahead = 2 * (reinterpret_cast<intptr_t>(s1.p) - reinterpret_cast<intptr_t>(s0.p));
+    for (; k + kPix <= nBlocks; k += kPix) {
+      const uint8_t* a = s0.p + 2 * Direct4Of<Fam, Row>::kBpp * k;
+      const uint8_t* b = s1.p + 2 * Direct4Of<Fam, Row>::kBpp * k;
+      for (size_t o = 0; o < kRun; o += 64) {
+        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<intptr_t>(a) + ahead + static_cast<intptr_t>(o)));
+        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<intptr_t>(b) + ahead + static_cast<intptr_t>(o)));
+      }
+      PixB u, v;
+      Direct4Of<Fam, Row>::blocks(a, b, y0 + 2 * k, y1 + 2 * k, u, v);
+      putChroma(u, v);
+    }
+  } else if constexpr (Vector && Direct4Of<Fam, Row>::kFits) {
     for (; k + kPix <= nBlocks; k += kPix) {
       PixB u, v;
       Direct4Of<Fam, Row>::blocks(s0.p + 2 * Direct4Of<Fam, Row>::kBpp * k, s1.p + 2 * Direct4Of<Fam, Row>::kBpp * k,
                                   y0 + 2 * k, y1 + 2 * k, u, v);
       putChroma(u, v);
     }
+  }
   if (Vector)
     for (; k + kPix <= nBlocks; k += kPix) {
       PixPairs p;

@@ -216,4 +216,44 @@ TEST(LumaChromaEncodeRows, FourByteRowsEveryColourAndGroupDifference) {
   fourByteRowsEveryValue<true>("BGR C4");
 }
 
+// Every colour through both luma rows of the 4:2:0 row pairs, three- and four-byte pixels, the second row
+// the colours of the first shifted by one pixel: the vector prefix against the scalar body (BT.601, whose
+// x86-64 rows form the luma from the chroma's pixel differences, and the 709 studio range, split into
+// channel registers).
+template <class Fam, int Bpp, bool Bgr>
+void rowPairsEveryColour(const std::string& name) {
+  typedef lc::PackedRow<Bpp, Bgr> Row;
+  constexpr size_t kBlocks = 2048, kPixels = 2 * kBlocks;
+  std::vector<uint8_t> src(2 * Bpp * kPixels), want(3 * kPixels), got(3 * kPixels);
+  volatile size_t blocks = kBlocks;  // a length the compiler does not see (see above)
+  for (uint32_t first = 0; first < (1u << 24); first += kPixels) {
+    for (size_t r = 0; r < 2; ++r)
+      for (size_t x = 0; x < kPixels; ++x) {
+        const uint32_t c = first + static_cast<uint32_t>((x + r) % kPixels);
+        uint8_t* q = src.data() + Bpp * (r * kPixels + x);
+        q[0] = static_cast<uint8_t>(c), q[1] = static_cast<uint8_t>(c >> 8), q[2] = static_cast<uint8_t>(c >> 16);
+        if (Bpp == 4) q[3] = static_cast<uint8_t>(x * 37);
+      }
+    const Row s0{src.data()}, s1{src.data() + Bpp * kPixels};
+    const size_t n = blocks;
+    uint8_t* w = want.data();
+    uint8_t* g = got.data();
+    lc::rowPair420<Fam, Row, false>(s0, s1, w, w + kPixels, w + 2 * kPixels, w + 2 * kPixels + kBlocks, n, false);
+    lc::rowPair420<Fam, Row, true>(s0, s1, g, g + kPixels, g + 2 * kPixels, g + 2 * kPixels + kBlocks, n, false);
+    for (size_t i = 0; i < want.size(); ++i)
+      if (want[i] != got[i]) {
+        ADD_FAILURE() << name << ": colours from " << first << ", byte " << i << ": " << int(got[i]) << " for "
+                      << int(want[i]);
+        return;
+      }
+  }
+}
+
+TEST(LumaChromaEncodeRows, RowPairsEveryColour) {
+  rowPairsEveryColour<lc::Bt601, 4, true>("BT.601 BGR C4");
+  rowPairsEveryColour<lc::Bt601, 3, false>("BT.601 RGB C3");
+  rowPairsEveryColour<lc::Bt709Csc, 4, true>("709CSC BGR C4");
+  rowPairsEveryColour<lc::Bt709Csc, 3, true>("709CSC BGR C3");
+}
+
 }  // namespace
