@@ -28,6 +28,14 @@ StatusCode owniResizeSuper(const T* src, intptr_t srcStep, T* dst, intptr_t dstS
   using namespace super;
   const ResizeSpec* s = specAt(pSpec);
   const ResizeAxis &ax = s->axisX, &ay = s->axisY;
+  if constexpr (std::is_same_v<T, uint8_t>) {
+    // The scale quadMeans8u requires, (1 / 2) (1 / 2), holds for 2:1 on both axes. Taken before the
+    // source window is worked out (its divisions were a tenth of a 64 x 64 call): neither axis is 1:1, so
+    // the tile is not the copy below.
+    if (quadMeansTile8u<C>(ax, ay, src, srcStep, dst, dstStep, static_cast<uint32_t>(tile.width),
+                           static_cast<uint32_t>(tile.height)))
+      return StatusOk;
+  }
   const int32_t tx = superTaps(ax), ty = superTaps(ay);
   const int32_t x0 = super::firstOf(ax, tx, tile.x), y0 = super::firstOf(ay, ty, tile.y);
   const int32_t spanX = spanOf(ax, tx, tile.x + tile.width, x0), spanY = spanOf(ay, ty, tile.y + tile.height, y0);
@@ -35,12 +43,6 @@ StatusCode owniResizeSuper(const T* src, intptr_t srcStep, T* dst, intptr_t dstS
   if (spanX == tile.width && spanY == tile.height)
     return WYQ_FN(wyqiCopy_8u_C1R_L)(reinterpret_cast<const Wyq8u*>(src), srcStep, reinterpret_cast<Wyq8u*>(dst),
                                      dstStep, Size2D_L{tile.width * pixelBytes, tile.height});
-  if constexpr (std::is_same_v<T, uint8_t>) {
-    // The scale quadMeans8u requires, (1 / 2) (1 / 2), holds for 2:1 on both axes.
-    if (quadMeansTile8u<C>(ax, ay, src, srcStep, dst, dstStep, static_cast<uint32_t>(tile.width),
-                           static_cast<uint32_t>(tile.height)))
-      return StatusOk;
-  }
 
   // Work buffer: the row pointers at the first 32-byte boundary, then the rows at a stride of the source
   // span rounded up to 32 pixels. One and three channels put the first column that starts a horizontal

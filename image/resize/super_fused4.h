@@ -388,41 +388,54 @@ struct Fused4x3Period8u : Fused4x3Planes8u<1> {
     return true;
   }
 
-  // One destination row's bytes of a step from its phase sums r (scales o for the outer phases, m for
-  // the middle one).
-  template <class VF>
-  static WYQ_SIMD_INLINE simd::Vec<int32_t, sizeof(VF)> bytes3(const VF (&r)[4], const Lanes<VF>& l, VF o, VF m) {
-    const VF t1 = r[1] * l.ca, t2 = r[2] * l.cb;
-    using IV = simd::Vec<int32_t, sizeof(VF)>;
-    const IV o0 = simd::toInt32((r[0] + t1) * o), o1 = simd::toInt32((t1 + t2) * m);
-    const IV o2 = simd::toInt32((t2 + r[3]) * o);
-    const auto lo = simd::packSatBlocks<int16_t>(o0, o1), hi = simd::packSatBlocks<int16_t>(o2, o2);
-    return simd::as<IV>(simd::shuffleBytes(simd::packSatBlocks<uint8_t>(lo, hi), kShuffles.order));
-  }
-
-  // One step of VF-sized registers: source byte b of the four rows p to the three rows d at byte e.
+  // One step of VF-sized registers: source byte b of the four rows p to the three rows d at byte e. The
+  // phase planes are formed in phase order and each destination phase is converted as soon as its two
+  // planes exist (phase j reads planes j and j + 1), so that at most two phases' planes of the three rows
+  // are alive at once. (With all twelve planes formed first, the 32-byte form spilled and reloaded about
+  // a dozen registers a step, and measured 0.89-0.91 of this.) Every operation keeps its operands.
   template <class VF>
   static WYQ_SIMD_INLINE void step(const uint8_t* const* p, intptr_t b, uint8_t* const* d, intptr_t e, uint32_t room,
                                    const Lanes<VF>& l) {
     using UV = simd::Vec<uint32_t, sizeof(VF)>;
+    using IV = simd::Vec<int32_t, sizeof(VF)>;
     UV w[4];
     for (int i = 0; i < 4; ++i) w[i] = simd::load<UV>(p[i] + b);
-    VF r0[4], r1[4], r2[4];
-    for (int q = 0; q < 4; ++q) {
+    // Phase q's row sums of the three destination rows: s0 + s1 a, s1 a + s2 a', s2 a' + s3 (the middle
+    // row's factor 2 in its scales).
+    const auto planes = [&](int q, VF (&r)[3]) {
       const auto f = [&](int i) {
-        using IV = simd::Vec<int32_t, sizeof(VF)>;
         const IV x = q == 0 ? simd::as<IV>(w[i] & 0xFFu)
                             : simd::as<IV>(simd::shuffleBytes(simd::as<IV>(w[i]), kShuffles.pick[q]));
         return simd::toFloat(x);
       };
       const VF a1 = f(1) * l.ra, a2 = f(2) * l.rb;
-      r0[q] = a1 + f(0);
-      r1[q] = a1 + a2;
-      r2[q] = f(3) + a2;
+      r[0] = a1 + f(0);
+      r[1] = a1 + a2;
+      r[2] = f(3) + a2;
+    };
+    // Scales of the outer and the middle destination phase of row k.
+    const VF outer[3] = {l.s1, l.s2, l.s1}, middle[3] = {l.s2, l.s4, l.s2};
+    VF r0[3], r1[3], t1[3], t2[3];
+    IV o0[3], o1[3];
+    planes(0, r0);
+    planes(1, r1);
+    for (int k = 0; k < 3; ++k) {
+      t1[k] = r1[k] * l.ca;
+      o0[k] = simd::toInt32((r0[k] + t1[k]) * outer[k]);
     }
-    put(bytes3(r0, l, l.s1, l.s2), d[0] + e, room);
-    put(bytes3(r1, l, l.s2, l.s4), d[1] + e, room);
-    put(bytes3(r2, l, l.s1, l.s2), d[2] + e, room);
+    VF r2[3];
+    planes(2, r2);
+    for (int k = 0; k < 3; ++k) {
+      t2[k] = r2[k] * l.cb;
+      o1[k] = simd::toInt32((t1[k] + t2[k]) * middle[k]);
+    }
+    VF r3[3];
+    planes(3, r3);
+    for (int k = 0; k < 3; ++k) {
+      const IV o2 = simd::toInt32((t2[k] + r3[k]) * outer[k]);
+      const auto lo = simd::packSatBlocks<int16_t>(o0[k], o1[k]), hi = simd::packSatBlocks<int16_t>(o2, o2);
+      put(simd::as<IV>(simd::shuffleBytes(simd::packSatBlocks<uint8_t>(lo, hi), kShuffles.order)), d[k] + e, room);
+    }
   }
 
   // The three rows: the period's four source rows from `src` (a row every srcStep bytes, each at the

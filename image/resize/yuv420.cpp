@@ -137,6 +137,23 @@ template <int P>
 void ownResizeYUV420Super(const ResizeSpec* s, const Plane& q, void* buffer) {
   using namespace super;
   const ResizeAxis &ay = s->axisY, &ax = s->axisX;
+  // Halving both axes: every tap weighs 1 and the factor is 1/4, so the kernels' single-precision sums of
+  // four bytes are exact and the result is their mean in the current rounding mode; with round-to-nearest
+  // in force it comes from the integer sums (ties to even). The tile then reads the 2 tw x 2 th source
+  // pixels from twice its offsets (the period's first index is 0), so the caller's pointer stands at them
+  // and the tile is never the copy below: the test comes before the window's divisions.
+  if (ax.srcPeriod == 2 && ax.dstPeriod == 1 && ay.srcPeriod == 2 && ay.dstPeriod == 1 &&
+      (ps_get_ssx() & 0x6000) == 0) {
+    // All rows in one call, the masks and constants set once (a call per row took a third of a 64 x 64
+    // image). A tile of one row takes the one-row form, which keeps that form in the library: without it
+    // the 16-bit 2 x 2 means placed after it moved, and their 64 x 64 rows of the SSE4.2 build measured
+    // 0.66-0.85 of what they were.
+    const uint8_t* r1 = rowAt(q.src, q.srcStep, 1);
+    if (q.th == 1) quadMeanRow8u<P, false>(q.src, r1, q.dst, static_cast<size_t>(P) * q.tw);
+    else quadMeanRows8u<P>(q.src, r1, 2 * q.srcStep, q.dst, q.dstStep, static_cast<size_t>(P) * q.tw,
+                           static_cast<uint32_t>(q.th));
+    return;
+  }
   const int32_t sx0 = superFirst(ax, q.ox), sy0 = superFirst(ay, q.oy);
   const int32_t cols = superSpan(ax, q.ox + q.tw, sx0), rows = superSpan(ay, q.oy + q.th, sy0);
   const uint8_t* src = q.src;
@@ -147,18 +164,6 @@ void ownResizeYUV420Super(const ResizeSpec* s, const Plane& q, void* buffer) {
   if (cols == q.tw && rows == q.th) {
     WYQ_FN(wyqiCopy_8u_C1R)(src, static_cast<int32_t>(q.srcStep), q.dst, static_cast<int32_t>(q.dstStep),
                             Size2D{P * q.tw, q.th});
-    return;
-  }
-  // Halving both axes: every tap weighs 1 and the factor is 1/4, so the kernels' single-precision sums of
-  // four bytes are exact and the result is their mean in the current rounding mode; with round-to-nearest
-  // in force it comes from the integer sums (ties to even).
-  if (ax.srcPeriod == 2 && ax.dstPeriod == 1 && ay.srcPeriod == 2 && ay.dstPeriod == 1 && cols == 2 * q.tw &&
-      rows == 2 * q.th && (ps_get_ssx() & 0x6000) == 0) {
-    for (int32_t i = 0; i < q.th; ++i) {
-      const uint8_t* r0 = rowAt(src, q.srcStep, 2 * static_cast<intptr_t>(i));
-      const uint8_t* r1 = rowAt(r0, q.srcStep, 1);
-      quadMeanRow8u<P, false>(r0, r1, rowAt(q.dst, q.dstStep, i), static_cast<size_t>(P) * q.tw);
-    }
     return;
   }
   // Row pointers at the first 32-byte boundary, then the accumulator rows, shifted so that the element at
