@@ -5,6 +5,7 @@
 // the start of the work buffer. The column gather and scatter kernels are shared with the real FFT and
 // the DFT families.
 #include "image/transform/fourier/fourier.h"
+#include "signal/arith/mul.h"
 #include "simd/simd.h"
 
 WYQ_NS_BEGIN
@@ -167,6 +168,32 @@ StatusCode fftColumnPass(Wyq32fc* pDst, int32_t dstStep, int32_t W, int32_t H, i
   return st;
 }
 
+// The forward transform in the builds of fft::kSplitRowLanes, rows of an even radix-4 order whose columns
+// all take the lane kernel: each row's transform is left in its destination row in the lane-split layout
+// (groups of four values, their real parts first), and the column lanes read one group of every row as
+// their four columns. The rows hold the values of their one-dimensional transforms (scaled by the row
+// spec as that transform scales), so every column gets the bits it gets from the interleaved rows; the
+// rows' last pass does not interleave and the columns' first stage does not part. False, with nothing
+// done, for the other shapes.
+#if defined(__x86_64__) && !defined(__AVX__)
+bool splitRowsToLanes(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pDst, int32_t dstStep, int32_t W, int32_t H,
+                      const void* rowSpec, const void* colSpec, Wyq32fc* buf) {
+  const auto* r = static_cast<const fft::FftHeader<float>*>(rowSpec);
+  const fft::FftHeader<float>* c = laneSpec<false>(colSpec);
+  if (!c || r->order <= fft::kShortMaxOrder || r->order > fft::kRadix4MaxOrder<float> || (r->order & 1)) return false;
+  float* work = reinterpret_cast<float*>(buf);
+  for (int32_t y = 0; y < H; ++y) {
+    float* d = reinterpret_cast<float*>(crow(pDst, dstStep, y));
+    fft::radix4NormSplitOut(reinterpret_cast<const float*>(crow(pSrc, srcStep, y)), d, W, r->twdTab, r->bitRevTab,
+                            work);
+    if (r->scaleFwd) ownsMulC_32f_I(r->scale, d, 2 * W);
+  }
+  for (int32_t j = 0; j < W; j += kLaneCols)
+    fft::radix4LanesSplitIn(c, reinterpret_cast<const float*>(pDst + j), dstStep, pDst + j, dstStep, work);
+  return true;
+}
+#endif
+
 // The FFT treats a single row or column as the one-dimensional transform and blocks its columns by 8 (or
 // the one block of 4 or 2 columns); the DFT has no single-row case and blocks its columns by 8 (W >= 8,
 // H >= 2), then 4, then single ones. Blocking changes no value: every column gets the same transform.
@@ -197,6 +224,11 @@ StatusCode transform(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pDst, int32_
       return StatusOk;
     }
   }
+#if defined(__x86_64__) && !defined(__AVX__)
+  if constexpr (!Dft && Fwd) {
+    if (splitRowsToLanes(pSrc, srcStep, pDst, dstStep, W, H, rowSpec, colSpec, buf)) return StatusOk;
+  }
+#endif
   int32_t y = 0;
   // Blocks of rows a row per lane (the last one partly used), kLaneCols rows a block where the lane kernel's
   // work array (8 bytes a value and lane) fits the buffer, else four; each row gets the bits of its

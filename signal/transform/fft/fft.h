@@ -246,6 +246,16 @@ void cLanes(const T* x, T* y);
 template <bool Inv>
 void radix4Lanes(const FftHeader<float>* h, const Wyq32fc* src, intptr_t srcStep, Wyq32fc* dst, intptr_t dstStep,
                  float* work);
+// The x86-64 builds of 16-byte registers (a lane group is one register there; defined only in those): the two
+// halves of a forward 2-D transform that hands its rows to its column lanes in the lane-split layout,
+// sparing the interleaving of the one and the parting of the other. radix4NormSplitOut: the forward
+// radix4Norm<float> of an even order (src, n, the tables and work as there) whose result is left in the
+// lane-split layout at dst, bit for bit the values radix4Norm writes. radix4LanesSplitIn: the forward
+// radix4Lanes with lane l's element t value l of the lane-split group at src + t srcStep bytes.
+void radix4NormSplitOut(const float* src, float* dst, int32_t n, const float* twd, const int32_t* bitRev,
+                        float* work);
+void radix4LanesSplitIn(const FftHeader<float>* h, const float* src, intptr_t srcStep, Wyq32fc* dst,
+                        intptr_t dstStep, float* work);
 extern const ShortTables<double> kShort64;
 extern const ShortTables<float> kShort32;
 template <class T>

@@ -46,11 +46,18 @@ WYQ_SIMD_INLINE CV loadLanes(const float* p) {
   return v;
 }
 
-}  // namespace
+// Lane l's element t: value l of the complex values at src + t srcStep bytes (interleaved), or, with
+// SplitIn (16-byte registers), value l of the lane-split group there (the four real parts, then the four
+// imaginary parts).
+template <bool SplitIn>
+WYQ_SIMD_INLINE CV loadIn(const float* p) {
+  if constexpr (SplitIn) return {simd::load<V>(p), simd::load<V>(p + kLanes<float>)};
+  else return loadLanes(p);
+}
 
-template <bool Inv>
-void radix4Lanes(const FftHeader<float>* h, const Wyq32fc* src, intptr_t srcStep, Wyq32fc* dst, intptr_t dstStep,
-                 float* work) {
+template <bool Inv, bool SplitIn>
+WYQ_SIMD_INLINE void lanesOf(const FftHeader<float>* h, const Wyq32fc* src, intptr_t srcStep, Wyq32fc* dst,
+                             intptr_t dstStep, float* work) {
   const int order = h->order;
   // The spec's factor multiplies each output as the transform's separate scaling pass would.
   const bool scaled = Inv ? h->scaleInv : h->scaleFwd;
@@ -58,7 +65,7 @@ void radix4Lanes(const FftHeader<float>* h, const Wyq32fc* src, intptr_t srcStep
   if (order == 5) {
     // The 32-point kernel, which scales its outputs last as well.
     CV x[32], y[32];
-    for (int t = 0; t < 32; ++t) x[t] = loadLanes(rowOf(src, srcStep, t));
+    for (int t = 0; t < 32; ++t) x[t] = loadIn<SplitIn>(rowOf(src, srcStep, t));
     cLanes<float, 5, Inv>(reinterpret_cast<const float*>(x), reinterpret_cast<float*>(y));
     for (int t = 0; t < 32; ++t) {
       CV v = y[t];
@@ -75,7 +82,7 @@ void radix4Lanes(const FftHeader<float>* h, const Wyq32fc* src, intptr_t srcStep
     for (int64_t b = b0; b < b1; ++b) {
       const int64_t r = static_cast<int64_t>(static_cast<uint32_t>(rev[b]) >> 1);
       CV x[4];
-      for (int i = 0; i < 4; ++i) x[i] = loadLanes(rowOf(src, srcStep, r + i * q));
+      for (int i = 0; i < 4; ++i) x[i] = loadIn<SplitIn>(rowOf(src, srcStep, r + i * q));
       b4<Inv, false>(x[0], x[1], x[2], x[3], w + 4 * b, 1);
     }
   };
@@ -135,8 +142,23 @@ void radix4Lanes(const FftHeader<float>* h, const Wyq32fc* src, intptr_t srcStep
   }
 }
 
+}  // namespace
+
+template <bool Inv>
+void radix4Lanes(const FftHeader<float>* h, const Wyq32fc* src, intptr_t srcStep, Wyq32fc* dst, intptr_t dstStep,
+                 float* work) {
+  lanesOf<Inv, false>(h, src, srcStep, dst, dstStep, work);
+}
+
 template void radix4Lanes<false>(const FftHeader<float>*, const Wyq32fc*, intptr_t, Wyq32fc*, intptr_t, float*);
 template void radix4Lanes<true>(const FftHeader<float>*, const Wyq32fc*, intptr_t, Wyq32fc*, intptr_t, float*);
+
+#if defined(__x86_64__) && !defined(__AVX__)
+void radix4LanesSplitIn(const FftHeader<float>* h, const float* src, intptr_t srcStep, Wyq32fc* dst,
+                        intptr_t dstStep, float* work) {
+  lanesOf<false, true>(h, reinterpret_cast<const Wyq32fc*>(src), srcStep, dst, dstStep, work);
+}
+#endif
 
 }  // namespace fft
 WYQ_NS_END

@@ -11,6 +11,7 @@
 // The sub-transform at offset c holds the inputs of index 2 mod 4 (hence the double angle), the one at
 // offset 2c those of index 1 mod 4: that is the order bit reversal leaves them in.
 #include "signal/transform/fft/fft.h"
+#include "signal/transform/dft/ordered_ops.h"
 #include "signal/transform/fft/fft_complex.h"
 #include "simd/simd.h"
 
@@ -624,6 +625,59 @@ void firstPlain(In in, T* w, int64_t begin, int64_t end, int kind, const T* tw) 
   }
 }
 
+// The output of radix4NormSplitOut, whose last pass is lastPassSplit (x86-64 builds of 16-byte registers).
+template <class T>
+struct OutSplitLast {
+  T* p;
+};
+template <class Out>
+constexpr bool kSplitLast = false;
+#if defined(__x86_64__) && !defined(__AVX__)
+template <>
+constexpr bool kSplitLast<OutSplitLast<float>> = true;
+
+// The last radix-4 pass (c = n/4) of a forward float transform of even order, as pass4 runs it, its
+// outputs in the lane-split layout at dst. Every sum keeps the operand order of the interleaving last
+// pass's compiled code (the order written in butterflyR4), since where both operands of an x86 sum hold
+// NaNs the first one's payload wins.
+template <bool Inv>
+void lastPassSplit(const float* w, int64_t n, const float* tw, float* dst) {
+  static_assert(!Inv, "the forward transform");
+  using X = Lay<float>::V;
+  constexpr int64_t L = Lay<float>::L;
+  using dft::addFirst;
+  const int64_t c = n / 4;
+  for (int64_t k = 0; k < c; k += L) {
+    X f[6];
+    loadRecord(tw + 6 * k, 0, f);
+    const float* p0 = w + 2 * k;
+    // Bit-reversed quarters: the one at offset c takes the double angle, the one at 2c the single.
+    const float* q[4] = {p0, p0 + 4 * c, p0 + 2 * c, p0 + 6 * c};
+    X xr[4], xi[4];
+    for (int i = 0; i < 4; ++i) xr[i] = simd::load<X>(q[i]), xi[i] = simd::load<X>(q[i] + L);
+    X tr[4], ti[4];
+    for (int i = 1; i < 4; ++i) {
+      const X fr = f[2 * i - 2], fi = f[2 * i - 1];
+      tr[i] = xr[i] * fr - xi[i] * fi, ti[i] = addFirst(xi[i] * fr, xr[i] * fi);
+    }
+    const X s02r = addFirst(xr[0], tr[2]), s02i = addFirst(xi[0], ti[2]), d02r = xr[0] - tr[2],
+            d02i = xi[0] - ti[2];
+    const X s13r = addFirst(tr[1], tr[3]), s13i = addFirst(ti[1], ti[3]), d13r = tr[1] - tr[3],
+            d13i = ti[1] - ti[3];
+    const X yr[4] = {addFirst(s02r, s13r), addFirst(d02r, d13i), s02r - s13r, d02r - d13i};
+    const X yi[4] = {addFirst(s02i, s13i), d02i - d13r, s02i - s13i, addFirst(d02i, d13r)};
+    for (int i = 0; i < 4; ++i) {
+      float* o = dst + 2 * (k + i * c);
+      simd::store(o, yr[i]);
+      simd::store(o + L, yi[i]);
+    }
+  }
+}
+#else
+template <bool Inv>
+void lastPassSplit(const float*, int64_t, const float*, float*) {}
+#endif
+
 // The passes after the first stage, with the cache-blocked schedule: sub-length c0 after the first stage,
 // first(begin, end) runs the first stage on a block when blockFirst is set (plain forms), out writes the
 // last pass. Wide: W is in the wide layout (32-byte registers; float from the pass after c = L on), and
@@ -669,13 +723,14 @@ void passes(T* w, int64_t n, int64_t c0, const T* tw, bool blockFirst, const Fir
   }
   for (; 4 * c <= n; c *= 4) {
     if (c == lastC) {
-      pass4<Inv, Wide>(w, 0, n, c, t, out);
+      if constexpr (kSplitLast<Out>) lastPassSplit<Inv>(w, n, t, out.p);
+      else pass4<Inv, Wide>(w, 0, n, c, t, out);
       return;
     }
     inner(0, n, c, t);
     t += 6 * c;
   }
-  pass2<Inv, Wide>(w, n, t, out);
+  if constexpr (!kSplitLast<Out>) pass2<Inv, Wide>(w, n, t, out);
 }
 
 inline bool aligned16(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 0; }
@@ -814,6 +869,14 @@ void radix4NormTimes(const T* src, T* dst, int32_t n, const T* twd, const int32_
   radix4NormTo<T, false>(src, (src != dst && aligned16(dst)) ? dst : work, n, twd, bitRev,
                          OutInterTimes<T>{dst, factors});
 }
+
+#if defined(__x86_64__) && !defined(__AVX__)
+void radix4NormSplitOut(const float* src, float* dst, int32_t n, const float* twd, const int32_t* bitRev,
+                        float* work) {
+  radix4NormTo<float, false>(src, (src != dst && aligned16(dst)) ? dst : work, n, twd, bitRev,
+                             OutSplitLast<float>{dst});
+}
+#endif
 
 template <class T, bool Inv>
 void radix4Plain(T* data, int32_t n, const T* twd, T* work, int32_t outMode) {
