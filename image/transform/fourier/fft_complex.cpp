@@ -189,7 +189,7 @@ bool splitRowsToLanes(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pDst, int32
     if (r->scaleFwd) ownsMulC_32f_I(r->scale, d, 2 * W);
   }
   for (int32_t j = 0; j < W; j += kLaneCols)
-    fft::radix4LanesSplitIn(c, reinterpret_cast<const float*>(pDst + j), dstStep, pDst + j, dstStep, work);
+    fft::radix4Lanes<false, true>(c, pDst + j, dstStep, pDst + j, dstStep, work);
   return true;
 }
 #endif

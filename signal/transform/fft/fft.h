@@ -243,19 +243,20 @@ void cLanes(const T* x, T* y);
 // each lane gets the bits of the exported transform on spec h by itself (its radix-4 kernel, or at order 5
 // its 32-point kernel, and the direction's scaling; finite data). h's order 5 .. kRadix4MaxOrder<float>;
 // work holds 2^order * kLanes<float> complex values, aligned to the build's register (order 5 uses none).
-template <bool Inv>
+// SplitIn (the x86-64 builds of 16-byte registers only): lane l's element t is value l of the lane-split
+// group at src + t srcStep bytes (the four real parts, then the four imaginary parts), for the forward
+// 2-D transform whose rows are left in that layout (radix4NormSplitOut).
+template <bool Inv, bool SplitIn = false>
 void radix4Lanes(const FftHeader<float>* h, const Wyq32fc* src, intptr_t srcStep, Wyq32fc* dst, intptr_t dstStep,
                  float* work);
 // The x86-64 builds of 16-byte registers (a lane group is one register there; defined only in those): the two
 // halves of a forward 2-D transform that hands its rows to its column lanes in the lane-split layout,
 // sparing the interleaving of the one and the parting of the other. radix4NormSplitOut: the forward
 // radix4Norm<float> of an even order (src, n, the tables and work as there) whose result is left in the
-// lane-split layout at dst, bit for bit the values radix4Norm writes. radix4LanesSplitIn: the forward
-// radix4Lanes with lane l's element t value l of the lane-split group at src + t srcStep bytes.
+// lane-split layout at dst, bit for bit the values radix4Norm writes; the columns then take
+// radix4Lanes<false, true>.
 void radix4NormSplitOut(const float* src, float* dst, int32_t n, const float* twd, const int32_t* bitRev,
                         float* work);
-void radix4LanesSplitIn(const FftHeader<float>* h, const float* src, intptr_t srcStep, Wyq32fc* dst,
-                        intptr_t dstStep, float* work);
 extern const ShortTables<double> kShort64;
 extern const ShortTables<float> kShort32;
 template <class T>

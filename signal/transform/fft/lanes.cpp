@@ -55,9 +55,11 @@ WYQ_SIMD_INLINE CV loadIn(const float* p) {
   else return loadLanes(p);
 }
 
+}  // namespace
+
 template <bool Inv, bool SplitIn>
-WYQ_SIMD_INLINE void lanesOf(const FftHeader<float>* h, const Wyq32fc* src, intptr_t srcStep, Wyq32fc* dst,
-                             intptr_t dstStep, float* work) {
+void radix4Lanes(const FftHeader<float>* h, const Wyq32fc* src, intptr_t srcStep, Wyq32fc* dst, intptr_t dstStep,
+                 float* work) {
   const int order = h->order;
   // The spec's factor multiplies each output as the transform's separate scaling pass would.
   const bool scaled = Inv ? h->scaleInv : h->scaleFwd;
@@ -142,22 +144,13 @@ WYQ_SIMD_INLINE void lanesOf(const FftHeader<float>* h, const Wyq32fc* src, intp
   }
 }
 
-}  // namespace
-
-template <bool Inv>
-void radix4Lanes(const FftHeader<float>* h, const Wyq32fc* src, intptr_t srcStep, Wyq32fc* dst, intptr_t dstStep,
-                 float* work) {
-  lanesOf<Inv, false>(h, src, srcStep, dst, dstStep, work);
-}
-
-template void radix4Lanes<false>(const FftHeader<float>*, const Wyq32fc*, intptr_t, Wyq32fc*, intptr_t, float*);
-template void radix4Lanes<true>(const FftHeader<float>*, const Wyq32fc*, intptr_t, Wyq32fc*, intptr_t, float*);
-
+template void radix4Lanes<false, false>(const FftHeader<float>*, const Wyq32fc*, intptr_t, Wyq32fc*, intptr_t,
+                                        float*);
+template void radix4Lanes<true, false>(const FftHeader<float>*, const Wyq32fc*, intptr_t, Wyq32fc*, intptr_t,
+                                       float*);
 #if defined(__x86_64__) && !defined(__AVX__)
-void radix4LanesSplitIn(const FftHeader<float>* h, const float* src, intptr_t srcStep, Wyq32fc* dst,
-                        intptr_t dstStep, float* work) {
-  lanesOf<false, true>(h, reinterpret_cast<const Wyq32fc*>(src), srcStep, dst, dstStep, work);
-}
+template void radix4Lanes<false, true>(const FftHeader<float>*, const Wyq32fc*, intptr_t, Wyq32fc*, intptr_t,
+                                       float*);
 #endif
 
 }  // namespace fft
