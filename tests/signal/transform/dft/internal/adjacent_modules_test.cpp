@@ -19,6 +19,7 @@
 #include "support/buffers.h"
 #include "support/compare.h"
 #include "support/random.h"
+#include "support/x86_nan.h"
 
 using namespace wyq::WYQ_CODE::dft;
 using wyq::test::Guard;
@@ -28,16 +29,9 @@ using wyq::test::guardNote;
 namespace {
 
 #if WYQ_DFT_WIDE_TABLES
-double quiet(double v) {
-  uint64_t b;
-  std::memcpy(&b, &v, sizeof b);
-  b |= 0x0008000000000000ull;
-  std::memcpy(&v, &b, sizeof b);
-  return v;
-}
-// p + q and p - q as x86 forms them: a NaN operand's payload, the first one's where both are NaNs.
-double add(double p, double q) { return std::isnan(p) ? quiet(p) : std::isnan(q) ? quiet(q) : p + q; }
-double sub(double p, double q) { return std::isnan(p) ? quiet(p) : std::isnan(q) ? quiet(q) : p - q; }
+// p + q and p - q as x86 forms them (the first NaN operand's payload).
+using wyq::test::x86::add;
+using wyq::test::x86::sub;
 struct C {
   double re, im;
 };

@@ -16,6 +16,7 @@
 #include "support/buffers.h"
 #include "support/compare.h"
 #include "support/random.h"
+#include "support/x86_nan.h"
 
 using namespace wyq::WYQ_CODE::dft;
 using wyq::test::Guard;
@@ -25,16 +26,9 @@ using wyq::test::guardNote;
 namespace {
 
 #if WYQ_DFT_WIDE_TABLES
-// p + q and p - q as x86 forms them: a NaN operand's payload, the first one's where both are NaNs.
-double quiet(double v) {
-  uint64_t b;
-  std::memcpy(&b, &v, sizeof b);
-  b |= 0x0008000000000000ull;
-  std::memcpy(&v, &b, sizeof b);
-  return v;
-}
-double add(double p, double q) { return std::isnan(p) ? quiet(p) : std::isnan(q) ? quiet(q) : p + q; }
-double sub(double p, double q) { return std::isnan(p) ? quiet(p) : std::isnan(q) ? quiet(q) : p - q; }
+// p + q and p - q as x86 forms them (the first NaN operand's payload).
+using wyq::test::x86::add;
+using wyq::test::x86::sub;
 
 // Module (b, q): inputs x_j = src[b + nb q + j nb cnt]; with a = x0 + x2, g = x1 + x3, c = x0 - x2,
 // d = x1 - x3: X0 = a + g, X2 = a - g, X1 = c - i d, X3 = c + i d forward (X1 and X3 exchanged inverse),
