@@ -174,22 +174,25 @@ StatusCode fftColumnPass(Wyq32fc* pDst, int32_t dstStep, int32_t W, int32_t H, i
 // their four columns. The rows hold the values of their one-dimensional transforms (scaled by the row
 // spec as that transform scales), so every column gets the bits it gets from the interleaved rows; the
 // rows' last pass does not interleave and the columns' first stage does not part. False, with nothing
-// done, for the other shapes.
+// done, for the other shapes. The inverse likewise, for rows of up to 2048 values.
 #if defined(__x86_64__) && !defined(__AVX__)
+template <bool Fwd>
 bool splitRowsToLanes(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pDst, int32_t dstStep, int32_t W, int32_t H,
                       const void* rowSpec, const void* colSpec, Wyq32fc* buf) {
   const auto* r = static_cast<const fft::FftHeader<float>*>(rowSpec);
   const fft::FftHeader<float>* c = laneSpec<false>(colSpec);
   if (!c || r->order <= fft::kShortMaxOrder || r->order > fft::kRadix4MaxOrder<float> || (r->order & 1)) return false;
+  if (!Fwd && W > 2048) return false;
   float* work = reinterpret_cast<float*>(buf);
   for (int32_t y = 0; y < H; ++y) {
     float* d = reinterpret_cast<float*>(crow(pDst, dstStep, y));
-    fft::radix4NormSplitOut(reinterpret_cast<const float*>(crow(pSrc, srcStep, y)), d, W, r->twdTab, r->bitRevTab,
-                            work);
-    if (r->scaleFwd) ownsMulC_32f_I(r->scale, d, 2 * W);
+    const float* s = reinterpret_cast<const float*>(crow(pSrc, srcStep, y));
+    if constexpr (Fwd) fft::radix4NormSplitOut(s, d, W, r->twdTab, r->bitRevTab, work);
+    else fft::radix4InvSplitOut(s, d, W, r->twdTab, r->bitRevTab, work);
+    if (Fwd ? r->scaleFwd : r->scaleInv) ownsMulC_32f_I(r->scale, d, 2 * W);
   }
   for (int32_t j = 0; j < W; j += kLaneCols)
-    fft::radix4Lanes<false, true>(c, pDst + j, dstStep, pDst + j, dstStep, work);
+    fft::radix4Lanes<!Fwd, true>(c, pDst + j, dstStep, pDst + j, dstStep, work);
   return true;
 }
 #endif
@@ -225,8 +228,8 @@ StatusCode transform(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pDst, int32_
     }
   }
 #if defined(__x86_64__) && !defined(__AVX__)
-  if constexpr (!Dft && Fwd) {
-    if (splitRowsToLanes(pSrc, srcStep, pDst, dstStep, W, H, rowSpec, colSpec, buf)) return StatusOk;
+  if constexpr (!Dft) {
+    if (splitRowsToLanes<Fwd>(pSrc, srcStep, pDst, dstStep, W, H, rowSpec, colSpec, buf)) return StatusOk;
   }
 #endif
   int32_t y = 0;

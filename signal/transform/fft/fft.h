@@ -244,8 +244,8 @@ void cLanes(const T* x, T* y);
 // its 32-point kernel, and the direction's scaling; finite data). h's order 5 .. kRadix4MaxOrder<float>;
 // work holds 2^order * kLanes<float> complex values, aligned to the build's register (order 5 uses none).
 // SplitIn (the x86-64 builds of 16-byte registers only): lane l's element t is value l of the lane-split
-// group at src + t srcStep bytes (the four real parts, then the four imaginary parts), for the forward
-// 2-D transform whose rows are left in that layout (radix4NormSplitOut).
+// group at src + t srcStep bytes (the four real parts, then the four imaginary parts), for the 2-D
+// transforms whose rows are left in that layout (radix4NormSplitOut, radix4InvSplitOut).
 template <bool Inv, bool SplitIn = false>
 void radix4Lanes(const FftHeader<float>* h, const Wyq32fc* src, intptr_t srcStep, Wyq32fc* dst, intptr_t dstStep,
                  float* work);
@@ -254,9 +254,12 @@ void radix4Lanes(const FftHeader<float>* h, const Wyq32fc* src, intptr_t srcStep
 // sparing the interleaving of the one and the parting of the other. radix4NormSplitOut: the forward
 // radix4Norm<float> of an even order (src, n, the tables and work as there) whose result is left in the
 // lane-split layout at dst, bit for bit the values radix4Norm writes; the columns then take
-// radix4Lanes<false, true>.
+// radix4Lanes<false, true>. radix4InvSplitOut (inverse_split.cpp): the same for the inverse radix4Norm<float,
+// true> of an even order, n <= 2048; the columns then take radix4Lanes<true, true>.
 void radix4NormSplitOut(const float* src, float* dst, int32_t n, const float* twd, const int32_t* bitRev,
                         float* work);
+void radix4InvSplitOut(const float* src, float* dst, int32_t n, const float* twd, const int32_t* bitRev,
+                       float* work);
 extern const ShortTables<double> kShort64;
 extern const ShortTables<float> kShort32;
 template <class T>

@@ -13,6 +13,7 @@
 // place in it; the first stage reads the input, the last pass writes the output, so the two may be one.
 #include "signal/transform/fft/fft.h"
 #include "signal/transform/fft/fft_complex.h"
+#include "signal/transform/dft/ordered_ops.h"
 #include "simd/simd.h"
 
 WYQ_NS_BEGIN
@@ -55,6 +56,22 @@ WYQ_SIMD_INLINE CV loadIn(const float* p) {
   else return loadLanes(p);
 }
 
+#if defined(__x86_64__) && !defined(__AVX__)
+// The inverse first-stage butterfly of the split input: b4<true, false> with each sum in the operand order
+// of the interleaved inverse's compiled code (the order b4 writes), which the compiler keeps for that
+// instantiation but not for this one; where both operands of an x86 sum hold NaNs the first one's payload
+// wins.
+WYQ_SIMD_INLINE void b4InvOrdered(CV a0, CV a1, CV a2, CV a3, CV* y) {
+  using dft::addFirst;
+  const CV p{addFirst(a0.re, a2.re), addFirst(a0.im, a2.im)}, q = a0 - a2;
+  const CV u{addFirst(a1.re, a3.re), addFirst(a1.im, a3.im)}, g = a1 - a3;
+  y[0] = {addFirst(p.re, u.re), addFirst(p.im, u.im)};
+  y[1] = {q.re - g.im, addFirst(q.im, g.re)};
+  y[2] = p - u;
+  y[3] = {addFirst(q.re, g.im), q.im - g.re};
+}
+#endif
+
 }  // namespace
 
 template <bool Inv, bool SplitIn>
@@ -85,6 +102,12 @@ void radix4Lanes(const FftHeader<float>* h, const Wyq32fc* src, intptr_t srcStep
       const int64_t r = static_cast<int64_t>(static_cast<uint32_t>(rev[b]) >> 1);
       CV x[4];
       for (int i = 0; i < 4; ++i) x[i] = loadIn<SplitIn>(rowOf(src, srcStep, r + i * q));
+#if defined(__x86_64__) && !defined(__AVX__)
+      if constexpr (SplitIn && Inv) {
+        b4InvOrdered(x[0], x[1], x[2], x[3], w + 4 * b);
+        continue;
+      }
+#endif
       b4<Inv, false>(x[0], x[1], x[2], x[3], w + 4 * b, 1);
     }
   };
@@ -151,6 +174,8 @@ template void radix4Lanes<true, false>(const FftHeader<float>*, const Wyq32fc*, 
 #if defined(__x86_64__) && !defined(__AVX__)
 template void radix4Lanes<false, true>(const FftHeader<float>*, const Wyq32fc*, intptr_t, Wyq32fc*, intptr_t,
                                        float*);
+template void radix4Lanes<true, true>(const FftHeader<float>*, const Wyq32fc*, intptr_t, Wyq32fc*, intptr_t,
+                                      float*);
 #endif
 
 }  // namespace fft

@@ -227,14 +227,15 @@ TEST(ImageFFT, LaneBlocksEqualRowsThenColumns) {
       for (bool fwd : {true, false}) checkReal(kLayouts[0], ox, oy, kFlags[(ox + oy) % 4], fwd, 10 * ox + oy);
 }
 
-// The 16-byte builds' forward transform hands rows of even order straight to the column lanes (orders
-// 6 to 8) in the lane-split layout: every such pair of orders and flag, square and not, against the
-// interleaved one-dimensional transforms, in place and out of place.
+// The 16-byte builds' transforms hand rows of even order straight to the column lanes (orders 6 to 8)
+// in the lane-split layout (the inverse up to 2048-value rows): every such pair of orders and flag, square
+// and not, both directions, against the interleaved one-dimensional transforms, in place and out of place.
 TEST(ImageFFT, SplitRowsIntoColumnLanes) {
   WYQ_NEED_SIGNAL();
-  for (int ox : {6, 8})
+  for (int ox : {6, 8, 10})
     for (int oy = 6; oy <= 8; ++oy)
-      for (int flag : kFlags) checkComplex(ox, oy, flag, true, 1000 + 10 * ox + oy + flag);
+      for (int flag : kFlags)
+        for (bool fwd : {true, false}) checkComplex(ox, oy, flag, fwd, 1000 + 10 * ox + oy + flag + fwd);
 }
 
 TEST(ImageFFT, RealEqualsRowsThenColumnsEveryLayout) {

@@ -1,0 +1,71 @@
+// The complex FFT's two passes (fftRow_32fc over every row, then fftColumns_32fc) give the bits of the
+// entries, NaN payloads included, which the deconvolution relies on. The 16-byte x86-64 builds' entries leave
+// rows of even order in the column lanes' split layout, and where both operands of an x86 sum hold NaNs the
+// first one's payload wins: their kernels must take every sum's operands in the order the interleaved ones
+// do. Rows of orders 5 to 11 against columns of 5 to 9 (the split form and the shapes around it), both
+// directions, every scaling, on data where one value in four is a NaN of random payload and sign.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "image/transform/fourier/fourier.h"
+#include "support/random.h"
+#include "wyq/wyqimage.h"
+
+WYQ_DECLARE_ENTRY(wyqiFFTGetSize_C_32fc)
+WYQ_DECLARE_ENTRY(wyqiFFTInit_C_32fc)
+WYQ_DECLARE_ENTRY(wyqiFFTFwd_CToC_32fc_C1R)
+WYQ_DECLARE_ENTRY(wyqiFFTInv_CToC_32fc_C1R)
+
+namespace {
+
+using namespace wyq::WYQ_CODE::image::fourier;
+
+std::vector<Wyq32fc> nanLaden(size_t n, uint64_t seed) {
+  std::vector<Wyq32fc> v(n);
+  float* f = reinterpret_cast<float*>(v.data());
+  std::vector<uint32_t> r(2 * n);
+  wyq::test::fillRandom(r.data(), r.size(), seed);
+  wyq::test::fillUniform(f, 2 * n, seed + 1, -1.0f, 1.0f);
+  for (size_t i = 0; i < 2 * n; ++i)
+    if (r[i] % 4 == 0) {
+      const uint32_t bits = 0x7f800001u | (r[i] & 0x807ffffeu);  // a NaN: exponent all ones, payload non-zero
+      std::memcpy(f + i, &bits, 4);
+    }
+  return v;
+}
+
+TEST(FourierKernels, TwoPassesEqualTheComplexEntryWithNaNs) {
+  for (int ox = 5; ox <= 11; ++ox)
+    for (int oy = 5; oy <= 9; ++oy) {
+      if (ox + oy > 18) continue;
+      for (int flag : {FftScaleFwd, FftScaleInv, FftScaleSqrt, FftNoScale})
+        for (bool fwd : {true, false}) {
+          const int W = 1 << ox, H = 1 << oy;
+          const size_t n = static_cast<size_t>(W) * H;
+          int32_t specSize = 0, initSize = 0, workSize = 0;
+          ASSERT_EQ(WYQ_FN(wyqiFFTGetSize_C_32fc)(ox, oy, flag, HintNone, &specSize, &initSize, &workSize), StatusOk);
+          std::vector<Wyq8u> mem(specSize), init(initSize + 1), work(workSize);
+          auto* spec = reinterpret_cast<ImgFourierSpec*>(mem.data());
+          ASSERT_EQ(WYQ_FN(wyqiFFTInit_C_32fc)(ox, oy, flag, HintNone, spec, init.data()), StatusOk);
+          const std::vector<Wyq32fc> src = nanLaden(n, 100 * ox + 10 * oy + flag + fwd);
+          std::vector<Wyq32fc> want(n), got(n);
+          const int32_t step = 8 * W;
+          const auto entry = fwd ? WYQ_FN(wyqiFFTFwd_CToC_32fc_C1R) : WYQ_FN(wyqiFFTInv_CToC_32fc_C1R);
+          ASSERT_EQ(entry(src.data(), step, want.data(), step, spec, work.data()), StatusOk);
+          const auto row = fwd ? fftRow_32fc<true> : fftRow_32fc<false>;
+          const auto columns = fwd ? fftColumns_32fc<true> : fftColumns_32fc<false>;
+          for (int y = 0; y < H; ++y)
+            ASSERT_EQ(row(src.data() + static_cast<size_t>(y) * W, got.data() + static_cast<size_t>(y) * W, spec,
+                          work.data()),
+                      StatusOk);
+          ASSERT_EQ(columns(got.data(), step, W, spec, work.data()), StatusOk);
+          EXPECT_EQ(std::memcmp(got.data(), want.data(), n * sizeof(Wyq32fc)), 0)
+              << (fwd ? "forward " : "inverse ") << W << " x " << H << " flag " << flag;
+        }
+    }
+}
+
+}  // namespace
