@@ -12,6 +12,7 @@
 
 #include "color/model/frame.h"
 #include "color/model/lanes.h"
+#include "simd/first_nan_add.h"
 #include "simd/pixel_bytes.h"
 
 WYQ_NS_BEGIN
@@ -168,8 +169,30 @@ StatusCode gray8u(const uint8_t* s, int32_t ss, uint8_t* d, int32_t ds, Size2D r
   return StatusOk;
 }
 
-// 32f rows: blocks of pixels split into channel lanes (lanes.h) and summed as the per-pixel form does;
-// the per-pixel form takes the rest of the row.
+#if defined(__AVX2__)
+// The gray of eight four-channel pixels at p, each lane the per-pixel form's sum: the channels stay in the
+// in-lane transposition's lane order (pixels 0, 2, 4, 6, 1, 3, 5, 7) and one permutation of the sums puts
+// them in pixel order, where splitting into channel registers took three. The operands in the order the
+// plain loop's compiled code has them (each product with the weight first), which decides which NaN
+// survives where two meet.
+inline simd::VF gray32fBlock4(const float* p, const float (&w)[3]) {
+  using simd::VF, simd::addKeepingFirstNaN, simd::mulKeepingFirstNaN, simd::splat;
+  const VF a = simd::load<VF>(p), b = simd::load<VF>(p + 8), c = simd::load<VF>(p + 16), d = simd::load<VF>(p + 24);
+  const VF t0 = __builtin_shufflevector(a, b, 0, 8, 1, 9, 4, 12, 5, 13);
+  const VF t1 = __builtin_shufflevector(c, d, 0, 8, 1, 9, 4, 12, 5, 13);
+  const VF t2 = __builtin_shufflevector(a, b, 2, 10, 3, 11, 6, 14, 7, 15);
+  const VF t3 = __builtin_shufflevector(c, d, 2, 10, 3, 11, 6, 14, 7, 15);
+  const VF r = __builtin_shufflevector(t0, t1, 0, 1, 8, 9, 4, 5, 12, 13);
+  const VF g = __builtin_shufflevector(t0, t1, 2, 3, 10, 11, 6, 7, 14, 15);
+  const VF bl = __builtin_shufflevector(t2, t3, 0, 1, 8, 9, 4, 5, 12, 13);
+  const VF rg = addKeepingFirstNaN(mulKeepingFirstNaN(splat<VF>(w[0]), r), mulKeepingFirstNaN(splat<VF>(w[1]), g));
+  const VF y = addKeepingFirstNaN(rg, mulKeepingFirstNaN(splat<VF>(w[2]), bl));
+  return __builtin_shufflevector(y, y, 0, 4, 1, 5, 2, 6, 3, 7);
+}
+#endif
+
+// 32f rows: blocks of pixels split into channel lanes and summed as the per-pixel form does; the
+// per-pixel form takes the rest of the row.
 template <int Ch>
 StatusCode gray32f(const float* s, int32_t ss, float* d, int32_t ds, Size2D roi, const float* c) {
   Gray32f px;
@@ -181,6 +204,12 @@ StatusCode gray32f(const float* s, int32_t ss, float* d, int32_t ds, Size2D roi,
   for (int32_t y = 0; y < roi.height; ++y, s = advance(s, sd), d = advance(d, dd)) {
     intptr_t i = 0;
     for (; i + n <= roi.width; i += n) {
+#if defined(__AVX2__)
+      if constexpr (Ch == 4 && n == 8) {
+        simd::store(d + i, gray32fBlock4(s + i * Ch, px.w));
+        continue;
+      }
+#endif
       simd::VF in[3];
       lanes::gather32f<Ch>(s + i * Ch, in);
       simd::store(d + i, (in[0] * px.w[0] + in[1] * px.w[1]) + in[2] * px.w[2]);
