@@ -246,6 +246,15 @@ void dftDirect(Src<T> src, Dst<T> dst, int32_t n, const Wyq8u* table, void* scra
 // directly (the same bits either way; for comparing them).
 template <class T, bool Inv>
 void cPrimeFact(const DftSpec<T>* h, const T* src, T* dst, Wyq8u* buffer, bool wide = true, bool direct = true);
+#if WYQ_DFT_WIDE_TABLES
+namespace pfa {
+// cPrimeFact's direct run of the double plans over 2-point modules whose stage 1 is radix 5 in pair blocks
+// (30 and 50 points), with that stage two groups a 256-bit pass: the same results; false (nothing done) for
+// any other plan (stage_pairs_64.cpp). The even real transforms take it for their half length (60 and 100
+// points).
+bool pairPlan(bool inv, const DftSpec<double>* h, const double* src, double* dst, Wyq8u* buffer);
+}  // namespace pfa
+#endif
 template <class T, bool Inv>
 void crPrimeFact(const DftSpec<T>* h, const T* srcRe, const T* srcIm, T* dstRe, T* dstIm, Wyq8u* buffer);
 template <class T>

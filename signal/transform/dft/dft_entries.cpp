@@ -138,6 +138,18 @@ StatusCode cToCSplit(const T* sr, const T* si, T* dr, T* di, const void* spec, i
 
 enum class Layout { kPerm, kPack, kCcs };
 
+// The half-length transform of an even real length in double over 2-point modules with a radix-5 stage 1
+// (60 and 100 points; pfa::pairPlan): true where it ran (the same results as generalPath's).
+template <class T, bool Inv>
+inline bool pairHalf(const DftSpec<T>* h, const T* s, T* d, Wyq8u* work) {
+#if WYQ_DFT_WIDE_TABLES
+  if constexpr (sizeof(T) == 8)
+    return h->stages[1].factor == 5 && h->stages[2].factor == 2 && pfa::pairPlan(Inv, h, s, d, work);
+#endif
+  (void)h, (void)s, (void)d, (void)work;
+  return false;
+}
+
 template <class T>
 StatusCode rFwd(const T* src, T* dst, const void* spec, int32_t tag, Wyq8u* work, Layout lay) {
   const DftSpec<T>* h;
@@ -156,7 +168,8 @@ StatusCode rFwd(const T* src, T* dst, const void* spec, int32_t tag, Wyq8u* work
   } else {
     const int32_t n = N / 2;
     if (n <= 16) t.tbl_cDFTfwd_small[n - 1](src, dst);
-    else st = generalPath<T, In::kC, Out::kC, false>(h, Src<T>{src, nullptr}, Dst<T>{dst, nullptr}, n, work);
+    else if (!pairHalf<T, false>(h, src, dst, work))
+      st = generalPath<T, In::kC, Out::kC, false>(h, Src<T>{src, nullptr}, Dst<T>{dst, nullptr}, n, work);
     if (st == StatusOk) {
       fwdRecombine<T>(dst, n, h->template at<T>(h->fwdRecTable));
       if (h->scaleFwd) scaleBy(h->scale, dst, N);
@@ -232,7 +245,8 @@ StatusCode rInv(const T* src, T* dst, const void* spec, int32_t tag, Wyq8u* work
     invRecombine<T>(in, dst, n, rt);
   }
   if (n <= 16) t.tbl_cDFTinv_small[n - 1](dst, dst);
-  else st = generalPath<T, In::kC, Out::kC, true>(h, Src<T>{dst, nullptr}, Dst<T>{dst, nullptr}, n, work);
+  else if (!pairHalf<T, true>(h, dst, dst, work))
+    st = generalPath<T, In::kC, Out::kC, true>(h, Src<T>{dst, nullptr}, Dst<T>{dst, nullptr}, n, work);
   if (st != StatusOk) return st;
   if (h->scaleInv) scaleBy(h->scale, dst, N);
   return StatusOk;

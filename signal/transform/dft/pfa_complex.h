@@ -926,6 +926,9 @@ void adjacentModules8(bool inv, const double* src, int32_t stride, double* dst, 
 // A short double plan of 4-point modules (Engine::twoStages) in the wide layout over its own blocks,
 // run through its kernels without the engine; false (nothing done) for any other plan.
 bool shortPlan(bool inv, const DftSpec<double>* h, const double* src, double* dst, Wyq8u* buffer);
+// Stage 1 of a short double plan over 2-point modules (radix 5, sub-length 2, pair blocks, narrow
+// records): the count groups in place at work, two a 256-bit pass (stage_pairs_64.cpp).
+void pairStage5(bool inv, double* work, int32_t count, const double* tw, const TwMap& map);
 #endif
 
 // The drivers: depth-first through the levels whose block r(k) s(k) exceeds the depth limit, level by

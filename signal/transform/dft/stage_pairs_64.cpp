@@ -1,0 +1,136 @@
+// The short double plans over 2-point modules (30 and 50 points, the half lengths of the 60- and 100-point
+// real transforms) with their radix-5 stage two groups a 256-bit pass, in a source of their own so that the
+// engine's other functions keep their code and placement.
+#include <string.h>
+
+#include "signal/transform/dft/ordered_ops.h"
+#include "signal/transform/dft/pfa_complex.h"
+
+WYQ_NS_BEGIN
+namespace dft {
+namespace pfa {
+
+#if WYQ_DFT_WIDE_TABLES
+namespace {
+
+using V4 = double __attribute__((vector_size(32)));
+
+__attribute__((always_inline)) inline V4 ld4(const double* p) {
+  V4 v;
+  memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// Stage 1 of the short plans over 2-point modules (30 and 50 points): count radix-5 groups of sub-length 2
+// in pair blocks, in place. Each group is one pair block a leg, and every group takes the same twiddles
+// (its columns 0 and 1), so two groups run as one 256-bit pass, group q in the low halves, where a pass of
+// one group used half a register. Each lane takes smallDft<5>'s blocked operations in the operand order of
+// the one-group pass as GCC compiled it (read from its code in both directions; this form compiles to the
+// same). An odd count's last group runs in both halves of a pass (the same results twice, stored to the
+// same place): the one-group form compiled here put one of its sums' operands the other way round.
+template <bool Inv>
+void pairGroups5(double* work, int32_t count, const double* tw, const TwMap& map) {
+  constexpr int64_t g = 20;  // values a group: 5 legs of one pair block (re 0, re 1, im 0, im 1)
+  Z<double, 4> w[5];
+  for (int32_t j = 1; j < 5; ++j) {
+    const Z<double, 2> n = blockTw<double, 5, 2, 2>(tw, map, 0, j);
+    w[j].re.v = __builtin_shufflevector(n.re.v, n.re.v, 0, 1, 0, 1);
+    w[j].im.v = __builtin_shufflevector(n.im.v, n.im.v, 0, 1, 0, 1);
+  }
+  for (int32_t q = 0; q < count; q += 2) {
+    double* p0 = work + q * g;
+    double* p1 = q + 1 < count ? p0 + g : p0;
+    Z<double, 4> x[5], y[5];
+#pragma GCC unroll 5
+    for (int32_t j = 0; j < 5; ++j) {
+      const V4 a = ld4(p0 + 4 * j), b = ld4(p1 + 4 * j);
+      x[j].re.v = __builtin_shufflevector(a, b, 0, 1, 4, 5);
+      x[j].im.v = __builtin_shufflevector(a, b, 2, 3, 6, 7);
+      if (j > 0) x[j] = core::twiddle<Inv>(x[j], w[j]);
+    }
+    smallDft<double, 5, Inv, true>(x, y);
+#pragma GCC unroll 5
+    for (int32_t k = 0; k < 5; ++k) {
+      const V4 a = __builtin_shufflevector(y[k].re.v, y[k].im.v, 0, 1, 4, 5),
+               b = __builtin_shufflevector(y[k].re.v, y[k].im.v, 2, 3, 6, 7);
+      memcpy(p0 + 4 * k, &a, sizeof a);
+      memcpy(p1 + 4 * k, &b, sizeof b);
+    }
+  }
+}
+
+// The 2-point modules of the plan, as Engine::module takes them: module g = b cnt + q (b < nb blocks,
+// q < cnt) reads its inputs at element offs[b] + q stride and cnt stride further, and writes the pair
+// block g (the real parts of its results 0 and 1, then their imaginary parts). Each part of result 0 is
+// one sum in the operand order of the engine's compiled modules (FirstIn0: input 0 first), result 1 the
+// difference.
+template <bool FirstIn0>
+void modules2(const double* src, double* work, int32_t stride, int32_t cnt, int32_t nb, const int32_t* offs) {
+  using V2 = double __attribute__((vector_size(16)));
+  const int64_t js = 2 * int64_t{cnt} * stride;
+  double* o = work;
+  for (int32_t b = 0; b < nb; ++b)
+    for (int32_t q = 0; q < cnt; ++q, o += 4) {
+      const double* p = src + 2 * (int64_t{offs[b]} + int64_t{q} * stride);
+      V2 x0, x1;
+      memcpy(&x0, p, sizeof x0);
+      memcpy(&x1, p + js, sizeof x1);
+      const V2 y0 = FirstIn0 ? addFirst(x0, x1) : addFirst(x1, x0), y1 = x0 - x1;
+      const V2 re = __builtin_shufflevector(y0, y1, 0, 2), im = __builtin_shufflevector(y0, y1, 1, 3);
+      memcpy(o, &re, sizeof re);
+      memcpy(o + 2, &im, sizeof im);
+    }
+}
+
+// The top stage (radix R0, sub-length l, pair blocks) from work into the interleaved dst, as the engine's
+// group runs it.
+template <int R0, bool Inv, int TB>
+void top(const double* work, double* dst, int32_t l, const double* tw, const TwMap& map) {
+  const WorkOut<double, 1> out{dst};
+  groupBody<double, R0, Inv, 2, WorkOut<double, 1>, TB>(work, out, R0, l, tw, map, nullptr);
+}
+
+template <bool Inv>
+bool plan(const DftSpec<double>* h, const double* src, double* dst, Wyq8u* buffer) {
+  const DftStage* st = h->stages;
+  const int32_t r0 = st[0].factor, l0 = st[0].subLen;
+  if (!h->primeFact || h->lastStage != 1 || h->wideTw || st[2].factor != 2 || st[1].factor != 5 || st[1].subLen != 2 ||
+      (r0 != 3 && r0 != 5) || int64_t{r0} * l0 > Limits<double>::walkLimit)
+    return false;
+  const TwMap map1 = TwMap::of<double>(5, 2, false), map0 = TwMap::of<double>(r0, l0, false);
+  if (map1.kind != TwMap::kBlocked || map0.kind != TwMap::kBlocked) return false;
+  // The blocks of level 0 as the engine takes them: the plan's own offsets where stage 1 has more than
+  // one local group, else one block a group of stage 0's sub-transforms, st[0].groups values apart.
+  const int32_t* offs = h->at<int32_t>(h->blockOffsets);
+  int32_t nb = st[1].localGroups, ext[8];
+  if (nb == 1) {
+    nb = st[1].groups / st[0].groups;
+    if (nb > 8 || nb > r0) return false;
+    for (int32_t o = 0; o < nb; ++o) ext[o] = offs[0] + o * st[0].groups;
+    offs = ext;
+  }
+  double* work = src == dst ? reinterpret_cast<double*>(buffer) : dst;
+  modules2<true>(src, work, st[1].groups, st[1].factor, nb, offs);
+  pairGroups5<Inv>(work, nb, h->at<double>(st[1].twiddles), map1);
+  const double* tw0 = h->at<double>(st[0].twiddles);
+  if (r0 == 3) top<3, Inv, 2>(work, dst, l0, tw0, map0);
+  else top<5, Inv, 2>(work, dst, l0, tw0, map0);
+  return true;
+}
+
+}  // namespace
+
+bool pairPlan(bool inv, const DftSpec<double>* h, const double* src, double* dst, Wyq8u* buffer) {
+  return inv ? plan<true>(h, src, dst, buffer) : plan<false>(h, src, dst, buffer);
+}
+
+void pairStage5(bool inv, double* work, int32_t count, const double* tw, const TwMap& map) {
+  if (inv) pairGroups5<true>(work, count, tw, map);
+  else pairGroups5<false>(work, count, tw, map);
+}
+
+#endif
+
+}  // namespace pfa
+}  // namespace dft
+WYQ_NS_END
