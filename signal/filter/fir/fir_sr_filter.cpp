@@ -221,8 +221,7 @@ void fftPathJoined64(const FirSrHeaderReal* h, const double* src, double* dst, i
   copyOrZero(win, dlySrc, D);
   if (dlyDst) writeDelay(dlySrc, dlyDst, src, n, D);
   auto run = [&](const double* from, int64_t at, int64_t count) {
-    fft::realFilter64f(spec, from, win, spectrum, spectrumNaN, fw);
-    memcpy(dst + at, win + D, static_cast<size_t>(count) * sizeof(double));
+    fft::realFilter64f(spec, from, win, spectrum, spectrumNaN, fw, dst + at, D, count);
   };
   if (n <= M) {
     memcpy(win + D, src, static_cast<size_t>(n) * sizeof(double));

@@ -70,7 +70,8 @@ void joinedPass(double* data, const double* H, int32_t m, const double* fwdTab, 
 
 bool realFilterServes(const FFTSpec_R_64f* spec) {
   const FftHeader<double>* h = reinterpret_cast<const FftHeader<double>*>(spec);
-  return h->tag == kTagR_64f && !h->scaleFwd && h->order - 1 >= 6 && h->order - 1 <= kRadix4MaxOrder<double>;
+  return h->tag == kTagR_64f && !h->scaleFwd && h->scaleInv && h->order - 1 >= 6 &&
+         h->order - 1 <= kRadix4MaxOrder<double>;
 }
 
 bool anyNaN64f(const double* p, int64_t n) {
@@ -96,7 +97,7 @@ bool anyNaN64f(const double* p, int64_t n) {
 }
 
 void realFilter64f(const FFTSpec_R_64f* spec, const double* src, double* data, const double* spectrum,
-                   bool spectrumHasNaN, Wyq8u* work) {
+                   bool spectrumHasNaN, Wyq8u* work, double* out, int64_t from, int64_t count) {
   const FftHeader<double>* h = reinterpret_cast<const FftHeader<double>*>(spec);
   const int o = h->order;
   const int32_t n = int32_t{1} << o, m = n / 2;
@@ -117,7 +118,8 @@ void realFilter64f(const FFTSpec_R_64f* spec, const double* src, double* data, c
     data[1] = r0 - rh;
   }
   radix4Norm<double, true>(data, data, m, h->twdTab, h->bitRevTab, w);
-  if (h->scaleInv) ownsMulC_64f_I(h->scale, data, n);
+  // The scale is finite, so no product meets two NaNs: the out-of-place row gives the in-place one's bits.
+  ownsMulC_64f(data + from, h->scale, out, static_cast<int32_t>(count));
 }
 
 }  // namespace fft

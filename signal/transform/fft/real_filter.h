@@ -26,9 +26,11 @@ bool realFilterServes(const FFTSpec_R_64f* spec);
 // Whether any of the n values at p is a NaN.
 bool anyNaN64f(const double* p, int64_t n);
 
-// data <- the bits of wyqsFFTFwd_RToPerm_64f(src, data), wyqsMulPerm_64f_I(spectrum, data, N) and
-// wyqsFFTInv_PermToR_64f_I(data) on a spec that realFilterServes, work as the transforms take it (src
-// may be data). spectrumHasNaN: whether one of the N values of spectrum is a NaN.
+// out[0 .. count) <- values from .. from + count - 1 of what wyqsFFTFwd_RToPerm_64f(src, data),
+// wyqsMulPerm_64f_I(spectrum, data, N) and wyqsFFTInv_PermToR_64f_I(data) leave in data, on a spec that
+// realFilterServes, work as the transforms take it (src may be data; out lies outside data and work).
+// data holds the unscaled inverse afterwards: only the values asked for are scaled, into out, with the
+// same products. spectrumHasNaN: whether one of the N values of spectrum is a NaN.
 //
 // The joined pass computes each value with the operations of the three steps, in their association;
 // where a value meets a NaN, which of two NaN operands an instruction passes on depends on the compiled
@@ -36,7 +38,7 @@ bool anyNaN64f(const double* p, int64_t n);
 // the steps make is the default one of an invalid operation (the steps negate nothing), the same
 // whichever operand comes first; otherwise the three steps run as they are.
 void realFilter64f(const FFTSpec_R_64f* spec, const double* src, double* data, const double* spectrum,
-                   bool spectrumHasNaN, Wyq8u* work);
+                   bool spectrumHasNaN, Wyq8u* work, double* out, int64_t from, int64_t count);
 #endif
 
 }  // namespace fft
