@@ -9,6 +9,7 @@
 
 #include "signal/filter/direct_sum.h"
 #include "signal/filter/fir/fir_sr.h"
+#include "signal/transform/fft/real_filter.h"
 
 WYQ_DECLARE_ENTRY(wyqsFFTFwd_RToPerm_32f)
 WYQ_DECLARE_ENTRY(wyqsFFTFwd_RToPerm_64f)
@@ -206,6 +207,44 @@ struct FftOps {
   }
 };
 
+#if WYQ_FFT_REAL_FILTER
+// fftPath of real doubles on a spec that fft::realFilter64f serves: the same blocks, each block's
+// transforms and product in that one call.
+void fftPathJoined64(const FirSrHeaderReal* h, const double* src, double* dst, int64_t n, const double* dlySrc,
+                     double* dlyDst, Wyq8u* work) {
+  const int64_t N = h->fftLen, D = int64_t{h->tapsLen} - 1, M = N - D;
+  double* win = reinterpret_cast<double*>(work);
+  Wyq8u* fw = work + N * sizeof(double);
+  const double* spectrum = static_cast<const double*>(h->pTapsSpectrum);
+  const FFTSpec_R_64f* spec = static_cast<const FFTSpec_R_64f*>(h->pFftSpec);
+  const bool spectrumNaN = fft::anyNaN64f(spectrum, N);
+  copyOrZero(win, dlySrc, D);
+  if (dlyDst) writeDelay(dlySrc, dlyDst, src, n, D);
+  auto run = [&](const double* from, int64_t at, int64_t count) {
+    fft::realFilter64f(spec, from, win, spectrum, spectrumNaN, fw, dst + at, D, count);
+  };
+  if (n <= M) {
+    memcpy(win + D, src, static_cast<size_t>(n) * sizeof(double));
+    memset(win + D + n, 0, static_cast<size_t>(M - n) * sizeof(double));
+    run(win, 0, n);
+    return;
+  }
+  memcpy(win + D, src, static_cast<size_t>(M) * sizeof(double));
+  run(win, 0, M);
+  for (int64_t at = M; at < n; at += M) {
+    const int64_t r = n - at;
+    if (r >= N) {
+      run(src + at - D, at, M);
+    } else {
+      const int64_t c = D + r < N ? D + r : N;
+      memcpy(win, src + at - D, static_cast<size_t>(c) * sizeof(double));
+      memset(win + c, 0, static_cast<size_t>(N - c) * sizeof(double));
+      run(win, at, r < M ? r : M);
+    }
+  }
+}
+#endif
+
 // Overlap-save over n samples; the work area holds the window (N elements) and the FFT work buffer.
 template <Form F>
 void fftPath(const typename Fir<F>::Hdr* h, const typename Fir<F>::Data* srcD, typename Fir<F>::Data* dstD,
@@ -213,6 +252,14 @@ void fftPath(const typename Fir<F>::Hdr* h, const typename Fir<F>::Data* srcD, t
   using Et = typename Fir<F>::Et;
   using Ops = FftOps<F>;
   constexpr int kPer = Fir<F>::kPer;
+#if WYQ_FFT_REAL_FILTER
+  if constexpr (F == F64) {
+    if (fft::realFilterServes(static_cast<const FFTSpec_R_64f*>(h->pFftSpec))) {
+      fftPathJoined64(h, srcD, dstD, n, dlySrcD, dlyDstD, work);
+      return;
+    }
+  }
+#endif
   const Et* src = reinterpret_cast<const Et*>(srcD);
   Et* dst = reinterpret_cast<Et*>(dstD);
   const Et* dlySrc = reinterpret_cast<const Et*>(dlySrcD);

@@ -281,6 +281,80 @@ TEST(FirSr, LongDoubleFiltersAcrossLanesRoundInTapOrder) {
     }
 }
 
+// The real double transform path is overlap-save made of the exported steps, bit for bit: the taps'
+// spectrum (forward Perm transform of the zero-padded taps, order bitsOf(L) + 1, inverse scaled), and per
+// block of M = N - (L - 1) outputs the forward transform of its window of N samples (the delay line, then
+// the block, zeros past the end), the Perm product with the taps' spectrum, the inverse transform, outputs
+// from L - 1 on. Finite data, data with infinities and huge values (NaNs made inside the transforms) and
+// data or taps with NaNs of other payloads; tap counts over several transform orders; lengths on both
+// sides of the block borders; input and delay line flush against a no-access page at either end.
+std::vector<double> overlapSaveSteps(const std::vector<double>& taps, const std::vector<double>& seq, int64_t n) {
+  const int32_t L = static_cast<int32_t>(taps.size());
+  int order = 1;
+  while ((int32_t{1} << (order - 1)) <= L) ++order;
+  const int64_t N = int64_t{1} << order, D = L - 1, M = N - D;
+  int32_t specSize = 0, initSize = 0, workSize = 0;
+  EXPECT_EQ(wyqsFFTGetSize_R_64f(order, FftScaleInv, HintNone, &specSize, &initSize, &workSize), StatusOk);
+  std::vector<Wyq8u> specMem(specSize), init(initSize + 1), work(workSize + 64);
+  FFTSpec_R_64f* spec = nullptr;
+  EXPECT_EQ(wyqsFFTInit_R_64f(&spec, order, FftScaleInv, HintNone, specMem.data(), init.data()), StatusOk);
+  std::vector<double> h(N, 0.0), win(N), y(n);
+  std::copy(taps.begin(), taps.end(), h.begin());
+  EXPECT_EQ(wyqsFFTFwd_RToPerm_64f_I(h.data(), spec, work.data()), StatusOk);
+  for (int64_t at = 0; at < n; at += M) {
+    for (int64_t i = 0; i < N; ++i) win[i] = at + i < static_cast<int64_t>(seq.size()) ? seq[at + i] : 0.0;
+    EXPECT_EQ(wyqsFFTFwd_RToPerm_64f_I(win.data(), spec, work.data()), StatusOk);
+    EXPECT_EQ(wyqsMulPerm_64f_I(h.data(), win.data(), static_cast<int32_t>(N)), StatusOk);
+    EXPECT_EQ(wyqsFFTInv_PermToR_64f_I(win.data(), spec, work.data()), StatusOk);
+    for (int64_t i = 0; i < M && at + i < n; ++i) y[at + i] = win[D + i];
+  }
+  return y;
+}
+
+TEST(FirSr, DoubleTransformPathIsTheTransformSteps) {
+  const Form& f = kForms[2];
+  // 0 finite; 1 infinities and huge values; 2 NaNs of random payloads and both signs in the data; 3 in the taps.
+  auto fill = [](std::vector<double>& v, Rng& r, int kind) {
+    for (double& x : v) {
+      x = r.unit() * 2 - 1;
+      if (kind == 1 && r.below(40) == 0) x = r.below(3) == 0 ? (r.below(2) ? INFINITY : -INFINITY) : (r.below(2) ? 1e306 : -1e306);
+      if (kind >= 2 && r.below(60) == 0) {
+        const uint64_t bits = r.next() | 0x7FF0000000000001ull;
+        memcpy(&x, &bits, 8);
+      }
+    }
+  };
+  for (const int32_t L : {32, 47, 64, 129, 512, 1000})
+    for (int kind = 0; kind < 4; ++kind) {
+      Rng r(7 * L + kind);
+      std::vector<double> taps(L);
+      fill(taps, r, kind == 3 ? 2 : 0);
+      Prepared p(f, L, AlgFFT, 1);
+      ASSERT_EQ(f.init(taps.data(), L, AlgFFT, p.at), StatusOk);
+      int order = 1;
+      while ((int32_t{1} << (order - 1)) <= L) ++order;
+      const int32_t M = (int32_t{1} << order) - (L - 1);
+      std::vector<int32_t> ns = {1, 2, 3, 5, 9, M - 1, M, M + 1, 2 * M + 3, 3 * M - 2, 5000};
+      for (Guard g : {Guard::After, Guard::Before}) {
+        GuardedArena xSide, dSide;
+        for (const int32_t n : ns) {
+          SCOPED_TRACE(::testing::Message() << "L " << L << " kind " << kind << " n " << n);
+          guardNote("FIR SR transform 64f, L %d, n %d, %s", L, n, g == Guard::After ? "arrays ending at a page"
+                                                                                   : "arrays starting after a page");
+          std::vector<double> seq(static_cast<size_t>(L - 1 + n));
+          fill(seq, r, kind == 3 ? 0 : kind);
+          const std::vector<double> want = overlapSaveSteps(taps, seq, n);
+          const double* ds = dSide.place(seq.data(), L - 1, g);
+          const double* xs = xSide.place(seq.data() + L - 1, n, g);
+          SentinelBuffer<double> y(n, (n * 8) % 64);
+          ASSERT_EQ(f.run(xs, y.data(), n, p.at, ds, nullptr, p.buf.data()), StatusOk);
+          EXPECT_TRUE(y.intact());
+          ASSERT_EQ(0, memcmp(y.data(), want.data(), want.size() * sizeof(double)));
+        }
+      }
+    }
+}
+
 // AlgAuto switches to the transform at the build's thresholds; both paths agree with the sum, and the
 // direct path alone gives what an AlgDirect spec gives, bit for bit.
 TEST(FirSr, AutoThresholds) {

@@ -1,0 +1,128 @@
+// One block of a real double filter through the spectrum (real_filter.h): the half-length forward
+// transform, then one pass over the pairs (k, j = M - k) that recombines them to the real spectrum,
+// multiplies by the filter's spectrum and takes them back to the inverse's half-length spectrum, then
+// the half-length inverse transform and its scaling. The three steps it joins each read a block of pairs
+// and its partners and write the same places, so a pair's values go from one step to the next in
+// registers instead of through the array.
+#include "signal/transform/fft/real_filter.h"
+
+#if WYQ_FFT_REAL_FILTER
+
+#include "signal/arith/mul.h"
+#include "signal/transform/fft/fft.h"
+#include "signal/transform/fft/recombine_pairs.h"
+#include "simd/simd.h"
+
+WYQ_DECLARE_ENTRY(wyqsMulPerm_64f_I)
+
+WYQ_NS_BEGIN
+namespace fft {
+namespace {
+
+using R = Pairs<double>;
+using V = R::V;
+
+// a + b with a the instruction's first operand, whose payload the sum keeps where both are NaNs (the scalar
+// addition builtin does not commute its operands).
+inline double addFirst(double a, double b) { return _mm_cvtsd_f64(_mm_add_sd(_mm_set_sd(a), _mm_set_sd(b))); }
+
+// The three steps on the pairs of data, M = m pairs: the forward recombination (realRecombine's
+// one-level form), the Perm product a H (wyqsMulPerm_64f_I: re = Hr Xr - Hi Xi, im = Hi Xr + Hr Xi) and
+// the inverse recombination (ccsRecombine in place), each in the association of its own step.
+void joinedPass(double* data, const double* H, int32_t m, const double* fwdTab, const double* invTab) {
+  {
+    const double a = data[0], b = data[1];
+    const double x0 = a + b, x1 = a - b;
+    const double y0 = H[0] * x0, y1 = H[1] * x1;
+    data[0] = y0 + y1;
+    data[1] = y0 - y1;
+  }
+  for (int64_t k0 = 1; k0 <= m / 2; k0 += R::L) {
+    V A, B, a, b, c, d;
+    R::tableFactors(fwdTab, k0, A, B);
+    R::loadK(data, 0, k0, a, b);
+    R::loadJ(data, 0, m, k0, c, d);
+    const V bd = b + d, ac = a - c;
+    const V u = simd::unfused(A * bd), v = simd::unfused(B * ac);
+    const V w = simd::unfused(B * bd) - simd::unfused(A * ac);
+    V kre = (c + u) + v, kim = w - d;
+    const V jre = (a - u) - v, jim = w - b;
+    // The last block holds k = M/2 in both registers; the forward step leaves its j values there.
+    if (k0 + R::L > m / 2) kre[R::L - 1] = jre[R::L - 1], kim[R::L - 1] = jim[R::L - 1];
+    V hkr, hki, hjr, hji;
+    R::loadK(H, 0, k0, hkr, hki);
+    R::loadJ(H, 0, m, k0, hjr, hji);
+    const V ykr = simd::unfused(hkr * kre) - simd::unfused(hki * kim);
+    const V yki = simd::unfused(hki * kre) + simd::unfused(hkr * kim);
+    const V yjr = simd::unfused(hjr * jre) - simd::unfused(hji * jim);
+    const V yji = simd::unfused(hji * jre) + simd::unfused(hjr * jim);
+    V cs, ms;  // cos t, -sin t
+    R::tableFactors(invTab, k0, cs, ms);
+    const V apc = ykr + yjr, amc = ykr - yjr, bpd = yki + yji, bmd = yki - yji;
+    const V sa = simd::unfused(ms * amc), cb = simd::unfused(cs * bpd);
+    const V ca = simd::unfused(cs * amc), sb = simd::unfused(ms * bpd);
+    R::storeK(data, 0, k0, (apc + sa) - cb, (bmd + ca) + sb);
+    R::storeJ(data, 0, m, k0, (apc - sa) + cb, (ca + sb) - bmd);
+  }
+}
+
+}  // namespace
+
+bool realFilterServes(const FFTSpec_R_64f* spec) {
+  const FftHeader<double>* h = reinterpret_cast<const FftHeader<double>*>(spec);
+  return h->tag == kTagR_64f && !h->scaleFwd && h->scaleInv && h->order - 1 >= 6 &&
+         h->order - 1 <= kRadix4MaxOrder<double>;
+}
+
+bool anyNaN64f(const double* p, int64_t n) {
+  int64_t i = 0;
+  // Two registers compared unordered with each other: a NaN in either.
+#if defined(__AVX__)
+  __m256d any = _mm256_setzero_pd(), any2 = _mm256_setzero_pd();
+  for (; i + 16 <= n; i += 16) {
+    any = _mm256_or_pd(any, _mm256_cmp_pd(_mm256_loadu_pd(p + i), _mm256_loadu_pd(p + i + 4), _CMP_UNORD_Q));
+    any2 = _mm256_or_pd(any2, _mm256_cmp_pd(_mm256_loadu_pd(p + i + 8), _mm256_loadu_pd(p + i + 12), _CMP_UNORD_Q));
+  }
+  bool nan = _mm256_movemask_pd(_mm256_or_pd(any, any2)) != 0;
+#else
+  __m128d any = _mm_setzero_pd(), any2 = _mm_setzero_pd();
+  for (; i + 8 <= n; i += 8) {
+    any = _mm_or_pd(any, _mm_cmpunord_pd(_mm_loadu_pd(p + i), _mm_loadu_pd(p + i + 2)));
+    any2 = _mm_or_pd(any2, _mm_cmpunord_pd(_mm_loadu_pd(p + i + 4), _mm_loadu_pd(p + i + 6)));
+  }
+  bool nan = _mm_movemask_pd(_mm_or_pd(any, any2)) != 0;
+#endif
+  for (; i < n; ++i) nan |= p[i] != p[i];
+  return nan;
+}
+
+void realFilter64f(const FFTSpec_R_64f* spec, const double* src, double* data, const double* spectrum,
+                   bool spectrumHasNaN, Wyq8u* work, double* out, int64_t from, int64_t count) {
+  const FftHeader<double>* h = reinterpret_cast<const FftHeader<double>*>(spec);
+  const int o = h->order;
+  const int32_t n = int32_t{1} << o, m = n / 2;
+  double* w = h->workSize > 0 ? reinterpret_cast<double*>(alignUp64(work)) : nullptr;
+  radix4Norm<double, false>(src, data, m, h->twdTab, h->bitRevTab, w);
+  if (!spectrumHasNaN && !anyNaN64f(data, n)) {
+    joinedPass(data, spectrum, m, h->realRecTab, h->ccsRecTab);
+  } else {
+    // The steps of the exported transforms; their two sums of real terms take the first operand first.
+    const double a = data[0], b = data[1];
+    data[0] = addFirst(a, b);
+    data[1] = a - b;
+    realRecombine(data, false, m, h->realRecTab);
+    WYQ_FN(wyqsMulPerm_64f_I)(spectrum, data, n);
+    const double r0 = data[0], rh = data[1];
+    ccsRecombine(data, false, data, m, h->ccsRecTab);
+    data[0] = addFirst(r0, rh);
+    data[1] = r0 - rh;
+  }
+  radix4Norm<double, true>(data, data, m, h->twdTab, h->bitRevTab, w);
+  // The scale is finite, so no product meets two NaNs: the out-of-place row gives the in-place one's bits.
+  ownsMulC_64f(data + from, h->scale, out, static_cast<int32_t>(count));
+}
+
+}  // namespace fft
+WYQ_NS_END
+
+#endif
