@@ -246,14 +246,16 @@ void nearLanes(const Frame& f, const int32_t* y, const double* rx, const double*
   }
 }
 
-// The SSE4.2 x86-64 build's form of nearLanes: four rows, two registers of two chains each (each row's
-// chain of additions as in nearRun, so the same sums), so that every step has two independent additions
-// per register in flight; the picks clamped as nearLanes does, truncated four at once, and made byte
-// offsets row * step + column * pixel in int32 lanes (nearQuadFits: every such offset fits 31 bits), so
-// that a pixel costs one offset load and its copy. 64 x 64 rotations and scales of one 8u channel: the
-// two-row form spent about 7 cycles a pixel on per-lane conversions and offset arithmetic.
-constexpr bool kNearQuadRows = sizeof(void*) == 8 && !simd::kHasGather && simd::kHasLaneInserts &&
-                               simd::kFloatBytes == 16 && simd::kIntBytes == 16;
+// The SSE4.2 x86-64 build's form of nearLanes for 8u pixels: four rows, two registers of two chains each
+// (each row's chain of additions as in nearRun, so the same sums), so that every step has two independent
+// additions per register in flight; the picks clamped as nearLanes does, truncated four at once, and made
+// byte offsets row * step + column * pixel in int32 lanes (nearQuadFits: every such offset fits 31 bits),
+// so that a pixel costs one offset load and its copy. 64 x 64 rotations and scales of one 8u channel: the
+// two-row form spent about 7 cycles a pixel on per-lane conversions and offset arithmetic. Not for wider
+// elements: 64f one channel at 1920 x 1080 rotations ran at 0.87 to 0.90 times the two-row form's speed.
+template <class T>
+constexpr bool kNearQuadRows = sizeof(T) == 1 && sizeof(void*) == 8 && !simd::kHasGather &&
+                               simd::kHasLaneInserts && simd::kFloatBytes == 16 && simd::kIntBytes == 16;
 template <class T, int C>
 inline bool nearQuadFits(const Frame& f) {
   const int64_t step = f.srcStep < 0 ? -int64_t{f.srcStep} : int64_t{f.srcStep};
@@ -292,11 +294,29 @@ void nearLanes4(const Frame& f, const int32_t* y, const double* rx, const double
       const I o = simd::truncToInt32(py[0], py[1]) * stepV + simd::truncToInt32(px[0], px[1]) * pixV;
       simd::store(off + 4 * j, o);
     }
-    // Locals: the byte stores may alias the pointers' array and the frame, never the locals.
-    for (int k = 0; k < 4; ++k) {
-      T* dk = d[k];
-      for (int32_t j = 0; j < n; ++j, dk += C) __builtin_memcpy(dk, src + off[4 * j + k], sizeof(T) * C);  // bit patterns
-      d[k] = dk;
+    // Locals: the byte stores may alias the pointers' array and the frame, never the locals. Four-byte
+    // pixels go a step of the four rows at a time (at 1920 x 1080 rotations, a row at a time ran at 0.90
+    // to 0.93 times the two-row form's speed, a step at a time 1.07 to 1.19); smaller ones a row at a time
+    // (a step at a time: one channel at 64 x 64 0.88 times as fast).
+    if constexpr (C == 4) {
+      T* d0 = d[0];
+      T* d1 = d[1];
+      T* d2 = d[2];
+      T* d3 = d[3];
+      for (int32_t j = 0; j < n; ++j, d0 += C, d1 += C, d2 += C, d3 += C) {
+        const int32_t* o = off + 4 * j;
+        __builtin_memcpy(d0, src + o[0], sizeof(T) * C);  // bit patterns
+        __builtin_memcpy(d1, src + o[1], sizeof(T) * C);
+        __builtin_memcpy(d2, src + o[2], sizeof(T) * C);
+        __builtin_memcpy(d3, src + o[3], sizeof(T) * C);
+      }
+      d[0] = d0, d[1] = d1, d[2] = d2, d[3] = d3;
+    } else {
+      for (int k = 0; k < 4; ++k) {
+        T* dk = d[k];
+        for (int32_t j = 0; j < n; ++j, dk += C) __builtin_memcpy(dk, src + off[4 * j + k], sizeof(T) * C);
+        d[k] = dk;
+      }
     }
   }
   for (int k = 0; k < 4; ++k) {
@@ -342,7 +362,7 @@ void nearRowsOf(const Frame& f, int32_t first, int32_t last, Span& span) {
 
 template <class T, int C, class Span>
 void nearRows(const Frame& f, int32_t first, int32_t last, Span&& span) {
-  if constexpr (kNearQuadRows) {
+  if constexpr (kNearQuadRows<T>) {
     if (nearQuadFits<T, C>(f)) {
       nearRowsOf<T, C, true>(f, first, last, span);
       return;
