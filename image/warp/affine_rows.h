@@ -246,12 +246,95 @@ void nearLanes(const Frame& f, const int32_t* y, const double* rx, const double*
   }
 }
 
+// The SSE4.2 x86-64 build's form of nearLanes for 8u pixels: four rows, two registers of two chains each
+// (each row's chain of additions as in nearRun, so the same sums), so that every step has two independent
+// additions per register in flight; the picks clamped as nearLanes does, truncated four at once, and made
+// byte offsets row * step + column * pixel in int32 lanes (nearQuadFits: every such offset fits 31 bits),
+// so that a pixel costs one offset load and its copy. 64 x 64 rotations and scales of one 8u channel: the
+// two-row form spent about 7 cycles a pixel on per-lane conversions and offset arithmetic. Not for wider
+// elements: 64f one channel at 1920 x 1080 rotations ran at 0.87 to 0.90 times the two-row form's speed.
+template <class T>
+constexpr bool kNearQuadRows = sizeof(T) == 1 && sizeof(void*) == 8 && !simd::kHasGather &&
+                               simd::kHasLaneInserts && simd::kFloatBytes == 16 && simd::kIntBytes == 16;
+template <class T, int C>
+inline bool nearQuadFits(const Frame& f) {
+  const int64_t step = f.srcStep < 0 ? -int64_t{f.srcStep} : int64_t{f.srcStep};
+  return f.srcLastX >= 0 && f.srcLastY >= 0 && step <= INT32_MAX &&
+         step * f.srcLastY + (int64_t{f.srcLastX} + 1) * C * static_cast<int64_t>(sizeof(T)) <= INT32_MAX;
+}
+template <class T, int C>
+void nearLanes4(const Frame& f, const int32_t* y, const double* rx, const double* ry, const int32_t* a,
+                const int32_t* b) {
+  using D = simd::Vec<double, 16>;
+  using I = simd::Vec<int32_t, 16>;
+  D xs[2], ys[2];
+  int32_t common = b[0] - a[0] + 1;
+  for (int k = 0; k < 4; ++k) {
+    xs[k / 2][k % 2] = f.c[0] * a[k] + rx[k], ys[k / 2][k % 2] = f.c[3] * a[k] + ry[k];
+    common = b[k] - a[k] + 1 < common ? b[k] - a[k] + 1 : common;
+  }
+  const D dx = D{} + f.c[0], dy = D{} + f.c[3], half = D{} + 0.5, zero = D{};
+  const D lastX = D{} + static_cast<double>(f.srcLastX), lastY = D{} + static_cast<double>(f.srcLastY);
+  const I stepV = simd::splat<I>(static_cast<int32_t>(f.srcStep));
+  const I pixV = simd::splat<I>(C * static_cast<int32_t>(sizeof(T)));
+  alignas(16) int32_t off[kNearBlock * 4];
+  const uint8_t* const src = f.src;
+  T* d[4];
+  for (int k = 0; k < 4; ++k) d[k] = dstPx<T, C>(f, a[k], y[k]);
+  for (int32_t j0 = 0; j0 < common; j0 += kNearBlock) {
+    const int32_t n = common - j0 < kNearBlock ? common - j0 : kNearBlock;
+    for (int32_t j = 0; j < n; ++j) {
+      D px[2], py[2];
+      for (int h = 0; h < 2; ++h) {
+        D sx = xs[h] + half, sy = ys[h] + half;
+        sx = sx > zero ? sx : zero, sy = sy > zero ? sy : zero;  // NaN to 0
+        px[h] = sx < lastX ? sx : lastX, py[h] = sy < lastY ? sy : lastY;
+        xs[h] += dx, ys[h] += dy;
+      }
+      const I o = simd::truncToInt32(py[0], py[1]) * stepV + simd::truncToInt32(px[0], px[1]) * pixV;
+      simd::store(off + 4 * j, o);
+    }
+    // Locals: the byte stores may alias the pointers' array and the frame, never the locals. Four-byte
+    // pixels go a step of the four rows at a time (at 1920 x 1080 rotations, a row at a time ran at 0.90
+    // to 0.93 times the two-row form's speed, a step at a time 1.07 to 1.19); smaller ones a row at a time
+    // (a step at a time: one channel at 64 x 64 0.88 times as fast).
+    if constexpr (C == 4) {
+      T* d0 = d[0];
+      T* d1 = d[1];
+      T* d2 = d[2];
+      T* d3 = d[3];
+      for (int32_t j = 0; j < n; ++j, d0 += C, d1 += C, d2 += C, d3 += C) {
+        const int32_t* o = off + 4 * j;
+        __builtin_memcpy(d0, src + o[0], sizeof(T) * C);  // bit patterns
+        __builtin_memcpy(d1, src + o[1], sizeof(T) * C);
+        __builtin_memcpy(d2, src + o[2], sizeof(T) * C);
+        __builtin_memcpy(d3, src + o[3], sizeof(T) * C);
+      }
+      d[0] = d0, d[1] = d1, d[2] = d2, d[3] = d3;
+    } else {
+      for (int k = 0; k < 4; ++k) {
+        T* dk = d[k];
+        for (int32_t j = 0; j < n; ++j, dk += C) __builtin_memcpy(dk, src + off[4 * j + k], sizeof(T) * C);
+        d[k] = dk;
+      }
+    }
+  }
+  for (int k = 0; k < 4; ++k) {
+    double x = xs[k / 2][k % 2], yy = ys[k / 2][k % 2];
+    for (int32_t col = a[k] + common; col <= b[k]; ++col, d[k] += C) {
+      const int32_t jx = clampTo(nearIndex(x), f.srcLastX), jy = clampTo(nearIndex(yy), f.srcLastY);
+      __builtin_memcpy(d[k], srcPx<T, C>(f, jx, jy), sizeof(T) * C);
+      x += f.c[0], yy += f.c[3];
+    }
+  }
+}
+
 // The rows first … last, row y's columns span(y) = {a, b} (empty when a > b): groups of kNearLanes
-// consecutive non-empty rows through nearLanes, the rest through nearRun; the row terms follow their
-// chain in row order either way.
-template <class T, int C, class Span>
-void nearRows(const Frame& f, int32_t first, int32_t last, Span&& span) {
-  constexpr int L = kNearLanes;
+// consecutive non-empty rows through nearLanes (four through nearLanes4 where kNearQuadRows and the
+// offsets fit), the rest through nearRun; the row terms follow their chain in row order either way.
+template <class T, int C, bool Quad, class Span>
+void nearRowsOf(const Frame& f, int32_t first, int32_t last, Span& span) {
+  constexpr int L = Quad ? 4 : kNearLanes;
   RowTerms rt(f.c, first, false);
   int32_t ys[L], as[L], bs[L];
   double rx[L], ry[L];
@@ -261,7 +344,11 @@ void nearRows(const Frame& f, int32_t first, int32_t last, Span&& span) {
     span(y, a, b);
     if (a <= b) {
       ys[q] = y, as[q] = a, bs[q] = b, rx[q] = rt.x, ry[q] = rt.y;
-      if (++q == L) nearLanes<T, C>(f, ys, rx, ry, as, bs), q = 0;
+      if (++q == L) {
+        if constexpr (Quad) nearLanes4<T, C>(f, ys, rx, ry, as, bs);
+        else nearLanes<T, C>(f, ys, rx, ry, as, bs);
+        q = 0;
+      }
     }
     if (y == last) break;
     rt.next(y + 1);
@@ -271,6 +358,17 @@ void nearRows(const Frame& f, int32_t first, int32_t last, Span&& span) {
     one.x = rx[k], one.y = ry[k];
     nearRun<T, C>(f, one, ys[k], as[k], bs[k]);
   }
+}
+
+template <class T, int C, class Span>
+void nearRows(const Frame& f, int32_t first, int32_t last, Span&& span) {
+  if constexpr (kNearQuadRows<T>) {
+    if (nearQuadFits<T, C>(f)) {
+      nearRowsOf<T, C, true>(f, first, last, span);
+      return;
+    }
+  }
+  nearRowsOf<T, C, false>(f, first, last, span);
 }
 
 // Whether the in-memory and transparent borders take their inner spans by nearRows (kNearLanes rows at

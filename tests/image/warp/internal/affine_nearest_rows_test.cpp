@@ -1,11 +1,11 @@
 // The nearest affine rows of the constant, replicate, in-memory and transparent borders (the last two share
 // nnMem, which takes rows in lanes in some builds), against the point loop a row at a time, bit for bit:
 // element sizes 1, 2, 4 and 8 with one, three and four channels; tile widths 1 … 3 x lanes + 1 and one past
-// a lane block; 1 … 9 rows (whole lane groups and the rows left over); constant-border and inner spans of
-// every length, empty ones among them (nnMem's status: whether any pixel was written); maps inside the
-// source, far outside it, beyond the int32 range, through halves (ties of the + 0.5) and NaN; every
-// rounding mode; source and destination against a no-access page at either end, the tile's margins left
-// as they were.
+// a lane block; 1 … 2 x (rows a group) + 1 rows (whole lane groups and the rows left over); constant-border
+// and inner spans of every length, empty ones among them (nnMem's status: whether any pixel was written);
+// the source walked top down and bottom up; maps inside the source, far outside it, beyond the int32
+// range, through halves (ties of the + 0.5) and NaN; every rounding mode; source and destination against a
+// no-access page at either end, the tile's margins left as they were.
 #include <gtest/gtest.h>
 #include <xmmintrin.h>
 
@@ -60,8 +60,11 @@ void rowsCase(int w, int h, Guard side, std::mt19937& rng) {
             std::memcpy(got.row(y) + x, &fill, sizeof(T));
             std::memcpy(want.row(y) + x, &fill, sizeof(T));
           }
+        // One case in four walks the source bottom up (its last row first, a negative step).
+        const bool flip = rng() % 4 == 0;
         auto frame = [&](GuardedImage<T>& d) {
-          return wr::Frame{reinterpret_cast<const uint8_t*>(src.data()), src.step(),
+          return wr::Frame{reinterpret_cast<const uint8_t*>(flip ? src.row(sh - 1) : src.data()),
+                           flip ? -intptr_t(src.step()) : intptr_t(src.step()),
                            reinterpret_cast<uint8_t*>(d.data()) - intptr_t(margin) * d.step(), d.step(),
                            margin, margin + w - 1, c, sw - 1, sh - 1};
         };
@@ -96,7 +99,8 @@ void rowsCase(int w, int h, Guard side, std::mt19937& rng) {
 
 template <class T, int C>
 void rowsCases(std::mt19937& rng) {
-  constexpr int lanes = wr::kNearLanes;
+  // The rows a group takes: four where the 16-byte build runs two registers of them (8u).
+  constexpr int lanes = wr::kNearQuadRows<T> && wr::kNearLanes < 4 ? 4 : wr::kNearLanes;
   std::vector<int> widths;
   for (int w = 1; w <= 3 * lanes + 1; ++w) widths.push_back(w);
   widths.push_back(wr::kNearBlock + 1);
