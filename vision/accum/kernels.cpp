@@ -70,7 +70,8 @@ struct Acc {
   // shifted against itself. The row pointers are copied to locals for the loop (its stores could alias
   // the operation's fields).
 #if defined(__SSE4_1__)
-  static constexpr bool kBlock16 = M && sizeof(S) == 1 && kBytes == 16;
+  static constexpr bool kBlock16 =
+      sizeof(S) == 1 && kBytes == 16 && (M || O == AccOp::Product);
 #else
   static constexpr bool kBlock16 = false;
 #endif
@@ -105,6 +106,11 @@ struct Acc {
   // Runs the row's whole steps from x = 0; returns the first pixel left.
   template <class V>
   WYQ_SIMD_INLINE int32_t block16(float* dst, int32_t w) const {
+    if constexpr (M) return maskedBlock16<V>(dst, w);
+    else return productBlock16<V>(dst, w);
+  }
+  template <class V>
+  WYQ_SIMD_INLINE int32_t maskedBlock16(float* dst, int32_t w) const {
     using VB = simd::Vec<uint8_t, 16>;
     const uint8_t* mp = mr;
     const S* sp = s1r;
@@ -140,6 +146,35 @@ struct Acc {
         simd::store(dst + x + 8, r2);
         simd::store(dst + x + 12, r3);
       }
+    }
+    return x;
+  }
+  // Unmasked 8u products in 16-byte registers, sixteen pixels a step: the bytes widened to 16-bit lanes
+  // and multiplied there (at most 255 * 255 = 65025, exact), the words converted: one conversion a pixel
+  // in place of two and a multiply. A product of two bytes is exact in single precision too, so
+  // a + s * t rounds the same value once either way. (Squares gain nothing: their one source converts
+  // once already.)
+  template <class V>
+  WYQ_SIMD_INLINE int32_t productBlock16(float* dst, int32_t w) const {
+    using VW = simd::Vec<uint16_t, 16>;
+    using VI = simd::Vec<int32_t, 16>;
+    const S* sp = s1r;
+    const S* tp = s2r;
+    const float* in = inr;
+    int32_t x = 0;
+    for (; x + 16 <= w; x += 16) {
+      const VW lo = simd::loadWiden<VW, uint8_t>(sp + x) * simd::loadWiden<VW, uint8_t>(tp + x);
+      const VW hi = simd::loadWiden<VW, uint8_t>(sp + x + 8) * simd::loadWiden<VW, uint8_t>(tp + x + 8);
+      const V a0 = simd::load<V>(in + x), a1 = simd::load<V>(in + x + 4), a2 = simd::load<V>(in + x + 8),
+              a3 = simd::load<V>(in + x + 12);
+      const V r0 = a0 + __builtin_convertvector(simd::as<VI>(simd::interleaveLo(lo, VW{})), V);
+      const V r1 = a1 + __builtin_convertvector(simd::as<VI>(simd::interleaveHi(lo, VW{})), V);
+      const V r2 = a2 + __builtin_convertvector(simd::as<VI>(simd::interleaveLo(hi, VW{})), V);
+      const V r3 = a3 + __builtin_convertvector(simd::as<VI>(simd::interleaveHi(hi, VW{})), V);
+      simd::store(dst + x, r0);
+      simd::store(dst + x + 4, r1);
+      simd::store(dst + x + 8, r2);
+      simd::store(dst + x + 12, r3);
     }
     return x;
   }

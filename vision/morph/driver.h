@@ -188,8 +188,14 @@ bool rowFold(const T* s, T* d, int32_t n, int32_t taps, int32_t stride, int32_t 
 // such a chunk keeps the value-by-value order.
 template <class T, bool kMax>
 bool rowPass(const T* s, T* d, int32_t n, int32_t taps, int32_t stride, bool check) {
-  constexpr int32_t kOut = 256, kSpan = 1024;
+  // Integer chunks of 2048 bytes with 32-byte registers: each doubling pass reads the one before it at
+  // offsets that straddle that pass's stores, and a load that straddles stores still in flight waits for
+  // them to drain (in 256-value chunks that wait was most of the row pass's time); 2048 bytes of stores
+  // have left the store buffer by the time the next pass reads them back. With 16-byte registers the
+  // larger chunks measured slower (the buffers then crowd the column pass's ring out of L1).
   constexpr bool kFloat = std::is_same_v<T, float>;
+  constexpr bool kLong = !kFloat && sizeof(typename Pick<T, kMax>::V) >= 32;
+  constexpr int32_t kOut = kLong ? 2048 / static_cast<int32_t>(sizeof(T)) : 256, kSpan = 1024;
   if (taps < 8 || (taps - 1) * stride > kSpan) {
     if (kFloat && check) return rowFold<T, kMax, kFloat>(s, d, n, taps, stride);
     rowFold<T, kMax, false>(s, d, n, taps, stride);
@@ -597,15 +603,23 @@ WYQ_SIMD_INLINE void fillBlock(const T* s, intptr_t srcStep, int32_t sw, int32_t
 // the row to pass(in, at, count), which forms the outputs at..at + count - 1 (values) from in on, and
 // returns whether every call returned true.
 //
-// A real row of 512 values or more (and at least 2 mw wide) with a synthesised side is not copied: its
-// inner outputs read it in place, the L (R) outputs at a synthesised side read a bordered copy of the
-// mw - 1 pixels at that edge (L + mw - 1 and mw - 1 + R pixels, side by side in the area); in shorter rows
-// the copy costs less than the three passes' calls. The border of those copies is the one the G-wide row
-// has there: a replicated or constant side is the edge pixel or the value, and a mirrored one reflects
-// about the edge pixel onto the L (R) pixels next to it, which lie inside the mw - 1 copied
-// (L, R <= (mw - 1) / 2).
+// A real row of splitFrom(mw) values or more (and at least 2 mw wide) with a synthesised side is not
+// copied: its inner outputs read it in place, the L (R) outputs at a synthesised side read a bordered copy
+// of the mw - 1 pixels at that edge (L + mw - 1 and mw - 1 + R pixels, side by side in the area); in
+// shorter rows the copy costs less than the three passes' calls. The area holds a G-wide row either way
+// (every work-buffer size counts at least one row of w + mw - 1 pixels). The border of those copies is
+// the one the G-wide row has there: a replicated or constant side is the edge pixel or the value, and a
+// mirrored one reflects about the edge pixel onto the L (R) pixels next to it, which lie inside the
+// mw - 1 copied (L, R <= (mw - 1) / 2).
 template <class T>
 struct ExtendedRows {
+  // Where rows start to be read in place: below it the three passes' calls and the two bordered edge
+  // copies cost more than one bordered copy of the row (measured; the edges grow with the mask's width).
+  // 32f rows, four bytes a value to copy, gained nothing measurable from longer copies.
+  static constexpr int32_t splitFrom(int32_t mw) {
+    if constexpr (std::is_same_v<T, float>) return 512;
+    else return mw > 16 ? 64 * mw : 1024;
+  }
   const T* src;
   intptr_t srcStep;
   int32_t w, mw, ch, L, R, G, rt, rb, cl, cr, lo, hi, v;
@@ -620,7 +634,7 @@ struct ExtendedRows {
     const int32_t T0 = (mh - 1) / 2, U = mh - T0 - 1;
     rt = F & 0x10 ? -T0 : 0, rb = F & 0x20 ? h + U : h;
     cl = F & 0x40 ? -L : 0, cr = F & 0x80 ? w + R : w;
-    split = (F & 0xC0) != 0xC0 && w >= 2 * mw && static_cast<int64_t>(w) * ch >= 512;
+    split = (F & 0xC0) != 0xC0 && w >= 2 * mw && static_cast<int64_t>(w) * ch >= splitFrom(mw);
     lo = F & 0x40 ? 0 : L, hi = F & 0x80 ? w : w - R;  // the in-place outputs [lo, hi)
     v = -T0;
   }

@@ -515,7 +515,7 @@ void unmaskedGuardedSweep() {
               const int i = y * w + x;
               a.row(y)[x] = std::is_same_v<S, float> ? static_cast<S>((i % 97) * 1.25f - 40.5f)
                                                      : static_cast<S>((i * 7919 + op) % (es == 1 ? 256 : 65536));
-              b.row(y)[x] = static_cast<S>((i * 31 + 5) % 200);
+              b.row(y)[x] = static_cast<S>((i * 31 + 5) % (es == 1 ? 256 : 200));  // 8u: 255 * 255 reached
               acc.row(y)[x] = static_cast<float>(i % 13) * 0.75f - 3.0f;
               want[i] = accRef(op, acc.row(y)[x], static_cast<float>(a.row(y)[x]), static_cast<float>(b.row(y)[x]), alpha);
             }

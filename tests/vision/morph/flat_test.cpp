@@ -352,6 +352,25 @@ TEST(MorphFlat, WidthsHeightsAndALargeRegion) {
   for (auto& l : k8u) wide(l);
   wide(k16s[0]);
   wide(k32f[0]);
+  // Integer rows are read in place only from 1024 values on (from 64 x 17 with a 17-wide rectangle), and
+  // integer rows of eight taps or more fold by doubling in chunks of 2048 bytes: both sides of each
+  // threshold and rows of several chunks, every kind and side.
+  const Mask full17 = shape("full17x3", 17, 3, nullptr);
+  auto longRows = [&](auto& lay) {
+    static const uint32_t words[] = {1, 3, 6, 0x43, 0x81};
+    for (const Mask* k : {&ks[2], &ks[3], &full17}) {
+      const int gen = static_cast<int>(++seed % 2);
+      const Prepared p = prepare(lay, gen, *k, {2100, 4}, 0);
+      for (int n : {1023, 1024, 1087, 1088, 2048 + 37, 4096 + 5})
+        for (uint32_t word : words) {
+          const int w = (n + lay.ch - 1) / lay.ch;
+          if (w <= 2100) checkOne(lay, gen, static_cast<int>(++seed % 2), *k, p, w, 1 + static_cast<int>(seed % 4), word, seed);
+        }
+    }
+  };
+  for (auto& l : k8u) longRows(l);
+  longRows(k16u[0]);
+  longRows(k32f[0]);
   const Prepared p = prepare(k8u[0], 0, ks[3], {640, 480}, 0);
   checkOne(k8u[0], 0, 0, ks[3], p, 640, 480, 3, 5);
   // Wide regions take the side strips on the masked path.
