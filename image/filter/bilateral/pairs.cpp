@@ -35,8 +35,9 @@ using Key = std::conditional_t<CH == 1, uint8_t, uint32_t>;
 // key, and the gather instruction.
 template <class K, int... L>
 WYQ_SIMD_INLINE VF lanesFrom(const float* table, const K* key, std::integer_sequence<int, L...>) {
-  if constexpr (sizeof(K) == 4 && sizeof(void*) == 8) {
-    // 32-bit keys by a load each (64-bit builds): taken apart from 64-bit words they went through the stack.
+  if constexpr (sizeof(K) == 4 && sizeof(void*) == 8 && N == 8) {
+    // 32-bit keys by a load each (the 64-bit AVX2 builds): taken apart from 64-bit words they went through
+    // the stack. The narrower builds keep the words, which ran as fast there.
     return VF{table[key[L]]...};
   } else {
     // Words of 64 bits, or one of 32 when the keys fill no more (four bytes), each read whole.
@@ -53,11 +54,18 @@ WYQ_SIMD_INLINE VF lanesFrom(const float* table, const K* key, std::integer_sequ
 // Square: one or three channels, every tap of the KW x KH window, w kept (the pixel multiplies by t
 // itself). Disc: three channels, the taps of the disc, w·P kept (P is checked symmetric, so both ends of a
 // pair form the same product).
+// The square three-channel taps read their values as floats from planes of the window's rows, each source
+// row converted once a tile (a ring of KH rows of three planes of PW floats each, after the weights'
+// ring): the 16-byte splitting and the conversion at every tap cost more than the loads. The other forms
+// have no planes (an empty base, so that their layout is what it was).
+struct NoPlanes {};
+struct Planes {
+  intptr_t PW;  // floats per plane row
+  float* planes;
+};
+
 template <int CH, bool Disc = CH == 3>
-struct Block {
-  // The square three-channel taps read their values as floats from planes of the window's rows, each
-  // source row converted once a tile (a ring of KH rows of three planes of PW floats each, after the
-  // weights' ring): the 16-byte splitting and the conversion at every tap cost more than the loads.
+struct Block : std::conditional_t<!Disc && CH == 3, Planes, NoPlanes> {
   static constexpr bool kPlanes = !Disc && CH == 3;
   const uint8_t* src;
   intptr_t step, n, m;
@@ -68,9 +76,7 @@ struct Block {
   uint8_t* dst;
   intptr_t dstep;
   intptr_t L, TW;  // floats per kept row of one offset, tile width
-  intptr_t PW;     // floats per plane row (kPlanes)
   float* ring;
-  float* planes;
 
   const uint8_t* at(intptr_t x, intptr_t y) const { return src + y * step + x * CH; }
   float* keptIn(intptr_t slot, int32_t f) const { return ring + (slot * F + f) * L; }
@@ -147,7 +153,7 @@ struct Block {
   }
 
   // Source row yr (≥ −ry) as planes, pixels tx − rx … tx + tw + rx − 1 of the block.
-  float* planeRow(intptr_t yr) const { return planes + ((yr + ry) % (2 * ry + 1)) * 3 * PW; }
+  float* planeRow(intptr_t yr) const { return this->planes + ((yr + ry) % (2 * ry + 1)) * 3 * this->PW; }
   void convertRow(intptr_t yr, intptr_t tx, intptr_t tw) const {
     float* f = planeRow(yr);
     const uint8_t* p = at(tx - rx, yr);
@@ -157,10 +163,10 @@ struct Block {
     for (; x + N + 2 <= count; x += N) {
       VI u[3];
       split3(p + x * 3, u);
-      for (int ch = 0; ch < 3; ++ch) simd::store(f + ch * PW + x, simd::toFloat(u[ch]));
+      for (int ch = 0; ch < 3; ++ch) simd::store(f + ch * this->PW + x, simd::toFloat(u[ch]));
     }
     for (; x < count; ++x)
-      for (int ch = 0; ch < 3; ++ch) f[ch * PW + x] = static_cast<float>(p[x * 3 + ch]);
+      for (int ch = 0; ch < 3; ++ch) f[ch * this->PW + x] = static_cast<float>(p[x * 3 + ch]);
   }
 
   // Per row: for tap i the address of its weight (null for the centre) and of its pixel, both less x
@@ -210,7 +216,7 @@ struct Block {
         } else {
           sum[g] = sum[g] + w * tv;
           for (int ch = 0; ch < 3; ++ch) {
-            const VF v = simd::load<VF>(r.f[i] + ch * PW + x + g * N);
+            const VF v = simd::load<VF>(r.f[i] + ch * this->PW + x + g * N);
             acc[g][ch] = acc[g][ch] + (v * w) * tv;
           }
         }
@@ -314,7 +320,7 @@ bool setUp(Block<CH, Disc>& b, int32_t rx, int32_t ry, const float* spatial) {
   b.rx = rx, b.ry = ry, b.T = T, b.c = (T - 1) / 2, b.F = (T - 1) / 2, b.S = ry + 1;
   // With planes the area is shared: S·F kept rows and 3·KH plane rows, all of L floats.
   b.L = kRingFloats / (b.S * b.F + (Block<CH, Disc>::kPlanes ? 3 * (2 * ry + 1) : 0));
-  b.PW = b.L;
+  if constexpr (Block<CH, Disc>::kPlanes) b.PW = b.L;
   b.TW = (b.L - 2 * rx) / N * N;
   if (b.TW > kMaxTile) b.TW = kMaxTile;
   return b.TW >= 2 * N;
