@@ -35,21 +35,38 @@ using Key = std::conditional_t<CH == 1, uint8_t, uint32_t>;
 // key, and the gather instruction.
 template <class K, int... L>
 WYQ_SIMD_INLINE VF lanesFrom(const float* table, const K* key, std::integer_sequence<int, L...>) {
-  // Words of 64 bits, or one of 32 when the keys fill no more (four bytes), each read whole.
-  using Word = std::conditional_t<N * sizeof(K) >= 8, uint64_t, uint32_t>;
-  constexpr int per = sizeof(Word) / sizeof(K), bits = 8 * sizeof(K);
-  constexpr Word mask = sizeof(K) == 1 ? 0xFF : 0xFFFFFFFF;
-  static_assert(N % per == 0, "whole words");
-  Word word[N / per];
-  memcpy(word, key, sizeof word);
-  return VF{table[(word[L / per] >> (bits * (L % per))) & mask]...};
+  if constexpr (sizeof(K) == 4 && sizeof(void*) == 8 && N == 8) {
+    // 32-bit keys by a load each (the 64-bit AVX2 builds): taken apart from 64-bit words they went through
+    // the stack. The narrower builds keep the words, which ran as fast there.
+    return VF{table[key[L]]...};
+  } else {
+    // Words of 64 bits, or one of 32 when the keys fill no more (four bytes), each read whole.
+    using Word = std::conditional_t<N * sizeof(K) >= 8, uint64_t, uint32_t>;
+    constexpr int per = sizeof(Word) / sizeof(K), bits = 8 * sizeof(K);
+    constexpr Word mask = sizeof(K) == 1 ? 0xFF : 0xFFFFFFFF;
+    static_assert(N % per == 0, "whole words");
+    Word word[N / per];
+    memcpy(word, key, sizeof word);
+    return VF{table[(word[L / per] >> (bits * (L % per))) & mask]...};
+  }
 }
 
-// Square: one channel, every tap of the KW x KH window, w kept (the pixel multiplies by t itself).
-// Disc: three channels, the taps of the disc, w·P kept (P is checked symmetric, so both ends of a pair
-// form the same product).
-template <int CH>
-struct Block {
+// Square: one or three channels, every tap of the KW x KH window, w kept (the pixel multiplies by t
+// itself). Disc: three channels, the taps of the disc, w·P kept (P is checked symmetric, so both ends of a
+// pair form the same product).
+// The square three-channel taps read their values as floats from planes of the window's rows, each source
+// row converted once a tile (a ring of KH rows of three planes of PW floats each, after the weights'
+// ring): the 16-byte splitting and the conversion at every tap cost more than the loads. The other forms
+// have no planes (an empty base, so that their layout is what it was).
+struct NoPlanes {};
+struct Planes {
+  intptr_t PW;  // floats per plane row
+  float* planes;
+};
+
+template <int CH, bool Disc = CH == 3>
+struct Block : std::conditional_t<!Disc && CH == 3, Planes, NoPlanes> {
+  static constexpr bool kPlanes = !Disc && CH == 3;
   const uint8_t* src;
   intptr_t step, n, m;
   int32_t rx, ry, T, c, F, S;
@@ -123,28 +140,51 @@ struct Block {
       for (; x < hi; ++x) k[x] = static_cast<K>(keyOne(at(x + ox, y + oy), at(x, y)));
       auto weights = [&](intptr_t q) {
         VF w = lanesFrom(range, k + q, std::make_integer_sequence<int, N>());
-        if constexpr (CH == 3) w = w * simd::splat<VF>(P);
+        if constexpr (Disc) w = w * simd::splat<VF>(P);
         simd::store(out + q, w);
       };
       for (x = lo; x + N <= hi; x += N) weights(x);
       if (x < hi && hi - lo >= N) weights(hi - N), x = hi;
       for (; x < hi; ++x) {
         const float w = range[k[x]];
-        out[x] = CH == 3 ? w * P : w;
+        out[x] = Disc ? w * P : w;
       }
     }
   }
 
-  // Per row: for tap i the address of its weight (null for the centre) and of its pixel, both less x.
-  struct RowTaps {
+  // Source row yr (≥ −ry) as planes, pixels tx − rx … tx + tw + rx − 1 of the block.
+  float* planeRow(intptr_t yr) const { return this->planes + ((yr + ry) % (2 * ry + 1)) * 3 * this->PW; }
+  void convertRow(intptr_t yr, intptr_t tx, intptr_t tw) const {
+    float* f = planeRow(yr);
+    const uint8_t* p = at(tx - rx, yr);
+    const intptr_t count = tw + 2 * rx;
+    intptr_t x = 0;
+    // 16-byte blocks read 4 bytes past a group: the last two pixels one by one.
+    for (; x + N + 2 <= count; x += N) {
+      VI u[3];
+      split3(p + x * 3, u);
+      for (int ch = 0; ch < 3; ++ch) simd::store(f + ch * this->PW + x, simd::toFloat(u[ch]));
+    }
+    for (; x < count; ++x)
+      for (int ch = 0; ch < 3; ++ch) f[ch * this->PW + x] = static_cast<float>(p[x * 3 + ch]);
+  }
+
+  // Per row: for tap i the address of its weight (null for the centre) and of its pixel, both less x
+  // (with kPlanes of its value in plane 0, less the tile's first pixel).
+  struct TapsOf {
     const float* w[kMaxTaps];
     const uint8_t* p[kMaxTaps];
   };
+  struct TapsWithPlanes : TapsOf {
+    const float* f[kMaxTaps];
+  };
+  using RowTaps = std::conditional_t<kPlanes, TapsWithPlanes, TapsOf>;
   void rowTaps(intptr_t y, intptr_t tx, RowTaps& r) const {
     intptr_t slot[16];  // of rows y − ry … y
     for (int32_t j = 0; j <= ry; ++j) slot[j] = (y + j) % S;
     for (int32_t i = 0; i < T; ++i) {
       r.p[i] = at(dx[i], y + dy[i]);
+      if constexpr (kPlanes) r.f[i] = planeRow(y + dy[i]) + rx + dx[i] - tx;
       if (i < c) r.w[i] = keptIn(slot[ry + dy[i]], c - 1 - i) + rx - tx + dx[i];
       else if (i > c) r.w[i] = keptIn(slot[ry], i - c - 1) + rx - tx;
       else r.w[i] = nullptr;
@@ -168,11 +208,17 @@ struct Block {
           const VF v = simd::toFloat(simd::loadWiden<VI, uint8_t>(p + g * N));
           sum[g] = sum[g] + w * tv;
           acc[g][0] = acc[g][0] + (v * w) * tv;
-        } else {
+        } else if constexpr (Disc) {
           VI u[3];
           split3(p + g * N * 3, u);
           sum[g] = sum[g] + w;
           for (int ch = 0; ch < 3; ++ch) acc[g][ch] = acc[g][ch] + simd::toFloat(u[ch]) * w;
+        } else {
+          sum[g] = sum[g] + w * tv;
+          for (int ch = 0; ch < 3; ++ch) {
+            const VF v = simd::load<VF>(r.f[i] + ch * this->PW + x + g * N);
+            acc[g][ch] = acc[g][ch] + (v * w) * tv;
+          }
         }
       }
     };
@@ -186,6 +232,10 @@ struct Block {
         simd::Pack<VI, 1> b;
         b.v[0] = store8uLanes<VI>(acc[g][0] / sum[g] + 0.5f);
         simd::storeNarrowSat<uint8_t, true>(o + g * N, b);
+      } else if constexpr (!Disc) {
+        VI b[3];
+        for (int ch = 0; ch < 3; ++ch) b[ch] = store8uLanes<VI>(acc[g][ch] / sum[g] + 0.5f);
+        simd::pack24(o + g * N * 3, b[0] | (b[1] << 8) | (b[2] << 16));
       } else {
         const VF q = 1.0f / sum[g];
         VI b[3];
@@ -204,17 +254,17 @@ struct Block {
     for (int32_t i = 0; i < T; ++i) {
       const float w = i == c ? w0 : r.w[i][x];
       const uint8_t* p = r.p[i] + x * CH;
-      if constexpr (CH == 1) {
+      if constexpr (!Disc) {
         sum = sum + w * t[i];
-        acc[0] = acc[0] + (static_cast<float>(p[0]) * w) * t[i];
+        for (int ch = 0; ch < CH; ++ch) acc[ch] = acc[ch] + (static_cast<float>(p[ch]) * w) * t[i];
       } else {
         sum = sum + w;
         for (int ch = 0; ch < 3; ++ch) acc[ch] = acc[ch] + static_cast<float>(p[ch]) * w;
       }
     }
     o += x * CH;
-    if constexpr (CH == 1) {
-      o[0] = store8u(acc[0] / sum + 0.5f);
+    if constexpr (!Disc) {
+      for (int ch = 0; ch < CH; ++ch) o[ch] = store8u(acc[ch] / sum + 0.5f);
     } else {
       const float q = 1.0f / sum;
       for (int ch = 0; ch < 3; ++ch) {
@@ -226,15 +276,18 @@ struct Block {
 
   void run() const {
     // The centre's weight: w(0) (times its spatial weight for the disc), as the per-pixel kernels form it.
-    const float w0 = CH == 3 ? range[0] * t[c] : range[0];
+    const float w0 = Disc ? range[0] * t[c] : range[0];
     RowTaps taps;
     for (intptr_t tx = 0; tx < n; tx += TW) {
       const intptr_t tw = n - tx < TW ? n - tx : TW;
-      // Three channels keep two pixels of reach at the block's right end (16-byte reads).
-      const intptr_t vend = CH == 3 ? (tx + tw < n - 2 ? tx + tw : n - 2) : tx + tw;
+      // Three channels read from memory keep two pixels of reach at the block's right end (16-byte reads).
+      const intptr_t vend = CH == 3 && !kPlanes ? (tx + tw < n - 2 ? tx + tw : n - 2) : tx + tw;
       for (intptr_t y = -ry; y < 0; ++y) formRow(y, tx, tw);
+      if constexpr (kPlanes)
+        for (intptr_t y = -ry; y < ry; ++y) convertRow(y, tx, tw);
       for (intptr_t y = 0; y < m; ++y) {
         formRow(y, tx, tw);
+        if constexpr (kPlanes) convertRow(y + ry, tx, tw);
         rowTaps(y, tx, taps);
         uint8_t* o = dst + y * dstep;
         intptr_t x = tx;
@@ -254,18 +307,20 @@ struct Block {
 
 // Fills the tap list in row-major order (the disc: dx² + dy² ≤ r² only) and the ring geometry; false when
 // the window or the ring does not fit.
-template <int CH>
-bool setUp(Block<CH>& b, int32_t rx, int32_t ry, bool disc, const float* spatial) {
+template <int CH, bool Disc>
+bool setUp(Block<CH, Disc>& b, int32_t rx, int32_t ry, const float* spatial) {
   if (rx < 1 || ry < 0 || rx > 7 || ry > 7) return false;
   int32_t T = 0;
   for (int32_t y = -ry; y <= ry; ++y)
     for (int32_t x = -rx; x <= rx; ++x) {
-      if (disc && x * x + y * y > rx * rx) continue;
+      if (Disc && x * x + y * y > rx * rx) continue;
       b.dx[T] = x, b.dy[T] = y, b.t[T] = spatial[T];
       ++T;
     }
   b.rx = rx, b.ry = ry, b.T = T, b.c = (T - 1) / 2, b.F = (T - 1) / 2, b.S = ry + 1;
-  b.L = kRingFloats / (b.S * b.F);
+  // With planes the area is shared: S·F kept rows and 3·KH plane rows, all of L floats.
+  b.L = kRingFloats / (b.S * b.F + (Block<CH, Disc>::kPlanes ? 3 * (2 * ry + 1) : 0));
+  if constexpr (Block<CH, Disc>::kPlanes) b.PW = b.L;
   b.TW = (b.L - 2 * rx) / N * N;
   if (b.TW > kMaxTile) b.TW = kMaxTile;
   return b.TW >= 2 * N;
@@ -278,10 +333,35 @@ bool squareBlock8uC1(const uint8_t* src, intptr_t step, intptr_t n, intptr_t m, 
   if (KW < 3 || KH < 1 || !(KW & 1) || !(KH & 1)) return false;
   alignas(64) float ring[kRingFloats];
   Block<1> b;
-  if (!setUp(b, (KW - 1) / 2, (KH - 1) / 2, false, table)) return false;
+  if (!setUp(b, (KW - 1) / 2, (KH - 1) / 2, table)) return false;
   b.src = src, b.step = step, b.n = n, b.m = m, b.range = keyW, b.dst = dst, b.dstep = dstep, b.ring = ring;
   b.run();
   return true;
+}
+
+namespace {
+// The 64-bit builds only: the 32-bit builds keep the per-pixel runs.
+template <bool Wide>
+bool squareC3(const uint8_t* src, intptr_t step, intptr_t n, intptr_t m, int32_t KW, int32_t KH, const float* keyW,
+              const float* table, uint8_t* dst, intptr_t dstep) {
+  if constexpr (!Wide) {
+    return false;
+  } else {
+    if (KW < 3 || KH < 1 || !(KW & 1) || !(KH & 1) || n < 3) return false;
+    alignas(64) float ring[kRingFloats];
+    Block<3, false> b;
+    if (!setUp(b, (KW - 1) / 2, (KH - 1) / 2, table)) return false;
+    b.src = src, b.step = step, b.n = n, b.m = m, b.range = keyW, b.dst = dst, b.dstep = dstep, b.ring = ring;
+    b.planes = ring + b.S * b.F * b.L;
+    b.run();
+    return true;
+  }
+}
+}  // namespace
+
+bool squareBlock8uC3(const uint8_t* src, intptr_t step, intptr_t n, intptr_t m, int32_t KW, int32_t KH,
+                     const float* keyW, const float* table, uint8_t* dst, intptr_t dstep) {
+  return squareC3<sizeof(void*) == 8>(src, step, n, m, KW, KH, keyW, table, dst, dstep);
 }
 
 bool discBlock8uC3(const uint8_t* src, intptr_t step, intptr_t n, intptr_t m, int32_t r, const float* tables,
@@ -289,7 +369,7 @@ bool discBlock8uC3(const uint8_t* src, intptr_t step, intptr_t n, intptr_t m, in
   if (r < 3 || r > 7 || n < 3) return false;
   alignas(64) float ring[kRingFloats];
   Block<3> b;
-  if (!setUp(b, r, r, true, tables + 768)) return false;
+  if (!setUp(b, r, r, tables + 768)) return false;
   // Both ends of a pair take the product w·P of their own tap: the same value only when P is symmetric.
   for (int32_t i = 0; i < b.c; ++i)
     if (memcmp(&b.t[i], &b.t[b.T - 1 - i], 4) != 0) return false;

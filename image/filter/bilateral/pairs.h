@@ -23,6 +23,19 @@ namespace bilateral {
 bool squareBlock8uC1(const uint8_t* src, intptr_t step, intptr_t n, intptr_t m, int32_t KW, int32_t KH,
                      const float* keyW, const float* table, uint8_t* dst, intptr_t dstep);
 
+// The same for three interleaved channels with the L1 norm: w = keyW[|d0| + |d1| + |d2|] (keyW complete for
+// 0 … 765), sum += w·t, acc_i += (v_i·w)·t, each channel's mean stored as store8u; n ≥ 3. The 32-bit
+// builds return false.
+bool squareBlock8uC3(const uint8_t* src, intptr_t step, intptr_t n, intptr_t m, int32_t KW, int32_t KH,
+                     const float* keyW, const float* table, uint8_t* dst, intptr_t dstep);
+
+// The square-kernel 32f one-channel filter of the n × m pixels from src (rows at step bytes), every
+// window in memory, as squareRunF: w = rangeWeight((d·d) / D) of d = v − centre, sum += w·t,
+// acc += (v·w)·t, out = acc / sum. The 32-bit builds return false, as do kernels beyond its reach and
+// blocks whose reach holds a NaN or an infinity (or D or a spatial weight not finite, D ≤ 0).
+bool squareBlock32fC1(const uint8_t* src, intptr_t step, intptr_t n, intptr_t m, int32_t KW, int32_t KH, float D,
+                      const float* table, uint8_t* dst, intptr_t dstep);
+
 // The disc filter of radius r ≥ 3 of the filter with border, 8u three interleaved channels, for n × m
 // pixels whose discs lie in memory: wt = RT[L1]·P[k] over the disc in row-major order, sw += wt,
 // s_i += x_i·wt, the mean s_i·(1 / sw) stored as trunc(m + 0.5) within 0 … 255. tables is the spec's RT

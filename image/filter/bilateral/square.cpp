@@ -273,7 +273,8 @@ void filterAll(const Image<T, L>& im, uint8_t* const dst[3], const intptr_t dstS
   const int64_t xa = im.direct ? 0 : (im.lo[0] + rx > 0 ? im.lo[0] + rx : 0);
   const int64_t xb = im.direct ? W - 1 : (im.hi[0] - rx < W - 1 ? im.hi[0] - rx : W - 1);
 
-  // 8u one channel: the rows whose windows lie in memory as one block of pairs shared between pixels.
+  // 8u one channel, 8u three interleaved with the L1 norm and 32f one channel (the last two in the 64-bit
+  // builds): the rows whose windows lie in memory as one block of pairs shared between pixels.
   const int64_t ya = im.direct ? 0 : (im.lo[1] + ry > 0 ? im.lo[1] + ry : 0);
   const int64_t yb = im.direct ? H - 1 : (im.hi[1] - ry < H - 1 ? im.hi[1] - ry : H - 1);
   bool block = false;
@@ -283,6 +284,18 @@ void filterAll(const Image<T, L>& im, uint8_t* const dst[3], const intptr_t dstS
                               static_cast<intptr_t>(xb - xa + 1), static_cast<intptr_t>(yb - ya + 1), KW, KH, keyW,
                               reinterpret_cast<const float*>(table),
                               rowAt(dst[0], dstStep[0], static_cast<intptr_t>(ya)) + xa, dstStep[0]);
+  } else if constexpr (k8u && L == 3 && kWide) {
+    if (l1 && xb >= xa && yb >= ya)
+      block = squareBlock8uC3(rowAt(im.origin[0], im.step[0], static_cast<intptr_t>(ya)) + xa * 3, im.step[0],
+                              static_cast<intptr_t>(xb - xa + 1), static_cast<intptr_t>(yb - ya + 1), KW, KH, keyW,
+                              reinterpret_cast<const float*>(table),
+                              rowAt(dst[0], dstStep[0], static_cast<intptr_t>(ya)) + xa * 3, dstStep[0]);
+  } else if constexpr (sizeof(T) == 4 && L == 1 && kWide) {
+    if (xb >= xa && yb >= ya)
+      block = squareBlock32fC1(rowAt(im.origin[0], im.step[0], static_cast<intptr_t>(ya)) + xa * 4, im.step[0],
+                               static_cast<intptr_t>(xb - xa + 1), static_cast<intptr_t>(yb - ya + 1), KW, KH, D,
+                               reinterpret_cast<const float*>(table),
+                               rowAt(dst[0], dstStep[0], static_cast<intptr_t>(ya)) + xa * 4, dstStep[0]);
   }
 
   for (int64_t y = 0; y < H; ++y) {

@@ -469,38 +469,71 @@ TEST(FilterBilateralSquare, RunsEqualPerTapPath) {
     }
 }
 
-// 8u one channel: the pixels whose windows lie in memory are filtered as one block that forms the weight of
-// each pair of pixels once and keeps it for the rows below, in column tiles of a kernel-dependent width
-// (up to a few hundred pixels). Every kernel the block serves and two it leaves to the runs (13, 15), widths
-// to three registers of lanes and one, and past a block of four registers by 0, 1 and up to 31 pixels,
-// regions several tiles wide and as low as one row, the window frame
-// flush against a guard page on either side, against the reference: in memory on every side (0xF0), and
-// with border kinds, so that the block covers only the inner part.
-TEST(FilterBilateralSquare, PairBlocksAgainstReference) {
-  const int widths[] = {1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 23, 24, 25, 31, 33, 40, 47, 56, 63, 64, 65, 130, 301};
-  uint64_t seed = 900;
+// 32f one channel, as the 8u case below: the block's pixels against the reference within rounding.
+template <size_t NW>
+void pairBlocks32f(const int (&widths)[NW]) {
+  uint64_t seed = 700;
   for (int k : {3, 5, 7, 9, 11, 13, 15})
     for (int W : widths)
       for (int H : {1, 4, 19}) {
-        if (k >= 11 && W > 33 && H > 4) continue;  // the widest kernels at the short shapes only
+        if (k >= 9 && W > 65 && H > 4) continue;
         const int r = k / 2, FW = W + 2 * r, FH = H + 2 * r;
-        const Guard side = (seed & 1) ? Guard::After : Guard::Before;
-        GuardedImage<Wyq8u> frame(FW, FH, FW, side);
-        for (int y = 0; y < FH; ++y) fillRandom<Wyq8u>(frame.row(y), size_t(FW), seed * 31 + y);
-        if (seed % 3 == 0)  // neighbours near each other: few weights at the table's zero end
-          for (int y = 0; y < FH; ++y)
-            for (int x = 0; x < FW; ++x) frame.row(y)[x] = Wyq8u(100 + frame.row(y)[x] % 24);
-        const double vv = seed % 3 == 0 ? 40.0 : 900.0;
-        Spec sp = makeSpec(k, 1, 1, kL1, vv, 3.0, {W, H});
-        const Wyq8u* org = frame.row(r) + r;
-        for (int word : {0xF0, 1, 0x43}) {
-          std::vector<Wyq8u> out(size_t(W) * H);
-          ASSERT_EQ(wyqiFilterBilateral_8u_C1R(org, FW, out.data(), W, {W, H}, word, nullptr, sp.p(), sp.buffer.data()), StatusOk);
-          const std::string what = "k " + std::to_string(k) + " " + std::to_string(W) + "x" + std::to_string(H) + " word " + std::to_string(word);
-          expectNear(out, reference<Wyq8u>({padPlane(org, FW, 1, 0, W, H, r, word, (const Wyq8u*)nullptr)}, W, H, k, kL1, sp), what.c_str());
+        GuardedImage<float> frame(FW, FH, FW * 4, (seed & 1) ? Guard::After : Guard::Before);
+        std::vector<Wyq8u> b(size_t(FW) * FH);
+        fillRandom<Wyq8u>(b.data(), b.size(), seed);
+        for (int y = 0; y < FH; ++y)
+          for (int x = 0; x < FW; ++x) frame.row(y)[x] = b[size_t(y) * FW + x] * 0.25f - 9.0f;
+        Spec sp = makeSpec(k, 13, 1, kL1, seed % 2 ? 30.0 : 400.0, 3.0, {W, H});
+        const float* org = frame.row(r) + r;
+        for (int word : {0xF0, 1}) {
+          std::vector<float> out(size_t(W) * H);
+          ASSERT_EQ(wyqiFilterBilateral_32f_C1R(org, FW * 4, out.data(), W * 4, {W, H}, word, nullptr, sp.p(), sp.buffer.data()), StatusOk);
+          const std::string what = "32f k " + std::to_string(k) + " " + std::to_string(W) + "x" + std::to_string(H) + " word " + std::to_string(word);
+          expectNear(out, reference<float>({padPlane(org, FW * 4, 1, 0, W, H, r, word, (const float*)nullptr)}, W, H, k, kL1, sp), what.c_str());
         }
         ++seed;
       }
+}
+
+// 8u one channel, and three interleaved channels with the L1 norm: the pixels whose windows lie in memory
+// are filtered as one block that forms the weight of each pair of pixels once and keeps it for the rows
+// below, in column tiles of a kernel-dependent width (up to a few hundred pixels). Every kernel the block
+// serves and two it leaves to the runs (13, 15), widths to three registers of lanes and one, and past a
+// block of four registers by 0, 1 and up to 31 pixels, regions several tiles wide and as low as one row,
+// the window frame flush against a guard page on either side, against the reference: in memory on every
+// side (0xF0), and with border kinds, so that the block covers only the inner part.
+TEST(FilterBilateralSquare, PairBlocksAgainstReference) {
+  const int widths[] = {1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 23, 24, 25, 31, 33, 40, 47, 56, 63, 64, 65, 130, 301};
+  pairBlocks32f(widths);
+  uint64_t seed = 900;
+  for (int ch : {1, 3})
+    for (int k : {3, 5, 7, 9, 11, 13, 15})
+      for (int W : widths)
+        for (int H : {1, 4, 19}) {
+          if (k >= 11 && W > 33 && H > 4) continue;  // the widest kernels at the short shapes only
+          if (ch == 3 && k >= 9 && W > 65) continue;
+          const int r = k / 2, FW = W + 2 * r, FH = H + 2 * r;
+          const Guard side = (seed & 1) ? Guard::After : Guard::Before;
+          GuardedImage<Wyq8u> frame(FW * ch, FH, FW * ch, side);
+          for (int y = 0; y < FH; ++y) fillRandom<Wyq8u>(frame.row(y), size_t(FW) * ch, seed * 31 + y);
+          if (seed % 3 == 0)  // neighbours near each other: few weights at the table's zero end
+            for (int y = 0; y < FH; ++y)
+              for (int x = 0; x < FW * ch; ++x) frame.row(y)[x] = Wyq8u(100 + frame.row(y)[x] % 24);
+          const double vv = seed % 3 == 0 ? 40.0 : 900.0;
+          Spec sp = makeSpec(k, 1, ch, kL1, vv, 3.0, {W, H});
+          const Wyq8u* org = frame.row(r) + r * ch;
+          for (int word : {0xF0, 1, 0x43}) {
+            std::vector<Wyq8u> out(size_t(W) * H * ch);
+            const auto fn = ch == 1 ? wyqiFilterBilateral_8u_C1R : wyqiFilterBilateral_8u_C3R;
+            ASSERT_EQ(fn(org, FW * ch, out.data(), W * ch, {W, H}, word, nullptr, sp.p(), sp.buffer.data()), StatusOk);
+            const std::string what = "C" + std::to_string(ch) + " k " + std::to_string(k) + " " + std::to_string(W) +
+                                     "x" + std::to_string(H) + " word " + std::to_string(word);
+            std::vector<std::vector<Wyq8u>> planes;
+            for (int p = 0; p < ch; ++p) planes.push_back(padPlane(org, FW * ch, ch, p, W, H, r, word, (const Wyq8u*)nullptr));
+            expectNear(out, reference<Wyq8u>(planes, W, H, k, kL1, sp), what.c_str());
+          }
+          ++seed;
+        }
 }
 
 template <class T>
