@@ -201,7 +201,8 @@ StatusCode convolve(const T* src1, int32_t len1, const T* src2, int32_t len2, T*
       } else {
 #if WYQ_CONV_SMALL
         if constexpr (sizeof(T) == 4 || kSmall64f)
-          if (outLen <= kSmallOut && convolveSmall(sig, len, ker, n, dst)) return StatusOk;
+          if (outLen <= kSmallOut && (kSmallLongSignal || 2 * n >= len) && convolveSmall(sig, len, ker, n, dst))
+            return StatusOk;
 #endif
         memset(dst, 0, static_cast<size_t>(outLen) * sizeof(T));
         ownConvolve(sig, len, ker, n, dst);

@@ -19,10 +19,12 @@
 WYQ_NS_BEGIN
 namespace conv {
 constexpr int64_t kSmallOut = 64;
+// In the SSSE3 build floats only, and only with the kernel at least half the signal (40 x 9 measured 0.97-0.99
+// of the loop there, 16 x 16 1.1-1.5).
 #if defined(__AVX2__)
-constexpr bool kSmall64f = true;
+constexpr bool kSmall64f = true, kSmallLongSignal = true;
 #else
-constexpr bool kSmall64f = false;
+constexpr bool kSmall64f = false, kSmallLongSignal = false;
 #endif
 // dst[m] = the tap-outer loop's sum over j of s[m - j] k[j] (signal s of len, kernel k of n <= len), bit for
 // bit; false (nothing written) where len + n - 1 > kSmallOut or an output is a NaN.
