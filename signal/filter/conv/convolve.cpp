@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "frame/export.h"
+#include "signal/filter/conv/convolve_small.h"
 #include "signal/filter/direct_sum.h"
 #include "signal/transform/fft/shared_spec.h"
 #include "simd/simd.h"
@@ -198,6 +199,11 @@ StatusCode convolve(const T* src1, int32_t len1, const T* src2, int32_t len2, T*
       if (n >= 256 || (interior >= 2 * n && interior >= 32 * kLanes)) {
         registerConvolve(sig, len, ker, n, dst);
       } else {
+#if WYQ_CONV_SMALL
+        if constexpr (sizeof(T) == 4 || kSmall64f)
+          if (outLen <= kSmallOut && (kSmallLongSignal || 2 * n >= len) && convolveSmall(sig, len, ker, n, dst))
+            return StatusOk;
+#endif
         memset(dst, 0, static_cast<size_t>(outLen) * sizeof(T));
         ownConvolve(sig, len, ker, n, dst);
       }

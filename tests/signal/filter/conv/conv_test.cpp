@@ -159,7 +159,8 @@ void tapOuterLoop(const T* a, int la, const T* b, int lb, T* d) {
 // groups of four registers and one, longer ones on both sides of the path switches, inputs against a
 // guard page on either side. Taps of -0 make every product -0 (the sum from +0 gives +0); an infinite
 // tap makes every output it reaches infinite and leaves the others finite, so a lane outside the signal
-// must add nothing (infinity times its zero would be a NaN).
+// must add nothing (infinity times its zero would be a NaN); an infinite sample with a zero tap makes NaN
+// outputs from NaN-free inputs.
 template <class T>
 void registerConvolveCases() {
   GuardedArena arenaA(8192), arenaB(8192);
@@ -174,12 +175,13 @@ void registerConvolveCases() {
     for (int lb : {1, 2, 9, 17, 37, 256, 257}) shapes.push_back({la, lb});
   for (auto [la, lb] : {std::pair{600, 100}, {1000, 63}, {256, 300}, {255, 256}}) shapes.push_back({la, lb});
   for (auto [la, lb] : shapes) {
-    for (int fixture = 0; fixture < 3; ++fixture) {
+    for (int fixture = 0; fixture < 4; ++fixture) {
       const bool negZero = fixture == 1;
-      const std::vector<T> a = uniform<T>(la, 3 * la + lb);
+      std::vector<T> a = uniform<T>(la, 3 * la + lb);
       std::vector<T> b = uniform<T>(lb, 5 * lb + la);
       if (negZero) b.assign(lb, T(-0.0));
       if (fixture == 2) b[lb / 2] = std::numeric_limits<T>::infinity();
+      if (fixture == 3) a[la / 2] = std::numeric_limits<T>::infinity(), b[lb - 1] = T(0);
       std::vector<T> want(la + lb - 1);
       tapOuterLoop(a.data(), la, b.data(), lb, want.data());
       for (Guard side : {Guard::After, Guard::Before}) {
