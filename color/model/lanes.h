@@ -335,6 +335,20 @@ inline void gather32f(const float* p, VF (&in)[3]) {
   in[0] = join(gr), in[1] = join(gg), in[2] = join(gb);
 }
 
+#if defined(__AVX2__)
+// gather32f<3, true> for a block followed by at least one more pixel of the row (it reads two elements past
+// the block): green and blue blended as red is, from the three registers loaded one and two elements
+// later, which puts them in red's pixel order without the lane rotations (slow permutes).
+inline void gather32fRotatedReach(const float* p, VF (&in)[3]) {
+  if constexpr (kBlock == 8) {
+    for (int k = 0; k < 3; ++k) {
+      const VF a = simd::load<VF>(p + k), b = simd::load<VF>(p + 8 + k), c = simd::load<VF>(p + 16 + k);
+      in[k] = __builtin_shufflevector(__builtin_shufflevector(a, b, 0, 9, 2, 3, 12, 5, 6, 15), c, 0, 1, 10, 3, 4, 13, 6, 7);
+    }
+  }
+}
+#endif
+
 // The inverse of splitGroup: four pixels' channel registers r, g, b joined into Ch registers of four
 // elements in memory order; for Ch = 4, element 3 of each pixel is taken from old (the destination's
 // pixels as they are). V4 is a float or a 32-bit integer register.
@@ -391,6 +405,16 @@ inline void join4x8(const VF (&out)[3], float* q) {
   }
 }
 #endif
+#if defined(__AVX2__)
+// v turned up by K lanes (lane i takes lane i − K mod 8): the halves swapped, then each 128-bit half joined
+// with the other's top K lanes by one byte alignment, two shuffles that cost less than one full lane
+// permutation.
+template <int K>
+inline VF turnUp(VF v) {
+  const VF x = __builtin_shufflevector(v, v, 4, 5, 6, 7, 0, 1, 2, 3);
+  return reinterpret_cast<VF>(_mm256_alignr_epi8(reinterpret_cast<__m256i>(v), reinterpret_cast<__m256i>(x), 16 - 4 * K));
+}
+#endif
 // One block of kBlock pixels back to memory order (Rotated as gather32f).
 template <int Ch, bool Rotated = false>
 inline void scatter32f(float* q, const VF (&out)[3]) {
@@ -400,8 +424,7 @@ inline void scatter32f(float* q, const VF (&out)[3]) {
       if constexpr (Rotated) {
         // The inverse of gather32f's rotated split: green and blue turned back, each stored register
         // two blends of the three.
-        const VF r = out[0], g = __builtin_shufflevector(out[1], out[1], 7, 0, 1, 2, 3, 4, 5, 6),
-                 b = __builtin_shufflevector(out[2], out[2], 6, 7, 0, 1, 2, 3, 4, 5);
+        const VF r = out[0], g = turnUp<1>(out[1]), b = turnUp<2>(out[2]);
         simd::store(q, __builtin_shufflevector(__builtin_shufflevector(r, g, 0, 9, 2, 3, 12, 5, 6, 15), b, 0, 1, 10, 3, 4, 13, 6, 7));
         simd::store(q + 8, __builtin_shufflevector(__builtin_shufflevector(b, r, 0, 9, 2, 3, 12, 5, 6, 15), g, 0, 1, 10, 3, 4, 13, 6, 7));
         simd::store(q + 16, __builtin_shufflevector(__builtin_shufflevector(g, b, 0, 9, 2, 3, 12, 5, 6, 15), r, 0, 1, 10, 3, 4, 13, 6, 7));
@@ -489,10 +512,19 @@ constexpr bool kRotatedOf<Cv, std::void_t<decltype(Cv::kRotated)>> = Cv::kRotate
 // NB blocks at a time (two, or Cv::kBlocks for three-channel rows): all gathered, all converted, all
 // scattered, so that their independent arithmetic (divisions above all) overlaps. The blocks' pixels
 // are disjoint, so in place stays sound.
-template <class Cv, int Ch, int NB = 2>
+// Reach: the last block is followed by at least one more pixel of the row (for gather32fRotatedReach).
+template <class Cv, int Ch, int NB = 2, bool Reach = false>
 inline void convertBlocks32f(const float* s, float* d, const Cv& cv) {
   constexpr bool rot = kRotatedOf<Cv>;
   VF in[NB][3], out[NB][3];
+#if defined(__AVX2__)
+  if constexpr (Reach && rot && Ch == 3 && kBlock == 8) {
+    for (int b = 0; b < NB; ++b) gather32fRotatedReach(s + b * kBlock * Ch, in[b]);
+    for (int b = 0; b < NB; ++b) cv.template run<VF>(in[b], out[b]);
+    for (int b = 0; b < NB; ++b) scatter32f<Ch, rot>(d + b * kBlock * Ch, out[b]);
+    return;
+  }
+#endif
   if constexpr (NB == 2) {
     // Written out: the loop form compiles the two-block rows of the other conversions to other operand
     // orders, which moves the NaN that survives where two meet.
@@ -527,6 +559,11 @@ inline void convertRow(const Side<const S>& s, const Side<D>& d, int32_t width, 
     for (; i + kBlock + reach <= width; i += kBlock) convertBlock8u<Cv, SD, DD>(s, d, i, cv);
   } else if constexpr (std::is_same_v<S, float> && std::is_same_v<D, float> && SD == DD && SD >= 3) {
     constexpr int nb = SD == 3 ? kBlocksOf<Cv> : 2;
+#if defined(__AVX2__)
+    if constexpr (SD == 3 && kRotatedOf<Cv> && kBlock == 8)
+      for (; i + nb * kBlock < width; i += nb * kBlock)
+        convertBlocks32f<Cv, SD, nb, true>(s.ch[0] + intptr_t(i) * SD, d.ch[0] + intptr_t(i) * SD, cv);
+#endif
     for (; i + nb * kBlock <= width; i += nb * kBlock)
       convertBlocks32f<Cv, SD, nb>(s.ch[0] + intptr_t(i) * SD, d.ch[0] + intptr_t(i) * SD, cv);
     if constexpr (nb > 2)
