@@ -927,6 +927,21 @@ void adjacentModules8(bool inv, const double* src, int32_t stride, double* dst, 
 // run through its kernels without the engine; false (nothing done) for any other plan.
 bool shortPlan(bool inv, const DftSpec<double>* h, const double* src, double* dst, Wyq8u* buffer);
 #endif
+#if defined(__x86_64__)
+// The 4-point modules of `modules` (the same values, in the order it takes them) into blocks of W
+// columns, one module a pass with its values kept as (re, im) pairs (narrow_modules4_64.cpp, _32.cpp).
+void narrowModules4(bool inv, const double* src, int32_t stride, double* dst, int32_t cnt, int32_t nBlocks,
+                    const int32_t* offs);
+void narrowModules4(bool inv, const float* src, int32_t stride, float* dst, int32_t cnt, int32_t nBlocks,
+                    const int32_t* offs);
+#endif
+// The build whose engine takes narrowModules4: x86-64 SSSE3, the 16-byte signal build (its sums' operand
+// order is the one read from that build's compiled modules; the others keep their own modules).
+#if defined(__x86_64__) && !defined(__SSE4_1__)
+#define WYQ_DFT_NARROW_MODULES 1
+#else
+#define WYQ_DFT_NARROW_MODULES 0
+#endif
 
 // The drivers: depth-first through the levels whose block r(k) s(k) exceeds the depth limit, level by
 // level (all groups of a level in one pass) below that; the module writes the work area once, every
@@ -1190,6 +1205,21 @@ class Engine {
     }
     byLayout([&](auto b) { modulesOwn<decltype(b)::value>(N, s, stride, dst, cnt, nBlocks, offs); });
   }
+  // The blocked 4-point modules of module(s, dst, nBlocks, offs) through narrowModules4 (kNarrow4): true
+  // where it ran them, false (nothing done) for other modules. Out of line and ahead of module(), so that
+  // module() keeps its callers and GCC its forms of the other modules (with module() called from here,
+  // the float engine's 3-point modules took other operand orders, and NaN payloads of odd lengths moved).
+  __attribute__((noinline)) bool narrow(Src s, T* dst, int32_t nBlocks, const int32_t* offs) const {
+#if WYQ_DFT_NARROW_MODULES
+    if constexpr (kNarrow4)
+      if (!done_ && blocked_ && st_[L_ + 1].factor == 4) {
+        narrowModules4(Inv, s.a, st_[L_].groups, dst, st_[L_].factor, nBlocks, offs);
+        return true;
+      }
+#endif
+    (void)s, (void)dst, (void)nBlocks, (void)offs;
+    return false;
+  }
   template <int B>
   void modulesOwn(int32_t N, Src s, int32_t stride, T* dst, int32_t cnt, int32_t nBlocks, const int32_t* offs) const {
     if constexpr (B == 4 && sizeof(T) == 8 && !Split && core::Lanes<T, 4>::vec)
@@ -1213,7 +1243,7 @@ class Engine {
   void step(Src s, T* dst, int32_t l) const {
     const int32_t r = st_[l].factor, sl = st_[l].subLen;
     if (l == L_) {
-      module(s, dst, 1, offs_);
+      if (!(kNarrow4 && narrow(s, dst, 1, offs_))) module(s, dst, 1, offs_);
       inPlace(l, dst, 1);
     } else if (int64_t{r} * sl > kWalk) {
       for (int32_t m = 0; m < r; ++m) step(s.at(int64_t{m} * st_[l].groups), dst + 2 * int64_t{m} * sl, l + 1);
@@ -1227,11 +1257,12 @@ class Engine {
   // (Where the plan's table serves, localGroups are those counts.)
   void pass(Src s, T* a, int32_t j) const {
     if (passOffs_ == offs_) {
-      module(s, a, st_[L_].localGroups, offs_);
+      if (!(kNarrow4 && narrow(s, a, st_[L_].localGroups, offs_))) module(s, a, st_[L_].localGroups, offs_);
       for (int32_t k = L_; k >= j && k >= 1; --k) inPlace(k, a, st_[k].localGroups);
       return;
     }
-    module(s, a, st_[L_].groups / st_[j].groups, passOffs_);
+    if (!(kNarrow4 && narrow(s, a, st_[L_].groups / st_[j].groups, passOffs_)))
+      module(s, a, st_[L_].groups / st_[j].groups, passOffs_);
     for (int32_t k = L_; k >= j && k >= 1; --k) inPlace(k, a, st_[k].groups / st_[j].groups);
   }
 
@@ -1289,6 +1320,8 @@ class Engine {
   }
 
   static constexpr int32_t kWalk = Limits<T>::walkLimit;
+  // The walk's 4-point modules through narrow (see WYQ_DFT_NARROW_MODULES; blocks of W columns).
+  static constexpr bool kNarrow4 = WYQ_DFT_NARROW_MODULES && !kWideBuild && !Split;
   // From this many bytes of data on the modules run first (measured in double with a 512 KB L2: 12288
   // points ran 0.96-0.98 of the walk's time so, 14336 points 1.10, 24576 points 1.35).
   static constexpr int64_t kOrderedFrom = 14336 * 16;
