@@ -1206,10 +1206,12 @@ class Engine {
     byLayout([&](auto b) { modulesOwn<decltype(b)::value>(N, s, stride, dst, cnt, nBlocks, offs); });
   }
   // The blocked 4-point modules of module(s, dst, nBlocks, offs) through narrowModules4 (kNarrow4): true
-  // where it ran them, false (nothing done) for other modules. Out of line and ahead of module(), so that
-  // module() keeps its callers and GCC its forms of the other modules (with module() called from here,
-  // the float engine's 3-point modules took other operand orders, and NaN payloads of odd lengths moved).
-  __attribute__((noinline)) bool narrow(Src s, T* dst, int32_t nBlocks, const int32_t* offs) const {
+  // where it ran them, false (nothing done) for other modules. Ahead of module(), so that module() keeps
+  // its callers and GCC its forms of the other modules (with module() called from here, the float
+  // engine's 3-point modules took other operand orders, and NaN payloads of odd lengths moved); inline,
+  // as a function of its own moved the double stages' code by half a cache line (the 100-point inverse
+  // measured 0.98 of main's speed so, 1.08 inline).
+  __attribute__((always_inline)) bool narrow(Src s, T* dst, int32_t nBlocks, const int32_t* offs) const {
 #if WYQ_DFT_NARROW_MODULES
     if constexpr (kNarrow4)
       if (!done_ && blocked_ && st_[L_ + 1].factor == 4) {
