@@ -89,8 +89,9 @@ void modules(const float* src, int32_t stride, float* dst, int32_t cnt, int32_t 
 
 }  // namespace
 
-void narrowModules4(bool inv, const float* src, int32_t stride, float* dst, int32_t cnt, int32_t nBlocks,
-                    const int32_t* offs) {
+// On 64 bytes in the SSSE3 build (WYQ_DFT_KERNEL_ALIGN): its start stays put whatever the objects before emit.
+WYQ_DFT_KERNEL_ALIGN void narrowModules4(bool inv, const float* src, int32_t stride, float* dst, int32_t cnt,
+                                         int32_t nBlocks, const int32_t* offs) {
   if (inv) modules<true>(src, stride, dst, cnt, nBlocks, offs);
   else modules<false>(src, stride, dst, cnt, nBlocks, offs);
 }

@@ -79,8 +79,9 @@ void modules(const double* src, int32_t stride, double* dst, int32_t cnt, int32_
 
 }  // namespace
 
-void narrowModules4(bool inv, const double* src, int32_t stride, double* dst, int32_t cnt, int32_t nBlocks,
-                    const int32_t* offs) {
+// On 64 bytes in the SSSE3 build (WYQ_DFT_KERNEL_ALIGN): its start stays put whatever the objects before emit.
+WYQ_DFT_KERNEL_ALIGN void narrowModules4(bool inv, const double* src, int32_t stride, double* dst, int32_t cnt,
+                                         int32_t nBlocks, const int32_t* offs) {
   if (inv) modules<true>(src, stride, dst, cnt, nBlocks, offs);
   else modules<false>(src, stride, dst, cnt, nBlocks, offs);
 }

@@ -151,6 +151,15 @@ inline void genericDft(int32_t p, const Z<T, W>* x, Z<T, W>* y, const T* table, 
 #else
 #define WYQ_DFT_RUN_ALIGN
 #endif
+// The out-of-line group and its runs start on 64 bytes in the x86-64 SSSE3 build, whose engine calls the
+// narrow 4-point modules (WYQ_DFT_NARROW_MODULES below): those calls change the order in which GCC emits
+// this header's functions, and at 16 bytes the stages' loops then started 32 bytes off main's places
+// (the 50-point inverse, the half transform of the real 100, ran 0.95 of main's speed so).
+#if defined(__x86_64__) && !defined(__SSE4_1__) && !WYQ_DFT_WIDE_TABLES
+#define WYQ_DFT_KERNEL_ALIGN __attribute__((aligned(64)))
+#else
+#define WYQ_DFT_KERNEL_ALIGN
+#endif
 
 // The interleaved layouts' orders (kSeq double, kTwoSets float) run out of line in the builds with the wide
 // records, as GCC placed them before those records came: inlined into the stage and module walks there, it
@@ -345,8 +354,8 @@ __attribute__((always_inline)) inline void groupBody(const T* src, const Out& ou
 
 // The same out of line, for the one group of a top stage.
 template <class T, int R, bool Inv, int B, int TB, class Out>
-inline void group(const T* src, const Out& out, int32_t r, int32_t L, const T* tw, const TwMap& map,
-                  const T* roots) {
+WYQ_DFT_KERNEL_ALIGN inline void group(const T* src, const Out& out, int32_t r, int32_t L, const T* tw,
+                                       const TwMap& map, const T* roots) {
   groupBody<T, R, Inv, B, Out, TB>(src, out, r, L, tw, map, roots);
 }
 
@@ -356,8 +365,8 @@ inline void group(const T* src, const Out& out, int32_t r, int32_t L, const T* t
 // loop measured 0.98 of the calls at 60 points (1.03-1.06 without it at 60-1000 points). Each run starts on
 // 64 bytes: where it started 32 bytes in, the same instructions ran 0.90 of the time at 100 points (float).
 template <class T, int R, bool Inv, int B, int TB>
-WYQ_DFT_RUN_ALIGN inline void groupRun(int32_t r, int32_t l, int32_t count, const T* src, T* dst, const T* tw,
-                                       const TwMap& map, const T* roots) {
+WYQ_DFT_RUN_ALIGN WYQ_DFT_KERNEL_ALIGN inline void groupRun(int32_t r, int32_t l, int32_t count, const T* src, T* dst,
+                                                            const T* tw, const TwMap& map, const T* roots) {
   constexpr bool kCallEach = sizeof(void*) == 4 && simd::kFloatBytes == 32 && sizeof(T) == 4;
   const int64_t g = 2 * int64_t{r} * l;
   if constexpr (B == 2 * kW<T> && R != 0 && sizeof(void*) == 8) {
