@@ -151,6 +151,15 @@ inline void genericDft(int32_t p, const Z<T, W>* x, Z<T, W>* y, const T* table, 
 #else
 #define WYQ_DFT_RUN_ALIGN
 #endif
+// The out-of-line group and its runs start on 64 bytes in the x86-64 SSSE3 build, whose engine calls the
+// narrow 4-point modules (WYQ_DFT_NARROW_MODULES below): those calls change the order in which GCC emits
+// this header's functions, and at 16 bytes the stages' loops then started 32 bytes off main's places
+// (the 50-point inverse, the half transform of the real 100, ran 0.95 of main's speed so).
+#if defined(__x86_64__) && !defined(__SSE4_1__) && !WYQ_DFT_WIDE_TABLES
+#define WYQ_DFT_KERNEL_ALIGN __attribute__((aligned(64)))
+#else
+#define WYQ_DFT_KERNEL_ALIGN
+#endif
 
 // The interleaved layouts' orders (kSeq double, kTwoSets float) run out of line in the builds with the wide
 // records, as GCC placed them before those records came: inlined into the stage and module walks there, it
@@ -345,8 +354,8 @@ __attribute__((always_inline)) inline void groupBody(const T* src, const Out& ou
 
 // The same out of line, for the one group of a top stage.
 template <class T, int R, bool Inv, int B, int TB, class Out>
-inline void group(const T* src, const Out& out, int32_t r, int32_t L, const T* tw, const TwMap& map,
-                  const T* roots) {
+WYQ_DFT_KERNEL_ALIGN inline void group(const T* src, const Out& out, int32_t r, int32_t L, const T* tw,
+                                       const TwMap& map, const T* roots) {
   groupBody<T, R, Inv, B, Out, TB>(src, out, r, L, tw, map, roots);
 }
 
@@ -356,8 +365,8 @@ inline void group(const T* src, const Out& out, int32_t r, int32_t L, const T* t
 // loop measured 0.98 of the calls at 60 points (1.03-1.06 without it at 60-1000 points). Each run starts on
 // 64 bytes: where it started 32 bytes in, the same instructions ran 0.90 of the time at 100 points (float).
 template <class T, int R, bool Inv, int B, int TB>
-WYQ_DFT_RUN_ALIGN inline void groupRun(int32_t r, int32_t l, int32_t count, const T* src, T* dst, const T* tw,
-                                       const TwMap& map, const T* roots) {
+WYQ_DFT_RUN_ALIGN WYQ_DFT_KERNEL_ALIGN inline void groupRun(int32_t r, int32_t l, int32_t count, const T* src, T* dst,
+                                                            const T* tw, const TwMap& map, const T* roots) {
   constexpr bool kCallEach = sizeof(void*) == 4 && simd::kFloatBytes == 32 && sizeof(T) == 4;
   const int64_t g = 2 * int64_t{r} * l;
   if constexpr (B == 2 * kW<T> && R != 0 && sizeof(void*) == 8) {
@@ -930,6 +939,21 @@ bool shortPlan(bool inv, const DftSpec<double>* h, const double* src, double* ds
 // records): the count groups in place at work, two a 256-bit pass (stage_pairs_64.cpp).
 void pairStage5(bool inv, double* work, int32_t count, const double* tw, const TwMap& map);
 #endif
+#if defined(__x86_64__)
+// The 4-point modules of `modules` (the same values, in the order it takes them) into blocks of W
+// columns, one module a pass with its values kept as (re, im) pairs (narrow_modules4_64.cpp, _32.cpp).
+void narrowModules4(bool inv, const double* src, int32_t stride, double* dst, int32_t cnt, int32_t nBlocks,
+                    const int32_t* offs);
+void narrowModules4(bool inv, const float* src, int32_t stride, float* dst, int32_t cnt, int32_t nBlocks,
+                    const int32_t* offs);
+#endif
+// The build whose engine takes narrowModules4: x86-64 SSSE3, the 16-byte signal build (its sums' operand
+// order is the one read from that build's compiled modules; the others keep their own modules).
+#if defined(__x86_64__) && !defined(__SSE4_1__)
+#define WYQ_DFT_NARROW_MODULES 1
+#else
+#define WYQ_DFT_NARROW_MODULES 0
+#endif
 
 // The drivers: depth-first through the levels whose block r(k) s(k) exceeds the depth limit, level by
 // level (all groups of a level in one pass) below that; the module writes the work area once, every
@@ -1193,6 +1217,23 @@ class Engine {
     }
     byLayout([&](auto b) { modulesOwn<decltype(b)::value>(N, s, stride, dst, cnt, nBlocks, offs); });
   }
+  // The blocked 4-point modules of module(s, dst, nBlocks, offs) through narrowModules4 (kNarrow4): true
+  // where it ran them, false (nothing done) for other modules. Ahead of module(), so that module() keeps
+  // its callers and GCC its forms of the other modules (with module() called from here, the float
+  // engine's 3-point modules took other operand orders, and NaN payloads of odd lengths moved); inline,
+  // as a function of its own moved the double stages' code by half a cache line (the 100-point inverse
+  // measured 0.98 of main's speed so, 1.08 inline).
+  __attribute__((always_inline)) bool narrow(Src s, T* dst, int32_t nBlocks, const int32_t* offs) const {
+#if WYQ_DFT_NARROW_MODULES
+    if constexpr (kNarrow4)
+      if (!done_ && blocked_ && st_[L_ + 1].factor == 4) {
+        narrowModules4(Inv, s.a, st_[L_].groups, dst, st_[L_].factor, nBlocks, offs);
+        return true;
+      }
+#endif
+    (void)s, (void)dst, (void)nBlocks, (void)offs;
+    return false;
+  }
   template <int B>
   void modulesOwn(int32_t N, Src s, int32_t stride, T* dst, int32_t cnt, int32_t nBlocks, const int32_t* offs) const {
     if constexpr (B == 4 && sizeof(T) == 8 && !Split && core::Lanes<T, 4>::vec)
@@ -1216,7 +1257,7 @@ class Engine {
   void step(Src s, T* dst, int32_t l) const {
     const int32_t r = st_[l].factor, sl = st_[l].subLen;
     if (l == L_) {
-      module(s, dst, 1, offs_);
+      if (!(kNarrow4 && narrow(s, dst, 1, offs_))) module(s, dst, 1, offs_);
       inPlace(l, dst, 1);
     } else if (int64_t{r} * sl > kWalk) {
       for (int32_t m = 0; m < r; ++m) step(s.at(int64_t{m} * st_[l].groups), dst + 2 * int64_t{m} * sl, l + 1);
@@ -1230,11 +1271,12 @@ class Engine {
   // (Where the plan's table serves, localGroups are those counts.)
   void pass(Src s, T* a, int32_t j) const {
     if (passOffs_ == offs_) {
-      module(s, a, st_[L_].localGroups, offs_);
+      if (!(kNarrow4 && narrow(s, a, st_[L_].localGroups, offs_))) module(s, a, st_[L_].localGroups, offs_);
       for (int32_t k = L_; k >= j && k >= 1; --k) inPlace(k, a, st_[k].localGroups);
       return;
     }
-    module(s, a, st_[L_].groups / st_[j].groups, passOffs_);
+    if (!(kNarrow4 && narrow(s, a, st_[L_].groups / st_[j].groups, passOffs_)))
+      module(s, a, st_[L_].groups / st_[j].groups, passOffs_);
     for (int32_t k = L_; k >= j && k >= 1; --k) inPlace(k, a, st_[k].groups / st_[j].groups);
   }
 
@@ -1292,6 +1334,8 @@ class Engine {
   }
 
   static constexpr int32_t kWalk = Limits<T>::walkLimit;
+  // The walk's 4-point modules through narrow (see WYQ_DFT_NARROW_MODULES; blocks of W columns).
+  static constexpr bool kNarrow4 = WYQ_DFT_NARROW_MODULES && !kWideBuild && !Split;
   // From this many bytes of data on the modules run first (measured in double with a 512 KB L2: 12288
   // points ran 0.96-0.98 of the walk's time so, 14336 points 1.10, 24576 points 1.35).
   static constexpr int64_t kOrderedFrom = 14336 * 16;
