@@ -88,6 +88,19 @@ double special(wyq::test::Rng& rng) {
   return v;
 }
 
+// Bit for bit. The sanitizer build compiles the stage's unpinned sums with other operand orders (its
+// code is not the one released), so there only which elements are NaNs is compared, not which NaN survived.
+::testing::AssertionResult sameResults(const double* d, const std::vector<double>& want) {
+#if defined(__SANITIZE_ADDRESS__)
+  for (size_t i = 0; i < want.size(); ++i)
+    if (std::isnan(d[i]) != std::isnan(want[i]) || (!std::isnan(d[i]) && std::memcmp(&d[i], &want[i], sizeof(double)) != 0))
+      return ::testing::AssertionFailure() << "element " << i << ": got " << d[i] << ", expected " << want[i];
+  return ::testing::AssertionSuccess();
+#else
+  return wyq::test::equalBits(d, want.data(), want.size());
+#endif
+}
+
 TEST(DftPairStage, EqualTheDefinition) {
   GuardedArena data(4096);
   const TwMap map = TwMap::of<double>(5, 2, false);
@@ -102,7 +115,7 @@ TEST(DftPairStage, EqualTheDefinition) {
         guardNote("pair stage count %d%s", count, inv ? " inverse" : " forward");
         double* d = data.place(x, side);
         pfa::pairStage5(inv, d, count, tw.data(), map);
-        ASSERT_TRUE(wyq::test::equalBits(d, want.data(), want.size()))
+        ASSERT_TRUE(sameResults(d, want))
             << "count " << count << (inv ? " inverse" : " forward")
             << (side == Guard::After ? ", guard after" : ", guard before");
       }
