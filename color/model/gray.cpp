@@ -177,14 +177,8 @@ StatusCode gray8u(const uint8_t* s, int32_t ss, uint8_t* d, int32_t ds, Size2D r
 // survives where two meet.
 inline simd::VF gray32fBlock4(const float* p, const float (&w)[3]) {
   using simd::VF, simd::addKeepingFirstNaN, simd::mulKeepingFirstNaN, simd::splat;
-  const VF a = simd::load<VF>(p), b = simd::load<VF>(p + 8), c = simd::load<VF>(p + 16), d = simd::load<VF>(p + 24);
-  const VF t0 = __builtin_shufflevector(a, b, 0, 8, 1, 9, 4, 12, 5, 13);
-  const VF t1 = __builtin_shufflevector(c, d, 0, 8, 1, 9, 4, 12, 5, 13);
-  const VF t2 = __builtin_shufflevector(a, b, 2, 10, 3, 11, 6, 14, 7, 15);
-  const VF t3 = __builtin_shufflevector(c, d, 2, 10, 3, 11, 6, 14, 7, 15);
-  const VF r = __builtin_shufflevector(t0, t1, 0, 1, 8, 9, 4, 5, 12, 13);
-  const VF g = __builtin_shufflevector(t0, t1, 2, 3, 10, 11, 6, 7, 14, 15);
-  const VF bl = __builtin_shufflevector(t2, t3, 0, 1, 8, 9, 4, 5, 12, 13);
+  VF r, g, bl;
+  lanes::split4x8InLanes(simd::load<VF>(p), simd::load<VF>(p + 8), simd::load<VF>(p + 16), simd::load<VF>(p + 24), r, g, bl);
   const VF rg = addKeepingFirstNaN(mulKeepingFirstNaN(splat<VF>(w[0]), r), mulKeepingFirstNaN(splat<VF>(w[1]), g));
   const VF y = addKeepingFirstNaN(rg, mulKeepingFirstNaN(splat<VF>(w[2]), bl));
   return __builtin_shufflevector(y, y, 0, 4, 1, 5, 2, 6, 3, 7);

@@ -282,15 +282,20 @@ inline void split3x8(VF a, VF b, VF c, VF (&in)[3]) {
 // Eight four-channel pixels held as four registers of two pixels each, split into channel registers:
 // a 4 x 4 transposition within each 128-bit half (pixels 0, 2, 4, 6 in the low halves, 1, 3, 5, 7 in
 // the high), then each channel put in pixel order by one lane permutation.
+// The transposition alone: channels 0 .. 2 in the lane order of pixels 0, 2, 4, 6, 1, 3, 5, 7.
+inline void split4x8InLanes(VF e0, VF e1, VF e2, VF e3, VF& r, VF& g, VF& b) {
+  const VF t0 = __builtin_shufflevector(e0, e1, 0, 8, 1, 9, 4, 12, 5, 13);
+  const VF t1 = __builtin_shufflevector(e2, e3, 0, 8, 1, 9, 4, 12, 5, 13);
+  const VF t2 = __builtin_shufflevector(e0, e1, 2, 10, 3, 11, 6, 14, 7, 15);
+  const VF t3 = __builtin_shufflevector(e2, e3, 2, 10, 3, 11, 6, 14, 7, 15);
+  r = __builtin_shufflevector(t0, t1, 0, 1, 8, 9, 4, 5, 12, 13);
+  g = __builtin_shufflevector(t0, t1, 2, 3, 10, 11, 6, 7, 14, 15);
+  b = __builtin_shufflevector(t2, t3, 0, 1, 8, 9, 4, 5, 12, 13);
+}
 inline void split4x8(VF e0, VF e1, VF e2, VF e3, VF (&in)[3]) {
   if constexpr (kBlock == 8) {
-    const VF t0 = __builtin_shufflevector(e0, e1, 0, 8, 1, 9, 4, 12, 5, 13);
-    const VF t1 = __builtin_shufflevector(e2, e3, 0, 8, 1, 9, 4, 12, 5, 13);
-    const VF t2 = __builtin_shufflevector(e0, e1, 2, 10, 3, 11, 6, 14, 7, 15);
-    const VF t3 = __builtin_shufflevector(e2, e3, 2, 10, 3, 11, 6, 14, 7, 15);
-    const VF r = __builtin_shufflevector(t0, t1, 0, 1, 8, 9, 4, 5, 12, 13);
-    const VF g = __builtin_shufflevector(t0, t1, 2, 3, 10, 11, 6, 7, 14, 15);
-    const VF b = __builtin_shufflevector(t2, t3, 0, 1, 8, 9, 4, 5, 12, 13);
+    VF r, g, b;
+    split4x8InLanes(e0, e1, e2, e3, r, g, b);
     in[0] = __builtin_shufflevector(r, r, 0, 4, 1, 5, 2, 6, 3, 7);
     in[1] = __builtin_shufflevector(g, g, 0, 4, 1, 5, 2, 6, 3, 7);
     in[2] = __builtin_shufflevector(b, b, 0, 4, 1, 5, 2, 6, 3, 7);

@@ -48,6 +48,15 @@ __attribute__((always_inline)) inline V subFirst(V a, V b) {
   static_assert(!ordered::kScalar<V> && !ordered::kDouble<V>, "float vectors");
   WYQ_ORDERED_OP("subps")
 }
+#ifdef __AVX__
+// Four doubles from p, unaligned: the 32-byte loads of the wide-layout kernels that pin their sums here.
+using D4 = double __attribute__((vector_size(32)));
+__attribute__((always_inline)) inline D4 loadD4(const double* p) {
+  D4 v;
+  __builtin_memcpy(&v, p, sizeof v);
+  return v;
+}
+#endif
 }  // namespace dft
 WYQ_NS_END
 #undef WYQ_ORDERED_OP

@@ -14,15 +14,10 @@ namespace pfa {
 namespace {
 
 using V2 = double __attribute__((vector_size(16)));
-using V4 = double __attribute__((vector_size(32)));
+using V4 = D4;
 
 __attribute__((always_inline)) inline V2 ld2(const double* p) {
   V2 v;
-  memcpy(&v, p, sizeof v);
-  return v;
-}
-__attribute__((always_inline)) inline V4 ld4(const double* p) {
-  V4 v;
   memcpy(&v, p, sizeof v);
   return v;
 }
@@ -74,7 +69,7 @@ void modules(const double* src, double* dst, int32_t nb, int32_t cnt) {
   for (; b + 2 <= nb; b += 2)
     for (int32_t q = 0; q < cnt; ++q) {
       const double* p = src + 2 * (b + int64_t{nb} * q);
-      const V4 x[4] = {ld4(p), ld4(p + js), ld4(p + 2 * js), ld4(p + 3 * js)};
+      const V4 x[4] = {loadD4(p), loadD4(p + js), loadD4(p + 2 * js), loadD4(p + 3 * js)};
       pairOf<Inv>(x, dst + 8 * (int64_t{b} * cnt + q), dst + 8 * (int64_t{b + 1} * cnt + q));
     }
   if (b == nb) return;

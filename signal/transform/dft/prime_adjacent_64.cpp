@@ -15,14 +15,9 @@ namespace pfa {
 #if WYQ_DFT_WIDE_TABLES
 namespace {
 
-using V4 = double __attribute__((vector_size(32)));
+using V4 = D4;
 using V2 = double __attribute__((vector_size(16)));
 
-__attribute__((always_inline)) inline V4 ld4(const double* p) {
-  V4 v;
-  memcpy(&v, p, sizeof v);
-  return v;
-}
 
 // Modules j of blocks i, i + D, i + 2 D, i + 3 D, whose inputs k are the four neighbouring values from
 // e = offs[i] + j stride + k sl on: two 32-byte loads an input, parted by one in-lane selection each, so
@@ -37,7 +32,7 @@ __attribute__((always_inline)) inline void quad(const double* src, ptrdiff_t e, 
 #pragma GCC unroll 8
   for (int k = 0; k < 8; ++k) {
     const double* p = src + 2 * (e + k * sl);
-    const V4 lo = ld4(p), hi = ld4(p + 4);
+    const V4 lo = loadD4(p), hi = loadD4(p + 4);
     xr[k] = __builtin_shufflevector(lo, hi, 0, 4, 2, 6);
     xi[k] = __builtin_shufflevector(lo, hi, 1, 5, 3, 7);
   }

@@ -13,13 +13,8 @@ namespace pfa {
 #if WYQ_DFT_WIDE_TABLES
 namespace {
 
-using V4 = double __attribute__((vector_size(32)));
+using V4 = D4;
 
-__attribute__((always_inline)) inline V4 ld4(const double* p) {
-  V4 v;
-  memcpy(&v, p, sizeof v);
-  return v;
-}
 
 // Stage 1 of the short plans over 2-point modules (30 and 50 points): count radix-5 groups of sub-length 2
 // in pair blocks, in place. Each group is one pair block a leg, and every group takes the same twiddles
@@ -43,7 +38,7 @@ void pairGroups5(double* work, int32_t count, const double* tw, const TwMap& map
     Z<double, 4> x[5], y[5];
 #pragma GCC unroll 5
     for (int32_t j = 0; j < 5; ++j) {
-      const V4 a = ld4(p0 + 4 * j), b = ld4(p1 + 4 * j);
+      const V4 a = loadD4(p0 + 4 * j), b = loadD4(p1 + 4 * j);
       x[j].re.v = __builtin_shufflevector(a, b, 0, 1, 4, 5);
       x[j].im.v = __builtin_shufflevector(a, b, 2, 3, 6, 7);
       if (j > 0) x[j] = core::twiddle<Inv>(x[j], w[j]);
