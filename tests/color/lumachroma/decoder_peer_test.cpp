@@ -22,11 +22,8 @@ namespace {
 #ifdef WYQ_HAVE_OPENCV4
 
 bool exhaustiveBuild() {
-#ifdef WYQ_SANITIZED_LIBRARY
-  return false;
-#else
+  if (wyq::test::librarySanitized()) return false;
   return std::string(WYQ_TEST_CODE) == "j8";
-#endif
 }
 
 // Differences per channel between two RGB images, skipping the pixels `skip` names.

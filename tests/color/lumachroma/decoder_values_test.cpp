@@ -25,11 +25,8 @@ namespace {
 // that the builds without AVX choose differently (the 4:2:0 row pairs' chroma halves); the sweeps and
 // the cross-build check compare the rest.
 bool exhaustiveBuild() {
-#ifdef WYQ_SANITIZED_LIBRARY
-  return false;
-#else
+  if (wyq::test::librarySanitized()) return false;
   return std::string(WYQ_TEST_CODE) == "j8" || std::string(WYQ_TEST_CODE) == "j5";
-#endif
 }
 
 // Converts one uniform image of (Y, Cb, Cr) through an entry and returns the first pixel's colour in R,

@@ -18,9 +18,7 @@
 namespace wyq::test::color {
 
 inline bool fullSweepBuild() {
-#ifdef WYQ_SANITIZED_LIBRARY
-  return false;
-#endif
+  if (librarySanitized()) return false;
   const char* c = WYQ_TEST_CODE;
   return std::strcmp(c, "j8") == 0 || std::strcmp(c, "r8") == 0;
 }

@@ -174,9 +174,7 @@ TEST(ImageRamp, DocumentedValues) {
 // x * y beyond 2^31 stays a non-negative product, rounded once to single. Rows one float apart overlap:
 // the last row, y = H - 1, is what remains at its place. One build (the image is 2^31 pixels of work).
 TEST(ImageRamp, ProductsBeyond31Bits) {
-#if defined(WYQ_SANITIZED_LIBRARY)
-  GTEST_SKIP() << "2^31 pixels through instrumented code; checked in the plain builds";
-#endif
+  if (wyq::test::librarySanitized()) GTEST_SKIP() << "2^31 pixels through instrumented code; checked in the plain builds";
   if (std::strcmp(WYQ_TEST_CODE, "j8") != 0 && std::strcmp(WYQ_TEST_CODE, "r8") != 0) GTEST_SKIP() << "one build per word size";
   const int w = 46342, h = 46342;
   std::vector<float> buf(static_cast<size_t>(w) + h + 8, -1.0f);

@@ -18,6 +18,7 @@
 #include "support/buffers.h"
 #include "support/compare.h"
 #include "support/random.h"
+#include "support/test_code.h"
 #include "support/x86_nan.h"
 
 using namespace wyq::WYQ_CODE::dft;
@@ -91,14 +92,11 @@ double special(wyq::test::Rng& rng) {
 // Bit for bit. The sanitizer build compiles the stage's unpinned sums with other operand orders (its
 // code is not the one released), so there only which elements are NaNs is compared, not which NaN survived.
 ::testing::AssertionResult sameResults(const double* d, const std::vector<double>& want) {
-#if defined(__SANITIZE_ADDRESS__)
+  if (!wyq::test::librarySanitized()) return wyq::test::equalBits(d, want.data(), want.size());
   for (size_t i = 0; i < want.size(); ++i)
     if (std::isnan(d[i]) != std::isnan(want[i]) || (!std::isnan(d[i]) && std::memcmp(&d[i], &want[i], sizeof(double)) != 0))
       return ::testing::AssertionFailure() << "element " << i << ": got " << d[i] << ", expected " << want[i];
   return ::testing::AssertionSuccess();
-#else
-  return wyq::test::equalBits(d, want.data(), want.size());
-#endif
 }
 
 TEST(DftPairStage, EqualTheDefinition) {
