@@ -16,7 +16,6 @@ namespace pfa {
 namespace {
 
 using V4 = D4;
-using V2 = double __attribute__((vector_size(16)));
 
 
 // Modules j of blocks i, i + D, i + 2 D, i + 3 D, whose inputs k are the four neighbouring values from
@@ -65,21 +64,10 @@ __attribute__((always_inline)) inline void quad(const double* src, ptrdiff_t e, 
   yr[5] = Pr - r1r, yi[5] = Pi - r1i;
   yr[3] = Qr - r3r, yi[3] = Qi - r3i;
   yr[7] = addFirst(Qr, r3r), yi[7] = addFirst(Qi, r3i);
-  auto put = [](double* at, const V2& v) { memcpy(at, &v, sizeof v); };
 #pragma GCC unroll 4
   for (int m = 0; m < 8; m += 2) {
-    const ptrdiff_t at = core::reIdx<4>(m), im = at + 4;
-    const V4 &r = yr[m], &r1 = yr[m + 1], &i = yi[m], &i1 = yi[m + 1];
-    const V4 re02 = __builtin_shufflevector(r, r1, 0, 4, 2, 6), re13 = __builtin_shufflevector(r, r1, 1, 5, 3, 7);
-    const V4 im02 = __builtin_shufflevector(i, i1, 0, 4, 2, 6), im13 = __builtin_shufflevector(i, i1, 1, 5, 3, 7);
-    put(o[0] + at, __builtin_shufflevector(re02, re02, 0, 1));
-    put(o[0] + im, __builtin_shufflevector(im02, im02, 0, 1));
-    put(o[1] + at, __builtin_shufflevector(re13, re13, 0, 1));
-    put(o[1] + im, __builtin_shufflevector(im13, im13, 0, 1));
-    put(o[2] + at, __builtin_shufflevector(re02, re02, 2, 3));
-    put(o[2] + im, __builtin_shufflevector(im02, im02, 2, 3));
-    put(o[3] + at, __builtin_shufflevector(re13, re13, 2, 3));
-    put(o[3] + im, __builtin_shufflevector(im13, im13, 2, 3));
+    const ptrdiff_t at = core::reIdx<4>(m);
+    core::putHalves4(o, at, at + 4, yr[m], yr[m + 1], yi[m], yi[m + 1]);
   }
 }
 

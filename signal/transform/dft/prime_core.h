@@ -224,6 +224,25 @@ struct SrcSplit {
   }
 };
 
+// Outputs m and m + 1 of four double lanes (real parts r, r1, imaginary i, i1) as each lane's half blocks
+// at o[l] + at and o[l] + im: lanes 0 and 2 in the halves of the even unpacking, 1 and 3 in the odd one
+// (no shuffle crosses the 128-bit halves).
+template <class V>
+__attribute__((always_inline)) inline void putHalves4(double* const* o, ptrdiff_t at, ptrdiff_t im, const V& r,
+                                                      const V& r1, const V& i, const V& i1) {
+  auto put = [](double* to, const auto& v) { memcpy(to, &v, sizeof v); };
+  const auto re02 = __builtin_shufflevector(r, r1, 0, 4, 2, 6), re13 = __builtin_shufflevector(r, r1, 1, 5, 3, 7);
+  const auto im02 = __builtin_shufflevector(i, i1, 0, 4, 2, 6), im13 = __builtin_shufflevector(i, i1, 1, 5, 3, 7);
+  put(o[0] + at, __builtin_shufflevector(re02, re02, 0, 1));
+  put(o[0] + im, __builtin_shufflevector(im02, im02, 0, 1));
+  put(o[1] + at, __builtin_shufflevector(re13, re13, 0, 1));
+  put(o[1] + im, __builtin_shufflevector(im13, im13, 0, 1));
+  put(o[2] + at, __builtin_shufflevector(re02, re02, 2, 3));
+  put(o[2] + im, __builtin_shufflevector(im02, im02, 2, 3));
+  put(o[3] + at, __builtin_shufflevector(re13, re13, 2, 3));
+  put(o[3] + im, __builtin_shufflevector(im13, im13, 2, 3));
+}
+
 // One pass of a module kernel: W transforms side by side, lane l the one whose first input is element
 // at[l] (input k sl elements on) and whose outputs start at to(l); through Lone where UseLone holds,
 // else through Scheme (the two are one where they are the same).
@@ -254,18 +273,7 @@ __attribute__((always_inline)) inline void modulePass(const Src& src, ptrdiff_t 
         put(o[1] + im, __builtin_shufflevector(i, i1, 1, 3));
       } else {
         static_assert(W == 4, "two or four double lanes");
-        // Lanes 0 and 2 in the halves of the even unpacking, 1 and 3 in the odd one (no shuffle
-        // crosses the 128-bit halves).
-        const auto re02 = __builtin_shufflevector(r, r1, 0, 4, 2, 6), re13 = __builtin_shufflevector(r, r1, 1, 5, 3, 7);
-        const auto im02 = __builtin_shufflevector(i, i1, 0, 4, 2, 6), im13 = __builtin_shufflevector(i, i1, 1, 5, 3, 7);
-        put(o[0] + at, __builtin_shufflevector(re02, re02, 0, 1));
-        put(o[0] + im, __builtin_shufflevector(im02, im02, 0, 1));
-        put(o[1] + at, __builtin_shufflevector(re13, re13, 0, 1));
-        put(o[1] + im, __builtin_shufflevector(im13, im13, 0, 1));
-        put(o[2] + at, __builtin_shufflevector(re02, re02, 2, 3));
-        put(o[2] + im, __builtin_shufflevector(im02, im02, 2, 3));
-        put(o[3] + at, __builtin_shufflevector(re13, re13, 2, 3));
-        put(o[3] + im, __builtin_shufflevector(im13, im13, 2, 3));
+        putHalves4(o, at, im, r, r1, i, i1);
       }
     }
   } else if constexpr (sizeof(T) == 4 && (OutB == 4 || (OutB == 8 && N % 8 == 0)) && (W == 4 || W == 8) &&
