@@ -39,6 +39,30 @@ struct Forward {
   V kre, kim, jre, jim;
 };
 
+// The partners' block as Pairs' loadJ and storeJ move it. With two pairs a register one shuffle a part
+// both separates the parts and reverses the pairs (the pass meets no two NaNs, so no operand order
+// matters here).
+template <int kL = R::L>
+WYQ_SIMD_INLINE void loadJ(const double* p, int32_t m, int64_t k0, V& re, V& im) {
+  if constexpr (kL == 2) {
+    const double* b = p + 2 * (m - k0 - 1);
+    const V lo = simd::load<V>(b), hi = simd::load<V>(b + 2);
+    re = __builtin_shufflevector(hi, lo, 0, 2), im = __builtin_shufflevector(hi, lo, 1, 3);
+  } else {
+    R::loadJ(p, 0, m, k0, re, im);
+  }
+}
+template <int kL = R::L>
+WYQ_SIMD_INLINE void storeJ(double* p, int32_t m, int64_t k0, V re, V im) {
+  if constexpr (kL == 2) {
+    double* b = p + 2 * (m - k0 - 1);
+    simd::store(b, V(__builtin_shufflevector(re, im, 1, 3)));
+    simd::store(b + 2, V(__builtin_shufflevector(re, im, 0, 2)));
+  } else {
+    R::storeJ(p, 0, m, k0, re, im);
+  }
+}
+
 // kLast: k0 is the last block, whose top lane holds k = M/2 in both registers; the forward step leaves its j
 // values there.
 template <bool kLast>
@@ -46,7 +70,7 @@ WYQ_SIMD_INLINE Forward forward(const double* data, int32_t m, int64_t k0, const
   V A, B, a, b, c, d;
   R::tableFactors(fwdTab, k0, A, B);
   R::loadK(data, 0, k0, a, b);
-  R::loadJ(data, 0, m, k0, c, d);
+  loadJ(data, m, k0, c, d);
   const V bd = b + d, ac = a - c;
   const V u = simd::unfused(A * bd), v = simd::unfused(B * ac);
   const V w = simd::unfused(B * bd) - simd::unfused(A * ac);
@@ -67,7 +91,7 @@ WYQ_SIMD_INLINE void backward(double* data, const double* H, const double* split
     hji = simd::load<V>(s + 3 * R::L);
   } else {
     R::loadK(H, 0, k0, hkr, hki);
-    R::loadJ(H, 0, m, k0, hjr, hji);
+    loadJ(H, m, k0, hjr, hji);
   }
   const V ykr = simd::unfused(hkr * f.kre) - simd::unfused(hki * f.kim);
   const V yki = simd::unfused(hki * f.kre) + simd::unfused(hkr * f.kim);
@@ -79,11 +103,11 @@ WYQ_SIMD_INLINE void backward(double* data, const double* H, const double* split
   const V sa = simd::unfused(ms * amc), cb = simd::unfused(cs * bpd);
   const V ca = simd::unfused(cs * amc), sb = simd::unfused(ms * bpd);
   R::storeK(data, 0, k0, (apc + sa) - cb, (bmd + ca) + sb);
-  R::storeJ(data, 0, m, k0, (apc - sa) + cb, (ca + sb) - bmd);
+  storeJ(data, m, k0, (apc - sa) + cb, (ca + sb) - bmd);
 }
 
 template <bool kSplit>
-void joinedPass(double* data, const double* H, const double* split, int32_t m, const double* fwdTab,
+WYQ_SIMD_INLINE void joinedPass(double* data, const double* H, const double* split, int32_t m, const double* fwdTab,
                 const double* invTab) {
   {
     const double a = data[0], b = data[1];
@@ -125,7 +149,7 @@ void splitSpectrum64f(const double* spectrum, int32_t n, double* split) {
     V re, im;
     R::loadK(spectrum, 0, k0, re, im);
     simd::store(split, re), simd::store(split + R::L, im);
-    R::loadJ(spectrum, 0, m, k0, re, im);
+    loadJ(spectrum, m, k0, re, im);
     simd::store(split + 2 * R::L, re), simd::store(split + 3 * R::L, im);
   }
 }
