@@ -26,9 +26,9 @@ bool realFilterServes(const FFTSpec_R_64f* spec);
 // Bytes of work realFilter64f uses on spec beyond the block of N values (alignment slack included).
 int64_t realFilterWorkBytes(const FFTSpec_R_64f* spec);
 
-// The N values of a Perm spectrum (N = n, a spec's length that realFilterServes) copied into split
-// (aligned to the register width, N values) in the order that realFilter64f's pass reads them; bits
-// move only.
+// Pairs 1 .. N/2 - 1 of a Perm spectrum of N = n values (a length that realFilterServes), pair N/4 twice,
+// copied into split (any address, room for N values) in the order that realFilter64f's pass reads them;
+// bits move only.
 void splitSpectrum64f(const double* spectrum, int32_t n, double* split);
 
 // Whether any of the n values at p is a NaN.
