@@ -11,6 +11,7 @@
 #include "signal/filter/conv/autocorr_lags.h"
 #include "signal/filter/direct_sum.h"
 #include "signal/stats/dot_kernels.h"
+#include "signal/transform/fft/inverse_kept.h"
 #include "signal/transform/fft/shared_spec.h"
 #include "simd/simd.h"
 #include "wyq/wyqsignal.h"
@@ -111,6 +112,17 @@ struct Kind<Wyq32fc> {
     conjTimesSelf(a, n, WYQ_FN(wyqsConj_32fc), WYQ_FN(wyqsMul_32fc));
     return WYQ_FN(wyqsFFTInv_CToC_32fc_I)(a, static_cast<const FFTSpec_C_32fc*>(s), w);
   }
+#if WYQ_FFT_INVERSE_KEPT
+  // spectrum's steps, the inverse's scaling applied only to the count lags kept, as they go to out.
+  static bool keptServes(const void* s) { return fft::inverseKeptServes(static_cast<const FFTSpec_C_32fc*>(s)); }
+  static StatusCode spectrumKept(Wyq32fc* a, int32_t n, const void* s, Wyq8u* w, Wyq32fc* out, int64_t count) {
+    const StatusCode st = WYQ_FN(wyqsFFTFwd_CToC_32fc_I)(a, static_cast<const FFTSpec_C_32fc*>(s), w);
+    if (st != StatusOk) return st;
+    conjTimesSelf(a, n, WYQ_FN(wyqsConj_32fc), WYQ_FN(wyqsMul_32fc));
+    fft::inverseKept(static_cast<const FFTSpec_C_32fc*>(s), a, w, out, count);
+    return StatusOk;
+  }
+#endif
 };
 template <>
 struct Kind<Wyq64fc> {
@@ -126,6 +138,17 @@ struct Kind<Wyq64fc> {
     conjTimesSelf(a, n, WYQ_FN(wyqsConj_64fc), WYQ_FN(wyqsMul_64fc));
     return WYQ_FN(wyqsFFTInv_CToC_64fc_I)(a, static_cast<const FFTSpec_C_64fc*>(s), w);
   }
+#if WYQ_FFT_INVERSE_KEPT
+  // spectrum's steps, the inverse's scaling applied only to the count lags kept, as they go to out.
+  static bool keptServes(const void* s) { return fft::inverseKeptServes(static_cast<const FFTSpec_C_64fc*>(s)); }
+  static StatusCode spectrumKept(Wyq64fc* a, int32_t n, const void* s, Wyq8u* w, Wyq64fc* out, int64_t count) {
+    const StatusCode st = WYQ_FN(wyqsFFTFwd_CToC_64fc_I)(a, static_cast<const FFTSpec_C_64fc*>(s), w);
+    if (st != StatusOk) return st;
+    conjTimesSelf(a, n, WYQ_FN(wyqsConj_64fc), WYQ_FN(wyqsMul_64fc));
+    fft::inverseKept(static_cast<const FFTSpec_C_64fc*>(s), a, w, out, count);
+    return StatusOk;
+  }
+#endif
 };
 
 // Lag k summed over i in increasing order in A (the element precision, or x87 extended for small shapes).
@@ -215,8 +238,19 @@ StatusCode autoCorr(const T* src, int32_t srcLen, T* dst, int32_t dstLen, int32_
     if ((st = Kind<T>::init(&spec, order, specMem, initBuf)) != StatusOk) return st;
     memcpy(A, src, static_cast<size_t>(srcLen) * sizeof(T));
     memset(A + srcLen, 0, static_cast<size_t>(N - srcLen) * sizeof(T));
-    if ((st = Kind<T>::spectrum(A, B, static_cast<int32_t>(N), spec, work)) != StatusOk) return st;
-    memcpy(dst, A, static_cast<size_t>(lags) * sizeof(T));
+    bool done = false;
+#if WYQ_FFT_INVERSE_KEPT
+    if constexpr (Kind<T>::kCx) {
+      if (Kind<T>::keptServes(spec)) {
+        if ((st = Kind<T>::spectrumKept(A, static_cast<int32_t>(N), spec, work, dst, lags)) != StatusOk) return st;
+        done = true;
+      }
+    }
+#endif
+    if (!done) {
+      if ((st = Kind<T>::spectrum(A, B, static_cast<int32_t>(N), spec, work)) != StatusOk) return st;
+      memcpy(dst, A, static_cast<size_t>(lags) * sizeof(T));
+    }
   }
   if (dstLen > srcLen) memset(dst + lags, 0, static_cast<size_t>(dstLen - lags) * sizeof(T));
   switch ((alg >> 8) & 0xFF) {

@@ -209,19 +209,30 @@ struct FftOps {
 
 #if WYQ_FFT_REAL_FILTER
 // fftPath of real doubles on a spec that fft::realFilter64f serves: the same blocks, each block's
-// transforms and product in that one call.
+// transforms and product in that one call. spareEnd: null, or the end of the caller's buffer when the
+// bytes past the window and the transforms' work are free; then, for more than one block, the taps'
+// spectrum is laid out there once in the order the blocks' pass reads it.
 void fftPathJoined64(const FirSrHeaderReal* h, const double* src, double* dst, int64_t n, const double* dlySrc,
-                     double* dlyDst, Wyq8u* work) {
+                     double* dlyDst, Wyq8u* work, Wyq8u* spareEnd) {
   const int64_t N = h->fftLen, D = int64_t{h->tapsLen} - 1, M = N - D;
   double* win = reinterpret_cast<double*>(work);
   Wyq8u* fw = work + N * sizeof(double);
   const double* spectrum = static_cast<const double*>(h->pTapsSpectrum);
   const FFTSpec_R_64f* spec = static_cast<const FFTSpec_R_64f*>(h->pFftSpec);
   const bool spectrumNaN = fft::anyNaN64f(spectrum, N);
+  const double* split = nullptr;
+  if (spareEnd && n > M && !spectrumNaN) {
+    const uintptr_t at = (reinterpret_cast<uintptr_t>(spareEnd) - N * sizeof(double)) & ~uintptr_t{63};
+    if (at >= reinterpret_cast<uintptr_t>(fw) + fft::realFilterWorkBytes(spec)) {
+      double* s = reinterpret_cast<double*>(at);
+      fft::splitSpectrum64f(spectrum, static_cast<int32_t>(N), s);
+      split = s;
+    }
+  }
   copyOrZero(win, dlySrc, D);
   if (dlyDst) writeDelay(dlySrc, dlyDst, src, n, D);
   auto run = [&](const double* from, int64_t at, int64_t count) {
-    fft::realFilter64f(spec, from, win, spectrum, spectrumNaN, fw, dst + at, D, count);
+    fft::realFilter64f(spec, from, win, spectrum, spectrumNaN, split, fw, dst + at, D, count);
   };
   if (n <= M) {
     memcpy(win + D, src, static_cast<size_t>(n) * sizeof(double));
@@ -255,7 +266,7 @@ void fftPath(const typename Fir<F>::Hdr* h, const typename Fir<F>::Data* srcD, t
 #if WYQ_FFT_REAL_FILTER
   if constexpr (F == F64) {
     if (fft::realFilterServes(static_cast<const FFTSpec_R_64f*>(h->pFftSpec))) {
-      fftPathJoined64(h, srcD, dstD, n, dlySrcD, dlyDstD, work);
+      fftPathJoined64(h, srcD, dstD, n, dlySrcD, dlyDstD, work, nullptr);
       return;
     }
   }
@@ -339,6 +350,17 @@ StatusCode srFilter(const typename Fir<F>::Data* src, typename Fir<F>::Data* dst
     copyOrZero(dlyIn, dlySrc, d);
     dlySrc = dlyIn;
   }
+#if WYQ_FFT_REAL_FILTER
+  // Out of place the window and the transforms' work lie at the start of buf, and what follows them is free.
+  if constexpr (F == F64) {
+    int64_t specBytes, bufBytes;
+    if (useFft && fft::realFilterServes(static_cast<const FFTSpec_R_64f*>(h->pFftSpec)) &&
+        srSizes<F>(L, specBytes, bufBytes) == StatusOk) {
+      fftPathJoined64(h, src, dst, n, dlySrc, dlyDst, buf, buf + bufBytes);
+      return StatusOk;
+    }
+  }
+#endif
   if (useFft) fftPath<F>(h, src, dst, n, dlySrc, dlyDst, buf);
   else directPath<F>(h, src, dst, n, dlySrc, dlyDst, buf);
   return StatusOk;

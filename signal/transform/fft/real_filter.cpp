@@ -29,7 +29,86 @@ inline double addFirst(double a, double b) { return _mm_cvtsd_f64(_mm_add_sd(_mm
 // The three steps on the pairs of data, M = m pairs: the forward recombination (realRecombine's
 // one-level form), the Perm product a H (wyqsMulPerm_64f_I: re = Hr Xr - Hi Xi, im = Hi Xr + Hr Xi) and
 // the inverse recombination (ccsRecombine in place), each in the association of its own step.
-void joinedPass(double* data, const double* H, int32_t m, const double* fwdTab, const double* invTab) {
+//
+// A block's chain runs from its loads through about fifteen dependent operations to its stores, longer
+// than the window of operations in flight holds at the pass's rate; so each block's forward step is
+// computed one block ahead of its product and inverse step, which then overlap it. Blocks touch disjoint
+// pairs (the last one alone holds k = M/2 on both sides), so reading the next block before this one is
+// stored changes nothing.
+struct Forward {
+  V kre, kim, jre, jim;
+};
+
+// The partners' block as Pairs' loadJ and storeJ move it. With two pairs a register one shuffle a part
+// both separates the parts and reverses the pairs (the pass meets no two NaNs, so no operand order
+// matters here).
+template <int kL = R::L>
+WYQ_SIMD_INLINE void loadJ(const double* p, int32_t m, int64_t k0, V& re, V& im) {
+  if constexpr (kL == 2) {
+    const double* b = p + 2 * (m - k0 - 1);
+    const V lo = simd::load<V>(b), hi = simd::load<V>(b + 2);
+    re = __builtin_shufflevector(hi, lo, 0, 2), im = __builtin_shufflevector(hi, lo, 1, 3);
+  } else {
+    R::loadJ(p, 0, m, k0, re, im);
+  }
+}
+template <int kL = R::L>
+WYQ_SIMD_INLINE void storeJ(double* p, int32_t m, int64_t k0, V re, V im) {
+  if constexpr (kL == 2) {
+    double* b = p + 2 * (m - k0 - 1);
+    simd::store(b, V(__builtin_shufflevector(re, im, 1, 3)));
+    simd::store(b + 2, V(__builtin_shufflevector(re, im, 0, 2)));
+  } else {
+    R::storeJ(p, 0, m, k0, re, im);
+  }
+}
+
+// kLast: k0 is the last block, whose top lane holds k = M/2 in both registers; the forward step leaves its j
+// values there.
+template <bool kLast>
+WYQ_SIMD_INLINE Forward forward(const double* data, int32_t m, int64_t k0, const double* fwdTab) {
+  V A, B, a, b, c, d;
+  R::tableFactors(fwdTab, k0, A, B);
+  R::loadK(data, 0, k0, a, b);
+  loadJ(data, m, k0, c, d);
+  const V bd = b + d, ac = a - c;
+  const V u = simd::unfused(A * bd), v = simd::unfused(B * ac);
+  const V w = simd::unfused(B * bd) - simd::unfused(A * ac);
+  Forward f{(c + u) + v, w - d, (a - u) - v, w - b};
+  if constexpr (kLast) f.kre[R::L - 1] = f.jre[R::L - 1], f.kim[R::L - 1] = f.jim[R::L - 1];
+  return f;
+}
+
+// The product and the inverse step of block k0 = 1 + i L. kSplit: the spectrum is read from split, in
+// splitSpectrum64f's order (the block's four registers at split + 4 L i), else as pairs from H.
+template <bool kSplit>
+WYQ_SIMD_INLINE void backward(double* data, const double* H, const double* split, int32_t m, int64_t k0,
+                              const Forward& f, const double* invTab) {
+  V hkr, hki, hjr, hji;
+  if constexpr (kSplit) {
+    const double* s = split + 4 * (k0 - 1);
+    hkr = simd::load<V>(s), hki = simd::load<V>(s + R::L), hjr = simd::load<V>(s + 2 * R::L);
+    hji = simd::load<V>(s + 3 * R::L);
+  } else {
+    R::loadK(H, 0, k0, hkr, hki);
+    loadJ(H, m, k0, hjr, hji);
+  }
+  const V ykr = simd::unfused(hkr * f.kre) - simd::unfused(hki * f.kim);
+  const V yki = simd::unfused(hki * f.kre) + simd::unfused(hkr * f.kim);
+  const V yjr = simd::unfused(hjr * f.jre) - simd::unfused(hji * f.jim);
+  const V yji = simd::unfused(hji * f.jre) + simd::unfused(hjr * f.jim);
+  V cs, ms;  // cos t, -sin t
+  R::tableFactors(invTab, k0, cs, ms);
+  const V apc = ykr + yjr, amc = ykr - yjr, bpd = yki + yji, bmd = yki - yji;
+  const V sa = simd::unfused(ms * amc), cb = simd::unfused(cs * bpd);
+  const V ca = simd::unfused(cs * amc), sb = simd::unfused(ms * bpd);
+  R::storeK(data, 0, k0, (apc + sa) - cb, (bmd + ca) + sb);
+  storeJ(data, m, k0, (apc - sa) + cb, (ca + sb) - bmd);
+}
+
+template <bool kSplit>
+WYQ_SIMD_INLINE void joinedPass(double* data, const double* H, const double* split, int32_t m, const double* fwdTab,
+                const double* invTab) {
   {
     const double a = data[0], b = data[1];
     const double x0 = a + b, x1 = a - b;
@@ -37,33 +116,18 @@ void joinedPass(double* data, const double* H, int32_t m, const double* fwdTab, 
     data[0] = y0 + y1;
     data[1] = y0 - y1;
   }
-  for (int64_t k0 = 1; k0 <= m / 2; k0 += R::L) {
-    V A, B, a, b, c, d;
-    R::tableFactors(fwdTab, k0, A, B);
-    R::loadK(data, 0, k0, a, b);
-    R::loadJ(data, 0, m, k0, c, d);
-    const V bd = b + d, ac = a - c;
-    const V u = simd::unfused(A * bd), v = simd::unfused(B * ac);
-    const V w = simd::unfused(B * bd) - simd::unfused(A * ac);
-    V kre = (c + u) + v, kim = w - d;
-    const V jre = (a - u) - v, jim = w - b;
-    // The last block holds k = M/2 in both registers; the forward step leaves its j values there.
-    if (k0 + R::L > m / 2) kre[R::L - 1] = jre[R::L - 1], kim[R::L - 1] = jim[R::L - 1];
-    V hkr, hki, hjr, hji;
-    R::loadK(H, 0, k0, hkr, hki);
-    R::loadJ(H, 0, m, k0, hjr, hji);
-    const V ykr = simd::unfused(hkr * kre) - simd::unfused(hki * kim);
-    const V yki = simd::unfused(hki * kre) + simd::unfused(hkr * kim);
-    const V yjr = simd::unfused(hjr * jre) - simd::unfused(hji * jim);
-    const V yji = simd::unfused(hji * jre) + simd::unfused(hjr * jim);
-    V cs, ms;  // cos t, -sin t
-    R::tableFactors(invTab, k0, cs, ms);
-    const V apc = ykr + yjr, amc = ykr - yjr, bpd = yki + yji, bmd = yki - yji;
-    const V sa = simd::unfused(ms * amc), cb = simd::unfused(cs * bpd);
-    const V ca = simd::unfused(cs * amc), sb = simd::unfused(ms * bpd);
-    R::storeK(data, 0, k0, (apc + sa) - cb, (bmd + ca) + sb);
-    R::storeJ(data, 0, m, k0, (apc - sa) + cb, (ca + sb) - bmd);
+  // realFilterServes: m >= 64, so there are at least two blocks.
+  const int64_t last = m / 2 - R::L + 1;
+  Forward f = forward<false>(data, m, 1, fwdTab);
+  int64_t k0 = 1;
+  for (; k0 + R::L < last; k0 += R::L) {
+    const Forward next = forward<false>(data, m, k0 + R::L, fwdTab);
+    backward<kSplit>(data, H, split, m, k0, f, invTab);
+    f = next;
   }
+  const Forward g = forward<true>(data, m, last, fwdTab);
+  backward<kSplit>(data, H, split, m, k0, f, invTab);
+  backward<kSplit>(data, H, split, m, last, g, invTab);
 }
 
 }  // namespace
@@ -72,6 +136,22 @@ bool realFilterServes(const FFTSpec_R_64f* spec) {
   const FftHeader<double>* h = reinterpret_cast<const FftHeader<double>*>(spec);
   return h->tag == kTagR_64f && !h->scaleFwd && h->scaleInv && h->order - 1 >= 6 &&
          h->order - 1 <= kRadix4MaxOrder<double>;
+}
+
+int64_t realFilterWorkBytes(const FFTSpec_R_64f* spec) {
+  const FftHeader<double>* h = reinterpret_cast<const FftHeader<double>*>(spec);
+  return h->workSize > 0 ? int64_t{h->workSize} + 63 : 0;
+}
+
+void splitSpectrum64f(const double* spectrum, int32_t n, double* split) {
+  const int32_t m = n / 2;
+  for (int64_t k0 = 1; k0 <= m / 2; k0 += R::L, split += 4 * R::L) {
+    V re, im;
+    R::loadK(spectrum, 0, k0, re, im);
+    simd::store(split, re), simd::store(split + R::L, im);
+    loadJ(spectrum, m, k0, re, im);
+    simd::store(split + 2 * R::L, re), simd::store(split + 3 * R::L, im);
+  }
 }
 
 bool anyNaN64f(const double* p, int64_t n) {
@@ -97,14 +177,16 @@ bool anyNaN64f(const double* p, int64_t n) {
 }
 
 void realFilter64f(const FFTSpec_R_64f* spec, const double* src, double* data, const double* spectrum,
-                   bool spectrumHasNaN, Wyq8u* work, double* out, int64_t from, int64_t count) {
+                   bool spectrumHasNaN, const double* split, Wyq8u* work, double* out, int64_t from,
+                   int64_t count) {
   const FftHeader<double>* h = reinterpret_cast<const FftHeader<double>*>(spec);
   const int o = h->order;
   const int32_t n = int32_t{1} << o, m = n / 2;
   double* w = h->workSize > 0 ? reinterpret_cast<double*>(alignUp64(work)) : nullptr;
   radix4Norm<double, false>(src, data, m, h->twdTab, h->bitRevTab, w);
   if (!spectrumHasNaN && !anyNaN64f(data, n)) {
-    joinedPass(data, spectrum, m, h->realRecTab, h->ccsRecTab);
+    if (split) joinedPass<true>(data, spectrum, split, m, h->realRecTab, h->ccsRecTab);
+    else joinedPass<false>(data, spectrum, nullptr, m, h->realRecTab, h->ccsRecTab);
   } else {
     // The steps of the exported transforms; their two sums of real terms take the first operand first.
     const double a = data[0], b = data[1];

@@ -23,6 +23,14 @@ namespace fft {
 // (the half-length transform on the radix-4 kernel, the one-level recombination tables).
 bool realFilterServes(const FFTSpec_R_64f* spec);
 
+// Bytes of work realFilter64f uses on spec beyond the block of N values (alignment slack included).
+int64_t realFilterWorkBytes(const FFTSpec_R_64f* spec);
+
+// Pairs 1 .. N/2 - 1 of a Perm spectrum of N = n values (a length that realFilterServes), pair N/4 twice,
+// copied into split (any address, room for N values) in the order that realFilter64f's pass reads them;
+// bits move only.
+void splitSpectrum64f(const double* spectrum, int32_t n, double* split);
+
 // Whether any of the n values at p is a NaN.
 bool anyNaN64f(const double* p, int64_t n);
 
@@ -30,7 +38,8 @@ bool anyNaN64f(const double* p, int64_t n);
 // wyqsMulPerm_64f_I(spectrum, data, N) and wyqsFFTInv_PermToR_64f_I(data) leave in data, on a spec that
 // realFilterServes, work as the transforms take it (src may be data; out lies outside data and work).
 // data holds the unscaled inverse afterwards: only the values asked for are scaled, into out, with the
-// same products. spectrumHasNaN: whether one of the N values of spectrum is a NaN.
+// same products. spectrumHasNaN: whether one of the N values of spectrum is a NaN. split: null, or
+// splitSpectrum64f's copy of spectrum (where spectrumHasNaN is false), which the pass then reads instead.
 //
 // The joined pass computes each value with the operations of the three steps, in their association;
 // where a value meets a NaN, which of two NaN operands an instruction passes on depends on the compiled
@@ -38,7 +47,8 @@ bool anyNaN64f(const double* p, int64_t n);
 // the steps make is the default one of an invalid operation (the steps negate nothing), the same
 // whichever operand comes first; otherwise the three steps run as they are.
 void realFilter64f(const FFTSpec_R_64f* spec, const double* src, double* data, const double* spectrum,
-                   bool spectrumHasNaN, Wyq8u* work, double* out, int64_t from, int64_t count);
+                   bool spectrumHasNaN, const double* split, Wyq8u* work, double* out, int64_t from,
+                   int64_t count);
 #endif
 
 }  // namespace fft

@@ -287,7 +287,8 @@ TEST(FirSr, LongDoubleFiltersAcrossLanesRoundInTapOrder) {
 // the block, zeros past the end), the Perm product with the taps' spectrum, the inverse transform, outputs
 // from L - 1 on. Finite data, data with infinities and huge values (NaNs made inside the transforms) and
 // data or taps with NaNs of other payloads; tap counts over several transform orders; lengths on both
-// sides of the block borders; input and delay line flush against a no-access page at either end.
+// sides of the block borders, out of place and in place; input, delay line and work buffer flush against a
+// no-access page at either end.
 std::vector<double> overlapSaveSteps(const std::vector<double>& taps, const std::vector<double>& seq, int64_t n) {
   const int32_t L = static_cast<int32_t>(taps.size());
   int order = 1;
@@ -336,7 +337,9 @@ TEST(FirSr, DoubleTransformPathIsTheTransformSteps) {
       const int32_t M = (int32_t{1} << order) - (L - 1);
       std::vector<int32_t> ns = {1, 2, 3, 5, 9, M - 1, M, M + 1, 2 * M + 3, 3 * M - 2, 5000};
       for (Guard g : {Guard::After, Guard::Before}) {
-        GuardedArena xSide, dSide;
+        GuardedArena xSide, dSide, bufSide, inPlaceSide;
+        // The work buffer of exactly its size against the page too: the call may use all of it.
+        Wyq8u* buf = bufSide.room<Wyq8u>(p.buf.size(), g);
         for (const int32_t n : ns) {
           SCOPED_TRACE(::testing::Message() << "L " << L << " kind " << kind << " n " << n);
           guardNote("FIR SR transform 64f, L %d, n %d, %s", L, n, g == Guard::After ? "arrays ending at a page"
@@ -347,9 +350,14 @@ TEST(FirSr, DoubleTransformPathIsTheTransformSteps) {
           const double* ds = dSide.place(seq.data(), L - 1, g);
           const double* xs = xSide.place(seq.data() + L - 1, n, g);
           SentinelBuffer<double> y(n, (n * 8) % 64);
-          ASSERT_EQ(f.run(xs, y.data(), n, p.at, ds, nullptr, p.buf.data()), StatusOk);
+          ASSERT_EQ(f.run(xs, y.data(), n, p.at, ds, nullptr, buf), StatusOk);
           EXPECT_TRUE(y.intact());
           ASSERT_EQ(0, memcmp(y.data(), want.data(), want.size() * sizeof(double)));
+          // In place the call filters chunks of 4096 samples, each a stream of blocks of its own.
+          if (n > 4096) continue;
+          double* io = inPlaceSide.place(seq.data() + L - 1, n, g);
+          ASSERT_EQ(f.run(io, io, n, p.at, ds, nullptr, buf), StatusOk);
+          ASSERT_EQ(0, memcmp(io, want.data(), want.size() * sizeof(double)));
         }
       }
     }
