@@ -253,6 +253,9 @@ namespace pfa {
 // any other plan (stage_pairs_64.cpp). The even real transforms take it for their half length (60 and 100
 // points).
 bool pairPlan(bool inv, const DftSpec<double>* h, const double* src, double* dst, Wyq8u* buffer);
+// The float 50-point plan of the same shape (5 x 5 x 2, interleaved data) on its values as loaded: the same
+// results as the walk's; false (nothing done) for any other plan (stage_pairs_32.cpp).
+bool pairPlan(bool inv, const DftSpec<float>* h, const float* src, float* dst, Wyq8u* buffer);
 }  // namespace pfa
 #endif
 template <class T, bool Inv>

@@ -138,16 +138,16 @@ StatusCode cToCSplit(const T* sr, const T* si, T* dr, T* di, const void* spec, i
 
 enum class Layout { kPerm, kPack, kCcs };
 
-// The half-length transform of an even real length in double over 2-point modules with a radix-5 stage 1
-// (60 and 100 points; pfa::pairPlan): true where it ran (the same results as generalPath's).
+// The half-length transform of an even real length over 2-point modules with a radix-5 stage 1 (double 60
+// and 100 points, float 100; pfa::pairPlan): true where it ran (the same results as generalPath's).
 template <class T, bool Inv>
 inline bool pairHalf(const DftSpec<T>* h, const T* s, T* d, Wyq8u* work) {
 #if WYQ_DFT_WIDE_TABLES
-  if constexpr (sizeof(T) == 8)
-    return h->stages[1].factor == 5 && h->stages[2].factor == 2 && pfa::pairPlan(Inv, h, s, d, work);
-#endif
+  return h->stages[1].factor == 5 && h->stages[2].factor == 2 && pfa::pairPlan(Inv, h, s, d, work);
+#else
   (void)h, (void)s, (void)d, (void)work;
   return false;
+#endif
 }
 
 template <class T>
