@@ -355,6 +355,10 @@ extern "C" StatusCode WYQ_FN(wyqsConvolve_32f)(const Wyq32f* pSrc1, int32_t src1
 WYQ_CHECK_SIGNATURE(wyqsConvolve_32f);
 extern "C" StatusCode WYQ_FN(wyqsConvolve_64f)(const Wyq64f* pSrc1, int32_t src1Len, const Wyq64f* pSrc2,
                                                int32_t src2Len, Wyq64f* pDst, AlgType algType, Wyq8u* pBuffer) {
+#if WYQ_CONV_SMALL_NEAREST
+  if (nearestShape(src1Len, src2Len, algType) && convolveSmallNearest(pSrc1, src1Len, pSrc2, src2Len, pDst, pBuffer))
+    return StatusOk;
+#endif
   return convolve(pSrc1, src1Len, pSrc2, src2Len, pDst, algType, pBuffer);
 }
 WYQ_CHECK_SIGNATURE(wyqsConvolve_64f);
