@@ -353,8 +353,20 @@ extern "C" StatusCode WYQ_FN(wyqsConvolve_32f)(const Wyq32f* pSrc1, int32_t src1
   return convolve(pSrc1, src1Len, pSrc2, src2Len, pDst, algType, pBuffer);
 }
 WYQ_CHECK_SIGNATURE(wyqsConvolve_32f);
+#if WYQ_CONV_SMALL_NEAREST
+// Out of line, so that every other shape reaches convolve from the exported function through a jump.
+[[gnu::noinline]] static StatusCode nearestFirst(const Wyq64f* a, int32_t la, const Wyq64f* b, int32_t lb, Wyq64f* d,
+                                                 int32_t alg, Wyq8u* buffer) {
+  if (convolveSmallNearest(a, la, b, lb, d, buffer)) return StatusOk;
+  return convolve(a, la, b, lb, d, alg, buffer);
+}
+#endif
 extern "C" StatusCode WYQ_FN(wyqsConvolve_64f)(const Wyq64f* pSrc1, int32_t src1Len, const Wyq64f* pSrc2,
                                                int32_t src2Len, Wyq64f* pDst, AlgType algType, Wyq8u* pBuffer) {
+#if WYQ_CONV_SMALL_NEAREST
+  if (nearestShape(src1Len, src2Len, algType))
+    return nearestFirst(pSrc1, src1Len, pSrc2, src2Len, pDst, algType, pBuffer);
+#endif
   return convolve(pSrc1, src1Len, pSrc2, src2Len, pDst, algType, pBuffer);
 }
 WYQ_CHECK_SIGNATURE(wyqsConvolve_64f);

@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include "frame/export.h"
+#include "signal/filter/resample/polyphase_wide.h"
 #include "signal/math/scalar_math.h"
 #include "simd/simd.h"
 #include "wyq/wyqsignal.h"
@@ -219,8 +220,28 @@ StatusCode run(const S* src, int32_t len, S* dst, double factor, float norm, dou
       dst[count] = round16(y);
     ++count;
   };
+#if WYQ_RESAMPLE_WIDE
+  // From factor 1 up with float taps, outputs four a register where the call is long enough to pay for
+  // regrouping the table (nStep + 2 rows of as many entries as a wing has terms at most: at least that
+  // many outputs); a group holding a NaN goes through the loop below as two pairs, as every group would
+  // have.
+  WideTable wt;
+  bool wide = false;
+  if constexpr (std::is_same_v<S, float>)
+    wide = factor >= 1 && (limit - t0) * factor >= static_cast<double>(st->nStep) + 2 &&
+           wideTable(reinterpret_cast<const float*>(base + st->taps), st->tapsLen, st->nStep, &wt);
+#endif
   // Outputs two at a time while both positions are below the limit (t, then t + d as the loop forms it).
   while (t < limit) {
+#if WYQ_RESAMPLE_WIDE
+    if constexpr (std::is_same_v<S, float>)
+      if (wide && (count & 3) == 0) {
+        bool nan = false;
+        count += wideRun(wt, src, dst + count, &t, limit, d, static_cast<double>(ng), &nan);
+        wide = nan;
+        if (!(t < limit)) break;
+      }
+#endif
     const double t1 = t + d;
     const bool two = t1 < limit;
     const double i = wyqsFloorOne(t), i1 = two ? wyqsFloorOne(t1) : 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cfenv>
 #include <cmath>
 #include <complex>
 #include <cstring>
@@ -160,7 +161,8 @@ void tapOuterLoop(const T* a, int la, const T* b, int lb, T* d) {
 // guard page on either side. Taps of -0 make every product -0 (the sum from +0 gives +0); an infinite
 // tap makes every output it reaches infinite and leaves the others finite, so a lane outside the signal
 // must add nothing (infinity times its zero would be a NaN); an infinite sample with a zero tap makes NaN
-// outputs from NaN-free inputs.
+// outputs from NaN-free inputs. In the directed rounding modes (the last two fixtures) a zero signal
+// under taps of both signs tells +0 from -0 terms: toward -inf, +0 + -0 is -0.
 template <class T>
 void registerConvolveCases() {
   GuardedArena arenaA(8192), arenaB(8192);
@@ -175,22 +177,29 @@ void registerConvolveCases() {
     for (int lb : {1, 2, 9, 17, 37, 256, 257}) shapes.push_back({la, lb});
   for (auto [la, lb] : {std::pair{600, 100}, {1000, 63}, {256, 300}, {255, 256}}) shapes.push_back({la, lb});
   for (auto [la, lb] : shapes) {
-    for (int fixture = 0; fixture < 4; ++fixture) {
+    for (int fixture = 0; fixture < 6; ++fixture) {
       const bool negZero = fixture == 1;
+      const int mode = fixture == 4 ? FE_DOWNWARD : fixture == 5 ? FE_UPWARD : FE_TONEAREST;
       std::vector<T> a = uniform<T>(la, 3 * la + lb);
       std::vector<T> b = uniform<T>(lb, 5 * lb + la);
       if (negZero) b.assign(lb, T(-0.0));
       if (fixture == 2) b[lb / 2] = std::numeric_limits<T>::infinity();
       if (fixture == 3) a[la / 2] = std::numeric_limits<T>::infinity(), b[lb - 1] = T(0);
+      if (fixture >= 4) (lb > la ? b : a).assign(lb > la ? lb : la, T(0));
       std::vector<T> want(la + lb - 1);
+      std::fesetround(mode);
       tapOuterLoop(a.data(), la, b.data(), lb, want.data());
+      std::fesetround(FE_TONEAREST);
       for (Guard side : {Guard::After, Guard::Before}) {
         guardNote("convolve %d x %d", la, lb);
         const T* pa = arenaA.place(a, side);
         const T* pb = arenaB.place(b, side == Guard::After ? Guard::Before : Guard::After);
         SentinelBuffer<T> d(la + lb - 1, ((la + lb) * sizeof(T)) % 64);
         Wyq8u buf[64];
-        ASSERT_EQ(convolve(pa, la, pb, lb, d.data(), AlgDirect, buf), StatusOk);
+        std::fesetround(mode);
+        const StatusCode st = convolve(pa, la, pb, lb, d.data(), AlgDirect, buf);
+        std::fesetround(FE_TONEAREST);
+        ASSERT_EQ(st, StatusOk);
         ASSERT_TRUE(d.intact());
         ASSERT_EQ(0, std::memcmp(d.data(), want.data(), want.size() * sizeof(T)))
             << la << " x " << lb << " fixture " << fixture << (sizeof(T) == 4 ? " 32f" : " 64f");

@@ -1,13 +1,17 @@
 // Arbitrary-ratio polyphase resampling through the exports: the filter bank of the definition rebuilt in
 // long double (windowed sinc, Kaiser window, normalisation, linear interpolation between table points),
 // outputs against it for factors above and below 1, the identity at factor 1, a stream split into calls
-// with the time carried, the 16-bit table and rounding, the sizes and the check order.
+// with the time carried, long runs bit for bit against the defined sums (every group tail, data flush
+// against guard pages, NaN-laden data, directed rounding), the 16-bit table and rounding, the sizes and
+// the check order.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "support/buffers.h"
 #include "support/random.h"
 #include "wyq/wyqsignal.h"
 
@@ -200,6 +204,96 @@ TEST(ResamplePolyphase, OutputsInPairsEqualOneAtATime) {
   pairsCase<float>(false, HintNone);
   pairsCase<int16_t>(true, HintNone);
   pairsCase<int16_t>(true, HintAccurate);
+}
+
+// The first and last sample index (relative to pSrc) that the definition reads for a run of len inputs
+// from t0 at factor >= 1.
+void readRange(int nStep, int tl, int len, double factor, double t0, int64_t* lo, int64_t* hi) {
+  const double limit = double(len) + double(int64_t(t0));
+  *lo = INT64_MAX, *hi = INT64_MIN;
+  for (double t = t0; t < limit; t += 1 / factor) {
+    const double i = std::floor(t), f = t - i;
+    for (int side = 0; side < 2; ++side) {
+      const double u = nStep * (side ? 1 - f : f);
+      const int64_t q = int64_t(u + 1e-5);
+      int64_t n = 0;
+      while (q + n * nStep < tl) ++n;
+      if (n == 0) continue;
+      *lo = std::min(*lo, side ? int64_t(i) + 1 : int64_t(i) - (n - 1));
+      *hi = std::max(*hi, side ? int64_t(i) + n : int64_t(i));
+    }
+  }
+}
+
+// Long runs (the library forms them several outputs a register where the call is long enough) against the
+// defined sums one output at a time: output counts around every group tail, the phases whose wings differ
+// in length by a term, input flush against a guard page at either end of what the definition reads,
+// NaN-laden and infinite data (NaN outputs compared as NaN, every other output bit for bit), and the
+// directed rounding modes (a missing term added as +0 must leave each sum as it is).
+TEST(ResamplePolyphase, LongRunsEqualTheDefinedSums) {
+  struct Shape {
+    float window;
+    int nStep;
+  };
+  GuardedArena arena(1 << 16), out(1 << 16);
+  for (const Shape sh : {Shape{32, 128}, Shape{12, 32}, Shape{7, 3}, Shape{2, 1}, Shape{5.5f, 16}, Shape{0.03f, 100}}) {
+    Poly p(sh.window, sh.nStep, 0.9f, 8);
+    int32_t tl;
+    std::memcpy(&tl, p.mem.data() + 3 + 16, 4);
+    for (double factor : {1.0, 1.0000001, 1.3, 2.7, 6.5})
+      for (double t0 : {0.0, 0.37, 2.999995, 0.9999999}) {
+        const int first = int((sh.nStep + 2) / factor);
+        for (int len : {first - 1, first, first + 1, first + 2, first + 3, first + 5, first + 8, 1000}) {
+          if (len < 1) continue;
+          for (int mode : {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD}) {
+            int64_t lo, hi;
+            std::fesetround(mode);
+            readRange(sh.nStep, tl, len, factor, t0, &lo, &hi);
+            std::fesetround(FE_TONEAREST);
+            if (lo > hi) lo = hi = 0;
+            std::vector<float> data(size_t(hi - lo + 1));
+            for (int kind = 0; kind < 2; ++kind) {
+              fillUniform(data.data(), data.size(), uint32_t(len + kind), -1.0f, 1.0f);
+              if (kind) {
+                for (size_t j = 7; j < data.size(); j += 97) data[j] = std::nanf("");
+                for (size_t j = 50; j < data.size(); j += 211) data[j] = -INFINITY;
+              }
+              const float* wantX = data.data() - lo;
+              std::vector<float> want(size_t((len + 4) * factor) + 8);
+              double tw = t0;
+              std::fesetround(mode);
+              const int m = oneAtATime(p.mem.data() + 3, wantX, len, want.data(), factor, 0.8f, &tw);
+              std::fesetround(FE_TONEAREST);
+              for (Guard side : {Guard::Before, Guard::After}) {
+                const float* x = arena.place(data, side) - lo;
+                float* got = out.room<float>(size_t(m), side);
+                double tg = t0;
+                int32_t n = -1;
+                guardNote("nStep %d window %g factor %.9g t0 %.9g len %d kind %d guard %s mode %d", sh.nStep,
+                          double(sh.window), factor, t0, len, kind, side == Guard::Before ? "before" : "after", mode);
+                std::fesetround(mode);
+                const StatusCode st = wyqsResamplePolyphase_32f(x, len, got, factor, 0.8f, &tg, &n, p.st);
+                std::fesetround(FE_TONEAREST);
+                ASSERT_EQ(st, StatusOk);
+                ASSERT_EQ(n, m) << sh.nStep << " " << factor << " " << len;
+                ASSERT_EQ(tg, tw);
+                for (int k = 0; k < m; ++k) {
+                  if (std::isnan(want[k])) {
+                    ASSERT_TRUE(std::isnan(got[k])) << k;
+                    continue;
+                  }
+                  uint32_t a, b;
+                  std::memcpy(&a, &got[k], 4);
+                  std::memcpy(&b, &want[k], 4);
+                  ASSERT_EQ(a, b) << "nStep " << sh.nStep << " factor " << factor << " t0 " << t0 << " len " << len
+                                  << " kind " << kind << " mode " << mode << " output " << k;
+                }
+              }
+            }
+          }
+        }
+      }
+  }
 }
 
 TEST(ResamplePolyphase, StreamInCalls) {
