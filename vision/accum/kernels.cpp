@@ -65,15 +65,23 @@ struct Acc {
   // of the two converted sources, which is exact too) and garbage elsewhere, and the word is that
   // product beside the pair's high byte (0xFF00 or 0), so the flag lands in the sign bit as above. A
   // square is the word's multiply-add with itself, s * s + 0 * 0 where the mask is set (cheaper here than
-  // a float multiply; both are exact). But for the weighted step, the step's four accumulator registers
-  // are read before any is written: these rows run in place (or apart), never with the accumulator
-  // shifted against itself. The row pointers are copied to locals for the loop (its stores could alias
-  // the operation's fields).
+  // a float multiply; both are exact); x86-64 builds take a step of their own for squares
+  // (squareBlock16). But for the weighted step, the step's four accumulator registers are read before
+  // any is written: these rows run in place (or apart), never with the accumulator shifted against
+  // itself. The row pointers are copied to locals for the loop (its stores could alias the operation's
+  // fields).
 #if defined(__SSE4_1__)
   static constexpr bool kBlock16 =
       sizeof(S) == 1 && kBytes == 16 && (M || O == AccOp::Product);
 #else
   static constexpr bool kBlock16 = false;
+#endif
+  // The square step holds four accumulators and four words at once: it wants sixteen vector registers
+  // (with eight it measured 11-28 % slower than the shuffled words).
+#if defined(__x86_64__)
+  static constexpr bool kSquareStep = true;
+#else
+  static constexpr bool kSquareStep = false;
 #endif
   template <int K, class V, class VB>
   WYQ_SIMD_INLINE V quarter(V a, VB sm, VB t) const {
@@ -106,7 +114,8 @@ struct Acc {
   // Runs the row's whole steps from x = 0; returns the first pixel left.
   template <class V>
   WYQ_SIMD_INLINE int32_t block16(float* dst, int32_t w) const {
-    if constexpr (M) return maskedBlock16<V>(dst, w);
+    if constexpr (M && O == AccOp::Square && kSquareStep) return squareBlock16<V>(dst, w);
+    else if constexpr (M) return maskedBlock16<V>(dst, w);
     else return productBlock16<V>(dst, w);
   }
   template <class V>
@@ -146,6 +155,44 @@ struct Acc {
         simd::store(dst + x + 8, r2);
         simd::store(dst + x + 12, r3);
       }
+    }
+    return x;
+  }
+  // Masked 8u squares, sixteen pixels a step: the bytes squared in 16-bit lanes (at most 65025, the exact
+  // value of the float square), each beside its compared mask word as the 32-bit lane
+  // q | (mask == 0 ? 0xFFFF0000 : 0), q itself where the mask is set and negative elsewhere, so its sign
+  // bit picks the accumulator's own bits as above. A step whose sixteen mask bytes are all set (common
+  // in region masks) needs no blend: its words are the squares themselves.
+  template <class V>
+  WYQ_SIMD_INLINE int32_t squareBlock16(float* dst, int32_t w) const {
+    using VB = simd::Vec<uint8_t, 16>;
+    using VW = simd::Vec<uint16_t, 16>;
+    using VI = simd::Vec<int32_t, 16>;
+    const uint8_t* mp = mr;
+    const S* sp = s1r;
+    const float* in = inr;
+    int32_t x = 0;
+    for (; x + 16 <= w; x += 16) {
+      const VB off = reinterpret_cast<VB>(simd::load<VB>(mp + x) == VB{});
+      const VW sl = simd::loadWiden<VW, uint8_t>(sp + x), sh = simd::loadWiden<VW, uint8_t>(sp + x + 8);
+      const VW ql = sl * sl, qh = sh * sh;
+      const VW ml = simd::as<VW>(simd::interleaveLo(off, off)), mh = simd::as<VW>(simd::interleaveHi(off, off));
+      const VI w0 = simd::as<VI>(simd::interleaveLo(ql, ml)), w1 = simd::as<VI>(simd::interleaveHi(ql, ml));
+      const VI w2 = simd::as<VI>(simd::interleaveLo(qh, mh)), w3 = simd::as<VI>(simd::interleaveHi(qh, mh));
+      const V a0 = simd::load<V>(in + x), a1 = simd::load<V>(in + x + 4), a2 = simd::load<V>(in + x + 8),
+              a3 = simd::load<V>(in + x + 12);
+      V r0 = a0 + __builtin_convertvector(w0, V), r1 = a1 + __builtin_convertvector(w1, V);
+      V r2 = a2 + __builtin_convertvector(w2, V), r3 = a3 + __builtin_convertvector(w3, V);
+      if (simd::byteSignBits(off) != 0) {
+        r0 = simd::blendBySign(w0, a0, r0);
+        r1 = simd::blendBySign(w1, a1, r1);
+        r2 = simd::blendBySign(w2, a2, r2);
+        r3 = simd::blendBySign(w3, a3, r3);
+      }
+      simd::store(dst + x, r0);
+      simd::store(dst + x + 4, r1);
+      simd::store(dst + x + 8, r2);
+      simd::store(dst + x + 12, r3);
     }
     return x;
   }
