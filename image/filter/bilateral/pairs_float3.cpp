@@ -27,6 +27,7 @@ constexpr int N = simd::Lanes<VF>::kN;
 constexpr int kMaxTaps = 225;       // windows up to 15 x 15
 constexpr int kRingFloats = 12288;  // 48 KiB of kept weights and plane rows
 constexpr int kMaxTile = 512;       // pixels of a column tile
+constexpr int kMaxKeys = 4096;      // weights by integer distance (square32f3)
 
 template <bool L2>
 struct BlockF3 {
@@ -42,6 +43,9 @@ struct BlockF3 {
   intptr_t L, TW;  // floats per kept row (of one offset, or of one plane), tile width
   float* ring;
   float* planes;
+  // L1 with every value of the reach an integer: the weight of each distance key e = 0 … 3K formed up
+  // front (see square32f3), else null.
+  const float* keyW;
 
   float* keptIn(intptr_t slot, int32_t f) const { return ring + (slot * F + f) * L; }
   // Source row yr (≥ −ry) as planes: plane ch at + ch·L, pixel tx − rx of the tile first.
@@ -77,7 +81,7 @@ struct BlockF3 {
 
   // The weights of row y for the tile [tx, tx + tw): offset (dx, dy) from x' − max(dx, 0) to
   // x' + tw + max(−dx, 0), the pixels whose pair lands in the tile at either end.
-  void formRow(intptr_t y, intptr_t tx, intptr_t tw) const {
+  __attribute__((noinline)) void formRow(intptr_t y, intptr_t tx, intptr_t tw) const {
     const intptr_t slot = (y + ry) % S;
     const VF Dv = simd::splat<VF>(D);
     const float* b = planeRow(y) + rx - tx;
@@ -99,6 +103,38 @@ struct BlockF3 {
         float d[3];
         for (int ch = 0; ch < 3; ++ch) d[ch] = a[ch * L + x] - b[ch * L + x];
         out[x] = rangeWeightOne(distance(d[0], d[1], d[2], D));
+      }
+    }
+  }
+
+  // formRow with the weights by integer distance (keyW, L1): e = (|d0| + |d1|) + |d2| is an integer then,
+  // exactly, and the weight is keyW[e].
+  __attribute__((noinline)) void formRowKeyed(intptr_t y, intptr_t tx, intptr_t tw) const {
+    const intptr_t slot = (y + ry) % S;
+    const float* b = planeRow(y) + rx - tx;
+    for (int32_t f = 0; f < F; ++f) {
+      const int32_t i = c + 1 + f, ox = dx[i], oy = dy[i];
+      const intptr_t lo = tx - (ox > 0 ? ox : 0), hi = tx + tw + (ox < 0 ? -ox : 0);
+      const float* a = planeRow(y + oy) + rx - tx + ox;
+      float* out = keptIn(slot, f) + rx - tx;
+      auto lanes = [&](intptr_t q) {
+        VF e = simd::zero<VF>();
+        for (int ch = 0; ch < 3; ++ch) {
+          const VF d = simd::load<VF>(a + ch * L + q) - simd::load<VF>(b + ch * L + q);
+          e = e + simd::select(d < 0.0f, -d, d);
+        }
+        simd::store(out + q, loadLanes(keyW, simd::truncToInt32(e), std::make_integer_sequence<int, N>()));
+      };
+      intptr_t x = lo;
+      for (; x + N <= hi; x += N) lanes(x);
+      if (x < hi && hi - lo >= N) lanes(hi - N), x = hi;
+      for (; x < hi; ++x) {
+        float e = 0.0f;
+        for (int ch = 0; ch < 3; ++ch) {
+          const float d = a[ch * L + x] - b[ch * L + x];
+          e = e + (d < 0.0f ? -d : d);
+        }
+        out[x] = keyW[static_cast<int32_t>(e)];
       }
     }
   }
@@ -173,15 +209,21 @@ struct BlockF3 {
     for (int ch = 0; ch < 3; ++ch) put(y, x, ch, acc[ch] / sum);
   }
 
+  void form(intptr_t y, intptr_t tx, intptr_t tw) const {
+    if constexpr (!L2)
+      if (keyW) return formRowKeyed(y, tx, tw);
+    formRow(y, tx, tw);
+  }
+
   void run() const {
     RowTaps taps;
     for (intptr_t tx = 0; tx < n; tx += TW) {
       const intptr_t tw = n - tx < TW ? n - tx : TW;
       for (intptr_t y = -ry; y < ry; ++y) convertRow(y, tx, tw);
-      for (intptr_t y = -ry; y < 0; ++y) formRow(y, tx, tw);
+      for (intptr_t y = -ry; y < 0; ++y) form(y, tx, tw);
       for (intptr_t y = 0; y < m; ++y) {
         convertRow(y + ry, tx, tw);
-        formRow(y, tx, tw);
+        form(y, tx, tw);
         rowTaps(y, tx, taps);
         intptr_t x = tx;
         for (; x + 2 * N <= tx + tw; x += 2 * N) filterLanes<2>(taps, y, x);
@@ -196,7 +238,7 @@ struct BlockF3 {
 
 template <bool L2>
 bool run3(const uint8_t* const src[3], const intptr_t step[3], intptr_t EL, intptr_t n, intptr_t m, int32_t rx,
-          int32_t ry, float D, const float* table, uint8_t* const dst[3], const intptr_t dstep[3]) {
+          int32_t ry, float D, const float* table, uint8_t* const dst[3], const intptr_t dstep[3], const float* keys) {
   alignas(64) float ring[kRingFloats];
   BlockF3<L2> b;
   int32_t T = 0;
@@ -209,7 +251,7 @@ bool run3(const uint8_t* const src[3], const intptr_t step[3], intptr_t EL, intp
   if (b.TW > kMaxTile) b.TW = kMaxTile;
   if (b.TW < 2 * N) return false;
   for (int ch = 0; ch < 3; ++ch) b.src[ch] = src[ch], b.step[ch] = step[ch], b.dst[ch] = dst[ch], b.dstep[ch] = dstep[ch];
-  b.EL = EL, b.n = n, b.m = m, b.D = D, b.ring = ring, b.planes = ring + b.S * b.F * b.L;
+  b.EL = EL, b.n = n, b.m = m, b.D = D, b.ring = ring, b.planes = ring + b.S * b.F * b.L, b.keyW = keys;
   b.run();
   return true;
 }
@@ -227,16 +269,32 @@ bool square32f3(const uint8_t* const src[3], const intptr_t step[3], intptr_t EL
     if (rx > 7 || ry > 7 || !(D > 0.0f && D <= 3.40282347e38f)) return false;
     for (int32_t i = 0; i < KW * KH; ++i)
       if (!(table[i] >= -3.40282347e38f && table[i] <= 3.40282347e38f)) return false;
-    // Every value of the block's reach finite (exponent field not all ones).
-    uint32_t bad = 0;
-    for (int ch = 0; ch < 3; ++ch)
-      for (intptr_t y = -ry; y < m + ry; ++y) {
-        const uint32_t* p = reinterpret_cast<const uint32_t*>(src[ch] + y * step[ch]) - rx * EL;
-        for (intptr_t x = 0; x < n + 2 * rx; ++x) bad |= (p[x * EL] & 0x7F800000u) == 0x7F800000u;
+    // Every value of the block's reach finite, whether all are integers, and their range: the rows of
+    // interleaved pixels as one span each, planes one by one.
+    ReachScan scan;
+    for (intptr_t y = -ry; y < m + ry; ++y) {
+      if (EL == 3) scan.add(reinterpret_cast<const float*>(src[0] + y * step[0]) - 3 * rx, 3 * (n + 2 * rx));
+      else
+        for (int ch = 0; ch < 3; ++ch) scan.add(reinterpret_cast<const float*>(src[ch] + y * step[ch]) - rx, n + 2 * rx);
+    }
+    if (!scan.finish()) return false;
+    if (l2) return run3<true>(src, step, EL, n, m, rx, ry, D, table, dst, dstep, nullptr);
+    // L1 with integers within K: each |d| ≤ K and the key e = (|d0| + |d1|) + |d2| ≤ 3K, all exact; a table
+    // of the 3K + 1 weights formed by the expression of the per-pair weight, where it holds fewer entries
+    // than an eighth of the weights the block forms.
+    alignas(64) float keyW[kMaxKeys];
+    const float* keys = nullptr;
+    const int32_t F = (KW * KH - 1) / 2;
+    if (scan.integersWithin((kMaxKeys - 1) / 3) &&
+        (3 * static_cast<intptr_t>(scan.hi - scan.lo) + 1) * 8 <= n * m * F) {
+      const int32_t E = 3 * static_cast<int32_t>(scan.hi - scan.lo);
+      for (int32_t k = 0; k <= E; ++k) {
+        const float e = static_cast<float>(k);
+        keyW[k] = rangeWeightOne((e * e) / D);
       }
-    if (bad) return false;
-    return l2 ? run3<true>(src, step, EL, n, m, rx, ry, D, table, dst, dstep)
-              : run3<false>(src, step, EL, n, m, rx, ry, D, table, dst, dstep);
+      keys = keyW;
+    }
+    return run3<false>(src, step, EL, n, m, rx, ry, D, table, dst, dstep, keys);
   }
 }
 

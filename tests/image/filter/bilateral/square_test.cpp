@@ -471,7 +471,8 @@ TEST(FilterBilateralSquare, RunsEqualPerTapPath) {
     }
 }
 
-// 32f one channel, as the 8u case below: the block's pixels against the reference within rounding.
+// 32f one channel, as the 8u case below: the block's pixels against the reference within rounding; in
+// every other case the values are integers, so that the block weighs by a table of integer differences.
 template <size_t NW>
 void pairBlocks32f(const int (&widths)[NW]) {
   uint64_t seed = 700;
@@ -484,7 +485,11 @@ void pairBlocks32f(const int (&widths)[NW]) {
         std::vector<Wyq8u> b(size_t(FW) * FH);
         fillRandom<Wyq8u>(b.data(), b.size(), seed);
         for (int y = 0; y < FH; ++y)
-          for (int x = 0; x < FW; ++x) frame.row(y)[x] = b[size_t(y) * FW + x] * 0.25f - 9.0f;
+          for (int x = 0; x < FW; ++x) {
+            // Every other case integers (and −0), whose weights the block takes from a table by |d|.
+            const float v = seed % 2 ? b[size_t(y) * FW + x] * 0.25f - 9.0f : float(b[size_t(y) * FW + x]) - 128.0f;
+            frame.row(y)[x] = v == 0.0f && x % 2 ? -0.0f : v;
+          }
         Spec sp = makeSpec(k, 13, 1, kL1, seed % 2 ? 30.0 : 400.0, 3.0, {W, H});
         const float* org = frame.row(r) + r;
         for (int word : {0xF0, 1}) {
@@ -499,8 +504,9 @@ void pairBlocks32f(const int (&widths)[NW]) {
 
 // 32f three channels, interleaved and as three planes, L1 and L2: the block reads the window's rows as
 // planes copied apart once a tile; kernels it serves and one it leaves to the runs (15), every width tail
-// of two registers of lanes and a few wider, as above. Values in steps of 1/4 (many equal differences, and
-// ±0 between some neighbours: a pair's zero difference is −0 one way and +0 the other).
+// of two registers of lanes and a few wider, as above. Values in steps of 1/4, or in every other case
+// integers (whose L1 weights the block takes from a table of integer distances); many equal differences,
+// and ±0 between some neighbours (a pair's zero difference is −0 one way and +0 the other).
 template <size_t NW>
 void pairBlocks32f3(const int (&widths)[NW]) {
   uint64_t seed = 1700;
@@ -518,7 +524,8 @@ void pairBlocks32f3(const int (&widths)[NW]) {
           for (int y = 0; y < FH; ++y)
             for (int x = 0; x < FW; ++x)
               for (int c = 0; c < 3; ++c) {
-                const float v = b[(size_t(y) * FW + x) * 3 + c] * 0.25f - 32.0f;
+                const Wyq8u u = b[(size_t(y) * FW + x) * 3 + c];
+                const float v = seed % 2 ? u * 0.25f - 32.0f : float(u) - 128.0f;
                 frames[planar ? c : 0]->row(y)[x * C + (planar ? 0 : c)] = v == 0.0f && (x + c) % 2 ? -0.0f : v;
               }
           Spec sp = makeSpec(k, 13, 3, method, seed % 2 ? 30.0 : 400.0, 3.0, {W, H});
