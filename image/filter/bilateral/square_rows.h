@@ -244,11 +244,25 @@ struct ReachScan {
   float lo = 0x1p21f, hi = -0x1p21f;
 
   // The state in locals while the span is read (the members could alias the values for the compiler).
+  // Once a value that is not an integer has been seen, the spans after are only checked for finite values.
   WYQ_SIMD_INLINE void add(const float* v, intptr_t count) {
-    const VF magic = simd::splat<VF>(0x1.8p23f);
-    VI b = vbad, q = vfrac;
-    VF l = vlo, h = vhi;
+    VI b = vbad;
     intptr_t x = 0;
+    if (frac) {
+      for (; x + N <= count; x += N) b = b | ((simd::as<VI>(simd::load<VF>(v + x)) & 0x7F800000) == 0x7F800000);
+      vbad = b;
+      uint32_t sb = bad;
+      for (; x < count; ++x) {
+        uint32_t u;
+        memcpy(&u, v + x, 4);
+        sb |= (u & 0x7F800000u) == 0x7F800000u;
+      }
+      bad = sb;
+      return;
+    }
+    const VF magic = simd::splat<VF>(0x1.8p23f);
+    VI q = vfrac;
+    VF l = vlo, h = vhi;
     for (; x + N <= count; x += N) {
       const VF f = simd::load<VF>(v + x);
       b = b | ((simd::as<VI>(f) & 0x7F800000) == 0x7F800000);
@@ -257,7 +271,7 @@ struct ReachScan {
       h = simd::select(f > h, f, h);
     }
     vbad = b, vfrac = q, vlo = l, vhi = h;
-    uint32_t sb = bad, sq = frac;
+    uint32_t sb = bad, sq = simd::signBits(simd::as<VF>(q)) != 0;
     float sl = lo, sh = hi;
     for (; x < count; ++x) {
       float f;
