@@ -36,6 +36,14 @@ bool squareBlock8uC3(const uint8_t* src, intptr_t step, intptr_t n, intptr_t m, 
 bool squareBlock32fC1(const uint8_t* src, intptr_t step, intptr_t n, intptr_t m, int32_t KW, int32_t KH, float D,
                       const float* table, uint8_t* dst, intptr_t dstep);
 
+// The square-kernel 32f three-channel filter, as squareBlock32fC1 with the L1 norm (q = (e·e) / D of
+// e = (|d0| + |d1|) + |d2|) or the L2 norm (q = (d0·d0 + d1·d1 + d2·d2) / D, in that order): channel ch's
+// element of pixel (x, y) at src[ch] + y·step[ch] + 4·EL·x (EL = 3 for interleaved pixels, 1 for planes),
+// its result at dst[ch] + y·dstep[ch] + 4·EL·x. The same conditions return false.
+bool squareBlock32fC3(const uint8_t* const src[3], const intptr_t step[3], intptr_t EL, intptr_t n, intptr_t m,
+                      int32_t KW, int32_t KH, float D, bool l2, const float* table, uint8_t* const dst[3],
+                      const intptr_t dstep[3]);
+
 // The disc filter of radius r ≥ 3 of the filter with border, 8u three interleaved channels, for n × m
 // pixels whose discs lie in memory: wt = RT[L1]·P[k] over the disc in row-major order, sw += wt,
 // s_i += x_i·wt, the mean s_i·(1 / sw) stored as trunc(m + 0.5) within 0 … 255. tables is the spec's RT

@@ -26,6 +26,7 @@ constexpr int N = simd::Lanes<VF>::kN;
 constexpr int kMaxTaps = 225;       // windows up to 15 x 15
 constexpr int kRingFloats = 12288;  // 48 KiB of kept weights
 constexpr int kMaxTile = 512;       // pixels of a column tile
+constexpr int kMaxKeys = 4096;      // weights by integer difference (square32f)
 
 struct BlockF {
   const uint8_t* src;
@@ -38,6 +39,9 @@ struct BlockF {
   intptr_t dstep;
   intptr_t L, TW;  // floats per kept row of one offset, tile width
   float* ring;
+  // With every value of the reach an integer: the weight of each |d| = 0 … K formed up front (see
+  // square32f), else null.
+  const float* keyW;
 
   const float* at(intptr_t x, intptr_t y) const { return reinterpret_cast<const float*>(src + y * step) + x; }
   float* keptIn(intptr_t slot, int32_t f) const { return ring + (slot * F + f) * L; }
@@ -65,6 +69,30 @@ struct BlockF {
       // The run's last group from hi − N, overlapping the one before (the same values again).
       if (x < hi && hi - lo >= N) lanes(hi - N), x = hi;
       for (; x < hi; ++x) out[x] = weightOne(a[x] - b[x]);
+    }
+  }
+
+  // formRow with the weights by integer difference (keyW).
+  __attribute__((noinline)) void formRowKeyed(intptr_t y, intptr_t tx, intptr_t tw) const {
+    const intptr_t slot = (y + ry) % S;
+    for (int32_t f = 0; f < F; ++f) {
+      const int32_t i = c + 1 + f, ox = dx[i], oy = dy[i];
+      const intptr_t lo = tx - (ox > 0 ? ox : 0), hi = tx + tw + (ox < 0 ? -ox : 0);
+      const float* a = at(ox, y + oy);
+      const float* b = at(0, y);
+      float* out = keptIn(slot, f) + rx - tx;
+      auto keyed = [&](intptr_t q) {
+        const VF d = simd::load<VF>(a + q) - simd::load<VF>(b + q);
+        const auto key = simd::truncToInt32(simd::select(d < 0.0f, -d, d));
+        simd::store(out + q, loadLanes(keyW, key, std::make_integer_sequence<int, N>()));
+      };
+      intptr_t x = lo;
+      for (; x + N <= hi; x += N) keyed(x);
+      if (x < hi && hi - lo >= N) keyed(hi - N), x = hi;
+      for (; x < hi; ++x) {
+        const float d = a[x] - b[x];
+        out[x] = keyW[static_cast<int32_t>(d < 0.0f ? -d : d)];
+      }
     }
   }
 
@@ -122,9 +150,9 @@ struct BlockF {
     RowTaps taps;
     for (intptr_t tx = 0; tx < n; tx += TW) {
       const intptr_t tw = n - tx < TW ? n - tx : TW;
-      for (intptr_t y = -ry; y < 0; ++y) formRow(y, tx, tw);
+      for (intptr_t y = -ry; y < 0; ++y) keyW ? formRowKeyed(y, tx, tw) : formRow(y, tx, tw);
       for (intptr_t y = 0; y < m; ++y) {
-        formRow(y, tx, tw);
+        keyW ? formRowKeyed(y, tx, tw) : formRow(y, tx, tw);
         rowTaps(y, tx, taps);
         float* o = reinterpret_cast<float*>(dst + y * dstep);
         intptr_t x = tx;
@@ -150,13 +178,24 @@ bool square32f(const uint8_t* src, intptr_t step, intptr_t n, intptr_t m, int32_
     if (rx > 7 || ry > 7 || !(D > 0.0f && D <= 3.40282347e38f)) return false;
     for (int32_t i = 0; i < KW * KH; ++i)
       if (!(table[i] >= -3.40282347e38f && table[i] <= 3.40282347e38f)) return false;
-    // Every value of the block's reach finite (exponent field not all ones).
-    uint32_t bad = 0;
-    for (intptr_t y = -ry; y < m + ry; ++y) {
-      const uint32_t* p = reinterpret_cast<const uint32_t*>(src + y * step) - rx;
-      for (intptr_t x = 0; x < n + 2 * rx; ++x) bad |= (p[x] & 0x7F800000u) == 0x7F800000u;
+    // Every value of the block's reach finite, whether all are integers, and their range.
+    ReachScan scan;
+    for (intptr_t y = -ry; y < m + ry; ++y) scan.add(reinterpret_cast<const float*>(src + y * step) - rx, n + 2 * rx);
+    if (!scan.finish()) return false;
+    // Integers: every difference d is an integer, |d| ≤ K = hi − lo exactly, and d·d is |d|·|d|, so the
+    // weight of |d| is the weight of d: a table of K + 1 weights formed by the expression of weightOne,
+    // where it holds fewer entries than an eighth of the weights the block forms.
+    alignas(64) float keyW[kMaxKeys];
+    const float* keys = nullptr;
+    if (scan.integersWithin(kMaxKeys - 1) &&
+        (static_cast<intptr_t>(scan.hi - scan.lo) + 1) * 8 <= n * m * ((KW * KH - 1) / 2)) {
+      const int32_t K = static_cast<int32_t>(scan.hi - scan.lo);
+      for (int32_t k = 0; k <= K; ++k) {
+        const float d = static_cast<float>(k);
+        keyW[k] = rangeWeightOne((d * d) / D);
+      }
+      keys = keyW;
     }
-    if (bad) return false;
     alignas(64) float ring[kRingFloats];
     BlockF b;
     int32_t T = 0;
@@ -168,7 +207,7 @@ bool square32f(const uint8_t* src, intptr_t step, intptr_t n, intptr_t m, int32_
     if (b.TW > kMaxTile) b.TW = kMaxTile;
     if (b.TW < 2 * N) return false;
     b.src = src, b.step = step, b.n = n, b.m = m, b.D = D, b.dst = dst, b.dstep = dstep;
-    b.ring = ring;
+    b.ring = ring, b.keyW = keys;
     b.run();
     return true;
   }

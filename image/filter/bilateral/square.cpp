@@ -273,8 +273,9 @@ void filterAll(const Image<T, L>& im, uint8_t* const dst[3], const intptr_t dstS
   const int64_t xa = im.direct ? 0 : (im.lo[0] + rx > 0 ? im.lo[0] + rx : 0);
   const int64_t xb = im.direct ? W - 1 : (im.hi[0] - rx < W - 1 ? im.hi[0] - rx : W - 1);
 
-  // 8u one channel, 8u three interleaved with the L1 norm and 32f one channel (the last two in the 64-bit
-  // builds): the rows whose windows lie in memory as one block of pairs shared between pixels.
+  // 8u one channel, 8u three interleaved with the L1 norm, 32f one channel and 32f three channels (the last
+  // three in the 64-bit builds): the rows whose windows lie in memory as one block of pairs shared between
+  // pixels.
   const int64_t ya = im.direct ? 0 : (im.lo[1] + ry > 0 ? im.lo[1] + ry : 0);
   const int64_t yb = im.direct ? H - 1 : (im.hi[1] - ry < H - 1 ? im.hi[1] - ry : H - 1);
   bool block = false;
@@ -296,6 +297,22 @@ void filterAll(const Image<T, L>& im, uint8_t* const dst[3], const intptr_t dstS
                                static_cast<intptr_t>(xb - xa + 1), static_cast<intptr_t>(yb - ya + 1), KW, KH, D,
                                reinterpret_cast<const float*>(table),
                                rowAt(dst[0], dstStep[0], static_cast<intptr_t>(ya)) + xa * 4, dstStep[0]);
+  } else if constexpr (sizeof(T) == 4 && CH == 3 && kWide) {
+    if (xb >= xa && yb >= ya) {
+      const uint8_t* s3[3];
+      uint8_t* d3[3];
+      intptr_t ds3[3];
+      for (int ch = 0; ch < 3; ++ch) {
+        const int p = PL == 3 ? ch : 0;
+        const intptr_t at = (static_cast<intptr_t>(xa) * EL + (PL == 3 ? 0 : ch)) * 4;
+        s3[ch] = rowAt(im.origin[p], im.step[p], static_cast<intptr_t>(ya)) + at;
+        d3[ch] = rowAt(dst[p], dstStep[p], static_cast<intptr_t>(ya)) + at;
+        ds3[ch] = dstStep[p];
+      }
+      block = squareBlock32fC3(s3, im.step, EL, static_cast<intptr_t>(xb - xa + 1),
+                               static_cast<intptr_t>(yb - ya + 1), KW, KH, D, !l1,
+                               reinterpret_cast<const float*>(table), d3, ds3);
+    }
   }
 
   for (int64_t y = 0; y < H; ++y) {

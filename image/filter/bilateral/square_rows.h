@@ -230,6 +230,75 @@ WYQ_SIMD_INLINE VF rangeWeight(VF q) {
   return w;
 }
 
+// What the 32f pair blocks need to know of the values in their reach, added span by span: any not finite
+// (exponent field all ones), any not an integer (below 2^22 in magnitude, v + 1.5·2^23 − 1.5·2^23 is v
+// exactly in any rounding mode when v is an integer, another integer when not), and the least and the
+// greatest (within ±2^21 they are exact; beyond, a table by integer difference is not taken).
+struct ReachScan {
+  using VF = simd::Vec<float, simd::kFloatBytes>;
+  using VI = simd::Vec<int32_t, simd::kFloatBytes>;
+  static constexpr int N = simd::Lanes<VF>::kN;
+  VI vbad = simd::zero<VI>(), vfrac = simd::zero<VI>();
+  VF vlo = simd::splat<VF>(0x1p21f), vhi = simd::splat<VF>(-0x1p21f);
+  uint32_t bad = 0, frac = 0;
+  float lo = 0x1p21f, hi = -0x1p21f;
+
+  // The state in locals while the span is read (the members could alias the values for the compiler).
+  // Once a value that is not an integer has been seen, the spans after are only checked for finite values.
+  WYQ_SIMD_INLINE void add(const float* v, intptr_t count) {
+    VI b = vbad;
+    intptr_t x = 0;
+    if (frac) {
+      for (; x + N <= count; x += N) b = b | ((simd::as<VI>(simd::load<VF>(v + x)) & 0x7F800000) == 0x7F800000);
+      vbad = b;
+      uint32_t sb = bad;
+      for (; x < count; ++x) {
+        uint32_t u;
+        memcpy(&u, v + x, 4);
+        sb |= (u & 0x7F800000u) == 0x7F800000u;
+      }
+      bad = sb;
+      return;
+    }
+    const VF magic = simd::splat<VF>(0x1.8p23f);
+    VI q = vfrac;
+    VF l = vlo, h = vhi;
+    for (; x + N <= count; x += N) {
+      const VF f = simd::load<VF>(v + x);
+      b = b | ((simd::as<VI>(f) & 0x7F800000) == 0x7F800000);
+      q = q | simd::as<VI>((f + magic) - magic != f);
+      l = simd::select(f < l, f, l);
+      h = simd::select(f > h, f, h);
+    }
+    vbad = b, vfrac = q, vlo = l, vhi = h;
+    uint32_t sb = bad, sq = simd::signBits(simd::as<VF>(q)) != 0;
+    float sl = lo, sh = hi;
+    for (; x < count; ++x) {
+      float f;
+      uint32_t u;
+      memcpy(&f, v + x, 4);
+      memcpy(&u, &f, 4);
+      sb |= (u & 0x7F800000u) == 0x7F800000u;
+      sq |= (f + 0x1.8p23f) - 0x1.8p23f != f;
+      sl = f < sl ? f : sl;
+      sh = f > sh ? f : sh;
+    }
+    bad = sb, frac = sq, lo = sl, hi = sh;
+  }
+  // Folds the lanes in; true when every value was finite.
+  bool finish() {
+    for (int l = 0; l < N; ++l) {
+      bad |= vbad[l] != 0, frac |= vfrac[l] != 0;
+      lo = vlo[l] < lo ? vlo[l] : lo;
+      hi = vhi[l] > hi ? vhi[l] : hi;
+    }
+    return !bad;
+  }
+  // Every value an integer within ±2^21 and hi − lo ≤ K: every difference of two is an integer of at most K
+  // in magnitude, exactly.
+  bool integersWithin(float K) const { return !frac && lo >= -0x1p21f && hi <= 0x1p21f && hi - lo <= K; }
+};
+
 // The 64f range weight of the general path, q > 35 ? 0 : wyqsExpOne(−q), per double lane: the
 // exponential's main path with its operations in order (t = x·64/ln2 + 1.5·2^52, n its low bits, r the
 // two-part reduction, p the polynomial about the table's low part, s = 2^m·mant, s + p·s), 1 + x below

@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "support/buffers.h"
@@ -469,7 +471,8 @@ TEST(FilterBilateralSquare, RunsEqualPerTapPath) {
     }
 }
 
-// 32f one channel, as the 8u case below: the block's pixels against the reference within rounding.
+// 32f one channel, as the 8u case below: the block's pixels against the reference within rounding; in
+// every other case the values are integers, so that the block weighs by a table of integer differences.
 template <size_t NW>
 void pairBlocks32f(const int (&widths)[NW]) {
   uint64_t seed = 700;
@@ -482,7 +485,11 @@ void pairBlocks32f(const int (&widths)[NW]) {
         std::vector<Wyq8u> b(size_t(FW) * FH);
         fillRandom<Wyq8u>(b.data(), b.size(), seed);
         for (int y = 0; y < FH; ++y)
-          for (int x = 0; x < FW; ++x) frame.row(y)[x] = b[size_t(y) * FW + x] * 0.25f - 9.0f;
+          for (int x = 0; x < FW; ++x) {
+            // Every other case integers (and −0), whose weights the block takes from a table by |d|.
+            const float v = seed % 2 ? b[size_t(y) * FW + x] * 0.25f - 9.0f : float(b[size_t(y) * FW + x]) - 128.0f;
+            frame.row(y)[x] = v == 0.0f && x % 2 ? -0.0f : v;
+          }
         Spec sp = makeSpec(k, 13, 1, kL1, seed % 2 ? 30.0 : 400.0, 3.0, {W, H});
         const float* org = frame.row(r) + r;
         for (int word : {0xF0, 1}) {
@@ -495,6 +502,63 @@ void pairBlocks32f(const int (&widths)[NW]) {
       }
 }
 
+// 32f three channels, interleaved and as three planes, L1 and L2: the block reads the window's rows as
+// planes copied apart once a tile; kernels it serves and one it leaves to the runs (15), every width tail
+// of two registers of lanes and a few wider, as above. Values in steps of 1/4, or in every other case
+// integers (whose L1 weights the block takes from a table of integer distances); many equal differences,
+// and ±0 between some neighbours (a pair's zero difference is −0 one way and +0 the other).
+template <size_t NW>
+void pairBlocks32f3(const int (&widths)[NW]) {
+  uint64_t seed = 1700;
+  for (auto [method, planar] : {std::pair{kL1, false}, {kL2, false}, {kL1, true}, {kL2, true}})
+    for (int k : {3, 5, 7, 15})
+      for (int W : widths)
+        for (int H : {1, 4, 19}) {
+          if ((k >= 7 && W > 65 && H > 4) || (k == 15 && W > 17)) continue;
+          const int r = k / 2, FW = W + 2 * r, FH = H + 2 * r, C = planar ? 1 : 3;
+          const Guard side = (seed & 1) ? Guard::After : Guard::Before;
+          std::vector<std::unique_ptr<GuardedImage<float>>> frames;
+          for (int p = 0; p < 4 - C; ++p) frames.push_back(std::make_unique<GuardedImage<float>>(FW * C, FH, FW * C * 4, side));
+          std::vector<Wyq8u> b(size_t(FW) * FH * 3);
+          fillRandom<Wyq8u>(b.data(), b.size(), seed);
+          for (int y = 0; y < FH; ++y)
+            for (int x = 0; x < FW; ++x)
+              for (int c = 0; c < 3; ++c) {
+                const Wyq8u u = b[(size_t(y) * FW + x) * 3 + c];
+                const float v = seed % 2 ? u * 0.25f - 32.0f : float(u) - 128.0f;
+                frames[planar ? c : 0]->row(y)[x * C + (planar ? 0 : c)] = v == 0.0f && (x + c) % 2 ? -0.0f : v;
+              }
+          Spec sp = makeSpec(k, 13, 3, method, seed % 2 ? 30.0 : 400.0, 3.0, {W, H});
+          for (int word : {0xF0, 1}) {
+            std::vector<float> out(size_t(W) * H * 3);
+            std::vector<std::vector<float>> planes;
+            if (planar) {
+              std::vector<float> o[3];
+              const float* ps[3];
+              float* pd[3];
+              const int32_t ss[3] = {FW * 4, FW * 4, FW * 4}, ds[3] = {W * 4, W * 4, W * 4};
+              for (int c = 0; c < 3; ++c) {
+                o[c].assign(size_t(W) * H, 0.0f);
+                ps[c] = frames[c]->row(r) + r, pd[c] = o[c].data();
+                planes.push_back(padPlane(ps[c], FW * 4, 1, 0, W, H, r, word, (const float*)nullptr));
+              }
+              ASSERT_EQ(wyqiFilterBilateral_32f_P3R(ps, ss, pd, ds, {W, H}, word, nullptr, sp.p(), sp.buffer.data()), StatusOk);
+              for (int c = 0; c < 3; ++c)
+                for (size_t i = 0; i < o[c].size(); ++i) out[i * 3 + c] = o[c][i];
+            } else {
+              const float* org = frames[0]->row(r) + r * 3;
+              ASSERT_EQ(wyqiFilterBilateral_32f_C3R(org, FW * 12, out.data(), W * 12, {W, H}, word, nullptr, sp.p(), sp.buffer.data()), StatusOk);
+              for (int c = 0; c < 3; ++c) planes.push_back(padPlane(org, FW * 12, 3, c, W, H, r, word, (const float*)nullptr));
+            }
+            const std::string what = std::string(planar ? "32f P3" : "32f C3") + (method == kL1 ? " L1" : " L2") + " k " +
+                                     std::to_string(k) + " " + std::to_string(W) + "x" + std::to_string(H) + " word " +
+                                     std::to_string(word);
+            expectNear(out, reference<float>(planes, W, H, k, method, sp), what.c_str());
+          }
+          ++seed;
+        }
+}
+
 // 8u one channel, and three interleaved channels with the L1 norm: the pixels whose windows lie in memory
 // are filtered as one block that forms the weight of each pair of pixels once and keeps it for the rows
 // below, in column tiles of a kernel-dependent width (up to a few hundred pixels). Every kernel the block
@@ -505,6 +569,7 @@ void pairBlocks32f(const int (&widths)[NW]) {
 TEST(FilterBilateralSquare, PairBlocksAgainstReference) {
   const int widths[] = {1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 23, 24, 25, 31, 33, 40, 47, 56, 63, 64, 65, 130, 301};
   pairBlocks32f(widths);
+  pairBlocks32f3(widths);
   uint64_t seed = 900;
   for (int ch : {1, 3})
     for (int k : {3, 5, 7, 9, 11, 13, 15})
