@@ -58,8 +58,9 @@ inline int32_t min32(int32_t a, int32_t b) { return a < b ? a : b; }
 
 // The w x h block of Ch-channel pixels at src (Ch = 1, 3 or 4), each channel converted to 32f into the
 // top-left corner of its dense one-channel plane of fw x fh (channel k's plane at planes + k * planeSize),
-// the rest of every plane +0.0: the values the interleaved padding gives each channel (32f moved by its
-// bits).
+// the rest of its rows and the row below it (if any) +0.0: the values the interleaved padding gives each
+// channel (32f moved by its bits). The rows further down are zeros the column-group transforms never read:
+// they take the transform of the row below the block for each (fourier::fftConvolveColumns_32f_C1IR).
 template <class T, int Ch>
 void padChannels(const T* src, int32_t step, int32_t w, int32_t h, Wyq32f* planes, int64_t planeSize, int32_t fw,
                  int32_t fh) {
@@ -76,8 +77,9 @@ void padChannels(const T* src, int32_t step, int32_t w, int32_t h, Wyq32f* plane
     }
     for (int k = 0; k < Ch; ++k) memset(d + k * planeSize + w, 0, sizeof(Wyq32f) * static_cast<size_t>(fw - w));
   }
-  for (int k = 0; k < Ch; ++k)
-    memset(planes + k * planeSize + int64_t{h} * fw, 0, sizeof(Wyq32f) * static_cast<size_t>(int64_t{fh - h} * fw));
+  if (h < fh)
+    for (int k = 0; k < Ch; ++k)
+      memset(planes + k * planeSize + int64_t{h} * fw, 0, sizeof(Wyq32f) * static_cast<size_t>(fw));
 }
 
 }  // namespace

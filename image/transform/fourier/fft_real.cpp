@@ -158,9 +158,10 @@ struct Driver {
   // column passes take zeros for them (except the eight-pair gather, which reads the destination rows:
   // the band-limited callers keep those rows zero).
   int32_t y0 = 0, y1 = 0x7FFFFFFF;
-  // Forward, in place: the rows outside [y0, y1) hold +0.0 and the column passes read their row
-  // transform, which is the same for each: it is computed once and copied to the others (a row of zeros
-  // may transform to -0.0 in places, so +0.0 in its stead could change a sign of zero).
+  // Forward, in place: the rows outside [y0, y1) are zeros and the column passes read their row
+  // transform, which is the same for each: it is computed once, in row zeroRow() (which must hold +0.0),
+  // and the column passes read that row in the others' stead, which they never read nor write (a row of
+  // zeros may transform to -0.0 in places, so +0.0 in its stead could change a sign of zero).
   bool zeroRowsTransformed = false;
   // Forward, one channel: the column stage of a convolution. Each column group's vectors after their
   // forward transforms (H floats for a real column, 2H for a frequency) have a place in cols: the group's
@@ -176,6 +177,21 @@ struct Driver {
   bool inBand(int32_t y) const { return y >= y0 && y < y1; }
   // Whether a column pass of the forward transform reads destination row y (else it takes zeros).
   bool readsRow(int32_t y) const { return zeroRowsTransformed || inBand(y); }
+  // Whether this driver may run a convolution's column stage (cols) or zeroRowsTransformed: the forward
+  // FFT of one channel. The other drivers compile none of the stage's reading of the zero row, writing of
+  // only the inverse rows' range, or transforming of the kernel's groups in place.
+  static constexpr bool kStage = Fwd && !Dft && K == 1;
+  bool staged() const { return kStage && cols; }
+  // With zeroRowsTransformed, the row outside the band that holds the row transform of zeros: row 0 when
+  // the band starts later, else the first row past it.
+  int32_t zeroRow() const { return y0 > 0 ? 0 : y1 < H ? y1 : H; }
+  // The destination row a forward column pass reads for row y.
+  const float* colRow(int32_t y) const {
+    return drow(kStage && zeroRowsTransformed && !inBand(y) ? zeroRow() : y);
+  }
+  // A convolution's inverse column pass writes only the rows its inverse row pass then reads, [lo, hi).
+  int32_t outLo() const { return staged() ? r0 : 0; }
+  int32_t outHi() const { return staged() && r1 < H ? r1 : H; }
 
   const float* srow(int32_t y) const { return reinterpret_cast<const float*>(src + srcStep * y); }
   float* drow(int32_t y) const { return reinterpret_cast<float*>(dst + dstStep * y); }
@@ -201,26 +217,28 @@ struct Driver {
   // destination.
   StatusCode realColumn(int32_t x, bool fromSrc) const {
     const size_t h = static_cast<size_t>(H);
+    // A convolution's kernel pass gathers and transforms the column in its place in cols.
+    float* const g = staged() && storeCols ? cols + static_cast<size_t>(x) * h : buf;
     for (int32_t y = 0; y < H; ++y) {
-      const float* r = fromSrc ? srow(y) : drow(y);
+      const float* r = fromSrc ? srow(y) : colRow(y);
       const bool live = fromSrc || readsRow(y);
-      for (int c = 0; c < T; ++c) buf[c * h + y] = live ? r[static_cast<size_t>(x) * K + c] : 0.0f;
+      for (int c = 0; c < T; ++c) g[c * h + y] = live ? r[static_cast<size_t>(x) * K + c] : 0.0f;
     }
     for (int c = 0; c < T; ++c) {
-      const StatusCode st = real1D(buf + c * h, buf + c * h, colR, at(4 * T * h));
+      const StatusCode st = real1D(g + c * h, g + c * h, colR, at(4 * T * h));
       if (st != StatusOk) return st;
     }
     if (K == 1 && cols) {  // a convolution's column stage
       float* const k = cols + static_cast<size_t>(x) * h;
       if (storeCols) {
-        memcpy(k, buf, sizeof(float) * h);
+        if constexpr (!kStage) memcpy(k, buf, sizeof(float) * h);  // kStage: transformed in place there
         return StatusOk;
       }
       spectrum::mulPackLine_32f(k, buf, buf, H);
       const StatusCode st = fourier::real1D<Dft, false>(buf, buf, colR, at(4 * h));
       if (st != StatusOk) return st;
     }
-    for (int32_t y = 0; y < H; ++y) {
+    for (int32_t y = outLo(), e = outHi(); y < e; ++y) {
       float* r = drow(y);
       for (int c = 0; c < T; ++c) r[static_cast<size_t>(x) * K + c] = buf[c * h + y];
     }
@@ -233,6 +251,8 @@ struct Driver {
     const int nv = nf * T;
     Wyq32fc* v = reinterpret_cast<Wyq32fc*>(buf);
     const size_t first = static_cast<size_t>(2 * u - 1) * K;
+    // A convolution's kernel pass gathers and transforms the group in its place in cols.
+    if (staged() && storeCols) v = reinterpret_cast<Wyq32fc*>(cols + first * h);
     int32_t y = 0;
     if (K > 1 && nf == 2) {
       // Rows y and y + 1 a step: the four pixels of each split by channel, channel c's value pairs of both
@@ -255,7 +275,9 @@ struct Driver {
       using F4 = ChanQuad::F4;
       // The rows read run from 0 to the band's end (none when the band starts later); the stores cannot
       // reach this record, but the compiler must assume so: every member used is held in a local first.
-      const int32_t end = fromSrc || zeroRowsTransformed ? H : y0 > 0 ? 0 : y1 < H ? y1 : H;
+      // In a convolution's transform (zeroRowsTransformed) the rows past the band read the zero row's
+      // transform below.
+      const int32_t end = fromSrc || (!kStage && zeroRowsTransformed) ? H : y0 > 0 ? 0 : y1 < H ? y1 : H;
       const intptr_t step = fromSrc ? srcStep : dstStep;
       const uint8_t* r = (fromSrc ? src : dst) + sizeof(float) * first;
       Wyq32fc* const v0 = v;
@@ -282,9 +304,23 @@ struct Driver {
           simd::store(v0 + (f + 1) * h + y, b);
         }
       }
+      if (kStage && !fromSrc && zeroRowsTransformed && y + 2 <= H) {
+        const int32_t b0 = y0, b1 = y1;
+        const uint8_t* const zr = dst + sizeof(float) * first + step * zeroRow();
+        for (; y + 2 <= H; y += 2, r += 2 * step) {
+          const float* r0 = reinterpret_cast<const float*>(y >= b0 && y < b1 ? r : zr);
+          const float* r1 = reinterpret_cast<const float*>(y + 1 >= b0 && y + 1 < b1 ? r + step : zr);
+          for (int f = 0; f < 4; f += 2) {
+            F4 a = simd::load<F4>(r0 + 2 * f), b = simd::load<F4>(r1 + 2 * f);
+            transposePairs(a, b);
+            simd::store(v0 + f * h + y, a);
+            simd::store(v0 + (f + 1) * h + y, b);
+          }
+        }
+      }
     }
     for (; y < H; ++y) {
-      const float* r = (fromSrc ? srow(y) : drow(y)) + first;
+      const float* r = (fromSrc ? srow(y) : colRow(y)) + first;
       if (!fromSrc && !readsRow(y)) {
         for (int k = 0; k < nf * T; ++k) v[k * h + y] = {0.0f, 0.0f};
         continue;
@@ -299,7 +335,7 @@ struct Driver {
     if (K == 1 && cols) {  // a convolution's column stage
       float* const k = cols + first * h;
       if (storeCols) {
-        memcpy(k, v, sizeof(Wyq32fc) * h * nv);
+        if constexpr (!kStage) memcpy(k, v, sizeof(Wyq32fc) * h * nv);  // kStage: transformed in place there
         return StatusOk;
       }
       spectrum::mulPairs_32f(k, buf, buf, static_cast<int32_t>(h * nv));
@@ -308,7 +344,8 @@ struct Driver {
         if (st != StatusOk) return st;
       }
     }
-    y = 0;
+    y = outLo();
+    const int32_t yHi = outHi();
     if (K > 1 && nf == 2) {
       using F4 = ChanQuad::F4;
       for (; y + 2 <= H; y += 2) {
@@ -323,9 +360,9 @@ struct Driver {
     }
     if (K == 1 && nf == 4) {
       using F4 = ChanQuad::F4;
-      const int32_t end = H;
+      const int32_t end = kStage ? yHi : H;
       const intptr_t step = dstStep;
-      uint8_t* r = dst + sizeof(float) * first;
+      uint8_t* r = dst + sizeof(float) * first + step * y;
       const Wyq32fc* const v0 = v;
       if constexpr (simd::kFloatBytes >= 32) {
         using F8 = simd::Vec<float, 32>;
@@ -347,7 +384,7 @@ struct Driver {
           simd::store(reinterpret_cast<float*>(r + step) + 2 * f, hi);
         }
     }
-    for (; y < H; ++y) {
+    for (; y < (kStage ? yHi : H); ++y) {
       float* r = drow(y) + first;
       for (int f = 0; f < nf; ++f)
         for (int c = 0; c < T; ++c) {
@@ -528,10 +565,12 @@ struct Driver {
       for (int32_t y = rowLanes(y0, yEnd); y < yEnd; ++y)
         if ((st = row(srow(y), drow(y))) != StatusOk) return st;
       if (zeroRowsTransformed && (y0 > 0 || yEnd < H)) {
-        const int32_t z = y0 > 0 ? 0 : yEnd;
+        const int32_t z = y0 > 0 ? 0 : yEnd;  // zeroRow()
         if ((st = row(drow(z), drow(z))) != StatusOk) return st;
-        for (int32_t y = 0; y < H; ++y)
-          if (!inBand(y) && y != z) memcpy(drow(y), drow(z), sizeof(float) * static_cast<size_t>(W));
+        // Here the column passes read row z for the others (colRow); elsewhere it is copied to them.
+        if constexpr (!kStage)
+          for (int32_t y = 0; y < H; ++y)
+            if (!inBand(y) && y != z) memcpy(drow(y), drow(z), sizeof(float) * static_cast<size_t>(W));
       }
       if ((st = realColumn(0, false)) != StatusOk) return st;
       if ((st = allPairs(false)) != StatusOk) return st;

@@ -276,19 +276,21 @@ StatusCode fftFwdBand_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst,
 StatusCode fftInvRows_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
                               const ImgFourierSpec* pSpec, Wyq8u* pBuffer, int32_t rows);
 // A convolution's transforms column group by column group (one channel, in place; W and H at least 2, else
-// ErrSize). The forward transform is fftFwdBand_32f_C1R's with the rows outside [y0, min(H, y1)) holding
-// +0.0, but equal to the full transform bit for bit: those rows take one row transform between them,
-// copied to the others (a row of zeros may transform to -0.0 in places, where the band form's +0.0 could
-// change a sign of zero). Its column groups are real column 0, the frequencies u (pixel columns 2u - 1 and
-// 2u: H complex values) and, for even W, real column W - 1; a group's values sit in a column buffer of
-// W * H floats from its first pixel column times H, as the one-dimensional transforms leave them (a real
-// column's H packed values, a frequency's H complex values).
-// fftFwdToColumns_32f_C1IR: the forward transform's values into pCols by group (the plane is left with its
-// row transforms). fftConvolveColumns_32f_C1IR: with a kernel's columns from the former in pCols, each
-// group's values times the kernel's (as wyqiMulPack_32f_C1R multiplies kernel and plane), transformed
-// back by columns, then the rows [r0, min(H, r1)) by the inverse row transform: those rows equal, bit for
-// bit, the inverse transform (as wyqiFFTInv_PackToR_32f_C1R) of the product of the kernel's spectrum and
-// the plane's forward transform; the other rows hold column results.
+// ErrSize). The forward transform is fftFwdBand_32f_C1R's with the rows outside [y0, min(H, y1)) zeros,
+// but equal to the full transform bit for bit: those rows take one row transform between them (a row of
+// zeros may transform to -0.0 in places, where the band form's +0.0 could change a sign of zero), computed
+// in the zero row, the first row past the band (row 0 where y0 > 0), which must hold +0.0; the column
+// passes read it for each such row and neither read nor write the others. Its column groups are real
+// column 0, the frequencies u (pixel columns 2u - 1 and 2u: H complex values) and, for even W, real column
+// W - 1; a group's values sit in a column buffer of W * H floats from its first pixel column times H, as
+// the one-dimensional transforms leave them (a real column's H packed values, a frequency's H complex
+// values).
+// fftFwdToColumns_32f_C1IR: the forward transform's values into pCols by group (the band's rows and the
+// zero row are left with their row transforms). fftConvolveColumns_32f_C1IR: with a kernel's columns from
+// the former in pCols, each group's values times the kernel's (as wyqiMulPack_32f_C1R multiplies kernel and
+// plane), transformed back by columns into the rows [r0, min(H, r1)) only, then those rows by the inverse
+// row transform: they equal, bit for bit, the inverse transform (as wyqiFFTInv_PackToR_32f_C1R) of the
+// product of the kernel's spectrum and the plane's forward transform.
 StatusCode fftFwdToColumns_32f_C1IR(Wyq32f* pSrcDst, int32_t step, const ImgFourierSpec* pSpec, Wyq8u* pBuffer,
                                    int32_t y0, int32_t y1, Wyq32f* pCols);
 StatusCode fftConvolveColumns_32f_C1IR(Wyq32f* pSrcDst, int32_t step, const ImgFourierSpec* pSpec, Wyq8u* pBuffer,

@@ -3,7 +3,8 @@
 // and inverse of a plane equal to the full transforms and the packed product in the rows asked for. Planes
 // 2 wide or high, bands at the top, inside and at the bottom, sides above 450 (where the full transforms
 // take the eight-pair column kernels), and bands of signed zeros, where a row transform of zeros holding
-// -0.0 decides the signs of the result. The inverse whose row pass stops early equals the full inverse
+// -0.0 decides the signs of the result; the rows outside the band but the zero row hold NaNs, which no
+// value may take. The inverse whose row pass stops early equals the full inverse
 // in the rows it keeps.
 #include <gtest/gtest.h>
 
@@ -36,6 +37,17 @@ std::vector<float> plane(int W, int H, int y0, int y1, bool zeros, uint64_t seed
   return p;
 }
 
+// The plane's rows outside [y0, y1) other than the zero row (the first past the band, or row 0 where the
+// band starts later) set to a NaN: the column-group transforms must read none of them.
+std::vector<float> unreadRowsSpoiled(std::vector<float> p, int W, int H, int y0, int y1) {
+  const int zero = y0 > 0 ? 0 : y1;
+  const uint32_t nan = 0x7FC0BEEFu;
+  for (int y = 0; y < H; ++y)
+    if ((y < y0 || y >= y1) && y != zero)
+      for (int x = 0; x < W; ++x) std::memcpy(&p[static_cast<size_t>(y) * W + x], &nan, 4);
+  return p;
+}
+
 TEST(FourierKernels, ConvolutionColumnStageEqualsTheFullTransforms) {
   struct Case {
     int ox, oy, kh;      // kernel rows [0, kh)
@@ -63,7 +75,7 @@ TEST(FourierKernels, ConvolutionColumnStageEqualsTheFullTransforms) {
 
       // Both operands' forward transforms by columns: each value where the layout puts it.
       auto byColumns = [&](const std::vector<float>& src, int y0, int y1, const std::vector<float>& spectrum) {
-        std::vector<float> p = src, cols(n, 7.0f);
+        std::vector<float> p = unreadRowsSpoiled(src, W, H, y0, y1), cols(n, 7.0f);
         EXPECT_EQ(fftFwdToColumns_32f_C1IR(p.data(), 4 * W, f.s(), f.work.data(), y0, y1, cols.data()), StatusOk);
         for (int y = 0; y < H; ++y)
           for (int x = 0; x < W; ++x) {
@@ -78,7 +90,7 @@ TEST(FourierKernels, ConvolutionColumnStageEqualsTheFullTransforms) {
       };
       byColumns(image, c.y0, c.y1, is);
       const std::vector<float> cols = byColumns(kernel, 0, c.kh, ks);
-      std::vector<float> ip = image;
+      std::vector<float> ip = unreadRowsSpoiled(image, W, H, c.y0, c.y1);
       ASSERT_EQ(fftConvolveColumns_32f_C1IR(ip.data(), 4 * W, f.s(), f.work.data(), c.y0, c.y1, cols.data(), c.r0,
                                             c.r1),
                 StatusOk);
@@ -86,6 +98,12 @@ TEST(FourierKernels, ConvolutionColumnStageEqualsTheFullTransforms) {
       const size_t count = static_cast<size_t>(W) * ((c.r1 < H ? c.r1 : H) - c.r0);
       ASSERT_EQ(std::memcmp(ip.data() + from, want.data() + from, 4 * count), 0)
           << W << "x" << H << " rows " << c.y0 << " " << c.y1 << " " << zeros;
+      // Rows neither in the band, nor the zero row, nor asked for are left as they were.
+      const std::vector<float> before = unreadRowsSpoiled(image, W, H, c.y0, c.y1);
+      for (int y = 0; y < H; ++y)
+        if ((y < c.y0 || y >= c.y1) && y != (c.y0 > 0 ? 0 : c.y1) && (y < c.r0 || y >= c.r1))
+          ASSERT_EQ(std::memcmp(&ip[static_cast<size_t>(y) * W], &before[static_cast<size_t>(y) * W], 4 * W), 0)
+              << W << "x" << H << " row " << y << " written";
     }
   Fft f(3, 0);
   std::vector<float> p(8, 0.0f), cols(8);
