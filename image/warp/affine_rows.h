@@ -1488,6 +1488,123 @@ inline void tailBlock(const Frame& f, double& xs, double& ys, double c0, double 
   __builtin_memcpy(d, part, static_cast<size_t>(n) * C * sizeof(T));
 }
 
+// Narrow tiles of one-channel 8u pixels (the SSE4.2 x86-64 build; linRun's G): the tails of the inner
+// and clamped runs, up to kInnerBlock - 1 pixels after their whole blocks, go four points at a time in the
+// blocks' lanes (tailGroups) from kTailGroupMin pixels on, out of line with the shorter ones' pixel loop
+// (tailRest), the blocks always inlined. On a 64 x 64 rotation with the replicate border a quarter of the
+// pixels lie in such tails and took about 45 % of the time; there this ran 1.05 to 1.07 times the speed of
+// the pixels (tails of 1 to 4 pixels in groups: 1.00 to 1.05; padded to whole blocks as tailBlock does,
+// 0.93 to 0.95). On 640 x 480 tiles the same code ran at 0.98 to 0.99 (the blocks' loop moved), so only
+// tiles up to kGroupTileWidth columns take it, from a source of their own (affine_8u_linear_c1.cpp).
+constexpr int64_t kTailGroupMin = 5;
+constexpr int32_t kGroupTileWidth = 128;
+template <class T, int C, Rule R>
+constexpr bool kTailGroups = sizeof(T) == 1 && C == 1 && R != Rule::Border && kClampedWordLanes<T, C> &&
+                             kInnerOneLanes<T, C> && !simd::kHasGather && sizeof(void*) == 8;
+
+// The n (1 <= n < kInnerBlock) pixels of a tail of one-channel 8u pixels from the point (xs, ys) on, their
+// points by the run's chain of additions (steps c0, c3: the run's copies), four at a time, the last group padded with copies of the last
+// point: the taps and fractions of innerBlock (inner rule) or clampedBlock (clamped rule) in their lanes,
+// blendBlock's blend in its order, stored as storeBlock rounds and saturates; the first n bytes written;
+// the point after the tail returned. (Compiled only where kTailGroups holds.)
+struct TailEnd {
+  double xs, ys;
+};
+template <Rule R>
+__attribute__((noinline)) TailEnd tailGroups(const Frame& f, double xs, double ys, double c0, double c3, int n,
+                                             uint8_t* d) {
+  using VI = simd::Vec<int32_t, 16>;
+  using VF = simd::Vec<float, 16>;
+  alignas(16) double px[kInnerBlock], py[kInnerBlock];
+  for (int k = 0; k < n; ++k) {
+    px[k] = xs, py[k] = ys;
+    xs += c0, ys += c3;
+  }
+  const int m = (n + 3) & ~3;
+  for (int k = n; k < m; ++k) px[k] = px[n - 1], py[k] = py[n - 1];
+  const VI stepV = simd::splat<VI>(static_cast<int32_t>(f.srcStep)), byte = simd::splat<VI>(255);
+  simd::Pack<VI, kInnerBlock / 4> q{};
+  for (int g = 0; g < m; g += 4) {
+    VF tl, tr, bl, br, fx, fy;
+    if constexpr (R == Rule::Inner) {
+      const InnerPoints<VI> p = innerPoints<VI>(f, px + g, py + g, false);
+      const VI top = p.iy * stepV + p.ix, bot = top + stepV;
+      VI w0, w1;
+      for (int l = 0; l < 4; ++l) w0[l] = simd::ld<uint16_t>(f.src + top[l]), w1[l] = simd::ld<uint16_t>(f.src + bot[l]);
+      tl = simd::toFloat(w0 & byte), tr = simd::toFloat(w0 >> 8), bl = simd::toFloat(w1 & byte), br = simd::toFloat(w1 >> 8);
+      fx = p.fx, fy = p.fy;
+    } else {
+      // clampedWords' pair loads: columns a = min(x0, last column - 1) and a + 1.
+      const TapsOf<16> t = clampedTaps<16>(f, px + g, py + g);
+      const VI pair = simd::splat<VI>(f.srcLastX - 1), a = t.x0 < pair ? t.x0 : pair;
+      const VI top = t.r0 + a, bot = t.r1 + a;
+      VI w0, w1;
+      for (int l = 0; l < 4; ++l) w0[l] = simd::ld<uint16_t>(f.src + top[l]), w1[l] = simd::ld<uint16_t>(f.src + bot[l]);
+      const VI s0 = reinterpret_cast<VI>(t.x0 > a), s1 = reinterpret_cast<VI>(t.x1 > a);
+      const VI lo0 = w0 & byte, hi0 = w0 >> 8, lo1 = w1 & byte, hi1 = w1 >> 8;
+      tl = simd::toFloat(simd::select(s0, hi0, lo0)), tr = simd::toFloat(simd::select(s1, hi0, lo0));
+      bl = simd::toFloat(simd::select(s0, hi1, lo1)), br = simd::toFloat(simd::select(s1, hi1, lo1));
+      fx = t.fx, fy = t.fy;
+    }
+    const VF d1 = tr - tl, d2 = br - bl;
+    const VF top = d1 * fx + tl;
+    q.v[g / 4] = simd::toInt32(top + fy * ((d2 * fx - top) + bl));
+  }
+  alignas(16) uint8_t part[kInnerBlock];
+  simd::storeNarrowSat<uint8_t>(part, q);
+  // n bytes, by pieces of 8, 4, 2 and 1 (a call for the copy cost as much as a group).
+  int k = 0;
+  if (n & 8) __builtin_memcpy(d, part, 8), k = 8;
+  if (n & 4) __builtin_memcpy(d + k, part + k, 4), k += 4;
+  if (n & 2) __builtin_memcpy(d + k, part + k, 2), k += 2;
+  if (n & 1) d[k] = part[k];
+  return {xs, ys};
+}
+
+// The pixels a..b of a one-channel 8u run after its whole blocks (fewer than kInnerBlock where the blocks
+// ran) by tailGroups, or (short tails, and runs whose source the lanes cannot read) one at a time; the
+// point after them returned.
+template <Rule R>
+__attribute__((noinline)) TailEnd tailRest(const Frame& f, double xs, double ys, double c0, double c3, int32_t a,
+                                           int32_t b, uint8_t* d) {
+  const int64_t n = int64_t{b} - a + 1;
+  if (n < kInnerBlock && n >= kTailGroupMin &&
+      (R == Rule::Clamped ? clampedGathers<uint8_t, 1>(f) : innerGathers<uint8_t, 1>(f)))
+    return tailGroups<R>(f, xs, ys, c0, c3, static_cast<int>(n), d);
+  for (int32_t x = a; x <= b; ++x, ++d) {
+    if constexpr (R == Rule::Inner) innerPixel<uint8_t, 1>(f, xs, ys, d);
+    else clampedPixel<uint8_t, 1>(f, xs, ys, d);
+    xs += c0, ys += c3;
+  }
+  return {xs, ys};
+}
+
+// innerBlock for one-channel 8u pixels where kTailGroups holds, its lanes' code always inlined (the run
+// loop of narrow tiles, linRun's G, where innerBlock was not inlined by itself): the same operations in the
+// same order (every group's points, then the pair loads, then blendBlock); innerBlock itself where the
+// lanes cannot read the source. (A template, compiled only where the narrow tiles' run loop calls it.)
+template <class T>
+__attribute__((always_inline)) inline void innerBlockOne(const Frame& f, const double* px, const double* py, T* d) {
+  static_assert(sizeof(T) == 1, "8u");
+  if (!innerGathers<uint8_t, 1>(f)) return innerBlock<uint8_t, 1>(f, px, py, d);
+  using VI = simd::Vec<int32_t, 16>;
+  constexpr int P = kInnerBlock;
+  const VI stepV = simd::splat<VI>(static_cast<int32_t>(f.srcStep)), byte = simd::splat<VI>(255);
+  alignas(16) float tl[P], tr[P], bl[P], br[P], wx[P], wy[P];
+  InnerPoints<VI> pts[P / 4];
+  for (int g = 0; g < P; g += 4) pts[g / 4] = innerPoints<VI>(f, px + g, py + g, false);
+  for (int g = 0; g < P; g += 4) {
+    const InnerPoints<VI>& q = pts[g / 4];
+    simd::store(wx + g, q.fx), simd::store(wy + g, q.fy);
+    const VI top = q.iy * stepV + q.ix, bot = top + stepV;
+    VI w0, w1;
+    for (int l = 0; l < 4; ++l) w0[l] = simd::ld<uint16_t>(f.src + top[l]), w1[l] = simd::ld<uint16_t>(f.src + bot[l]);
+    simd::store(tl + g, simd::toFloat(w0 & byte)), simd::store(tr + g, simd::toFloat(w0 >> 8));
+    simd::store(bl + g, simd::toFloat(w1 & byte)), simd::store(br + g, simd::toFloat(w1 >> 8));
+  }
+  blendBlock<uint8_t, 1>(tl, tr, bl, br, wx, wy, d);
+}
+
 // Whether the sums s, s + c, … s + n c (n >= 0) of a run's chain of additions are all exact floats: then
 // every double addition of the chain is exact (its result is representable), in any rounding mode, and the
 // same sums in single precision are the same values (an exact zero takes the same sign: both follow the
@@ -1552,8 +1669,9 @@ template <class T, int C>
 constexpr bool kFloatPoints = sizeof(T) == 1 && (kInnerLanes<T, C> || kInnerOneLanes<T, C> || kInnerWordLanes<T, C> ||
                                                  kInnerPairLanes<T, C>);
 
-// One run of a row; the point continues from (xs, ys) and is left after the run's last pixel.
-template <class T, int C, Rule R>
+// One run of a row; the point continues from (xs, ys) and is left after the run's last pixel. G: the narrow
+// tiles' form (kGroupTileWidth).
+template <class T, int C, Rule R, bool G = false>
 inline void linRun(const Frame& f, double& xsRun, double& ysRun, int32_t y, int32_t a, int32_t b, const T* border) {
   // The chain in locals where the blocks take their points in lanes (through the references each sum
   // would go by memory: they may alias f.c, which a destination store may change too); the pixel loops
@@ -1613,7 +1731,8 @@ inline void linRun(const Frame& f, double& xsRun, double& ysRun, int32_t y, int3
           xs += c0, ys += c3;
         }
       }
-      if constexpr (R == Rule::Inner) innerBlock<T, C>(f, px, py, d);
+      if constexpr (R == Rule::Inner && G && kTailGroups<T, C, R>) innerBlockOne<T>(f, px, py, d);
+      else if constexpr (R == Rule::Inner) innerBlock<T, C>(f, px, py, d);
       else if constexpr (R == Rule::Clamped) clampedBlock<T, C>(f, px, py, d);
     }
     if constexpr (kTailLanes<T, C, R>) {
@@ -1624,11 +1743,18 @@ inline void linRun(const Frame& f, double& xsRun, double& ysRun, int32_t y, int3
       }
     }
   }
-  for (; x <= b; ++x, d += C) {
-    if constexpr (R == Rule::Inner) innerPixel<T, C>(f, xs, ys, d);
-    else if constexpr (R == Rule::Border) borderPixel<T, C>(f, xs, ys, border, d);
-    else clampedPixel<T, C>(f, xs, ys, d);
-    xs += c0, ys += c3;
+  if constexpr (G && kTailGroups<T, C, R>) {
+    if (x <= b) {
+      const TailEnd e = tailRest<R>(f, xs, ys, c0, c3, x, b, reinterpret_cast<uint8_t*>(d));
+      xs = e.xs, ys = e.ys;
+    }
+  } else {
+    for (; x <= b; ++x, d += C) {
+      if constexpr (R == Rule::Inner) innerPixel<T, C>(f, xs, ys, d);
+      else if constexpr (R == Rule::Border) borderPixel<T, C>(f, xs, ys, border, d);
+      else clampedPixel<T, C>(f, xs, ys, d);
+      xs += c0, ys += c3;
+    }
   }
   if constexpr (kPointLanes<T, C>) xsRun = xs, ysRun = ys;
 }
@@ -1650,7 +1776,7 @@ struct RowRuns {
 // additions, are those of the whole run.
 constexpr int32_t kBandRows = 16, kBandCols = 64;
 
-template <class T, int C>
+template <class T, int C, bool G = false>
 void runBand(const Frame& f, RowRuns* rows, int32_t count, const T* border) {
   constexpr int64_t step = std::is_same_v<T, float> && C == 3 ? kBandCols : int64_t{1} << 40;
   for (int64_t e = int64_t{f.xMin} + step - 1;; e += step) {
@@ -1661,9 +1787,9 @@ void runBand(const Frame& f, RowRuns* rows, int32_t count, const T* border) {
         const int32_t b = q.b[q.k];
         const int64_t cut = q.p + (e - q.p + kInnerBlock) / kInnerBlock * kInnerBlock - 1;
         const int32_t end = cut < b ? static_cast<int32_t>(cut) : b;
-        if (q.r[q.k] == Rule::Inner) linRun<T, C, Rule::Inner>(f, q.xs, q.ys, q.y, q.p, end, border);
-        else if (q.r[q.k] == Rule::Border) linRun<T, C, Rule::Border>(f, q.xs, q.ys, q.y, q.p, end, border);
-        else linRun<T, C, Rule::Clamped>(f, q.xs, q.ys, q.y, q.p, end, border);
+        if (q.r[q.k] == Rule::Inner) linRun<T, C, Rule::Inner, G>(f, q.xs, q.ys, q.y, q.p, end, border);
+        else if (q.r[q.k] == Rule::Border) linRun<T, C, Rule::Border, G>(f, q.xs, q.ys, q.y, q.p, end, border);
+        else linRun<T, C, Rule::Clamped, G>(f, q.xs, q.ys, q.y, q.p, end, border);
         if (end < b) {
           q.p = end + 1;
         } else if (++q.k < q.n) {
@@ -1677,7 +1803,7 @@ void runBand(const Frame& f, RowRuns* rows, int32_t count, const T* border) {
 }
 
 // Rows first..last in bands: add(rt, y, q) sets row y's runs and point (q.n = 0 for none).
-template <class T, int C, class Add>
+template <class T, int C, bool G = false, class Add>
 bool bandRows(const Frame& f, int32_t first, int32_t last, const T* border, Add&& add) {
   RowTerms rt(f.c, first, sizeof(T) == 8);
   RowRuns rows[kBandRows];
@@ -1688,7 +1814,7 @@ bool bandRows(const Frame& f, int32_t first, int32_t last, const T* border, Add&
     q.y = y, q.n = 0, q.k = 0;
     add(rt, y, q);
     if (q.n > 0) q.p = q.a[0], ++count, wrote = true;
-    if (count == kBandRows || y == last) runBand<T, C>(f, rows, count, border), count = 0;
+    if (count == kBandRows || y == last) runBand<T, C, G>(f, rows, count, border), count = 0;
     if (y == last) break;
     rt.next(y + 1);
   }
@@ -1700,10 +1826,10 @@ inline void addRun(RowRuns& q, Rule r, int64_t a, int64_t b) {
   q.a[q.n] = static_cast<int32_t>(a), q.b[q.n] = static_cast<int32_t>(b), q.r[q.n] = r, ++q.n;
 }
 
-template <class T, int C>
+template <class T, int C, bool G = false>
 StatusCode lMem(const Frame& f, int32_t first, int32_t last, const WarpRowSpan* inner) {
   if (last < first) return WarnQuadOutside;
-  const bool wrote = bandRows<T, C>(f, first, last, static_cast<const T*>(nullptr), [&](const RowTerms& rt, int32_t y, RowRuns& q) {
+  const bool wrote = bandRows<T, C, G>(f, first, last, static_cast<const T*>(nullptr), [&](const RowTerms& rt, int32_t y, RowRuns& q) {
     const WarpRowSpan& r = inner[y - first];
     const int32_t a = spanFirst(f, r), b = spanLast(f, r);
     if (a > b) return;
@@ -1714,11 +1840,11 @@ StatusCode lMem(const Frame& f, int32_t first, int32_t last, const WarpRowSpan* 
 }
 
 // Constant border: the outer spans, split by the inner spans into border-rule and inner-rule runs.
-template <class T, int C>
+template <class T, int C, bool G = false>
 StatusCode lConst(const Frame& f, int32_t first, int32_t last, const WarpRowSpan* outer, int32_t innerFirst,
                   int32_t innerLast, const WarpRowSpan* inner, const T* border) {
   if (last < first) return StatusOk;
-  bandRows<T, C>(f, first, last, border, [&](const RowTerms& rt, int32_t y, RowRuns& q) {
+  bandRows<T, C, G>(f, first, last, border, [&](const RowTerms& rt, int32_t y, RowRuns& q) {
     const WarpRowSpan& o = outer[y - first];
     const int32_t x0 = spanFirst(f, o), x1 = spanLast(f, o);
     if (x0 > x1) return;
@@ -1741,10 +1867,10 @@ StatusCode lConst(const Frame& f, int32_t first, int32_t last, const WarpRowSpan
 }
 
 // Replicate border: every tile pixel, the inner spans by the inner rule.
-template <class T, int C>
+template <class T, int C, bool G = false>
 StatusCode lRepl(const Frame& f, int32_t first, int32_t last, int32_t innerFirst, int32_t innerLast,
                  const WarpRowSpan* inner) {
-  bandRows<T, C>(f, first, last, static_cast<const T*>(nullptr), [&](const RowTerms& rt, int32_t y, RowRuns& q) {
+  bandRows<T, C, G>(f, first, last, static_cast<const T*>(nullptr), [&](const RowTerms& rt, int32_t y, RowRuns& q) {
     q.xs = f.c[0] * f.xMin + rt.x, q.ys = f.xMin * f.c[3] + rt.y;
     if (y >= innerFirst && y <= innerLast) {
       const WarpRowSpan& r = inner[y - innerFirst];
@@ -1762,6 +1888,24 @@ StatusCode lRepl(const Frame& f, int32_t first, int32_t last, int32_t innerFirst
   });
   return StatusOk;
 }
+
+// The narrow tiles' rows (G) of one-channel 8u pixels are instantiated in a source of their own.
+#if WYQ_WARP_AFFINE_QUAD_LANES
+extern template StatusCode lMem<uint8_t, 1, true>(const Frame&, int32_t, int32_t, const WarpRowSpan*);
+extern template StatusCode lConst<uint8_t, 1, true>(const Frame&, int32_t, int32_t, const WarpRowSpan*, int32_t,
+                                                    int32_t, const WarpRowSpan*, const uint8_t*);
+extern template StatusCode lRepl<uint8_t, 1, true>(const Frame&, int32_t, int32_t, int32_t, int32_t,
+                                                   const WarpRowSpan*);
+#endif
+// Whether a tile's linear rows take the narrow tiles' form.
+template <class T, int C>
+inline bool narrowRows(const Frame& f) {
+  if constexpr (kTailGroups<T, C, Rule::Inner>) return int64_t{f.xMax} - f.xMin < kGroupTileWidth;
+  else return false;
+}
+template <class T, int C>
+constexpr bool kNarrowRows = kTailGroups<T, C, Rule::Inner>;
+static_assert(kNarrowRows<uint8_t, 1> == (WYQ_WARP_AFFINE_QUAD_LANES == 1), "the build of the narrow rows' source");
 
 // ---- whole-pixel shift ----
 
@@ -1895,11 +2039,15 @@ StatusCode driver(const T* pSrc, intptr_t srcStep, T* pDst, intptr_t dstStep, in
     FpEnvGuard env = FpEnvGuard::flushToZero();
     st = cubicRows<T, C>(f, s, tileY, lastY, iF, iL, pInner, oF, oL, pOuter, border);
   } else if ((word & 0xF0) == 0xF0 || kind == 7) {
-    st = Linear ? lMem<T, C>(f, iF, iL, pInner) : nnMem<Raw<T>, C>(f, iF, iL, pInner);
+    st = !Linear ? nnMem<Raw<T>, C>(f, iF, iL, pInner)
+         : narrowRows<T, C>(f) ? lMem<T, C, kNarrowRows<T, C>>(f, iF, iL, pInner) : lMem<T, C>(f, iF, iL, pInner);
   } else if (kind == 6) {
-    st = Linear ? lConst<T, C>(f, oF, oL, pOuter, iF, iL, pInner, border) : nnConst<Raw<T>, C>(f, oF, oL, pOuter);
+    st = !Linear ? nnConst<Raw<T>, C>(f, oF, oL, pOuter)
+         : narrowRows<T, C>(f) ? lConst<T, C, kNarrowRows<T, C>>(f, oF, oL, pOuter, iF, iL, pInner, border)
+                               : lConst<T, C>(f, oF, oL, pOuter, iF, iL, pInner, border);
   } else if (kind == 1) {
-    st = Linear ? lRepl<T, C>(f, tileY, lastY, iF, iL, pInner) : nnRepl<Raw<T>, C>(f, tileY, lastY);
+    st = !Linear ? nnRepl<Raw<T>, C>(f, tileY, lastY)
+         : narrowRows<T, C>(f) ? lRepl<T, C, kNarrowRows<T, C>>(f, tileY, lastY, iF, iL, pInner) : lRepl<T, C>(f, tileY, lastY, iF, iL, pInner);
   } else {
     st = ErrBorder;
   }

@@ -183,15 +183,16 @@ TEST(WarpAffineRows, CubicBlocksMatchTheCubicPixel) {
   }
 }
 
-// A run of n inner-rule or clamped-rule pixels (its whole blocks, then its tail as a padded block or pixel
-// by pixel) against the pixel chain: the same bytes and the same point left after the run, n from 1 to
-// three blocks and one, the run's last element against a no-access page, every rounding mode. The rows' steps: a rotation's (the sums round:
+// A run of n inner-rule or clamped-rule pixels (its whole blocks, then its tail as a padded block, in
+// groups of four (G: the narrow tiles' run loop of 8u one channel) or pixel by pixel) against the pixel
+// chain: the same bytes and the same point left after the run, n from 1 to three blocks and one (tails of
+// every length), the run's last element against a no-access page, every rounding mode. The rows' steps: a rotation's (the sums round:
 // the double chain); scales and shears whose sums are exact floats (8u blocks take their points as floats:
 // level rows, both axes moving, a decreasing x, a fine grid, points past the last column and row and below
 // 0, which the inner rule pulls back and raises); and a grid of 2^-19 whose floats end at 32,
 // inside the source, so that runs from 20 on cross that limit at some lengths and must keep the double
 // chain. The last two start far outside the source (the clamped rule's edge runs).
-template <class T, int C, wr::Rule R = wr::Rule::Inner>
+template <class T, int C, wr::Rule R = wr::Rule::Inner, bool G = false>
 void runsCase(std::mt19937& rng) {
   using wyq::test::Guard;
   constexpr int P = wr::kInnerBlock, w = 47, h = 9;
@@ -225,7 +226,7 @@ void runsCase(std::mt19937& rng) {
         double xs = x0, ys = y0, px = x0, py = y0;
         const unsigned saved = _mm_getcsr();
         _mm_setcsr((saved & ~0x6000u) | (unsigned(mode) << 13));
-        wr::linRun<T, C, R>(f, xs, ys, 0, 0, n - 1, static_cast<const T*>(nullptr));
+        wr::linRun<T, C, R, G>(f, xs, ys, 0, 0, n - 1, static_cast<const T*>(nullptr));
         for (int k = 0; k < n; ++k, px += c[0], py += c[3]) {
           if constexpr (R == wr::Rule::Inner) wr::innerPixel<T, C>(f, px, py, want.data() + k * C);
           else wr::clampedPixel<T, C>(f, px, py, want.data() + k * C);
@@ -309,6 +310,7 @@ TEST(WarpAffineRows, InnerRunsMatchThePixelChain) {
   runsCase<Wyq8u, 3>(rng);
   runsCase<Wyq8u, 4>(rng);
   runsCase<Wyq8u, 1>(rng);
+  runsCase<Wyq8u, 1, wr::Rule::Inner, true>(rng);
   runsCase<Wyq16u, 3>(rng);
   runsCase<Wyq16u, 1>(rng);
   runsCase<Wyq16s, 1>(rng);
@@ -319,6 +321,7 @@ TEST(WarpAffineRows, InnerRunsMatchThePixelChain) {
 TEST(WarpAffineRows, ClampedRunsMatchThePixelChain) {
   std::mt19937 rng(89);
   runsCase<Wyq8u, 1, wr::Rule::Clamped>(rng);
+  runsCase<Wyq8u, 1, wr::Rule::Clamped, true>(rng);
   runsCase<Wyq8u, 3, wr::Rule::Clamped>(rng);
   runsCase<Wyq8u, 4, wr::Rule::Clamped>(rng);
   runsCase<Wyq16u, 1, wr::Rule::Clamped>(rng);

@@ -393,7 +393,8 @@ TEST(WarpAffineProcessing, LinearMatchesModel) {
 
 // Rows of up to three blocks of pixels and five more (53 columns), the source 40 x 23: rotations about the
 // centres (30 degrees, -77 degrees magnified), a shear and a magnifying scale (inner runs of every length up
-// to the row's, the clamped runs across the tile), tiles starting at odd columns, the last column and row.
+// to the row's, the clamped runs across the tile, run tails of every length: 8u one channel takes them in
+// lanes on tiles this narrow), tiles starting at odd columns, the last column and row.
 TEST(WarpAffineProcessing, LinearWideRowsMatchModel) {
   auto rot = [](double deg, double s) {
     const double a = deg * M_PI / 180, cs = std::cos(a) * s, sn = std::sin(a) * s, cx = 19.5, cy = 11, tx = 26, ty = 15;
@@ -403,6 +404,7 @@ TEST(WarpAffineProcessing, LinearWideRowsMatchModel) {
                    {rot(30, 1), rot(-77, 1.3), {"shear", {1.25, 0.3, 1.5, 0.1, 1.2, 0.5}}, {"scale", {1.5, 0, 0.25, 0, 1.25, 1.5}}},
                    {{0, 0, 53, 31}, {5, 3, 47, 21}, {1, 30, 52, 1}, {52, 0, 1, 31}}};
   const int words[] = {1, 6, 7, 0x16};
+  sweep<Wyq8u, 1, true>(words, 4, g);
   sweep<Wyq8u, 3, true>(words, 4, g);
   sweep<Wyq32f, 1, true>(words, 4, g);
   sweep<Wyq32f, 3, true>(words, 4, g);
