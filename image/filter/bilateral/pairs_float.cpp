@@ -173,11 +173,8 @@ bool square32f(const uint8_t* src, intptr_t step, intptr_t n, intptr_t m, int32_
   if constexpr (!Wide) {
     return false;
   } else {
-    if (KW < 3 || KH < 1 || !(KW & 1) || !(KH & 1)) return false;
-    const int32_t rx = (KW - 1) / 2, ry = (KH - 1) / 2;
-    if (rx > 7 || ry > 7 || !(D > 0.0f && D <= 3.40282347e38f)) return false;
-    for (int32_t i = 0; i < KW * KH; ++i)
-      if (!(table[i] >= -3.40282347e38f && table[i] <= 3.40282347e38f)) return false;
+    int32_t rx, ry;
+    if (!pairBlockKernel(KW, KH, D, table, rx, ry)) return false;
     // Every value of the block's reach finite, whether all are integers, and their range.
     ReachScan scan;
     for (intptr_t y = -ry; y < m + ry; ++y) scan.add(reinterpret_cast<const float*>(src + y * step) - rx, n + 2 * rx);

@@ -230,6 +230,17 @@ WYQ_SIMD_INLINE VF rangeWeight(VF q) {
   return w;
 }
 
+// The kernels the 32f pair blocks take: odd widths of at least 3 and odd heights, radii rx, ry of at most 7,
+// D in (0, FLT_MAX] and every spatial weight finite; false for any other (the per-tap runs serve it).
+inline bool pairBlockKernel(int32_t KW, int32_t KH, float D, const float* table, int32_t& rx, int32_t& ry) {
+  if (KW < 3 || KH < 1 || !(KW & 1) || !(KH & 1)) return false;
+  rx = (KW - 1) / 2, ry = (KH - 1) / 2;
+  if (rx > 7 || ry > 7 || !(D > 0.0f && D <= 3.40282347e38f)) return false;
+  for (int32_t i = 0; i < KW * KH; ++i)
+    if (!(table[i] >= -3.40282347e38f && table[i] <= 3.40282347e38f)) return false;
+  return true;
+}
+
 // What the 32f pair blocks need to know of the values in their reach, added span by span: any not finite
 // (exponent field all ones), any not an integer (below 2^22 in magnitude, v + 1.5·2^23 − 1.5·2^23 is v
 // exactly in any rounding mode when v is an integer, another integer when not), and the least and the
