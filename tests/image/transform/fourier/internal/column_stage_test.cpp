@@ -100,10 +100,12 @@ TEST(FourierKernels, ConvolutionColumnStageEqualsTheFullTransforms) {
           << W << "x" << H << " rows " << c.y0 << " " << c.y1 << " " << zeros;
       // Rows neither in the band, nor the zero row, nor asked for are left as they were.
       const std::vector<float> before = unreadRowsSpoiled(image, W, H, c.y0, c.y1);
-      for (int y = 0; y < H; ++y)
-        if ((y < c.y0 || y >= c.y1) && y != (c.y0 > 0 ? 0 : c.y1) && (y < c.r0 || y >= c.r1))
+      for (int y = 0; y < H; ++y) {
+        if ((y < c.y0 || y >= c.y1) && y != (c.y0 > 0 ? 0 : c.y1) && (y < c.r0 || y >= c.r1)) {
           ASSERT_EQ(std::memcmp(&ip[static_cast<size_t>(y) * W], &before[static_cast<size_t>(y) * W], 4 * W), 0)
               << W << "x" << H << " row " << y << " written";
+        }
+      }
     }
   Fft f(3, 0);
   std::vector<float> p(8, 0.0f), cols(8);
