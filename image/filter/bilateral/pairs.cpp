@@ -22,10 +22,6 @@ using VI = simd::Vec<int32_t, simd::kIntBytes>;
 using VF = simd::Vec<float, simd::kIntBytes>;
 constexpr int N = simd::Lanes<VI>::kN;
 
-constexpr int kMaxTaps = 225;      // windows up to 15 x 15
-constexpr int kRingFloats = 12288;  // 48 KiB of kept weights
-constexpr int kMaxTile = 512;       // pixels of a column tile
-
 // Key of a pair: one byte (|d| ≤ 255) for one channel, 32 bits (an L1 sum ≤ 765) for three.
 template <int CH>
 using Key = std::conditional_t<CH == 1, uint8_t, uint32_t>;

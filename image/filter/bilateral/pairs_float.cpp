@@ -23,11 +23,6 @@ namespace {
 using VF = simd::Vec<float, simd::kFloatBytes>;
 constexpr int N = simd::Lanes<VF>::kN;
 
-constexpr int kMaxTaps = 225;       // windows up to 15 x 15
-constexpr int kRingFloats = 12288;  // 48 KiB of kept weights
-constexpr int kMaxTile = 512;       // pixels of a column tile
-constexpr int kMaxKeys = 4096;      // weights by integer difference (square32f)
-
 struct BlockF {
   const uint8_t* src;
   intptr_t step, n, m;

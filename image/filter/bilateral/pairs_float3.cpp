@@ -24,11 +24,6 @@ namespace {
 using VF = simd::Vec<float, simd::kFloatBytes>;
 constexpr int N = simd::Lanes<VF>::kN;
 
-constexpr int kMaxTaps = 225;       // windows up to 15 x 15
-constexpr int kRingFloats = 12288;  // 48 KiB of kept weights and plane rows
-constexpr int kMaxTile = 512;       // pixels of a column tile
-constexpr int kMaxKeys = 4096;      // weights by integer distance (square32f3)
-
 template <bool L2>
 struct BlockF3 {
   const uint8_t* src[3];  // channel c's first element of the block, each at stride EL floats

@@ -21,6 +21,14 @@ WYQ_NS_BEGIN
 namespace image {
 namespace bilateral {
 
+// The pair blocks' limits (pairs.cpp, pairs_float.cpp, pairs_float3.cpp): windows up to 15 x 15, a ring
+// of 48 KiB of kept weights (and, in the three-channel float block, its plane rows), column tiles of at
+// most 512 pixels, at most 4096 weights by integer key.
+constexpr int kMaxTaps = 225;
+constexpr int kRingFloats = 12288;
+constexpr int kMaxTile = 512;
+constexpr int kMaxKeys = 4096;
+
 // 8u store of r = mean + 0.5: rounded, ties to even as computed in float, saturated to 0 … 255, NaN → 0.
 inline uint8_t store8u(float r) {
   if (!(r >= 0.0f)) return 0;
