@@ -63,12 +63,26 @@ WYQ_SIMD_INLINE void storeJ(double* p, int32_t m, int64_t k0, V re, V im) {
   }
 }
 
+// The factors of block k0 (R::tableFactors). The tables start on 64-byte boundaries and a block's record
+// lies 2 (k0 - 1) = 2 i L values in, a multiple of 32 bytes: with 16-byte registers the loads say so, which
+// lets the compiler take them (and the split spectrum's, 64-byte aligned) as the products' memory operands
+// instead of loading each into a register of its own, some twice.
+template <int kL = R::L>
+WYQ_SIMD_INLINE void factors(const double* tab, int64_t k0, V& f, V& g) {
+  if constexpr (kL == 2) {
+    const double* r = static_cast<const double*>(__builtin_assume_aligned(tab + 2 * (k0 - 1), 16));
+    f = simd::load<V>(r), g = simd::load<V>(r + 2);
+  } else {
+    R::tableFactors(tab, k0, f, g);
+  }
+}
+
 // kLast: k0 is the last block, whose top lane holds k = M/2 in both registers; the forward step leaves its j
 // values there.
 template <bool kLast>
 WYQ_SIMD_INLINE Forward forward(const double* data, int32_t m, int64_t k0, const double* fwdTab) {
   V A, B, a, b, c, d;
-  R::tableFactors(fwdTab, k0, A, B);
+  factors(fwdTab, k0, A, B);
   R::loadK(data, 0, k0, a, b);
   loadJ(data, m, k0, c, d);
   const V bd = b + d, ac = a - c;
@@ -86,7 +100,7 @@ WYQ_SIMD_INLINE void backward(double* data, const double* H, const double* split
                               const Forward& f, const double* invTab) {
   V hkr, hki, hjr, hji;
   if constexpr (kSplit) {
-    const double* s = split + 4 * (k0 - 1);
+    const double* s = static_cast<const double*>(__builtin_assume_aligned(split + 4 * (k0 - 1), 16));
     hkr = simd::load<V>(s), hki = simd::load<V>(s + R::L), hjr = simd::load<V>(s + 2 * R::L);
     hji = simd::load<V>(s + 3 * R::L);
   } else {
@@ -98,7 +112,7 @@ WYQ_SIMD_INLINE void backward(double* data, const double* H, const double* split
   const V yjr = simd::unfused(hjr * f.jre) - simd::unfused(hji * f.jim);
   const V yji = simd::unfused(hji * f.jre) + simd::unfused(hjr * f.jim);
   V cs, ms;  // cos t, -sin t
-  R::tableFactors(invTab, k0, cs, ms);
+  factors(invTab, k0, cs, ms);
   const V apc = ykr + yjr, amc = ykr - yjr, bpd = yki + yji, bmd = yki - yji;
   const V sa = simd::unfused(ms * amc), cb = simd::unfused(cs * bpd);
   const V ca = simd::unfused(cs * amc), sb = simd::unfused(ms * bpd);
@@ -118,12 +132,16 @@ WYQ_SIMD_INLINE void joinedPass(double* data, const double* H, const double* spl
   }
   // realFilterServes: m >= 64, so there are at least two blocks.
   const int64_t last = m / 2 - R::L + 1;
+  // Two blocks a step, the two forward results taking turns, so that no register is copied to carry one
+  // into the next step; the count of blocks, m / (2 L), is a power of two of at least 8, so the blocks
+  // before the last two come in whole steps.
   Forward f = forward<false>(data, m, 1, fwdTab);
   int64_t k0 = 1;
-  for (; k0 + R::L < last; k0 += R::L) {
-    const Forward next = forward<false>(data, m, k0 + R::L, fwdTab);
+  for (; k0 + R::L < last; k0 += 2 * R::L) {
+    const Forward g = forward<false>(data, m, k0 + R::L, fwdTab);
     backward<kSplit>(data, H, split, m, k0, f, invTab);
-    f = next;
+    f = forward<false>(data, m, k0 + 2 * R::L, fwdTab);
+    backward<kSplit>(data, H, split, m, k0 + R::L, g, invTab);
   }
   const Forward g = forward<true>(data, m, last, fwdTab);
   backward<kSplit>(data, H, split, m, k0, f, invTab);
