@@ -96,7 +96,7 @@ WYQ_SIMD_INLINE Forward forward(const double* data, int32_t m, int64_t k0, const
 // The product and the inverse step of block k0 = 1 + i L. kSplit: the spectrum is read from split, in
 // splitSpectrum64f's order (the block's four registers at split + 4 L i), else as pairs from H.
 template <bool kSplit>
-WYQ_SIMD_INLINE void backward(double* data, const double* H, const double* split, int32_t m, int64_t k0,
+WYQ_SIMD_INLINE void backward(double* out, const double* H, const double* split, int32_t m, int64_t k0,
                               const Forward& f, const double* invTab) {
   V hkr, hki, hjr, hji;
   if constexpr (kSplit) {
@@ -116,19 +116,35 @@ WYQ_SIMD_INLINE void backward(double* data, const double* H, const double* split
   const V apc = ykr + yjr, amc = ykr - yjr, bpd = yki + yji, bmd = yki - yji;
   const V sa = simd::unfused(ms * amc), cb = simd::unfused(cs * bpd);
   const V ca = simd::unfused(cs * amc), sb = simd::unfused(ms * bpd);
-  R::storeK(data, 0, k0, (apc + sa) - cb, (bmd + ca) + sb);
-  storeJ(data, m, k0, (apc - sa) + cb, (ca + sb) - bmd);
+  R::storeK(out, 0, k0, (apc + sa) - cb, (bmd + ca) + sb);
+  storeJ(out, m, k0, (apc - sa) + cb, (ca + sb) - bmd);
 }
 
+// Lanes where two blocks' forward values hold a NaN, or'ed into acc. A block's kim is w - d, w being
+// B (b + d) - A (a - c): a NaN in any of its four data registers reaches every lane it is in (a product
+// with a NaN is one), so kim tells whether the block's data holds one. In the last block the top lane of
+// kim is jim's, w - b, which tells the same. A NaN made of infinities is noted too; the steps then run,
+// which give the pass's bits wherever the data holds no NaN.
+WYQ_SIMD_INLINE void noteNaN(const Forward& f, const Forward& g, V& acc) {
+#if defined(__AVX__)
+  acc = V(_mm256_or_pd(acc, _mm256_cmp_pd(f.kim, g.kim, _CMP_UNORD_Q)));
+#else
+  acc = V(_mm_or_pd(acc, _mm_cmpunord_pd(f.kim, g.kim)));
+#endif
+}
+
+// From the half-length spectrum at data into out (out is data, or an array of its own that data does not
+// overlap). Returns whether data holds a NaN, in which case out's values are not those of the steps.
 template <bool kSplit>
-WYQ_SIMD_INLINE void joinedPass(double* data, const double* H, const double* split, int32_t m, const double* fwdTab,
-                const double* invTab) {
+WYQ_SIMD_INLINE bool joinedPass(const double* data, double* out, const double* H, const double* split, int32_t m,
+                                const double* fwdTab, const double* invTab) {
+  V nan{};
+  const double a0 = data[0], b0 = data[1];
   {
-    const double a = data[0], b = data[1];
-    const double x0 = a + b, x1 = a - b;
+    const double x0 = a0 + b0, x1 = a0 - b0;
     const double y0 = H[0] * x0, y1 = H[1] * x1;
-    data[0] = y0 + y1;
-    data[1] = y0 - y1;
+    out[0] = y0 + y1;
+    out[1] = y0 - y1;
   }
   // realFilterServes: m >= 64, so there are at least two blocks.
   const int64_t last = m / 2 - R::L + 1;
@@ -139,13 +155,20 @@ WYQ_SIMD_INLINE void joinedPass(double* data, const double* H, const double* spl
   int64_t k0 = 1;
   for (; k0 + R::L < last; k0 += 2 * R::L) {
     const Forward g = forward<false>(data, m, k0 + R::L, fwdTab);
-    backward<kSplit>(data, H, split, m, k0, f, invTab);
+    noteNaN(f, g, nan);
+    backward<kSplit>(out, H, split, m, k0, f, invTab);
     f = forward<false>(data, m, k0 + 2 * R::L, fwdTab);
-    backward<kSplit>(data, H, split, m, k0 + R::L, g, invTab);
+    backward<kSplit>(out, H, split, m, k0 + R::L, g, invTab);
   }
   const Forward g = forward<true>(data, m, last, fwdTab);
-  backward<kSplit>(data, H, split, m, k0, f, invTab);
-  backward<kSplit>(data, H, split, m, last, g, invTab);
+  noteNaN(f, g, nan);
+  backward<kSplit>(out, H, split, m, k0, f, invTab);
+  backward<kSplit>(out, H, split, m, last, g, invTab);
+#if defined(__AVX__)
+  return _mm256_movemask_pd(nan) != 0 || a0 != a0 || b0 != b0;
+#else
+  return _mm_movemask_pd(nan) != 0 || a0 != a0 || b0 != b0;
+#endif
 }
 
 }  // namespace
@@ -202,10 +225,25 @@ void realFilter64f(const FFTSpec_R_64f* spec, const double* src, double* data, c
   const int32_t n = int32_t{1} << o, m = n / 2;
   double* w = h->workSize > 0 ? reinterpret_cast<double*>(alignUp64(work)) : nullptr;
   radix4Norm<double, false>(src, data, m, h->twdTab, h->bitRevTab, w);
-  if (!spectrumHasNaN && !anyNaN64f(data, n)) {
-    if (split) joinedPass<true>(data, spectrum, split, m, h->realRecTab, h->ccsRecTab);
-    else joinedPass<false>(data, spectrum, nullptr, m, h->realRecTab, h->ccsRecTab);
-  } else {
+  // With data 16-byte aligned the pass writes the transforms' work and the inverse reads it from there
+  // into data (which it then takes as its own work, as it does out of place); data is left as the forward
+  // transform made it, so that where the pass finds a NaN the steps run on it after all. Otherwise the pass
+  // runs in place, once a scan has found no NaN.
+  bool joined = false;
+  if (!spectrumHasNaN && w && (reinterpret_cast<uintptr_t>(data) & 15) == 0) {
+    const bool nan = split ? joinedPass<true>(data, w, spectrum, split, m, h->realRecTab, h->ccsRecTab)
+                           : joinedPass<false>(data, w, spectrum, nullptr, m, h->realRecTab, h->ccsRecTab);
+    if (!nan) {
+      radix4Norm<double, true>(w, data, m, h->twdTab, h->bitRevTab, w);
+      ownsMulC_64f(data + from, h->scale, out, static_cast<int32_t>(count));
+      return;
+    }
+  } else if (!spectrumHasNaN && !anyNaN64f(data, n)) {
+    if (split) joinedPass<true>(data, data, spectrum, split, m, h->realRecTab, h->ccsRecTab);
+    else joinedPass<false>(data, data, spectrum, nullptr, m, h->realRecTab, h->ccsRecTab);
+    joined = true;
+  }
+  if (!joined) {
     // The steps of the exported transforms; their two sums of real terms take the first operand first.
     const double a = data[0], b = data[1];
     data[0] = addFirst(a, b);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/buffers.h"
@@ -336,12 +337,13 @@ TEST(FirSr, DoubleTransformPathIsTheTransformSteps) {
       while ((int32_t{1} << (order - 1)) <= L) ++order;
       const int32_t M = (int32_t{1} << order) - (L - 1);
       std::vector<int32_t> ns = {1, 2, 3, 5, 9, M - 1, M, M + 1, 2 * M + 3, 3 * M - 2, 5000};
-      for (Guard g : {Guard::After, Guard::Before}) {
+      // The work buffer of exactly its size against the page too (the call may use all of it), and once
+      // 8 bytes past the page's start, where the blocks' window is not 16-byte aligned.
+      for (const auto& [g, shift] : {std::pair{Guard::After, 0}, {Guard::Before, 0}, {Guard::Before, 8}}) {
         GuardedArena xSide, dSide, bufSide, inPlaceSide;
-        // The work buffer of exactly its size against the page too: the call may use all of it.
-        Wyq8u* buf = bufSide.room<Wyq8u>(p.buf.size(), g);
+        Wyq8u* buf = bufSide.room<Wyq8u>(p.buf.size() + shift, g) + shift;
         for (const int32_t n : ns) {
-          SCOPED_TRACE(::testing::Message() << "L " << L << " kind " << kind << " n " << n);
+          SCOPED_TRACE(::testing::Message() << "L " << L << " kind " << kind << " n " << n << " shift " << shift);
           guardNote("FIR SR transform 64f, L %d, n %d, %s", L, n, g == Guard::After ? "arrays ending at a page"
                                                                                    : "arrays starting after a page");
           std::vector<double> seq(static_cast<size_t>(L - 1 + n));
