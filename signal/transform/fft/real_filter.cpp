@@ -225,12 +225,13 @@ void realFilter64f(const FFTSpec_R_64f* spec, const double* src, double* data, c
   const int32_t n = int32_t{1} << o, m = n / 2;
   double* w = h->workSize > 0 ? reinterpret_cast<double*>(alignUp64(work)) : nullptr;
   radix4Norm<double, false>(src, data, m, h->twdTab, h->bitRevTab, w);
-  // With data 16-byte aligned the pass writes the transforms' work and the inverse reads it from there
-  // into data (which it then takes as its own work, as it does out of place); data is left as the forward
-  // transform made it, so that where the pass finds a NaN the steps run on it after all. Otherwise the pass
-  // runs in place, once a scan has found no NaN.
+  // With data aligned to the register the pass writes the transforms' work and the inverse reads it from
+  // there into data (which it then takes as its own work, as it does out of place); data is left as the
+  // forward transform made it, so that where the pass finds a NaN the steps run on it after all. Otherwise
+  // (the inverse's passes would split cache lines in data, or cannot take it as their work) the pass runs
+  // in place, once a scan has found no NaN.
   bool joined = false;
-  if (!spectrumHasNaN && w && (reinterpret_cast<uintptr_t>(data) & 15) == 0) {
+  if (!spectrumHasNaN && w && (reinterpret_cast<uintptr_t>(data) & (sizeof(V) - 1)) == 0) {
     const bool nan = split ? joinedPass<true>(data, w, spectrum, split, m, h->realRecTab, h->ccsRecTab)
                            : joinedPass<false>(data, w, spectrum, nullptr, m, h->realRecTab, h->ccsRecTab);
     if (!nan) {
