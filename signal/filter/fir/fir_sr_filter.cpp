@@ -215,8 +215,11 @@ struct FftOps {
 void fftPathJoined64(const FirSrHeaderReal* h, const double* src, double* dst, int64_t n, const double* dlySrc,
                      double* dlyDst, Wyq8u* work, Wyq8u* spareEnd) {
   const int64_t N = h->fftLen, D = int64_t{h->tapsLen} - 1, M = N - D;
-  double* win = reinterpret_cast<double*>(work);
-  Wyq8u* fw = work + N * sizeof(double);
+  // The window on the area's first 64-byte boundary, the transforms' work right after it (their 64 bytes
+  // of alignment slack take the shift): the transforms' passes take the window as their work array, and
+  // in a buffer 16 bytes off a 32-byte boundary they would split cache lines.
+  double* win = reinterpret_cast<double*>((reinterpret_cast<uintptr_t>(work) + 63) & ~uintptr_t{63});
+  Wyq8u* fw = reinterpret_cast<Wyq8u*>(win + N);
   const double* spectrum = static_cast<const double*>(h->pTapsSpectrum);
   const FFTSpec_R_64f* spec = static_cast<const FFTSpec_R_64f*>(h->pFftSpec);
   const bool spectrumNaN = fft::anyNaN64f(spectrum, N);

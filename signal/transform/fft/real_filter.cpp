@@ -133,8 +133,7 @@ WYQ_SIMD_INLINE void noteNaN(const Forward& f, const Forward& g, V& acc) {
 #endif
 }
 
-// From the half-length spectrum at data into out (out is data, or an array of its own that data does not
-// overlap). Returns whether data holds a NaN, in which case out's values are not those of the steps.
+// From the half-length spectrum at data into out, an array of its own. Returns whether data holds a NaN, in which case out's values are not those of the steps.
 template <bool kSplit>
 WYQ_SIMD_INLINE bool joinedPass(const double* data, double* out, const double* H, const double* split, int32_t m,
                                 const double* fwdTab, const double* invTab) {
@@ -225,12 +224,10 @@ void realFilter64f(const FFTSpec_R_64f* spec, const double* src, double* data, c
   const int32_t n = int32_t{1} << o, m = n / 2;
   double* w = h->workSize > 0 ? reinterpret_cast<double*>(alignUp64(work)) : nullptr;
   radix4Norm<double, false>(src, data, m, h->twdTab, h->bitRevTab, w);
-  // With data aligned to the register the pass writes the transforms' work and the inverse reads it from
-  // there into data (which it then takes as its own work, as it does out of place); data is left as the
-  // forward transform made it, so that where the pass finds a NaN the steps run on it after all. Otherwise
-  // (the inverse's passes would split cache lines in data, or cannot take it as their work) the pass runs
-  // in place, once a scan has found no NaN.
-  bool joined = false;
+  // The pass writes the transforms' work and the inverse reads it from there into data (which it then takes
+  // as its own work, as it does out of place); data is left as the forward transform made it, so that where
+  // the pass finds a NaN the steps run on it after all. data not aligned to the register (which the inverse
+  // needs to take it as its work, and its passes not to split cache lines) takes the steps too.
   if (!spectrumHasNaN && w && (reinterpret_cast<uintptr_t>(data) & (sizeof(V) - 1)) == 0) {
     const bool nan = split ? joinedPass<true>(data, w, spectrum, split, m, h->realRecTab, h->ccsRecTab)
                            : joinedPass<false>(data, w, spectrum, nullptr, m, h->realRecTab, h->ccsRecTab);
@@ -239,12 +236,8 @@ void realFilter64f(const FFTSpec_R_64f* spec, const double* src, double* data, c
       ownsMulC_64f(data + from, h->scale, out, static_cast<int32_t>(count));
       return;
     }
-  } else if (!spectrumHasNaN && !anyNaN64f(data, n)) {
-    if (split) joinedPass<true>(data, data, spectrum, split, m, h->realRecTab, h->ccsRecTab);
-    else joinedPass<false>(data, data, spectrum, nullptr, m, h->realRecTab, h->ccsRecTab);
-    joined = true;
   }
-  if (!joined) {
+  {
     // The steps of the exported transforms; their two sums of real terms take the first operand first.
     const double a = data[0], b = data[1];
     data[0] = addFirst(a, b);

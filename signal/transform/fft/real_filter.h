@@ -45,9 +45,9 @@ bool anyNaN64f(const double* p, int64_t n);
 // where a value meets a NaN, which of two NaN operands an instruction passes on depends on the compiled
 // operand order. When neither the half-length spectrum nor the product's spectrum holds a NaN, every NaN
 // the steps make is the default one of an invalid operation (the steps negate nothing), the same
-// whichever operand comes first; otherwise the three steps run as they are. Where data is aligned to the
-// build's register the pass itself finds whether the half-length spectrum holds a NaN (writing work, the
-// steps then run on data as the forward transform left it); elsewhere a scan before it does.
+// whichever operand comes first; otherwise the three steps run as they are. The pass itself finds whether
+// the half-length spectrum holds a NaN (it writes work, and the steps then run on data as the forward
+// transform left it). Where data is not aligned to the build's register the steps run.
 void realFilter64f(const FFTSpec_R_64f* spec, const double* src, double* data, const double* spectrum,
                    bool spectrumHasNaN, const double* split, Wyq8u* work, double* out, int64_t from,
                    int64_t count);

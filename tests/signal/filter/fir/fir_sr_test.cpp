@@ -338,10 +338,18 @@ TEST(FirSr, DoubleTransformPathIsTheTransformSteps) {
       const int32_t M = (int32_t{1} << order) - (L - 1);
       std::vector<int32_t> ns = {1, 2, 3, 5, 9, M - 1, M, M + 1, 2 * M + 3, 3 * M - 2, 5000};
       // The work buffer of exactly its size against the page too (the call may use all of it), and once
-      // 8 bytes past the page's start, where the blocks' window is not 16-byte aligned.
+      // 8 bytes past the page's start, where the call moves its blocks' window up to a 64-byte boundary:
+      // marked bytes after its end show that nothing past it is written then.
       for (const auto& [g, shift] : {std::pair{Guard::After, 0}, {Guard::Before, 0}, {Guard::Before, 8}}) {
         GuardedArena xSide, dSide, bufSide, inPlaceSide;
-        Wyq8u* buf = bufSide.room<Wyq8u>(p.buf.size() + shift, g) + shift;
+        const size_t tail = shift ? 64 : 0;
+        Wyq8u* buf = bufSide.room<Wyq8u>(p.buf.size() + shift + tail, g) + shift;
+        memset(buf + p.buf.size(), 0xA5, tail);
+        auto tailIntact = [&] {
+          for (size_t i = 0; i < tail; ++i)
+            if (buf[p.buf.size() + i] != 0xA5) return false;
+          return true;
+        };
         for (const int32_t n : ns) {
           SCOPED_TRACE(::testing::Message() << "L " << L << " kind " << kind << " n " << n << " shift " << shift);
           guardNote("FIR SR transform 64f, L %d, n %d, %s", L, n, g == Guard::After ? "arrays ending at a page"
@@ -354,11 +362,13 @@ TEST(FirSr, DoubleTransformPathIsTheTransformSteps) {
           SentinelBuffer<double> y(n, (n * 8) % 64);
           ASSERT_EQ(f.run(xs, y.data(), n, p.at, ds, nullptr, buf), StatusOk);
           EXPECT_TRUE(y.intact());
+          ASSERT_TRUE(tailIntact());
           ASSERT_EQ(0, memcmp(y.data(), want.data(), want.size() * sizeof(double)));
           // In place the call filters chunks of 4096 samples, each a stream of blocks of its own.
           if (n > 4096) continue;
           double* io = inPlaceSide.place(seq.data() + L - 1, n, g);
           ASSERT_EQ(f.run(io, io, n, p.at, ds, nullptr, buf), StatusOk);
+          ASSERT_TRUE(tailIntact());
           ASSERT_EQ(0, memcmp(io, want.data(), want.size() * sizeof(double)));
         }
       }
