@@ -89,6 +89,17 @@ struct Block : std::conditional_t<!Disc && CH == 3, Planes, NoPlanes> {
     if constexpr (CH == 1) {
       const VI d = simd::loadWiden<VI, uint8_t>(a) - simd::loadWiden<VI, uint8_t>(b);
       return d < 0 ? -d : d;
+    } else if constexpr (sizeof(void*) == 8) {
+      // |a − b| of every byte (the larger less the smaller, saturated), then the three channels' bytes of
+      // each pixel summed in its 32-bit lane: the 16-byte blocks at 12-byte strides of split3.
+      using VB = simd::Vec<uint8_t, simd::kIntBytes>;
+      static constexpr uint8_t kCh[3][16] = {
+          {0, 0x80, 0x80, 0x80, 3, 0x80, 0x80, 0x80, 6, 0x80, 0x80, 0x80, 9, 0x80, 0x80, 0x80},
+          {1, 0x80, 0x80, 0x80, 4, 0x80, 0x80, 0x80, 7, 0x80, 0x80, 0x80, 10, 0x80, 0x80, 0x80},
+          {2, 0x80, 0x80, 0x80, 5, 0x80, 0x80, 0x80, 8, 0x80, 0x80, 0x80, 11, 0x80, 0x80, 0x80}};
+      const VB u = simd::loadHalves<VB>(a, a + 12), v = simd::loadHalves<VB>(b, b + 12);
+      const VI d = simd::as<VI>(simd::subSat(u, v) | simd::subSat(v, u));
+      return (simd::shuffleBytes(d, kCh[0]) + simd::shuffleBytes(d, kCh[1])) + simd::shuffleBytes(d, kCh[2]);
     } else {
       VI u[3], v[3];
       split3(a, u);
@@ -139,6 +150,11 @@ struct Block : std::conditional_t<!Disc && CH == 3, Planes, NoPlanes> {
         if constexpr (Disc) w = w * simd::splat<VF>(P);
         simd::store(out + q, w);
       };
+      if constexpr (kPlanes) {
+        // One key at a time: the compiler's own lane form of this loop ran faster than lanesFrom here.
+        for (x = lo; x < hi; ++x) out[x] = range[k[x]];
+        continue;
+      }
       for (x = lo; x + N <= hi; x += N) weights(x);
       if (x < hi && hi - lo >= N) weights(hi - N), x = hi;
       for (; x < hi; ++x) {
