@@ -718,10 +718,9 @@ struct Direct4 {
   // pixel, within each 128-bit block in the pixel order 0, 2, 1, 3 (so that pairs() meets a pair's pixels
   // in the two 64-bit halves).
   static constexpr uint8_t kDiffOrder[16] = {0, 1, 2, 1, 8, 9, 10, 9, 4, 5, 6, 5, 12, 13, 14, 13};
-  static PixW diffsAt(const uint8_t* p, int i) {
-    using namespace simd;
-    return mulAddBytes(pixels<kDiffOrder>(p, i), as<VS8>(splat<VU16>(0xFF01)));
-  }
+  static PixW diffsAt(const uint8_t* p, int i) { return diffsOf(pixels<kDiffOrder>(p, i)); }
+  // The same from a register x of those pixels' bytes b0 b1 b2 b1 (kDiffOrder).
+  static PixW diffsOf(PixB x) { return simd::mulAddBytes(x, simd::as<simd::VS8>(simd::splat<simd::VU16>(0xFF01))); }
   // The pair sums of two registers of pixel differences: within each 128-bit block the pairs (0, 1) and
   // (2, 3) of a's pixels, then those of b's.
   static PixW pairs(PixW a, PixW b) {
@@ -876,6 +875,15 @@ struct Direct4 {
     const PixW kb = lanePair((kSum + 1) / 2, kSum / 2);
     return mulAddPairs(d, kd) + (mulAddPairs(as<PixW>(pixels<Green>(p, i)), kb) + splat<PixD>(F.yOffset));
   }
+  // lumaSum from x, the pixels' bytes b0 b1 b2 b1 (kDiffOrder) whose differences are d: the high byte of
+  // each 16-bit lane of x is b1, so a shift by 8 gives the words of kGreenTwice (b1 twice a pixel, in the
+  // differences' pixel order) without a second shuffle of the pixels.
+  static PixD lumaSumOf(PixB x, PixW d) {
+    using namespace simd;
+    const PixW kd = lanePair(at(0, F.yR, F.yG, F.yB), at(2, F.yR, F.yG, F.yB));
+    const PixW kb = lanePair((kSum + 1) / 2, kSum / 2);
+    return mulAddPairs(d, kd) + (mulAddPairs(as<PixW>(as<VU16>(x) >> 8), kb) + splat<PixD>(F.yOffset));
+  }
   // The luma bytes of four registers of pixels from the high halves of their sums, two registers a
   // register of 16-bit lanes (a's pixel, then b's, in the differences' order): within each 128-bit block
   // one byte shuffle gives the pixels of each source register in order, the blocks then as lumaOrder says.
@@ -901,16 +909,21 @@ struct Direct4 {
 #pragma GCC unroll 2
       for (int q = 0; q < 2; ++q) {
         const int i = 4 * h + 2 * q;
-        const PixW a0 = diffsAt(s0, i), a1 = diffsAt(s0, i + 1);
-        l0[q] = highHalves(lumaSum(s0, i, a0), lumaSum(s0, i + 1, a1));
-        PixW d0 = a0, d1 = a1;
         if constexpr (Two) {
-          const PixW b0 = diffsAt(s1, i), b1 = diffsAt(s1, i + 1);
-          l1[q] = highHalves(lumaSum(s1, i, b0), lumaSum(s1, i + 1, b1));
-          d0 = d0 + b0;
-          d1 = d1 + b1;
+          // The block sums before the luma products, so that each register's differences end in its
+          // luma's product (no copy kept for the sums in two-operand code), and green taken from the
+          // differences' own bytes (lumaSumOf): one load of each register's pixels, one mask fewer live.
+          const PixB x0 = pixels<kDiffOrder>(s0, i), x1 = pixels<kDiffOrder>(s0, i + 1);
+          const PixB z0 = pixels<kDiffOrder>(s1, i), z1 = pixels<kDiffOrder>(s1, i + 1);
+          const PixW a0 = diffsOf(x0), a1 = diffsOf(x1), b0 = diffsOf(z0), b1 = diffsOf(z1);
+          g[q] = pairs(a0 + b0, a1 + b1);
+          l0[q] = highHalves(lumaSumOf(x0, a0), lumaSumOf(x1, a1));
+          l1[q] = highHalves(lumaSumOf(z0, b0), lumaSumOf(z1, b1));
+        } else {
+          const PixW a0 = diffsAt(s0, i), a1 = diffsAt(s0, i + 1);
+          l0[q] = highHalves(lumaSum(s0, i, a0), lumaSum(s0, i + 1, a1));
+          g[q] = pairs(a0, a1);
         }
-        g[q] = pairs(d0, d1);
       }
       put(0, h, lumaOfHalves(l0[0], l0[1]));
       if constexpr (Two) put(1, h, lumaOfHalves(l1[0], l1[1]));
