@@ -283,6 +283,13 @@ template <class T, bool K>
 struct AbsDiff {
   static constexpr int kBytes = sizeof(T) == 4 ? simd::kFloatBytes : simd::kIntBytes;
   static constexpr bool kUnroll = sizeof(T) < 4;  // four registers a step (32f gains nothing)
+  // Whether two images in 32-byte registers take the saturating pair (vec below): measured in the
+  // x86-64 build only, so the 32-bit ones keep the select form.
+#if defined(__x86_64__)
+  static constexpr bool kSatPair = !K;
+#else
+  static constexpr bool kSatPair = false;
+#endif
   const T* ar;
   const T* br;
   T* dr;
@@ -305,6 +312,11 @@ struct AbsDiff {
     if constexpr (K) q = simd::splat<V>(c);
     else q = simd::load<V>(br + x);
     if constexpr (sizeof(T) == 4) return simd::absBits(p - q);
+    // Two images in 32-byte registers: one of the two saturating differences is |p - q|, the other 0
+    // (three instructions where the compare-and-select form takes five or six; 3 % faster on 1080p
+    // three-channel bytes). The select form stays against the constant (there the saturating pair
+    // measured 3-6 % slower) and in 16-byte registers (no gain measured).
+    else if constexpr (kSatPair && sizeof(V) == 32) return simd::subSat(p, q) | simd::subSat(q, p);
     else return p > q ? p - q : q - p;
   }
   WYQ_SIMD_INLINE void one(int32_t x) const {
