@@ -6,6 +6,7 @@
 // the DFT families.
 #include "image/transform/fourier/fourier.h"
 #include "signal/arith/mul.h"
+#include "signal/transform/fft/split64.h"
 #include "simd/simd.h"
 
 WYQ_NS_BEGIN
@@ -194,8 +195,10 @@ bool splitRowsToLanes(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pDst, int32
     else fft::radix4InvSplitOut(s, d, W, r->twdTab, r->bitRevTab, work);
     if (Fwd ? r->scaleFwd : r->scaleInv) ownsMulC_32f_I(r->scale, d, 2 * W);
   }
-  for (int32_t j = 0; j < W; j += kLaneCols)
-    fft::radix4Lanes<!Fwd, true>(c, pDst + j, dstStep, pDst + j, dstStep, work);
+  for (int32_t j = 0; j < W; j += kLaneCols) {
+    if (H == 64) fft::radix4Lanes64Split<!Fwd>(c, pDst + j, dstStep, pDst + j, dstStep, work);
+    else fft::radix4Lanes<!Fwd, true>(c, pDst + j, dstStep, pDst + j, dstStep, work);
+  }
   return true;
 }
 #endif

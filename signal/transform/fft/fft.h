@@ -260,10 +260,6 @@ void radix4NormSplitOut(const float* src, float* dst, int32_t n, const float* tw
                         float* work);
 void radix4InvSplitOut(const float* src, float* dst, int32_t n, const float* twd, const int32_t* bitRev,
                        float* work);
-// radix4Split64 (rows64_split.cpp): radix4NormSplitOut (Inv false) or radix4InvSplitOut (Inv true) at n = 64,
-// bit for bit, its work array (64 complex values) and twd on 16-byte boundaries.
-template <bool Inv>
-void radix4Split64(const float* src, float* dst, const float* twd, const int32_t* bitRev, float* work);
 extern const ShortTables<double> kShort64;
 extern const ShortTables<float> kShort32;
 template <class T>

@@ -10,7 +10,7 @@
 // work array at an alignment the compiler cannot see; here they are one straight run over a work array on
 // a 16-byte boundary, so that the factors and the work array's quarters are the memory operands of the
 // products and the stages overlap.
-#include "signal/transform/fft/fft.h"
+#include "signal/transform/fft/split64.h"
 #include "signal/transform/dft/ordered_ops.h"
 #include "simd/simd.h"
 
