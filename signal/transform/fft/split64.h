@@ -11,11 +11,11 @@
 WYQ_NS_BEGIN
 namespace fft {
 
-// radix4NormSplitOut (Inv false) or radix4InvSplitOut (Inv true) at n = 64 (rows64_split.cpp): work holds
-// 64 complex values; work and twd lie on 16-byte boundaries.
+// radix4NormSplitOut (Inv false) or radix4InvSplitOut (Inv true) at n = 64 (split64_rows.cpp): work holds
+// 64 complex values; work and twd lie on 16-byte boundaries; n (64) is not read.
 template <bool Inv>
-void radix4Split64(const float* src, float* dst, const float* twd, const int32_t* bitRev, float* work);
-// radix4Lanes<Inv, true> on a spec of order 6 (lanes64_split.cpp): work as there, on a 16-byte boundary.
+void radix4Split64(const float* src, float* dst, int32_t n, const float* twd, const int32_t* bitRev, float* work);
+// radix4Lanes<Inv, true> on a spec of order 6 (split64_lanes.cpp): work as there, on a 16-byte boundary.
 template <bool Inv>
 void radix4Lanes64Split(const FftHeader<float>* h, const Wyq32fc* src, intptr_t srcStep, Wyq32fc* dst,
                         intptr_t dstStep, float* work);

@@ -76,7 +76,7 @@ WYQ_SIMD_INLINE void butterfly(const float* p0, int64_t c, const X* f, float* o)
 }  // namespace
 
 template <bool Inv>
-void radix4Split64(const float* src, float* dst, const float* twd, const int32_t* bitRev, float* work) {
+void radix4Split64(const float* src, float* dst, int32_t, const float* twd, const int32_t* bitRev, float* work) {
   float* w = static_cast<float*>(__builtin_assume_aligned(work, 16));
   // First stage: lane l of step m takes input j + l (j = bitRev[m] / 2), the four-point butterfly
   // m + rev2(l) N / 16, whose outputs the lane transposes give their groups.
@@ -120,8 +120,8 @@ void radix4Split64(const float* src, float* dst, const float* twd, const int32_t
   }
 }
 
-template void radix4Split64<false>(const float*, float*, const float*, const int32_t*, float*);
-template void radix4Split64<true>(const float*, float*, const float*, const int32_t*, float*);
+template void radix4Split64<false>(const float*, float*, int32_t, const float*, const int32_t*, float*);
+template void radix4Split64<true>(const float*, float*, int32_t, const float*, const int32_t*, float*);
 #endif
 
 }  // namespace fft
