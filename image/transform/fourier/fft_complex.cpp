@@ -6,6 +6,7 @@
 // the DFT families.
 #include "image/transform/fourier/fourier.h"
 #include "signal/arith/mul.h"
+#include "signal/transform/fft/split64.h"
 #include "simd/simd.h"
 
 WYQ_NS_BEGIN
@@ -184,15 +185,17 @@ bool splitRowsToLanes(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pDst, int32
   if (!c || r->order <= fft::kShortMaxOrder || r->order > fft::kRadix4MaxOrder<float> || (r->order & 1)) return false;
   if (!Fwd && W > 2048) return false;
   float* work = reinterpret_cast<float*>(buf);
+  // Rows and columns of 64 values take the kernels of that one length (their work array the buffer's start).
+  const auto rowKernel = W == 64 && (reinterpret_cast<uintptr_t>(r->twdTab) & 15) == 0 ? fft::radix4Split64<!Fwd>
+                         : Fwd                                                      ? fft::radix4NormSplitOut
+                                                                                    : fft::radix4InvSplitOut;
+  const auto columnKernel = H == 64 ? fft::radix4Lanes64Split<!Fwd> : fft::radix4Lanes<!Fwd, true>;
   for (int32_t y = 0; y < H; ++y) {
     float* d = reinterpret_cast<float*>(crow(pDst, dstStep, y));
-    const float* s = reinterpret_cast<const float*>(crow(pSrc, srcStep, y));
-    if constexpr (Fwd) fft::radix4NormSplitOut(s, d, W, r->twdTab, r->bitRevTab, work);
-    else fft::radix4InvSplitOut(s, d, W, r->twdTab, r->bitRevTab, work);
+    rowKernel(reinterpret_cast<const float*>(crow(pSrc, srcStep, y)), d, W, r->twdTab, r->bitRevTab, work);
     if (Fwd ? r->scaleFwd : r->scaleInv) ownsMulC_32f_I(r->scale, d, 2 * W);
   }
-  for (int32_t j = 0; j < W; j += kLaneCols)
-    fft::radix4Lanes<!Fwd, true>(c, pDst + j, dstStep, pDst + j, dstStep, work);
+  for (int32_t j = 0; j < W; j += kLaneCols) columnKernel(c, pDst + j, dstStep, pDst + j, dstStep, work);
   return true;
 }
 #endif

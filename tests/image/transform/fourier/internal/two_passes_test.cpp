@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "image/transform/fourier/fourier.h"
+#include "signal/transform/fft/split64.h"
 #include "support/random.h"
 #include "wyq/wyqimage.h"
 
@@ -67,5 +68,60 @@ TEST(FourierKernels, TwoPassesEqualTheComplexEntryWithNaNs) {
         }
     }
 }
+
+
+#if defined(__x86_64__) && !defined(__AVX__)
+// The 64-point kernels of those builds against the kernels whose bits they keep, on fresh NaN-laden data
+// (a row's or a column block's own input, where the entry's data reaches the later sums as NaNs of few
+// payloads): rows both ways against radix4NormSplitOut and radix4InvSplitOut, column blocks against
+// radix4Lanes<Inv, true> in place and out of place, every scaling.
+TEST(FourierKernels, SixtyFourPointKernelsKeepTheGeneralKernelsBits) {
+  for (int flag : {FftScaleFwd, FftScaleInv, FftScaleSqrt, FftNoScale}) {
+    int32_t specSize = 0, initSize = 0, workSize = 0;
+    ASSERT_EQ(WYQ_FN(wyqiFFTGetSize_C_32fc)(6, 6, flag, HintNone, &specSize, &initSize, &workSize), StatusOk);
+    std::vector<Wyq8u> mem(specSize), init(initSize + 1);
+    auto* spec = reinterpret_cast<ImgFourierSpec*>(mem.data());
+    ASSERT_EQ(WYQ_FN(wyqiFFTInit_C_32fc)(6, 6, flag, HintNone, spec, init.data()), StatusOk);
+    const auto* h = static_cast<const wyq::WYQ_CODE::fft::FftHeader<float>*>(specAt(spec)->rowSpecC);
+    ASSERT_EQ(h->order, 6);
+    ASSERT_EQ(reinterpret_cast<uintptr_t>(h->twdTab) & 15, 0u);
+    alignas(64) static float work[2][64 * 8];
+    for (int seed = 0; seed < 40; ++seed)
+      for (bool inv : {false, true}) {
+        const std::vector<Wyq32fc> row = nanLaden(64, 7000 + 100 * flag + 2 * seed + inv);
+        std::vector<Wyq32fc> want(64), got(64);
+        const float* s = &row[0].re;
+        if (inv) {
+          wyq::WYQ_CODE::fft::radix4InvSplitOut(s, &want[0].re, 64, h->twdTab, h->bitRevTab, work[0]);
+          wyq::WYQ_CODE::fft::radix4Split64<true>(s, &got[0].re, 64, h->twdTab, h->bitRevTab, work[1]);
+        } else {
+          wyq::WYQ_CODE::fft::radix4NormSplitOut(s, &want[0].re, 64, h->twdTab, h->bitRevTab, work[0]);
+          wyq::WYQ_CODE::fft::radix4Split64<false>(s, &got[0].re, 64, h->twdTab, h->bitRevTab, work[1]);
+        }
+        EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof(Wyq32fc) * 64), 0)
+            << (inv ? "inverse" : "forward") << " row, flag " << flag << " seed " << seed;
+        // A block of four columns of a 64 x 12 image (step 96 bytes), from column 4.
+        const int32_t step = 12 * 8;
+        const std::vector<Wyq32fc> img = nanLaden(64 * 12, 9000 + 100 * flag + 2 * seed + inv);
+        for (bool inPlace : {false, true}) {
+          std::vector<Wyq32fc> a(img.size()), b(img.size());
+          if (inPlace) a = img, b = img;
+          const Wyq32fc* sa = inPlace ? a.data() + 4 : img.data() + 4;
+          const Wyq32fc* sb = inPlace ? b.data() + 4 : img.data() + 4;
+          if (inv) {
+            wyq::WYQ_CODE::fft::radix4Lanes<true, true>(h, sa, step, a.data() + 4, step, work[0]);
+            wyq::WYQ_CODE::fft::radix4Lanes64Split<true>(h, sb, step, b.data() + 4, step, work[1]);
+          } else {
+            wyq::WYQ_CODE::fft::radix4Lanes<false, true>(h, sa, step, a.data() + 4, step, work[0]);
+            wyq::WYQ_CODE::fft::radix4Lanes64Split<false>(h, sb, step, b.data() + 4, step, work[1]);
+          }
+          EXPECT_EQ(std::memcmp(a.data(), b.data(), sizeof(Wyq32fc) * a.size()), 0)
+              << (inv ? "inverse" : "forward") << " columns, flag " << flag << " seed " << seed
+              << (inPlace ? " in place" : "");
+        }
+      }
+  }
+}
+#endif
 
 }  // namespace

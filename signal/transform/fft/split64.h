@@ -1,0 +1,26 @@
+// The 64-point kernels of the split-layout 2-D complex transforms (x86-64 builds of 16-byte registers; defined
+// only in those), for images of 64-value rows or columns: each gives, bit for bit and NaN payloads included,
+// what the kernel it stands for gives at that length.
+#ifndef WYQ_SIGNAL_TRANSFORM_FFT_SPLIT64_H
+#define WYQ_SIGNAL_TRANSFORM_FFT_SPLIT64_H
+
+#include <stdint.h>
+
+#include "signal/transform/fft/fft.h"
+
+WYQ_NS_BEGIN
+namespace fft {
+
+// radix4NormSplitOut (Inv false) or radix4InvSplitOut (Inv true) at n = 64 (split64_rows.cpp): work holds
+// 64 complex values; work and twd lie on 16-byte boundaries; n (64) is not read.
+template <bool Inv>
+void radix4Split64(const float* src, float* dst, int32_t n, const float* twd, const int32_t* bitRev, float* work);
+// radix4Lanes<Inv, true> on a spec of order 6 (split64_lanes.cpp): work as there, on a 16-byte boundary.
+template <bool Inv>
+void radix4Lanes64Split(const FftHeader<float>* h, const Wyq32fc* src, intptr_t srcStep, Wyq32fc* dst,
+                        intptr_t dstStep, float* work);
+
+}  // namespace fft
+WYQ_NS_END
+
+#endif
