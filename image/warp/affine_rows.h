@@ -1571,10 +1571,18 @@ __attribute__((noinline)) TailEnd tailGroups(const Frame& f, double xs, double y
   for (int k = n; k < m; ++k) px[k] = px[n - 1], py[k] = py[n - 1];
   const VI stepV = simd::splat<VI>(static_cast<int32_t>(f.srcStep)), byte = simd::splat<VI>(255);
   simd::Pack<VI, kInnerBlock / 4> q{};
+  // Every group's points first, as in the blocks (64 x 64 rotations 1.02 to 1.04 times the speed of a
+  // group's points then its taps and blend; 128 x 128 1.00 to 1.02).
+  using Pts = std::conditional_t<R == Rule::Inner, InnerPoints<VI>, TapsOf<16>>;
+  Pts pts[kInnerBlock / 4];
+  for (int g = 0; g < m; g += 4) {
+    if constexpr (R == Rule::Inner) pts[g / 4] = innerPoints<VI>(f, px + g, py + g, false);
+    else pts[g / 4] = clampedTaps<16>(f, px + g, py + g);
+  }
   for (int g = 0; g < m; g += 4) {
     VF tl, tr, bl, br, fx, fy;
     if constexpr (R == Rule::Inner) {
-      const InnerPoints<VI> p = innerPoints<VI>(f, px + g, py + g, false);
+      const InnerPoints<VI>& p = pts[g / 4];
       const VI top = p.iy * stepV + p.ix, bot = top + stepV;
       VI w0, w1;
       for (int l = 0; l < 4; ++l) w0[l] = simd::ld<uint16_t>(f.src + top[l]), w1[l] = simd::ld<uint16_t>(f.src + bot[l]);
@@ -1582,7 +1590,7 @@ __attribute__((noinline)) TailEnd tailGroups(const Frame& f, double xs, double y
       fx = p.fx, fy = p.fy;
     } else {
       // clampedWords' pair loads: columns a = min(x0, last column - 1) and a + 1.
-      const TapsOf<16> t = clampedTaps<16>(f, px + g, py + g);
+      const TapsOf<16>& t = pts[g / 4];
       const VI pair = simd::splat<VI>(f.srcLastX - 1), a = t.x0 < pair ? t.x0 : pair;
       const VI top = t.r0 + a, bot = t.r1 + a;
       VI w0, w1;
