@@ -1469,6 +1469,52 @@ constexpr bool kTailLanes = (sizeof(T) == 1 && C > 1 && sizeof(void*) == 8 &&
                             (kQuadLanes<T, C> && R != Rule::Border);
 constexpr int64_t kTailBlock = 4;
 
+// The SSE4.2 x86-64 build's tails of 8u three-channel inner and clamped runs (kTailBlock pixels on): as many
+// groups of four as the tail's pixels fill, the last padded as tailBlock pads, not a whole block (the blocks'
+// groups are independent, so each pixel is the block's), every group's points first as in the blocks. On
+// 64 x 64 rotations, where a row's runs end in such tails, the whole blocks spent the work of 16 pixels on
+// tails of 4 to 15 (replicate border 1.05 times the speed, transparent 1.02; larger images as before). The
+// tails of 1 to 3 pixels in one group as well ran no faster (1.00 to 1.01 times this at 64 x 64, 0.98 at
+// 1920 x 1080) and stay pixels.
+template <class T, int C>
+constexpr bool kTailGroups3 = WYQ_WARP_AFFINE_QUAD_LANES && sizeof(T) == 1 && C == 3 && kInnerWordLanes<T, C> &&
+                              kClampedWordLanes<T, C>;
+
+// The first groups (1 … BlockPoints::kGroups) of innerWords and of clampedBlock's three-channel form.
+template <Rule R>
+inline void tailGroups3(const Frame& f, const double* px, const double* py, int groups, uint8_t* o) {
+  if constexpr (R == Rule::Inner) {
+    using VI = simd::Vec<int32_t, 16>;
+    using VU = simd::Vec<uint32_t, 16>;
+    const VI stepV = simd::splat<VI>(static_cast<int32_t>(f.srcStep)), pix = simd::splat<VI>(3);
+    // Every group's points first, as blockPoints.
+    InnerPoints<VI> q[BlockPoints::kGroups];
+    VI at[BlockPoints::kGroups];
+    for (int g = 0; g < groups; ++g) {
+      q[g] = innerPoints<VI>(f, px + 4 * g, py + 4 * g, false);
+      at[g] = q[g].iy * stepV + q[g].ix * pix;
+    }
+    for (int g = 0; g < groups; ++g) {
+      VI p00, p01, p10, p11;
+      for (int l = 0; l < 4; ++l) {
+        const uint8_t* t = f.src + at[g][l];
+        const uint8_t* u = t + f.srcStep;
+        p00[l] = simd::ld<int32_t>(t), p01[l] = simd::ld<int32_t>(t + 2);
+        p10[l] = simd::ld<int32_t>(u), p11[l] = simd::ld<int32_t>(u + 2);
+      }
+      p01 = reinterpret_cast<VI>(reinterpret_cast<VU>(p01) >> 8);
+      p11 = reinterpret_cast<VI>(reinterpret_cast<VU>(p11) >> 8);
+      blend8uWords<3>(p00, p01, p10, p11, q[g].fx, q[g].fy, o + 12 * g);
+    }
+  } else {
+    static_assert(R == Rule::Clamped, "inner and clamped runs");
+    TapsOf<16> t[BlockPoints::kGroups];
+    for (int g = 0; g < groups; ++g) t[g] = clampedTaps<16>(f, px + 4 * g, py + 4 * g);
+    for (int g = 0; g < groups; ++g)
+      clampedWords<3>(f, t[g], o + 12 * g, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  }
+}
+
 // The tail of n pixels (n < kInnerBlock) of a run as one block: their points (the run's chain goes on through
 // xs, ys), then copies of the last one (every lane is blended on its own, and a copy reads what its point
 // reads); the block's first n pixels copied out.
@@ -1482,7 +1528,8 @@ inline void tailBlock(const Frame& f, double& xs, double& ys, double c0, double 
   for (int k = n; k < kInnerBlock; ++k) px[k] = px[n - 1], py[k] = py[n - 1];
   alignas(16) T part[kInnerBlock * C];
   // (The tails of the kQuadLanes kinds' inner runs were innerPixel's: their sums keep its orders.)
-  if constexpr (R == Rule::Inner && kQuadLanes<T, C>) innerQuads<true>(f, px, py, part);
+  if constexpr (kTailGroups3<T, C>) tailGroups3<R>(f, px, py, (n + 3) / 4, reinterpret_cast<uint8_t*>(part));
+  else if constexpr (R == Rule::Inner && kQuadLanes<T, C>) innerQuads<true>(f, px, py, part);
   else if constexpr (R == Rule::Inner) innerBlock<T, C>(f, px, py, part);
   else clampedBlock<T, C>(f, px, py, part);
   __builtin_memcpy(d, part, static_cast<size_t>(n) * C * sizeof(T));
@@ -1524,10 +1571,18 @@ __attribute__((noinline)) TailEnd tailGroups(const Frame& f, double xs, double y
   for (int k = n; k < m; ++k) px[k] = px[n - 1], py[k] = py[n - 1];
   const VI stepV = simd::splat<VI>(static_cast<int32_t>(f.srcStep)), byte = simd::splat<VI>(255);
   simd::Pack<VI, kInnerBlock / 4> q{};
+  // Every group's points first, as in the blocks (64 x 64 rotations 1.02 to 1.04 times the speed of a
+  // group's points then its taps and blend; 128 x 128 1.00 to 1.02).
+  using Pts = std::conditional_t<R == Rule::Inner, InnerPoints<VI>, TapsOf<16>>;
+  Pts pts[kInnerBlock / 4];
+  for (int g = 0; g < m; g += 4) {
+    if constexpr (R == Rule::Inner) pts[g / 4] = innerPoints<VI>(f, px + g, py + g, false);
+    else pts[g / 4] = clampedTaps<16>(f, px + g, py + g);
+  }
   for (int g = 0; g < m; g += 4) {
     VF tl, tr, bl, br, fx, fy;
     if constexpr (R == Rule::Inner) {
-      const InnerPoints<VI> p = innerPoints<VI>(f, px + g, py + g, false);
+      const InnerPoints<VI>& p = pts[g / 4];
       const VI top = p.iy * stepV + p.ix, bot = top + stepV;
       VI w0, w1;
       for (int l = 0; l < 4; ++l) w0[l] = simd::ld<uint16_t>(f.src + top[l]), w1[l] = simd::ld<uint16_t>(f.src + bot[l]);
@@ -1535,7 +1590,7 @@ __attribute__((noinline)) TailEnd tailGroups(const Frame& f, double xs, double y
       fx = p.fx, fy = p.fy;
     } else {
       // clampedWords' pair loads: columns a = min(x0, last column - 1) and a + 1.
-      const TapsOf<16> t = clampedTaps<16>(f, px + g, py + g);
+      const TapsOf<16>& t = pts[g / 4];
       const VI pair = simd::splat<VI>(f.srcLastX - 1), a = t.x0 < pair ? t.x0 : pair;
       const VI top = t.r0 + a, bot = t.r1 + a;
       VI w0, w1;

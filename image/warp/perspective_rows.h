@@ -310,6 +310,48 @@ WYQ_SIMD_INLINE void axisLanes(const double* p, int32_t limit, LaneI& pick, Lane
   pick = simd::truncToInt32(f[0], f[1]);
   frac = simd::narrow(v[0] - f[0], v[1] - f[1]);
 }
+// The same axis of the in-memory and replicate kernels of 8u pixels in the x86-64 SSE4.2 build, in about
+// half the operations (the floor by the rounding instruction, the clamps as minimum and maximum), for
+// every group the row kernel takes. In-memory: the picks and fractions of axisLanes bit for bit (the floor
+// wherever v < 2^31, which NaN fails; the rest pick -2^31, which clamps to 0, as a NaN floor or one below 0
+// does under the maximum; +0 throughout for a zero pick). Replicate: where the pick lies left of the pair
+// (below 0) or right of it (from limit up) both taps are the edge column and a finite fraction leaves that
+// column as it is, so the coordinate is first held to [-1, limit]: inside, picks and fractions are
+// axisLanes'; outside, the same taps, and a finite fraction there too. A coordinate that is not finite has
+// no finite fraction in axisLanes (its pick -2^31 leaves it infinite or NaN), so every one of its results is
+// NaN and stores 0: here its fraction is made NaN. The stored integers are the same; only the sign of a
+// zero sum can differ, which the store takes to 0 either way.
+#if defined(__SSE4_1__) && !defined(__AVX__) && defined(__x86_64__)
+#define WYQ_PERSP_SHORT_AXES 1
+#else
+#define WYQ_PERSP_SHORT_AXES 0
+#endif
+template <class T, int K>
+constexpr bool kShortAxes = WYQ_PERSP_SHORT_AXES && sizeof(T) == 1 && (K == kMem || K == kRepl);
+
+template <int K>
+WYQ_SIMD_INLINE void shortAxisLanes(const double* p, int32_t limit, LaneI& pick, LaneF& frac) {
+  static_assert(WYQ_PERSP_SHORT_AXES && (K == kMem || K == kRepl), "the build and kernels it serves");
+  constexpr int kHalf = kLanes / 2;
+  const LaneD v[2] = {simd::load<LaneD>(p), simd::load<LaneD>(p + kHalf)};
+  LaneD f[2], g[2];
+  for (int h = 0; h < 2; ++h) {
+    if constexpr (K == kMem) {
+      LaneD fl = simd::roundInstruction<simd::RoundDir::Down>(v[h]);
+      fl = simd::bitAnd(fl, simd::as<LaneD>(v[h] < simd::splat<LaneD>(2147483648.0)));
+      fl = simd::minOf(simd::maxOf(fl, LaneD{}), simd::splat<LaneD>(limit - 1));
+      f[h] = fl, g[h] = v[h] - fl;
+    } else {
+      const LaneD w = simd::minOf(simd::maxOf(v[h], simd::splat<LaneD>(-1.0)), simd::splat<LaneD>(limit));
+      LaneD fl = simd::roundInstruction<simd::RoundDir::Down>(w);
+      fl = simd::select((w < LaneD{}) & (w >= simd::splat<LaneD>(-0x1p-54)), LaneD{}, fl);
+      const LaneD notFinite = simd::as<LaneD>((v[h] - v[h]) != LaneD{});
+      f[h] = fl, g[h] = simd::bitOr(w - fl, notFinite);
+    }
+  }
+  pick = simd::truncToInt32(f[0], f[1]);
+  frac = simd::narrow(g[0], g[1]);
+}
 // The words of a pixel a lane: one for 8u (channel c in byte c) and the one-element layouts, one a
 // channel for 32f of three and four channels.
 template <class T, int C>
@@ -443,8 +485,13 @@ int32_t rowLLanes(const T* src, int32_t srcStep, T* dst, int32_t n, const double
   for (; i + kLanes <= n; i += kLanes, dst += kLanes * C) {
     LaneI xi, yi;
     LaneF fx, fy;
-    axisLanes<K>(xs + i, xLimit, xi, fx);
-    axisLanes<K>(ys + i, yLimit, yi, fy);
+    if constexpr (kShortAxes<T, K>) {
+      shortAxisLanes<K>(xs + i, xLimit, xi, fx);
+      shortAxisLanes<K>(ys + i, yLimit, yi, fy);
+    } else {
+      axisLanes<K>(xs + i, xLimit, xi, fx);
+      axisLanes<K>(ys + i, yLimit, yi, fy);
+    }
     LaneI a, top, bottom;
     if constexpr (K == kMem) {
       a = xi, top = yi * stepV, bottom = top + stepV;

@@ -334,9 +334,10 @@ void lanesCase(int w, int h, std::mt19937& rng) {
   constexpr int N = pp::kLanes;
   const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
   auto pool = [&](int limit) {
-    const double anywhere[] = {-0.0, -0x1p-55, -0x1p-53, -1, -0.5, limit + 1.0, limit + 0.25, limit + 0.5,
+    const double anywhere[] = {-0.0, -0x1p-55, -0x1p-54, -0x1.0000000000001p-54, -0x1p-53, -4.9e-324, -1,
+                               -1 - 0x1p-52, -0.5, limit + 1.0, limit + 0.25, limit + 0.5, limit - 0x1p-40,
                                2147483647.25, 2147483647.5, 2147483648.0, -2147483648.0, -2147483648.5,
-                               -2147483648.75, -2147483649.5, 1e12, -1e12, inf, -inf, nan};
+                               -2147483648.75, -2147483649.5, 1e12, -1e12, 1.7976931348623157e308, inf, -inf, nan};
     const double inside[] = {0, -0.0, -0x1p-55, double(limit), limit - 0.5, limit - 1.0, 1, 0.5, 0.4999999999};
     constexpr int kAnywhere = sizeof anywhere / sizeof anywhere[0], kInside = sizeof inside / sizeof inside[0];
     std::uniform_real_distribution<double> any(-3, limit + 3), in(-0.4, limit + 0.4);
@@ -348,6 +349,8 @@ void lanesCase(int w, int h, std::mt19937& rng) {
       if (i % 5 == 1) x = std::floor(x);
       if (i % 7 == 2) x = std::round(x * 2) / 2;
       if (i % 3 == 0) x = stayIn ? inside[rng() % kInside] : anywhere[rng() % kAnywhere];
+      // Its pick is clamped as well, so now and then it takes any coordinate too.
+      if (stayIn && i % 11 == 4) x = anywhere[rng() % kAnywhere];
       v.push_back(x);
     }
     return v;
