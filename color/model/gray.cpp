@@ -186,9 +186,11 @@ inline simd::VF gray32fBlock4(const float* p, const float (&w)[3]) {
 #endif
 
 // 32f rows: blocks of pixels split into channel lanes and summed as the per-pixel form does; the
-// per-pixel form takes the rest of the row.
+// per-pixel form takes the rest of the row. Neither inlined nor cloned: whole images and the pieces of
+// gray32fEntry's rows run this one compiled body.
 template <int Ch>
-StatusCode gray32f(const float* s, int32_t ss, float* d, int32_t ds, Size2D roi, const float* c) {
+[[gnu::noinline, gnu::noclone]] StatusCode gray32f(const float* s, int32_t ss, float* d, int32_t ds, Size2D roi,
+                                                   const float* c) {
   Gray32f px;
   memcpy(px.w, c ? c : kGray32f, sizeof px.w);
   const StatusCode st = checkFrame(s, d, roi);
@@ -210,6 +212,35 @@ StatusCode gray32f(const float* s, int32_t ss, float* d, int32_t ds, Size2D roi,
     }
     rowKernel(s + i * Ch, d + i, roi.width - i, Ch, 1, px);
   }
+  return StatusOk;
+}
+
+// A source that spans more than kFarSpan bytes comes from memory rather than a cache. Its rows go in
+// pieces of kFarPiece pixels, each after a prefetch of the piece's source lines kFarAhead bytes on: the
+// second-level cache's own stream keeps too few lines in flight there (a 1080p three-channel image took
+// 0.65 against 0.48 ns a pixel, four channels 1.03 against 0.86); in a cache the requests only cost
+// instructions, so smaller images go without. Each piece is a one-row call of gray32f, whose blocks and
+// rest of row are then those of the whole row (pieces of whole blocks, the rest in the last), and so are
+// the bits: the operand orders that the compiler picks there (in the blocks, and in its own vector loops
+// for the rest of a row) decide which of two NaNs survives. A prefetch never faults, so lines past the
+// image are harmless.
+constexpr int64_t kFarSpan = int64_t(8) << 20;
+constexpr int32_t kFarPiece = 16 * lanes::kBlock;
+constexpr intptr_t kFarAhead = 4096;
+template <int Ch>
+StatusCode gray32fEntry(const float* s, int32_t ss, float* d, int32_t ds, Size2D roi, const float* c) {
+  const int64_t span = (ss < 0 ? -int64_t(ss) : int64_t(ss)) * roi.height;
+  if (span <= kFarSpan || !s || !d || roi.width < 1) return gray32f<Ch>(s, ss, d, ds, roi, c);
+  const intptr_t sd = rowDistance<float>(ss), dd = rowDistance<float>(ds);
+  for (int32_t y = 0; y < roi.height; ++y, s = advance(s, sd), d = advance(d, dd))
+    for (int32_t i = 0; i < roi.width; i += kFarPiece) {
+      // As an address: the lines ahead may lie past the caller's array.
+      const uintptr_t ahead = reinterpret_cast<uintptr_t>(s + intptr_t(i) * Ch) + kFarAhead;
+      for (int32_t o = 0; o < kFarPiece * Ch * int32_t(sizeof(float)); o += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(ahead + uintptr_t(o)));
+      const int32_t w = roi.width - i < kFarPiece ? roi.width - i : kFarPiece;
+      gray32f<Ch>(s + intptr_t(i) * Ch, ss, d + i, ds, {w, 1}, c);
+    }
   return StatusOk;
 }
 
@@ -304,8 +335,8 @@ WYQ_GRAY_F(16u, (gray16<Wyq16u, 3>), C3C1R)
 WYQ_GRAY_F(16u, (gray16<Wyq16u, 4>), AC4C1R)
 WYQ_GRAY_F(16s, (gray16<Wyq16s, 3>), C3C1R)
 WYQ_GRAY_F(16s, (gray16<Wyq16s, 4>), AC4C1R)
-WYQ_GRAY_F(32f, (gray32f<3>), C3C1R)
-WYQ_GRAY_F(32f, (gray32f<4>), AC4C1R)
+WYQ_GRAY_F(32f, (gray32fEntry<3>), C3C1R)
+WYQ_GRAY_F(32f, (gray32fEntry<4>), AC4C1R)
 
 // 64f: byte steps (a double row distance in bytes equals its element count times 8 only for multiples
 // of 8; the rows advance by the steps as given).

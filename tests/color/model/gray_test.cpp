@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "color/model/color_sweep.h"
+#include "support/buffers.h"
 #include "support/crossbuild.h"
 #include "support/random.h"
 #include "wyq/wyqcolor.h"
@@ -224,6 +225,49 @@ TEST(ColorGray, EveryRowLength16and32f) {
   WYQ_GRAY_LENGTHS(16u, Ref16<Wyq16u>);
   WYQ_GRAY_LENGTHS(16s, Ref16<Wyq16s>);
   WYQ_GRAY_LENGTHS(32f, Ref32f);
+}
+
+// 32f images whose source spans more than 8 MiB, which go in pieces of a row: every element against the
+// reference, for widths within one piece, just past one and over many, rows walked downward and upward,
+// the source's last (or first) row against a guard page, the destination's row gaps left as they were.
+TEST(ColorGray, LargeImages32f) {
+  const int32_t h = 700, stepPixels = 1100;
+  const float edge[] = {std::nanf(""), 0.0f, -0.0f, 1e30f, -3e-38f};
+  for (int ch : {3, 4})
+    for (bool upward : {false, true}) {
+      const size_t rowElements = size_t(stepPixels) * ch + 3;
+      const size_t count = rowElements * (h - 1) + size_t(stepPixels) * ch;
+      GuardedBuffer<float> src(count, upward ? Guard::Before : Guard::After);
+      Rng rng(uint64_t(ch) * 2 + upward);
+      for (size_t i = 0; i < count; ++i)
+        src[i] = rng.unit() < 0.05 ? edge[rng.next() % 5] : float(rng.unit() * 4 - 1);
+      const int32_t ss = int32_t(rowElements * sizeof(float)), ds = int32_t((stepPixels + 1) * sizeof(float));
+      for (int32_t w : {1, 61, 129, 1037, stepPixels})
+        for (const float* wt : {static_cast<const float*>(nullptr), kWeights[6]}) {
+          std::vector<float> dst(size_t(stepPixels + 1) * h, 7.0f);
+          // Upward: the first row given is the image's last, and both steps are negative.
+          const float* s0 = src.data() + (upward ? rowElements * (h - 1) : 0);
+          float* d0 = dst.data() + (upward ? size_t(stepPixels + 1) * (h - 1) : 0);
+          const int32_t sa = upward ? -ss : ss, da = upward ? -ds : ds;
+          const StatusCode st = ch == 3 ? (wt ? wyqiColorToGray_32f_C3C1R(s0, sa, d0, da, {w, h}, wt)
+                                              : wyqiRGBToGray_32f_C3C1R(s0, sa, d0, da, {w, h}))
+                                        : (wt ? wyqiColorToGray_32f_AC4C1R(s0, sa, d0, da, {w, h}, wt)
+                                              : wyqiRGBToGray_32f_AC4C1R(s0, sa, d0, da, {w, h}));
+          ASSERT_EQ(st, StatusOk);
+          const Ref32f ref(wt);
+          for (int32_t y = 0; y < h; ++y) {
+            const float* sr = s0 + (upward ? -1 : 1) * ptrdiff_t(rowElements) * y;
+            const float* dr = d0 + (upward ? -1 : 1) * ptrdiff_t(stepPixels + 1) * y;
+            for (int32_t i = 0; i <= stepPixels; ++i) {
+              float want = 7.0f;
+              if (i < w) ref(sr + size_t(i) * ch, &want);
+              ASSERT_EQ(std::memcmp(&dr[i], &want, sizeof want), 0)
+                  << "channels " << ch << " width " << w << (upward ? " upward" : "") << " row " << y << " element "
+                  << i << ": " << dr[i] << " vs " << want;
+            }
+          }
+        }
+    }
 }
 
 // All 2^24 colours in one 4096 × 4096 image, each layout; the fixed weights by both names and the weights
