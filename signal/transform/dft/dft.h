@@ -256,6 +256,10 @@ bool pairPlan(bool inv, const DftSpec<double>* h, const double* src, double* dst
 // The float 50-point plan of the same shape (5 x 5 x 2, interleaved data) on its values as loaded: the same
 // results as the walk's; false (nothing done) for any other plan (stage_pairs_32.cpp).
 bool pairPlan(bool inv, const DftSpec<float>* h, const float* src, float* dst, Wyq8u* buffer);
+// cPrimeFact of the float plans of the wide layout over 16-point modules whose walk runs in depth-first
+// blocks, with every module formed first in the order of its first inputs, eight neighbours a pass: the
+// same results; false (nothing done) for any other plan (wide_modules_32.cpp).
+bool modulesFirst(bool inv, const DftSpec<float>* h, const float* src, float* dst, Wyq8u* buffer);
 }  // namespace pfa
 #endif
 template <class T, bool Inv>

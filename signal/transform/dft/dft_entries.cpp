@@ -267,7 +267,15 @@ StatusCode complexTransform(const DftSpec<T>* h, const Cplx<T>* src, Cplx<T>* ds
     return StatusOk;
   }
   if (h->useFft) return Fft<T>::template c<Inv>(h->template at<void>(h->fftSpec), src, dst, work);
+#if WYQ_DFT_WIDE_TABLES
+  // (Only lengths past one block of the engine's walk can take it.)
+  bool done = false;
+  if constexpr (sizeof(T) == 4) done = N > Limits<T>::walkLimit && h->primeFact && pfa::modulesFirst(Inv, h, s, d, work);
+  const StatusCode st =
+      done ? StatusOk : generalPath<T, In::kC, Out::kC, Inv>(h, Src<T>{s, nullptr}, Dst<T>{d, nullptr}, N, work);
+#else
   const StatusCode st = generalPath<T, In::kC, Out::kC, Inv>(h, Src<T>{s, nullptr}, Dst<T>{d, nullptr}, N, work);
+#endif
   if (st == StatusOk && scaled) scaleBy(h->scale, d, 2 * int64_t{N});
   return st;
 }

@@ -1067,6 +1067,21 @@ class Engine {
       if (offs[b] != b) return false;
     return true;
   }
+  // inner() over modules already formed in work as ordered() forms them (every module of the transform):
+  // the walk's stages alone. wideLayout(): the work data takes the wide layout.
+  void innerOverModules(T* work) const {
+    done_ = true;
+    const Src s{work, nullptr};  // (never read: the modules are done)
+    const int32_t r0 = st_[0].factor, s0 = st_[0].subLen;
+    if (int64_t{r0} * s0 > kWalk && L_ >= 1) {
+      for (int32_t m = 0; m < r0; ++m) step(s, work + 2 * int64_t{m} * s0, 1);
+    } else if (L_ >= 1) {
+      pass(s, work, 0);
+    }
+  }
+  bool wideLayout() const { return wide_; }
+  // From this many bytes of data on, inner() forms the modules first (ordered).
+  static constexpr int64_t kModulesFirstFrom = 14336 * 16;
   // Top stage into the interleaved destination.
   void top(const T* work, T* dst) const {
     if constexpr (kWideTables) byLayout([&](auto b) { stageOf<decltype(b)::value>(0, work, dst, 1, true); });
@@ -1338,7 +1353,7 @@ class Engine {
   static constexpr bool kNarrow4 = WYQ_DFT_NARROW_MODULES && !kWideBuild && !Split;
   // From this many bytes of data on the modules run first (measured in double with a 512 KB L2: 12288
   // points ran 0.96-0.98 of the walk's time so, 14336 points 1.10, 24576 points 1.35).
-  static constexpr int64_t kOrderedFrom = 14336 * 16;
+  static constexpr int64_t kOrderedFrom = kModulesFirstFrom;
   static constexpr int kMaxPassBlocks = kWalk / 4;
 
   const DftSpec<T>* h_;

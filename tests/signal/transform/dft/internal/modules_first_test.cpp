@@ -1,0 +1,178 @@
+// The float plans of the wide layout over 16-point modules with every module formed first, eight modules
+// of neighbouring first inputs a pass (modulesFirst, x86-64 AVX2 build; 7168 and 12288 points): against
+// the DFT from its definition, summed in double, within a float rounding bound on finite data; and bit
+// for bit against the engine's walk of the same spec on data with NaNs of either sign and payload,
+// infinities and signed zeros, where every sum of the modules must take the form of the walk's compiled
+// passes. Both directions, out of place and in place, the data at element offsets 0-3 and flush against
+// a guard page on either side; other plans are left to the engine (false, nothing written).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "made_spec.h"
+#include "signal/transform/dft/dft.h"
+#include "support/buffers.h"
+#include "support/compare.h"
+#include "support/random.h"
+#include "support/test_code.h"
+
+using namespace wyq::WYQ_CODE::dft;
+using wyq::test::Guard;
+using wyq::test::GuardedArena;
+using wyq::test::guardNote;
+
+namespace {
+
+#if WYQ_DFT_WIDE_TABLES
+// X(k) = sum_m x(m) e^(-+2 pi i m k / n), in double.
+std::vector<double> definition(const std::vector<float>& x, bool inv) {
+  const int64_t n = static_cast<int64_t>(x.size() / 2);
+  std::vector<double> c(n), s(n), y(2 * n);
+  for (int64_t m = 0; m < n; ++m) c[m] = std::cos(2 * M_PI * m / n), s[m] = (inv ? 1 : -1) * std::sin(2 * M_PI * m / n);
+  for (int64_t k = 0; k < n; ++k) {
+    double re = 0, im = 0;
+    for (int64_t m = 0, e = 0; m < n; ++m, e = (e + k) % n) {
+      re += x[2 * m] * c[e] - x[2 * m + 1] * s[e];
+      im += x[2 * m] * s[e] + x[2 * m + 1] * c[e];
+    }
+    y[2 * k] = re, y[2 * k + 1] = im;
+  }
+  return y;
+}
+
+float special(wyq::test::Rng& rng) {
+  float v = static_cast<float>(2 * rng.unit() - 1);
+  const int k = static_cast<int>(rng.unit() * 16);
+  if (k == 0) v = rng.unit() < 0.5 ? INFINITY : -INFINITY;
+  if (k == 1) v = rng.unit() < 0.5 ? 0.0f : -0.0f;
+  if (k == 2) v *= 1e36f;
+  if (k >= 3 && k <= 5) {
+    const uint32_t bits = 0x7fc00000u | (static_cast<uint32_t>(rng.unit() * 0x1p21) + 1) |
+                          (rng.unit() < 0.5 ? 0x80000000u : 0);
+    std::memcpy(&v, &bits, sizeof v);
+  }
+  return v;
+}
+
+// Bit for bit. The sanitizer build compiles the walk's unpinned sums with other operand orders (its code
+// is not the one released), so there only which elements are NaNs is compared, not which NaN survived.
+::testing::AssertionResult sameResults(const float* d, const std::vector<float>& want) {
+  if (!wyq::test::librarySanitized()) return wyq::test::equalBits(d, want.data(), want.size());
+  for (size_t i = 0; i < want.size(); ++i)
+    if (std::isnan(d[i]) != std::isnan(want[i]) || (!std::isnan(d[i]) && std::memcmp(&d[i], &want[i], sizeof(float)) != 0))
+      return ::testing::AssertionFailure() << "element " << i << ": got " << d[i] << ", expected " << want[i];
+  return ::testing::AssertionSuccess();
+}
+
+void walk(bool inv, wyq::test::Made<float>& m, const float* x, float* d) {
+  if (inv) cPrimeFact<float, true>(m.h, x, d, m.buf());
+  else cPrimeFact<float, false>(m.h, x, d, m.buf());
+}
+
+// The path over the spec m, src to dst (each at element offset off of a region flush against the guard
+// page on `side`), against want; and in place.
+void expectPath(wyq::test::Made<float>& m, const std::vector<float>& x, const std::vector<float>& want, bool inv,
+                int off, Guard side, GuardedArena& src, GuardedArena& dst) {
+  const size_t n = x.size(), pad = 2 * static_cast<size_t>(off);
+  std::vector<float> xs(n + pad);
+  std::copy(x.begin(), x.end(), xs.begin() + (side == Guard::After ? pad : 0));
+  const float* s = src.place(xs, side) + (side == Guard::After ? pad : 0);
+  float* d = dst.room<float>(n + pad, side) + (side == Guard::After ? pad : 0);
+  std::fill(d, d + n, 0.0f);
+  ASSERT_TRUE(pfa::modulesFirst(inv, m.h, s, d, m.buf()));
+  ASSERT_TRUE(sameResults(d, want)) << (inv ? "inverse" : "forward") << ", offset " << off
+                                    << (side == Guard::After ? ", guard after" : ", guard before");
+  std::copy(x.begin(), x.end(), d);
+  ASSERT_TRUE(pfa::modulesFirst(inv, m.h, d, d, m.buf()));
+  ASSERT_TRUE(sameResults(d, want)) << (inv ? "inverse" : "forward") << " in place, offset " << off;
+}
+
+constexpr size_t kArena = 1 << 18;
+
+TEST(DftModulesFirst, EqualsTheDefinition) {
+  constexpr int32_t kN = 7168;
+  wyq::test::Made<float> m;
+  ASSERT_TRUE(wyq::test::make<float>(kN, &m));
+  for (bool inv : {false, true}) {
+    wyq::test::Rng rng(11 + inv);
+    std::vector<float> x(2 * kN), d(x.size());
+    for (auto& v : x) v = static_cast<float>(2 * rng.unit() - 1);
+    const std::vector<double> ref = definition(x, inv);
+    ASSERT_TRUE(pfa::modulesFirst(inv, m.h, x.data(), d.data(), m.buf()));
+    // |x| <= 1, results of size about sqrt(n): within a few roundings a stage (five stages) of sqrt(n).
+    for (size_t i = 0; i < d.size(); ++i)
+      ASSERT_NEAR(d[i], ref[i], 2e-4) << "element " << i << (inv ? " inverse" : " forward");
+  }
+}
+
+TEST(DftModulesFirst, EqualsTheWalk) {
+  GuardedArena src(kArena), dst(kArena);
+  for (int32_t n : {7168, 12288}) {
+    wyq::test::Made<float> m;
+    ASSERT_TRUE(wyq::test::make<float>(n, &m)) << n;
+    for (int rep = 0; rep < 12; ++rep)
+      for (bool inv : {false, true}) {
+        wyq::test::Rng rng(uint64_t(rep) * 31 + inv + n);
+        // Finite data, a few specials (most results keep finite values), specials everywhere.
+        std::vector<float> x(2 * static_cast<size_t>(n)), want(x.size());
+        for (auto& v : x) v = static_cast<float>(2 * rng.unit() - 1);
+        if (rep % 3 == 1)
+          for (int k = 0; k < 12; ++k) x[static_cast<size_t>(rng.unit() * x.size())] = special(rng);
+        if (rep % 3 == 2)
+          for (auto& v : x) v = special(rng);
+        walk(inv, m, x.data(), want.data());
+        for (Guard side : {Guard::After, Guard::Before}) {
+          guardNote("modules first %d rep %d%s", n, rep, inv ? " inverse" : " forward");
+          expectPath(m, x, want, inv, rep % 4, side, src, dst);
+        }
+      }
+  }
+}
+
+// Two different NaNs at every pair of the input parts of a module (input k of module t at t + k n / 16):
+// each sum of the module where two NaNs meet shows its form.
+TEST(DftModulesFirst, TwoNaNsAtEveryPairOfAModulesInputs) {
+  if (wyq::test::librarySanitized()) GTEST_SKIP() << "the sanitizer build orders its unpinned sums otherwise";
+  constexpr int32_t kN = 7168, kTotal = kN / 16;
+  wyq::test::Made<float> m;
+  ASSERT_TRUE(wyq::test::make<float>(kN, &m));
+  wyq::test::Rng rng(5);
+  std::vector<float> x(2 * kN), want(x.size()), got(x.size());
+  for (int32_t t : {0, 3, 201, kTotal - 1})
+    for (bool inv : {false, true})
+      for (int i = 0; i < 32; ++i)
+        for (int j = i + 1; j < 32; ++j) {
+          for (auto& v : x) v = static_cast<float>(2 * rng.unit() - 1);
+          const uint32_t a = 0x7fc00001u | (static_cast<uint32_t>(i) << 8), b = 0xffc00002u | (static_cast<uint32_t>(j) << 8);
+          std::memcpy(&x[2 * (t + (i / 2) * kTotal) + i % 2], &a, 4);
+          std::memcpy(&x[2 * (t + (j / 2) * kTotal) + j % 2], &b, 4);
+          walk(inv, m, x.data(), want.data());
+          ASSERT_TRUE(pfa::modulesFirst(inv, m.h, x.data(), got.data(), m.buf()));
+          ASSERT_TRUE(wyq::test::equalBits(got.data(), want.data(), want.size()))
+              << "module " << t << ", NaNs at parts " << i << " and " << j << (inv ? " inverse" : " forward");
+        }
+}
+
+TEST(DftModulesFirst, OtherPlansAreLeftToTheEngine) {
+  // One block of the walk (720), 8-point modules (1000), 500 modules, not whole passes of eight (8000),
+  // a radix-11 plan without the wide layout (11264), the engine's own modules-first lengths (30720).
+  for (int32_t n : {720, 1000, 8000, 11264, 30720}) {
+    wyq::test::Made<float> m;
+    ASSERT_TRUE(wyq::test::make<float>(n, &m)) << n;
+    if (!m.h->primeFact) continue;
+    std::vector<float> x(2 * static_cast<size_t>(n), 1.0f), d(x.size(), 0.0f);
+    EXPECT_FALSE(pfa::modulesFirst(false, m.h, x.data(), d.data(), m.buf())) << n;
+    EXPECT_TRUE(std::all_of(d.begin(), d.end(), [](float v) { return v == 0; })) << n;
+  }
+}
+#else
+TEST(DftModulesFirst, EqualsTheWalk) {
+  GTEST_SKIP() << "not the x86-64 AVX2 build: these plans take the engine's walk";
+}
+#endif
+
+}  // namespace
