@@ -21,6 +21,14 @@
 
 #include "signal/filter/fir/fir_sr.h"
 
+// The x86-64 builds that ship the signal library (AVX2 and SSSE3) scan for NaNs four registers at a time;
+// the others keep the one-mask scan.
+#if defined(__x86_64__) && (defined(__AVX2__) || !defined(__SSE4_1__))
+#define WYQ_FIR_LANES_SCAN4 1
+#else
+#define WYQ_FIR_LANES_SCAN4 0
+#endif
+
 WYQ_NS_BEGIN
 namespace fir {
 namespace {
@@ -190,6 +198,19 @@ bool anyNaN(const double* p, int64_t m) {
   using M = typename simd::Lanes<V>::Mask;
   M acc{};
   int64_t i = 0;
+#if WYQ_FIR_LANES_SCAN4
+  // Four masks, so that the scan is not one chain of ors (the taps area alone holds W copies of each tap).
+  M acc1{}, acc2{}, acc3{};
+  for (; i + 4 * kW <= m; i += 4 * kW) {
+    const V v0 = simd::load<V>(p + i), v1 = simd::load<V>(p + i + kW);
+    const V v2 = simd::load<V>(p + i + 2 * kW), v3 = simd::load<V>(p + i + 3 * kW);
+    acc |= v0 != v0;
+    acc1 |= v1 != v1;
+    acc2 |= v2 != v2;
+    acc3 |= v3 != v3;
+  }
+  acc |= acc1 | acc2 | acc3;
+#endif
   for (; i + kW <= m; i += kW) {
     const V v = simd::load<V>(p + i);
     acc |= v != v;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -279,6 +280,53 @@ TEST(FirSr, LongDoubleFiltersAcrossLanesRoundInTapOrder) {
     for (const bool noDelay : {false, true}) {
       SCOPED_TRACE(::testing::Message() << "L " << L << (noDelay ? " no delay line" : ""));
       expectDirectBits<double>(f, L, ns, noDelay);
+    }
+}
+
+// Long double filters with a NaN anywhere (taps, delay line or block) keep the direct kernel, whose compiled
+// operand order decides which payload survives where two NaNs meet: one call over n outputs gives the bytes
+// of the same outputs made in calls of 15 samples, chained through the delay line (calls too short for the
+// lanes). Two NaNs of other payloads and signs a case, at random places in every register of the scans.
+// The AVX2 build only: in the others the direct kernel's surviving payload depends on where a call starts
+// (so on how the block is split), and the pieces are no reference there.
+TEST(FirSr, LongDoubleFiltersWithNaNsKeepTheDirectKernel) {
+  if (std::string(WYQ_TEST_CODE) != "j8") GTEST_SKIP() << "payloads follow the split in " << WYQ_TEST_CODE;
+  std::mt19937_64 rng(135);
+  const auto nanOf = [&rng] {
+    const uint64_t bits = 0x7ff8000000000000ull | (rng() & 0x0007ffffffffffffull) | (rng() & 1 ? 1ull << 63 : 0);
+    double v;
+    memcpy(&v, &bits, sizeof v);
+    return v;
+  };
+  std::uniform_real_distribution<double> val(-1.0, 1.0);
+  for (const int32_t L : {64, 129})
+    for (const int32_t n : {255, 256}) {
+      int32_t specSize = 0, bufSize = 0;
+      ASSERT_EQ(wyqsFIRSRGetSize(L, Elem64f, &specSize, &bufSize), StatusOk);
+      std::vector<Wyq8u> spec(specSize), buf(bufSize);
+      for (int trial = 0; trial < 120; ++trial) {
+        std::vector<double> taps(L), dly(L - 1), x(n);
+        for (double& v : taps) v = val(rng);
+        for (double& v : dly) v = val(rng);
+        for (double& v : x) v = val(rng);
+        // The second NaN in the block, the first in the taps, the delay line or the block.
+        const int where = trial % 3;
+        if (where == 0) taps[rng() % L] = nanOf();
+        else if (where == 1) dly[rng() % (L - 1)] = nanOf();
+        else x[rng() % n] = nanOf();
+        x[rng() % n] = nanOf();
+        SCOPED_TRACE(::testing::Message() << "L " << L << " n " << n << " trial " << trial);
+        ASSERT_EQ(wyqsFIRSRInit_64f(taps.data(), L, AlgDirect, spec.data()), StatusOk);
+        std::vector<double> whole(n), pieces(n), d1 = dly, d2 = dly;
+        ASSERT_EQ(wyqsFIRSR_64f(x.data(), whole.data(), n, spec.data(), d1.data(), d1.data(), buf.data()), StatusOk);
+        for (int32_t at = 0; at < n; at += 15) {
+          const int32_t m = n - at < 15 ? n - at : 15;
+          ASSERT_EQ(wyqsFIRSR_64f(x.data() + at, pieces.data() + at, m, spec.data(), d2.data(), d2.data(), buf.data()),
+                    StatusOk);
+        }
+        ASSERT_EQ(0, memcmp(whole.data(), pieces.data(), n * sizeof(double)));
+        ASSERT_EQ(0, memcmp(d1.data(), d2.data(), d1.size() * sizeof(double)));
+      }
     }
 }
 
