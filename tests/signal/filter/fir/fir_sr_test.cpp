@@ -291,6 +291,7 @@ TEST(FirSr, LongDoubleFiltersAcrossLanesRoundInTapOrder) {
 // (so on how the block is split), and the pieces are no reference there.
 TEST(FirSr, LongDoubleFiltersWithNaNsKeepTheDirectKernel) {
   if (std::string(WYQ_TEST_CODE) != "j8") GTEST_SKIP() << "payloads follow the split in " << WYQ_TEST_CODE;
+  if (wyq::test::librarySanitized()) GTEST_SKIP() << "the sanitizer build orders its unpinned sums otherwise";
   std::mt19937_64 rng(135);
   const auto nanOf = [&rng] {
     const uint64_t bits = 0x7ff8000000000000ull | (rng() & 0x0007ffffffffffffull) | (rng() & 1 ? 1ull << 63 : 0);
