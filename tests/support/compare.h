@@ -7,6 +7,9 @@
 //   withinUlps(got, want, n, maxUlps)    floats: at most maxUlps representable values apart (ulpDistance),
 //                                        NaN matching any NaN; integers: as equalValues.
 //   equalBits(got, want, n)              the same bit patterns, NaN payloads included.
+//   equalBitsUnlessSanitized(got, want, n)  equalBits, except in the sanitizer build (whose compiler orders
+//                                        unpinned sums otherwise, so that another of two NaNs may survive)
+//                                        equalValues.
 // Complex types compare component by component. Each has an image form taking
 // (got, gotStepBytes, want, wantStepBytes, width, height) that names the first difference by (x, y).
 #ifndef WYQ_TESTS_SUPPORT_COMPARE_H
@@ -22,6 +25,8 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+
+#include "support/test_code.h"
 
 namespace wyq::test {
 
@@ -144,6 +149,11 @@ template <class T>
 template <class T>
 ::testing::AssertionResult equalBits(const T* got, const T* want, size_t n) {
   return detail::compare(detail::Mode::Bits, 0, got, 0, want, 0, n, 1, false);
+}
+
+template <class T>
+::testing::AssertionResult equalBitsUnlessSanitized(const T* got, const T* want, size_t n) {
+  return librarySanitized() ? equalValues(got, want, n) : equalBits(got, want, n);
 }
 
 template <class T>

@@ -58,16 +58,6 @@ float special(wyq::test::Rng& rng) {
   return v;
 }
 
-// Bit for bit. The sanitizer build compiles the kernels' unpinned sums with other operand orders (its code
-// is not the one released), so there only which elements are NaNs is compared, not which NaN survived.
-::testing::AssertionResult sameResults(const float* d, const std::vector<float>& want) {
-  if (!wyq::test::librarySanitized()) return wyq::test::equalBits(d, want.data(), want.size());
-  for (size_t i = 0; i < want.size(); ++i)
-    if (std::isnan(d[i]) != std::isnan(want[i]) || (!std::isnan(d[i]) && std::memcmp(&d[i], &want[i], sizeof(float)) != 0))
-      return ::testing::AssertionFailure() << "element " << i << ": got " << d[i] << ", expected " << want[i];
-  return ::testing::AssertionSuccess();
-}
-
 // The plan over the spec m of kN points, src to dst (each at element offset off of a region flush against
 // the guard page on `side`), against want; and in place.
 void expectPlan(wyq::test::Made<float>& m, const std::vector<float>& x, const std::vector<float>& want, bool inv,
@@ -79,11 +69,11 @@ void expectPlan(wyq::test::Made<float>& m, const std::vector<float>& x, const st
   float* d = dst.room<float>(n + pad, side) + (side == Guard::After ? pad : 0);
   std::fill(d, d + n, 0.0f);
   ASSERT_TRUE(pfa::pairPlan(inv, m.h, s, d, m.buf()));
-  ASSERT_TRUE(sameResults(d, want)) << (inv ? "inverse" : "forward") << ", offset " << off
+  ASSERT_TRUE(wyq::test::equalBitsUnlessSanitized(d, want.data(), want.size())) << (inv ? "inverse" : "forward") << ", offset " << off
                                     << (side == Guard::After ? ", guard after" : ", guard before");
   std::copy(x.begin(), x.end(), d);
   ASSERT_TRUE(pfa::pairPlan(inv, m.h, d, d, m.buf()));
-  ASSERT_TRUE(sameResults(d, want)) << (inv ? "inverse" : "forward") << " in place, offset " << off;
+  ASSERT_TRUE(wyq::test::equalBitsUnlessSanitized(d, want.data(), want.size())) << (inv ? "inverse" : "forward") << " in place, offset " << off;
 }
 
 TEST(DftPairPlanFloat, EqualsTheDefinition) {

@@ -89,16 +89,6 @@ double special(wyq::test::Rng& rng) {
   return v;
 }
 
-// Bit for bit. The sanitizer build compiles the stage's unpinned sums with other operand orders (its
-// code is not the one released), so there only which elements are NaNs is compared, not which NaN survived.
-::testing::AssertionResult sameResults(const double* d, const std::vector<double>& want) {
-  if (!wyq::test::librarySanitized()) return wyq::test::equalBits(d, want.data(), want.size());
-  for (size_t i = 0; i < want.size(); ++i)
-    if (std::isnan(d[i]) != std::isnan(want[i]) || (!std::isnan(d[i]) && std::memcmp(&d[i], &want[i], sizeof(double)) != 0))
-      return ::testing::AssertionFailure() << "element " << i << ": got " << d[i] << ", expected " << want[i];
-  return ::testing::AssertionSuccess();
-}
-
 TEST(DftPairStage, EqualTheDefinition) {
   GuardedArena data(4096);
   const TwMap map = TwMap::of<double>(5, 2, false);
@@ -113,7 +103,7 @@ TEST(DftPairStage, EqualTheDefinition) {
         guardNote("pair stage count %d%s", count, inv ? " inverse" : " forward");
         double* d = data.place(x, side);
         pfa::pairStage5(inv, d, count, tw.data(), map);
-        ASSERT_TRUE(sameResults(d, want))
+        ASSERT_TRUE(wyq::test::equalBitsUnlessSanitized(d, want.data(), want.size()))
             << "count " << count << (inv ? " inverse" : " forward")
             << (side == Guard::After ? ", guard after" : ", guard before");
       }
