@@ -13,6 +13,7 @@
 #include "image/transform/fourier/fourier.h"
 #include "image/transform/spectrum/mulpack.h"
 #include "signal/arith/mul.h"
+#include "signal/transform/fft/split64.h"
 #include "simd/slide.h"
 
 WYQ_NS_BEGIN
@@ -465,6 +466,55 @@ struct Driver {
     return K == 1 && !cols && (fromSrc || zeroRowsTransformed || (y0 <= 0 && y1 >= H));
   }
 
+  // The inverse FFT of three channels, 64 rows, out of place into a destination apart from the source, in
+  // the x86-64 builds of 16-byte registers: four frequencies from u on (pixels 2u-1 .. 2u+6) through the
+  // four-lane kernel that gives each column the bits of its one-column transform (NaN payloads included),
+  // so that the lanes change no value. The destination's 24 floats of those pixels in each row hold the three
+  // channels' blocks meanwhile (channel c's lane-split parts at float 8c, then its four outputs), which the
+  // last step merges into pixel order; the kernel's work array takes 2 KB of the buffer.
+#if defined(__x86_64__) && !defined(__AVX__)
+  static constexpr bool kSeqLanes = !Fwd && !Dft && K == 3 && T == 3;
+#else
+  static constexpr bool kSeqLanes = false;
+#endif
+  bool apart() const {
+    const uint8_t *s0 = src, *s1 = src + srcStep * H, *d0 = dst, *d1 = dst + dstStep * H;
+    return s1 <= d0 || d1 <= s0;
+  }
+  void seqLanes(const fft::FftHeader<float>* c, int32_t u) const {
+#if defined(__x86_64__) && !defined(__AVX__)
+    using F4 = ChanQuad::F4;
+    using I4 = ChanQuad::I4;
+    constexpr int32_t kRows = 64;
+    const size_t first = static_cast<size_t>(2 * u - 1) * K;
+    for (int32_t y = 0; y < kRows; ++y) {
+      // Channel ch of pixels 0 .. 3 and 4 .. 7: the real parts are the even pixels, the imaginary the odd.
+      ChanQuad a{}, b{};
+      splitQuad(srow(y) + first, K, a);
+      splitQuad(srow(y) + first + 4 * K, K, b);
+      float* o = drow(y) + first;
+      for (int ch = 0; ch < T; ++ch) {
+        simd::store(o + 8 * ch, F4(__builtin_shuffle(a.v[ch], b.v[ch], I4{0, 2, 4, 6})));
+        simd::store(o + 8 * ch + 4, F4(__builtin_shuffle(a.v[ch], b.v[ch], I4{1, 3, 5, 7})));
+      }
+    }
+    for (int ch = 0; ch < T; ++ch) {
+      auto* z = reinterpret_cast<Wyq32fc*>(drow(0) + first + 8 * ch);
+      fft::radix4SeqLanes64Inv(c, reinterpret_cast<const float*>(z), dstStep, z, dstStep, buf);
+    }
+    for (int32_t y = 0; y < kRows; ++y) {
+      // Channel ch's outputs are its pixels 0 .. 7 in order.
+      float* o = drow(y) + first;
+      ChanQuad a{}, b{};
+      for (int ch = 0; ch < T; ++ch) a.v[ch] = simd::load<F4>(o + 8 * ch), b.v[ch] = simd::load<F4>(o + 8 * ch + 4);
+      mergeQuad(a, K, T, o);
+      mergeQuad(b, K, T, o + 4 * K);
+    }
+#else
+    (void)c, (void)u;
+#endif
+  }
+
   // Every column pair, left to right, in the blocks of the layout: one channel eight or four frequencies a
   // pass, several channels two (their 2 × channels vectors fit the buffer at every size, and each row then
   // moves whole runs of 4 × channels floats). Each column is transformed alone, so the blocks change no value.
@@ -519,6 +569,10 @@ struct Driver {
       for (; i <= ((W - 1) & ~7) && st == StatusOk; i += 8) st = pairs((i + 1) / 2, 4, fromSrc);
       u = (i + 1) / 2;
     } else {
+      if constexpr (kSeqLanes) {
+        if (const fft::FftHeader<float>* c = H == 64 && fromSrc && apart() ? laneSpec<false>(colC) : nullptr)
+          for (; u + 3 <= last; u += 4) seqLanes(c, u);
+      }
       for (; u + 1 <= last && st == StatusOk; u += 2) st = pairs(u, 2, fromSrc);
     }
     for (; u <= last && st == StatusOk; ++u) st = pairs(u, 1, fromSrc);

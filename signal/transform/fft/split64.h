@@ -19,6 +19,13 @@ void radix4Split64(const float* src, float* dst, int32_t n, const float* twd, co
 template <bool Inv>
 void radix4Lanes64Split(const FftHeader<float>* h, const Wyq32fc* src, intptr_t srcStep, Wyq32fc* dst,
                         intptr_t dstStep, float* work);
+// The inverse transform on spec h of order 6 (radix4Norm<float, true>, then the spec's inverse scaling) of
+// four sequences side by side, each lane with the bits the one-sequence transform gives it
+// (split64_seq_lanes.cpp): lane l's element t value l of the lane-split group at src + t srcStep bytes,
+// lane l's output t the complex value l at dst + t dstStep bytes (dst may be src); work holds 256 complex
+// values on a 16-byte boundary.
+void radix4SeqLanes64Inv(const FftHeader<float>* h, const float* src, intptr_t srcStep, Wyq32fc* dst,
+                         intptr_t dstStep, float* work);
 
 }  // namespace fft
 WYQ_NS_END

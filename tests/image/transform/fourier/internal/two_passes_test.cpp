@@ -19,19 +19,24 @@ WYQ_DECLARE_ENTRY(wyqiFFTGetSize_C_32fc)
 WYQ_DECLARE_ENTRY(wyqiFFTInit_C_32fc)
 WYQ_DECLARE_ENTRY(wyqiFFTFwd_CToC_32fc_C1R)
 WYQ_DECLARE_ENTRY(wyqiFFTInv_CToC_32fc_C1R)
+WYQ_DECLARE_ENTRY(wyqiFFTGetSize_R_32f)
+WYQ_DECLARE_ENTRY(wyqiFFTInit_R_32f)
+WYQ_DECLARE_ENTRY(wyqiFFTInv_PackToR_32f_C3R)
+WYQ_DECLARE_ENTRY(wyqiFFTInv_PackToR_32f_C3IR)
 
 namespace {
 
 using namespace wyq::WYQ_CODE::image::fourier;
 
-std::vector<Wyq32fc> nanLaden(size_t n, uint64_t seed) {
+// One value in `every` a NaN of random payload and sign, the others in [-1, 1].
+std::vector<Wyq32fc> nanLaden(size_t n, uint64_t seed, uint32_t every = 4) {
   std::vector<Wyq32fc> v(n);
   float* f = reinterpret_cast<float*>(v.data());
   std::vector<uint32_t> r(2 * n);
   wyq::test::fillRandom(r.data(), r.size(), seed);
   wyq::test::fillUniform(f, 2 * n, seed + 1, -1.0f, 1.0f);
   for (size_t i = 0; i < 2 * n; ++i)
-    if (r[i] % 4 == 0) {
+    if (r[i] % every == 0) {
       const uint32_t bits = 0x7f800001u | (r[i] & 0x807ffffeu);  // a NaN: exponent all ones, payload non-zero
       std::memcpy(f + i, &bits, 4);
     }
@@ -122,6 +127,73 @@ TEST(FourierKernels, SixtyFourPointKernelsKeepTheGeneralKernelsBits) {
       }
   }
 }
+
+// The inverse column lanes of three-channel images against the one-column inverse transform whose bits they
+// keep (the exported one-dimensional transform on the 2-D spec's column spec), lane by lane, on fresh
+// NaN-laden data, every scaling, in place and out of place; and the three-channel inverse entry out of place
+// (where 64-row images take those lanes) against in place (one column at a time), 64 rows, widths 16 to 256
+// (every block tail of the four-frequency blocks: 3 frequencies left over).
+TEST(FourierKernels, ThreeChannelInverseLanesKeepTheOneColumnBits) {
+  for (int flag : {FftScaleFwd, FftScaleInv, FftScaleSqrt, FftNoScale}) {
+    int32_t specSize = 0, initSize = 0, workSize = 0;
+    ASSERT_EQ(WYQ_FN(wyqiFFTGetSize_R_32f)(6, 6, flag, HintNone, &specSize, &initSize, &workSize), StatusOk);
+    std::vector<Wyq8u> mem(specSize), init(initSize + 1), work(workSize + 4096);
+    auto* spec = reinterpret_cast<ImgFourierSpec*>(mem.data());
+    ASSERT_EQ(WYQ_FN(wyqiFFTInit_R_32f)(6, 6, flag, HintNone, spec, init.data()), StatusOk);
+    const void* col = specAt(spec)->colSpecC;
+    const auto* h = static_cast<const wyq::WYQ_CODE::fft::FftHeader<float>*>(col);
+    ASSERT_EQ(h->order, 6);
+    alignas(64) static float lanesWork[64 * 8];
+    // Dense NaNs, and sparse ones, whose payloads stay distinct up to the last pass's sums.
+    for (int seed = 0; seed < 80; ++seed)
+      for (bool inPlace : {false, true}) {
+        // Four sequences as the lane-split groups of a 64-row array of step 48 bytes, from float 2.
+        constexpr int32_t kStep = 48;
+        std::vector<float> in(64 * 12);
+        const std::vector<Wyq32fc> data =
+            nanLaden(64 * 4, 11000 + 1000 * flag + 2 * seed + inPlace, seed % 2 ? 4 : 97);
+        for (int t = 0; t < 64; ++t)
+          for (int l = 0; l < 4; ++l) in[12 * t + 2 + l] = data[4 * t + l].re, in[12 * t + 6 + l] = data[4 * t + l].im;
+        std::vector<float> out(64 * 12, 0.0f);
+        float* o = inPlace ? in.data() + 2 : out.data() + 2;
+        const std::vector<float> src = in;
+        const float* from = inPlace ? o : src.data() + 2;
+        wyq::WYQ_CODE::fft::radix4SeqLanes64Inv(h, from, kStep, reinterpret_cast<Wyq32fc*>(o), kStep, lanesWork);
+        for (int l = 0; l < 4; ++l) {
+          std::vector<Wyq32fc> seq(64), want(64);
+          for (int t = 0; t < 64; ++t) seq[t] = data[4 * t + l];
+          ASSERT_EQ(WYQ_FN(wyqsFFTInv_CToC_32fc)(seq.data(), want.data(), static_cast<const FFTSpec_C_32fc*>(col),
+                                                 work.data()),
+                    StatusOk);
+          for (int t = 0; t < 64; ++t)
+            EXPECT_EQ(std::memcmp(o + 12 * t + 2 * l, &want[t], sizeof(Wyq32fc)), 0)
+                << "flag " << flag << " seed " << seed << " lane " << l << " element " << t
+                << (inPlace ? " in place" : "");
+        }
+      }
+  }
+  for (int ox = 4; ox <= 8; ++ox)
+    for (int flag : {FftScaleInv, FftNoScale}) {
+      const int W = 1 << ox, H = 64;
+      int32_t specSize = 0, initSize = 0, workSize = 0;
+      ASSERT_EQ(WYQ_FN(wyqiFFTGetSize_R_32f)(ox, 6, flag, HintNone, &specSize, &initSize, &workSize), StatusOk);
+      std::vector<Wyq8u> mem(specSize), init(initSize + 1), work(workSize);
+      auto* spec = reinterpret_cast<ImgFourierSpec*>(mem.data());
+      ASSERT_EQ(WYQ_FN(wyqiFFTInit_R_32f)(ox, 6, flag, HintNone, spec, init.data()), StatusOk);
+      const int32_t step = 12 * W + 4;  // padded rows: the entry reads and writes 3 W floats of each
+      const size_t n = (static_cast<size_t>(step) * H + 7) / 8;
+      const std::vector<Wyq32fc> img = nanLaden(n, 13000 + 10 * ox + flag, 97);
+      std::vector<Wyq32fc> a = img, b = img;  // each row's pad float is left as it was
+      const auto* src = reinterpret_cast<const Wyq32f*>(img.data());
+      ASSERT_EQ(WYQ_FN(wyqiFFTInv_PackToR_32f_C3IR)(reinterpret_cast<Wyq32f*>(a.data()), step, spec, work.data()),
+                StatusOk);
+      ASSERT_EQ(WYQ_FN(wyqiFFTInv_PackToR_32f_C3R)(src, step, reinterpret_cast<Wyq32f*>(b.data()), step, spec,
+                                                   work.data()),
+                StatusOk);
+      EXPECT_EQ(std::memcmp(a.data(), b.data(), n * sizeof(Wyq32fc)), 0) << W << " x 64 flag " << flag;
+    }
+}
 #endif
+
 
 }  // namespace
