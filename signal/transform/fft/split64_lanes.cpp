@@ -9,9 +9,7 @@
 // That kernel walks any order through loops over run-time lengths and lambdas; here the one order is one
 // straight run over a work array on a 16-byte boundary.
 #include "signal/transform/fft/split64.h"
-#include "signal/transform/fft/fft_complex.h"
-#include "signal/transform/dft/ordered_ops.h"
-#include "simd/simd.h"
+#include "signal/transform/fft/split64_walk.h"
 
 WYQ_NS_BEGIN
 namespace fft {
@@ -19,14 +17,7 @@ namespace fft {
 #if defined(__x86_64__) && !defined(__AVX__)
 namespace {
 
-using V = simd::Vec<float, 16>;
-using CV = Cx<V>;
-using dft::addFirst;
-constexpr int64_t N = 64, Q = N / 4;
-
-WYQ_SIMD_INLINE const float* rowAt(const void* base, intptr_t step, int64_t t) {
-  return reinterpret_cast<const float*>(reinterpret_cast<const Wyq8u*>(base) + step * t);
-}
+using namespace lanes64;
 
 // x f, the inverse with conj f.
 template <bool Inv>
@@ -53,27 +44,13 @@ WYQ_SIMD_INLINE void butterfly(CV x0, CV x1, CV x2, CV x3, const V* f, CV* y) {
   }
 }
 
-}  // namespace
-
+// radix4Lanes<Inv, true>'s orders.
 template <bool Inv>
-void radix4Lanes64Split(const FftHeader<float>* h, const Wyq32fc* src, intptr_t srcStep, Wyq32fc* dst,
-                        intptr_t dstStep, float* work) {
-  const bool scaled = Inv ? h->scaleInv : h->scaleFwd;
-  const V sc = simd::splat<V>(h->scale);
-  CV* w = static_cast<CV*>(__builtin_assume_aligned(work, 16));
-  const int32_t* rev = h->bitRevTab;
-  // First stage: butterfly b takes x(r), x(r + N/4), x(r + N/2), x(r + 3N/4), r = rev(b), into W[4b .. 4b + 3].
-  for (int64_t b = 0; b < Q; ++b) {
-    const int64_t r = static_cast<int64_t>(static_cast<uint32_t>(rev[b]) >> 1);
-    CV a[4];
-    for (int i = 0; i < 4; ++i) {
-      const float* p = rowAt(src, srcStep, r + i * Q);
-      a[i] = {simd::load<V>(p), simd::load<V>(p + 4)};
-    }
+struct Orders {
+  static WYQ_SIMD_INLINE void first(const CV* a, CV* y) {
     const CV q = a[0] - a[2], g = a[1] - a[3];
     const CV p{addFirst(a[0].re, a[2].re), addFirst(a[0].im, a[2].im)};
     const CV u{addFirst(a[1].re, a[3].re), addFirst(a[1].im, a[3].im)};
-    CV* y = w + 4 * b;
     y[0] = {addFirst(p.re, u.re), addFirst(p.im, u.im)};
     y[2] = p - u;
     if constexpr (!Inv) {
@@ -84,33 +61,18 @@ void radix4Lanes64Split(const FftHeader<float>* h, const Wyq32fc* src, intptr_t 
       y[3] = {addFirst(q.re, g.im), q.im - g.re};
     }
   }
-  // The pass c = 4 in place, position k of the four groups on one record.
-  const float* t = h->twdTab;
-  for (int64_t k = 0; k < 4; ++k) {
-    V f[6];
-    for (int i = 0; i < 6; ++i) f[i] = simd::splat<V>(t[k + 4 * i]);
-    for (int64_t g = 0; g < N; g += 16) {
-      CV* p = w + g + k;
-      CV o[4];
-      butterfly<Inv>(p[0], p[8], p[4], p[12], f, o);
-      for (int i = 0; i < 4; ++i) p[4 * i] = o[i];
-    }
+  template <bool kLast>
+  static WYQ_SIMD_INLINE void pass(CV x0, CV x1, CV x2, CV x3, const V* f, CV* y) {
+    butterfly<Inv>(x0, x1, x2, x3, f, y);
   }
-  // The last pass (c = 16) into dst, scaled as the transform's scaling pass would.
-  t += 24;
-  for (int64_t k = 0; k < Q; ++k) {
-    const float* rec = t + 6 * (k & ~3) + (k & 3);
-    V f[6];
-    for (int i = 0; i < 6; ++i) f[i] = simd::splat<V>(rec[4 * i]);
-    const CV* p = w + k;
-    CV o[4];
-    butterfly<Inv>(p[0], p[32], p[16], p[48], f, o);
-    for (int i = 0; i < 4; ++i) {
-      CV v = o[i];
-      if (scaled) v.re = v.re * sc, v.im = v.im * sc;
-      simd::interleaveStore(const_cast<float*>(rowAt(dst, dstStep, k + i * Q)), v.re, v.im);
-    }
-  }
+};
+
+}  // namespace
+
+template <bool Inv>
+void radix4Lanes64Split(const FftHeader<float>* h, const Wyq32fc* src, intptr_t srcStep, Wyq32fc* dst,
+                        intptr_t dstStep, float* work) {
+  walk<Orders<Inv>>(h, Inv ? h->scaleInv : h->scaleFwd, src, srcStep, dst, dstStep, work);
 }
 
 template void radix4Lanes64Split<false>(const FftHeader<float>*, const Wyq32fc*, intptr_t, Wyq32fc*, intptr_t,
