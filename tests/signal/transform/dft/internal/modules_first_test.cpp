@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "made_spec.h"
+#include "plan_check.h"
 #include "signal/transform/dft/dft.h"
 #include "support/buffers.h"
 #include "support/compare.h"
@@ -28,22 +29,6 @@ using wyq::test::guardNote;
 namespace {
 
 #if WYQ_DFT_WIDE_TABLES
-// X(k) = sum_m x(m) e^(-+2 pi i m k / n), in double.
-std::vector<double> definition(const std::vector<float>& x, bool inv) {
-  const int64_t n = static_cast<int64_t>(x.size() / 2);
-  std::vector<double> c(n), s(n), y(2 * n);
-  for (int64_t m = 0; m < n; ++m) c[m] = std::cos(2 * M_PI * m / n), s[m] = (inv ? 1 : -1) * std::sin(2 * M_PI * m / n);
-  for (int64_t k = 0; k < n; ++k) {
-    double re = 0, im = 0;
-    for (int64_t m = 0, e = 0; m < n; ++m, e = (e + k) % n) {
-      re += x[2 * m] * c[e] - x[2 * m + 1] * s[e];
-      im += x[2 * m] * s[e] + x[2 * m + 1] * c[e];
-    }
-    y[2 * k] = re, y[2 * k + 1] = im;
-  }
-  return y;
-}
-
 float special(wyq::test::Rng& rng) {
   float v = static_cast<float>(2 * rng.unit() - 1);
   const int k = static_cast<int>(rng.unit() * 16);
@@ -63,23 +48,8 @@ void walk(bool inv, wyq::test::Made<float>& m, const float* x, float* d) {
   else cPrimeFact<float, false>(m.h, x, d, m.buf());
 }
 
-// The path over the spec m, src to dst (each at element offset off of a region flush against the guard
-// page on `side`), against want; and in place.
-void expectPath(wyq::test::Made<float>& m, const std::vector<float>& x, const std::vector<float>& want, bool inv,
-                int off, Guard side, GuardedArena& src, GuardedArena& dst) {
-  const size_t n = x.size(), pad = 2 * static_cast<size_t>(off);
-  std::vector<float> xs(n + pad);
-  std::copy(x.begin(), x.end(), xs.begin() + (side == Guard::After ? pad : 0));
-  const float* s = src.place(xs, side) + (side == Guard::After ? pad : 0);
-  float* d = dst.room<float>(n + pad, side) + (side == Guard::After ? pad : 0);
-  std::fill(d, d + n, 0.0f);
-  ASSERT_TRUE(pfa::modulesFirst(inv, m.h, s, d, m.buf()));
-  ASSERT_TRUE(wyq::test::equalBitsUnlessSanitized(d, want.data(), want.size())) << (inv ? "inverse" : "forward") << ", offset " << off
-                                    << (side == Guard::After ? ", guard after" : ", guard before");
-  std::copy(x.begin(), x.end(), d);
-  ASSERT_TRUE(pfa::modulesFirst(inv, m.h, d, d, m.buf()));
-  ASSERT_TRUE(wyq::test::equalBitsUnlessSanitized(d, want.data(), want.size())) << (inv ? "inverse" : "forward") << " in place, offset " << off;
-}
+// The modules-first plan as expectGuardedPlan runs a plan.
+const auto kModulesFirst = [](auto... a) { return pfa::modulesFirst(a...); };
 
 constexpr size_t kArena = 1 << 18;
 
@@ -91,7 +61,7 @@ TEST(DftModulesFirst, EqualsTheDefinition) {
     wyq::test::Rng rng(11 + inv);
     std::vector<float> x(2 * kN), d(x.size());
     for (auto& v : x) v = static_cast<float>(2 * rng.unit() - 1);
-    const std::vector<double> ref = definition(x, inv);
+    const std::vector<double> ref = wyq::test::definitionOf(x, inv);
     ASSERT_TRUE(pfa::modulesFirst(inv, m.h, x.data(), d.data(), m.buf()));
     // |x| <= 1, results of size about sqrt(n): within a few roundings a stage (five stages) of sqrt(n).
     for (size_t i = 0; i < d.size(); ++i)
@@ -117,7 +87,7 @@ TEST(DftModulesFirst, EqualsTheWalk) {
         walk(inv, m, x.data(), want.data());
         for (Guard side : {Guard::After, Guard::Before}) {
           guardNote("modules first %d rep %d%s", n, rep, inv ? " inverse" : " forward");
-          expectPath(m, x, want, inv, rep % 4, side, src, dst);
+          wyq::test::expectGuardedPlan(kModulesFirst, m, x, want, inv, rep % 4, side, src, dst);
         }
       }
   }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "made_spec.h"
+#include "plan_check.h"
 #include "signal/transform/dft/dft.h"
 #include "support/buffers.h"
 #include "support/compare.h"
@@ -30,21 +31,6 @@ namespace {
 #if WYQ_DFT_WIDE_TABLES
 constexpr int32_t kN = 50;
 
-// X(k) = sum_m x(m) e^(-+2 pi i m k / n), in double.
-std::vector<double> definition(const std::vector<float>& x, bool inv) {
-  std::vector<double> y(2 * kN);
-  for (int k = 0; k < kN; ++k) {
-    double re = 0, im = 0;
-    for (int m = 0; m < kN; ++m) {
-      const double a = (inv ? 2 : -2) * M_PI * ((int64_t{m} * k) % kN) / kN, c = std::cos(a), s = std::sin(a);
-      re += x[2 * m] * c - x[2 * m + 1] * s;
-      im += x[2 * m] * s + x[2 * m + 1] * c;
-    }
-    y[2 * k] = re, y[2 * k + 1] = im;
-  }
-  return y;
-}
-
 float special(wyq::test::Rng& rng) {
   float v = static_cast<float>(2 * rng.unit() - 1);
   const int k = static_cast<int>(rng.unit() * 16);
@@ -58,23 +44,8 @@ float special(wyq::test::Rng& rng) {
   return v;
 }
 
-// The plan over the spec m of kN points, src to dst (each at element offset off of a region flush against
-// the guard page on `side`), against want; and in place.
-void expectPlan(wyq::test::Made<float>& m, const std::vector<float>& x, const std::vector<float>& want, bool inv,
-                int off, Guard side, GuardedArena& src, GuardedArena& dst) {
-  const size_t n = x.size(), pad = 2 * static_cast<size_t>(off);
-  std::vector<float> xs(n + pad);
-  std::copy(x.begin(), x.end(), xs.begin() + (side == Guard::After ? pad : 0));
-  const float* s = src.place(xs, side) + (side == Guard::After ? pad : 0);
-  float* d = dst.room<float>(n + pad, side) + (side == Guard::After ? pad : 0);
-  std::fill(d, d + n, 0.0f);
-  ASSERT_TRUE(pfa::pairPlan(inv, m.h, s, d, m.buf()));
-  ASSERT_TRUE(wyq::test::equalBitsUnlessSanitized(d, want.data(), want.size())) << (inv ? "inverse" : "forward") << ", offset " << off
-                                    << (side == Guard::After ? ", guard after" : ", guard before");
-  std::copy(x.begin(), x.end(), d);
-  ASSERT_TRUE(pfa::pairPlan(inv, m.h, d, d, m.buf()));
-  ASSERT_TRUE(wyq::test::equalBitsUnlessSanitized(d, want.data(), want.size())) << (inv ? "inverse" : "forward") << " in place, offset " << off;
-}
+// The pair plan as expectGuardedPlan runs a plan.
+const auto kPairPlan = [](auto... a) { return pfa::pairPlan(a...); };
 
 TEST(DftPairPlanFloat, EqualsTheDefinition) {
   GuardedArena src(4096), dst(4096);
@@ -84,7 +55,7 @@ TEST(DftPairPlanFloat, EqualsTheDefinition) {
     wyq::test::Rng rng(7 + inv);
     std::vector<float> x(2 * kN);
     for (auto& v : x) v = static_cast<float>(2 * rng.unit() - 1);
-    const std::vector<double> ref = definition(x, inv);
+    const std::vector<double> ref = wyq::test::definitionOf(x, inv);
     std::vector<float> d(x.size());
     ASSERT_TRUE(pfa::pairPlan(inv, m.h, x.data(), d.data(), m.buf()));
     // |x| <= 1: every result within n eps of the sum (a few roundings a stage, n = 50 terms).
@@ -93,7 +64,7 @@ TEST(DftPairPlanFloat, EqualsTheDefinition) {
     for (int off = 0; off < 4; ++off)
       for (Guard side : {Guard::After, Guard::Before}) {
         guardNote("float pair plan%s offset %d", inv ? " inverse" : " forward", off);
-        expectPlan(m, x, d, inv, off, side, src, dst);
+        wyq::test::expectGuardedPlan(kPairPlan, m, x, d, inv, off, side, src, dst);
       }
   }
 }
@@ -115,7 +86,7 @@ TEST(DftPairPlanFloat, EqualsTheStageWalk) {
       const int off = rep % 4;
       for (Guard side : {Guard::After, Guard::Before}) {
         guardNote("float pair plan rep %d%s", rep, inv ? " inverse" : " forward");
-        expectPlan(m, x, want, inv, off, side, src, dst);
+        wyq::test::expectGuardedPlan(kPairPlan, m, x, want, inv, off, side, src, dst);
       }
     }
 }
