@@ -260,6 +260,8 @@ bool pairPlan(bool inv, const DftSpec<float>* h, const float* src, float* dst, W
 // blocks, with every module formed first in the order of its first inputs, eight neighbours a pass: the
 // same results; false (nothing done) for any other plan (wide_modules_32.cpp).
 bool modulesFirst(bool inv, const DftSpec<float>* h, const float* src, float* dst, Wyq8u* buffer);
+// The double plans of that shape, four neighbours a pass in 256-bit registers (wide_modules_64.cpp).
+bool modulesFirst(bool inv, const DftSpec<double>* h, const double* src, double* dst, Wyq8u* buffer);
 }  // namespace pfa
 #endif
 template <class T, bool Inv>

@@ -271,6 +271,7 @@ StatusCode complexTransform(const DftSpec<T>* h, const Cplx<T>* src, Cplx<T>* ds
   // (Only lengths past one block of the engine's walk can take it.)
   bool done = false;
   if constexpr (sizeof(T) == 4) done = N > Limits<T>::walkLimit && h->primeFact && pfa::modulesFirst(Inv, h, s, d, work);
+  if constexpr (sizeof(T) == 8) done = N > Limits<T>::walkLimit && h->primeFact && pfa::modulesFirst(Inv, h, s, d, work);
   const StatusCode st =
       done ? StatusOk : generalPath<T, In::kC, Out::kC, Inv>(h, Src<T>{s, nullptr}, Dst<T>{d, nullptr}, N, work);
 #else

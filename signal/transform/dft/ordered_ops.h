@@ -42,11 +42,15 @@ __attribute__((always_inline)) inline V addFirst(V a, V b) {
     WYQ_ORDERED_OP("addps")
   }
 }
-// a - b (single-precision vectors).
+// a - b (vectors of floats or doubles).
 template <class V>
 __attribute__((always_inline)) inline V subFirst(V a, V b) {
-  static_assert(!ordered::kScalar<V> && !ordered::kDouble<V>, "float vectors");
-  WYQ_ORDERED_OP("subps")
+  static_assert(!ordered::kScalar<V>, "vectors");
+  if constexpr (ordered::kDouble<V>) {
+    WYQ_ORDERED_OP("subpd")
+  } else {
+    WYQ_ORDERED_OP("subps")
+  }
 }
 #ifdef __AVX__
 // Four doubles from p, unaligned: the 32-byte loads of the wide-layout kernels that pin their sums here.
