@@ -55,6 +55,13 @@ struct Acc {
     if constexpr (M) return selectedOf<V>(mr + x) ? r : a;
     else return r;
   }
+  // Masked 16u sums in the x86-64 SSE4.2 build take a step of their own (maskedAddBlock16; measured there
+  // only, so the other builds keep one register a step).
+#if defined(__x86_64__) && defined(__SSE4_1__) && !defined(__AVX__)
+  static constexpr bool kMaskedAdd16u = sizeof(S) == 2 && M && O == AccOp::Add;
+#else
+  static constexpr bool kMaskedAdd16u = false;
+#endif
   // Masked 8u rows in 16-byte registers with a sign-bit blend (SSE4.1), sixteen pixels a step: the source
   // and mask bytes interleaved once, then one byte shuffle a register makes each 32-bit lane
   // s | (mask == 0 ? 0xFF000000 : 0). Its sign bit picks the accumulator's own bits; in the lanes it
@@ -72,7 +79,7 @@ struct Acc {
   // fields).
 #if defined(__SSE4_1__)
   static constexpr bool kBlock16 =
-      sizeof(S) == 1 && kBytes == 16 && (M || O == AccOp::Product);
+      (sizeof(S) == 1 && kBytes == 16 && (M || O == AccOp::Product)) || kMaskedAdd16u;
 #else
   static constexpr bool kBlock16 = false;
 #endif
@@ -114,7 +121,8 @@ struct Acc {
   // Runs the row's whole steps from x = 0; returns the first pixel left.
   template <class V>
   WYQ_SIMD_INLINE int32_t block16(float* dst, int32_t w) const {
-    if constexpr (M && O == AccOp::Square && kSquareStep) return squareBlock16<V>(dst, w);
+    if constexpr (kMaskedAdd16u) return maskedAddBlock16<V>(dst, w);
+    else if constexpr (M && O == AccOp::Square && kSquareStep) return squareBlock16<V>(dst, w);
     else if constexpr (M) return maskedBlock16<V>(dst, w);
     else return productBlock16<V>(dst, w);
   }
@@ -218,6 +226,39 @@ struct Acc {
       const V r1 = a1 + __builtin_convertvector(simd::as<VI>(simd::interleaveHi(lo, VW{})), V);
       const V r2 = a2 + __builtin_convertvector(simd::as<VI>(simd::interleaveLo(hi, VW{})), V);
       const V r3 = a3 + __builtin_convertvector(simd::as<VI>(simd::interleaveHi(hi, VW{})), V);
+      simd::store(dst + x, r0);
+      simd::store(dst + x + 4, r1);
+      simd::store(dst + x + 8, r2);
+      simd::store(dst + x + 12, r3);
+    }
+    return x;
+  }
+  // Masked 16u sums, sixteen pixels a step: each source word interleaved with its compared mask word
+  // makes the 32-bit lane s | (mask == 0 ? 0xFFFF0000 : 0), s itself where the mask is set (converted
+  // exactly) and negative elsewhere, so its sign bit picks the accumulator's own bits as in the 8u step:
+  // one interleave a register widens the source and the mask at once, and one compare serves sixteen
+  // pixels.
+  template <class V>
+  WYQ_SIMD_INLINE int32_t maskedAddBlock16(float* dst, int32_t w) const {
+    using VB = simd::Vec<uint8_t, 16>;
+    using VW = simd::Vec<uint16_t, 16>;
+    using VI = simd::Vec<int32_t, 16>;
+    const uint8_t* mp = mr;
+    const S* sp = s1r;
+    const float* in = inr;
+    int32_t x = 0;
+    for (; x + 16 <= w; x += 16) {
+      const VB off = reinterpret_cast<VB>(simd::load<VB>(mp + x) == VB{});
+      const VW ml = simd::as<VW>(simd::interleaveLo(off, off)), mh = simd::as<VW>(simd::interleaveHi(off, off));
+      const VW sl = simd::load<VW>(sp + x), sh = simd::load<VW>(sp + x + 8);
+      const VI w0 = simd::as<VI>(simd::interleaveLo(sl, ml)), w1 = simd::as<VI>(simd::interleaveHi(sl, ml));
+      const VI w2 = simd::as<VI>(simd::interleaveLo(sh, mh)), w3 = simd::as<VI>(simd::interleaveHi(sh, mh));
+      const V a0 = simd::load<V>(in + x), a1 = simd::load<V>(in + x + 4), a2 = simd::load<V>(in + x + 8),
+              a3 = simd::load<V>(in + x + 12);
+      const V r0 = simd::blendBySign(w0, a0, a0 + __builtin_convertvector(w0, V));
+      const V r1 = simd::blendBySign(w1, a1, a1 + __builtin_convertvector(w1, V));
+      const V r2 = simd::blendBySign(w2, a2, a2 + __builtin_convertvector(w2, V));
+      const V r3 = simd::blendBySign(w3, a3, a3 + __builtin_convertvector(w3, V));
       simd::store(dst + x, r0);
       simd::store(dst + x + 4, r1);
       simd::store(dst + x + 8, r2);

@@ -564,18 +564,22 @@ TEST(Accumulate, UnmaskedRowsGuardedEveryWidth) {
     }
 }
 
-// The masked 8u forms run sixteen pixels a step in 16-byte registers, then single registers, then single
-// pixels: every width through three steps and every tail, heights 1 … 9, masks with no pixel, every pixel,
-// half and all but one in sixteen selected, against a no-access page on either side. Masked-out pixels keep
-// their accumulator bits exactly (−0, quiet and signalling NaNs, infinities, subnormals among them).
-TEST(Accumulate, MaskedEightBitRowsGuardedEveryWidth) {
+// The masked 8u forms (and the 16u sums in some builds) run sixteen pixels a step in 16-byte registers,
+// then single registers, then single pixels: every width through three steps and every tail, heights
+// 1 … 9, masks with no pixel, every pixel, half and all but one in sixteen selected, against a no-access
+// page on either side. Masked-out pixels keep their accumulator bits exactly (−0, quiet and signalling
+// NaNs, infinities, subnormals among them); 16u sources cover the whole range, the top bit set among them.
+template <class S>
+void maskedGuardedSweep() {
   const uint32_t kSpecial[] = {0x80000000u, 0x7F800001u, 0xFFC12345u, 0x7F800000u, 0x00000003u, 0xC1200000u};
+  const int es = static_cast<int>(sizeof(S));
   for (int w = 1; w <= 53; ++w)
     for (int h = 1; h <= 9; h += (w % 8 == 0 ? 1 : 4))
       for (Guard g : {Guard::After, Guard::Before})
         for (int kind = 0; kind < 4; ++kind)
           for (Op op : {Add, Square, Product, Weighted}) {
-            GuardedImage<Wyq8u> a(w, h, w, g), b(w, h, w, g), m(w, h, w, g);
+            GuardedImage<S> a(w, h, w * es, g), b(w, h, w * es, g);
+            GuardedImage<Wyq8u> m(w, h, w, g);
             GuardedImage<float> acc(w, h, w * 4, g);
             std::vector<uint32_t> want(static_cast<size_t>(w) * h);
             const float alpha = 0.3125f + 0.001f * w;
@@ -583,8 +587,8 @@ TEST(Accumulate, MaskedEightBitRowsGuardedEveryWidth) {
               for (int x = 0; x < w; ++x) {
                 const int i = y * w + x;
                 const uint32_t r = static_cast<uint32_t>(i) * 2654435761u >> 7;
-                a.row(y)[x] = static_cast<Wyq8u>(r);
-                b.row(y)[x] = static_cast<Wyq8u>(r >> 9);
+                a.row(y)[x] = static_cast<S>(r);
+                b.row(y)[x] = static_cast<S>(r >> 9);
                 // no pixel, every pixel (mask bytes of any value), about half, all but every sixteenth
                 const Wyq8u mv = static_cast<Wyq8u>(1 + (r >> 17) % 255);
                 m.row(y)[x] = kind == 0 ? 0 : kind == 1 ? mv : kind == 2 ? ((r >> 3) & 1) * mv : (i % 16 == 5 ? 0 : mv);
@@ -596,26 +600,32 @@ TEST(Accumulate, MaskedEightBitRowsGuardedEveryWidth) {
               }
             const Size2D rs{w, h};
             StatusCode st = StatusOk;
-            switch (op) {
-              case Add: st = wyqiAdd_8u32f_C1IMR(a.data(), a.step(), m.data(), m.step(), acc.data(), acc.step(), rs); break;
-              case Square:
-                st = wyqiAddSquare_8u32f_C1IMR(a.data(), a.step(), m.data(), m.step(), acc.data(), acc.step(), rs);
-                break;
-              case Product:
-                st = wyqiAddProduct_8u32f_C1IMR(a.data(), a.step(), b.data(), b.step(), m.data(), m.step(), acc.data(),
-                                                acc.step(), rs);
-                break;
-              default:
-                st = wyqiAddWeighted_8u32f_C1IMR(a.data(), a.step(), m.data(), m.step(), acc.data(), acc.step(), rs,
-                                                 alpha);
-            }
+            auto run = [&](auto add, auto square, auto product, auto weighted) {
+              switch (op) {
+                case Add: st = add(a.data(), a.step(), m.data(), m.step(), acc.data(), acc.step(), rs); break;
+                case Square: st = square(a.data(), a.step(), m.data(), m.step(), acc.data(), acc.step(), rs); break;
+                case Product:
+                  st = product(a.data(), a.step(), b.data(), b.step(), m.data(), m.step(), acc.data(), acc.step(), rs);
+                  break;
+                default: st = weighted(a.data(), a.step(), m.data(), m.step(), acc.data(), acc.step(), rs, alpha);
+              }
+            };
+            if constexpr (std::is_same_v<S, Wyq8u>)
+              run(wyqiAdd_8u32f_C1IMR, wyqiAddSquare_8u32f_C1IMR, wyqiAddProduct_8u32f_C1IMR, wyqiAddWeighted_8u32f_C1IMR);
+            else
+              run(wyqiAdd_16u32f_C1IMR, wyqiAddSquare_16u32f_C1IMR, wyqiAddProduct_16u32f_C1IMR,
+                  wyqiAddWeighted_16u32f_C1IMR);
             ASSERT_EQ(st, StatusOk);
             for (int y = 0; y < h; ++y)
               for (int x = 0; x < w; ++x)
                 ASSERT_EQ(bitsOf(acc.row(y)[x]), want[y * w + x])
-                    << "op " << op << " mask kind " << kind << ", " << w << "x" << h << " at " << x << "," << y;
+                    << "op " << op << " " << es << "-byte source, mask kind " << kind << ", " << w << "x" << h
+                    << " at " << x << "," << y;
           }
 }
+
+TEST(Accumulate, MaskedEightBitRowsGuardedEveryWidth) { maskedGuardedSweep<Wyq8u>(); }
+TEST(Accumulate, MaskedSixteenBitRowsGuardedEveryWidth) { maskedGuardedSweep<Wyq16u>(); }
 
 TEST(Accumulate, BuildsAgree) {
   Plane<float> s(131, 3, 1, 1), acc(131, 3, 1, 2);
