@@ -30,13 +30,6 @@ WYQ_SIMD_INLINE X ldA(const float* p) {
 }
 WYQ_SIMD_INLINE void stA(float* p, X v) { simd::store(__builtin_assume_aligned(p, 16), v); }
 
-// The parts of the interleaved complex values p[0 .. 3].
-WYQ_SIMD_INLINE void partsOf(const float* p, X& re, X& im) {
-  const X a = simd::load<X>(p), b = simd::load<X>(p + L);
-  re = __builtin_shufflevector(a, b, 0, 2, 4, 6);
-  im = __builtin_shufflevector(a, b, 1, 3, 5, 7);
-}
-
 // x f, the inverse with conj f.
 template <bool Inv>
 WYQ_SIMD_INLINE void twiddled(X xr, X xi, X fr, X fi, X& tr, X& ti) {
@@ -79,30 +72,33 @@ template <bool Inv>
 void radix4Split64(const float* src, float* dst, int32_t, const float* twd, const int32_t* bitRev, float* work) {
   float* w = static_cast<float*>(__builtin_assume_aligned(work, 16));
   // First stage: lane l of step m takes input j + l (j = bitRev[m] / 2), the four-point butterfly
-  // m + rev2(l) N / 16, whose outputs the lane transposes give their groups.
+  // m + rev2(l) N / 16, whose outputs the lane transposes give their groups. The butterflies run on the
+  // interleaved values, two lanes a register (lanes 2h, 2h + 1 in step m's half h), so that the shuffles
+  // that part the values are those of the transposes: out of the pair t+ = q + (g.im, g.re),
+  // t- = q - (g.im, g.re), outputs 1 and 3 take each part from the one that holds their sum for it.
+#pragma GCC unroll 4
   for (int64_t m = 0; m < Q / L; ++m) {
     const int64_t j = bitRev[m] / 2;
-    X ar[4], ai[4];
-    for (int i = 0; i < 4; ++i) partsOf(src + 2 * (j + i * Q), ar[i], ai[i]);
-    const X pr = addFirst(ar[2], ar[0]), pi = addFirst(ai[2], ai[0]), qr = ar[0] - ar[2], qi = ai[0] - ai[2];
-    const X ur = addFirst(ar[3], ar[1]), ui = addFirst(ai[3], ai[1]), gr = ar[1] - ar[3], gi = ai[1] - ai[3];
-    X yr[4], yi[4];
-    yr[0] = addFirst(pr, ur), yi[0] = addFirst(pi, ui);
-    yr[2] = pr - ur, yi[2] = pi - ui;
-    if constexpr (!Inv) {
-      yr[1] = addFirst(qr, gi), yi[1] = qi - gr;
-      yr[3] = qr - gi, yi[3] = addFirst(qi, gr);
-    } else {
-      yr[1] = qr - gi, yi[1] = addFirst(qi, gr);
-      yr[3] = addFirst(qr, gi), yi[3] = qi - gr;
-    }
-    simd::transposeLanes(yr[0], yr[1], yr[2], yr[3]);
-    simd::transposeLanes(yi[0], yi[1], yi[2], yi[3]);
-    constexpr int kRev2[4] = {0, 2, 1, 3};
-    for (int l = 0; l < 4; ++l) {
-      float* g = w + 8 * (m + kRev2[l] * (Q / L));
-      stA(g, yr[l]);
-      stA(g + L, yi[l]);
+    for (int64_t h = 0; h < 2; ++h) {
+      X a[4];
+      for (int i = 0; i < 4; ++i) a[i] = simd::load<X>(src + 2 * (j + 2 * h + i * Q));
+      const X p = addFirst(a[2], a[0]), q = a[0] - a[2], u = addFirst(a[3], a[1]), g = a[1] - a[3];
+      const X y0 = addFirst(p, u), y2 = p - u;
+      const X gs = __builtin_shufflevector(g, g, 1, 0, 3, 2);
+      const X tp = addFirst(q, gs), tm = q - gs;
+      // Forward: out 1 = (q.re + g.im, q.im - g.re), out 3 = (q.re - g.im, q.im + g.re); the inverse the other
+      // way round.
+      const X y1re = Inv ? tm : tp, y1im = Inv ? tp : tm, y3re = Inv ? tp : tm, y3im = Inv ? tm : tp;
+      const X ar = __builtin_shufflevector(y0, y1re, 0, 2, 4, 6), br = __builtin_shufflevector(y2, y3re, 0, 2, 4, 6);
+      const X ai = __builtin_shufflevector(y0, y1im, 1, 3, 5, 7), bi = __builtin_shufflevector(y2, y3im, 1, 3, 5, 7);
+      const X yr[2] = {__builtin_shufflevector(ar, br, 0, 2, 4, 6), __builtin_shufflevector(ar, br, 1, 3, 5, 7)};
+      const X yi[2] = {__builtin_shufflevector(ai, bi, 0, 2, 4, 6), __builtin_shufflevector(ai, bi, 1, 3, 5, 7)};
+      constexpr int kRev2[4] = {0, 2, 1, 3};
+      for (int e = 0; e < 2; ++e) {
+        float* o = w + 8 * (m + kRev2[2 * h + e] * (Q / L));
+        stA(o, yr[e]);
+        stA(o + L, yi[e]);
+      }
     }
   }
   // The pass c = 4 in place: its four groups share the record.

@@ -12,6 +12,7 @@
 
 #include "image/transform/fourier/fourier.h"
 #include "signal/transform/fft/split64.h"
+#include "support/buffers.h"
 #include "support/random.h"
 #include "wyq/wyqimage.h"
 
@@ -78,8 +79,9 @@ TEST(FourierKernels, TwoPassesEqualTheComplexEntryWithNaNs) {
 #if defined(__x86_64__) && !defined(__AVX__)
 // The 64-point kernels of those builds against the kernels whose bits they keep, on fresh NaN-laden data
 // (a row's or a column block's own input, where the entry's data reaches the later sums as NaNs of few
-// payloads): rows both ways against radix4NormSplitOut and radix4InvSplitOut, column blocks against
-// radix4Lanes<Inv, true> in place and out of place, every scaling.
+// payloads): rows both ways against radix4NormSplitOut and radix4InvSplitOut (the row's source and
+// destination flush against a no-access page), column blocks against radix4Lanes<Inv, true> in place and out
+// of place, every scaling.
 TEST(FourierKernels, SixtyFourPointKernelsKeepTheGeneralKernelsBits) {
   for (int flag : {FftScaleFwd, FftScaleInv, FftScaleSqrt, FftNoScale}) {
     int32_t specSize = 0, initSize = 0, workSize = 0;
@@ -94,13 +96,17 @@ TEST(FourierKernels, SixtyFourPointKernelsKeepTheGeneralKernelsBits) {
     for (int seed = 0; seed < 40; ++seed)
       for (bool inv : {false, true}) {
         const std::vector<Wyq32fc> row = nanLaden(64, 7000 + 100 * flag + 2 * seed + inv);
-        std::vector<Wyq32fc> want(64), got(64);
-        const float* s = &row[0].re;
+        // The row kernel's source and destination flush against a no-access page, on alternate sides.
+        const wyq::test::Guard side = seed & 1 ? wyq::test::Guard::Before : wyq::test::Guard::After;
+        wyq::test::GuardedBuffer<Wyq32fc> in(64, side), got(64, side);
+        std::memcpy(in.data(), row.data(), sizeof(Wyq32fc) * 64);
+        std::vector<Wyq32fc> want(64);
+        const float* s = &in[0].re;
         if (inv) {
-          wyq::WYQ_CODE::fft::radix4InvSplitOut(s, &want[0].re, 64, h->twdTab, h->bitRevTab, work[0]);
+          wyq::WYQ_CODE::fft::radix4InvSplitOut(&row[0].re, &want[0].re, 64, h->twdTab, h->bitRevTab, work[0]);
           wyq::WYQ_CODE::fft::radix4Split64<true>(s, &got[0].re, 64, h->twdTab, h->bitRevTab, work[1]);
         } else {
-          wyq::WYQ_CODE::fft::radix4NormSplitOut(s, &want[0].re, 64, h->twdTab, h->bitRevTab, work[0]);
+          wyq::WYQ_CODE::fft::radix4NormSplitOut(&row[0].re, &want[0].re, 64, h->twdTab, h->bitRevTab, work[0]);
           wyq::WYQ_CODE::fft::radix4Split64<false>(s, &got[0].re, 64, h->twdTab, h->bitRevTab, work[1]);
         }
         EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof(Wyq32fc) * 64), 0)
