@@ -373,14 +373,16 @@ int64_t laneRun(const Source<T, C>& s, int64_t x0, int64_t n, int64_t y, int32_t
 
 // The rows whose discs lie in memory (xa … xb of each) through the pair-sharing block form; false when the
 // block form does not take them (nothing written).
-__attribute__((noinline)) bool pairBlock(const Source<uint8_t, 3>& s, int64_t xa, int64_t xb, int64_t H, int32_t r,
+template <int C>
+__attribute__((noinline)) bool pairBlock(const Source<uint8_t, C>& s, int64_t xa, int64_t xb, int64_t H, int32_t r,
                                          bool allInMem, const float* tables, uint8_t* dst, intptr_t ds) {
   const int64_t ya = allInMem ? 0 : (s.lo[1] + r > 0 ? s.lo[1] + r : 0);
   const int64_t yb = allInMem ? H - 1 : (s.hi[1] - r < H - 1 ? s.hi[1] - r : H - 1);
   if (xb < xa || yb < ya) return false;
-  return discBlock8uC3(reinterpret_cast<const uint8_t*>(s.direct(xa, ya)), s.step, static_cast<intptr_t>(xb - xa + 1),
-                       static_cast<intptr_t>(yb - ya + 1), r, tables,
-                       advance(dst, static_cast<intptr_t>(ya) * ds) + xa * 3, ds);
+  auto* block = C == 3 ? discBlock8uC3 : discBlock8uC1;
+  return block(reinterpret_cast<const uint8_t*>(s.direct(xa, ya)), s.step, static_cast<intptr_t>(xb - xa + 1),
+               static_cast<intptr_t>(yb - ya + 1), r, tables, advance(dst, static_cast<intptr_t>(ya) * ds) + xa * C,
+               ds);
 }
 
 template <class T, int C>
@@ -410,9 +412,11 @@ StatusCode filter(const T* src, intptr_t ss, T* dst, intptr_t ds, int64_t W, int
   // The pixels whose neighbourhoods lie in memory, xa … xb, by lanes.
   const int64_t xa = allInMem ? 0 : (s.lo[0] + r > 0 ? s.lo[0] + r : 0);
   const int64_t xb = allInMem ? W - 1 : (s.hi[0] - r < W - 1 ? s.hi[0] - r : W - 1);
-  // 8u three channels from radius 3: the rows whose discs lie in memory as one block of shared pairs.
+  // 8u from radius 3 (one channel in the 64-bit builds): the rows whose discs lie in memory as one block
+  // of shared pairs.
   bool pairsDone = false;
-  if constexpr (sizeof(T) == 1 && C == 3) pairsDone = r >= 3 && pairBlock(s, xa, xb, H, r, allInMem, tables, dst, ds);
+  if constexpr (sizeof(T) == 1 && (C == 3 || sizeof(void*) == 8))
+    pairsDone = r >= 3 && pairBlock(s, xa, xb, H, r, allInMem, tables, dst, ds);
   for (int64_t y = 0; y < H; ++y) {
     T* row = advance(dst, static_cast<intptr_t>(y) * ds);
     const bool rowInside = allInMem || (y - r >= s.lo[1] && y + r <= s.hi[1]);

@@ -48,8 +48,8 @@ WYQ_SIMD_INLINE VF lanesFrom(const float* table, const K* key, std::integer_sequ
 }
 
 // Square: one or three channels, every tap of the KW x KH window, w kept (the pixel multiplies by t
-// itself). Disc: three channels, the taps of the disc, w·P kept (P is checked symmetric, so both ends of a
-// pair form the same product).
+// itself). Disc: one or three channels, the taps of the disc, w·P kept (P is checked symmetric, so both
+// ends of a pair form the same product).
 // The square three-channel taps read their values as floats from planes of the window's rows, each source
 // row converted once a tile (a ring of KH rows of three planes of PW floats each, after the weights'
 // ring): the 16-byte splitting and the conversion at every tap cost more than the loads. The other forms
@@ -216,7 +216,11 @@ struct Block : std::conditional_t<!Disc && CH == 3, Planes, NoPlanes> {
       const VF tv = simd::splat<VF>(t[i]);
       for (int g = 0; g < G; ++g) {
         const VF w = wc ? *wc : simd::load<VF>(r.w[i] + x + g * N);
-        if constexpr (CH == 1) {
+        if constexpr (CH == 1 && Disc) {
+          const VF v = simd::toFloat(simd::loadWiden<VI, uint8_t>(p + g * N));
+          sum[g] = sum[g] + w;
+          acc[g][0] = acc[g][0] + v * w;
+        } else if constexpr (CH == 1) {
           const VF v = simd::toFloat(simd::loadWiden<VI, uint8_t>(p + g * N));
           sum[g] = sum[g] + w * tv;
           acc[g][0] = acc[g][0] + (v * w) * tv;
@@ -240,7 +244,14 @@ struct Block : std::conditional_t<!Disc && CH == 3, Planes, NoPlanes> {
     for (int32_t i = c + 1; i < T; ++i) tap(i, nullptr);
     o += x * CH;
     for (int g = 0; g < G; ++g) {
-      if constexpr (CH == 1) {
+      if constexpr (CH == 1 && Disc) {
+        // The disc's one-channel mean is a quotient (three channels multiply by the reciprocal).
+        const VF v = acc[g][0] / sum[g] + 0.5f;
+        simd::Pack<VI, 1> b;
+        b.v[0] = simd::select(v >= 255.0f, simd::splat<VI>(255), simd::truncToInt32(v));
+        b.v[0] = simd::select(v >= 0.0f, b.v[0], simd::zero<VI>());
+        simd::storeNarrowSat<uint8_t, true>(o + g * N, b);
+      } else if constexpr (CH == 1) {
         simd::Pack<VI, 1> b;
         b.v[0] = store8uLanes<VI>(acc[g][0] / sum[g] + 0.5f);
         simd::storeNarrowSat<uint8_t, true>(o + g * N, b);
@@ -271,18 +282,20 @@ struct Block : std::conditional_t<!Disc && CH == 3, Planes, NoPlanes> {
         for (int ch = 0; ch < CH; ++ch) acc[ch] = acc[ch] + (static_cast<float>(p[ch]) * w) * t[i];
       } else {
         sum = sum + w;
-        for (int ch = 0; ch < 3; ++ch) acc[ch] = acc[ch] + static_cast<float>(p[ch]) * w;
+        for (int ch = 0; ch < CH; ++ch) acc[ch] = acc[ch] + static_cast<float>(p[ch]) * w;
       }
     }
     o += x * CH;
+    auto discStore = [](float v) -> uint8_t {
+      return !(v >= 0.0f) ? 0 : v >= 255.0f ? 255 : static_cast<uint8_t>(static_cast<int32_t>(v));
+    };
     if constexpr (!Disc) {
       for (int ch = 0; ch < CH; ++ch) o[ch] = store8u(acc[ch] / sum + 0.5f);
+    } else if constexpr (CH == 1) {
+      o[0] = discStore(acc[0] / sum + 0.5f);
     } else {
       const float q = 1.0f / sum;
-      for (int ch = 0; ch < 3; ++ch) {
-        const float v = acc[ch] * q + 0.5f;
-        o[ch] = !(v >= 0.0f) ? 0 : v >= 255.0f ? 255 : static_cast<uint8_t>(static_cast<int32_t>(v));
-      }
+      for (int ch = 0; ch < 3; ++ch) o[ch] = discStore(acc[ch] * q + 0.5f);
     }
   }
 
@@ -374,6 +387,32 @@ bool squareC3(const uint8_t* src, intptr_t step, intptr_t n, intptr_t m, int32_t
 bool squareBlock8uC3(const uint8_t* src, intptr_t step, intptr_t n, intptr_t m, int32_t KW, int32_t KH,
                      const float* keyW, const float* table, uint8_t* dst, intptr_t dstep) {
   return squareC3<sizeof(void*) == 8>(src, step, n, m, KW, KH, keyW, table, dst, dstep);
+}
+
+namespace {
+// The 64-bit builds only, as the three-channel square block.
+template <bool Wide>
+bool discC1(const uint8_t* src, intptr_t step, intptr_t n, intptr_t m, int32_t r, const float* tables, uint8_t* dst,
+            intptr_t dstep) {
+  if constexpr (!Wide) {
+    return false;
+  } else {
+    if (r < 3 || r > 7) return false;
+    alignas(64) float ring[kRingFloats];
+    Block<1, true> b;
+    if (!setUp(b, r, r, tables + 256)) return false;
+    for (int32_t i = 0; i < b.c; ++i)
+      if (memcmp(&b.t[i], &b.t[b.T - 1 - i], 4) != 0) return false;
+    b.src = src, b.step = step, b.n = n, b.m = m, b.range = tables, b.dst = dst, b.dstep = dstep, b.ring = ring;
+    b.run();
+    return true;
+  }
+}
+}  // namespace
+
+bool discBlock8uC1(const uint8_t* src, intptr_t step, intptr_t n, intptr_t m, int32_t r, const float* tables,
+                   uint8_t* dst, intptr_t dstep) {
+  return discC1<sizeof(void*) == 8>(src, step, n, m, r, tables, dst, dstep);
 }
 
 bool discBlock8uC3(const uint8_t* src, intptr_t step, intptr_t n, intptr_t m, int32_t r, const float* tables,

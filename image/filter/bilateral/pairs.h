@@ -44,6 +44,13 @@ bool squareBlock32fC3(const uint8_t* const src[3], const intptr_t step[3], intpt
                       int32_t KW, int32_t KH, float D, bool l2, const float* table, uint8_t* const dst[3],
                       const intptr_t dstep[3]);
 
+// The disc filter of radius r ≥ 3 of the filter with border, 8u one channel: wt = RT[|d|]·P[k] over the
+// disc in row-major order, sw += wt, s += x·wt, the mean s / sw stored as trunc(m + 0.5) within 0 … 255.
+// tables is the spec's RT (256 entries) followed by the disc list P. The 32-bit builds return false, as do
+// radii beyond its reach; nothing is written then.
+bool discBlock8uC1(const uint8_t* src, intptr_t step, intptr_t n, intptr_t m, int32_t r, const float* tables,
+                   uint8_t* dst, intptr_t dstep);
+
 // The disc filter of radius r ≥ 3 of the filter with border, 8u three interleaved channels, for n × m
 // pixels whose discs lie in memory: wt = RT[L1]·P[k] over the disc in row-major order, sw += wt,
 // s_i += x_i·wt, the mean s_i·(1 / sw) stored as trunc(m + 0.5) within 0 … 255. tables is the spec's RT

@@ -147,6 +147,15 @@ inline int64_t mirror(int64_t x, int64_t n) {
   return k < n ? k : p - k;
 }
 
+// The rows of an 8u pair block (the 64-bit builds) go at once, or kBandRows at a time where their source
+// spans more than kBandBytes, so that a band's rows stay in the cache across the block's column tiles
+// (each band forms the weights its own rows read: the same results). A block refuses only by the kernel
+// and the width, so the first band refuses, having written nothing, or all of them run.
+constexpr int64_t kBandRows = 64, kBandBytes = int64_t(1) << 20;
+inline int64_t bandOf(int64_t rows, intptr_t step) {
+  return rows * (step < 0 ? -int64_t(step) : int64_t(step)) > kBandBytes ? kBandRows : rows;
+}
+
 // Layout: 1 one channel, 3 three interleaved, 0 three planes.
 template <class T, int L>
 struct Image {
@@ -279,18 +288,34 @@ void filterAll(const Image<T, L>& im, uint8_t* const dst[3], const intptr_t dstS
   const int64_t ya = im.direct ? 0 : (im.lo[1] + ry > 0 ? im.lo[1] + ry : 0);
   const int64_t yb = im.direct ? H - 1 : (im.hi[1] - ry < H - 1 ? im.hi[1] - ry : H - 1);
   bool block = false;
-  if constexpr (k8u && CH == 1) {
+  if constexpr (k8u && CH == 1 && kWide) {
+    const int64_t band = bandOf(yb - ya + 1, im.step[0]);
+    if (xb >= xa && yb >= ya)
+      for (int64_t y0 = ya; y0 <= yb; y0 += band) {
+        const int64_t h = yb + 1 - y0 < band ? yb + 1 - y0 : band;
+        block = squareBlock8uC1(rowAt(im.origin[0], im.step[0], static_cast<intptr_t>(y0)) + xa, im.step[0],
+                                static_cast<intptr_t>(xb - xa + 1), static_cast<intptr_t>(h), KW, KH, keyW,
+                                reinterpret_cast<const float*>(table),
+                                rowAt(dst[0], dstStep[0], static_cast<intptr_t>(y0)) + xa, dstStep[0]);
+        if (!block) break;
+      }
+  } else if constexpr (k8u && CH == 1) {
     if (xb >= xa && yb >= ya)
       block = squareBlock8uC1(rowAt(im.origin[0], im.step[0], static_cast<intptr_t>(ya)) + xa, im.step[0],
                               static_cast<intptr_t>(xb - xa + 1), static_cast<intptr_t>(yb - ya + 1), KW, KH, keyW,
                               reinterpret_cast<const float*>(table),
                               rowAt(dst[0], dstStep[0], static_cast<intptr_t>(ya)) + xa, dstStep[0]);
   } else if constexpr (k8u && L == 3 && kWide) {
+    const int64_t band = bandOf(yb - ya + 1, im.step[0]);
     if (l1 && xb >= xa && yb >= ya)
-      block = squareBlock8uC3(rowAt(im.origin[0], im.step[0], static_cast<intptr_t>(ya)) + xa * 3, im.step[0],
-                              static_cast<intptr_t>(xb - xa + 1), static_cast<intptr_t>(yb - ya + 1), KW, KH, keyW,
-                              reinterpret_cast<const float*>(table),
-                              rowAt(dst[0], dstStep[0], static_cast<intptr_t>(ya)) + xa * 3, dstStep[0]);
+      for (int64_t y0 = ya; y0 <= yb; y0 += band) {
+        const int64_t h = yb + 1 - y0 < band ? yb + 1 - y0 : band;
+        block = squareBlock8uC3(rowAt(im.origin[0], im.step[0], static_cast<intptr_t>(y0)) + xa * 3, im.step[0],
+                                static_cast<intptr_t>(xb - xa + 1), static_cast<intptr_t>(h), KW, KH, keyW,
+                                reinterpret_cast<const float*>(table),
+                                rowAt(dst[0], dstStep[0], static_cast<intptr_t>(y0)) + xa * 3, dstStep[0]);
+        if (!block) break;
+      }
   } else if constexpr (sizeof(T) == 4 && L == 1 && kWide) {
     if (xb >= xa && yb >= ya)
       block = squareBlock32fC1(rowAt(im.origin[0], im.step[0], static_cast<intptr_t>(ya)) + xa * 4, im.step[0],

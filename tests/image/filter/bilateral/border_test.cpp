@@ -492,14 +492,16 @@ TEST(FilterBilateralBorder, LanesEqualPerPixelPath) {
   for (int r : {2, 5}) lanesAgainstPerPixel<Wyq8u, 3>(r, 61);
 }
 
-// 8u three channels from radius 3: the pixels whose discs lie in memory are filtered as one block that forms
-// the weight of each pair of pixels once and keeps it for the rows below, in column tiles of a
-// radius-dependent width (tens of pixels). Every radius the block serves and one it leaves to the lanes (7),
-// widths to three registers of lanes and one, regions several tiles wide and as low as one row, the frame
-// flush against a guard page on either side (the block's 16-byte reads keep their reach), against the
-// reference: in memory on every side (0xF0) and with border kinds around an inner block.
-TEST(FilterBilateralBorder, PairBlocksAgainstReference) {
-  const int widths[] = {1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 23, 24, 25, 26, 27, 41, 97, 203};
+// 8u from radius 3 (three channels in every build, one channel in the 64-bit builds): the pixels whose discs
+// lie in memory are filtered as one block that forms the weight of each pair of pixels once and keeps it for
+// the rows below, in column tiles of a radius-dependent width (tens of pixels). Every radius the block
+// serves and one it leaves to the lanes (7), widths to three registers of lanes and one, regions several
+// tiles wide and as low as one row, the frame flush against a guard page on either side (the block's
+// 16-byte reads keep their reach), against the reference: in memory on every side (0xF0) and with border
+// kinds around an inner block.
+template <int C>
+void pairBlocksAgainstReference(Fn<Wyq8u, C> fn) {
+  const int widths[] = {1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 23, 24, 25, 26, 27, 31, 32, 33, 41, 97, 203};
   const Wyq8u v3[3] = {11, 250, 128};
   uint64_t seed = 700;
   for (int r : {3, 4, 5, 6, 7})
@@ -508,26 +510,31 @@ TEST(FilterBilateralBorder, PairBlocksAgainstReference) {
         if (r >= 6 && W > 41 && H > 3) continue;  // the widest discs at the short shapes only
         const int FW = W + 2 * r, FH = H + 2 * r;
         const Guard side = (seed & 1) ? Guard::After : Guard::Before;
-        GuardedImage<Wyq8u> frame(FW * 3, FH, FW * 3, side);
-        std::vector<Wyq8u> mem(size_t(FW) * FH * 3);
+        GuardedImage<Wyq8u> frame(FW * C, FH, FW * C, side);
+        std::vector<Wyq8u> mem(size_t(FW) * FH * C);
         fillRandom<Wyq8u>(mem.data(), mem.size(), seed);
         if (seed % 3 == 0)
           for (auto& b : mem) b = Wyq8u(60 + b % 40);
-        for (int y = 0; y < FH; ++y) std::memcpy(frame.row(y), &mem[size_t(y) * FW * 3], size_t(FW) * 3);
-        Spec sp = makeSpec(r, 1, 3, seed % 3 == 0 ? 60.0f : 5625.0f, seed % 2 ? 4.0f : 40.0f, {W, H});
+        for (int y = 0; y < FH; ++y) std::memcpy(frame.row(y), &mem[size_t(y) * FW * C], size_t(FW) * C);
+        Spec sp = makeSpec(r, 1, C, seed % 3 == 0 ? 60.0f : 5625.0f, seed % 2 ? 4.0f : 40.0f, {W, H});
         for (int word : {0xF0, 3, 0x96}) {
-          SentinelImage<Wyq8u> dst(W * 3, H, 8);
-          ASSERT_EQ(wyqiFilterBilateralBorder_8u_C3R(frame.row(r) + 3 * r, FW * 3, dst.data(), dst.step(), {W, H}, word, v3,
-                                                     sp.p(), sp.buffer.data()), StatusOk);
+          SentinelImage<Wyq8u> dst(W * C, H, 8);
+          ASSERT_EQ(fn(frame.row(r) + C * r, FW * C, dst.data(), dst.step(), {W, H}, word, v3, sp.p(), sp.buffer.data()),
+                    StatusOk);
           EXPECT_TRUE(dst.intact());
-          const auto want = reference<Wyq8u, 3>(padded(mem, FW, r, r, W, H, 3, r, word, v3), W, H, r, tablesOf(sp.p()));
+          const auto want = reference<Wyq8u, C>(padded(mem, FW, r, r, W, H, C, r, word, v3), W, H, r, tablesOf(sp.p()));
           for (int y = 0; y < H; ++y)
-            for (int i = 0; i < W * 3; ++i)
-              ASSERT_EQ(dst.row(y)[i], want[size_t(y) * W * 3 + i]) << "r " << r << " " << W << "x" << H << " word " << word
-                                                                    << " at " << i / 3 << "," << y;
+            for (int i = 0; i < W * C; ++i)
+              ASSERT_EQ(dst.row(y)[i], want[size_t(y) * W * C + i]) << "r " << r << " " << W << "x" << H << " word " << word
+                                                                    << " channels " << C << " at " << i / C << "," << y;
         }
         ++seed;
       }
+}
+
+TEST(FilterBilateralBorder, PairBlocksAgainstReference) {
+  pairBlocksAgainstReference<3>(wyqiFilterBilateralBorder_8u_C3R);
+  pairBlocksAgainstReference<1>(wyqiFilterBilateralBorder_8u_C1R);
 }
 
 TEST(FilterBilateralBorder, BuildsAgree) {

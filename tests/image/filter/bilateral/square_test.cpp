@@ -565,40 +565,49 @@ void pairBlocks32f3(const int (&widths)[NW]) {
 // serves and two it leaves to the runs (13, 15), widths to three registers of lanes and one, and past a
 // block of four registers by 0, 1 and up to 31 pixels, regions several tiles wide and as low as one row,
 // the window frame flush against a guard page on either side, against the reference: in memory on every
-// side (0xF0), and with border kinds, so that the block covers only the inner part.
+// side (0xF0), and with border kinds, so that the block covers only the inner part. Rows whose source
+// spans more than 1 MiB go as bands of 64 rows (the 64-bit builds): tall regions at a wide step cross
+// band edges, the last band short.
 TEST(FilterBilateralSquare, PairBlocksAgainstReference) {
   const int widths[] = {1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 23, 24, 25, 31, 33, 40, 47, 56, 63, 64, 65, 130, 301};
   pairBlocks32f(widths);
   pairBlocks32f3(widths);
   uint64_t seed = 900;
+  auto check = [&](int ch, int k, int W, int H, int stepBytes) {
+    const int r = k / 2, FW = W + 2 * r, FH = H + 2 * r;
+    const Guard side = (seed & 1) ? Guard::After : Guard::Before;
+    GuardedImage<Wyq8u> frame(FW * ch, FH, stepBytes ? stepBytes : FW * ch, side);
+    for (int y = 0; y < FH; ++y) fillRandom<Wyq8u>(frame.row(y), size_t(FW) * ch, seed * 31 + y);
+    if (seed % 3 == 0)  // neighbours near each other: few weights at the table's zero end
+      for (int y = 0; y < FH; ++y)
+        for (int x = 0; x < FW * ch; ++x) frame.row(y)[x] = Wyq8u(100 + frame.row(y)[x] % 24);
+    const double vv = seed % 3 == 0 ? 40.0 : 900.0;
+    Spec sp = makeSpec(k, 1, ch, kL1, vv, 3.0, {W, H});
+    const Wyq8u* org = frame.row(r) + r * ch;
+    const int step = stepBytes ? stepBytes : FW * ch;
+    for (int word : {0xF0, 1, 0x43}) {
+      std::vector<Wyq8u> out(size_t(W) * H * ch);
+      const auto fn = ch == 1 ? wyqiFilterBilateral_8u_C1R : wyqiFilterBilateral_8u_C3R;
+      ASSERT_EQ(fn(org, step, out.data(), W * ch, {W, H}, word, nullptr, sp.p(), sp.buffer.data()), StatusOk);
+      const std::string what = "C" + std::to_string(ch) + " k " + std::to_string(k) + " " + std::to_string(W) + "x" +
+                               std::to_string(H) + " word " + std::to_string(word);
+      std::vector<std::vector<Wyq8u>> planes;
+      for (int p = 0; p < ch; ++p) planes.push_back(padPlane(org, step, ch, p, W, H, r, word, (const Wyq8u*)nullptr));
+      expectNear(out, reference<Wyq8u>(planes, W, H, k, kL1, sp), what.c_str());
+    }
+    ++seed;
+  };
   for (int ch : {1, 3})
     for (int k : {3, 5, 7, 9, 11, 13, 15})
       for (int W : widths)
         for (int H : {1, 4, 19}) {
           if (k >= 11 && W > 33 && H > 4) continue;  // the widest kernels at the short shapes only
           if (ch == 3 && k >= 9 && W > 65) continue;
-          const int r = k / 2, FW = W + 2 * r, FH = H + 2 * r;
-          const Guard side = (seed & 1) ? Guard::After : Guard::Before;
-          GuardedImage<Wyq8u> frame(FW * ch, FH, FW * ch, side);
-          for (int y = 0; y < FH; ++y) fillRandom<Wyq8u>(frame.row(y), size_t(FW) * ch, seed * 31 + y);
-          if (seed % 3 == 0)  // neighbours near each other: few weights at the table's zero end
-            for (int y = 0; y < FH; ++y)
-              for (int x = 0; x < FW * ch; ++x) frame.row(y)[x] = Wyq8u(100 + frame.row(y)[x] % 24);
-          const double vv = seed % 3 == 0 ? 40.0 : 900.0;
-          Spec sp = makeSpec(k, 1, ch, kL1, vv, 3.0, {W, H});
-          const Wyq8u* org = frame.row(r) + r * ch;
-          for (int word : {0xF0, 1, 0x43}) {
-            std::vector<Wyq8u> out(size_t(W) * H * ch);
-            const auto fn = ch == 1 ? wyqiFilterBilateral_8u_C1R : wyqiFilterBilateral_8u_C3R;
-            ASSERT_EQ(fn(org, FW * ch, out.data(), W * ch, {W, H}, word, nullptr, sp.p(), sp.buffer.data()), StatusOk);
-            const std::string what = "C" + std::to_string(ch) + " k " + std::to_string(k) + " " + std::to_string(W) +
-                                     "x" + std::to_string(H) + " word " + std::to_string(word);
-            std::vector<std::vector<Wyq8u>> planes;
-            for (int p = 0; p < ch; ++p) planes.push_back(padPlane(org, FW * ch, ch, p, W, H, r, word, (const Wyq8u*)nullptr));
-            expectNear(out, reference<Wyq8u>(planes, W, H, k, kL1, sp), what.c_str());
-          }
-          ++seed;
+          check(ch, k, W, H, 0);
         }
+  for (int ch : {1, 3})
+    for (int k : {3, 5, 7})
+      for (int H : {129, 150}) check(ch, k, ch == 1 ? 530 : 300, H, 12288);
 }
 
 template <class T>
