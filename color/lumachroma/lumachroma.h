@@ -796,7 +796,9 @@ struct Direct4 {
   // The kPix blocks of a row pair from s0, s1 (2·kPix pixels, eight registers, of each row): both luma
   // rows, and the two chroma rows' bytes.
   static void blocks(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, PixB& c1, PixB& c2) {
-    if constexpr (kLumaOfDiffs) {
+    if constexpr (kRedRelative) {
+      blocksRedRelative(s0, s1, [&](int row, int h, PixB y) { simd::store((row ? y1 : y0) + h * kPix, y); }, c1, c2);
+    } else if constexpr (kLumaOfDiffs) {
       rowsOfDiffs<2, true>(s0, s1, [&](int row, int h, PixB y) { simd::store((row ? y1 : y0) + h * kPix, y); }, c1, c2);
     } else {
       simd::store(y0, luma(s0));
@@ -929,6 +931,90 @@ struct Direct4 {
       if constexpr (Two) put(1, h, lumaOfHalves(l1[0], l1[1]));
       w1[h] = fromHigh<S>(highHalves(mulAddPairs(g[0], k1), mulAddPairs(g[1], k1)));
       w2[h] = fromHigh<S>(highHalves(mulAddPairs(g[0], k2), mulAddPairs(g[1], k2)));
+    }
+    c1 = chromaBytes(w1);
+    c2 = chromaBytes(w2);
+  }
+
+  // 4:2:0 blocks with the luma relative to red (four-byte pixels): each pixel's bytes
+  // taken as B R G R, so that one PMADDUBSW by (uB, uR, vG, vR) gives the words u = uB·B + uR·R and
+  // v = vG·G + vR·R, and one PMADDWD by (gu, gv) the sum T = gu·u + gv·v + yOffset, where
+  //   gu·uB = yB,  gv·vG = yG,  gu·uR + gv·vR = yR − 2^16,
+  // so that T = Σ k·c + yOffset − 2^16·R and Y = R + floor(T / 2^16) exactly (floor(a / b + R) = floor(a / b)
+  // + R for an integer R). No word saturates (the positive and the negative byte weights of each word add
+  // to at most 128 in magnitude), |T| < 2^24, so its high half H (−173 … 235) is exact in 16-bit lanes, and
+  // R comes to the same lanes by one word blend of the two registers' bytes and a shift (R is the high byte
+  // of each word of B R G R). The chroma take the same bytes' differences B − R and G − R (one PMADDUBSW by
+  // (1, −1)): a family's chroma coefficients add to zero, so kB·SB + kG·SG + kR·SR = kB·(SB − SR) +
+  // kG·(SG − SR), an integer identity, and the rest is the chroma of rowsOfDiffs. Per four pixels one
+  // byte shuffle, two PMADDUBSW, one PMADDWD and one addition where the green-difference form takes a shift,
+  // a PMADDUBSW, two PMADDWD and two additions.
+  struct RedWeights {
+    int32_t uB, uR, vG, vR, gu, gv;
+  };
+  static constexpr RedWeights kRed{3, -26, 90, 19, 2141, 367};  // BT.601's weights 6423, 33030, 16843
+  static constexpr bool byteWeight(int32_t a, int32_t b) {
+    return a >= -128 && a <= 127 && b >= -128 && b <= 127 && (a > 0 ? a : 0) + (b > 0 ? b : 0) <= 128 &&
+           (a < 0 ? a : 0) + (b < 0 ? b : 0) >= -128;
+  }
+  // The x86-64 builds with a word blend (SSE4.1): the SSSE3 build, which has to form the blend from three
+  // logic operations, measured 0.90-0.93x with this form.
+#if defined(__SSE4_1__)
+  static constexpr bool kWordBlend = true;
+#else
+  static constexpr bool kWordBlend = false;
+#endif
+  static constexpr bool kRedRelative =
+      sizeof(void*) == 8 && kWordBlend && Bpp == 4 && kFits && kRed.gu * kRed.uB == F.yB && kRed.gv * kRed.vG == F.yG &&
+      kRed.gu * kRed.uR + kRed.gv * kRed.vR == F.yR - 65536 && byteWeight(kRed.uB, kRed.uR) &&
+      byteWeight(kRed.vG, kRed.vR) && fits16(kRed.gu) && fits16(kRed.gv) && fits16(F.bB) && fits16(F.bG) &&
+      fits16(F.rB) && fits16(F.rG);
+  // Bytes B R G R of each pixel in the differences' pixel order 0, 2, 1, 3.
+  static constexpr uint8_t kQB = Bgr ? 0 : 2, kQR = Bgr ? 2 : 0;
+  static constexpr uint8_t kRedOrder[16] = {kQB,     kQR,     1, kQR,     8 + kQB,  8 + kQR,  9,  8 + kQR,
+                                            4 + kQB, 4 + kQR, 5, 4 + kQR, 12 + kQB, 12 + kQR, 13, 12 + kQR};
+  // The luma words of register a's pixels in the low halves, register b's in the high halves (highHalves'
+  // lanes), from their bytes B R G R.
+  template <class V>
+  static PixW lumaRedRelative(V a, V b) {
+    using namespace simd;
+    const VS8 uv = as<VS8>(splat<VU32>(static_cast<uint32_t>((kRed.uB & 255) | (kRed.uR & 255) << 8 |
+                                                               (kRed.vG & 255) << 16 | (kRed.vR & 255) << 24)));
+    const PixW g = lanePair(kRed.gu, kRed.gv);
+    const PixD ta = mulAddPairs(mulAddBytes(a, uv), g) + splat<PixD>(F.yOffset);
+    const PixD tb = mulAddPairs(mulAddBytes(b, uv), g) + splat<PixD>(F.yOffset);
+#if defined(__SSE4_1__)
+    V ab;
+    if constexpr (sizeof(V) == 32) ab = fromNat<V>(_mm256_blend_epi16(nat(a), nat(b), 0xAA));
+    else ab = fromNat<V>(_mm_blend_epi16(nat(a), nat(b), 0xAA));
+    return highHalves(ta, tb) + as<PixW>(as<VU16>(ab) >> 8);
+#else
+    static_assert(sizeof(V) == 0, "taken only where there is a word blend");
+    return PixW{};
+#endif
+  }
+  template <class Put>
+  static void blocksRedRelative(const uint8_t* s0, const uint8_t* s1, Put&& put, PixB& c1, PixB& c2) {
+    using namespace simd;
+    const PixW k1 = lanePair(F.bB, F.bG), k2 = lanePair(F.rB, F.rG);
+    const VS8 diff = as<VS8>(splat<VU16>(0xFF01));
+    PixW w1[2], w2[2];
+#pragma GCC unroll 2
+    for (int h = 0; h < 2; ++h) {
+      PixW l0[2], l1[2], g[2];
+#pragma GCC unroll 2
+      for (int q = 0; q < 2; ++q) {
+        const int i = 4 * h + 2 * q;
+        const PixB x0 = pixels<kRedOrder>(s0, i), x1 = pixels<kRedOrder>(s0, i + 1);
+        const PixB z0 = pixels<kRedOrder>(s1, i), z1 = pixels<kRedOrder>(s1, i + 1);
+        g[q] = pairs(mulAddBytes(x0, diff) + mulAddBytes(z0, diff), mulAddBytes(x1, diff) + mulAddBytes(z1, diff));
+        l0[q] = lumaRedRelative(x0, x1);
+        l1[q] = lumaRedRelative(z0, z1);
+      }
+      put(0, h, lumaOfHalves(l0[0], l0[1]));
+      put(1, h, lumaOfHalves(l1[0], l1[1]));
+      w1[h] = fromHigh<2>(highHalves(mulAddPairs(g[0], k1), mulAddPairs(g[1], k1)));
+      w2[h] = fromHigh<2>(highHalves(mulAddPairs(g[0], k2), mulAddPairs(g[1], k2)));
     }
     c1 = chromaBytes(w1);
     c2 = chromaBytes(w2);
