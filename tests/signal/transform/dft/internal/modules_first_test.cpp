@@ -1,5 +1,6 @@
-// The float plans of the wide layout over 16-point modules with every module formed first, eight modules
-// of neighbouring first inputs a pass (modulesFirst, x86-64 AVX2 build; 7168 and 12288 points): against
+// The float plans over 16-point modules with every module formed first, eight modules of neighbouring
+// first inputs a pass in the wide layout (modulesFirst, x86-64 AVX2 build) or four in blocks of four
+// columns (x86-64 SSSE3 build; 7168 and 12288 points in either): against
 // the DFT from its definition, summed in double, within a float rounding bound on finite data; and bit
 // for bit against the engine's walk of the same spec on data with NaNs of either sign and payload,
 // infinities and signed zeros, where every sum of the modules must take the form of the walk's compiled
@@ -28,7 +29,7 @@ using wyq::test::guardNote;
 
 namespace {
 
-#if WYQ_DFT_WIDE_TABLES
+#if WYQ_DFT_WIDE_TABLES || WYQ_DFT_QUAD_MODULES
 float special(wyq::test::Rng& rng) {
   float v = static_cast<float>(2 * rng.unit() - 1);
   const int k = static_cast<int>(rng.unit() * 16);
@@ -118,9 +119,15 @@ TEST(DftModulesFirst, TwoNaNsAtEveryPairOfAModulesInputs) {
 }
 
 TEST(DftModulesFirst, OtherPlansAreLeftToTheEngine) {
-  // One block of the walk (720), 8-point modules (1000), 500 modules, not whole passes of eight (8000),
-  // a radix-11 plan without the wide layout (11264), the engine's own modules-first lengths (30720).
-  for (int32_t n : {720, 1000, 8000, 11264, 30720}) {
+  // One block of the walk (720), 8-point modules (1000), the engine's own modules-first lengths (30720);
+#if WYQ_DFT_WIDE_TABLES
+  // 500 modules, not whole passes of eight (8000), a radix-11 plan without the wide layout (11264).
+  const int32_t other[] = {720, 1000, 30720, 8000, 11264};
+#else
+  // 253 modules, not whole passes of four (4048); 972 modules whose walk's steps take 81 each (15552).
+  const int32_t other[] = {720, 1000, 30720, 4048, 15552};
+#endif
+  for (int32_t n : other) {
     wyq::test::Made<float> m;
     ASSERT_TRUE(wyq::test::make<float>(n, &m)) << n;
     if (!m.h->primeFact) continue;
@@ -131,7 +138,7 @@ TEST(DftModulesFirst, OtherPlansAreLeftToTheEngine) {
 }
 #else
 TEST(DftModulesFirst, EqualsTheWalk) {
-  GTEST_SKIP() << "not the x86-64 AVX2 build: these plans take the engine's walk";
+  GTEST_SKIP() << "not an x86-64 AVX2 or SSSE3 build: these plans take the engine's walk";
 }
 #endif
 
