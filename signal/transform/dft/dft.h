@@ -271,9 +271,12 @@ bool modulesFirst(bool inv, const DftSpec<float>* h, const float* src, float* ds
 }  // namespace pfa
 #elif WYQ_DFT_QUAD_MODULES
 namespace pfa {
-// The same plans' modules first in the 16-byte build's blocks of four columns, four neighbours a pass: the
-// same results as the walk's; false (nothing done) for any other plan (quad_modules_32.cpp).
+// The same plans' modules first in the 16-byte build's blocks of four columns, four neighbours a pass, and
+// so the float plans over 8-point modules of at most one block of the walk (one pass of it): the same
+// results as the walk's; false (nothing done) for any other plan (quad_modules_32.cpp).
 bool modulesFirst(bool inv, const DftSpec<float>* h, const float* src, float* dst, Wyq8u* buffer);
+// modulesFirst of the one-pass plans alone.
+bool modulesFirstOnePass(bool inv, const DftSpec<float>* h, const float* src, float* dst, Wyq8u* buffer);
 }  // namespace pfa
 #endif
 template <class T, bool Inv>
