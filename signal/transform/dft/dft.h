@@ -101,6 +101,14 @@ struct Cplx {
 #define WYQ_DFT_WIDE_TABLES 0
 #endif
 constexpr bool kWideTables = WYQ_DFT_WIDE_TABLES != 0;
+// The build whose float plans over 16-point modules past one block of the walk form their modules first
+// in blocks of four columns (pfa::modulesFirst, quad_modules_32.cpp): x86-64 SSSE3, the 16-byte signal
+// build, whose compiled modules' operand orders that source keeps.
+#if defined(__x86_64__) && !defined(__SSE4_1__)
+#define WYQ_DFT_QUAD_MODULES 1
+#else
+#define WYQ_DFT_QUAD_MODULES 0
+#endif
 // TwMap::of with the flag: inlined wherever it is called in the other builds, so that their callers
 // compile as the layout without the flag, which is theirs.
 #if WYQ_DFT_WIDE_TABLES
@@ -262,6 +270,15 @@ bool pairPlan(bool inv, const DftSpec<float>* h, const float* src, float* dst, W
 bool modulesFirst(bool inv, const DftSpec<float>* h, const float* src, float* dst, Wyq8u* buffer);
 // The double plans of that shape, four neighbours a pass in 256-bit registers (wide_modules_64.cpp).
 bool modulesFirst(bool inv, const DftSpec<double>* h, const double* src, double* dst, Wyq8u* buffer);
+}  // namespace pfa
+#elif WYQ_DFT_QUAD_MODULES
+namespace pfa {
+// The same plans' modules first in the 16-byte build's blocks of four columns, four neighbours a pass, and
+// so the float plans over 8-point modules of at most one block of the walk (one pass of it): the same
+// results as the walk's; false (nothing done) for any other plan (quad_modules_32.cpp).
+bool modulesFirst(bool inv, const DftSpec<float>* h, const float* src, float* dst, Wyq8u* buffer);
+// modulesFirst of the one-pass plans alone.
+bool modulesFirstOnePass(bool inv, const DftSpec<float>* h, const float* src, float* dst, Wyq8u* buffer);
 }  // namespace pfa
 #endif
 template <class T, bool Inv>

@@ -274,6 +274,12 @@ StatusCode complexTransform(const DftSpec<T>* h, const Cplx<T>* src, Cplx<T>* ds
   if constexpr (sizeof(T) == 8) done = N > Limits<T>::walkLimit && h->primeFact && pfa::modulesFirst(Inv, h, s, d, work);
   const StatusCode st =
       done ? StatusOk : generalPath<T, In::kC, Out::kC, Inv>(h, Src<T>{s, nullptr}, Dst<T>{d, nullptr}, N, work);
+#elif WYQ_DFT_QUAD_MODULES
+  bool done = false;
+  // (Only lengths of a multiple of 8 can take them.)
+  if constexpr (sizeof(T) == 4) done = h->primeFact && N % 8 == 0 && pfa::modulesFirst(Inv, h, s, d, work);
+  const StatusCode st =
+      done ? StatusOk : generalPath<T, In::kC, Out::kC, Inv>(h, Src<T>{s, nullptr}, Dst<T>{d, nullptr}, N, work);
 #else
   const StatusCode st = generalPath<T, In::kC, Out::kC, Inv>(h, Src<T>{s, nullptr}, Dst<T>{d, nullptr}, N, work);
 #endif
