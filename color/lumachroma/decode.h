@@ -658,18 +658,7 @@ struct Packed422 {
     else simd::splitBytes2<Blocks>(p + 2 * x0, c);
     const bool c1First = O.c1 < O.c2;
     if constexpr (kCentredBytes && Blocks) {
-      // The chroma bytes less 128 as signed bytes, widened with their sign: the low byte of each pair by a
-      // byte multiply-add with weights (1, 0), the high one by an arithmetic shift (three operations where
-      // the masks and the two subtractions of 128 take four).
-      auto decode = [&](const auto& k) {
-        const simd::VU8 x = c[1 - O.y0] ^ k.signFlip();
-        const simd::VS16 first = simd::mulAddBytes(k.lowOnes(), simd::as<simd::VS8>(x));
-        const simd::VS16 second = simd::as<simd::VS16>(x) >> 8;
-        const simd::VS16 u = c1First ? first : second, v = c1First ? second : first;
-        Fam::pairs(Fam::template centredTerms<true>(u, v, k), c[O.y0], r, g, b, k);
-      };
-      if constexpr (Fam::kTwiceLuma) decode(typename Fam::Held{simd::held(&Fam::kConstants)});
-      else decode(typename Fam::Splats{});
+      centred<Fam>(c, r, g, b);
       return;
     }
     simd::VS16 first, second;
@@ -691,6 +680,43 @@ struct Packed422 {
   // with that order they ran 1.03-1.21x; with 16-byte registers 0.99-1.03x (SSE4.2), for three-byte pixels
   // 0.97-1.07x, and the 32-bit build is not measured.
   static constexpr bool kCentredBytes = sizeof(simd::VU8) == 32 && sizeof(void*) == 8;
+  // The block-order registers from the split source bytes (luma and chroma halves), by the centred chroma
+  // bytes: the chroma bytes less 128 as signed bytes, widened with their sign: the low byte of each pair by
+  // a byte multiply-add with weights (1, 0), the high one by an arithmetic shift (three operations where
+  // the masks and the two subtractions of 128 take four).
+  template <class Fam>
+  static void centred(const simd::VU8 (&c)[2], simd::VU8& r, simd::VU8& g, simd::VU8& b) {
+    const bool c1First = O.c1 < O.c2;
+    auto decode = [&](const auto& k) {
+      const simd::VU8 x = c[1 - O.y0] ^ k.signFlip();
+      const simd::VS16 first = simd::mulAddBytes(k.lowOnes(), simd::as<simd::VS8>(x));
+      const simd::VS16 second = simd::as<simd::VS16>(x) >> 8;
+      const simd::VS16 u = c1First ? first : second, v = c1First ? second : first;
+      Fam::pairs(Fam::template centredTerms<true>(u, v, k), c[O.y0], r, g, b, k);
+    };
+    if constexpr (Fam::kTwiceLuma) decode(typename Fam::Held{simd::held(&Fam::kConstants)});
+    else decode(typename Fam::Splats{});
+  }
+  // With the centred bytes the row loop splits each register's source bytes within their blocks one step
+  // ahead (decodeRow), so that the loads and the first shuffles, at the head of every chain of the step,
+  // are done when the step's arithmetic starts. The step is held by its chains, not its pipes (on the loop
+  // alone, two more operations at the head of its chains cost 3.7 cycles a step, four independent ones
+  // 0.5): with the split ahead the rows ran 1.05-1.10x.
+  static constexpr bool kAhead = kCentredBytes;
+  struct Parts {
+    simd::VU8 a, b;
+  };
+  Parts ahead(size_t x0) const {
+    const uint8_t* q = p + 2 * x0;
+    return Parts{simd::splitBytes2InBlocks(simd::load<simd::VU8>(q)),
+                 simd::splitBytes2InBlocks(simd::load<simd::VU8>(q + sizeof(simd::VU8)))};
+  }
+  template <class Fam>
+  static void lanesAhead(const Parts& h, simd::VU8& r, simd::VU8& g, simd::VU8& b) {
+    simd::VU8 c[2];
+    simd::splitBytes2Unpack(h.a, h.b, c);
+    centred<Fam>(c, r, g, b);
+  }
   int32_t luma(size_t x) const { return p[4 * (x >> 1) + ((x & 1) ? O.y1 : O.y0)]; }
   Chroma chroma(size_t k) const {
     const uint8_t* q = p + 4 * k;
@@ -777,6 +803,16 @@ struct HasBlocks<T, std::enable_if_t<T::kBlocks>> {
   static constexpr bool value = true;
 };
 
+// Readers whose block-order registers may be split a step ahead (Packed422::kAhead).
+template <class T, class = void>
+struct HasAhead {
+  static constexpr bool value = false;
+};
+template <class T>
+struct HasAhead<T, std::enable_if_t<T::kAhead>> {
+  static constexpr bool value = true;
+};
+
 // Pixels start .. n−1 by blocks (start a multiple of 4).
 template <class Fam, int S, class Reader, class Out>
 inline void decodeBlocks(const Reader& in, const Out& out, size_t start, size_t n) {
@@ -796,6 +832,22 @@ inline void decodeRow(const Reader& in, const Out& out, size_t n) {
     constexpr size_t step = sizeof(simd::VU8);
     const size_t end = in.template laneEnd<S>(n);
     constexpr bool blocks = HasBlocks<Reader>::value && HasBlocks<Out>::value;
+    if constexpr (blocks && HasAhead<Reader>::value) {
+      // Each step's source split ahead (Packed422::kAhead); the last step takes the parts read before it.
+      if (start + step <= end) {
+        typename Reader::Parts next = in.ahead(start);
+        simd::VU8 r, g, b;
+        for (; start + 2 * step <= end; start += step) {
+          const typename Reader::Parts now = next;
+          next = in.ahead(start + step);
+          Reader::template lanesAhead<Fam>(now, r, g, b);
+          out.template putLanes<true>(start, r, g, b);
+        }
+        Reader::template lanesAhead<Fam>(next, r, g, b);
+        out.template putLanes<true>(start, r, g, b);
+        start += step;
+      }
+    }
     for (; start + step <= end; start += step) {
       simd::VU8 r, g, b;
       if constexpr (blocks) {

@@ -93,6 +93,12 @@ struct ToRGB16s {
 template <bool C3>
 struct ToRGB32f {
   static constexpr bool kRotated = C3 && kWideRegisters;
+  // There the rows go one block a step, each gathered a step ahead (lanes::convertRow): the loop is held by
+  // its chains, not its pipes (on the loop alone two operations more at the head of the chains cost 8.9
+  // cycles per 16 pixels, eight independent ones 2.4, and gathering from registers saved 7.4 of 61), and
+  // ran 1.03-1.04x; two blocks a step gathered ahead ran 0.96-0.97x (their six registers spill).
+  static constexpr bool kAhead = kRotated;
+  static constexpr int kBlocks = kRotated ? 1 : 2;
   template <class F>
   static void run(const F (&in)[3], F (&out)[3]) {
     constexpr bool parity = C3 && kWideRegisters && !std::is_same_v<F, float>;

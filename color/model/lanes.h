@@ -543,6 +543,12 @@ inline void convertBlocks32f(const float* s, float* d, const Cv& cv) {
   }
   for (int b = 0; b < NB; ++b) scatter32f<Ch, rot>(d + b * kBlock * Ch, out[b]);
 }
+// Whether a 32f converter Cv has Cv::kAhead set: its rotated three-channel rows gather each step's blocks
+// one step ahead (convertRow).
+template <class Cv, class = void>
+constexpr bool kAheadOf = false;
+template <class Cv>
+constexpr bool kAheadOf<Cv, std::void_t<decltype(Cv::kAhead)>> = Cv::kAhead;
 template <class Cv, class = void>
 constexpr int kBlocksOf = 2;
 template <class Cv>
@@ -565,7 +571,30 @@ inline void convertRow(const Side<const S>& s, const Side<D>& d, int32_t width, 
   } else if constexpr (std::is_same_v<S, float> && std::is_same_v<D, float> && SD == DD && SD >= 3) {
     constexpr int nb = SD == 3 ? kBlocksOf<Cv> : 2;
 #if defined(__AVX2__)
-    if constexpr (SD == 3 && kRotatedOf<Cv> && kBlock == 8)
+    if constexpr (SD == 3 && kRotatedOf<Cv> && kAheadOf<Cv> && kBlock == 8) {
+      // Each step's blocks gathered one step ahead, so that the loads and blends that head every chain of
+      // the step are done when its arithmetic starts. The next step's gather reads its own pixels and two
+      // elements past them, none of which the step before it writes, so in place stays sound.
+      if (i + nb * kBlock < width) {
+        VF next[nb][3];
+        for (int b = 0; b < nb; ++b) gather32fRotatedReach(s.ch[0] + (intptr_t(i) + b * kBlock) * SD, next[b]);
+        for (;; i += nb * kBlock) {
+          VF in[nb][3], out[nb][3];
+          for (int b = 0; b < nb; ++b)
+            for (int k = 0; k < 3; ++k) in[b][k] = next[b][k];
+          const bool more = i + 2 * nb * kBlock < width;
+          if (more)
+            for (int b = 0; b < nb; ++b)
+              gather32fRotatedReach(s.ch[0] + (intptr_t(i) + (nb + b) * kBlock) * SD, next[b]);
+          for (int b = 0; b < nb; ++b) cv.template run<VF>(in[b], out[b]);
+          for (int b = 0; b < nb; ++b) scatter32f<SD, true>(d.ch[0] + (intptr_t(i) + b * kBlock) * SD, out[b]);
+          if (!more) {
+            i += nb * kBlock;
+            break;
+          }
+        }
+      }
+    } else if constexpr (SD == 3 && kRotatedOf<Cv> && kBlock == 8)
       for (; i + nb * kBlock < width; i += nb * kBlock)
         convertBlocks32f<Cv, SD, nb, true>(s.ch[0] + intptr_t(i) * SD, d.ch[0] + intptr_t(i) * SD, cv);
 #endif

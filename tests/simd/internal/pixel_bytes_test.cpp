@@ -75,10 +75,13 @@ size_t blockPixel(size_t R, size_t j) {
 size_t orderPixel(int order, size_t R, size_t j) { return order == 1 ? spreadPixel(R, j) : order == 2 ? blockPixel(R, j) : j; }
 
 // The layer's split and join of C-byte pixels (Regs: two-byte pixels split from two plain loads; Pick:
-// each channel of two-byte pixels picked alone).
+// each channel of two-byte pixels picked alone; block order with Regs: the in-block splits and the unpacks
+// as two steps).
 template <int C, int Order, class V, bool Regs = false, bool Pick = false>
 void split(const uint8_t* p, V (&c)[C]) {
   if constexpr (C == 2 && Pick) c[0] = pickBytes2<V>(p, 0), c[1] = pickBytes2<V>(p, 1);
+  else if constexpr (C == 2 && Regs && Order == 2)
+    splitBytes2Unpack(splitBytes2InBlocks(load<V>(p)), splitBytes2InBlocks(load<V>(p + sizeof(V))), c);
   else if constexpr (C == 2 && Regs) splitBytes2(load<V>(p), load<V>(p + sizeof(V)), c);
   else if constexpr (C == 2 && Order == 2) splitBytes2Blocks(p, c);
   else if constexpr (C == 2) splitBytes2<Order == 1>(p, c);
@@ -136,6 +139,7 @@ TEST(PixelBytes, SplitTwoThreeAndFourBytePixels) {
     checkSplit<V, 2, 1>();
     checkSplit<V, 2, 2>();
     checkSplit<V, 2, 0, true>();
+    checkSplit<V, 2, 2, true>();
     checkSplit<V, 2, 0, false, true>();
   });
 }
