@@ -10,11 +10,7 @@
 // form theirs first the same way (onePass).
 #include <string.h>
 
-#include <type_traits>
-
-#include "signal/transform/dft/ordered_ops.h"
-#include "signal/transform/dft/pfa_complex.h"
-#include "signal/transform/dft/prime_core.h"
+#include "signal/transform/dft/pinned_modules.h"
 
 WYQ_NS_BEGIN
 namespace dft {
@@ -26,11 +22,9 @@ namespace {
 using V4 = core::Lanes<float, 4>::type;
 
 // The forms of the module's sums and differences, site by site, as this build's compiled passes of four
-// modules take them (where two NaNs meet, an x86 sum keeps its first operand's; a negation folded into
-// a sum keeps the other sign). For p + q: 0 p + q, 1 q + p, 2 p - (-q), 3 q - (-p); for p - q: 0 p - q,
-// 1 (-q) + p, 2 p + (-q), 3 (-q) - (-p). Each form gives p + q (p - q) exactly; they differ only in
-// which NaN survives and with which sign. They were found by running the compiled passes on modules with
-// two NaNs at every pair of input parts, with infinities and with many NaNs, until every bit agreed.
+// modules take them (pinned::sum lists the forms). They were found by running the compiled passes on
+// modules with two NaNs at every pair of input parts, with infinities and with many NaNs, until every bit
+// agreed.
 // Sites: the real then the imaginary part of each complex sum, in the order the scheme below forms them.
 constexpr unsigned char kFwd[152] = {
     // 4-point DFTs q = 0 .. 3 (16 sites each)
@@ -67,121 +61,19 @@ struct Forms16 {
   static constexpr const unsigned char* v = Inv ? kInv : kFwd;
 };
 
-template <class Tab, int S, bool Sub>
-__attribute__((always_inline)) inline V4 sum(V4 p, V4 q) {
-  constexpr int v = Tab::v[S];
-  if constexpr (!Sub) {
-    if constexpr (v == 0) return addFirst(p, q);
-    else if constexpr (v == 1) return addFirst(q, p);
-    else if constexpr (v == 2) return subFirst(p, -q);
-    else return subFirst(q, -p);
-  } else {
-    if constexpr (v == 0) return subFirst(p, q);
-    else if constexpr (v == 1) return addFirst(-q, p);
-    else if constexpr (v == 2) return addFirst(p, -q);
-    else return subFirst(-q, -p);
-  }
-}
+using Zv = pinned::Zv<V4>;
+using pinned::add;
+using pinned::dft4;
+using pinned::rot;
+using pinned::scaled;
+using pinned::sub;
+using pinned::sum;
+using pinned::TwIm;
+using pinned::TwRe;
 
-struct Zv {
-  V4 re, im;
-};
-template <class Tab, int S>
-__attribute__((always_inline)) inline Zv add(const Zv& a, const Zv& b) {
-  return {sum<Tab, S, false>(a.re, b.re), sum<Tab, S + 1, false>(a.im, b.im)};
-}
-template <class Tab, int S>
-__attribute__((always_inline)) inline Zv sub(const Zv& a, const Zv& b) {
-  return {sum<Tab, S, true>(a.re, b.re), sum<Tab, S + 1, true>(a.im, b.im)};
-}
-// -i z forward, +i z inverse.
+// 16 points in split form with the pinned forms, four modules a pass.
 template <bool Inv>
-__attribute__((always_inline)) inline Zv rot(const Zv& a) {
-  if constexpr (Inv) return {-a.im, a.re};
-  else return {a.im, -a.re};
-}
-
-// The 4-point DFT of the split form (core::dft4Split): sites S .. S + 15.
-template <bool Inv, class Tab, int S>
-__attribute__((always_inline)) inline void dft4(const Zv& u0, const Zv& u1, const Zv& u2, const Zv& u3, Zv* out) {
-  const Zv a = add<Tab, S>(u0, u2), b = sub<Tab, S + 2>(u0, u2), g = add<Tab, S + 4>(u1, u3);
-  const Zv d = rot<Inv>(sub<Tab, S + 6>(u1, u3));
-  out[0] = add<Tab, S + 8>(a, g);
-  out[1] = add<Tab, S + 10>(b, d);
-  out[2] = sub<Tab, S + 12>(a, g);
-  out[3] = sub<Tab, S + 14>(b, d);
-}
-
-// c x for a constant c (1 x is x, -1 x its negation, as the compiled passes fold them). Any other c
-// passes a barrier, as core::twiddleConst's (c, -c) roots do: seen as a constant, -c x would be formed
-// as the negation of a c x at hand, which turns the sign of a NaN.
-template <class C>
-__attribute__((always_inline)) inline V4 scaled(V4 x) {
-  constexpr float c = C::value();
-  if constexpr (c == 1.0f) {
-    return x;
-  } else if constexpr (c == -1.0f) {
-    return -x;
-  } else {
-    V4 w = {c, c, c, c};
-    __asm__("" : "+x"(w));
-    return w * x;
-  }
-}
-template <int Q, int L>
-struct TwRe {
-  static constexpr float value() { return core::Tw16f::re[Q][L]; }
-};
-template <int Q, int L>
-struct TwIm {
-  static constexpr float value() { return core::Tw16f::im[Q][L]; }
-};
-
-// 16 points in split form (core::Scheme16Split) with the pinned forms; lanes are modules.
-template <bool Inv>
-struct Scheme16 {
-  using Tab = Forms16<Inv>;
-  template <int W>
-  __attribute__((always_inline)) static inline void run(const core::Z<float, W>* x, core::Z<float, W>* y) {
-    static_assert(W == 4, "four modules a pass");
-    Zv in[16], t[4][4];
-    for (int k = 0; k < 16; ++k) in[k] = {x[k].re.v, x[k].im.v};
-    const auto each = [](auto f) {
-      f(std::integral_constant<int, 0>{});
-      f(std::integral_constant<int, 1>{});
-      f(std::integral_constant<int, 2>{});
-      f(std::integral_constant<int, 3>{});
-    };
-    each([&](auto q) {
-      constexpr int Q = decltype(q)::value;
-      dft4<Inv, Tab, 16 * Q>(in[Q], in[Q + 4], in[Q + 8], in[Q + 12], t[Q]);
-    });
-    each([&](auto q) {
-      constexpr int Q = decltype(q)::value;
-      if constexpr (Q > 0)
-        each([&](auto l) {
-          constexpr int L = decltype(l)::value, S = 64 + 2 * ((Q - 1) * 4 + L);
-          using R = TwRe<Q, L>;
-          using I = TwIm<Q, L>;
-          const Zv v = t[Q][L];
-          if constexpr (Inv)
-            t[Q][L] = {sum<Tab, S, false>(scaled<R>(v.re), scaled<I>(v.im)),
-                       sum<Tab, S + 1, true>(scaled<R>(v.im), scaled<I>(v.re))};
-          else
-            t[Q][L] = {sum<Tab, S, true>(scaled<R>(v.re), scaled<I>(v.im)),
-                       sum<Tab, S + 1, false>(scaled<R>(v.im), scaled<I>(v.re))};
-        });
-    });
-    each([&](auto l) {
-      constexpr int L = decltype(l)::value, S = 88 + 16 * L;
-      const Zv e = add<Tab, S>(t[0][L], t[2][L]), f = sub<Tab, S + 2>(t[0][L], t[2][L]);
-      const Zv g = add<Tab, S + 4>(t[1][L], t[3][L]);
-      const Zv hh = rot<Inv>(sub<Tab, S + 6>(t[1][L], t[3][L]));
-      const Zv r[4] = {add<Tab, S + 8>(e, g), sub<Tab, S + 10>(e, g), add<Tab, S + 12>(f, hh), sub<Tab, S + 14>(f, hh)};
-      for (int k = 0; k < 4; ++k) y[L + 4 * (k == 0 ? 0 : k == 1 ? 2 : k == 2 ? 1 : 3)] = {{r[k].re}, {r[k].im}};
-    });
-  }
-};
+using Scheme16 = pinned::Scheme16<Inv, Forms16<Inv>, 4>;
 
 // The 8-point modules of the float plans whose walk is one pass (up to 4000 points), in the forms of this
 // build's compiled module passes: an entry's transforms j, j + 1 in the radix-2-then-4 scheme with the
@@ -336,19 +228,6 @@ struct NeighbourSource {
 constexpr int32_t kWalk = Limits<float>::walkLimit;
 constexpr int32_t kPass = 4;
 
-// The modules of one call of the walk's module step (its depth-first recursion as Engine::step takes it,
-// then one pass over every group of a level). Where that count is a multiple of four every module of
-// the walk ran in a whole pass of four, whose forms kFwd and kInv are.
-inline int64_t walkModules(const DftStage* st, int32_t L) {
-  int32_t j = 0;
-  if (int64_t{st[0].factor} * st[0].subLen > kWalk) {
-    j = 1;
-    while (j < L && int64_t{st[j].factor} * st[j].subLen > kWalk) ++j;
-    if (j == L) return st[L].factor;
-  }
-  return int64_t{st[L].groups / st[j].groups} * st[L].factor;
-}
-
 template <bool Inv>
 bool plan(const DftSpec<float>* h, const float* src, float* dst, Wyq8u* buffer) {
   const DftStage* st = h->stages;
@@ -359,7 +238,7 @@ bool plan(const DftSpec<float>* h, const float* src, float* dst, Wyq8u* buffer) 
   // A transform of one block of the walk keeps it (its source stays in the first level's cache); from
   // the engine's own threshold on, it forms the modules first itself.
   if (n <= kWalk || n * 2 * int64_t{sizeof(float)} >= E::kModulesFirstFrom || total % kPass != 0 ||
-      walkModules(st, L) % kPass != 0)
+      pinned::walkModules(st, L, kWalk) % kPass != 0)
     return false;
   const E e(h, true);
   // Out of place the destination is the work area; in place the buffer is.
