@@ -251,14 +251,20 @@ void nearLanes(const Frame& f, const int32_t* y, const double* rx, const double*
 // additions per register in flight; the picks clamped as nearLanes does, truncated four at once, and made
 // byte offsets row * step + column * pixel in int32 lanes (nearQuadFits: every such offset fits 31 bits),
 // so that a pixel costs one offset load and its copy. 64 x 64 rotations and scales of one 8u channel: the
-// two-row form spent about 7 cycles a pixel on per-lane conversions and offset arithmetic. Not for wider
-// elements: 64f one channel at 1920 x 1080 rotations ran at 0.87 to 0.90 times the two-row form's speed.
-template <class T>
-constexpr bool kNearQuadRows = sizeof(T) == 1 && sizeof(void*) == 8 && !simd::kHasGather &&
-                               simd::kHasLaneInserts && simd::kFloatBytes == 16 && simd::kIntBytes == 16;
+// two-row form spent about 7 cycles a pixel on per-lane conversions and offset arithmetic. One channel of
+// 16-bit elements too (64 x 64 to 1920 x 1080 rotations and 0.75 scales: 1.20 to 1.26 times the two-row
+// form's speed), and of 64f where each row reads one source row (c[3] = 0: 0.75 scales 1.14 to 1.23;
+// 1920 x 1080 rotations ran at 0.74 to 0.81). Not yet for 32f: one channel ran at 1.09 to 1.23, but the
+// new code beside the three-channel rows moved those by 5 % (1920 x 1080 rotations); three channels
+// themselves ran at 0.90.
+template <class T, int C>
+constexpr bool kNearQuadRows = (sizeof(T) == 1 || (C == 1 && (sizeof(T) == 2 || sizeof(T) == 8))) &&
+                               sizeof(void*) == 8 && !simd::kHasGather && simd::kHasLaneInserts &&
+                               simd::kFloatBytes == 16 && simd::kIntBytes == 16;
 template <class T, int C>
 inline bool nearQuadFits(const Frame& f) {
   const int64_t step = f.srcStep < 0 ? -int64_t{f.srcStep} : int64_t{f.srcStep};
+  if (sizeof(T) == 8 && f.c[3] != 0) return false;
   return f.srcLastX >= 0 && f.srcLastY >= 0 && step <= INT32_MAX &&
          step * f.srcLastY + (int64_t{f.srcLastX} + 1) * C * static_cast<int64_t>(sizeof(T)) <= INT32_MAX;
 }
@@ -362,7 +368,7 @@ void nearRowsOf(const Frame& f, int32_t first, int32_t last, Span& span) {
 
 template <class T, int C, class Span>
 void nearRows(const Frame& f, int32_t first, int32_t last, Span&& span) {
-  if constexpr (kNearQuadRows<T>) {
+  if constexpr (kNearQuadRows<T, C>) {
     if (nearQuadFits<T, C>(f)) {
       nearRowsOf<T, C, true>(f, first, last, span);
       return;
