@@ -251,14 +251,20 @@ void nearLanes(const Frame& f, const int32_t* y, const double* rx, const double*
 // additions per register in flight; the picks clamped as nearLanes does, truncated four at once, and made
 // byte offsets row * step + column * pixel in int32 lanes (nearQuadFits: every such offset fits 31 bits),
 // so that a pixel costs one offset load and its copy. 64 x 64 rotations and scales of one 8u channel: the
-// two-row form spent about 7 cycles a pixel on per-lane conversions and offset arithmetic. Not for wider
-// elements: 64f one channel at 1920 x 1080 rotations ran at 0.87 to 0.90 times the two-row form's speed.
-template <class T>
-constexpr bool kNearQuadRows = sizeof(T) == 1 && sizeof(void*) == 8 && !simd::kHasGather &&
-                               simd::kHasLaneInserts && simd::kFloatBytes == 16 && simd::kIntBytes == 16;
+// two-row form spent about 7 cycles a pixel on per-lane conversions and offset arithmetic. One channel of
+// 16-bit elements too (64 x 64 to 1920 x 1080 rotations and 0.75 scales: 1.20 to 1.26 times the two-row
+// form's speed), and of 64f where each row reads one source row (c[3] = 0: 0.75 scales 1.14 to 1.23;
+// 1920 x 1080 rotations ran at 0.74 to 0.81). Not yet for 32f: one channel ran at 1.09 to 1.23, but the
+// new code beside the three-channel rows moved those by 5 % (1920 x 1080 rotations); three channels
+// themselves ran at 0.90.
+template <class T, int C>
+constexpr bool kNearQuadRows = (sizeof(T) == 1 || (C == 1 && (sizeof(T) == 2 || sizeof(T) == 8))) &&
+                               sizeof(void*) == 8 && !simd::kHasGather && simd::kHasLaneInserts &&
+                               simd::kFloatBytes == 16 && simd::kIntBytes == 16;
 template <class T, int C>
 inline bool nearQuadFits(const Frame& f) {
   const int64_t step = f.srcStep < 0 ? -int64_t{f.srcStep} : int64_t{f.srcStep};
+  if (sizeof(T) == 8 && f.c[3] != 0) return false;
   return f.srcLastX >= 0 && f.srcLastY >= 0 && step <= INT32_MAX &&
          step * f.srcLastY + (int64_t{f.srcLastX} + 1) * C * static_cast<int64_t>(sizeof(T)) <= INT32_MAX;
 }
@@ -362,7 +368,7 @@ void nearRowsOf(const Frame& f, int32_t first, int32_t last, Span& span) {
 
 template <class T, int C, class Span>
 void nearRows(const Frame& f, int32_t first, int32_t last, Span&& span) {
-  if constexpr (kNearQuadRows<T>) {
+  if constexpr (kNearQuadRows<T, C>) {
     if (nearQuadFits<T, C>(f)) {
       nearRowsOf<T, C, true>(f, first, last, span);
       return;
@@ -904,6 +910,45 @@ inline void innerWords(const F& f, const Pt* px, const Pt* py, uint8_t* o) {
   }
 }
 
+// innerPairs' pixels in the SSE4.2 x86-64 build (a source of their own, affine_8u_linear_c4.cpp, so that
+// the other members' code keeps its placement): the taps converted (exact), the differences taken on the
+// integers (exact: the same values as the biased taps'), each pixel's fractions broadcast from their lane;
+// blendBlock's operations in its order as there. 640 x 480 and 1920 x 1080 rotations and 0.75 scales: 1.03
+// to 1.08 times the speed of the biased form.
+template <class Pt>
+inline void innerPairsSplatOf(const Frame& f, const Pt* px, const Pt* py, uint8_t* o) {
+  using VI = simd::Vec<int32_t, 16>;
+  using VF = simd::Vec<float, 16>;
+  const BlockPoints pts = blockPoints<4>(f, px, py);
+  for (int g = 0; g < BlockPoints::kGroups; ++g) {
+    const InnerPoints<VI>& q = pts.q[g];
+    VI r[4];
+    auto pixel = [&](auto lane) {
+      constexpr int l = decltype(lane)::value;
+      const uint8_t* t = f.src + pts.at[g][l];
+      const uint8_t* b = t + f.srcStep;
+      const VI il = simd::loadWiden<VI, uint8_t>(t), ir = simd::loadWiden<VI, uint8_t>(t + 4);
+      const VI jl = simd::loadWiden<VI, uint8_t>(b), jr = simd::loadWiden<VI, uint8_t>(b + 4);
+      const VF a = simd::toFloat(il), c = simd::toFloat(jl);
+      const VF d1 = simd::toFloat(ir - il), d2 = simd::toFloat(jr - jl);
+      const VF gx = __builtin_shufflevector(q.fx, q.fx, l, l, l, l);
+      const VF gy = __builtin_shufflevector(q.fy, q.fy, l, l, l, l);
+      const VF top = d1 * gx + a;
+      r[l] = simd::toInt32(top + gy * ((d2 * gx - top) + c));
+    };
+    pixel(std::integral_constant<int, 0>{}), pixel(std::integral_constant<int, 1>{});
+    pixel(std::integral_constant<int, 2>{}), pixel(std::integral_constant<int, 3>{});
+    simd::store(o + 16 * g, simd::packSat4<uint8_t>(r[0], r[1], r[2], r[3]));
+  }
+}
+#if WYQ_WARP_AFFINE_QUAD_LANES && defined(__x86_64__)
+void innerPairsSplat(const Frame& f, const double* px, const double* py, uint8_t* o);
+void innerPairsSplat(const Frame& f, const float* px, const float* py, uint8_t* o);
+#else
+template <class Pt>
+void innerPairsSplat(const Frame&, const Pt*, const Pt*, uint8_t*) {}
+#endif
+
 // The inner-rule pixels of a block of 8u four channels from their points (blockPoints), a pixel a register
 // of four float lanes (one a channel): each row's pair of taps is eight adjacent bytes, its left and right
 // pixels widened straight from memory; the pixel's fractions in all four lanes; blendBlock's operations in
@@ -911,6 +956,10 @@ inline void innerWords(const F& f, const Pt* px, const Pt* py, uint8_t* o) {
 // clamp to 0 … 255) and stored as 16 bytes.
 template <class F, class Pt>
 inline void innerPairs(const F& f, const Pt* px, const Pt* py, uint8_t* o) {
+  if constexpr (sizeof(void*) == 8 && WYQ_WARP_AFFINE_QUAD_LANES) {
+    innerPairsSplat(f, px, py, o);
+    return;
+  }
   using VI = simd::Vec<int32_t, 16>;
   using VF = simd::Vec<float, 16>;
   const BlockPoints pts = blockPoints<4>(f, px, py);
@@ -1534,6 +1583,21 @@ inline void tailBlock(const Frame& f, double& xs, double& ys, double c0, double 
   else clampedBlock<T, C>(f, px, py, part);
   __builtin_memcpy(d, part, static_cast<size_t>(n) * C * sizeof(T));
 }
+// tailBlock of the 8u three-channel inner runs (kTailGroups3) forced inline into them: with the
+// four-channel blocks' pixels in their own source the compiler called it out of line, and 64 x 64
+// rotations ran at 0.94 to 0.97.
+__attribute__((always_inline)) inline void tailBlock3(const Frame& f, double& xs, double& ys, double c0, double c3,
+                                                      int n, uint8_t* d) {
+  alignas(32) double px[kInnerBlock], py[kInnerBlock];
+  for (int k = 0; k < n; ++k) {
+    px[k] = xs, py[k] = ys;
+    xs += c0, ys += c3;
+  }
+  for (int k = n; k < kInnerBlock; ++k) px[k] = px[n - 1], py[k] = py[n - 1];
+  alignas(16) uint8_t part[kInnerBlock * 3];
+  tailGroups3<Rule::Inner>(f, px, py, (n + 3) / 4, part);
+  __builtin_memcpy(d, part, static_cast<size_t>(n) * 3);
+}
 
 // Narrow tiles of one-channel 8u pixels (the SSE4.2 x86-64 build; linRun's G): the tails of the inner
 // and clamped runs, up to kInnerBlock - 1 pixels after their whole blocks, go four points at a time in the
@@ -1793,7 +1857,10 @@ inline void linRun(const Frame& f, double& xsRun, double& ysRun, int32_t y, int3
     if constexpr (kTailLanes<T, C, R>) {
       const int64_t n = int64_t{b} - x + 1;
       if (n >= kTailBlock && (R == Rule::Clamped || innerGathers<T, C>(f))) {
-        tailBlock<T, C, R>(f, xs, ys, c0, c3, static_cast<int>(n), d);
+        if constexpr (R == Rule::Inner && kTailGroups3<T, C> && sizeof(void*) == 8)
+          tailBlock3(f, xs, ys, c0, c3, static_cast<int>(n), reinterpret_cast<uint8_t*>(d));
+        else
+          tailBlock<T, C, R>(f, xs, ys, c0, c3, static_cast<int>(n), d);
         x += static_cast<int32_t>(n), d += n * C;
       }
     }

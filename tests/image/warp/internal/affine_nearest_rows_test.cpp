@@ -99,8 +99,9 @@ void rowsCase(int w, int h, Guard side, std::mt19937& rng) {
 
 template <class T, int C>
 void rowsCases(std::mt19937& rng) {
-  // The rows a group takes: four where the 16-byte build runs two registers of them (8u).
-  constexpr int lanes = wr::kNearQuadRows<T> && wr::kNearLanes < 4 ? 4 : wr::kNearLanes;
+  // The rows a group takes: four where the 16-byte build runs two registers of them (8u, one channel of
+  // the wider elements).
+  constexpr int lanes = wr::kNearQuadRows<T, C> && wr::kNearLanes < 4 ? 4 : wr::kNearLanes;
   std::vector<int> widths;
   for (int w = 1; w <= 3 * lanes + 1; ++w) widths.push_back(w);
   widths.push_back(wr::kNearBlock + 1);
