@@ -28,6 +28,9 @@
 #else
 #define WYQ_FIR_LANES_SCAN4 0
 #endif
+// The same builds read the window's rows in place where they can and split a block's rows into groups of
+// seven and six; the others copy every row and end on a short group.
+#define WYQ_FIR_LANES_SPLIT7 WYQ_FIR_LANES_SCAN4
 
 WYQ_NS_BEGIN
 namespace fir {
@@ -78,8 +81,52 @@ struct Seq {
   }
 };
 
+#if WYQ_FIR_LANES_SPLIT7
+// m entries to T from W rows of m elements: T[k] lane l = rows[l][k].
+void transposeRows(const double* const (&rows)[kW], int64_t m, V* T) {
+  int64_t k = 0;
+  for (; k + kW <= m; k += kW) {
+    V in[kW], out[kW];
+    for (int l = 0; l < kW; ++l) in[l] = simd::load<V>(rows[l] + k);
+    transpose(in, out);
+    for (int l = 0; l < kW; ++l) T[k + l] = out[l];
+  }
+  for (; k < m; ++k)
+    for (int l = 0; l < kW; ++l) T[k][l] = rows[l][k];
+}
+#endif
+
 // Window entries [k0, k1) of the block at f with S outputs a lane, for taps from j0.
 void buildWindow(const Seq& x, int64_t f, int64_t S, int64_t j0, int64_t k0, int64_t k1, V* T, double* rowBuf) {
+#if WYQ_FIR_LANES_SPLIT7
+  int64_t m = k1 - k0;
+  // Runs of entries over which every row lies in a or in b are read in place; what is left (a row in the
+  // zeros of a null a or past the end of b) goes through the copies below.
+  for (;;) {
+    const double* rows[kW];
+    int64_t run = m;
+    for (int l = 0; l < kW && run > 0; ++l) {
+      const int64_t q = f + l * S + j0 + k0;
+      if (q < x.da && x.a) {
+        rows[l] = x.a + q;
+        run = x.da - q < run ? x.da - q : run;
+      } else if (q >= x.da && q < x.da + x.nb) {
+        rows[l] = x.b + (q - x.da);
+        run = x.da + x.nb - q < run ? x.da + x.nb - q : run;
+      } else {
+        run = 0;
+      }
+    }
+    if (run <= 0) break;
+    transposeRows(rows, run, T + k0);
+    k0 += run;
+    m -= run;
+  }
+  if (m <= 0) return;
+  const double* rows[kW];
+  for (int l = 0; l < kW; ++l) rows[l] = x.row(f + l * S + j0 + k0, m, rowBuf + l * (kMaxS + kChunk));
+  transposeRows(rows, m, T + k0);
+#else
   const int64_t m = k1 - k0;
   const double* rows[kW];
   for (int l = 0; l < kW; ++l) rows[l] = x.row(f + l * S + j0 + k0, m, rowBuf + l * (kMaxS + kChunk));
@@ -92,6 +139,7 @@ void buildWindow(const Seq& x, int64_t f, int64_t S, int64_t j0, int64_t k0, int
   }
   for (; k < m; ++k)
     for (int l = 0; l < kW; ++l) T[k0 + k][l] = rows[l][k];
+#endif
 }
 
 WYQ_SIMD_INLINE void pin(V& x) { __asm__ volatile("" : "+x"(x)); }
@@ -169,6 +217,11 @@ void block(const Seq& x, const double* tb, ptrdiff_t ts, int32_t L, int64_t f, i
     }
     const double* t = tb + j0 * ts;
     int64_t r = 0;
+#if WYQ_FIR_LANES_SPLIT7
+    // S mod 6 groups of seven (7 = 1 mod 6) leave a whole number of groups of six: no short group.
+    if (S >= 7 * (S % kG))
+      for (const int64_t r7 = 7 * (S % kG); r < r7; r += 7) groupOf<7>(win, sums, r, t, ts, c, j0 == 0);
+#endif
     for (; r + kG <= S; r += kG) groupOf<kG>(win, sums, r, t, ts, c, j0 == 0);
     switch (S - r) {
       case 5: groupOf<5>(win, sums, r, t, ts, c, j0 == 0); break;

@@ -269,12 +269,16 @@ TEST(FirSr, DirectPathRoundsInTapOrder) {
 
 // Long double filters lay a block of up to 256 outputs across the lanes and walk the taps in chunks: tap
 // counts at the lower bound and at a chunk's end and past it, lengths below one register of lanes each,
-// every tail past one block, several blocks, with and without a delay line.
+// every tail past one block, several blocks, blocks of 35 to 42 outputs a lane (rows split into groups of
+// seven and six, every row count mod 6; the lanes' rows cross from the delay line into the block at
+// different entries), with and without a delay line.
 TEST(FirSr, LongDoubleFiltersAcrossLanesRoundInTapOrder) {
   const Form& f = kForms[2];
   std::vector<int32_t> ns;
   for (int32_t n = 1; n <= 40; ++n) ns.push_back(n);
   for (int32_t n = 256 - 13; n <= 256 + 13; ++n) ns.push_back(n);
+  for (int32_t s = 35; s <= 42; ++s)
+    for (const int32_t n : {4 * s - 1, 4 * s}) ns.push_back(n);
   for (const int32_t n : {511, 512, 513, 700}) ns.push_back(n);
   for (const int32_t L : {64, 65, 193, 194, 387, 450})
     for (const bool noDelay : {false, true}) {
