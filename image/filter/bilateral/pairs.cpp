@@ -151,8 +151,14 @@ struct Block : std::conditional_t<!Disc && CH == 3, Planes, NoPlanes> {
         simd::store(out + q, w);
       };
       if constexpr (kPlanes) {
-        // One key at a time: the compiler's own lane form of this loop ran faster than lanesFrom here.
-        for (x = lo; x < hi; ++x) out[x] = range[k[x]];
+        // Four lanes (the 16-byte builds): lanesFrom, the keys read as two 64-bit words and the weights
+        // stored as one vector. Eight lanes: one key at a time, where the compiler's own lane form of the
+        // loop ran faster than lanesFrom.
+        x = lo;
+        if constexpr (N == 4)
+          for (; x + N <= hi; x += N)
+            simd::store(out + x, lanesFrom(range, k + x, std::make_integer_sequence<int, N>()));
+        for (; x < hi; ++x) out[x] = range[k[x]];
         continue;
       }
       for (x = lo; x + N <= hi; x += N) weights(x);
