@@ -105,6 +105,17 @@ inline simd::VF cubeRootNearestStart(simd::VF t) {
   for (int k = 0; k < 2; ++k) w = w * (kNewtonRaised[k] - t3 * ((w * w) * w));
   return w;
 }
+// The same with its constants given in every lane (c.third = 1/3, c.bits = kInverseCubeRootBits as a
+// float, c.newton = kNewtonRaised), for a caller that holds them in memory: the same operations.
+template <class C>
+inline simd::VF cubeRootNearestStart(simd::VF t, const C& c) {
+  using simd::VF;
+  const VF third = simd::toFloat(simd::as<simd::VI>(t)) * c.third;
+  VF w = simd::as<VF>(simd::truncToInt32(c.bits - third));
+  const VF t3 = t * c.third;
+  for (int k = 0; k < 2; ++k) w = w * (c.newton[k] - t3 * ((w * w) * w));
+  return w;
+}
 inline simd::VF cubeRootNearestFinish(simd::VF t, simd::VF w) {
   using simd::VD;
   VD x[2], wd[2], r[2];

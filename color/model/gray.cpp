@@ -185,6 +185,23 @@ inline simd::VF gray32fBlock4(const float* p, const float (&w)[3]) {
 }
 #endif
 
+#if defined(__SSE4_1__) && !defined(__AVX__)
+// The gray of four four-channel pixels at p (16-byte registers with SSE4.1, no AVX), the operands in the
+// order the plain loop's compiled code has them in that build (each product with the channel first; red's
+// product first in the first sum, blue's first in the second), which decides which NaN survives where two
+// meet.
+inline simd::VF gray32fBlock4x4(const float* p, simd::VF w0, simd::VF w1, simd::VF w2) {
+  using simd::VF, simd::addKeepingFirstNaN, simd::mulKeepingFirstNaN, simd::fromNat;
+  const __m128 a = _mm_loadu_ps(p), b = _mm_loadu_ps(p + 4), c = _mm_loadu_ps(p + 8), d = _mm_loadu_ps(p + 12);
+  const __m128 lo0 = _mm_unpacklo_ps(a, b), lo1 = _mm_unpacklo_ps(c, d), hi0 = _mm_unpackhi_ps(a, b),
+               hi1 = _mm_unpackhi_ps(c, d);
+  const VF r = fromNat<VF>(_mm_movelh_ps(lo0, lo1)), g = fromNat<VF>(_mm_movehl_ps(lo1, lo0)),
+           bl = fromNat<VF>(_mm_movelh_ps(hi0, hi1));
+  const VF rg = addKeepingFirstNaN(mulKeepingFirstNaN(r, w0), mulKeepingFirstNaN(g, w1));
+  return addKeepingFirstNaN(mulKeepingFirstNaN(bl, w2), rg);
+}
+#endif
+
 // 32f rows: blocks of pixels split into channel lanes and summed as the per-pixel form does; the
 // per-pixel form takes the rest of the row. Neither inlined nor cloned: whole images and the pieces of
 // gray32fEntry's rows run this one compiled body.
@@ -199,6 +216,22 @@ template <int Ch>
   constexpr intptr_t n = lanes::kBlock;
   for (int32_t y = 0; y < roi.height; ++y, s = advance(s, sd), d = advance(d, dd)) {
     intptr_t i = 0;
+#if defined(__SSE4_1__) && !defined(__AVX__)
+    if constexpr (Ch == 4 && n == 4 && sizeof(void*) == 8) {
+      // Two blocks a step (the 64-bit builds, with the registers for it): the loop's own instructions
+      // were a sixth of its body.
+      const simd::VF w0 = simd::splat<simd::VF>(px.w[0]), w1 = simd::splat<simd::VF>(px.w[1]),
+                     w2 = simd::splat<simd::VF>(px.w[2]);
+      for (; i + 2 * n <= roi.width; i += 2 * n) {
+        simd::store(d + i, gray32fBlock4x4(s + i * Ch, w0, w1, w2));
+        simd::store(d + i + n, gray32fBlock4x4(s + (i + n) * Ch, w0, w1, w2));
+      }
+      if (i + n <= roi.width) {
+        simd::store(d + i, gray32fBlock4x4(s + i * Ch, w0, w1, w2));
+        i += n;
+      }
+    }
+#endif
     for (; i + n <= roi.width; i += n) {
 #if defined(__AVX2__)
       if constexpr (Ch == 4 && n == 8) {

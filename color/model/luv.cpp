@@ -115,6 +115,20 @@ constexpr SeriesLanes seriesLanes(std::index_sequence<L...>) {
            simd::VF{((void)L, CONST_RGBToLUV[6])...}, simd::VF{((void)L, CONST_RGBToLUV[7])...}}};
 }
 constexpr SeriesLanes kSeriesLanes = seriesLanes(std::make_index_sequence<simd::Lanes<simd::VF>::kN>{});
+// The staged rows' constants of the quotient root's start, its range and the chroma, each in every lane
+// of a register (constant data), read through a held address in the 64-bit builds (operands of their
+// instructions): spelled as scalars, GCC 12 formed each one anew inside the loops from its scalar (a load
+// and a shuffle a use in the 16-byte builds).
+struct StagedLanes {
+  simd::VF third, bits, newton[2], top, one, k13, k116, k903, un, vn;
+};
+template <size_t... L>
+constexpr StagedLanes stagedLanes(std::index_sequence<L...>) {
+  const auto all = [](float c) { return simd::VF{((void)L, c)...}; };
+  return {all(1.0f / 3.0f), all(static_cast<float>(kInverseCubeRootBits)), {all(kNewtonRaised[0]), all(kNewtonRaised[1])},
+          all(kQuickRootTop), all(1.0f), all(13.0f), all(116.0f), all(903.3f), all(LUV_un), all(LUV_vn)};
+}
+constexpr StagedLanes kStagedLanes = stagedLanes(std::make_index_sequence<simd::Lanes<simd::VF>::kN>{});
 
 template <int Rpos, bool Alpha>
 struct ToLUV32f {
@@ -179,7 +193,12 @@ struct ToLUV32f {
     F onTable{};
     if (lanes::any(series)) onTable = table(series);
     const F root = lanes::sel(series, onTable, past(!lanes::either(linear, series)));
-    return lanes::sel(linear, 903.3f * Y, (root * 116.0f) - 16.0f);
+    if constexpr (kRowsTuned && !std::is_same_v<F, float>) {
+      const StagedLanes* k = simd::held(&kStagedLanes);
+      return lanes::sel(linear, k->k903 * Y, (root * k->k116) - 16.0f);
+    } else {
+      return lanes::sel(linear, 903.3f * Y, (root * 116.0f) - 16.0f);
+    }
   }
   template <class F>
   static void run(const F (&in)[3], F (&out)[3]) {
@@ -202,24 +221,59 @@ struct StagedLUV32f {
   static constexpr int kStreams = 3, kMapped = 1;
   static void first(const VF (&in)[3], VF (&o)[3]) { Pixel::first(in, o); }
   static bool rare(bool b) { return kRowsTuned ? __builtin_expect(b, 0) : b; }
+  // The root's start, and quickArgument(), with the constants of kStagedLanes.
+  static const StagedLanes* held() { return simd::held(&kStagedLanes); }
+  static void rootStart(VF t, VF& p, VF& q) {
+    if constexpr (kRowsTuned && std::is_same_v<Root, NearestRoot>)
+      p = cubeRootNearestStart(t, *held()), q = t;
+    else
+      Root::start(t, p, q);
+  }
+  template <class M>
+  static VF argument(VF y, M m) {
+    if constexpr (kRowsTuned) {
+      const StagedLanes* k = held();
+      return lanes::sel(lanes::both(m, y <= k->top), y, k->one);
+    } else {
+      return quickArgument(y, m);
+    }
+  }
+  // Whether every lane lies past the table and within the quotient root's range (129/128 <= Y <= 64, so
+  // no NaN): there L is 116·root − 16 of that root alone, with no lane on the series or the linear branch
+  // and none for the double power, and the masks and selects of lightness() give each lane the same
+  // operations. Bright rows (sources above 1) take it register after register; in the 64-bit builds only
+  // (see kRowsTuned).
+  static bool allQuick(VF Y) {
+    return kRowsTuned && simd::signBits(lanes::both(Y >= 129.0f / 128.0f, Y <= held()->top)) ==
+                             simd::allLanes(lanes::kBlock);
+  }
   // (Registers with lanes past the table, sources outside 0 … 1, are laid out as the rarer case: so the
   // table's rows ran as fast as before the division-free root, the other rows faster still.)
   static void start(VF Y, VF& p, VF& q) {
     const auto past = Pixel::pastTable(Y);
     if (rare(lanes::any(past)))
-      Root::start(quickArgument(Y, past), p, q);
+      rootStart(argument(Y, past), p, q);
     else
       tablePair(Pixel::tableIndex(Y, lanes::both(Y > 0.008856f, Y < 129.0f / 128.0f)), p, q);
   }
   static VF finish(VF Y, VF p, VF q) {
-    if (rare(lanes::any(Pixel::pastTable(Y))))
+    if (rare(lanes::any(Pixel::pastTable(Y)))) {
+      if (allQuick(Y)) return (Root::finish(Y, p, q) * (kRowsTuned ? held()->k116 : VF{} + 116.0f)) - 16.0f;
       return Pixel::lightness(Y, [&](auto s) { return Pixel::tableRoot(Y, s); },
                               [&](auto m) { return powRootFrom<Root>(Y, m, p, q); });
+    }
     return Pixel::lightness(Y, [&](auto) { return Pixel::seriesRoot(Y, p, q); }, [](auto) { return VF{}; });
   }
   static void last(const VF (&o)[3], VF (&out)[3]) {
     out[0] = o[0];
-    chroma(o[0], o[1], o[2], out[1], out[2]);
+    if constexpr (kRowsTuned) {
+      const StagedLanes* k = held();
+      const VF l13 = k->k13 * o[0];
+      out[1] = (o[1] - k->un) * l13;
+      out[2] = l13 * (o[2] - k->vn);
+    } else {
+      chroma(o[0], o[1], o[2], out[1], out[2]);
+    }
   }
 };
 

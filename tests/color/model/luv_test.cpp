@@ -258,11 +258,24 @@ void fillRgbEdgy(float* p, size_t n, uint64_t seed) {
   for (size_t i = 0; i + 2 < n; i += 3)
     if (r.unit() < 0.4) p[i] = p[i + 1] = p[i + 2] = edge[r.next() % kEdges];
 }
+// Bright sources, 1.01 … 63.9 (Y within 129/128 … 64, where a whole register of lanes takes the quotient
+// root alone), with now and then a grey on the table's end, on the linear branch, at or past 64 or NaN, so
+// that registers of every lane past the table meet registers of mixed lanes.
+void fillBright(float* p, size_t n, uint64_t seed) {
+  static const float edge[] = {0.5f, 0.001f, 129.0f / 128.0f, std::nextafter(129.0f / 128.0f, 0.0f), 64.0f,
+                               std::nextafter(64.0f, 65.0f), 100.0f, std::nanf("")};
+  constexpr unsigned kEdges = sizeof edge / sizeof edge[0];
+  Rng r(seed);
+  for (size_t i = 0; i < n; ++i) p[i] = float(1.01 + 62.9 * r.unit());
+  for (size_t i = 0; i + 2 < n; i += 3)
+    if (r.unit() < 0.03) p[i] = p[i + 1] = p[i + 2] = edge[r.next() % kEdges];
+}
 TEST(ColorLUV, ForwardEveryRowLength32f) {
 #define WYQ_LUV_LENGTHS(NAME, CH, RPOS, ALPHA)                                                                \
-  sweepLengths<Wyq32f, Wyq32f>(                                                                             \
-      #NAME, CH, CH, fillRgbEdgy, [](const float* p, float* q) { fwd32(p, q, RPOS, ALPHA); },               \
-      [](const Wyq32f* s, int32_t ss, Wyq32f* d, int32_t ds, Size2D r) { return NAME(s, ss, d, ds, r); })
+  for (auto fill : {fillRgbEdgy, fillBright})                                                               \
+    sweepLengths<Wyq32f, Wyq32f>(                                                                           \
+        #NAME, CH, CH, fill, [](const float* p, float* q) { fwd32(p, q, RPOS, ALPHA); },                    \
+        [](const Wyq32f* s, int32_t ss, Wyq32f* d, int32_t ds, Size2D r) { return NAME(s, ss, d, ds, r); })
   WYQ_LUV_LENGTHS(wyqiRGBToLUV_32f_C3R, 3, 0, false);
   WYQ_LUV_LENGTHS(wyqiRGBToLUV_32f_AC4R, 4, 0, true);
   WYQ_LUV_LENGTHS(wyqiBGRToLUV_32f_C3R, 3, 2, false);
@@ -298,6 +311,8 @@ TEST(ColorLUV, RowsAsPixelsEveryMode) {
   WYQ_LUV_MODES(wyqiRGBToLUV_32f_C3R, Wyq32f, 3, fillCubes<3>);
   WYQ_LUV_MODES(wyqiRGBToLUV_32f_AC4R, Wyq32f, 4, fillCubes<4>);
   WYQ_LUV_MODES(wyqiBGRToLUV_32f_C3R, Wyq32f, 3, fillCubes<3>);
+  WYQ_LUV_MODES(wyqiRGBToLUV_32f_C3R, Wyq32f, 3, fillBright);
+  WYQ_LUV_MODES(wyqiRGBToLUV_32f_AC4R, Wyq32f, 4, fillBright);
   WYQ_LUV_MODES(wyqiLUVToRGB_8u_C3R, Wyq8u, 3, fillColor<Wyq8u>);
   WYQ_LUV_MODES(wyqiLUVToRGB_8u_AC4R, Wyq8u, 4, fillColor<Wyq8u>);
 #undef WYQ_LUV_MODES
@@ -362,6 +377,8 @@ TEST(ColorLUV, Regions) {
   WYQ_LUV_SWEEP(wyqiRGBToLUV_32f_C3R, Wyq32f, 3, fillColor<Wyq32f>, [](const float* p, float* q) { fwd32(p, q, 0, false); });
   WYQ_LUV_SWEEP(wyqiRGBToLUV_32f_AC4R, Wyq32f, 4, fillColor<Wyq32f>, [](const float* p, float* q) { fwd32(p, q, 0, true); });
   WYQ_LUV_SWEEP(wyqiBGRToLUV_32f_C3R, Wyq32f, 3, fillColor<Wyq32f>, [](const float* p, float* q) { fwd32(p, q, 2, false); });
+  WYQ_LUV_SWEEP(wyqiRGBToLUV_32f_C3R, Wyq32f, 3, fillBright, [](const float* p, float* q) { fwd32(p, q, 0, false); });
+  WYQ_LUV_SWEEP(wyqiRGBToLUV_32f_AC4R, Wyq32f, 4, fillBright, [](const float* p, float* q) { fwd32(p, q, 0, true); });
   WYQ_LUV_SWEEP(wyqiLUVToRGB_8u_C3R, Wyq8u, 3, fillColor<Wyq8u>, [](const Wyq8u* p, Wyq8u* q) { inv8(p, q, 0); });
   WYQ_LUV_SWEEP(wyqiLUVToRGB_8u_AC4R, Wyq8u, 4, fillColor<Wyq8u>, [](const Wyq8u* p, Wyq8u* q) { inv8(p, q, 0); });
   WYQ_LUV_SWEEP(wyqiLUVToBGR_8u_C3R, Wyq8u, 3, fillColor<Wyq8u>, [](const Wyq8u* p, Wyq8u* q) { inv8(p, q, 2); });
