@@ -56,11 +56,13 @@ struct Acc {
     else return r;
   }
   // Masked 16u sums in the x86-64 SSE4.2 build take a step of their own (maskedAddBlock16; measured there
-  // only, so the other builds keep one register a step).
+  // only, so the other builds keep one register a step), and so do the unmasked ones (wideAddBlock32).
 #if defined(__x86_64__) && defined(__SSE4_1__) && !defined(__AVX__)
   static constexpr bool kMaskedAdd16u = sizeof(S) == 2 && M && O == AccOp::Add;
+  static constexpr bool kWideAdd16u = sizeof(S) == 2 && !M && O == AccOp::Add;
 #else
   static constexpr bool kMaskedAdd16u = false;
+  static constexpr bool kWideAdd16u = false;
 #endif
   // Masked 8u rows in 16-byte registers with a sign-bit blend (SSE4.1), sixteen pixels a step: the source
   // and mask bytes interleaved once, then one byte shuffle a register makes each 32-bit lane
@@ -79,7 +81,7 @@ struct Acc {
   // fields).
 #if defined(__SSE4_1__)
   static constexpr bool kBlock16 =
-      (sizeof(S) == 1 && kBytes == 16 && (M || O == AccOp::Product)) || kMaskedAdd16u;
+      (sizeof(S) == 1 && kBytes == 16 && (M || O == AccOp::Product)) || kMaskedAdd16u || kWideAdd16u;
 #else
   static constexpr bool kBlock16 = false;
 #endif
@@ -122,6 +124,7 @@ struct Acc {
   template <class V>
   WYQ_SIMD_INLINE int32_t block16(float* dst, int32_t w) const {
     if constexpr (kMaskedAdd16u) return maskedAddBlock16<V>(dst, w);
+    else if constexpr (kWideAdd16u) return wideAddBlock32<V>(dst, w);
     else if constexpr (M && O == AccOp::Square && kSquareStep) return squareBlock16<V>(dst, w);
     else if constexpr (M) return maskedBlock16<V>(dst, w);
     else return productBlock16<V>(dst, w);
@@ -263,6 +266,36 @@ struct Acc {
       simd::store(dst + x + 4, r1);
       simd::store(dst + x + 8, r2);
       simd::store(dst + x + 12, r3);
+    }
+    return x;
+  }
+  // Unmasked 16u sums, 32 pixels a step: the eight registers' sources converted before any accumulator is
+  // read, then the eight sums stored (2-3 % faster than four registers a step on 640 x 480; a sum of an
+  // exact integer has one result whatever the order). The sources are read ahead of the stores, so a row
+  // whose source bytes meet its accumulator's takes the four-register loop instead.
+  template <class V>
+  WYQ_SIMD_INLINE int32_t wideAddBlock32(float* dst, int32_t w) const {
+    using VI = simd::Vec<int32_t, 16>;
+    const S* sp = s1r;
+    const float* in = inr;
+    const uintptr_t s0 = reinterpret_cast<uintptr_t>(sp), s1 = s0 + 2 * static_cast<uintptr_t>(w);
+    auto meets = [s0, s1, w](const float* p) {  // the source row's bytes and an accumulator row's
+      const uintptr_t a0 = reinterpret_cast<uintptr_t>(p), a1 = a0 + 4 * static_cast<uintptr_t>(w);
+      return s0 < a1 && a0 < s1;
+    };
+    // (and the accumulator read is the one written, or apart from it: all eight are read first)
+    const uintptr_t i0 = reinterpret_cast<uintptr_t>(in), d0 = reinterpret_cast<uintptr_t>(dst);
+    const uintptr_t rowBytes = 4 * static_cast<uintptr_t>(w);
+    if (meets(in) || meets(dst) || (i0 != d0 && i0 < d0 + rowBytes && d0 < i0 + rowBytes)) return 0;
+    int32_t x = 0;
+    for (; x + 32 <= w; x += 32) {
+      V s[8], r[8];
+#pragma GCC unroll 8
+      for (int k = 0; k < 8; ++k) s[k] = __builtin_convertvector(simd::loadWiden<VI, S>(sp + x + 4 * k), V);
+#pragma GCC unroll 8
+      for (int k = 0; k < 8; ++k) r[k] = simd::load<V>(in + x + 4 * k) + s[k];
+#pragma GCC unroll 8
+      for (int k = 0; k < 8; ++k) simd::store(dst + x + 4 * k, r[k]);
     }
     return x;
   }

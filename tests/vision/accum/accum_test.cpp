@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/buffers.h"
+#include "support/compare.h"
 #include "support/crossbuild.h"
 #include "support/random.h"
 #include "vision/stats/mstat.h"
@@ -626,6 +627,114 @@ void maskedGuardedSweep() {
 
 TEST(Accumulate, MaskedEightBitRowsGuardedEveryWidth) { maskedGuardedSweep<Wyq8u>(); }
 TEST(Accumulate, MaskedSixteenBitRowsGuardedEveryWidth) { maskedGuardedSweep<Wyq16u>(); }
+
+// A packed region may run as one row (builds differ): whatever the grouping, every element must get the
+// bits its own row gives it, NaN choices included (NaN-laden 32f sources and accumulators, a NaN alpha),
+// masked-out pixels kept, with a 32f source that is the accumulator itself and the blend written over
+// either source. Widths on and off a multiple of sixteen; the region against a no-access page on either
+// side. Each form is called once on the whole region and once a row at a time.
+template <class S>
+void packedRunsSweep() {
+  const int es = static_cast<int>(sizeof(S));
+  const uint32_t kSpecial[] = {0x80000000u, 0x7F800001u, 0xFFC12345u, 0x7FC00321u, 0x7F800000u, 0x00000003u};
+  auto floatOf = [&](uint32_t r) {
+    return r % 7 == 0 ? __builtin_bit_cast(float, kSpecial[r / 7 % 6]) : static_cast<float>(r % 2001) * 0.37f - 370.0f;
+  };
+  for (int w : {16, 37, 48, 64})
+    for (int h : {2, 5})
+      for (Guard g : {Guard::After, Guard::Before})
+        for (float alpha : {0.3125f, __builtin_bit_cast(float, 0x7FC0ABCDu)})
+          for (Op op : {Add, Square, Product, Weighted})
+            for (int kind = 0; kind < 3; ++kind) {  // unmasked, masked, unmasked with the 32f source as the accumulator
+              const bool masked = kind == 1, alias = kind == 2;
+              if (alias && !std::is_same_v<S, float>) continue;
+              if (op == Add && !masked && std::is_same_v<S, float> && !alias) continue;  // no unmasked 32f sum
+              const size_t n = static_cast<size_t>(w) * h;
+              GuardedImage<S> a(w, h, w * es, g), b(w, h, w * es, g);
+              GuardedImage<Wyq8u> m(w, h, w, g);
+              GuardedImage<float> whole(w, h, w * 4, g), rows(w, h, w * 4, g);
+              for (size_t i = 0; i < n; ++i) {
+                const uint32_t r = static_cast<uint32_t>(i + 131 * w + 7 * op) * 2654435761u >> 5;
+                if constexpr (std::is_same_v<S, float>) {
+                  a.data()[i] = floatOf(r >> 3), b.data()[i] = floatOf(r >> 5);
+                } else {
+                  a.data()[i] = static_cast<S>(r), b.data()[i] = static_cast<S>(r >> 11);
+                }
+                m.data()[i] = (i / static_cast<size_t>(w)) % 2 == 0 ? static_cast<Wyq8u>(1 + r % 255) : ((r >> 9) & 1) * 255;
+                whole.data()[i] = rows.data()[i] = floatOf(r >> 7);
+              }
+              auto call = [&](float* acc, int y0, int hh) {
+                const size_t o = static_cast<size_t>(y0) * w;
+                const S* s1 = alias ? reinterpret_cast<const S*>(acc + o) : a.data() + o;
+                const S* s2 = b.data() + o;
+                const Wyq8u* k = m.data() + o;
+                float* d = acc + o;
+                const Size2D r{w, hh};
+                const int ss = w * es;
+                auto pick = [&](auto add, auto addM, auto square, auto squareM, auto product, auto productM, auto weighted,
+                                auto weightedM) {
+                  switch (op) {
+                    case Add: return masked ? addM(s1, ss, k, w, d, w * 4, r) : add(s1, ss, d, w * 4, r);
+                    case Square: return masked ? squareM(s1, ss, k, w, d, w * 4, r) : square(s1, ss, d, w * 4, r);
+                    case Product:
+                      return masked ? productM(s1, ss, s2, ss, k, w, d, w * 4, r) : product(s1, ss, s2, ss, d, w * 4, r);
+                    default: return masked ? weightedM(s1, ss, k, w, d, w * 4, r, alpha) : weighted(s1, ss, d, w * 4, r, alpha);
+                  }
+                };
+                if constexpr (std::is_same_v<S, Wyq8u>)
+                  return pick(wyqiAdd_8u32f_C1IR, wyqiAdd_8u32f_C1IMR, wyqiAddSquare_8u32f_C1IR, wyqiAddSquare_8u32f_C1IMR,
+                              wyqiAddProduct_8u32f_C1IR, wyqiAddProduct_8u32f_C1IMR, wyqiAddWeighted_8u32f_C1IR,
+                              wyqiAddWeighted_8u32f_C1IMR);
+                else if constexpr (std::is_same_v<S, Wyq16u>)
+                  return pick(wyqiAdd_16u32f_C1IR, wyqiAdd_16u32f_C1IMR, wyqiAddSquare_16u32f_C1IR,
+                              wyqiAddSquare_16u32f_C1IMR, wyqiAddProduct_16u32f_C1IR, wyqiAddProduct_16u32f_C1IMR,
+                              wyqiAddWeighted_16u32f_C1IR, wyqiAddWeighted_16u32f_C1IMR);
+                else
+                  // the unmasked 32f sum: the masked one under a mask of every pixel (set below)
+                  return pick([&](const Wyq32f* p, int32_t ps, Wyq32f* q, int32_t qs, Size2D rr) {
+                                std::vector<Wyq8u> all(static_cast<size_t>(w) * rr.height, 7);
+                                return wyqiAdd_32f_C1IMR(p, ps, all.data(), w, q, qs, rr);
+                              },
+                              wyqiAdd_32f_C1IMR, wyqiAddSquare_32f_C1IR, wyqiAddSquare_32f_C1IMR, wyqiAddProduct_32f_C1IR,
+                              wyqiAddProduct_32f_C1IMR, wyqiAddWeighted_32f_C1IR, wyqiAddWeighted_32f_C1IMR);
+              };
+              ASSERT_EQ(call(whole.data(), 0, h), StatusOk);
+              for (int y = 0; y < h; ++y) ASSERT_EQ(call(rows.data(), y, 1), StatusOk);
+              ASSERT_TRUE(equalBitsUnlessSanitized(whole.data(), rows.data(), n))
+                  << "op " << op << " " << es << "-byte source, kind " << kind << ", " << w << "x" << h << ", alpha "
+                  << alpha;
+            }
+}
+
+TEST(Accumulate, PackedRegionsAsTheirRows) {
+  packedRunsSweep<Wyq8u>();
+  packedRunsSweep<Wyq16u>();
+  packedRunsSweep<Wyq32f>();
+  // The blend apart, over its first source and over its second.
+  const uint32_t kSpecial[] = {0x80000000u, 0x7F800001u, 0xFFC12345u, 0x7F800000u};
+  for (int w : {16, 37, 48})
+    for (int over = 0; over < 3; ++over) {
+      const int h = 4;
+      const size_t n = static_cast<size_t>(w) * h;
+      std::vector<float> s1(n), s2(n), d(n);
+      for (size_t i = 0; i < n; ++i) {
+        const uint32_t r = static_cast<uint32_t>(i + w) * 2654435761u >> 6;
+        s1[i] = r % 5 == 0 ? __builtin_bit_cast(float, kSpecial[r % 4]) : static_cast<float>(r % 999) * 0.5f;
+        s2[i] = r % 3 == 0 ? __builtin_bit_cast(float, kSpecial[r / 3 % 4] ^ 0x00000100u) : static_cast<float>(r % 777) - 300.0f;
+      }
+      const float alpha = __builtin_bit_cast(float, 0xFFC0F00Du);
+      auto run = [&](std::vector<float>& a, std::vector<float>& b, std::vector<float>& out, int y0, int hh) {
+        const size_t o = static_cast<size_t>(y0) * w;
+        return wyqiAddWeighted_32f_C1R(a.data() + o, w * 4, b.data() + o, w * 4, out.data() + o, w * 4, {w, hh}, alpha);
+      };
+      std::vector<float> a1 = s1, b1 = s2, d1 = d, a2 = s1, b2 = s2, d2 = d;
+      std::vector<float>& o1 = over == 1 ? a1 : over == 2 ? b1 : d1;
+      std::vector<float>& o2 = over == 1 ? a2 : over == 2 ? b2 : d2;
+      ASSERT_EQ(run(a1, b1, o1, 0, h), StatusOk);
+      for (int y = 0; y < h; ++y) ASSERT_EQ(run(a2, b2, o2, y, 1), StatusOk);
+      ASSERT_TRUE(equalBitsUnlessSanitized(o1.data(), o2.data(), n)) << "blend " << w << " over " << over;
+    }
+}
 
 TEST(Accumulate, BuildsAgree) {
   Plane<float> s(131, 3, 1, 1), acc(131, 3, 1, 2);
