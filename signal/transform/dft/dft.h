@@ -283,6 +283,8 @@ namespace pfa {
 bool modulesFirst(bool inv, const DftSpec<float>* h, const float* src, float* dst, Wyq8u* buffer);
 // modulesFirst of the one-pass plans alone.
 bool modulesFirstOnePass(bool inv, const DftSpec<float>* h, const float* src, float* dst, Wyq8u* buffer);
+// The double plans of oddTop3 (see above), the top stage two columns a 16-byte pass (top3_pairs_64.cpp).
+bool oddTop3(bool inv, const DftSpec<double>* h, const double* src, double* dst, Wyq8u* buffer);
 }  // namespace pfa
 #endif
 template <class T, bool Inv>

@@ -276,6 +276,7 @@ StatusCode complexTransform(const DftSpec<T>* h, const Cplx<T>* src, Cplx<T>* ds
   bool done = false;
   // (Only float lengths of a multiple of 8 can take them.)
   if constexpr (sizeof(T) == 4) done = h->primeFact && N % 8 == 0 && pfa::modulesFirst(Inv, h, s, d, work);
+  else done = (N & 1) && pfa::oddTop3(Inv, h, s, d, work);
 #endif
   const StatusCode st =
       done ? StatusOk : generalPath<T, In::kC, Out::kC, Inv>(h, Src<T>{s, nullptr}, Dst<T>{d, nullptr}, N, work);

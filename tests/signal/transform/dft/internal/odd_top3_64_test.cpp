@@ -1,11 +1,11 @@
 // The double plans of odd length with a radix-3 top stage over stages and modules of 7, 11 and 13 points,
-// that stage four columns a pass (oddTop3, x86-64 AVX2 build): against the DFT from its definition within
-// a double rounding bound on finite data; and bit for bit against the engine's walk of the same spec on
-// data with NaNs of either sign and payload, infinities and signed zeros, where every sum of the stage
-// must take the operand order of the walk's compiled stage. Both directions, out of place and in place,
-// the data at element offsets 0-3 and flush against a guard page on either side. The sub-lengths cover
-// the stage's tails: 7 and 91 (column 0, the four-column passes, one of two), 77 and 1001 (no pass of
-// two). Other plans are left to the engine (false, nothing written).
+// that stage four columns a pass (oddTop3, x86-64 AVX2 build; two in the x86-64 SSSE3 build): against the
+// DFT from its definition within a double rounding bound on finite data; and bit for bit against the
+// engine's walk of the same spec on data with NaNs of either sign and payload, infinities and signed
+// zeros, where every sum of the stage must take the operand order of the walk's compiled stage. Both
+// directions, out of place and in place, the data at element offsets 0-3 and flush against a guard page on
+// either side. The sub-lengths cover the stage's tails: 7 and 91 (column 0, the four-column passes, one of
+// two), 77 and 1001 (no pass of two). Other plans are left to the engine (false, nothing written).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,7 +27,7 @@ using namespace wyq::WYQ_CODE::dft;
 
 namespace {
 
-#if WYQ_DFT_WIDE_TABLES
+#if WYQ_DFT_WIDE_TABLES || WYQ_DFT_QUAD_MODULES
 const auto kOddTop3 = [](auto... a) { return pfa::oddTop3(a...); };
 
 constexpr size_t kArena = 1 << 17;
@@ -76,7 +76,7 @@ TEST(DftOddTop3, OtherPlansAreLeftToTheEngine) {
 }
 #else
 TEST(DftOddTop3, EqualsTheWalk) {
-  GTEST_SKIP() << "not the x86-64 AVX2 build: these plans take the engine's walk";
+  GTEST_SKIP() << "not an x86-64 AVX2 or SSSE3 build: these plans take the engine's walk";
 }
 #endif
 
