@@ -270,11 +270,13 @@ StatusCode complexTransform(const DftSpec<T>* h, const Cplx<T>* src, Cplx<T>* ds
 #if WYQ_DFT_WIDE_TABLES || WYQ_DFT_QUAD_MODULES
 #if WYQ_DFT_WIDE_TABLES
   // (Only lengths past one block of the engine's walk can take it.)
-  const bool done = N > Limits<T>::walkLimit && h->primeFact && pfa::modulesFirst(Inv, h, s, d, work);
+  bool done = N > Limits<T>::walkLimit && h->primeFact && pfa::modulesFirst(Inv, h, s, d, work);
+  if constexpr (sizeof(T) == 8) done = done || (N % 2 == 1 && h->primeFact && pfa::oddTop3(Inv, h, s, d, work));
 #else
   bool done = false;
   // (Only float lengths of a multiple of 8 can take them.)
   if constexpr (sizeof(T) == 4) done = h->primeFact && N % 8 == 0 && pfa::modulesFirst(Inv, h, s, d, work);
+  else done = (N & 1) && pfa::oddTop3(Inv, h, s, d, work);
 #endif
   const StatusCode st =
       done ? StatusOk : generalPath<T, In::kC, Out::kC, Inv>(h, Src<T>{s, nullptr}, Dst<T>{d, nullptr}, N, work);
