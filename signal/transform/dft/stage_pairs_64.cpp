@@ -54,27 +54,67 @@ void pairGroups5(double* work, int32_t count, const double* tw, const TwMap& map
   }
 }
 
-// The 2-point modules of the plan, as Engine::module takes them: module g = b cnt + q (b < nb blocks,
-// q < cnt) reads its inputs at element offs[b] + q stride and cnt stride further, and writes the pair
-// block g (the real parts of its results 0 and 1, then their imaginary parts). Each part of result 0 is
-// one sum in the operand order of the engine's compiled modules (FirstIn0: input 0 first), result 1 the
-// difference.
-template <bool FirstIn0>
-void modules2(const double* src, double* work, int32_t stride, int32_t cnt, int32_t nb, const int32_t* offs) {
+// The 2-point modules of the plan and pairGroups5 over their results in one pass. Module j of group b (leg
+// j of its radix-5 group, as Engine::module takes them) reads its inputs at element offs[b] + j stride and
+// 5 stride further; result 0 is their sum (input 0 first, the operand order of the engine's compiled
+// modules), result 1 their difference. The inputs of a leg of groups q and q + 1 are one 256-bit register
+// each (group q in the low half), and the sum and difference give the leg's values in the lanes where
+// pairGroups5 loads them from the modules' pair blocks, so the modules' results never go through work.
+// Every lane does the operations of the two passes in their order; an odd count's last group fills both
+// halves, as in pairGroups5. One pass: groups q (inputs from s0, results to p0) and q + 1 (s1, p1; q's
+// own for that last group). Adj: s1 is s0 + 2 (the two groups' first inputs are neighbours, as in the
+// 30- and 50-point plans), so the two inputs of a leg are two 32-byte loads.
+template <bool Inv, bool Adj>
+__attribute__((always_inline)) inline void moduleGroupPass(const double* s0, const double* s1, double* p0, double* p1,
+                                                           int64_t ls, int64_t js, const Z<double, 4>* w) {
   using V2 = double __attribute__((vector_size(16)));
-  const int64_t js = 2 * int64_t{cnt} * stride;
-  double* o = work;
-  for (int32_t b = 0; b < nb; ++b)
-    for (int32_t q = 0; q < cnt; ++q, o += 4) {
-      const double* p = src + 2 * (int64_t{offs[b]} + int64_t{q} * stride);
-      V2 x0, x1;
-      memcpy(&x0, p, sizeof x0);
-      memcpy(&x1, p + js, sizeof x1);
-      const V2 y0 = FirstIn0 ? addFirst(x0, x1) : addFirst(x1, x0), y1 = x0 - x1;
-      const V2 re = __builtin_shufflevector(y0, y1, 0, 2), im = __builtin_shufflevector(y0, y1, 1, 3);
-      memcpy(o, &re, sizeof re);
-      memcpy(o + 2, &im, sizeof im);
+  Z<double, 4> x[5], y[5];
+#pragma GCC unroll 5
+  for (int32_t j = 0; j < 5; ++j) {
+    V4 x0, x1;
+    if constexpr (Adj) {
+      x0 = loadD4(s0 + j * ls), x1 = loadD4(s0 + j * ls + js);
+    } else {
+      V2 a0, a1, b0, b1;
+      memcpy(&a0, s0 + j * ls, sizeof a0);
+      memcpy(&b0, s1 + j * ls, sizeof b0);
+      memcpy(&a1, s0 + j * ls + js, sizeof a1);
+      memcpy(&b1, s1 + j * ls + js, sizeof b1);
+      x0 = __builtin_shufflevector(a0, b0, 0, 1, 2, 3), x1 = __builtin_shufflevector(a1, b1, 0, 1, 2, 3);
     }
+    const V4 y0 = addFirst(x0, x1), y1 = x0 - x1;
+    x[j].re.v = __builtin_shufflevector(y0, y1, 0, 4, 2, 6);
+    x[j].im.v = __builtin_shufflevector(y0, y1, 1, 5, 3, 7);
+    if (j > 0) x[j] = core::twiddle<Inv>(x[j], w[j]);
+  }
+  smallDft<double, 5, Inv, true>(x, y);
+#pragma GCC unroll 5
+  for (int32_t k = 0; k < 5; ++k) {
+    const V4 a = __builtin_shufflevector(y[k].re.v, y[k].im.v, 0, 1, 4, 5),
+             b = __builtin_shufflevector(y[k].re.v, y[k].im.v, 2, 3, 6, 7);
+    memcpy(p0 + 4 * k, &a, sizeof a);
+    memcpy(p1 + 4 * k, &b, sizeof b);
+  }
+}
+
+template <bool Inv>
+void moduleGroups5(const double* src, double* work, int32_t stride, int32_t count, const int32_t* offs,
+                   const double* tw, const TwMap& map) {
+  constexpr int64_t g = 20;
+  const int64_t ls = 2 * int64_t{stride}, js = 5 * ls;  // leg j of a group, input 1 of a module
+  Z<double, 4> w[5];
+  for (int32_t j = 1; j < 5; ++j) {
+    const Z<double, 2> n = blockTw<double, 5, 2, 2>(tw, map, 0, j);
+    w[j].re.v = __builtin_shufflevector(n.re.v, n.re.v, 0, 1, 0, 1);
+    w[j].im.v = __builtin_shufflevector(n.im.v, n.im.v, 0, 1, 0, 1);
+  }
+  for (int32_t q = 0; q < count; q += 2) {
+    const int32_t q1 = q + 1 < count ? q + 1 : q;
+    const double* s0 = src + 2 * int64_t{offs[q]};
+    const double* s1 = src + 2 * int64_t{offs[q1]};
+    if (q1 != q && s1 == s0 + 2) moduleGroupPass<Inv, true>(s0, s1, work + q * g, work + q1 * g, ls, js, w);
+    else moduleGroupPass<Inv, false>(s0, s1, work + q * g, work + q1 * g, ls, js, w);
+  }
 }
 
 // The top stage (radix R0, sub-length l, pair blocks) from work into the interleaved dst, as the engine's
@@ -105,8 +145,7 @@ bool plan(const DftSpec<double>* h, const double* src, double* dst, Wyq8u* buffe
     offs = ext;
   }
   double* work = src == dst ? reinterpret_cast<double*>(buffer) : dst;
-  modules2<true>(src, work, st[1].groups, st[1].factor, nb, offs);
-  pairGroups5<Inv>(work, nb, h->at<double>(st[1].twiddles), map1);
+  moduleGroups5<Inv>(src, work, st[1].groups, nb, offs, h->at<double>(st[1].twiddles), map1);
   const double* tw0 = h->at<double>(st[0].twiddles);
   if (r0 == 3) top<3, Inv, 2>(work, dst, l0, tw0, map0);
   else top<5, Inv, 2>(work, dst, l0, tw0, map0);
