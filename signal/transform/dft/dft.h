@@ -282,6 +282,8 @@ bool modulesFirstOnePass(bool inv, const DftSpec<float>* h, const float* src, fl
 // The double plans over 2-point modules of the 256-bit build's pairPlan, stage 1 one group a pass with
 // its modules formed in it (stage_pairs_64.cpp).
 bool pairPlan(bool inv, const DftSpec<double>* h, const double* src, double* dst, Wyq8u* buffer);
+// The float 50-point plan: its modules, then the engine's own stage functions (stage_pairs_32.cpp).
+bool pairPlan(bool inv, const DftSpec<float>* h, const float* src, float* dst, Wyq8u* buffer);
 }  // namespace pfa
 #endif
 template <class T, bool Inv>

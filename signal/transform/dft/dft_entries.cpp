@@ -145,10 +145,7 @@ inline bool pairHalf(const DftSpec<T>* h, const T* s, T* d, Wyq8u* work) {
 #if WYQ_DFT_WIDE_TABLES
   return h->stages[1].factor == 5 && h->stages[2].factor == 2 && pfa::pairPlan(Inv, h, s, d, work);
 #elif WYQ_DFT_QUAD_MODULES
-  if constexpr (sizeof(T) == 8)
-    return h->stages[1].factor == 5 && h->stages[2].factor == 2 && pfa::pairPlan(Inv, h, s, d, work);
-  (void)h, (void)s, (void)d, (void)work;
-  return false;
+  return h->stages[1].factor == 5 && h->stages[2].factor == 2 && pfa::pairPlan(Inv, h, s, d, work);
 #else
   (void)h, (void)s, (void)d, (void)work;
   return false;
