@@ -294,6 +294,76 @@ bool pairPlan(bool inv, const DftSpec<float>* h, const float* src, float* dst, W
   return inv ? plan<true>(h, src, dst, buffer) : plan<false>(h, src, dst, buffer);
 }
 
+#elif WYQ_DFT_QUAD_MODULES
+namespace {
+
+using V4 = float __attribute__((vector_size(16)));
+
+// The plan in the 16-byte x86-64 build: the 2-point modules as Engine::module takes them over the blocks
+// 0 .. 4 (offsets 0, 1, .., stride 5; module g = 5 b + q reads elements b + 5 q and b + 5 q + 25 and writes
+// its results 0 and 1 to elements 2 g and 2 g + 1), blocks 0 and 1, 2 and 3 one 16-byte load an input, the
+// sum in the operand order the engine's compiled module gives it (input 0 first; input 1 first in its lone
+// last module, g = 24); then the engine's own stage-1 and top-stage
+// functions, called through their addresses (so that they are not compiled again inlined here, with
+// other operand orders), without the walk's dispatch around them.
+void modules2(const float* src, float* work) {
+  using V2 = float __attribute__((vector_size(8)));
+  for (int q = 0; q < 5; ++q) {
+#pragma GCC unroll 2
+    for (int h = 0; h < 2; ++h) {
+      V4 x0, x1;
+      memcpy(&x0, src + 10 * q + 4 * h, sizeof x0);
+      memcpy(&x1, src + 10 * q + 4 * h + 50, sizeof x1);
+      const V4 y0 = addFirst(x0, x1), y1 = x0 - x1;
+      const V4 a = __builtin_shufflevector(y0, y1, 0, 1, 4, 5), b = __builtin_shufflevector(y0, y1, 2, 3, 6, 7);
+      memcpy(work + 4 * (10 * h + q), &a, sizeof a);
+      memcpy(work + 4 * (10 * h + q + 5), &b, sizeof b);
+    }
+    V2 a, b;
+    memcpy(&a, src + 2 * (4 + 5 * q), sizeof a);
+    memcpy(&b, src + 2 * (29 + 5 * q), sizeof b);
+    const V4 x0 = __builtin_shufflevector(a, a, 0, 1, 0, 1), x1 = __builtin_shufflevector(b, b, 0, 1, 0, 1);
+    const V4 y0 = q < 4 ? addFirst(x0, x1) : addFirst(x1, x0), y1 = x0 - x1;  // the last module input 1 first
+    const V4 r = __builtin_shufflevector(y0, y1, 0, 1, 4, 5);
+    memcpy(work + 4 * (20 + q), &r, sizeof r);
+  }
+}
+
+template <bool Inv>
+bool plan(const DftSpec<float>* h, const float* src, float* dst, Wyq8u* buffer) {
+  const DftStage* st = h->stages;
+  if (!h->primeFact || h->lastStage != 1 || st[2].factor != 2 || st[1].factor != 5 || st[1].subLen != 2 ||
+      st[0].factor != 5 || st[0].subLen != 10)
+    return false;
+  const TwMap map1 = TwMap::of<float>(5, 2, false), map0 = TwMap::of<float>(5, 10, false);
+  if (map1.kind != TwMap::kPair2 || map0.kind != TwMap::kPair2) return false;
+  const int32_t* offs = h->at<int32_t>(h->blockOffsets);
+  int32_t nb = st[1].localGroups, ext[8];
+  if (nb == 1) {
+    nb = st[1].groups / st[0].groups;
+    if (nb > 8) return false;
+    for (int32_t b = 0; b < nb; ++b) ext[b] = offs[0] + b * st[0].groups;
+    offs = ext;
+  }
+  if (nb != 5 || st[1].groups != 5) return false;
+  for (int32_t b = 0; b < nb; ++b)
+    if (offs[b] != b) return false;
+  float* work = src == dst ? reinterpret_cast<float*>(buffer) : dst;
+  modules2(src, work);
+  auto stage = &twoColumnStage<float, 5, Inv>;
+  auto top = &interleaved<float, 5, Inv, false, WorkOut<float, 1>>;
+  __asm__("" : "+r"(stage), "+r"(top));
+  stage(work, work, nb, h->at<float>(st[1].twiddles), map1);
+  top(work, WorkOut<float, 1>{dst}, 5, 10, h->at<float>(st[0].twiddles), map0, nullptr);
+  return true;
+}
+
+}  // namespace
+
+bool pairPlan(bool inv, const DftSpec<float>* h, const float* src, float* dst, Wyq8u* buffer) {
+  return inv ? plan<true>(h, src, dst, buffer) : plan<false>(h, src, dst, buffer);
+}
+
 #endif
 
 }  // namespace pfa

@@ -1,6 +1,7 @@
-// The float 50-point plan on its interleaved values as loaded (pairPlan over DftSpec<float>, x86-64 AVX2
-// build; the half length of the 100-point real transforms): against the DFT from its definition, summed in
-// double, within a float rounding bound on finite data; and bit for bit against the engine's stage walk of
+// The float 50-point plan (pairPlan over DftSpec<float>, x86-64 AVX2 build on its interleaved values as
+// loaded, x86-64 SSSE3 build over its modules and the engine's stage functions; the half length of the
+// 100-point real transforms): against the DFT from its definition, summed in double, within a float
+// rounding bound on finite data; and bit for bit against the engine's stage walk of
 // the same spec on data with NaNs of either sign and payload, infinities and signed zeros, where every sum
 // must keep the operand order of the walk's compiled kernels. Both directions, out of place and in place,
 // the data at element offsets 0-3 and flush against a guard page on either side; plans of other shapes
@@ -28,7 +29,7 @@ using wyq::test::guardNote;
 
 namespace {
 
-#if WYQ_DFT_WIDE_TABLES
+#if WYQ_DFT_WIDE_TABLES || WYQ_DFT_QUAD_MODULES
 constexpr int32_t kN = 50;
 
 float special(wyq::test::Rng& rng) {
@@ -124,7 +125,7 @@ TEST(DftPairPlanFloat, OtherPlansAreLeftToTheEngine) {
 }
 #else
 TEST(DftPairPlanFloat, EqualsTheStageWalk) {
-  GTEST_SKIP() << "not the x86-64 AVX2 build: the 50-point float plan takes the engine's walk";
+  GTEST_SKIP() << "not an x86-64 AVX2 or SSSE3 build: the 50-point float plan takes the engine's walk";
 }
 #endif
 

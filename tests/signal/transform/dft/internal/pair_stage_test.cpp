@@ -4,7 +4,8 @@
 // infinities and signed zeros among them, for every count from 1 to 9 (pairs of groups, a last odd one),
 // both directions, the data flush against a guard page on either side. Where two NaNs meet, an x86 sum or
 // difference keeps its first operand's (quietened), so the reference forms every sum with its operands in
-// the order the build's one-group pass has always taken them.
+// the order the build's one-group pass has always taken them. Then the plans over that stage, in that
+// build and the x86-64 SSSE3 one, against the engine's walk and the DFT's definition.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +28,22 @@ using wyq::test::GuardedArena;
 using wyq::test::guardNote;
 
 namespace {
+
+#if WYQ_DFT_WIDE_TABLES || WYQ_DFT_QUAD_MODULES
+double special(wyq::test::Rng& rng) {
+  double v = 2 * rng.unit() - 1;
+  const int k = static_cast<int>(rng.unit() * 16);
+  if (k == 0) v = rng.unit() < 0.5 ? INFINITY : -INFINITY;
+  if (k == 1) v = rng.unit() < 0.5 ? 0.0 : -0.0;
+  if (k >= 2 && k <= 5) {
+    const uint64_t bits = 0x7ff8000000000000ull | (static_cast<uint64_t>(rng.unit() * 0x1p51) + 1) |
+                          (rng.unit() < 0.5 ? 0x8000000000000000ull : 0);
+    std::memcpy(&v, &bits, sizeof v);
+  }
+  return v;
+}
+
+#endif
 
 #if WYQ_DFT_WIDE_TABLES
 using wyq::test::x86::add;
@@ -76,19 +93,6 @@ std::vector<double> reference(const std::vector<double>& src, const double* tw, 
   return out;
 }
 
-double special(wyq::test::Rng& rng) {
-  double v = 2 * rng.unit() - 1;
-  const int k = static_cast<int>(rng.unit() * 16);
-  if (k == 0) v = rng.unit() < 0.5 ? INFINITY : -INFINITY;
-  if (k == 1) v = rng.unit() < 0.5 ? 0.0 : -0.0;
-  if (k >= 2 && k <= 5) {
-    const uint64_t bits = 0x7ff8000000000000ull | (static_cast<uint64_t>(rng.unit() * 0x1p51) + 1) |
-                          (rng.unit() < 0.5 ? 0x8000000000000000ull : 0);
-    std::memcpy(&v, &bits, sizeof v);
-  }
-  return v;
-}
-
 TEST(DftPairStage, EqualTheDefinition) {
   GuardedArena data(4096);
   const TwMap map = TwMap::of<double>(5, 2, false);
@@ -109,8 +113,16 @@ TEST(DftPairStage, EqualTheDefinition) {
       }
     }
 }
-// The whole plan over that stage (pairPlan: the modules, the stage, the top stage) against the engine's
-// stage walk of the same spec, bit for bit on the same special-laden values, out of place and in place;
+#else
+TEST(DftPairStage, EqualTheDefinition) {
+  GTEST_SKIP() << "not the x86-64 AVX2 build: the short plans take the engine's general stage";
+}
+#endif
+
+#if WYQ_DFT_WIDE_TABLES || WYQ_DFT_QUAD_MODULES
+// The whole plan over that stage (pairPlan: the modules, the stage, the top stage; in the 16-byte build
+// the 50-point plan only) against the engine's stage walk of the same spec, bit for bit on the same
+// special-laden values, out of place and in place, and against the DFT's definition on finite values;
 // plans of another shape are left to the engine (false, nothing written).
 TEST(DftPairStage, PlanEqualsTheStageWalk) {
   GuardedArena src(4096), dst(4096);
@@ -123,7 +135,8 @@ TEST(DftPairStage, PlanEqualsTheStageWalk) {
       for (auto& v : x) v = special(rng);
       if (inv) cPrimeFact<double, true>(m.h, x.data(), want.data(), m.buf(), true, false);
       else cPrimeFact<double, false>(m.h, x.data(), want.data(), m.buf(), true, false);
-      const bool pairShape = m.h->lastStage == 1 && m.h->stages[2].factor == 2 && m.h->stages[1].factor == 5;
+      const bool pairShape = m.h->lastStage == 1 && m.h->stages[2].factor == 2 && m.h->stages[1].factor == 5 &&
+                             (WYQ_DFT_WIDE_TABLES || m.h->stages[0].factor == 5);
       ASSERT_TRUE(pairShape || n != 50) << "the 50-point plan is 5 x 5 x 2";
       for (Guard side : {Guard::After, Guard::Before}) {
         guardNote("pair plan n %d%s", n, inv ? " inverse" : " forward");
@@ -141,11 +154,22 @@ TEST(DftPairStage, PlanEqualsTheStageWalk) {
         ASSERT_TRUE(pfa::pairPlan(inv, m.h, io, io, m.buf()));
         ASSERT_TRUE(wyq::test::equalBits(io, want.data(), want.size())) << "n " << n << " in place";
       }
+      if (!pairShape) continue;
+      // X(k) = sum over t of x(t) e^(-+2 pi i t k / n), on values in [-1, 1).
+      std::vector<double> f(x.size()), got(x.size());
+      for (auto& v : f) v = 2 * rng.unit() - 1;
+      ASSERT_TRUE(pfa::pairPlan(inv, m.h, f.data(), got.data(), m.buf()));
+      for (int32_t k = 0; k < n; ++k) {
+        long double re = 0, im = 0;
+        for (int32_t t = 0; t < n; ++t) {
+          const long double a = (inv ? 2 : -2) * 3.141592653589793238462643383279502884L * ((t * k) % n) / n;
+          re += f[2 * t] * cosl(a) - f[2 * t + 1] * sinl(a);
+          im += f[2 * t] * sinl(a) + f[2 * t + 1] * cosl(a);
+        }
+        ASSERT_NEAR(got[2 * k], static_cast<double>(re), 1e-12) << "n " << n << " bin " << k;
+        ASSERT_NEAR(got[2 * k + 1], static_cast<double>(im), 1e-12) << "n " << n << " bin " << k;
+      }
     }
-}
-#else
-TEST(DftPairStage, EqualTheDefinition) {
-  GTEST_SKIP() << "not the x86-64 AVX2 build: the short plans take the engine's general stage";
 }
 #endif
 
