@@ -142,9 +142,7 @@ enum class Layout { kPerm, kPack, kCcs };
 // and 100 points, float 100; pfa::pairPlan): true where it ran (the same results as generalPath's).
 template <class T, bool Inv>
 inline bool pairHalf(const DftSpec<T>* h, const T* s, T* d, Wyq8u* work) {
-#if WYQ_DFT_WIDE_TABLES
-  return h->stages[1].factor == 5 && h->stages[2].factor == 2 && pfa::pairPlan(Inv, h, s, d, work);
-#elif WYQ_DFT_QUAD_MODULES
+#if WYQ_DFT_WIDE_TABLES || WYQ_DFT_QUAD_MODULES
   return h->stages[1].factor == 5 && h->stages[2].factor == 2 && pfa::pairPlan(Inv, h, s, d, work);
 #else
   (void)h, (void)s, (void)d, (void)work;
