@@ -246,15 +246,37 @@ struct InverseFamily {
   // the AVX builds where each term serves four pixels (4:2:0 row pairs: 0.99x); the loops of per-pixel
   // chroma, with three times the shuffles already, ran 0.98x with it.
   // Xor: the second half formed as Cl ^ 0x7FFF, which is 32767 − Cl wrapped to 16 bits (see chromaTerms).
-  template <int32_t cu, int32_t cv, bool Halves = false, bool Xor = false, class K = Splats>
+  // Floor: a one-coefficient term's high half as one high product of 2^s·x (a shift) by a 16-bit factor
+  // where one gives it exactly for every x in −128..127 (floorHigh), in place of the high product of lo(c)
+  // and the hi(c) multiple of x.
+  struct FloorHigh {
+    int32_t shift, f;
+  };
+  static constexpr FloorHigh floorHigh(int32_t c) {
+    for (int32_t s = 0; s < 5; ++s) {
+      const int32_t f0 = c / (1 << s);
+      for (int32_t f = f0 - 2; f <= f0 + 2; ++f) {
+        if (f <= -32768 || f >= 32768) continue;
+        bool exact = true;
+        for (int32_t x = -128; x < 128 && exact; ++x) exact = ((x * (1 << s) * f) >> 16) == ((c * x) >> 16);
+        if (exact) return FloorHigh{s, f};
+      }
+    }
+    return FloorHigh{-1, 0};
+  }
+  template <int32_t cu, int32_t cv, bool Halves = false, bool Xor = false, bool Floor = false, class K = Splats>
   static Split chromaSplit(W u, W v, const K& k = K{}) {
     using namespace simd;
     constexpr bool kPairHalves = Halves && cu != 0 && cv != 0;
+    constexpr FloorHigh kFloorHigh = Floor && (cu == 0 || cv == 0) ? floorHigh(cu == 0 ? cv : cu) : FloorHigh{-1, 0};
+    constexpr bool kFloor = kFloorHigh.shift >= 0;
     U low = zero<U>();
     if constexpr (!kPairHalves && lo(cu) != 0) low += as<U>(u) * k.ofU(lo(cu));
     if constexpr (!kPairHalves && lo(cv) != 0) low += as<U>(v) * k.ofU(lo(cv));
     W h;
-    if constexpr (cu == 0 || cv == 0) {
+    if constexpr (kFloor) {
+      h = mulHigh((cu == 0 ? v : u) << kFloorHigh.shift, k.of(kFloorHigh.f));
+    } else if constexpr (cu == 0 || cv == 0) {
       constexpr int32_t c = cu == 0 ? cv : cu;
       h = mulHigh(cu == 0 ? v : u, k.of(lo(c)));
     } else if constexpr (!kPairHalves) {
@@ -268,8 +290,8 @@ struct InverseFamily {
       low = as<U>(interleaveLo(a, b));
       h = as<W>(interleaveHi(a, b));
     }
-    if constexpr (hi(cu) != 0) h += u * splat<W>(static_cast<int16_t>(hi(cu)));
-    if constexpr (hi(cv) != 0) h += v * splat<W>(static_cast<int16_t>(hi(cv)));
+    if constexpr (hi(cu) != 0 && !kFloor) h += u * splat<W>(static_cast<int16_t>(hi(cu)));
+    if constexpr (hi(cv) != 0 && !kFloor) h += v * splat<W>(static_cast<int16_t>(hi(cv)));
     if constexpr (Xor) return Split{h, as<W>(low ^ splat<U>(0x7FFF))};
     else return Split{h, as<W>(k.ofU(32767) - low)};
   }
@@ -281,11 +303,11 @@ struct InverseFamily {
   // overwrites its first operand, so the subtraction takes a copy of the constant where the exclusive or
   // takes it as its second operand (the 4:2:0 row pairs in those builds; measured 1.03x there, and 0.99x
   // in the one-row loops).
-  template <bool Halves = false, bool Xor = false, class K = Splats>
+  template <bool Halves = false, bool Xor = false, bool Floor = false, class K = Splats>
   static Terms chromaTerms(W c1, W c2, const K& k = K{}) {
     const W u = c1 - k.of(128), v = c2 - k.of(128);
-    return Terms{chromaSplit<0, F.rV, Halves, Xor>(u, v, k), chromaSplit<-F.gU, -F.gV, Halves, Xor>(u, v, k),
-                 chromaSplit<F.bU, 0, Halves, Xor>(u, v, k)};
+    return Terms{chromaSplit<0, F.rV, Halves, Xor, Floor>(u, v, k), chromaSplit<-F.gU, -F.gV, Halves, Xor>(u, v, k),
+                 chromaSplit<F.bU, 0, Halves, Xor, Floor>(u, v, k)};
   }
   // The same from u and v, the chroma minus 128 (−128..127).
   template <bool Halves = false, bool Xor = false, class K = Splats>
@@ -797,7 +819,7 @@ struct Packed422 {
       // second halves by an exclusive or (chromaTerms' Xor: a memory operand, no copy of the constant), it
       // runs 1.02-1.05x on 640 x 480 and 1080p rows (SSE4.2), and the AVX build keeps the splats.
       const typename Fam::Held k{simd::held(&Fam::kConstants)};
-      Fam::pairs(Fam::template chromaTerms<true, !kAvx>(c1, c2, k), c[O.y0], r, g, b, k);
+      Fam::pairs(Fam::template chromaTerms<true, !kAvx, kFloorHighs>(c1, c2, k), c[O.y0], r, g, b, k);
     } else {
       Fam::pairs(Fam::template chromaTerms<true>(c1, c2), c[O.y0], r, g, b);
     }
@@ -806,6 +828,10 @@ struct Packed422 {
   // with that order they ran 1.03-1.21x; with 16-byte registers 0.99-1.03x (SSE4.2), for three-byte pixels
   // 0.97-1.07x, and the 32-bit build is not measured.
   static constexpr bool kCentredBytes = sizeof(simd::VU8) == 32 && sizeof(void*) == 8;
+  // In the x86-64 SSE4.2 build red's and blue's high halves by one shift and one high product each
+  // (chromaSplit's Floor): 101 instructions a register where the split form compiled to 107, 1.01-1.04x
+  // on 640 x 480 and 1080p rows.
+  static constexpr bool kFloorHighs = !kAvx && sizeof(void*) == 8 && simd::kHasStringCompare;
   // The block-order registers from the split source bytes (luma and chroma halves), by the centred chroma
   // bytes: the chroma bytes less 128 as signed bytes, widened with their sign: the low byte of each pair by
   // a byte multiply-add with weights (1, 0), the high one by an arithmetic shift (three operations where
