@@ -57,6 +57,7 @@ inline void wordBytes(simd::VU8 v, simd::VS16& low, simd::VS16& high) {
 
 template <const Inverse& F>
 struct InverseFamily {
+  static constexpr const Inverse& kFormula = F;
   // The vector form. Each coefficient is split as c = 65536·q + d with |d| < 2^15: for a sum 65536·A + B,
   // (65536·A + B) >> 16 = A + (B >> 16) exactly, so A (the q-weighted samples, within ±600) is summed in
   // 16-bit lanes and B (the d-weighted samples and the rounding half) in 32-bit lanes of pair products.
@@ -245,15 +246,37 @@ struct InverseFamily {
   // the AVX builds where each term serves four pixels (4:2:0 row pairs: 0.99x); the loops of per-pixel
   // chroma, with three times the shuffles already, ran 0.98x with it.
   // Xor: the second half formed as Cl ^ 0x7FFF, which is 32767 − Cl wrapped to 16 bits (see chromaTerms).
-  template <int32_t cu, int32_t cv, bool Halves = false, bool Xor = false, class K = Splats>
+  // Floor: a one-coefficient term's high half as one high product of 2^s·x (a shift) by a 16-bit factor
+  // where one gives it exactly for every x in −128..127 (floorHigh), in place of the high product of lo(c)
+  // and the hi(c) multiple of x.
+  struct FloorHigh {
+    int32_t shift, f;
+  };
+  static constexpr FloorHigh floorHigh(int32_t c) {
+    for (int32_t s = 0; s < 5; ++s) {
+      const int32_t f0 = c / (1 << s);
+      for (int32_t f = f0 - 2; f <= f0 + 2; ++f) {
+        if (f <= -32768 || f >= 32768) continue;
+        bool exact = true;
+        for (int32_t x = -128; x < 128 && exact; ++x) exact = ((x * (1 << s) * f) >> 16) == ((c * x) >> 16);
+        if (exact) return FloorHigh{s, f};
+      }
+    }
+    return FloorHigh{-1, 0};
+  }
+  template <int32_t cu, int32_t cv, bool Halves = false, bool Xor = false, bool Floor = false, class K = Splats>
   static Split chromaSplit(W u, W v, const K& k = K{}) {
     using namespace simd;
     constexpr bool kPairHalves = Halves && cu != 0 && cv != 0;
+    constexpr FloorHigh kFloorHigh = Floor && (cu == 0 || cv == 0) ? floorHigh(cu == 0 ? cv : cu) : FloorHigh{-1, 0};
+    constexpr bool kFloor = kFloorHigh.shift >= 0;
     U low = zero<U>();
     if constexpr (!kPairHalves && lo(cu) != 0) low += as<U>(u) * k.ofU(lo(cu));
     if constexpr (!kPairHalves && lo(cv) != 0) low += as<U>(v) * k.ofU(lo(cv));
     W h;
-    if constexpr (cu == 0 || cv == 0) {
+    if constexpr (kFloor) {
+      h = mulHigh((cu == 0 ? v : u) << kFloorHigh.shift, k.of(kFloorHigh.f));
+    } else if constexpr (cu == 0 || cv == 0) {
       constexpr int32_t c = cu == 0 ? cv : cu;
       h = mulHigh(cu == 0 ? v : u, k.of(lo(c)));
     } else if constexpr (!kPairHalves) {
@@ -267,8 +290,8 @@ struct InverseFamily {
       low = as<U>(interleaveLo(a, b));
       h = as<W>(interleaveHi(a, b));
     }
-    if constexpr (hi(cu) != 0) h += u * splat<W>(static_cast<int16_t>(hi(cu)));
-    if constexpr (hi(cv) != 0) h += v * splat<W>(static_cast<int16_t>(hi(cv)));
+    if constexpr (hi(cu) != 0 && !kFloor) h += u * splat<W>(static_cast<int16_t>(hi(cu)));
+    if constexpr (hi(cv) != 0 && !kFloor) h += v * splat<W>(static_cast<int16_t>(hi(cv)));
     if constexpr (Xor) return Split{h, as<W>(low ^ splat<U>(0x7FFF))};
     else return Split{h, as<W>(k.ofU(32767) - low)};
   }
@@ -280,11 +303,11 @@ struct InverseFamily {
   // overwrites its first operand, so the subtraction takes a copy of the constant where the exclusive or
   // takes it as its second operand (the 4:2:0 row pairs in those builds; measured 1.03x there, and 0.99x
   // in the one-row loops).
-  template <bool Halves = false, bool Xor = false, class K = Splats>
+  template <bool Halves = false, bool Xor = false, bool Floor = false, class K = Splats>
   static Terms chromaTerms(W c1, W c2, const K& k = K{}) {
     const W u = c1 - k.of(128), v = c2 - k.of(128);
-    return Terms{chromaSplit<0, F.rV, Halves, Xor>(u, v, k), chromaSplit<-F.gU, -F.gV, Halves, Xor>(u, v, k),
-                 chromaSplit<F.bU, 0, Halves, Xor>(u, v, k)};
+    return Terms{chromaSplit<0, F.rV, Halves, Xor, Floor>(u, v, k), chromaSplit<-F.gU, -F.gV, Halves, Xor>(u, v, k),
+                 chromaSplit<F.bU, 0, Halves, Xor, Floor>(u, v, k)};
   }
   // The same from u and v, the chroma minus 128 (−128..127).
   template <bool Halves = false, bool Xor = false, class K = Splats>
@@ -360,6 +383,121 @@ struct InverseFamily {
     }
   }
 };
+// The per-pixel (4:4:4) register form of the SSE4.2 build with four-byte destinations: the family's
+// formula with the rounding half moved from the luma term to a chroma term of each channel. With l = Y −
+// yOffset, yMul·l = 2^16·Lf + Ll, and a chroma term c·x (+ 2^15 where it takes the half) = 2^16·Ch + Cl
+// (Ll, Cl in 0..65535), a channel is Lf + the Ch plus the carries out of Ll + the Cl, and:
+// - luma: for t = 2l + 2^14 the rounded high product of t and q = yMul / 4 is Lf + (q + 1) / 2 when q is
+//   odd, and the low product of t and lo(yMul) / 2 is Ll ^ 2^15 when lo(yMul) = 4 mod 8: both halves from
+//   one t, and Lf + 1 one subtraction away;
+// - a term with the half has Ch = the rounded high product of k·x (k a power of 2) and a 16-bit factor,
+//   found and checked below for every x, and Cl never 0 (checked): its carry is Ll >= 2^16 − Cl, that is,
+//   both sides biased by 2^15, not N > Ll ^ 2^15 for N the low product of x and −c (a mask of −1 without
+//   the carry: hence the + 1 of the luma half); the comparison takes the luma half as its second operand,
+//   which the two-operand encoding need not copy, and the chroma needs no exclusive or;
+// - green's second term (without the half) has Ch the high product of k·v and a factor (checked), its
+//   carry the fused form's comparison (sum), and the green term with the half then meets the wrapped sum
+//   of the luma and that term's low halves.
+// Per 16 pixels 79 vector operations where the fused form (eachWords) compiles to 85 (no pair products or
+// halves shuffles, one exclusive or where it has three): 1.03-1.05x on 256 x 16, 640 x 480 and 1080p
+// rows. Only the operations count there: the fused form recompiled with 15 fewer register copies, or with
+// fewer memory operands, ran 0.97-0.99x. The same bytes as the family's formula for every (Y, Cb, Cr)
+// triple.
+template <class Fam>
+struct RoundedChroma444 {
+  typedef typename Fam::W W;
+  typedef typename Fam::B B;
+  typedef typename Fam::U U;
+  static constexpr const Inverse& F = Fam::kFormula;
+  static constexpr int32_t mulhrs(int32_t a, int32_t b) { return (a * b + 16384) >> 15; }
+  // Whether the rounded (Half) or plain high product of k·x and f is (c·x + Half·2^15) >> 16 for every x
+  // in −128..127.
+  template <bool Half>
+  static constexpr bool highExact(int32_t c, int32_t k, int32_t f) {
+    for (int32_t x = -128; x < 128; ++x)
+      if ((Half ? mulhrs(k * x, f) : (k * x * f) >> 16) != (c * x + (Half ? 32768 : 0)) >> 16) return false;
+    return true;
+  }
+  static constexpr bool lowNonzero(int32_t c) {
+    for (int32_t x = -128; x < 128; ++x)
+      if (((c * x + 32768) & 0xFFFF) == 0) return false;
+    return true;
+  }
+  // A power-of-2 multiplier k (the smallest, or the one given) and a 16-bit factor f near the exact one
+  // giving the high half exactly; k = 0 if none.
+  struct High {
+    int32_t k, f;
+  };
+  template <bool Half>
+  static constexpr High high(int32_t c, int32_t only = 0) {
+    for (int32_t k = 1; k < 16; k *= 2) {
+      if (only != 0 && k != only) continue;
+      const int32_t f0 = c / ((Half ? 2 : 1) * k);
+      for (int32_t f = f0 - 2; f <= f0 + 2; ++f)
+        if (f > -32768 && f < 32768 && highExact<Half>(c, k, f)) return High{k, f};
+    }
+    return High{0, 0};
+  }
+  // Red and blue take the half; green's u term takes it and its v term, on the same k·v as red, does not.
+  static constexpr High kR = high<true>(F.rV), kB = high<true>(F.bU), kGu = high<true>(-F.gU, 1),
+                        kGv = high<false>(-F.gV, kR.k);
+  static constexpr int32_t q = F.yMul / 4, loHalf = Fam::lo(F.yMul) / 2, tOffset = 16384 - 2 * F.yOffset;
+  static constexpr bool lumaExact() {
+    for (int32_t y = 0; y < 256; ++y) {
+      const int32_t t = 2 * y + tOffset, l = F.yMul * (y - F.yOffset);
+      if (t >= 32768 || mulhrs(t, q) - (q - 1) / 2 != (l >> 16) + 1) return false;
+      if (((t * loHalf) & 0xFFFF) != ((l & 0xFFFF) ^ 0x8000)) return false;
+    }
+    return true;
+  }
+  static constexpr bool kExact = Fam::kTwiceLuma && q % 2 == 1 && lumaExact() && kR.k != 0 && kB.k != 0 &&
+                                 kGu.k == 1 && kGv.k == kR.k && lowNonzero(F.rV) && lowNonzero(F.bU) &&
+                                 lowNonzero(-F.gU);
+  static constexpr int32_t low16(int32_t x) { return static_cast<int16_t>(static_cast<uint16_t>(x & 0xFFFF)); }
+  struct Constants {
+    W c128, tOffset, q, lumaFix, loHalf, rFactor, rLow, bFactor, bLow, guFactor, guLow, gvFactor, gvLow, mask7fff;
+  };
+  static constexpr Constants kConstants{Fam::lanes16(128),          Fam::lanes16(tOffset),
+                                        Fam::lanes16(q),            Fam::lanes16((q - 1) / 2),
+                                        Fam::lanes16(loHalf),       Fam::lanes16(kR.f),
+                                        Fam::lanes16(low16(-F.rV)), Fam::lanes16(kB.f),
+                                        Fam::lanes16(low16(-F.bU)), Fam::lanes16(kGu.f),
+                                        Fam::lanes16(low16(F.gU)),  Fam::lanes16(kGv.f),
+                                        Fam::lanes16(low16(-F.gV)), Fam::lanes16(0x7FFF)};
+  template <int32_t K>
+  static W times(W x) {
+    if constexpr (K == 1) return x;
+    else if constexpr (K == 2) return x + x;
+    else return x << (K == 4 ? 2 : K == 8 ? 3 : 4);
+  }
+  // Lanes of Y, Cb, Cr (0..255) to the channels before the clamp; k the constants as memory operands.
+  static void channels(W y, W c1, W c2, W& r, W& g, W& b, const Constants* k) {
+    using namespace simd;
+    auto low = [](W x, W c) { return as<W>(as<U>(x) * as<U>(c)); };
+    const W t = y + y + k->tOffset;
+    const W lh = mulHighRounded(t, k->q) - k->lumaFix, lb = low(t, k->loHalf);
+    const W u = c1 - k->c128, v = c2 - k->c128, kv = times<kR.k>(v);
+    r = mulHighRounded(kv, k->rFactor) + lh + as<W>(low(v, k->rLow) > lb);
+    b = mulHighRounded(times<kB.k>(u), k->bFactor) + lh + as<W>(low(u, k->bLow) > lb);
+    const W clv = low(v, k->gvLow);
+    const W carryV = as<W>(lb > (clv ^ k->mask7fff)), sum = lb + clv;
+    g = mulHighRounded(u, k->guFactor) + mulHigh(kv, k->gvFactor) + lh - carryV + as<W>(low(u, k->guLow) > sum);
+  }
+  // The sizeof(B) pixels at y, c1, c2; the constants held a half at a time, so that each is a memory
+  // operand of its one use there.
+  static void lanes(const uint8_t* y, const uint8_t* c1, const uint8_t* c2, B& r, B& g, B& b) {
+    constexpr size_t h = simd::Lanes<W>::kN;
+    W r0, g0, b0, r1, g1, b1;
+    channels(simd::loadWiden<W, uint8_t>(y), simd::loadWiden<W, uint8_t>(c1), simd::loadWiden<W, uint8_t>(c2), r0, g0,
+             b0, simd::held(&kConstants));
+    channels(simd::loadWiden<W, uint8_t>(y + h), simd::loadWiden<W, uint8_t>(c1 + h),
+             simd::loadWiden<W, uint8_t>(c2 + h), r1, g1, b1, simd::held(&kConstants));
+    r = simd::packSatBlocks<uint8_t>(r0, r1);
+    g = simd::packSatBlocks<uint8_t>(g0, g1);
+    b = simd::packSatBlocks<uint8_t>(b0, b1);
+  }
+};
+
 typedef InverseFamily<kInvBt601> InvBt601;
 typedef InverseFamily<kInvYuv> InvYuv;
 typedef InverseFamily<kInvBt709Csc> InvBt709Csc;
@@ -530,6 +668,12 @@ template <bool HeldConstants>
 struct PlanarChromaOf {
   const uint8_t *y, *c1, *c2;
   size_t last;
+  // The SSE4.2 build's four-byte destinations take the rounded-chroma form (RoundedChroma444) for the
+  // families it holds for (BT.601; BT.709's blue weight has no exact 16-bit factor near it); the other
+  // builds and destinations keep the fused form.
+  template <class Fam>
+  static constexpr bool kRounded = HeldConstants && !kAvx && sizeof(void*) == 8 && simd::kHasStringCompare &&
+                                   sizeof(simd::VU8) == 16 && RoundedChroma444<Fam>::kExact;
   // The fused form: pixels below laneEnd have their group's chroma within the rows' samples.
   static constexpr bool kLanes = true;
   template <int S>
@@ -550,8 +694,12 @@ struct PlanarChromaOf {
       constexpr size_t h = simd::Lanes<W>::kN;
       constexpr bool kShuffled = sizeof(void*) == 8;
       auto half = [&](const uint8_t* p, size_t k) { return simd::loadWiden<W, uint8_t>(p + x0 + h * k); };
-      Fam::template eachWords<kShuffled, kShuffled>(half(y, 0), half(y, 1), half(c1, 0), half(c1, 1), half(c2, 0),
-                                                    half(c2, 1), r, g, b);
+      if constexpr (kRounded<Fam>) {
+        RoundedChroma444<Fam>::lanes(y + x0, c1 + x0, c2 + x0, r, g, b);
+      } else {
+        Fam::template eachWords<kShuffled, kShuffled>(half(y, 0), half(y, 1), half(c1, 0), half(c1, 1), half(c2, 0),
+                                                      half(c2, 1), r, g, b);
+      }
     } else if constexpr (S == 0 && HeldConstants && sizeof(void*) == 8 && Fam::kTwiceLuma) {
       Fam::each(simd::load<simd::VU8>(y + x0), simd::load<simd::VU8>(c1 + x0), simd::load<simd::VU8>(c2 + x0), r, g,
                 b, typename Fam::Held{simd::held(&Fam::kConstants)});
@@ -671,7 +819,7 @@ struct Packed422 {
       // second halves by an exclusive or (chromaTerms' Xor: a memory operand, no copy of the constant), it
       // runs 1.02-1.05x on 640 x 480 and 1080p rows (SSE4.2), and the AVX build keeps the splats.
       const typename Fam::Held k{simd::held(&Fam::kConstants)};
-      Fam::pairs(Fam::template chromaTerms<true, !kAvx>(c1, c2, k), c[O.y0], r, g, b, k);
+      Fam::pairs(Fam::template chromaTerms<true, !kAvx, kFloorHighs>(c1, c2, k), c[O.y0], r, g, b, k);
     } else {
       Fam::pairs(Fam::template chromaTerms<true>(c1, c2), c[O.y0], r, g, b);
     }
@@ -680,6 +828,10 @@ struct Packed422 {
   // with that order they ran 1.03-1.21x; with 16-byte registers 0.99-1.03x (SSE4.2), for three-byte pixels
   // 0.97-1.07x, and the 32-bit build is not measured.
   static constexpr bool kCentredBytes = sizeof(simd::VU8) == 32 && sizeof(void*) == 8;
+  // In the x86-64 SSE4.2 build red's and blue's high halves by one shift and one high product each
+  // (chromaSplit's Floor): 101 instructions a register where the split form compiled to 107, 1.01-1.04x
+  // on 640 x 480 and 1080p rows.
+  static constexpr bool kFloorHighs = !kAvx && sizeof(void*) == 8 && simd::kHasStringCompare;
   // The block-order registers from the split source bytes (luma and chroma halves), by the centred chroma
   // bytes: the chroma bytes less 128 as signed bytes, widened with their sign: the low byte of each pair by
   // a byte multiply-add with weights (1, 0), the high one by an arithmetic shift (three operations where
