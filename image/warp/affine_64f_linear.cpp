@@ -1,8 +1,8 @@
-// The inner blocks' pixels of the linear affine warp of 64f three- and four-channel data in the SSE4.2
-// x86-64 build (innerLanes64): apart from the members, whose code keeps its placement.
+// The inner blocks' pixels of the linear affine warp of 64f three- and four-channel data in the x86-64
+// builds from SSE4.1 on (innerLanes64): apart from the members, whose code keeps its placement.
 #include "image/warp/affine_rows.h"
 
-#if WYQ_WARP_AFFINE_QUAD_LANES
+#if WYQ_WARP_AFFINE_LANES64
 WYQ_NS_BEGIN
 namespace image {
 namespace warp {
@@ -16,9 +16,10 @@ namespace rows {
 // pixels (three registers) at a time, the middle register holding the first pixel's last element and the
 // second's first, with both pixels' fractions. The block before copied each pixel's taps to the stack,
 // spread them by channel and blended from there: against it, 64 x 64 to 1920 x 1080 rotations and 0.75
-// scales under every border ran at 1.25 to 1.9 (three channels) and 1.7 to 2.35 (four) times its speed.
-// Without the prefetches three channels' 1920 x 1080 rotations ran at 0.71 of it (the blends waited on
-// the loads); four channels ran slower with them (1.4 against 1.9 there), so only three channels take them.
+// scales under every border ran at 1.25 to 1.9 (three channels) and 1.7 to 2.35 (four) times its speed
+// in the SSE4.2 build, at 1.2 to 1.45 and 1.4 to 1.9 in the AVX2 build. Without the prefetches three
+// channels' 1920 x 1080 rotations ran at 0.71 of it (SSE4.2: the blends waited on the loads); four
+// channels ran slower with them (1.4 against 1.9 there), so only three channels take them.
 template <int C>
 void innerLanes64(const Frame& f, const double* px, const double* py, double* d) {
   using VD = simd::Vec<double, 16>;

@@ -949,12 +949,17 @@ template <class Pt>
 void innerPairsSplat(const Frame&, const Pt*, const Pt*, uint8_t*) {}
 #endif
 
-// The inner rule for kInnerBlock 64f pixels of three and four channels in the SSE4.2 x86-64 build, the taps
-// loaded straight into registers (affine_64f_linear.cpp: a source of its own, so that the other members'
-// code keeps its placement).
+// The inner rule for kInnerBlock 64f pixels of three and four channels in the x86-64 builds from SSE4.1 on
+// (SSE4.2, AVX, AVX2), the taps loaded straight into registers (affine_64f_linear.cpp: a source of its
+// own, so that the other members' code keeps its placement).
+#if defined(__SSE4_1__) && defined(__x86_64__)
+#define WYQ_WARP_AFFINE_LANES64 1
+#else
+#define WYQ_WARP_AFFINE_LANES64 0
+#endif
 template <class T, int C>
-constexpr bool kInnerLanes64 = WYQ_WARP_AFFINE_QUAD_LANES && std::is_same_v<T, double> && (C == 3 || C == 4);
-#if WYQ_WARP_AFFINE_QUAD_LANES
+constexpr bool kInnerLanes64 = WYQ_WARP_AFFINE_LANES64 && std::is_same_v<T, double> && (C == 3 || C == 4);
+#if WYQ_WARP_AFFINE_LANES64
 template <int C>
 void innerLanes64(const Frame& f, const double* px, const double* py, double* d);
 #else
