@@ -949,6 +949,24 @@ template <class Pt>
 void innerPairsSplat(const Frame&, const Pt*, const Pt*, uint8_t*) {}
 #endif
 
+// The inner rule for kInnerBlock 64f pixels of three and four channels in the x86-64 builds from SSE4.1 on
+// (SSE4.2, AVX, AVX2), the taps loaded straight into registers (affine_64f_linear.cpp: a source of its
+// own, so that the other members' code keeps its placement).
+#if defined(__SSE4_1__) && defined(__x86_64__)
+#define WYQ_WARP_AFFINE_LANES64 1
+#else
+#define WYQ_WARP_AFFINE_LANES64 0
+#endif
+template <class T, int C>
+constexpr bool kInnerLanes64 = WYQ_WARP_AFFINE_LANES64 && std::is_same_v<T, double> && (C == 3 || C == 4);
+#if WYQ_WARP_AFFINE_LANES64
+template <int C>
+void innerLanes64(const Frame& f, const double* px, const double* py, double* d);
+#else
+template <int C>
+void innerLanes64(const Frame&, const double*, const double*, double*) {}
+#endif
+
 // The inner-rule pixels of a block of 8u four channels from their points (blockPoints), a pixel a register
 // of four float lanes (one a channel): each row's pair of taps is eight adjacent bytes, its left and right
 // pixels widened straight from memory; the pixel's fractions in all four lanes; blendBlock's operations in
@@ -1139,6 +1157,10 @@ template <class T, int C, class Pt = double>
 inline void innerBlock(const Frame& f, const Pt* px, const Pt* py, T* d) {
   using A = Acc<T>;
   constexpr int P = kInnerBlock, N = P * C;
+  if constexpr (kInnerLanes64<T, C>) {
+    innerLanes64<C>(f, px, py, d);
+    return;
+  }
   const double hx = static_cast<double>(f.srcLastX) - 1, hy = static_cast<double>(f.srcLastY) - 1;
   alignas(32) A tl[N], tr[N], bl[N], br[N], wx[N], wy[N];
   if (innerGathers<T, C>(f)) {

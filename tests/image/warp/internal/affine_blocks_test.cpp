@@ -1,6 +1,6 @@
 // The linear affine inner and clamped (replicate) rules a block of pixels at a time against the same rules
 // a pixel at a time, bit for bit: every element type of single-precision blends and one, three and four
-// channels; sources the register paths take and the narrowest they refuse; points inside, on the last
+// channels, and 64f of three and four (their inner blocks load the taps into registers of two elements); sources the register paths take and the narrowest they refuse; points inside, on the last
 // column and row, just past them (far past them for the clamped rule), on integers and halves, negative,
 // NaN and beyond the int32 range (the block's clamps must give the pixel's indices); blocks whose points
 // share one y (a row without a y term: one index and fraction serve the block); every rounding mode (the
@@ -103,6 +103,8 @@ TEST(WarpAffineRows, InnerBlocksMatchTheInnerPixel) {
   shapes<Wyq16u, 3>(rng);
   shapes<Wyq32f, 3>(rng);
   shapes<Wyq32f, 4>(rng);
+  shapes<Wyq64f, 3>(rng);
+  shapes<Wyq64f, 4>(rng);
 }
 
 TEST(WarpAffineRows, ClampedBlocksMatchTheClampedPixel) {

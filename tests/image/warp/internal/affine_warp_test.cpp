@@ -409,6 +409,8 @@ TEST(WarpAffineProcessing, LinearWideRowsMatchModel) {
   sweep<Wyq32f, 1, true>(words, 4, g);
   sweep<Wyq32f, 3, true>(words, 4, g);
   sweep<Wyq32f, 4, true>(words, 4, g);
+  sweep<Wyq64f, 3, true>(words, 4, g);
+  sweep<Wyq64f, 4, true>(words, 4, g);
 }
 
 // ---- the linear shift/scale fast path (16u, 16s, 32f) ----
