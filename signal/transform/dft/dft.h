@@ -265,9 +265,12 @@ bool pairPlan(bool inv, const DftSpec<double>* h, const double* src, double* dst
 // results as the walk's; false (nothing done) for any other plan (stage_pairs_32.cpp).
 bool pairPlan(bool inv, const DftSpec<float>* h, const float* src, float* dst, Wyq8u* buffer);
 // cPrimeFact of the float plans of the wide layout over 16-point modules whose walk runs in depth-first
-// blocks, with every module formed first in the order of its first inputs, eight neighbours a pass: the
-// same results; false (nothing done) for any other plan (wide_modules_32.cpp).
+// blocks, with every module formed first in the order of its first inputs, eight neighbours a pass, and
+// of those over 8-point modules whose walk is one pass, with the modules it runs in passes of eight
+// formed so: the same results; false (nothing done) for any other plan (wide_modules_32.cpp).
 bool modulesFirst(bool inv, const DftSpec<float>* h, const float* src, float* dst, Wyq8u* buffer);
+// modulesFirst of the one-pass plans alone.
+bool modulesFirstOnePass(bool inv, const DftSpec<float>* h, const float* src, float* dst, Wyq8u* buffer);
 // The double plans of that shape, four neighbours a pass in 256-bit registers (wide_modules_64.cpp).
 bool modulesFirst(bool inv, const DftSpec<double>* h, const double* src, double* dst, Wyq8u* buffer);
 // cPrimeFact of the double plans of odd length whose top stage is radix 3 over stages and modules of 7, 11

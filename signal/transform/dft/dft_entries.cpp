@@ -269,9 +269,14 @@ StatusCode complexTransform(const DftSpec<T>* h, const Cplx<T>* src, Cplx<T>* ds
   if (h->useFft) return Fft<T>::template c<Inv>(h->template at<void>(h->fftSpec), src, dst, work);
 #if WYQ_DFT_WIDE_TABLES || WYQ_DFT_QUAD_MODULES
 #if WYQ_DFT_WIDE_TABLES
-  // (Only lengths past one block of the engine's walk can take it.)
-  bool done = N > Limits<T>::walkLimit && h->primeFact && pfa::modulesFirst(Inv, h, s, d, work);
-  if constexpr (sizeof(T) == 8) done = done || (N % 2 == 1 && h->primeFact && pfa::oddTop3(Inv, h, s, d, work));
+  // (Only lengths past one block of the engine's walk can take it, and float lengths of an odd multiple of
+  // 8: the others' calls cost 720 points 4 %.)
+  bool done;
+  if constexpr (sizeof(T) == 4)
+    done = h->primeFact && (N > Limits<T>::walkLimit || N % 16 == 8) && pfa::modulesFirst(Inv, h, s, d, work);
+  else
+    done = (N > Limits<T>::walkLimit && h->primeFact && pfa::modulesFirst(Inv, h, s, d, work)) ||
+           (N % 2 == 1 && h->primeFact && pfa::oddTop3(Inv, h, s, d, work));
 #else
   bool done = false;
   // (Only float lengths of a multiple of 8 can take them.)

@@ -1,6 +1,6 @@
 // The pieces of the float modules-first plans (wide_modules_32.cpp in the 256-bit build, quad_modules_32.cpp
 // in the 16-byte one): each sum of a module in the form a build's compiled module pass gives it, and the
-// 16-point scheme over them. Lanes are modules; V is the
+// 16- and 8-point schemes over them. Lanes are modules; V is the
 // build's register of floats, Tab a table of forms (Tab::v[S] is site S's).
 #ifndef WYQ_SIGNAL_TRANSFORM_DFT_PINNED_MODULES_H
 #define WYQ_SIGNAL_TRANSFORM_DFT_PINNED_MODULES_H
@@ -137,6 +137,79 @@ struct Scheme16 {
       const Zv<V> r[4] = {add<Tab, S + 8>(e, g), sub<Tab, S + 10>(e, g), add<Tab, S + 12>(f, hh),
                           sub<Tab, S + 14>(f, hh)};
       for (int k = 0; k < 4; ++k) y[L + 4 * (k == 0 ? 0 : k == 1 ? 2 : k == 2 ? 1 : 3)] = {{r[k].re}, {r[k].im}};
+    });
+  }
+};
+
+// The 8-point schemes of the float modules, Lanes modules a pass, with the forms of Tab. Pair8:
+// core::Scheme8<float, Inv, true> (radix 2 then 4, the odd quarter pre-scaled), 52 sites in the order
+// it forms its sums. Split8: core::Scheme8Split (two 4-point DFTs, then the twiddled combinations), 56
+// sites.
+struct Half8 {
+  static constexpr float value() { return 0.70710678118654752440f; }
+};
+template <bool Inv, class Tab, int Lanes>
+struct Pair8 {
+  template <int W>
+  __attribute__((always_inline)) static inline void run(const core::Z<float, W>* x, core::Z<float, W>* y) {
+    static_assert(W == Lanes, "one module a lane");
+    using V = typename core::Lanes<float, W>::type;
+    Zv<V> in[8], a[4], b[4];
+    for (int k = 0; k < 8; ++k) in[k] = {x[k].re.v, x[k].im.v};
+    a[0] = add<Tab, 0>(in[0], in[4]), b[0] = sub<Tab, 2>(in[0], in[4]);
+    a[1] = add<Tab, 4>(in[1], in[5]), b[1] = sub<Tab, 6>(in[1], in[5]);
+    a[2] = add<Tab, 8>(in[2], in[6]), b[2] = sub<Tab, 10>(in[2], in[6]);
+    a[3] = add<Tab, 12>(in[3], in[7]), b[3] = sub<Tab, 14>(in[3], in[7]);
+    const Zv<V> e0 = add<Tab, 16>(a[0], a[2]), e1 = sub<Tab, 18>(a[0], a[2]);
+    const Zv<V> f0 = add<Tab, 20>(a[1], a[3]), f1 = sub<Tab, 22>(a[1], a[3]);
+    Zv<V> o[8];
+    o[0] = add<Tab, 24>(e0, f0);
+    o[4] = sub<Tab, 26>(e0, f0);
+    const Zv<V> rf1 = rot<Inv>(f1);
+    o[2] = add<Tab, 28>(e1, rf1);
+    o[6] = sub<Tab, 30>(e1, rf1);
+    const Zv<V> rb2 = rot<Inv>(b[2]);
+    const Zv<V> p = add<Tab, 32>(b[0], rb2), q = sub<Tab, 34>(b[0], rb2);
+    const Zv<V> b1 = {scaled<Half8>(b[1].re), scaled<Half8>(b[1].im)};
+    const Zv<V> b3 = {scaled<Half8>(b[3].re), scaled<Half8>(b[3].im)};
+    const Zv<V> u = sub<Tab, 36>(b1, b3), w = rot<Inv>(add<Tab, 38>(b1, b3));
+    const Zv<V> r1 = add<Tab, 40>(u, w), r3 = sub<Tab, 42>(u, w);
+    o[1] = add<Tab, 44>(p, r1);
+    o[5] = sub<Tab, 46>(p, r1);
+    o[3] = sub<Tab, 48>(q, r3);
+    o[7] = add<Tab, 50>(q, r3);
+    for (int k = 0; k < 8; ++k) y[k] = {{o[k].re}, {o[k].im}};
+  }
+};
+template <bool Inv, class Tab, int Lanes>
+struct Split8 {
+  template <int W>
+  __attribute__((always_inline)) static inline void run(const core::Z<float, W>* x, core::Z<float, W>* y) {
+    static_assert(W == Lanes, "one module a lane");
+    using V = typename core::Lanes<float, W>::type;
+    Zv<V> in[8], e[4], o[4];
+    for (int k = 0; k < 8; ++k) in[k] = {x[k].re.v, x[k].im.v};
+    dft4<Inv, Tab, 0>(in[0], in[2], in[4], in[6], e);
+    dft4<Inv, Tab, 16>(in[1], in[3], in[5], in[7], o);
+    const auto each = [](auto f) {
+      f(std::integral_constant<int, 0>{});
+      f(std::integral_constant<int, 1>{});
+      f(std::integral_constant<int, 2>{});
+      f(std::integral_constant<int, 3>{});
+    };
+    each([&](auto l) {
+      constexpr int L = decltype(l)::value, S = 32 + 6 * L;
+      using R = TwRe<2, L>;
+      using I = TwIm<2, L>;
+      const Zv<V> v = o[L];
+      Zv<V> t;
+      if constexpr (Inv)
+        t = {sum<Tab, S, false>(scaled<R>(v.re), scaled<I>(v.im)), sum<Tab, S + 1, true>(scaled<R>(v.im), scaled<I>(v.re))};
+      else
+        t = {sum<Tab, S, true>(scaled<R>(v.re), scaled<I>(v.im)), sum<Tab, S + 1, false>(scaled<R>(v.im), scaled<I>(v.re))};
+      const Zv<V> lo = add<Tab, S + 2>(e[L], t), hi = sub<Tab, S + 4>(e[L], t);
+      y[L] = {{lo.re}, {lo.im}};
+      y[L + 4] = {{hi.re}, {hi.im}};
     });
   }
 };

@@ -4,8 +4,9 @@
 // neighbouring first inputs a pass: each of the 16 inputs of a pass is eight neighbouring (re, im) pairs,
 // four 16-byte loads and two in-lane selections, where the walk's passes gather eight pairs from eight
 // places an input and read each cache line of the source once for each of the depth-first blocks it
-// holds values of. Kept in a source of its own, so that the engine's objects keep their code and
-// placement.
+// holds values of. The plans over 8-point modules of one pass of the walk form the modules it runs in
+// passes of eight first the same way (onePass). Kept in a source of its own, so that the engine's objects
+// keep their code and placement.
 #include <string.h>
 
 #include "signal/transform/dft/pinned_modules.h"
@@ -126,10 +127,131 @@ bool plan(const DftSpec<float>* h, const float* src, float* dst, Wyq8u* buffer) 
   return true;
 }
 
+// The 8-point modules of the plans whose walk is one pass (up to kWalk points). The walk's module call
+// takes count entries of len transforms: the pairs j, j + 1 of every entry through the paired scheme
+// (pinned::Pair8), an odd len's last transform of each entry through the split form (pinned::Split8),
+// each kind in passes of eight transforms while eight are left, then of four, two, one. Each width of
+// pass compiled its sums in forms of its own; the tables are those of the passes of eight, found by
+// running the compiled passes on modules with two NaNs at every pair of input parts, with infinities
+// and with many NaNs, until every bit agreed both ways. Sites: the paired scheme's 52 sums, the split
+// form's 56, in the order the schemes form them.
+constexpr unsigned char kPairFwd[52] = {
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 2, 0, 2, 0, 2, 0, 2, 0, 0, 0, 0, 0, 2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0,
+};
+constexpr unsigned char kPairInv[52] = {
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 2, 0, 2, 0, 2, 0, 2, 0, 0, 0, 0, 0, 2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+};
+constexpr unsigned char kLoneFwd[56] = {
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2,
+    0, 0, 0, 2, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0,
+};
+constexpr unsigned char kLoneInv[56] = {
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0,
+    0, 0, 2, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 1, 1, 0, 0,
+};
+template <bool Inv>
+struct FormsPair8 {
+  static constexpr const unsigned char* v = Inv ? kPairInv : kPairFwd;
+};
+template <bool Inv>
+struct FormsLone8 {
+  static constexpr const unsigned char* v = Inv ? kLoneInv : kLoneFwd;
+};
+
+// The float plans of the wide layout over 8-point modules whose walk is one pass over the whole
+// transform (1000, 1152 .. points): the modules the walk runs in passes of eight formed first, in the
+// order of their first inputs, eight neighbours a pass (one 32-byte load a half input, where the walk
+// gathers eight pairs from eight places); the rest by the walk's own module call. Module t (first input t,
+// inputs t + k total) is transform j of entry i: t = tt + count j, i = ent[tt] (the order's digits,
+// level L's the slowest; ModuleOrder), written to the block of 16 values at place i len + j. The last
+// count mod 8 entries go to the module call, which runs them in the passes the walk runs them in (over
+// every entry, the walk's passes of eight end where those entries start); the others' modules all run
+// in passes of eight there. A pass of neighbours that holds modules of both kinds runs once for each,
+// the other kind's lanes and those of the call's entries to scratch.
+// Whether onePass takes the plan h (its work area and tables are the wide layout's, checked there).
+// (Plans with fewer than 8 entries of passes of eight for each one left to the call, 216 .. 1560 points,
+// measured 0.82-0.99 of the walk's speed; the others 1.00-1.17, 1.05 at 1000.)
+inline bool onePassPlan(const DftSpec<float>* h) {
+  const DftStage* st = h->stages;
+  const int32_t L = h->lastStage;
+  if (L < 1 || st[L + 1].factor != 8 || !h->wideTw || int64_t{st[0].factor} * st[0].subLen > kWalk) return false;
+  const int32_t count = st[L + 1].groups / st[L].factor;
+  return count >= kPass * (count % kPass + 1) && st[L].localGroups == count;
+}
+
+// (Out of line, past the check: its frame is large.)
+template <bool Inv>
+__attribute__((noinline)) bool onePass(const DftSpec<float>* h, const float* src, float* dst, Wyq8u* buffer) {
+  const DftStage* st = h->stages;
+  const int32_t L = h->lastStage;
+  using E = Engine<float, Inv, false>;
+  const int32_t total = st[L + 1].groups, len = st[L].factor, count = total / len, tail = count % kPass;
+  const E e(h, true);
+  if (!e.wideLayout()) return false;
+  float* work = src == dst ? reinterpret_cast<float*>(buffer) : dst;
+  const int32_t* offs = h->template at<int32_t>(h->blockOffsets);
+  const int32_t own = count - tail, paired = len - len % 2;
+  // ent[tt]: the entry of the modules tt + count j (digit l < L weighs its weight in the place over len).
+  int32_t ent[kWalk / 8];
+  {
+    int32_t estep[kMaxStages], digit[kMaxStages] = {};
+    for (int32_t l = 1; l < L; ++l) estep[l] = st[L + 1].groups / st[l + 1].groups / len;
+    const int32_t f0 = st[0].factor, e0 = st[L + 1].groups / st[1].groups / len;
+    int32_t entry = 0;
+    for (int32_t tt = 0; tt < count;) {
+      for (int32_t d = 0; d < f0; ++d) ent[tt++] = entry + d * e0;
+      for (int32_t l = 1; l < L; ++l) {
+        entry += estep[l];
+        if (++digit[l] < st[l].factor) break;
+        entry -= st[l].factor * estep[l];
+        digit[l] = 0;
+      }
+    }
+  }
+  const NeighbourSource in{src};
+  alignas(32) float spare[16];
+  auto pass = [&](auto scheme, const ptrdiff_t* at, float* const* to) {
+    using S = decltype(scheme);
+    core::modulePass<float, 8, 8, S, S, kPass, false>(in, total, at, [&](int l) { return to[l]; });
+  };
+  int32_t tt = 0, j = 0;
+  for (int32_t t0 = 0; t0 < total; t0 += kPass) {
+    // (The last pass steps back over modules already formed, and forms them again alike.)
+    if (t0 + kPass > total) t0 = total - kPass, tt = t0 % count, j = t0 / count;
+    const ptrdiff_t at[kPass] = {t0, t0 + 1, t0 + 2, t0 + 3, t0 + 4, t0 + 5, t0 + 6, t0 + 7};
+    float* pairTo[kPass];
+    float* loneTo[kPass];
+    bool pairs = false, lones = false;
+    for (int l = 0; l < kPass; ++l) {
+      const int32_t i = ent[tt];
+      float* const to = i < own ? work + 16 * (int64_t{i} * len + j) : spare;
+      pairTo[l] = j < paired ? to : spare;
+      loneTo[l] = j < paired ? spare : to;
+      pairs |= j < paired && i < own;
+      lones |= j >= paired && i < own;
+      if (++tt == count) tt = 0, ++j;
+    }
+    if (pairs) pass(pinned::Pair8<Inv, FormsPair8<Inv>, kPass>{}, at, pairTo);
+    if (lones) pass(pinned::Split8<Inv, FormsLone8<Inv>, kPass>{}, at, loneTo);
+  }
+  if (tail > 0) dftModulesWide(8, Inv, src, st[L].groups, work + 16 * int64_t{own} * len, len, tail, offs + own);
+  e.innerOverModules(work);
+  e.top(work, dst);
+  return true;
+}
+
 }  // namespace
 
 bool modulesFirst(bool inv, const DftSpec<float>* h, const float* src, float* dst, Wyq8u* buffer) {
+  if (h->len <= kWalk) return modulesFirstOnePass(inv, h, src, dst, buffer);
   return inv ? plan<true>(h, src, dst, buffer) : plan<false>(h, src, dst, buffer);
+}
+
+bool modulesFirstOnePass(bool inv, const DftSpec<float>* h, const float* src, float* dst, Wyq8u* buffer) {
+  if (!onePassPlan(h)) return false;
+  return inv ? onePass<true>(h, src, dst, buffer) : onePass<false>(h, src, dst, buffer);
 }
 
 #endif
