@@ -1148,6 +1148,7 @@ StatusCode owniResizeLinearWithHint(const uint8_t* src, intptr_t srcStep, uint8_
     linearHalf8u<C>(src, srcStep, t.width, dst, dstStep, t.height);
     return StatusOk;
   }
+  if (linearPick8u<C>(src, srcStep, dst, dstStep, t, s)) return StatusOk;
   const Q14Weights wt{s->axisY.weightsQ14, s->axisX.weightsQ14, axisRatio(s->axisX) == 0.5};
   return linearTile<uint8_t, C>(src, srcStep, dst, dstStep, border, t, s, wt, buffer);
 }
