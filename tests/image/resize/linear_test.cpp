@@ -220,6 +220,8 @@ TEST(ResizeLinear, EveryWidth) {
   checkWidths<Wyq32f, 4>(wyqiResizeLinear_32f_C4R, Make::F32, false, 37);
   checkWidths<Wyq64f, 3>(wyqiResizeLinear_64f_C3R, Make::F64, false, 38);
   checkWidths<Wyq64f, 4>(wyqiResizeLinear_64f_C4R, Make::F64, false, 39);
+  checkWidths<Wyq16s, 1>(wyqiResizeLinear_16s_C1R, Make::F32, false, 40);
+  checkWidths<Wyq16u, 1>(wyqiResizeLinear_16u_C1R, Make::F32, false, 41);
 }
 
 // Odd whole ratios (1:1, 3:1, 5:1 and mixed) give every weight 0 on the 14-bit path, where each pixel is
