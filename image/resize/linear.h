@@ -990,17 +990,20 @@ void halfLinearFloat1(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, 
 
 // 32f and 64f tiles at exactly 2:1: the taps of position j are 2j and 2j + 1 (no strips), so each
 // destination element is formed from its two source rows directly, the row values and the column value in
-// the order and precision of rowLinear and colLinear, without the row buffers. Steps in elements.
+// the order and precision of rowLinear and colLinear, without the row buffers. Every weight of both axes
+// is the fraction of x = 2j + 0.5, exactly 0.5: four channels take it as a constant. One and three
+// channels read the tables: with the constant the compiler orders some additions' operands the other way
+// (one channel in a 32-bit build, three channels in the SSE4.2 one), which changes which of two NaNs such
+// a sum keeps. Steps in elements.
 template <class T, int C>
 void halfLinearFloat(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t width, int32_t height,
                      const T* yWeights, const T* xWeights) {
+  using Q = Quad<T>;
   if constexpr (C == 1) {
     halfLinearFloat1(src, srcStep, dst, dstStep, width, height, yWeights, xWeights);
-  } else {
-    // One pixel per four lanes; a three-channel store writes the next pixel's first element, which that
-    // pixel's store replaces, so the row's last pixel takes the scalar body.
-    using Q = Quad<T>;
-    const int32_t end = C == 3 ? width - 1 : width;
+  } else if constexpr (C == 3) {
+    // One pixel per four lanes; a store writes the next pixel's first element, which that pixel's store
+    // replaces, so the row's last pixel takes the scalar body.
     for (int32_t i = 0; i < height; ++i) {
       const T* s0 = src + 2 * static_cast<intptr_t>(i) * srcStep;
       const T* s1 = s0 + srcStep;
@@ -1008,24 +1011,7 @@ void halfLinearFloat(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, i
       const T wy = yWeights[i];
       const Q wyv = quadOf(wy);
       int32_t j = 0;
-      if constexpr (C == 4 && simd::kFloatBytes == 8 * sizeof(T)) {
-        // Two pixels per register: destination pixels j and j + 1 read source pixels 2j … 2j + 3, whose
-        // halves are the left and right taps of the pair.
-        using F = simd::Vec<T, simd::kFloatBytes>;
-        for (; j + 2 <= width; j += 2) {
-          const F a0 = vec::loadAt<F>(s0 + 8 * j), a1 = vec::loadAt<F>(s0 + 8 * j + 8);
-          const F b0 = vec::loadAt<F>(s1 + 8 * j), b1 = vec::loadAt<F>(s1 + 8 * j + 8);
-          const F l0 = __builtin_shufflevector(a0, a1, 0, 1, 2, 3, 8, 9, 10, 11);
-          const F r0 = __builtin_shufflevector(a0, a1, 4, 5, 6, 7, 12, 13, 14, 15);
-          const F l1 = __builtin_shufflevector(b0, b1, 0, 1, 2, 3, 8, 9, 10, 11);
-          const F r1 = __builtin_shufflevector(b0, b1, 4, 5, 6, 7, 12, 13, 14, 15);
-          const F wx = __builtin_shufflevector(quadOf(xWeights[j]).v[0], quadOf(xWeights[j + 1]).v[0], 0, 1, 2, 3, 4,
-                                               5, 6, 7);
-          const F top = l0 + wx * (r0 - l0), bottom = l1 + wx * (r1 - l1);
-          vec::storeAt(d + 4 * j, top + simd::splat<F>(wy) * (bottom - top));
-        }
-      }
-      for (; j < end; ++j) {
+      for (; j < width - 1; ++j) {
         Q l0, r0, l1, r1;
         pixelTaps<C>(s0 + 2 * C * j, l0, r0);
         pixelTaps<C>(s1 + 2 * C * j, l1, r1);
@@ -1041,6 +1027,39 @@ void halfLinearFloat(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, i
           const T bottom = b[0] + xWeights[j] * (b[C] - b[0]);
           d[C * j + c] = top + wy * (bottom - top);
         }
+    }
+  } else {
+    // One pixel per four lanes.
+    const T w = T(0.5);
+    const Q wv = quadOf(w);
+    for (int32_t i = 0; i < height; ++i) {
+      const T* s0 = src + 2 * static_cast<intptr_t>(i) * srcStep;
+      const T* s1 = s0 + srcStep;
+      T* d = dst + static_cast<intptr_t>(i) * dstStep;
+      int32_t j = 0;
+      if constexpr (simd::kFloatBytes == 8 * sizeof(T)) {
+        // Two pixels per register: destination pixels j and j + 1 read source pixels 2j … 2j + 3, whose
+        // halves are the left and right taps of the pair.
+        using F = simd::Vec<T, simd::kFloatBytes>;
+        const F wf = simd::splat<F>(w);
+        for (; j + 2 <= width; j += 2) {
+          const F a0 = vec::loadAt<F>(s0 + 8 * j), a1 = vec::loadAt<F>(s0 + 8 * j + 8);
+          const F b0 = vec::loadAt<F>(s1 + 8 * j), b1 = vec::loadAt<F>(s1 + 8 * j + 8);
+          const F l0 = __builtin_shufflevector(a0, a1, 0, 1, 2, 3, 8, 9, 10, 11);
+          const F r0 = __builtin_shufflevector(a0, a1, 4, 5, 6, 7, 12, 13, 14, 15);
+          const F l1 = __builtin_shufflevector(b0, b1, 0, 1, 2, 3, 8, 9, 10, 11);
+          const F r1 = __builtin_shufflevector(b0, b1, 4, 5, 6, 7, 12, 13, 14, 15);
+          const F top = l0 + wf * (r0 - l0), bottom = l1 + wf * (r1 - l1);
+          vec::storeAt(d + 4 * j, top + wf * (bottom - top));
+        }
+      }
+      for (; j < width; ++j) {
+        Q l0, r0, l1, r1;
+        pixelTaps<C>(s0 + 2 * C * j, l0, r0);
+        pixelTaps<C>(s1 + 2 * C * j, l1, r1);
+        const Q top = l0 + wv * (r0 - l0), bottom = l1 + wv * (r1 - l1);
+        vec::storeAt(d + C * j, top + wv * (bottom - top));
+      }
     }
   }
 }
@@ -1148,6 +1167,7 @@ StatusCode owniResizeLinearWithHint(const uint8_t* src, intptr_t srcStep, uint8_
     linearHalf8u<C>(src, srcStep, t.width, dst, dstStep, t.height);
     return StatusOk;
   }
+  if (linearPick8u<C>(src, srcStep, dst, dstStep, t, s)) return StatusOk;
   const Q14Weights wt{s->axisY.weightsQ14, s->axisX.weightsQ14, axisRatio(s->axisX) == 0.5};
   return linearTile<uint8_t, C>(src, srcStep, dst, dstStep, border, t, s, wt, buffer);
 }

@@ -33,7 +33,10 @@ void mean2x2(const T* src, intptr_t srcStep, int32_t width, T* dst, intptr_t dst
           __builtin_memcpy(&b, s1 + 2 * (j + q * n), sizeof(I));
           I sum;
           if constexpr (std::is_signed_v<T>) {
-            sum = ((a << 16) >> 16) + (a >> 16) + ((b << 16) >> 16) + (b >> 16);
+            // Each lane's two samples added by one multiply-add of pairs with ones (exact, the same sum).
+            using S = simd::Vec<int16_t, sizeof(I)>;
+            const S ones = simd::splat<S>(1);
+            sum = simd::mulAddPairs(reinterpret_cast<S>(a), ones) + simd::mulAddPairs(reinterpret_cast<S>(b), ones);
           } else {
             using U = simd::VU32;
             const U ua = reinterpret_cast<U>(a), ub = reinterpret_cast<U>(b);

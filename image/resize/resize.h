@@ -200,6 +200,13 @@ struct Tile {
   StatusCode ok;  // StatusOk, or WarnCropped for a tile larger than the destination
 };
 
+// The 14-bit linear resize of an 8u tile (the entry's checks done) when every weight it uses is 0: each
+// destination pixel the source pixel at its first taps, which is what the formulas give there. False,
+// having written nothing, for other weights. C = 1, 3, 4.
+template <int C>
+bool linearPick8u(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, const Tile& t,
+                  const ResizeSpec* s);
+
 // Steps 1 to 10 of every tile entry; StatusOk fills `tile` (clipped) for step 11.
 inline StatusCode checkTile(bool withBorder, int32_t border, bool pointersOk, intptr_t width, intptr_t height,
                             const void* pSpec, int32_t tag, Elem elem, intptr_t srcStep, intptr_t dstStep,

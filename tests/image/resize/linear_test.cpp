@@ -220,6 +220,65 @@ TEST(ResizeLinear, EveryWidth) {
   checkWidths<Wyq32f, 4>(wyqiResizeLinear_32f_C4R, Make::F32, false, 37);
   checkWidths<Wyq64f, 3>(wyqiResizeLinear_64f_C3R, Make::F64, false, 38);
   checkWidths<Wyq64f, 4>(wyqiResizeLinear_64f_C4R, Make::F64, false, 39);
+  checkWidths<Wyq16s, 1>(wyqiResizeLinear_16s_C1R, Make::F32, false, 40);
+  checkWidths<Wyq16u, 1>(wyqiResizeLinear_16u_C1R, Make::F32, false, 41);
+}
+
+// Odd whole ratios (1:1, 3:1, 5:1 and mixed) give every weight 0 on the 14-bit path, where each pixel is
+// its first tap's source pixel: every destination width 1 … 49 (the tails of sixteen-column blocks), as
+// one tile and as tiles of every width up to 5, against the reference; whole images flush against a
+// no-access page after and before them with the replicate border, and with every side in memory from a
+// source with readable margins.
+template <int C>
+void checkOddWholeRatios(LinFn<Wyq8u> fn, uint64_t seed) {
+  const int ratios[][2] = {{1, 1}, {3, 3}, {5, 5}, {3, 1}, {1, 5}, {5, 3}, {7, 1}};
+  for (int dw = 1; dw <= 3 * 16 + 1; ++dw)
+    for (const auto& k : ratios) {
+      const Size2D dst{dw, 3}, src{std::max(2, k[0] * dw), std::max(2, k[1] * 3)};
+      if (src.width != k[0] * dw) continue;  // 1:1 needs two source columns
+      std::vector<uint8_t> spec = makeSpec(Make::Q14, src, dst);
+      auto* sp = reinterpret_cast<const ResizeSpec*>(spec.data());
+      std::vector<uint8_t> buf(1 << 14);
+      const int step = src.width * C;
+      for (Guard g : {Guard::After, Guard::Before}) {
+        GuardedImage<Wyq8u> img(step, src.height, step, g);
+        fillRandom(img.data(), static_cast<size_t>(step) * src.height, seed++);
+        const SrcView<Wyq8u> v{img.data(), step, src.width, src.height, C};
+        for (int tw = 0; tw <= 5; ++tw) {
+          std::vector<Wyq8u> out(static_cast<size_t>(dw) * C * 3);
+          const int w = tw == 0 ? dw : tw;
+          for (int x = 0; x < dw; x += w) {
+            const Size2D tile{std::min(w, dw - x), 3};
+            Point2D o;
+            ASSERT_EQ(wyqiResizeGetSrcOffset_8u(sp, {x, 0}, &o), StatusOk);
+            ASSERT_EQ(fn(img.data() + static_cast<intptr_t>(o.y) * step + o.x * C, step, out.data() + x * C, dw * C,
+                         {x, 0}, tile, BorderRepl, nullptr, sp, buf.data()),
+                      StatusOk);
+          }
+          for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < dw; ++j)
+              for (int c = 0; c < C; ++c)
+                ASSERT_EQ(out[(i * dw + j) * C + c], expected(v, dw, 3, j, i, c, BorderRepl, true))
+                    << k[0] << ":1 across, " << k[1] << ":1 down, width " << dw << " tiles " << tw << " pixel " << j
+                    << "," << i << " channel " << c;
+        }
+      }
+      Source<Wyq8u> s(src.width, src.height, C, (seed & 1) != 0, seed);
+      SentinelImage<Wyq8u> out(dw * C, 3, 24, static_cast<size_t>(dw % 64));
+      ASSERT_EQ(fn(reinterpret_cast<const Wyq8u*>(s.view.origin), static_cast<int32_t>(s.view.step), out.row(0),
+                   out.step(), {0, 0}, dst, 0xF0, nullptr, sp, buf.data()),
+                StatusOk);
+      ASSERT_TRUE(out.intact());
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < dw; ++j)
+          for (int c = 0; c < C; ++c) ASSERT_EQ(out.row(i)[j * C + c], expected(s.view, dw, 3, j, i, c, 0xF0, true));
+    }
+}
+
+TEST(ResizeLinear, OddWholeRatiosPickTheFirstTaps) {
+  checkOddWholeRatios<1>(wyqiResizeLinear_8u_C1R, 41);
+  checkOddWholeRatios<3>(wyqiResizeLinear_8u_C3R, 42);
+  checkOddWholeRatios<4>(wyqiResizeLinear_8u_C4R, 43);
 }
 
 TEST(ResizeLinear, SixteenBit) {
