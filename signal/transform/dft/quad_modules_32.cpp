@@ -131,81 +131,12 @@ struct FormsAlone8 {
   static constexpr const unsigned char* v = Inv ? kAlone8Inv : kAlone8Fwd;
 };
 
-template <class C>
-__attribute__((always_inline)) inline Zv scaledZ(const Zv& z) {
-  return {scaled<C>(z.re), scaled<C>(z.im)};
-}
-struct Half8 {
-  static constexpr float value() { return 0.70710678118654752440f; }
-};
-
-// core::Scheme8<float, Inv, true> with the pinned forms; lanes are modules.
+// core::Scheme8<float, Inv, true> and core::Scheme8Split with the pinned forms (pinned_modules.h); lanes
+// are modules.
 template <bool Inv>
-struct Pair8 {
-  using Tab = FormsPair8<Inv>;
-  template <int W>
-  __attribute__((always_inline)) static inline void run(const core::Z<float, W>* x, core::Z<float, W>* y) {
-    static_assert(W == 4, "four modules a pass");
-    Zv in[8], a[4], b[4];
-    for (int k = 0; k < 8; ++k) in[k] = {x[k].re.v, x[k].im.v};
-    a[0] = add<Tab, 0>(in[0], in[4]), b[0] = sub<Tab, 2>(in[0], in[4]);
-    a[1] = add<Tab, 4>(in[1], in[5]), b[1] = sub<Tab, 6>(in[1], in[5]);
-    a[2] = add<Tab, 8>(in[2], in[6]), b[2] = sub<Tab, 10>(in[2], in[6]);
-    a[3] = add<Tab, 12>(in[3], in[7]), b[3] = sub<Tab, 14>(in[3], in[7]);
-    const Zv e0 = add<Tab, 16>(a[0], a[2]), e1 = sub<Tab, 18>(a[0], a[2]);
-    const Zv f0 = add<Tab, 20>(a[1], a[3]), f1 = sub<Tab, 22>(a[1], a[3]);
-    Zv o[8];
-    o[0] = add<Tab, 24>(e0, f0);
-    o[4] = sub<Tab, 26>(e0, f0);
-    const Zv rf1 = rot<Inv>(f1);
-    o[2] = add<Tab, 28>(e1, rf1);
-    o[6] = sub<Tab, 30>(e1, rf1);
-    const Zv rb2 = rot<Inv>(b[2]);
-    const Zv p = add<Tab, 32>(b[0], rb2), q = sub<Tab, 34>(b[0], rb2);
-    const Zv b1 = scaledZ<Half8>(b[1]), b3 = scaledZ<Half8>(b[3]);
-    const Zv u = sub<Tab, 36>(b1, b3), w = rot<Inv>(add<Tab, 38>(b1, b3));
-    const Zv r1 = add<Tab, 40>(u, w), r3 = sub<Tab, 42>(u, w);
-    o[1] = add<Tab, 44>(p, r1);
-    o[5] = sub<Tab, 46>(p, r1);
-    o[3] = sub<Tab, 48>(q, r3);
-    o[7] = add<Tab, 50>(q, r3);
-    for (int k = 0; k < 8; ++k) y[k] = {{o[k].re}, {o[k].im}};
-  }
-};
-
-// core::Scheme8Split with the pinned forms of Tab (FormsLone8 or FormsAlone8).
+using Pair8 = pinned::Pair8<Inv, FormsPair8<Inv>, 4>;
 template <bool Inv, template <bool> class Forms>
-struct Split8 {
-  using Tab = Forms<Inv>;
-  template <int W>
-  __attribute__((always_inline)) static inline void run(const core::Z<float, W>* x, core::Z<float, W>* y) {
-    static_assert(W == 4, "four modules a pass");
-    Zv in[8], e[4], o[4];
-    for (int k = 0; k < 8; ++k) in[k] = {x[k].re.v, x[k].im.v};
-    dft4<Inv, Tab, 0>(in[0], in[2], in[4], in[6], e);
-    dft4<Inv, Tab, 16>(in[1], in[3], in[5], in[7], o);
-    const auto each = [](auto f) {
-      f(std::integral_constant<int, 0>{});
-      f(std::integral_constant<int, 1>{});
-      f(std::integral_constant<int, 2>{});
-      f(std::integral_constant<int, 3>{});
-    };
-    each([&](auto l) {
-      constexpr int L = decltype(l)::value, S = 32 + 6 * L;
-      using R = TwRe<2, L>;
-      using I = TwIm<2, L>;
-      const Zv v = o[L];
-      Zv t;
-      if constexpr (Inv)
-        t = {sum<Tab, S, false>(scaled<R>(v.re), scaled<I>(v.im)), sum<Tab, S + 1, true>(scaled<R>(v.im), scaled<I>(v.re))};
-      else
-        t = {sum<Tab, S, true>(scaled<R>(v.re), scaled<I>(v.im)), sum<Tab, S + 1, false>(scaled<R>(v.im), scaled<I>(v.re))};
-      const Zv lo = add<Tab, S + 2>(e[L], t), hi = sub<Tab, S + 4>(e[L], t);
-      y[L] = {{lo.re}, {lo.im}};
-      y[L + 4] = {{hi.re}, {hi.im}};
-    });
-  }
-};
+using Split8 = pinned::Split8<Inv, Forms<Inv>, 4>;
 
 // Modules whose first inputs are neighbours: lane l's first input is element at[0] + l.
 struct NeighbourSource {
