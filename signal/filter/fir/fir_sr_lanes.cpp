@@ -370,8 +370,10 @@ bool anyNaN(const double* p, int64_t m) {
 bool directLanes64(const double* tb, ptrdiff_t ts, const double* a, int64_t da, const double* b, double* dst, int64_t n,
                    int32_t L) {
   if (L < kLanesMinTaps || n < kW * 8) return false;
+#if !WYQ_FIR_LANES_MEM8
   // The taps area holds each tap as one register of copies.
   if (anyNaN(tb + (L - 1) * ts, int64_t{L} * kW) || (a && anyNaN(a, da)) || anyNaN(b, n)) return false;
+#endif
   alignas(64) V win[kWin];
   alignas(64) V sums[kMaxS];
   alignas(64) double rowBuf[kW * (kMaxS + kChunk)];
@@ -381,6 +383,13 @@ bool directLanes64(const double* tb, ptrdiff_t ts, const double* a, int64_t da, 
     const int64_t S = rem >= kW * kMaxS ? kMaxS : (rem + kW - 1) / kW;
     block(x, tb, ts, L, f, S, dst, n, win, sums, rowBuf);
   }
+#if WYQ_FIR_LANES_MEM8
+  // Every tap weighs every output, and every sample of the delay line and the block enters output 0 or
+  // its own, so a NaN among them leaves a NaN output: the outputs are scanned in place of the inputs (a
+  // third of the elements at 128 taps on 256 samples; the taps area alone holds W copies of each tap).
+  // Outputs made NaN by infinities alone go back to the direct kernel too, which is what it returns.
+  if (anyNaN(dst, n)) return false;
+#endif
   return true;
 }
 

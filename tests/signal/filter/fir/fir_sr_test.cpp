@@ -316,7 +316,9 @@ TEST(FirSr, LongDoubleFiltersOfZerosKeepTheSumsSign) {
 // Long double filters with a NaN anywhere (taps, delay line or block) keep the direct kernel, whose compiled
 // operand order decides which payload survives where two NaNs meet: one call over n outputs gives the bytes
 // of the same outputs made in calls of 15 samples, chained through the delay line (calls too short for the
-// lanes). Two NaNs of other payloads and signs a case, at random places in every register of the scans.
+// lanes). Two NaNs of other payloads and signs a case, at random places in every register of the scans;
+// lengths whose rows all go to the eight-sum walk and lengths whose rows go to the compiled groups, whose
+// operand order differs from the direct kernel's where two NaNs meet.
 // The AVX2 build only: in the others the direct kernel's surviving payload depends on where a call starts
 // (so on how the block is split), and the pieces are no reference there.
 TEST(FirSr, LongDoubleFiltersWithNaNsKeepTheDirectKernel) {
@@ -331,7 +333,7 @@ TEST(FirSr, LongDoubleFiltersWithNaNsKeepTheDirectKernel) {
   };
   std::uniform_real_distribution<double> val(-1.0, 1.0);
   for (const int32_t L : {64, 129})
-    for (const int32_t n : {255, 256}) {
+    for (const int32_t n : {36, 100, 255, 256}) {
       int32_t specSize = 0, bufSize = 0;
       ASSERT_EQ(wyqsFIRSRGetSize(L, Elem64f, &specSize, &bufSize), StatusOk);
       std::vector<Wyq8u> spec(specSize), buf(bufSize);
