@@ -264,8 +264,8 @@ WYQ_SIMD_INLINE void walk8(V (&acc)[kG8], const V* w, const double* tp, int64_t 
 #undef WYQ_LANES_PR
 
 // Registers r0 .. r0 + 7 over the chunk's c taps, as group<8>; ts = -kW. The first chunk's sums start
-// from -0, which every first product added to it returns unchanged (no NaN comes here), so the walk
-// takes every tap.
+// from -0, which every first product that is not a NaN leaves unchanged when added to it (outputs that
+// hold a NaN are the direct kernel's), so the walk takes every tap.
 void group8(const V* win, V* sums, int64_t r0, const double* tb, int64_t c, bool first) {
   const V* w = win + r0;
   alignas(32) V acc[kG8];
