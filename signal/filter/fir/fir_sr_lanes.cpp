@@ -19,6 +19,8 @@
 
 #include <utility>
 
+#include <xmmintrin.h>
+
 #include "signal/filter/fir/fir_sr.h"
 
 // The x86-64 builds that ship the signal library (AVX2 and SSSE3) scan for NaNs four registers at a time;
@@ -286,7 +288,7 @@ void group8(const V* win, V* sums, int64_t r0, const double* tb, int64_t c, bool
 
 // The block of S outputs a lane from f, outputs from n on left unwritten.
 void block(const Seq& x, const double* tb, ptrdiff_t ts, int32_t L, int64_t f, int64_t S, double* dst, int64_t n,
-           V* win, V* sums, double* rowBuf) {
+           V* win, V* sums, double* rowBuf, [[maybe_unused]] bool eight) {
   for (int64_t j0 = 0; j0 < L; j0 += kChunk) {
     const int64_t c = L - j0 < kChunk ? L - j0 : kChunk;
     // Entries [0, S + c - 1): the first S - 1 carried over from the last chunk.
@@ -304,7 +306,7 @@ void block(const Seq& x, const double* tb, ptrdiff_t ts, int32_t L, int64_t f, i
     {
       int64_t rest = S % kG8;
       while (rest < 7 * (rest % kG) && rest + kG8 <= S) rest += kG8;
-      if (ts == -kW)
+      if (eight && ts == -kW)
         for (; r + rest < S; r += kG8) group8(win, sums, r, t, c, j0 == 0);
     }
 #endif
@@ -378,10 +380,16 @@ bool directLanes64(const double* tb, ptrdiff_t ts, const double* a, int64_t da, 
   alignas(64) V sums[kMaxS];
   alignas(64) double rowBuf[kW * (kMaxS + kChunk)];
   const Seq x{a, da, b, n};
+#if WYQ_FIR_LANES_MEM8
+  // The eight-sum walk's -0 start is exact in every rounding but toward -infinity, where -0 + +0 is -0.
+  const bool eight = (_mm_getcsr() & _MM_ROUND_MASK) != _MM_ROUND_DOWN;
+#else
+  const bool eight = false;
+#endif
   for (int64_t f = 0; f < n; f += kW * kMaxS) {
     const int64_t rem = n - f;
     const int64_t S = rem >= kW * kMaxS ? kMaxS : (rem + kW - 1) / kW;
-    block(x, tb, ts, L, f, S, dst, n, win, sums, rowBuf);
+    block(x, tb, ts, L, f, S, dst, n, win, sums, rowBuf, eight);
   }
 #if WYQ_FIR_LANES_MEM8
   // Every tap weighs every output, and every sample of the delay line and the block enters output 0 or
