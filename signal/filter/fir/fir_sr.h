@@ -133,7 +133,9 @@ StatusCode srFilter(const typename Fir<F>::Data* src, typename Fir<F>::Data* dst
 // The direct sums of real double taps (tb[j ts] weighs sample j of an output's window) over the sequence of
 // da elements of a (zeros where a is null) followed by n of b, outputs 0 .. n-1, with the outputs strided across the lanes
 // (fir_sr_lanes.cpp); the same bits as directReal. False, with nothing written, below kLanesMinTaps taps or
-// a few registers of outputs, or where a tap or sample is a NaN.
+// a few registers of outputs, or where a tap or sample is a NaN; in the AVX2 build the NaN case is told by
+// a NaN output and returns false with dst written, which the direct kernel then writes over (dst aliases
+// none of the inputs).
 constexpr int32_t kLanesMinTaps = 64;
 bool directLanes64(const double* tb, ptrdiff_t ts, const double* a, int64_t da, const double* b, double* dst, int64_t n,
                    int32_t L);

@@ -19,6 +19,8 @@
 
 #include <utility>
 
+#include <xmmintrin.h>
+
 #include "signal/filter/fir/fir_sr.h"
 
 // The x86-64 builds that ship the signal library (AVX2 and SSSE3) scan for NaNs four registers at a time;
@@ -31,6 +33,12 @@
 // The same builds read the window's rows in place where they can and split a block's rows into groups of
 // seven and six; the others copy every row and end on a short group.
 #define WYQ_FIR_LANES_SPLIT7 WYQ_FIR_LANES_SCAN4
+// The AVX2 build walks eight sums a group, half of them taking their window entries as memory operands.
+#if defined(__x86_64__) && defined(__AVX2__)
+#define WYQ_FIR_LANES_MEM8 1
+#else
+#define WYQ_FIR_LANES_MEM8 0
+#endif
 
 WYQ_NS_BEGIN
 namespace fir {
@@ -203,9 +211,84 @@ void groupOf(const V* win, V* sums, int64_t r0, const double* tb, ptrdiff_t ts, 
   group<G>(win, sums, r0, tb, ts, c, first);
 }
 
+#if WYQ_FIR_LANES_MEM8
+// Eight sums a group. Seven or six sums (the groups below) leave the additions little slack: each sum's
+// chain of 3-cycle additions must take one every 3.5 or 3 cycles to keep two products a cycle, and those
+// walks ran 0.57-0.58 cycles a product. Eight chains have the slack, but eight window slots besides the
+// sums do not fit the sixteen registers: sums 0-3 take their entries from four rotating slots, sums 4-7
+// as the multiply's memory operand (per tap one broadcast, one slot load and four folded loads, within
+// the two loads a cycle). The walk is one assembly loop, for its instruction order and registers are what
+// make it run at about 0.50 cycles a product; compiled from the same sums, it ran at 0.56. Each product
+// is still t * w, then added to its sum: the bits of the other forms.
+constexpr int kG8 = 8;
+static_assert(kW == 4, "the walk's offsets are those of four lanes");
+
+// Tap u of a turn of eight: slot registers s0-s3 for sums 0-3, entries u + 4 .. u + 7 of the walk's
+// window from memory for sums 4-7, then slot u mod 4 takes entry u + 4.
+#define WYQ_LANES_PR(s, a) "vmulpd %%ymm" #s ", %%ymm12, %%ymm13\n\tvaddpd %%ymm13, %%ymm" #a ", %%ymm" #a "\n\t"
+#define WYQ_LANES_PM(e, a) "vmulpd 32*(" #e ")(%[w]), %%ymm12, %%ymm13\n\tvaddpd %%ymm13, %%ymm" #a ", %%ymm" #a "\n\t"
+#define WYQ_LANES_TAP(u, s0, s1, s2, s3, sl)                                                             \
+  "vbroadcastsd -32*" #u "(%[tp]), %%ymm12\n\t" WYQ_LANES_PR(s0, 0) WYQ_LANES_PR(s1, 1)                 \
+      WYQ_LANES_PR(s2, 2) WYQ_LANES_PR(s3, 3) WYQ_LANES_PM(u + 4, 4) WYQ_LANES_PM(u + 5, 5)              \
+          WYQ_LANES_PM(u + 6, 6) WYQ_LANES_PM(u + 7, 7) "vmovapd 32*(" #u " + 4)(%[w]), %%ymm" #sl "\n\t"
+
+// turns > 0 turns of eight taps over the sums in acc: tap j at tp[-4 j] (the taps area's copies, the
+// newest sample's tap first), window entries from w (sum g takes entry g + j at tap j). The taps' offsets
+// are constants of the instructions: a pointer stepped from tap to tap ran the walk 9 % slower.
+WYQ_SIMD_INLINE void walk8(V (&acc)[kG8], const V* w, const double* tp, int64_t turns) {
+  __asm__ volatile(
+      "vmovapd 0(%[acc]), %%ymm0\n\tvmovapd 32(%[acc]), %%ymm1\n\t"
+      "vmovapd 64(%[acc]), %%ymm2\n\tvmovapd 96(%[acc]), %%ymm3\n\t"
+      "vmovapd 128(%[acc]), %%ymm4\n\tvmovapd 160(%[acc]), %%ymm5\n\t"
+      "vmovapd 192(%[acc]), %%ymm6\n\tvmovapd 224(%[acc]), %%ymm7\n\t"
+      "vmovapd 0(%[w]), %%ymm8\n\tvmovapd 32(%[w]), %%ymm9\n\t"
+      "vmovapd 64(%[w]), %%ymm10\n\tvmovapd 96(%[w]), %%ymm11\n\t"
+      "1:\n\t"
+      WYQ_LANES_TAP(0, 8, 9, 10, 11, 8) WYQ_LANES_TAP(1, 9, 10, 11, 8, 9)
+      WYQ_LANES_TAP(2, 10, 11, 8, 9, 10) WYQ_LANES_TAP(3, 11, 8, 9, 10, 11)
+      WYQ_LANES_TAP(4, 8, 9, 10, 11, 8) WYQ_LANES_TAP(5, 9, 10, 11, 8, 9)
+      WYQ_LANES_TAP(6, 10, 11, 8, 9, 10) WYQ_LANES_TAP(7, 11, 8, 9, 10, 11)
+      "add $256, %[w]\n\t"
+      "sub $256, %[tp]\n\t"
+      "dec %[n]\n\t"
+      "jnz 1b\n\t"
+      "vmovapd %%ymm0, 0(%[acc])\n\tvmovapd %%ymm1, 32(%[acc])\n\t"
+      "vmovapd %%ymm2, 64(%[acc])\n\tvmovapd %%ymm3, 96(%[acc])\n\t"
+      "vmovapd %%ymm4, 128(%[acc])\n\tvmovapd %%ymm5, 160(%[acc])\n\t"
+      "vmovapd %%ymm6, 192(%[acc])\n\tvmovapd %%ymm7, 224(%[acc])"
+      : [w] "+r"(w), [tp] "+r"(tp), [n] "+r"(turns)
+      : [acc] "r"(acc)
+      : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9", "xmm10", "xmm11",
+        "xmm12", "xmm13", "cc", "memory");
+}
+#undef WYQ_LANES_TAP
+#undef WYQ_LANES_PM
+#undef WYQ_LANES_PR
+
+// Registers r0 .. r0 + 7 over the chunk's c taps, as group<8>; ts = -kW. The first chunk's sums start
+// from -0, which every first product that is not a NaN leaves unchanged when added to it (outputs that
+// hold a NaN are the direct kernel's), so the walk takes every tap.
+void group8(const V* win, V* sums, int64_t r0, const double* tb, int64_t c, bool first) {
+  const V* w = win + r0;
+  alignas(32) V acc[kG8];
+#pragma GCC unroll 8
+  for (int g = 0; g < kG8; ++g) acc[g] = first ? simd::splat<V>(-0.0) : sums[r0 + g];
+  // Turns of eight taps, then the last taps each sum its own load.
+  const int64_t turns = c / kG8;
+  if (turns > 0) walk8(acc, w, tb, turns);
+  for (int64_t j = turns * kG8; j < c; ++j) {
+    const V t = simd::splat<V>(tb[-kW * j]);
+#pragma GCC unroll 8
+    for (int g = 0; g < kG8; ++g) acc[g] = acc[g] + t * w[j + g];
+  }
+#pragma GCC unroll 8
+  for (int g = 0; g < kG8; ++g) sums[r0 + g] = acc[g];
+}
+#endif
+
 // The block of S outputs a lane from f, outputs from n on left unwritten.
 void block(const Seq& x, const double* tb, ptrdiff_t ts, int32_t L, int64_t f, int64_t S, double* dst, int64_t n,
-           V* win, V* sums, double* rowBuf) {
+           V* win, V* sums, double* rowBuf, [[maybe_unused]] bool eight) {
   for (int64_t j0 = 0; j0 < L; j0 += kChunk) {
     const int64_t c = L - j0 < kChunk ? L - j0 : kChunk;
     // Entries [0, S + c - 1): the first S - 1 carried over from the last chunk.
@@ -217,10 +300,20 @@ void block(const Seq& x, const double* tb, ptrdiff_t ts, int32_t L, int64_t f, i
     }
     const double* t = tb + j0 * ts;
     int64_t r = 0;
+#if WYQ_FIR_LANES_MEM8
+    // Groups of eight, leaving the fewest rows (S mod 8, plus 8 while that does not split into groups of
+    // seven and six) for the groups below.
+    {
+      int64_t rest = S % kG8;
+      while (rest < 7 * (rest % kG) && rest + kG8 <= S) rest += kG8;
+      if (eight && ts == -kW)
+        for (; r + rest < S; r += kG8) group8(win, sums, r, t, c, j0 == 0);
+    }
+#endif
 #if WYQ_FIR_LANES_SPLIT7
     // S mod 6 groups of seven (7 = 1 mod 6) leave a whole number of groups of six: no short group.
-    if (S >= 7 * (S % kG))
-      for (const int64_t r7 = 7 * (S % kG); r < r7; r += 7) groupOf<7>(win, sums, r, t, ts, c, j0 == 0);
+    if (S - r >= 7 * ((S - r) % kG))
+      for (const int64_t r7 = r + 7 * ((S - r) % kG); r < r7; r += 7) groupOf<7>(win, sums, r, t, ts, c, j0 == 0);
 #endif
     for (; r + kG <= S; r += kG) groupOf<kG>(win, sums, r, t, ts, c, j0 == 0);
     switch (S - r) {
@@ -279,17 +372,32 @@ bool anyNaN(const double* p, int64_t m) {
 bool directLanes64(const double* tb, ptrdiff_t ts, const double* a, int64_t da, const double* b, double* dst, int64_t n,
                    int32_t L) {
   if (L < kLanesMinTaps || n < kW * 8) return false;
+#if !WYQ_FIR_LANES_MEM8
   // The taps area holds each tap as one register of copies.
   if (anyNaN(tb + (L - 1) * ts, int64_t{L} * kW) || (a && anyNaN(a, da)) || anyNaN(b, n)) return false;
+#endif
   alignas(64) V win[kWin];
   alignas(64) V sums[kMaxS];
   alignas(64) double rowBuf[kW * (kMaxS + kChunk)];
   const Seq x{a, da, b, n};
+#if WYQ_FIR_LANES_MEM8
+  // The eight-sum walk's -0 start is exact in every rounding but toward -infinity, where -0 + +0 is -0.
+  const bool eight = (_mm_getcsr() & _MM_ROUND_MASK) != _MM_ROUND_DOWN;
+#else
+  const bool eight = false;
+#endif
   for (int64_t f = 0; f < n; f += kW * kMaxS) {
     const int64_t rem = n - f;
     const int64_t S = rem >= kW * kMaxS ? kMaxS : (rem + kW - 1) / kW;
-    block(x, tb, ts, L, f, S, dst, n, win, sums, rowBuf);
+    block(x, tb, ts, L, f, S, dst, n, win, sums, rowBuf, eight);
   }
+#if WYQ_FIR_LANES_MEM8
+  // Every tap weighs every output, and every sample of the delay line and the block enters output 0 or
+  // its own, so a NaN among them leaves a NaN output: the outputs are scanned in place of the inputs (a
+  // third of the elements at 128 taps on 256 samples; the taps area alone holds W copies of each tap).
+  // Outputs made NaN by infinities alone go back to the direct kernel too, which is what it returns.
+  if (anyNaN(dst, n)) return false;
+#endif
   return true;
 }
 

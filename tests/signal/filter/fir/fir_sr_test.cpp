@@ -4,6 +4,7 @@
 // rounding, the size formulas, the checks in order, and bit agreement of the direct path across builds.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -287,10 +288,45 @@ TEST(FirSr, LongDoubleFiltersAcrossLanesRoundInTapOrder) {
     }
 }
 
+// A sum of zero products is -0 when every product is -0 and +0 as soon as one is +0, but toward -infinity
+// the other way round: -0 as soon as one product is -0. Taps of one sign over zeros, with a -0 sample every
+// so often, give -0 exactly where an output's window holds (or, rounding down, lacks) a -0 sample. Tap
+// counts with a chunk's remainder, one block of lanes and more.
+TEST(FirSr, LongDoubleFiltersOfZerosKeepTheSumsSign) {
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> mag(0.25, 2.0);
+  for (const bool down : {false, true})
+    for (const int32_t L : {64, 129, 200})
+      for (const int32_t n : {256, 300}) {
+        SCOPED_TRACE(::testing::Message() << "L " << L << " n " << n << (down ? " rounding down" : ""));
+        int32_t specSize = 0, bufSize = 0;
+        ASSERT_EQ(wyqsFIRSRGetSize(L, Elem64f, &specSize, &bufSize), StatusOk);
+        std::vector<Wyq8u> spec(specSize), buf(bufSize);
+        std::vector<double> taps(L), x(n, 0.0), y(n);
+        // Negative taps make a +0 sample's product -0 (the delay line's zeros too); rounding down, positive
+        // taps keep every product +0 but a -0 sample's.
+        for (double& t : taps) t = down ? mag(rng) : -mag(rng);
+        for (int32_t i = 0; i < n; i += 97) x[i] = -0.0;
+        ASSERT_EQ(wyqsFIRSRInit_64f(taps.data(), L, AlgDirect, spec.data()), StatusOk);
+        if (down) std::fesetround(FE_DOWNWARD);
+        const StatusCode st = wyqsFIRSR_64f(x.data(), y.data(), n, spec.data(), nullptr, nullptr, buf.data());
+        std::fesetround(FE_TONEAREST);
+        ASSERT_EQ(st, StatusOk);
+        for (int32_t i = 0; i < n; ++i) {
+          bool negZeroIn = false;
+          for (int32_t k = 0; k < L && k <= i; ++k) negZeroIn |= std::signbit(x[i - k]);
+          ASSERT_EQ(y[i], 0.0) << "at " << i;
+          ASSERT_EQ(std::signbit(y[i]), down ? negZeroIn : !negZeroIn) << "at " << i;
+        }
+      }
+}
+
 // Long double filters with a NaN anywhere (taps, delay line or block) keep the direct kernel, whose compiled
 // operand order decides which payload survives where two NaNs meet: one call over n outputs gives the bytes
 // of the same outputs made in calls of 15 samples, chained through the delay line (calls too short for the
-// lanes). Two NaNs of other payloads and signs a case, at random places in every register of the scans.
+// lanes). Two NaNs of other payloads and signs a case, at random places in every register of the scans;
+// lengths whose rows all go to the eight-sum walk and lengths whose rows go to the compiled groups, whose
+// operand order differs from the direct kernel's where two NaNs meet.
 // The AVX2 build only: in the others the direct kernel's surviving payload depends on where a call starts
 // (so on how the block is split), and the pieces are no reference there.
 TEST(FirSr, LongDoubleFiltersWithNaNsKeepTheDirectKernel) {
@@ -305,7 +341,7 @@ TEST(FirSr, LongDoubleFiltersWithNaNsKeepTheDirectKernel) {
   };
   std::uniform_real_distribution<double> val(-1.0, 1.0);
   for (const int32_t L : {64, 129})
-    for (const int32_t n : {255, 256}) {
+    for (const int32_t n : {36, 100, 255, 256}) {
       int32_t specSize = 0, bufSize = 0;
       ASSERT_EQ(wyqsFIRSRGetSize(L, Elem64f, &specSize, &bufSize), StatusOk);
       std::vector<Wyq8u> spec(specSize), buf(bufSize);
