@@ -126,6 +126,13 @@ void accumulateRegion(AccOp op, int srcBytes, const void* s1, int32_t s1Step, co
                       const uint8_t* mask, int32_t maskStep, const float* in, int32_t inStep, float* out,
                       int32_t outStep, Size2D roi, float alpha, bool nt);
 
+#if defined(__x86_64__) && defined(__AVX2__)
+// The masked 16u sums of the x86-64 AVX2 build over a region (the in-place form); false, nothing written,
+// where the source's or the mask's bytes meet the accumulator's.
+bool maskedAdd16u(const uint16_t* s, int32_t sStep, const uint8_t* m, int32_t mStep, float* acc, int32_t accStep,
+                  Size2D roi);
+#endif
+
 // |a - b| over a region of `elemBytes` elements (1, 2, 4); b null: against the constant (its bits in c).
 void absDiffRegion(int elemBytes, const void* a, int32_t aStep, const void* b, int32_t bStep, void* dst,
                    int32_t dstStep, Size2D roi, uint32_t c, bool nt);

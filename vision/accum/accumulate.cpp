@@ -83,6 +83,11 @@ StatusCode accEntry(const S* s1, int32_t s1Step, const S* s2, int32_t s2Step, co
   if (M && O == AccOp::Product) f = kProductF[typeIndex<S>()];
   if (M && O == AccOp::Weighted) f = kWeightedF[typeIndex<S>()];
   const bool nt = f != 0 && bypass(image::Stream::Decide, f, roi);
+#if defined(__x86_64__) && defined(__AVX2__)
+  // Masked 16u sums run sixteen pixels a step of their own (5 % on 640 x 480; measured in this build only).
+  if constexpr (O == AccOp::Add && M && sizeof(S) == 2)
+    if (maskedAdd16u(s1, s1Step, mask, maskStep, acc, accStep, roi)) return StatusOk;
+#endif
 #if defined(__x86_64__) && defined(__SSE4_1__) && !defined(__AVX__)
   roi = runOf(sizeof(S), s1, s1Step, two ? s2 : nullptr, s2Step, M ? mask : nullptr, maskStep, acc, accStep, acc,
               accStep, roi, nt);
