@@ -33,11 +33,17 @@
 // The same builds read the window's rows in place where they can and split a block's rows into groups of
 // seven and six; the others copy every row and end on a short group.
 #define WYQ_FIR_LANES_SPLIT7 WYQ_FIR_LANES_SCAN4
-// The AVX2 build walks eight sums a group, half of them taking their window entries as memory operands.
+// The AVX2 build walks eight sums a group, half of them taking their window entries as memory operands;
+// the SSSE3 build ten sums, six of them so.
 #if defined(__x86_64__) && defined(__AVX2__)
 #define WYQ_FIR_LANES_MEM8 1
+#define WYQ_FIR_LANES_MEM10 0
+#elif defined(__x86_64__) && !defined(__SSE4_1__)
+#define WYQ_FIR_LANES_MEM8 0
+#define WYQ_FIR_LANES_MEM10 1
 #else
 #define WYQ_FIR_LANES_MEM8 0
+#define WYQ_FIR_LANES_MEM10 0
 #endif
 
 WYQ_NS_BEGIN
@@ -286,6 +292,86 @@ void group8(const V* win, V* sums, int64_t r0, const double* tb, int64_t c, bool
 }
 #endif
 
+#if WYQ_FIR_LANES_MEM10
+// Ten sums a group, as the AVX2 build's eight (see there): with two lanes a register the multiply cannot
+// write a third register, so a product goes through a scratch copy, and the sixteen registers hold ten
+// sums, four rotating window slots, the tap and the scratch; sums 4-9 take their entries as the
+// multiply's memory operand (per tap one tap load, one slot load and six folded loads). With the copies
+// the walk is bound by its instructions (about three a product); sum 0 multiplies in the slot it uses
+// last and sum 9 in the tap, which leaves 30 instructions a tap and ran 0.51 cycles a product, against
+// 0.55 with every copy and 0.57 for the compiled seven sums. Each product is still t * w (no NaN enters
+// this build's walk: the inputs are scanned), then added to its sum: the bits of the other forms.
+constexpr int kG10 = 10;
+static_assert(kW == 2, "the walk's offsets are those of two lanes");
+
+// Tap u of a turn of eight: slot registers s0-s3 for sums 0-3, entries u + 4 .. u + 9 of the walk's
+// window from memory for sums 4-9, then slot u mod 4 takes entry u + 4.
+#define WYQ_LANES_SR(s, a) "movapd %%xmm" #s ", %%xmm15\n\tmulpd %%xmm14, %%xmm15\n\taddpd %%xmm15, %%xmm" #a "\n\t"
+#define WYQ_LANES_SM(e, a) "movapd %%xmm14, %%xmm15\n\tmulpd 16*(" #e ")(%[w]), %%xmm15\n\taddpd %%xmm15, %%xmm" #a "\n\t"
+// Sum 0 takes the last use of its slot (slot u mod 4, reloaded at the tap's end) and sum 9 that of the
+// tap, so their products need no copy.
+#define WYQ_LANES_TAP(u, s0, s1, s2, s3, sl)                                                              \
+  "movddup -16*" #u "(%[tp]), %%xmm14\n\t"                                                                 \
+  "mulpd %%xmm14, %%xmm" #s0 "\n\taddpd %%xmm" #s0 ", %%xmm0\n\t" WYQ_LANES_SR(s1, 1) WYQ_LANES_SR(s2, 2)   \
+      WYQ_LANES_SR(s3, 3) WYQ_LANES_SM(u + 4, 4) WYQ_LANES_SM(u + 5, 5) WYQ_LANES_SM(u + 6, 6)            \
+          WYQ_LANES_SM(u + 7, 7) WYQ_LANES_SM(u + 8, 8)                                                    \
+              "mulpd 16*(" #u " + 9)(%[w]), %%xmm14\n\taddpd %%xmm14, %%xmm9\n\t"                          \
+              "movapd 16*(" #u " + 4)(%[w]), %%xmm" #sl "\n\t"
+
+// turns > 0 turns of eight taps over the sums in acc: tap j at tp[-2 j], window entries from w (sum g
+// takes entry g + j at tap j).
+WYQ_SIMD_INLINE void walk10(V (&acc)[kG10], const V* w, const double* tp, int64_t turns) {
+  __asm__ volatile(
+      "movapd 0(%[acc]), %%xmm0\n\tmovapd 16(%[acc]), %%xmm1\n\t"
+      "movapd 32(%[acc]), %%xmm2\n\tmovapd 48(%[acc]), %%xmm3\n\t"
+      "movapd 64(%[acc]), %%xmm4\n\tmovapd 80(%[acc]), %%xmm5\n\t"
+      "movapd 96(%[acc]), %%xmm6\n\tmovapd 112(%[acc]), %%xmm7\n\t"
+      "movapd 128(%[acc]), %%xmm8\n\tmovapd 144(%[acc]), %%xmm9\n\t"
+      "movapd 0(%[w]), %%xmm10\n\tmovapd 16(%[w]), %%xmm11\n\t"
+      "movapd 32(%[w]), %%xmm12\n\tmovapd 48(%[w]), %%xmm13\n\t"
+      "1:\n\t"
+      WYQ_LANES_TAP(0, 10, 11, 12, 13, 10) WYQ_LANES_TAP(1, 11, 12, 13, 10, 11)
+      WYQ_LANES_TAP(2, 12, 13, 10, 11, 12) WYQ_LANES_TAP(3, 13, 10, 11, 12, 13)
+      WYQ_LANES_TAP(4, 10, 11, 12, 13, 10) WYQ_LANES_TAP(5, 11, 12, 13, 10, 11)
+      WYQ_LANES_TAP(6, 12, 13, 10, 11, 12) WYQ_LANES_TAP(7, 13, 10, 11, 12, 13)
+      "add $128, %[w]\n\t"
+      "sub $128, %[tp]\n\t"
+      "dec %[n]\n\t"
+      "jnz 1b\n\t"
+      "movapd %%xmm0, 0(%[acc])\n\tmovapd %%xmm1, 16(%[acc])\n\t"
+      "movapd %%xmm2, 32(%[acc])\n\tmovapd %%xmm3, 48(%[acc])\n\t"
+      "movapd %%xmm4, 64(%[acc])\n\tmovapd %%xmm5, 80(%[acc])\n\t"
+      "movapd %%xmm6, 96(%[acc])\n\tmovapd %%xmm7, 112(%[acc])\n\t"
+      "movapd %%xmm8, 128(%[acc])\n\tmovapd %%xmm9, 144(%[acc])"
+      : [w] "+r"(w), [tp] "+r"(tp), [n] "+r"(turns)
+      : [acc] "r"(acc)
+      : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9", "xmm10", "xmm11",
+        "xmm12", "xmm13", "xmm14", "xmm15", "cc", "memory");
+}
+#undef WYQ_LANES_TAP
+#undef WYQ_LANES_SM
+#undef WYQ_LANES_SR
+
+// Registers r0 .. r0 + 9 over the chunk's c taps, as group<10>; ts = -kW. The first chunk's sums start
+// from -0, which every first product leaves unchanged when added to it, so the walk takes every tap.
+void group10(const V* win, V* sums, int64_t r0, const double* tb, int64_t c, bool first) {
+  const V* w = win + r0;
+  alignas(16) V acc[kG10];
+#pragma GCC unroll 10
+  for (int g = 0; g < kG10; ++g) acc[g] = first ? simd::splat<V>(-0.0) : sums[r0 + g];
+  // Turns of eight taps, then the last taps each sum its own load.
+  const int64_t turns = c / 8;
+  if (turns > 0) walk10(acc, w, tb, turns);
+  for (int64_t j = turns * 8; j < c; ++j) {
+    const V t = simd::splat<V>(tb[-kW * j]);
+#pragma GCC unroll 10
+    for (int g = 0; g < kG10; ++g) acc[g] = acc[g] + t * w[j + g];
+  }
+#pragma GCC unroll 10
+  for (int g = 0; g < kG10; ++g) sums[r0 + g] = acc[g];
+}
+#endif
+
 // The block of S outputs a lane from f, outputs from n on left unwritten.
 void block(const Seq& x, const double* tb, ptrdiff_t ts, int32_t L, int64_t f, int64_t S, double* dst, int64_t n,
            V* win, V* sums, double* rowBuf, [[maybe_unused]] bool eight) {
@@ -308,6 +394,16 @@ void block(const Seq& x, const double* tb, ptrdiff_t ts, int32_t L, int64_t f, i
       while (rest < 7 * (rest % kG) && rest + kG8 <= S) rest += kG8;
       if (eight && ts == -kW)
         for (; r + rest < S; r += kG8) group8(win, sums, r, t, c, j0 == 0);
+    }
+#endif
+#if WYQ_FIR_LANES_MEM10
+    // Groups of ten, leaving the fewest rows (S mod 10, plus 10 while that does not split into groups of
+    // seven and six) for the groups below.
+    {
+      int64_t rest = S % kG10;
+      while (rest < 7 * (rest % kG) && rest + kG10 <= S) rest += kG10;
+      if (eight && ts == -kW)
+        for (; r + rest < S; r += kG10) group10(win, sums, r, t, c, j0 == 0);
     }
 #endif
 #if WYQ_FIR_LANES_SPLIT7
@@ -380,8 +476,9 @@ bool directLanes64(const double* tb, ptrdiff_t ts, const double* a, int64_t da, 
   alignas(64) V sums[kMaxS];
   alignas(64) double rowBuf[kW * (kMaxS + kChunk)];
   const Seq x{a, da, b, n};
-#if WYQ_FIR_LANES_MEM8
-  // The eight-sum walk's -0 start is exact in every rounding but toward -infinity, where -0 + +0 is -0.
+#if WYQ_FIR_LANES_MEM8 || WYQ_FIR_LANES_MEM10
+  // The eight- and ten-sum walks' -0 start is exact in every rounding but toward -infinity, where -0 + +0
+  // is -0.
   const bool eight = (_mm_getcsr() & _MM_ROUND_MASK) != _MM_ROUND_DOWN;
 #else
   const bool eight = false;
