@@ -293,6 +293,9 @@ bool oddTop3(bool inv, const DftSpec<double>* h, const double* src, double* dst,
 bool pairPlan(bool inv, const DftSpec<double>* h, const double* src, double* dst, Wyq8u* buffer);
 // The float 50-point plan: its modules, then the engine's own stage functions (stage_pairs_32.cpp).
 bool pairPlan(bool inv, const DftSpec<float>* h, const float* src, float* dst, Wyq8u* buffer);
+// The register loop of fwdRecombine<double> (the same results) two values a pass, from k = 1 while
+// 2 (k + 1) < n (stage_pairs_64.cpp): returns the first k left to it.
+int32_t recombinePairsFwd(double* x, int32_t n, const double* table);
 }  // namespace pfa
 #endif
 template <class T, bool Inv>

@@ -215,6 +215,10 @@ struct RecVec {
   static int32_t fwd(Cplx<T>* z, int32_t n, const T* t) {
     const V sr = C::template signMask<false>(), si = C::template signMask<true>();
     int32_t k = 1;
+#if WYQ_DFT_QUAD_MODULES
+    // (The loop below two values a pass, each lane its operations: the same results.)
+    if constexpr (std::is_same_v<T, double>) k = pfa::recombinePairsFwd(reinterpret_cast<T*>(z), n, t);
+#endif
     for (; 2 * (k + kW - 1) < n; k += kW) {
       Cplx<T>* zj = z + (n - k - kW + 1);
       const V A = C::ld(z + k), B = rev(C::ld(zj));  // (a, b), (c, d)

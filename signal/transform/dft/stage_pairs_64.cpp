@@ -242,6 +242,46 @@ bool pairPlan(bool inv, const DftSpec<double>* h, const double* src, double* dst
   return inv ? plan<true>(h, src, dst, buffer) : plan<false>(h, src, dst, buffer);
 }
 
+// The forward recombination's register loop of the double real transforms (fwdRecombine, whose loop holds
+// one value a register as a (re, im) pair) two values a pass, k and k + 1 against n - k and n - k - 1,
+// their real and imaginary parts in lanes, each lane that loop's operations with the operand order and
+// signs its compiled form gives them: with (a, b) = z[k], (c, d) = z[n - k], m = (a - c, b + d),
+// U = (a - c) t1 + (b + d) t0, V = (b + d) t1 + (-((a - c) t0)), z[k] = (c + U, (-d) + V),
+// z[n - k] = (a + (-U), (-b) + V). k is odd (from 1), so t0 of both values are one 16-byte record of the
+// table and t1 the next. Kept here, in an object linked after the engine's, whose functions so keep
+// their places (fwdRecombine's own code grows by the call alone).
+int32_t recombinePairsFwd(double* x, int32_t n, const double* t) {
+  using V2 = double __attribute__((vector_size(16)));
+  using U2 = uint64_t __attribute__((vector_size(16)));
+  const U2 sg = {uint64_t{1} << 63, uint64_t{1} << 63};
+  const auto neg = [&](V2 v) { return reinterpret_cast<V2>(reinterpret_cast<U2>(v) ^ sg); };
+  const auto ld = [](const double* p) {
+    V2 v;
+    memcpy(&v, p, sizeof v);
+    return v;
+  };
+  int32_t k = 1;
+  for (; 2 * (k + 1) < n; k += 2) {
+    double* zk = x + 2 * k;
+    double* zj = x + 2 * (n - k - 1);  // values n - k - 1, n - k
+    const V2 p0 = ld(zk), p1 = ld(zk + 2), q0 = ld(zj + 2), q1 = ld(zj);
+    const V2 a = __builtin_shufflevector(p0, p1, 0, 2), b = __builtin_shufflevector(p0, p1, 1, 3);
+    const V2 c = __builtin_shufflevector(q0, q1, 0, 2), d = __builtin_shufflevector(q0, q1, 1, 3);
+    const V2 t0 = ld(t + 2 * (k - 1)), t1 = ld(t + 2 * (k - 1) + 2);
+    const V2 mr = subFirst(a, c), mi = addFirst(b, d);
+    const V2 u = addFirst(mr * t1, mi * t0), v = addFirst(mi * t1, neg(mr * t0));
+    const V2 kr = addFirst(c, u), ki = addFirst(neg(d), v);
+    const V2 jr = addFirst(a, neg(u)), ji = addFirst(neg(b), v);
+    const V2 k0 = __builtin_shufflevector(kr, ki, 0, 2), k1 = __builtin_shufflevector(kr, ki, 1, 3);
+    const V2 j0 = __builtin_shufflevector(jr, ji, 0, 2), j1 = __builtin_shufflevector(jr, ji, 1, 3);
+    memcpy(zk, &k0, sizeof k0);
+    memcpy(zk + 2, &k1, sizeof k1);
+    memcpy(zj + 2, &j0, sizeof j0);
+    memcpy(zj, &j1, sizeof j1);
+  }
+  return k;
+}
+
 #endif
 
 }  // namespace pfa

@@ -10,6 +10,8 @@
 #include "signal/transform/dft/dft.h"
 #include "support/buffers.h"
 #include "support/random.h"
+#include "support/test_code.h"
+#include "support/x86_nan.h"
 
 using namespace wyq::WYQ_CODE::dft;
 using wyq::test::Guard;
@@ -110,5 +112,67 @@ TEST(DftRecombine, RegisterLoopEqualsScalarSequence) {
   sweep<double>();
   sweep<float>();
 }
+
+#if WYQ_DFT_QUAD_MODULES
+// The double forward recombination of the x86-64 SSSE3 build where NaNs meet (two values a pass, each
+// lane the operations of its one-value register loop), against a reference of that loop's compiled
+// operand orders and signs, bit for bit: every result NaN of the NaN-laden values keeps the payload and
+// sign that loop gives it, at every half length from 1 to 80 (the pairs, a lone last value, the meeting of
+// the two ends), the data flush against a guard page on either side. The sanitizer build, whose compiler
+// orders its sums otherwise, skips it.
+double negated(double v) {
+  uint64_t b;
+  std::memcpy(&b, &v, sizeof b);
+  b ^= uint64_t{1} << 63;
+  std::memcpy(&v, &b, sizeof v);
+  return v;
+}
+
+void refFwdLanes(std::vector<double>& x, int n, const std::vector<double>& t) {
+  using wyq::test::x86::add;
+  using wyq::test::x86::sub;
+  const double p = x[0], q = x[1];
+  x[0] = add(q, p), x[1] = sub(p, q);
+  for (int k = 1; k < n - k; ++k) {
+    const double a = x[2 * k], b = x[2 * k + 1], c = x[2 * (n - k)], d = x[2 * (n - k) + 1];
+    double t0, t1;
+    entry(t, k, &t0, &t1);
+    const double mr = sub(a, c), mi = add(b, d);
+    const double U = add(prod(mr, t1), prod(mi, t0)), V = add(prod(mi, t1), negated(prod(mr, t0)));
+    x[2 * k] = add(c, U), x[2 * k + 1] = add(negated(d), V);
+    x[2 * (n - k)] = add(a, negated(U)), x[2 * (n - k) + 1] = add(negated(b), V);
+  }
+  if (n % 2 == 0) x[n + 1] = negated(x[n + 1]);
+}
+
+TEST(DftRecombine, ForwardNaNsTakeTheRegisterLoopsWay) {
+  if (wyq::test::librarySanitized()) GTEST_SKIP() << "the sanitizer build orders its sums otherwise";
+  GuardedArena data(4096), table(4096);
+  wyq::test::Rng rng(77);
+  for (int n = 1; n <= 80; ++n) {
+    const int L = (2 * n + 3) / 4;
+    std::vector<double> t(4 * static_cast<size_t>((L + 1) / 2)), x(2 * static_cast<size_t>(n));
+    wyq::test::fillUniform(t.data(), t.size(), 11 + n, -1.0, 1.0);
+    for (auto& v : x) {
+      v = 8 * rng.unit() - 4;
+      if (rng.unit() < 0.4) {
+        const uint64_t bits = 0x7ff8000000000000ull | (static_cast<uint64_t>(rng.unit() * 0x1p51) + 1) |
+                              (rng.unit() < 0.5 ? 0x8000000000000000ull : 0);
+        std::memcpy(&v, &bits, sizeof v);
+      }
+    }
+    std::vector<double> want(x);
+    refFwdLanes(want, n, t);
+    for (Guard side : {Guard::After, Guard::Before}) {
+      guardNote("recombine NaNs n %d", n);
+      const double* tg = table.place(t, side);
+      double* xg = data.place(x, side);
+      fwdRecombine<double>(xg, n, tg);
+      sameBits(xg, want, "forward, NaNs", n, side);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+  }
+}
+#endif
 
 }  // namespace
