@@ -463,6 +463,22 @@ inline void cubicBlock(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T
   storeBlock<T>(q, d);
 }
 
+// Whether the inside and in-memory runs' blocks of 16u and 16s one-channel pixels go four pixels a
+// register (cubicQuadBlock1, x86-64 SSE4.2 build: affine_cubic_lanes.cpp, a source of its own so that
+// the other members' code keeps its placement). The table goes by value: its own address kept from the
+// call, the in-memory rows' last pixels still see how its entries were formed and form their weights as
+// before (the compiler's forms of them round otherwise in a directed mode).
+template <class T, int C>
+constexpr bool kCubicQuadLanes1 = WYQ_WARP_AFFINE_QUAD_LANES && C == 1 && sizeof(T) == 2;
+#if WYQ_WARP_AFFINE_QUAD_LANES
+template <class T>
+void cubicQuadBlock1(const Frame& f, const CubicFrame& cf, CubicCoeffs<T> M, const double* px, const double* py,
+                     T* d);
+#else
+template <class T>
+void cubicQuadBlock1(const Frame&, const CubicFrame&, CubicCoeffs<T>, const double*, const double*, T*) {}
+#endif
+
 template <class T, int C, CRule R>
 inline void cubicRun(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>& M, double& xs, double& ys,
                      int32_t y, int32_t a, int32_t b, const T* border) {
@@ -497,7 +513,8 @@ inline void cubicRun(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>&
           px[k] = xs, py[k] = ys;
           xs += f.c[0], ys += f.c[3];
         }
-        cubicBlock<T, C>(f, cf, M, px, py, d);
+        if constexpr (kCubicQuadLanes1<T, C>) cubicQuadBlock1<T>(f, cf, M, px, py, d);
+        else cubicBlock<T, C>(f, cf, M, px, py, d);
       }
     }
   }

@@ -117,9 +117,9 @@ TEST(WarpAffineRows, ClampedBlocksMatchTheClampedPixel) {
   shapes<Wyq32f, 4, wr::Rule::Clamped>(rng);
 }
 
-// The cubic inside and direct (in-memory) rules a block at a time against the pixel, bit for bit, for
-// 8u of one channel (in lanes across the pixels) and of three and four channels (their tap rows read
-// whole): sources of four columns and rows up, points anywhere (the limited base keeps the taps inside:
+// The cubic inside and direct (in-memory) rules a block at a time (the block the runs take) against the
+// pixel, bit for bit, for 8u of one channel (in lanes across the pixels) and of three and four channels
+// (their tap rows read whole), and 16u and 16s of one channel (four pixels a register in SSE4.2): sources of four columns and rows up, points anywhere (the limited base keeps the taps inside:
 // below the first column, past the last, NaN, beyond the int32 range of either sign) and at the far
 // corner, every rounding mode, the source against a no-access page at either end (three-channel tap rows
 // read 16 bytes for 12: the blocks near the source's end must not). The direct rule reads the column left
@@ -127,28 +127,29 @@ TEST(WarpAffineRows, ClampedBlocksMatchTheClampedPixel) {
 // The block and its pixels out of line, so that none of their operations moves across the caller's
 // changes of the rounding mode (the compiler does not order arithmetic after a write of the control
 // register).
-template <int C>
-[[gnu::noinline]] void cubicBlockAndPixels(const wr::Frame& f, const wr::CubicFrame& cf, const wr::CubicCoeffs<Wyq8u>& M,
-                                           const double* xs, const double* ys, bool direct, Wyq8u* got, Wyq8u* want) {
-  wr::cubicBlock<Wyq8u, C>(f, cf, M, xs, ys, got);
+template <class T, int C>
+[[gnu::noinline]] void cubicBlockAndPixels(const wr::Frame& f, const wr::CubicFrame& cf, const wr::CubicCoeffs<T>& M,
+                                           const double* xs, const double* ys, bool direct, T* got, T* want) {
+  if constexpr (wr::kCubicQuadLanes1<T, C>) wr::cubicQuadBlock1<T>(f, cf, M, xs, ys, got);
+  else wr::cubicBlock<T, C>(f, cf, M, xs, ys, got);
   for (int k = 0; k < wr::kInnerBlock; ++k) {
-    if (direct) wr::cubicPixel<Wyq8u, C, wr::CRule::Direct>(f, cf, M, xs[k], ys[k], nullptr, want + k * C);
-    else wr::cubicPixel<Wyq8u, C, wr::CRule::Inside>(f, cf, M, xs[k], ys[k], nullptr, want + k * C);
+    if (direct) wr::cubicPixel<T, C, wr::CRule::Direct>(f, cf, M, xs[k], ys[k], nullptr, want + k * C);
+    else wr::cubicPixel<T, C, wr::CRule::Inside>(f, cf, M, xs[k], ys[k], nullptr, want + k * C);
   }
 }
-template <int C>
+template <class T, int C>
 void cubicBlocksCase(int w, int h, std::mt19937& rng) {
   using wyq::test::Guard;
   constexpr int P = wr::kInnerBlock;
-  const auto M = wr::computeCubicCoeffs<Wyq8u>(0, 0.75);
+  const auto M = wr::computeCubicCoeffs<T>(0, 0.75);
   for (Guard side : {Guard::After, Guard::Before})
     for (bool direct : {false, true}) {
       if (direct && (w < 5 || h < 5)) continue;
-      wyq::test::GuardedImage<Wyq8u> src(w * C, h, w * C + (side == Guard::After ? 0 : 5), side);
+      wyq::test::GuardedImage<T> src(w * C, h, static_cast<int>((w * C + (side == Guard::After ? 0 : 5)) * sizeof(T)), side);
       for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w * C; ++x) src.row(y)[x] = static_cast<Wyq8u>(rng());
+        for (int x = 0; x < w * C; ++x) src.row(y)[x] = static_cast<T>(rng());
       // Direct: region columns and rows -1 .. w - 2 and -1 .. h - 2 of the frame are the image's.
-      const uint8_t* origin = direct ? src.row(1) + C : src.data();
+      const uint8_t* origin = reinterpret_cast<const uint8_t*>(direct ? src.row(1) + C : src.data());
       const wr::Frame f{origin, src.step(), nullptr, 0, 0, 0, nullptr, w - 1 - direct, h - 1 - direct};
       const wr::CubicFrame cf = direct ? wr::CubicFrame{w - 2, h - 2, -1, -1} : wr::CubicFrame{w - 1, h - 1, 0, 0};
       std::uniform_real_distribution<double> in(-1.5, w + 0.5), iny(-1.5, h + 0.5);
@@ -163,10 +164,10 @@ void cubicBlocksCase(int w, int h, std::mt19937& rng) {
           if (k == 12) xs[k] = round % 2 ? 2147483648.0 : -2147483649.0;
         }
         for (int mode = 0; mode < 4; ++mode) {
-          Wyq8u got[P * C], want[P * C];
+          T got[P * C], want[P * C];
           const unsigned saved = _mm_getcsr();
           _mm_setcsr((saved & ~0x6000u) | (unsigned(mode) << 13));
-          cubicBlockAndPixels<C>(f, cf, M, xs, ys, direct, got, want);
+          cubicBlockAndPixels<T, C>(f, cf, M, xs, ys, direct, got, want);
           _mm_setcsr(saved);
           for (int i = 0; i < P * C; ++i)
             ASSERT_EQ(got[i], want[i]) << "C" << C << " " << w << "x" << h << (direct ? " direct" : " inside") << " mode "
@@ -179,9 +180,11 @@ void cubicBlocksCase(int w, int h, std::mt19937& rng) {
 TEST(WarpAffineRows, CubicBlocksMatchTheCubicPixel) {
   std::mt19937 rng(89);
   for (const auto& s : {std::pair{4, 4}, std::pair{5, 7}, std::pair{17, 6}, std::pair{9, 12}}) {
-    cubicBlocksCase<1>(s.first, s.second, rng);
-    cubicBlocksCase<3>(s.first, s.second, rng);
-    cubicBlocksCase<4>(s.first, s.second, rng);
+    cubicBlocksCase<Wyq8u, 1>(s.first, s.second, rng);
+    cubicBlocksCase<Wyq8u, 3>(s.first, s.second, rng);
+    cubicBlocksCase<Wyq8u, 4>(s.first, s.second, rng);
+    cubicBlocksCase<Wyq16u, 1>(s.first, s.second, rng);
+    cubicBlocksCase<Wyq16s, 1>(s.first, s.second, rng);
   }
 }
 
