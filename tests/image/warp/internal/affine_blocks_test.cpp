@@ -188,6 +188,78 @@ TEST(WarpAffineRows, CubicBlocksMatchTheCubicPixel) {
   }
 }
 
+// The 32f one-channel cubic inside and in-memory runs (the SSE4.2 build's own runs: blocks of four pixels
+// a register, then the last pixels; the destination written through the frame's origin) against the pixel
+// chain: runs of 1 to three blocks and one, the same
+// values, a NaN wherever the pixel gives one (which of two NaNs a sum keeps is each run's own), the same
+// point after the run; NaN and infinite samples, points anywhere (below the first column, past the last,
+// NaN, beyond int32), the source against a no-access page at either end.
+template <wr::CRule R>
+[[gnu::noinline]] void cubicRunAndPixels(const wr::Frame& f, const wr::CubicFrame& cf, const wr::CubicCoeffs<Wyq32f>& M,
+                                         double x0, double y0, int n, Wyq32f* want, double* ends) {
+  double xs = x0, ys = y0;
+  wr::cubicRun<Wyq32f, 1, R>(f, cf, M, xs, ys, 0, 0, n - 1, nullptr);
+  ends[0] = xs, ends[1] = ys;
+  double px = x0, py = y0;
+  for (int k = 0; k < n; ++k, px += f.c[0], py += f.c[3]) wr::cubicPixel<Wyq32f, 1, R>(f, cf, M, px, py, nullptr, want + k);
+  ends[2] = px, ends[3] = py;
+}
+
+TEST(WarpAffineRows, CubicRuns32fMatchTheCubicPixel) {
+  using wyq::test::Guard;
+  std::mt19937 rng(90);
+  constexpr int kMax = 3 * wr::kInnerBlock + 1;
+  const auto M = wr::computeCubicCoeffs<Wyq32f>(0, 0.75);
+  for (const auto& s : {std::pair{4, 4}, std::pair{9, 6}, std::pair{23, 17}})
+    for (Guard side : {Guard::After, Guard::Before})
+      for (bool direct : {false, true}) {
+        const int w = s.first, h = s.second;
+        if (direct && (w < 5 || h < 5)) continue;
+        wyq::test::GuardedImage<Wyq32f> src(w, h, static_cast<int>((w + (side == Guard::After ? 0 : 3)) * 4), side);
+        std::uniform_real_distribution<float> val(-1e4f, 1e4f);
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) {
+            const unsigned r = rng() % 16;
+            src.row(y)[x] = r == 0 ? std::numeric_limits<float>::quiet_NaN() : r == 1 ? INFINITY : val(rng);
+            if (r == 0) {
+              uint32_t b;
+              std::memcpy(&b, &src.row(y)[x], 4);
+              b ^= static_cast<uint32_t>(rng()) & 0x803FFFFFu;
+              std::memcpy(&src.row(y)[x], &b, 4);
+            }
+          }
+        // Direct: region columns and rows -1 .. w - 2 and -1 .. h - 2 of the frame are the image's.
+        const uint8_t* origin = reinterpret_cast<const uint8_t*>(direct ? src.row(1) + 1 : src.data());
+        std::vector<Wyq32f> got(kMax), want(kMax);
+        for (int n = 1; n <= kMax; ++n) {
+          const double c[6] = {std::uniform_real_distribution<double>(-0.9, 0.9)(rng), 0, 0,
+                               std::uniform_real_distribution<double>(-0.6, 0.6)(rng), 0, 0};
+          const wr::Frame f{origin, src.step(), reinterpret_cast<uint8_t*>(got.data()), 0, 0, 0, c, w - 1 - direct,
+                            h - 1 - direct};
+          const wr::CubicFrame cf = direct ? wr::CubicFrame{w - 2, h - 2, -1, -1} : wr::CubicFrame{w - 1, h - 1, 0, 0};
+          double x0 = std::uniform_real_distribution<double>(-1.5, w + 0.5)(rng);
+          double y0 = std::uniform_real_distribution<double>(-1.5, h + 0.5)(rng);
+          if (n % 7 == 3) x0 = std::nan("");
+          if (n % 11 == 5) y0 = n % 2 ? 3e9 : -3e9;
+          double ends[4];
+          if (direct) cubicRunAndPixels<wr::CRule::Direct>(f, cf, M, x0, y0, n, want.data(), ends);
+          else cubicRunAndPixels<wr::CRule::Inside>(f, cf, M, x0, y0, n, want.data(), ends);
+          for (int e = 0; e < 2; ++e) ASSERT_EQ(std::memcmp(&ends[e], &ends[e + 2], sizeof(double)), 0) << "point after the run";
+          for (int k = 0; k < n; ++k) {
+            if (std::isnan(want[k])) {
+              ASSERT_TRUE(std::isnan(got[k])) << w << "x" << h << " n " << n << " pixel " << k;
+            } else {
+              uint32_t g, e;
+              std::memcpy(&g, &got[k], 4), std::memcpy(&e, &want[k], 4);
+              ASSERT_EQ(g, e)
+                  << w << "x" << h << (direct ? " direct" : " inside") << " n " << n << " pixel " << k << ": " << got[k]
+                  << " vs " << want[k];
+            }
+          }
+        }
+      }
+}
+
 // A run of n inner-rule or clamped-rule pixels (its whole blocks, then its tail as a padded block, in
 // groups of four (G: the narrow tiles' run loop of 8u one channel) or pixel by pixel) against the pixel
 // chain: the same bytes and the same point left after the run, n from 1 to three blocks and one (tails of
