@@ -463,9 +463,40 @@ inline void cubicBlock(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T
   storeBlock<T>(q, d);
 }
 
+// Whether the inside and in-memory runs' blocks of 16u and 16s one-channel pixels go four pixels a
+// register (cubicQuadBlock1, x86-64 SSE4.2 build: affine_cubic_lanes.cpp, a source of its own so that
+// the other members' code keeps its placement). The table goes by value: its own address kept from the
+// call, the in-memory rows' last pixels still see how its entries were formed and form their weights as
+// before (the compiler's forms of them round otherwise in a directed mode).
+template <class T, int C>
+constexpr bool kCubicQuadLanes1 = WYQ_WARP_AFFINE_QUAD_LANES && C == 1 && sizeof(T) == 2;
+// Whether the inside and in-memory runs of 32f one-channel pixels go whole to cubicQuadRun32f (the same
+// build and source): its blocks four pixels a register, its last pixels one by one, each in the operand
+// order (which of two NaNs a sum keeps) and the weights' forms (how they round in a directed mode) of
+// that run's object before, which the compiler had chosen differently for each run.
+template <class T, int C>
+constexpr bool kCubicQuadRun32f = WYQ_WARP_AFFINE_QUAD_LANES && C == 1 && std::is_same_v<T, float>;
+#if WYQ_WARP_AFFINE_QUAD_LANES
+template <class T>
+void cubicQuadBlock1(const Frame& f, const CubicFrame& cf, CubicCoeffs<T> M, const double* px, const double* py,
+                     T* d);
+template <bool Direct>
+void cubicQuadRun32f(const Frame& f, const CubicFrame& cf, const CubicCoeffs<float>& M, double& xs, double& ys,
+                     float* d, int64_t n);
+#else
+template <class T>
+void cubicQuadBlock1(const Frame&, const CubicFrame&, CubicCoeffs<T>, const double*, const double*, T*) {}
+template <bool Direct>
+void cubicQuadRun32f(const Frame&, const CubicFrame&, const CubicCoeffs<float>&, double&, double&, float*, int64_t) {}
+#endif
+
 template <class T, int C, CRule R>
 inline void cubicRun(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>& M, double& xs, double& ys,
                      int32_t y, int32_t a, int32_t b, const T* border) {
+  if constexpr (kCubicQuadRun32f<T, C> && (R == CRule::Direct || R == CRule::Inside)) {
+    cubicQuadRun32f<R == CRule::Direct>(f, cf, M, xs, ys, dstPx<T, C>(f, a, y), int64_t{b} - a + 1);
+    return;
+  }
   T* d = dstPx<T, C>(f, a, y);
   int32_t x = a;
   // The lanes pay for their staging where a pixel holds few elements to blend: every 8u layout and the
@@ -497,7 +528,8 @@ inline void cubicRun(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>&
           px[k] = xs, py[k] = ys;
           xs += f.c[0], ys += f.c[3];
         }
-        cubicBlock<T, C>(f, cf, M, px, py, d);
+        if constexpr (kCubicQuadLanes1<T, C>) cubicQuadBlock1<T>(f, cf, M, px, py, d);
+        else cubicBlock<T, C>(f, cf, M, px, py, d);
       }
     }
   }

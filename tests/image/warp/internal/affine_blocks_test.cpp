@@ -117,9 +117,9 @@ TEST(WarpAffineRows, ClampedBlocksMatchTheClampedPixel) {
   shapes<Wyq32f, 4, wr::Rule::Clamped>(rng);
 }
 
-// The cubic inside and direct (in-memory) rules a block at a time against the pixel, bit for bit, for
-// 8u of one channel (in lanes across the pixels) and of three and four channels (their tap rows read
-// whole): sources of four columns and rows up, points anywhere (the limited base keeps the taps inside:
+// The cubic inside and direct (in-memory) rules a block at a time (the block the runs take) against the
+// pixel, bit for bit, for 8u of one channel (in lanes across the pixels) and of three and four channels
+// (their tap rows read whole), and 16u and 16s of one channel (four pixels a register in SSE4.2): sources of four columns and rows up, points anywhere (the limited base keeps the taps inside:
 // below the first column, past the last, NaN, beyond the int32 range of either sign) and at the far
 // corner, every rounding mode, the source against a no-access page at either end (three-channel tap rows
 // read 16 bytes for 12: the blocks near the source's end must not). The direct rule reads the column left
@@ -127,28 +127,29 @@ TEST(WarpAffineRows, ClampedBlocksMatchTheClampedPixel) {
 // The block and its pixels out of line, so that none of their operations moves across the caller's
 // changes of the rounding mode (the compiler does not order arithmetic after a write of the control
 // register).
-template <int C>
-[[gnu::noinline]] void cubicBlockAndPixels(const wr::Frame& f, const wr::CubicFrame& cf, const wr::CubicCoeffs<Wyq8u>& M,
-                                           const double* xs, const double* ys, bool direct, Wyq8u* got, Wyq8u* want) {
-  wr::cubicBlock<Wyq8u, C>(f, cf, M, xs, ys, got);
+template <class T, int C>
+[[gnu::noinline]] void cubicBlockAndPixels(const wr::Frame& f, const wr::CubicFrame& cf, const wr::CubicCoeffs<T>& M,
+                                           const double* xs, const double* ys, bool direct, T* got, T* want) {
+  if constexpr (wr::kCubicQuadLanes1<T, C>) wr::cubicQuadBlock1<T>(f, cf, M, xs, ys, got);
+  else wr::cubicBlock<T, C>(f, cf, M, xs, ys, got);
   for (int k = 0; k < wr::kInnerBlock; ++k) {
-    if (direct) wr::cubicPixel<Wyq8u, C, wr::CRule::Direct>(f, cf, M, xs[k], ys[k], nullptr, want + k * C);
-    else wr::cubicPixel<Wyq8u, C, wr::CRule::Inside>(f, cf, M, xs[k], ys[k], nullptr, want + k * C);
+    if (direct) wr::cubicPixel<T, C, wr::CRule::Direct>(f, cf, M, xs[k], ys[k], nullptr, want + k * C);
+    else wr::cubicPixel<T, C, wr::CRule::Inside>(f, cf, M, xs[k], ys[k], nullptr, want + k * C);
   }
 }
-template <int C>
+template <class T, int C>
 void cubicBlocksCase(int w, int h, std::mt19937& rng) {
   using wyq::test::Guard;
   constexpr int P = wr::kInnerBlock;
-  const auto M = wr::computeCubicCoeffs<Wyq8u>(0, 0.75);
+  const auto M = wr::computeCubicCoeffs<T>(0, 0.75);
   for (Guard side : {Guard::After, Guard::Before})
     for (bool direct : {false, true}) {
       if (direct && (w < 5 || h < 5)) continue;
-      wyq::test::GuardedImage<Wyq8u> src(w * C, h, w * C + (side == Guard::After ? 0 : 5), side);
+      wyq::test::GuardedImage<T> src(w * C, h, static_cast<int>((w * C + (side == Guard::After ? 0 : 5)) * sizeof(T)), side);
       for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w * C; ++x) src.row(y)[x] = static_cast<Wyq8u>(rng());
+        for (int x = 0; x < w * C; ++x) src.row(y)[x] = static_cast<T>(rng());
       // Direct: region columns and rows -1 .. w - 2 and -1 .. h - 2 of the frame are the image's.
-      const uint8_t* origin = direct ? src.row(1) + C : src.data();
+      const uint8_t* origin = reinterpret_cast<const uint8_t*>(direct ? src.row(1) + C : src.data());
       const wr::Frame f{origin, src.step(), nullptr, 0, 0, 0, nullptr, w - 1 - direct, h - 1 - direct};
       const wr::CubicFrame cf = direct ? wr::CubicFrame{w - 2, h - 2, -1, -1} : wr::CubicFrame{w - 1, h - 1, 0, 0};
       std::uniform_real_distribution<double> in(-1.5, w + 0.5), iny(-1.5, h + 0.5);
@@ -163,10 +164,10 @@ void cubicBlocksCase(int w, int h, std::mt19937& rng) {
           if (k == 12) xs[k] = round % 2 ? 2147483648.0 : -2147483649.0;
         }
         for (int mode = 0; mode < 4; ++mode) {
-          Wyq8u got[P * C], want[P * C];
+          T got[P * C], want[P * C];
           const unsigned saved = _mm_getcsr();
           _mm_setcsr((saved & ~0x6000u) | (unsigned(mode) << 13));
-          cubicBlockAndPixels<C>(f, cf, M, xs, ys, direct, got, want);
+          cubicBlockAndPixels<T, C>(f, cf, M, xs, ys, direct, got, want);
           _mm_setcsr(saved);
           for (int i = 0; i < P * C; ++i)
             ASSERT_EQ(got[i], want[i]) << "C" << C << " " << w << "x" << h << (direct ? " direct" : " inside") << " mode "
@@ -179,10 +180,84 @@ void cubicBlocksCase(int w, int h, std::mt19937& rng) {
 TEST(WarpAffineRows, CubicBlocksMatchTheCubicPixel) {
   std::mt19937 rng(89);
   for (const auto& s : {std::pair{4, 4}, std::pair{5, 7}, std::pair{17, 6}, std::pair{9, 12}}) {
-    cubicBlocksCase<1>(s.first, s.second, rng);
-    cubicBlocksCase<3>(s.first, s.second, rng);
-    cubicBlocksCase<4>(s.first, s.second, rng);
+    cubicBlocksCase<Wyq8u, 1>(s.first, s.second, rng);
+    cubicBlocksCase<Wyq8u, 3>(s.first, s.second, rng);
+    cubicBlocksCase<Wyq8u, 4>(s.first, s.second, rng);
+    cubicBlocksCase<Wyq16u, 1>(s.first, s.second, rng);
+    cubicBlocksCase<Wyq16s, 1>(s.first, s.second, rng);
   }
+}
+
+// The 32f one-channel cubic inside and in-memory runs (the SSE4.2 build's own runs: blocks of four pixels
+// a register, then the last pixels; the destination written through the frame's origin) against the pixel
+// chain: runs of 1 to three blocks and one, the same
+// values, a NaN wherever the pixel gives one (which of two NaNs a sum keeps is each run's own), the same
+// point after the run; NaN and infinite samples, points anywhere (below the first column, past the last,
+// NaN, beyond int32), the source against a no-access page at either end.
+template <wr::CRule R>
+[[gnu::noinline]] void cubicRunAndPixels(const wr::Frame& f, const wr::CubicFrame& cf, const wr::CubicCoeffs<Wyq32f>& M,
+                                         double x0, double y0, int n, Wyq32f* want, double* ends) {
+  double xs = x0, ys = y0;
+  wr::cubicRun<Wyq32f, 1, R>(f, cf, M, xs, ys, 0, 0, n - 1, nullptr);
+  ends[0] = xs, ends[1] = ys;
+  double px = x0, py = y0;
+  for (int k = 0; k < n; ++k, px += f.c[0], py += f.c[3]) wr::cubicPixel<Wyq32f, 1, R>(f, cf, M, px, py, nullptr, want + k);
+  ends[2] = px, ends[3] = py;
+}
+
+TEST(WarpAffineRows, CubicRuns32fMatchTheCubicPixel) {
+  using wyq::test::Guard;
+  std::mt19937 rng(90);
+  constexpr int kMax = 3 * wr::kInnerBlock + 1;
+  const auto M = wr::computeCubicCoeffs<Wyq32f>(0, 0.75);
+  for (const auto& s : {std::pair{4, 4}, std::pair{9, 6}, std::pair{23, 17}})
+    for (Guard side : {Guard::After, Guard::Before})
+      for (bool direct : {false, true}) {
+        const int w = s.first, h = s.second;
+        if (direct && (w < 5 || h < 5)) continue;
+        wyq::test::GuardedImage<Wyq32f> src(w, h, static_cast<int>((w + (side == Guard::After ? 0 : 3)) * 4), side);
+        std::uniform_real_distribution<float> val(-1e4f, 1e4f);
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) {
+            const unsigned r = rng() % 16;
+            src.row(y)[x] = r == 0 ? std::numeric_limits<float>::quiet_NaN() : r == 1 ? INFINITY : val(rng);
+            if (r == 0) {
+              uint32_t b;
+              std::memcpy(&b, &src.row(y)[x], 4);
+              b ^= static_cast<uint32_t>(rng()) & 0x803FFFFFu;
+              std::memcpy(&src.row(y)[x], &b, 4);
+            }
+          }
+        // Direct: region columns and rows -1 .. w - 2 and -1 .. h - 2 of the frame are the image's.
+        const uint8_t* origin = reinterpret_cast<const uint8_t*>(direct ? src.row(1) + 1 : src.data());
+        std::vector<Wyq32f> got(kMax), want(kMax);
+        for (int n = 1; n <= kMax; ++n) {
+          const double c[6] = {std::uniform_real_distribution<double>(-0.9, 0.9)(rng), 0, 0,
+                               std::uniform_real_distribution<double>(-0.6, 0.6)(rng), 0, 0};
+          const wr::Frame f{origin, src.step(), reinterpret_cast<uint8_t*>(got.data()), 0, 0, 0, c, w - 1 - direct,
+                            h - 1 - direct};
+          const wr::CubicFrame cf = direct ? wr::CubicFrame{w - 2, h - 2, -1, -1} : wr::CubicFrame{w - 1, h - 1, 0, 0};
+          double x0 = std::uniform_real_distribution<double>(-1.5, w + 0.5)(rng);
+          double y0 = std::uniform_real_distribution<double>(-1.5, h + 0.5)(rng);
+          if (n % 7 == 3) x0 = std::nan("");
+          if (n % 11 == 5) y0 = n % 2 ? 3e9 : -3e9;
+          double ends[4];
+          if (direct) cubicRunAndPixels<wr::CRule::Direct>(f, cf, M, x0, y0, n, want.data(), ends);
+          else cubicRunAndPixels<wr::CRule::Inside>(f, cf, M, x0, y0, n, want.data(), ends);
+          for (int e = 0; e < 2; ++e) ASSERT_EQ(std::memcmp(&ends[e], &ends[e + 2], sizeof(double)), 0) << "point after the run";
+          for (int k = 0; k < n; ++k) {
+            if (std::isnan(want[k])) {
+              ASSERT_TRUE(std::isnan(got[k])) << w << "x" << h << " n " << n << " pixel " << k;
+            } else {
+              uint32_t g, e;
+              std::memcpy(&g, &got[k], 4), std::memcpy(&e, &want[k], 4);
+              ASSERT_EQ(g, e)
+                  << w << "x" << h << (direct ? " direct" : " inside") << " n " << n << " pixel " << k << ": " << got[k]
+                  << " vs " << want[k];
+            }
+          }
+        }
+      }
 }
 
 // A run of n inner-rule or clamped-rule pixels (its whole blocks, then its tail as a padded block, in
