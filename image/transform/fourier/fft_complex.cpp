@@ -200,6 +200,28 @@ bool splitRowsToLanes(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pDst, int32
 }
 #endif
 
+// The FFT's rows of the radix-4 orders straight through the kernel and the scaling that the one-dimensional
+// transform runs for them, without its entry's checks, which hold for every row once they hold for one (the
+// spec's tag, the buffer, the rows not null): H, the rows done, or 0, with nothing done, where the row spec
+// takes another kernel (or would fail those checks).
+template <bool Fwd>
+int32_t radix4Rows(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pDst, int32_t dstStep, int32_t H,
+                   const void* rowSpec, Wyq8u* work) {
+  const auto* r = static_cast<const fft::FftHeader<float>*>(rowSpec);
+  if (r->tag != fft::kTagC_32fc || r->order <= fft::kShortMaxOrder || r->order > fft::kRadix4MaxOrder<float>) return 0;
+  if (r->workSize > 0 && !work) return 0;
+  float* w = r->workSize > 0 ? reinterpret_cast<float*>(work) : nullptr;
+  const int32_t n = int32_t{1} << r->order;
+  const bool scaled = Fwd ? r->scaleFwd : r->scaleInv;
+  for (int32_t y = 0; y < H; ++y) {
+    float* d = reinterpret_cast<float*>(crow(pDst, dstStep, y));
+    fft::radix4Norm<float, !Fwd>(reinterpret_cast<const float*>(crow(pSrc, srcStep, y)), d, n, r->twdTab,
+                                 r->bitRevTab, w);
+    if (scaled) ownsMulC_32f_I(r->scale, d, 2 * n);
+  }
+  return H;
+}
+
 // The FFT treats a single row or column as the one-dimensional transform and blocks its columns by 8 (or
 // the one block of 4 or 2 columns); the DFT has no single-row case and blocks its columns by 8 (W >= 8,
 // H >= 2), then 4, then single ones. Blocking changes no value: every column gets the same transform.
@@ -236,6 +258,7 @@ StatusCode transform(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pDst, int32_
   }
 #endif
   int32_t y = 0;
+  if constexpr (!Dft) y = radix4Rows<Fwd>(pSrc, srcStep, pDst, dstStep, H, rowSpec, bytes);
   // Blocks of rows a row per lane (the last one partly used), kLaneCols rows a block where the lane kernel's
   // work array (8 bytes a value and lane) fits the buffer, else four; each row gets the bits of its
   // one-dimensional transform.
