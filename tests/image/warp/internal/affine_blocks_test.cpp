@@ -399,7 +399,7 @@ TEST(WarpAffineRows, CubicRunsMatchThePixelChain) {
 
 // The inside rule's runs of 64f one channel (whole blocks in double lanes where the build has them, then
 // pixels) against the cubic pixel chain: runs of 1 to three blocks and one, sources of 4 to 17 columns
-// against a no-access page at either end, the readable range from column and row 0 or from -1 (the
+// and one of 400 x 330 against a no-access page at either end, the readable range from column and row 0 or from -1 (the
 // transparent rows' sides in memory), the steps of cubicRunsCase, every rounding mode, weights from
 // finite and from NaN (B, C) pairs. Finite data and weights: the same bits. NaN weights, or data with NaNs
 // of random payloads and infinities: the same bits where the pixel's value is a number, a NaN where it is
@@ -425,7 +425,8 @@ TEST(WarpAffineRows, CubicRuns64fMatchThePixelChain) {
                           {1e9, -3e8, -2e10, 5e9},             {-0.61, -0.37, 9.9, 8.8}, {0.25, 0.125, -4.1, -2.6},
                           {0.0, 0.0, nan, 1.5},                {0.31, -0.02, -0x1p-56, -1.0 + 0x1p-53}};
   std::uniform_real_distribution<double> val(-1e4, 1e4);
-  for (const auto& sz : {std::pair{4, 4}, std::pair{5, 7}, std::pair{9, 6}, std::pair{17, 5}})
+  // The last size's source passes 2^20 bytes (the runs then prefetch their tap lines ahead).
+  for (const auto& sz : {std::pair{4, 4}, std::pair{5, 7}, std::pair{9, 6}, std::pair{17, 5}, std::pair{400, 330}})
     for (Guard side : {Guard::After, Guard::Before})
       for (int lowSides = 0; lowSides < 2; ++lowSides)
         for (int nanData = 0; nanData < 2; ++nanData) {
