@@ -490,11 +490,38 @@ template <bool Direct>
 void cubicQuadRun32f(const Frame&, const CubicFrame&, const CubicCoeffs<float>&, double&, double&, float*, int64_t) {}
 #endif
 
+// The inside rule's runs of 64f one channel in the x86-64 SSE4.2 and AVX2 builds: in double lanes
+// (affine_64f_cubic.cpp, a source of its own, so that the other members' code keeps its placement), with
+// the operand order of each addition and product that these builds' pixel loop had (which of two NaNs
+// survives). The pixel loop ran 90 % of a 640 x 480 call's time. The run's terms go by value (a copy of
+// the weight table among them), so that the callers' code stays as it was.
+#if defined(__x86_64__) && defined(__SSE4_1__) && (!defined(__AVX__) || defined(__AVX2__))
+#define WYQ_WARP_CUBIC_LANES64 1
+#else
+#define WYQ_WARP_CUBIC_LANES64 0
+#endif
+struct CubicLaneRun {
+  CubicCoeffs<double> M;
+  const uint8_t* src;
+  intptr_t srcStep;
+  double* d;
+  int64_t n;
+  CubicFrame cf;
+  double sx, sy, x, y;  // the steps and the first point; the point after the run left in x, y
+};
+void cubicLaneRun64(CubicLaneRun& r);
+
 template <class T, int C, CRule R>
 inline void cubicRun(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>& M, double& xs, double& ys,
                      int32_t y, int32_t a, int32_t b, const T* border) {
   if constexpr (kCubicQuadRun32f<T, C> && (R == CRule::Direct || R == CRule::Inside)) {
     cubicQuadRun32f<R == CRule::Direct>(f, cf, M, xs, ys, dstPx<T, C>(f, a, y), int64_t{b} - a + 1);
+    return;
+  }
+  if constexpr (WYQ_WARP_CUBIC_LANES64 && std::is_same_v<T, double> && C == 1 && R == CRule::Inside) {
+    CubicLaneRun r{M, f.src, f.srcStep, dstPx<T, C>(f, a, y), int64_t{b} - a + 1, cf, f.c[0], f.c[3], xs, ys};
+    cubicLaneRun64(r);
+    xs = r.x, ys = r.y;
     return;
   }
   T* d = dstPx<T, C>(f, a, y);

@@ -472,4 +472,84 @@ TEST(WarpAffineRows, CubicRunsMatchThePixelChain) {
   cubicRunsCase<4>(rng);
 }
 
+// The inside rule's runs of 64f one channel (whole blocks in double lanes where the build has them, then
+// pixels) against the cubic pixel chain: runs of 1 to three blocks and one, sources of 4 to 17 columns
+// and one of 400 x 330 against a no-access page at either end, the readable range from column and row 0 or from -1 (the
+// transparent rows' sides in memory), the steps of cubicRunsCase, every rounding mode, weights from
+// finite and from NaN (B, C) pairs. Finite data and weights: the same bits. NaN weights, or data with NaNs
+// of random payloads and infinities: the same bits where the pixel's value is a number, a NaN where it is
+// a NaN (which of two NaNs a sum keeps is the compiler's operand order, which this file's pixel chain need
+// not share with the library's; the one-process comparison with the library before holds the payloads).
+[[gnu::noinline]] void cubicRun64AndPixels(const wr::Frame& f, const wr::CubicFrame& cf, const wr::CubicCoeffs<Wyq64f>& M,
+                                           int n, double& xs, double& ys, double& px, double& py, Wyq64f* want) {
+  for (int k = 0; k < n; ++k, px += f.c[0], py += f.c[3])
+    wr::cubicPixel<Wyq64f, 1, wr::CRule::Inside>(f, cf, M, px, py, nullptr, want + k);
+  wr::cubicRun<Wyq64f, 1, wr::CRule::Inside>(f, cf, M, xs, ys, 0, 0, n - 1, nullptr);
+}
+
+TEST(WarpAffineRows, CubicRuns64fMatchThePixelChain) {
+  using wyq::test::Guard;
+  constexpr int P = wr::kInnerBlock;
+  std::mt19937_64 rng(93);
+  const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+  const double kBC[][2] = {{0, 0.75}, {1.0 / 3, 1.0 / 3}, {nan, 0.5}, {0.25, -nan}};
+  struct Steps {
+    double c0, c3, x0, y0;
+  };
+  const Steps kSteps[] = {{0.8660254037844386, 0.5, 0.3, 0.7}, {0.75, 0, 1.5, 2.25},     {-0.7, 0.3, 5.1, -3.3},
+                          {1e9, -3e8, -2e10, 5e9},             {-0.61, -0.37, 9.9, 8.8}, {0.25, 0.125, -4.1, -2.6},
+                          {0.0, 0.0, nan, 1.5},                {0.31, -0.02, -0x1p-56, -1.0 + 0x1p-53}};
+  std::uniform_real_distribution<double> val(-1e4, 1e4);
+  // The last size's source passes 2^20 bytes (the runs then prefetch their tap lines ahead).
+  for (const auto& sz : {std::pair{4, 4}, std::pair{5, 7}, std::pair{9, 6}, std::pair{17, 5}, std::pair{400, 330}})
+    for (Guard side : {Guard::After, Guard::Before})
+      for (int lowSides = 0; lowSides < 2; ++lowSides)
+        for (int nanData = 0; nanData < 2; ++nanData) {
+          const int w = sz.first, h = sz.second;
+          // With the sides in memory the region starts one column and one row into the image.
+          if (lowSides && (w < 5 || h < 5)) continue;
+          wyq::test::GuardedImage<Wyq64f> src(w, h, w * 8 + (side == Guard::After ? 0 : 24), side);
+          for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+              double v = val(rng);
+              if (nanData && rng() % 4 == 0) {
+                uint64_t b = 0x7FF0000000000001ull | (rng() & 0x8007FFFFFFFFFFFFull);
+                std::memcpy(&v, &b, 8);
+              } else if (nanData && rng() % 9 == 0) {
+                v = rng() % 2 ? inf : -inf;
+              }
+              src.row(y)[x] = v;
+            }
+          const uint8_t* origin = reinterpret_cast<const uint8_t*>(lowSides ? src.row(1) + 1 : src.row(0));
+          const wr::CubicFrame cf = lowSides ? wr::CubicFrame{w - 2, h - 2, -1, -1} : wr::CubicFrame{w - 1, h - 1, 0, 0};
+          for (const auto& bc : kBC) {
+            const auto M = wr::computeCubicCoeffs<Wyq64f>(bc[0], bc[1]);
+            const bool nans = nanData || std::isnan(bc[0]) || std::isnan(bc[1]);
+            for (const Steps& st : kSteps)
+              for (int n = 1; n <= 3 * P + 1; ++n) {
+                const double c[6] = {st.c0, 0, 0, st.c3, 0, 0};
+                wyq::test::GuardedImage<Wyq64f> got(n, 1, n * 8, Guard::After);
+                std::vector<Wyq64f> want(n);
+                const wr::Frame f{origin, src.step(), reinterpret_cast<uint8_t*>(got.row(0)), got.step(), 0, n - 1, c,
+                                  cf.maxX, cf.maxY};
+                const int mode = n % 4;
+                const unsigned saved = _mm_getcsr();
+                _mm_setcsr((saved & ~0x6000u) | (unsigned(mode) << 13));
+                double xs = st.x0 + (st.c0 == 0.31 ? 0 : (rng() % 8) * 0.125), ys = st.y0, px = xs, py = ys;
+                cubicRun64AndPixels(f, cf, M, n, xs, ys, px, py, want.data());
+                _mm_setcsr(saved);
+                for (int k = 0; k < n; ++k) {
+                  const double g = got.row(0)[k], e = want[k];
+                  const bool same = std::memcmp(&g, &e, 8) == 0 || (nans && std::isnan(g) && std::isnan(e));
+                  ASSERT_TRUE(same) << w << "x" << h << (lowSides ? " sides in memory" : "") << " B=" << bc[0]
+                                    << " C=" << bc[1] << " steps " << st.c0 << ", " << st.c3 << " from (" << st.x0
+                                    << ", " << st.y0 << ") run " << n << " mode " << mode << " pixel " << k << ": "
+                                    << g << " vs " << e;
+                }
+                ASSERT_TRUE(std::memcmp(&xs, &px, sizeof xs) == 0 && std::memcmp(&ys, &py, sizeof ys) == 0) << "run " << n;
+              }
+          }
+        }
+}
+
 }  // namespace
