@@ -286,7 +286,7 @@ namespace pfa {
 bool modulesFirst(bool inv, const DftSpec<float>* h, const float* src, float* dst, Wyq8u* buffer);
 // modulesFirst of the one-pass plans alone.
 bool modulesFirstOnePass(bool inv, const DftSpec<float>* h, const float* src, float* dst, Wyq8u* buffer);
-// The double plans of oddTop3 (see above), the top stage two columns a 16-byte pass (top3_pairs_64.cpp).
+// oddTop3 (see above) with the stage two columns a 16-byte pass, modules two a pass (top3_pairs_64.cpp).
 bool oddTop3(bool inv, const DftSpec<double>* h, const double* src, double* dst, Wyq8u* buffer);
 // The double plans over 2-point modules of the 256-bit build's pairPlan, stage 1 one group a pass with
 // its modules formed in it (stage_pairs_64.cpp).

@@ -77,9 +77,9 @@ __attribute__((always_inline)) inline void forEach(F&& f, std::integer_sequence<
 
 // core::oddDft<double, 13> on four modules, one a lane, with the pinned orders of the walk's passes of
 // Lanes. in(k, re, im) gives input k's parts; out(k, re, im) takes output k's. The sums and differences
-// of mirrored inputs of both parts are formed as the inputs arrive (they are all a part needs), then each
-// part's outputs one pair (k, 13 - k) at a time, so that a part's values stay in registers; every sum
-// keeps its own operands and order, only the order in which independent sums run is the compiler's.
+// of mirrored inputs of both parts are formed as the inputs arrive (they are all the outputs need), then
+// the outputs one pair (k, 13 - k) at a time, both parts, each stored as soon as formed; every sum keeps
+// its own operands and order, only the order in which independent sums run is the compiler's.
 template <bool Inv, int Lanes, class In, class Out>
 __attribute__((always_inline)) inline void scheme13(In&& in, Out&& out) {
   constexpr int N = 13, H = 6;
