@@ -274,8 +274,8 @@ bool modulesFirstOnePass(bool inv, const DftSpec<float>* h, const float* src, fl
 // The double plans of that shape, four neighbours a pass in 256-bit registers (wide_modules_64.cpp).
 bool modulesFirst(bool inv, const DftSpec<double>* h, const double* src, double* dst, Wyq8u* buffer);
 // cPrimeFact of the double plans of odd length whose top stage is radix 3 over stages and modules of 7, 11
-// and 13 points, with that stage four columns a 256-bit pass: the same results; false (nothing done) for
-// any other plan (odd_top3_64.cpp).
+// and 13 points, that stage four columns a 256-bit pass, and of those over 13-point modules (top 3, 7, 11
+// or 13) with the modules formed first: the same results; false (nothing done) for others (odd_top3_64.cpp).
 bool oddTop3(bool inv, const DftSpec<double>* h, const double* src, double* dst, Wyq8u* buffer);
 }  // namespace pfa
 #elif WYQ_DFT_QUAD_MODULES
@@ -286,7 +286,7 @@ namespace pfa {
 bool modulesFirst(bool inv, const DftSpec<float>* h, const float* src, float* dst, Wyq8u* buffer);
 // modulesFirst of the one-pass plans alone.
 bool modulesFirstOnePass(bool inv, const DftSpec<float>* h, const float* src, float* dst, Wyq8u* buffer);
-// The double plans of oddTop3 (see above), the top stage two columns a 16-byte pass (top3_pairs_64.cpp).
+// oddTop3 (see above) with the stage two columns a 16-byte pass, modules two a pass (top3_pairs_64.cpp).
 bool oddTop3(bool inv, const DftSpec<double>* h, const double* src, double* dst, Wyq8u* buffer);
 // The double plans over 2-point modules of the 256-bit build's pairPlan, stage 1 one group a pass with
 // its modules formed in it (stage_pairs_64.cpp).

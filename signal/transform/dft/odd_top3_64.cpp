@@ -1,13 +1,265 @@
 // The radix-3 top stage of the odd double plans (odd_top3.h) in the x86-64 AVX2 build, four columns a
-// 256-bit pass.
+// 256-bit pass; where the module is 13 points (under that stage or under a written top stage of 7, 11 or
+// 13 points: 1001), every module formed first, in the order of its first inputs, four modules of
+// neighbouring first inputs a pass: each input of a pass is two 32-byte loads of neighbouring (re, im)
+// pairs, where the walk's module gathers its four lanes' pairs from four places. Every module runs the
+// same scheme (core::oddDft) with each sum's operands in the order the engine's compiled module takes
+// them in the walk's pass of four (the lanes round alike whatever runs beside them); the few modules the
+// walk forms in its passes of two and of one are formed again afterwards in those passes' orders, so the
+// loop over the passes of four tests no module's place. Then the walk's stages run over them as the
+// engine runs them.
+#include <string.h>
+
+#include <type_traits>
+#include <utility>
+
 #include "signal/transform/dft/odd_top3.h"
+#include "signal/transform/dft/ordered_ops.h"
+#include "signal/transform/dft/pinned_modules.h"
+#include "signal/transform/dft/prime_modules.h"
 
 WYQ_NS_BEGIN
 namespace dft {
 namespace pfa {
 
 #if WYQ_DFT_WIDE_TABLES
+namespace mod13 {
+
+// Which operand of each sum of core::oddDft<double, 13> comes first (where two NaNs meet, an x86 sum
+// keeps its first operand's), as the engine's compiled 13-point module takes them: 0 as written, 1 the
+// other way round. Found by running that module on modules with two NaNs at every pair of input parts
+// and with many NaNs and infinities until every bit agreed, both directions; each entry flipped alone
+// moves bits there. Sites in the order the scheme forms them, the real parts' 96 then the imaginary
+// parts': s_m and d_m for m = 1 .. 6, the five sums of acc and y_0, the six sums of each a_k (k = 1 ..
+// 6), then for each k the five terms of p and the two results. Differences are 0 (as written).
+constexpr unsigned char kSwap[192] = {
+    1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0,
+    0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0,
+    1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0,
+    0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1};
+// The walk's module runs a call's last few transforms in passes of two lanes and one (core::runModule),
+// compiled with other orders of the sums s_m (m >= 2) and, alone, the first sum of acc (forward both
+// parts, inverse the real one): those sites are flipped there (the same search, on passes of two and
+// of one after a pass of four).
+constexpr bool flipped(bool inv, int lanes, int s) {
+  const int q = s % 96;
+  const bool sm = q >= 2 && q <= 10 && q % 2 == 0;
+  return lanes == 2 ? sm : lanes == 1 ? sm || (q == 12 && !(inv && s == 108)) : false;
+}
+
+using V4 = D4;
+using V2 = double __attribute__((vector_size(16)));
+constexpr int64_t kWalk = Limits<double>::walkLimit;
+
+template <int S, int Lanes, bool Inv>
+__attribute__((always_inline)) inline V4 add(V4 a, V4 b) {
+  if constexpr ((kSwap[S] != 0) != flipped(Inv, Lanes, S)) return addFirst(b, a);
+  else return addFirst(a, b);
+}
+template <int S>
+__attribute__((always_inline)) inline V4 sub(V4 a, V4 b) {
+  static_assert(kSwap[S] == 0 && !flipped(false, 1, S), "differences as written");
+  return subFirst(a, b);
+}
+__attribute__((always_inline)) inline V4 mul(double c, V4 a) {
+  const V4 w = {c, c, c, c};
+  return w * a;
+}
+
+template <class F, int... I>
+__attribute__((always_inline)) inline void forEach(F&& f, std::integer_sequence<int, I...>) {
+  (f(std::integral_constant<int, I>{}), ...);
+}
+
+// core::oddDft<double, 13> on four modules, one a lane, with the pinned orders of the walk's passes of
+// Lanes. in(k, re, im) gives input k's parts; out(k, re, im) takes output k's. The sums and differences
+// of mirrored inputs of both parts are formed as the inputs arrive (they are all the outputs need), then
+// the outputs one pair (k, 13 - k) at a time, both parts, each stored as soon as formed; every sum keeps
+// its own operands and order, only the order in which independent sums run is the compiler's.
+template <bool Inv, int Lanes, class In, class Out>
+__attribute__((always_inline)) inline void scheme13(In&& in, Out&& out) {
+  constexpr int N = 13, H = 6;
+  using C = core::Trig<double, 13>;
+  // [0]: the real part's s_m (of the real inputs) and d_m (of the imaginary ones), [1]: the imaginary
+  // part's.
+  V4 s[2][H + 1], d[2][H + 1], x0[2];
+  in(0, x0[0], x0[1]);
+  forEach([&](auto mm) __attribute__((always_inline)) {
+    constexpr int m = decltype(mm)::value + 1;
+    V4 ar, ai, br, bi;
+    in(m, ar, ai);
+    in(N - m, br, bi);
+    s[0][m] = add<2 * (m - 1), Lanes, Inv>(ar, br);
+    d[0][m] = sub<2 * (m - 1) + 1>(ai, bi);
+    s[1][m] = add<96 + 2 * (m - 1), Lanes, Inv>(ai, bi);
+    d[1][m] = sub<96 + 2 * (m - 1) + 1>(ar, br);
+  }, std::make_integer_sequence<int, H>{});
+  const auto part = [&](auto isRe, auto kk, V4& lo, V4& hi) __attribute__((always_inline)) {
+    constexpr bool kRe = decltype(isRe)::value;
+    constexpr int B = kRe ? 0 : 96, P = kRe ? 0 : 1;
+    constexpr int k = decltype(kk)::value + 1, S0 = B + 18 + 6 * (k - 1), T0 = B + 54 + 7 * (k - 1);
+    const V4* sp = s[P];
+    const V4* dp = d[P];
+    V4 a = mul(C::c[core::foldIdx<N>(k)], sp[1]);
+    forEach([&](auto mm) __attribute__((always_inline)) {
+      constexpr int m = decltype(mm)::value + 2;
+      a = add<S0 + m - 2, Lanes, Inv>(a, mul(C::c[core::foldIdx<N>(k * m)], sp[m]));
+    }, std::make_integer_sequence<int, H - 1>{});
+    a = add<S0 + 5, Lanes, Inv>(a, x0[P]);
+    V4 p = mul(C::s[core::foldIdx<N>(k)], dp[1]);
+    forEach([&](auto mm) __attribute__((always_inline)) {
+      constexpr int m = decltype(mm)::value + 2;
+      const V4 t = mul(C::s[core::foldIdx<N>(k * m)], dp[m]);
+      if constexpr (core::foldNeg<N>(k * m)) p = sub<T0 + m - 2>(p, t);
+      else p = add<T0 + m - 2, Lanes, Inv>(p, t);
+    }, std::make_integer_sequence<int, H - 1>{});
+    V4 first, second;
+    if constexpr (kRe) first = add<T0 + 5, Lanes, Inv>(a, p), second = sub<T0 + 6>(a, p);
+    else first = sub<T0 + 5>(a, p), second = add<T0 + 6, Lanes, Inv>(a, p);
+    lo = Inv ? second : first;
+    hi = Inv ? first : second;
+  };
+  const auto zero = [&](auto isRe) __attribute__((always_inline)) {
+    constexpr bool kRe = decltype(isRe)::value;
+    constexpr int B = kRe ? 0 : 96, P = kRe ? 0 : 1;
+    V4 acc = s[P][1];
+    forEach([&](auto mm) __attribute__((always_inline)) {
+      constexpr int m = decltype(mm)::value + 2;
+      acc = add<B + 12 + (m - 2), Lanes, Inv>(acc, s[P][m]);
+    }, std::make_integer_sequence<int, H - 1>{});
+    return add<B + 17, Lanes, Inv>(acc, x0[P]);
+  };
+  out(0, zero(std::true_type{}), zero(std::false_type{}));
+  forEach([&](auto kk) __attribute__((always_inline)) {
+    constexpr int k = decltype(kk)::value + 1;
+    V4 r0, r1, i0, i1;
+    part(std::true_type{}, kk, r0, r1);
+    part(std::false_type{}, kk, i0, i1);
+    out(k, r0, i0);
+    out(N - k, r1, i1);
+  }, std::make_integer_sequence<int, H>{});
+}
+
+// Up to four modules (used) whose input k is the (re, im) pairs from q + k ks on (two 32-byte loads for
+// four), into the interleaved blocks o[0 .. used - 1]; with fewer, the other lanes repeat the first.
+template <bool Inv, int Lanes>
+__attribute__((always_inline)) inline void four(const double* q, int64_t ks, double* const* o, int used) {
+  const auto in = [&](int k, V4& re, V4& im) __attribute__((always_inline)) {
+    const double* e = q + k * ks;
+    V4 lo, hi;
+    if (used == 4) {
+      lo = loadD4(e);
+      hi = loadD4(e + 4);
+    } else {
+      const int f1 = used > 1 ? 1 : 0, f2 = used > 2 ? 2 : 0;
+      lo = V4{e[0], e[1], e[2 * f1], e[2 * f1 + 1]};
+      hi = V4{e[2 * f2], e[2 * f2 + 1], e[0], e[1]};
+    }
+    // Lanes in the order of modules 0, 2, 1, 3: in-lane unpacking, no shuffle crossing the halves.
+    re = __builtin_shufflevector(lo, hi, 0, 4, 2, 6);
+    im = __builtin_shufflevector(lo, hi, 1, 5, 3, 7);
+  };
+  const auto out = [&](int k, V4 re, V4 im) __attribute__((always_inline)) {
+    const V4 a = __builtin_shufflevector(re, im, 0, 4, 2, 6);
+    const V4 b = __builtin_shufflevector(re, im, 1, 5, 3, 7);
+    const V2 m[4] = {__builtin_shufflevector(a, a, 0, 1), __builtin_shufflevector(a, a, 2, 3),
+                     __builtin_shufflevector(b, b, 0, 1), __builtin_shufflevector(b, b, 2, 3)};
+    for (int l = 0; l < 4; ++l)
+      if (l < used) memcpy(o[l] + 2 * k, &m[l], sizeof m[l]);
+  };
+  scheme13<Inv, Lanes>(in, out);
+}
+
+// Four neighbouring modules in the walk's pass of four, out of line: the kernel has every register to
+// itself, the caller's cursor and pointers waiting in its own.
+template <bool Inv>
+__attribute__((noinline)) void pass4(const double* q, int64_t ks, double* const* o) {
+  four<Inv, 4>(q, ks, o, 4);
+}
+
+// One module in the form of the walk's pass of w lanes (4, 2 or 1).
+template <bool Inv>
+__attribute__((noinline)) void alone(const double* q, int64_t ks, double* o, int w) {
+  double* to[4] = {o, nullptr, nullptr, nullptr};
+  if (w == 4) four<Inv, 4>(q, ks, to, 1);
+  else if (w == 2) four<Inv, 2>(q, ks, to, 1);
+  else four<Inv, 1>(q, ks, to, 1);
+}
+
+template <bool Inv>
+bool plan(const DftSpec<double>* h, const double* src, double* dst, Wyq8u* buffer) {
+  const DftStage* st = h->stages;
+  const int32_t L = h->lastStage;
+  // The top stage is the radix-3 one of odd sub-length (top3) or itself a written kernel the engine calls
+  // out of line (7, 11, 13: 1001 = 7 x 11 x 13 points ..).
+  const int32_t r0 = st[0].factor;
+  const bool odd3 = r0 == 3 && st[0].subLen % 2 == 1;
+  const bool writtenTop = r0 == 7 || r0 == 11 || r0 == 13;
+  if (L < 0 || st[L + 1].factor != 13 || !top3::writtenBelowTop(h) || !(odd3 || writtenTop)) return false;
+  using E = Engine<double, Inv, false>;
+  const int64_t n = int64_t{st[0].factor} * st[0].subLen, total = st[L + 1].groups;
+  // The engine's modules-first form of the long transforms stays the engine's.
+  if (n * 2 * int64_t{sizeof(double)} >= E::kModulesFirstFrom) return false;
+  const E e(h, true);
+  if (e.wideLayout()) return false;
+  // Out of place the destination is the work area; in place the buffer is.
+  double* work = src == dst ? reinterpret_cast<double*>(buffer) : dst;
+  // The modules' places as the engine's ordered() gives them: module t (inputs t + k total) is the 13
+  // values from place(t) 13 on.
+  ModuleOrder order;
+  order.levels = L + 1;
+  for (int32_t l = 0; l <= L; ++l) {
+    order.factor[l] = st[l].factor;
+    order.step[l] = st[L + 1].groups / st[l + 1].groups;
+  }
+  // The walk's calls of its module each form `call` neighbouring modules of the work area, four a pass
+  // and the last call % 4 (odd, the factors being odd) in a pass of two and one of one.
+  const int64_t call = pinned::walkModules(st, L, kWalk), rest = call % 4;
+  const auto lanesAt = [&](int64_t p) {
+    const int64_t q = p % call;
+    return q < call - rest ? 4 : q < call - 1 ? 2 : 1;
+  };
+  // Every module of the passes of four neighbours in the form of the walk's pass of four, the loop free
+  // of any test of its place; the last total % 4 each in the form of its place.
+  ModuleOrder::Cursor place{order};
+  const int64_t full = total - total % 4;
+  for (int64_t t = 0; t < full; t += 4) {
+    double* o[4];
+    for (int l = 0; l < 4; ++l) o[l] = work + 26 * place.next();
+    pass4<Inv>(src + 2 * t, 2 * total, o);
+  }
+  for (int64_t t = full; t < total; ++t) {
+    const int64_t p = place.next();
+    alone<Inv>(src + 2 * t, 2 * total, work + 26 * p, lanesAt(p));
+  }
+  // Then the modules of the walk's passes of two and one among those of the passes of four formed again
+  // in the form of their pass. The module at place p has the digits (p / step[l]) % factor[l], the
+  // cursor's digits of its first input.
+  for (int64_t base = 0; base < total; base += call) {
+    for (int64_t q = call - rest; q < call && base + q < total; ++q) {
+      const int64_t at = base + q;
+      int64_t m = 0, radix = 1;
+      for (int32_t l = 0; l <= L; ++l) {
+        m += (at / order.step[l]) % order.factor[l] * radix;
+        radix *= order.factor[l];
+      }
+      if (m < full) alone<Inv>(src + 2 * m, 2 * total, work + 26 * at, q + 1 < call ? 2 : 1);
+    }
+  }
+  e.innerOverModules(work);
+  if (odd3) top3::top3<Inv>(work, dst, st[0].subLen, h->template at<double>(st[0].twiddles));
+  else e.top(work, dst);
+  return true;
+}
+
+}  // namespace mod13
+
 bool oddTop3(bool inv, const DftSpec<double>* h, const double* src, double* dst, Wyq8u* buffer) {
+  if (inv ? mod13::plan<true>(h, src, dst, buffer) : mod13::plan<false>(h, src, dst, buffer)) return true;
   return inv ? top3::plan<true>(h, src, dst, buffer) : top3::plan<false>(h, src, dst, buffer);
 }
 #endif

@@ -1,16 +1,248 @@
 // The radix-3 top stage of the odd double plans (odd_top3.h) in the x86-64 SSSE3 build, two columns a
-// 16-byte pass. (A source placed after the engine's: where it came before them, the 60- and 100-point
-// double transforms and the real 100-point inverse ran 0.92-0.96 of their speed.)
+// 16-byte pass; where the module is 13 points (under that stage or under a written top stage of 7, 11 or
+// 13 points: 1001), every module formed first, in the order of its first inputs, two modules of
+// neighbouring first inputs a pass, each sum with the operands in the order the engine's compiled module
+// takes them in the walk's pass of two; each of the walk's calls of its module forms its last module
+// (the count is odd) in a pass of one compiled otherwise, and those are formed again afterwards in that
+// pass's order, so the loop over the passes of two tests no module's place. (A source placed after the
+// engine's: where it came before them, the 60- and 100-point double transforms and the real 100-point
+// inverse ran 0.92-0.96 of their speed.)
+#include <string.h>
+
+#include <type_traits>
+#include <utility>
+
 #include "signal/transform/dft/odd_top3.h"
+#include "signal/transform/dft/ordered_ops.h"
+#include "signal/transform/dft/pinned_modules.h"
+#include "signal/transform/dft/prime_modules.h"
 
 WYQ_NS_BEGIN
 namespace dft {
 namespace pfa {
 
 #if WYQ_DFT_QUAD_MODULES
+namespace mod13 {
+
+// The sites of core::oddDft<double, 13>'s sums whose operands come the other way round (where two NaNs
+// meet, an x86 sum keeps its first operand's) in this build's compiled 13-point module, for its pass of
+// two lanes and its pass of one (a call's last module where the count is odd), each direction. Sites in
+// the order the scheme forms them, the real parts' 96 then the imaginary parts' (+ 96): s_m and d_m for
+// m = 1 .. 6, the five sums of acc and y_0, the six sums of each a_k (k = 1 .. 6), then for each k the
+// five terms of p and the two results. Found by running that module on modules with two NaNs at every
+// pair of its 26 input parts and with many NaNs and infinities until every bit agreed (0 of 330,304
+// parts differ); each entry flipped alone moves bits there. Every one is a sum.
+constexpr int kFwd2[] = {6, 59, 66, 73, 87, 94, 149, 184, 191};
+constexpr int kInv2[] = {6, 59, 66, 73, 87, 94, 149, 156, 163, 170, 177, 184, 191};
+constexpr int kFwd1[] = {6,   35,  47,  53,  59,  66,  73,  80,  87,  94,  119,
+                         125, 131, 137, 143, 149, 156, 163, 170, 177, 179, 184};
+constexpr int kInv1[] = {6,   35,  41,  47,  53,  59,  66,  73,  80,  87,  119,
+                         125, 131, 137, 143, 149, 156, 163, 170, 177, 179};
+template <size_t K>
+constexpr bool listed(const int (&sites)[K], int s) {
+  for (size_t i = 0; i < K; ++i)
+    if (sites[i] == s) return true;
+  return false;
+}
+constexpr bool swapped(bool inv, int lanes, int s) {
+  if (lanes == 2) return inv ? listed(kInv2, s) : listed(kFwd2, s);
+  return inv ? listed(kInv1, s) : listed(kFwd1, s);
+}
+
+using V2 = double __attribute__((vector_size(16)));
+constexpr int64_t kWalk = Limits<double>::walkLimit;
+
+template <int S, int Lanes, bool Inv>
+__attribute__((always_inline)) inline V2 add(V2 a, V2 b) {
+  if constexpr (swapped(Inv, Lanes, S)) return addFirst(b, a);
+  else return addFirst(a, b);
+}
+template <int S>
+__attribute__((always_inline)) inline V2 sub(V2 a, V2 b) {
+  static_assert(!swapped(false, 2, S) && !swapped(true, 2, S), "differences as written");
+  static_assert(!swapped(false, 1, S) && !swapped(true, 1, S), "differences as written");
+  return subFirst(a, b);
+}
+__attribute__((always_inline)) inline V2 mul(double c, V2 a) {
+  const V2 w = {c, c};
+  return w * a;
+}
+
+template <class F, int... I>
+__attribute__((always_inline)) inline void forEach(F&& f, std::integer_sequence<int, I...>) {
+  (f(std::integral_constant<int, I>{}), ...);
+}
+
+// core::oddDft<double, 13> on two modules, one a lane, with the pinned orders of the walk's passes of
+// Lanes. in(k, re, im) gives input k's parts; out(k, re, im) takes output k's. The sums and differences
+// of mirrored inputs of both parts are formed as the inputs arrive (they are all the outputs need), then
+// the outputs one pair (k, 13 - k) at a time, both parts, each stored as soon as formed; every sum keeps
+// its own operands and order, only the order in which independent sums run is the compiler's.
+template <bool Inv, int Lanes, class In, class Out>
+__attribute__((always_inline)) inline void scheme13(In&& in, Out&& out) {
+  constexpr int N = 13, H = 6;
+  using C = core::Trig<double, 13>;
+  // [0]: the real part's s_m (of the real inputs) and d_m (of the imaginary ones), [1]: the imaginary
+  // part's.
+  V2 s[2][H + 1], d[2][H + 1], x0[2];
+  in(0, x0[0], x0[1]);
+  forEach([&](auto mm) __attribute__((always_inline)) {
+    constexpr int m = decltype(mm)::value + 1;
+    V2 ar, ai, br, bi;
+    in(m, ar, ai);
+    in(N - m, br, bi);
+    s[0][m] = add<2 * (m - 1), Lanes, Inv>(ar, br);
+    d[0][m] = sub<2 * (m - 1) + 1>(ai, bi);
+    s[1][m] = add<96 + 2 * (m - 1), Lanes, Inv>(ai, bi);
+    d[1][m] = sub<96 + 2 * (m - 1) + 1>(ar, br);
+  }, std::make_integer_sequence<int, H>{});
+  const auto part = [&](auto isRe, auto kk, V2& lo, V2& hi) __attribute__((always_inline)) {
+    constexpr bool kRe = decltype(isRe)::value;
+    constexpr int B = kRe ? 0 : 96, P = kRe ? 0 : 1;
+    constexpr int k = decltype(kk)::value + 1, S0 = B + 18 + 6 * (k - 1), T0 = B + 54 + 7 * (k - 1);
+    const V2* sp = s[P];
+    const V2* dp = d[P];
+    V2 a = mul(C::c[core::foldIdx<N>(k)], sp[1]);
+    forEach([&](auto mm) __attribute__((always_inline)) {
+      constexpr int m = decltype(mm)::value + 2;
+      a = add<S0 + m - 2, Lanes, Inv>(a, mul(C::c[core::foldIdx<N>(k * m)], sp[m]));
+    }, std::make_integer_sequence<int, H - 1>{});
+    a = add<S0 + 5, Lanes, Inv>(a, x0[P]);
+    V2 p = mul(C::s[core::foldIdx<N>(k)], dp[1]);
+    forEach([&](auto mm) __attribute__((always_inline)) {
+      constexpr int m = decltype(mm)::value + 2;
+      const V2 t = mul(C::s[core::foldIdx<N>(k * m)], dp[m]);
+      if constexpr (core::foldNeg<N>(k * m)) p = sub<T0 + m - 2>(p, t);
+      else p = add<T0 + m - 2, Lanes, Inv>(p, t);
+    }, std::make_integer_sequence<int, H - 1>{});
+    V2 first, second;
+    if constexpr (kRe) first = add<T0 + 5, Lanes, Inv>(a, p), second = sub<T0 + 6>(a, p);
+    else first = sub<T0 + 5>(a, p), second = add<T0 + 6, Lanes, Inv>(a, p);
+    lo = Inv ? second : first;
+    hi = Inv ? first : second;
+  };
+  const auto zero = [&](auto isRe) __attribute__((always_inline)) {
+    constexpr bool kRe = decltype(isRe)::value;
+    constexpr int B = kRe ? 0 : 96, P = kRe ? 0 : 1;
+    V2 acc = s[P][1];
+    forEach([&](auto mm) __attribute__((always_inline)) {
+      constexpr int m = decltype(mm)::value + 2;
+      acc = add<B + 12 + (m - 2), Lanes, Inv>(acc, s[P][m]);
+    }, std::make_integer_sequence<int, H - 1>{});
+    return add<B + 17, Lanes, Inv>(acc, x0[P]);
+  };
+  out(0, zero(std::true_type{}), zero(std::false_type{}));
+  forEach([&](auto kk) __attribute__((always_inline)) {
+    constexpr int k = decltype(kk)::value + 1;
+    V2 r0, r1, i0, i1;
+    part(std::true_type{}, kk, r0, r1);
+    part(std::false_type{}, kk, i0, i1);
+    out(k, r0, i0);
+    out(N - k, r1, i1);
+  }, std::make_integer_sequence<int, H>{});
+}
+
+// Up to two modules (used) whose input k is the (re, im) pairs from q + k ks on (one 16-byte load a
+// pair), into the interleaved blocks o[0 .. used - 1]; with one, the other lane repeats it.
+template <bool Inv, int Lanes>
+__attribute__((always_inline)) inline void two(const double* q, int64_t ks, double* const* o, int used) {
+  const auto in = [&](int k, V2& re, V2& im) __attribute__((always_inline)) {
+    const double* e = q + k * ks;
+    V2 lo, hi;
+    memcpy(&lo, e, sizeof lo);
+    if (used == 2) memcpy(&hi, e + 2, sizeof hi);
+    else hi = lo;
+    re = __builtin_shufflevector(lo, hi, 0, 2);
+    im = __builtin_shufflevector(lo, hi, 1, 3);
+  };
+  const auto out = [&](int k, V2 re, V2 im) __attribute__((always_inline)) {
+    const V2 a = __builtin_shufflevector(re, im, 0, 2);
+    const V2 b = __builtin_shufflevector(re, im, 1, 3);
+    memcpy(o[0] + 2 * k, &a, sizeof a);
+    if (used == 2) memcpy(o[1] + 2 * k, &b, sizeof b);
+  };
+  scheme13<Inv, Lanes>(in, out);
+}
+
+// Two neighbouring modules in the walk's pass of two, out of line: the kernel has every register to
+// itself, the caller's cursor and pointers waiting in its own.
+template <bool Inv>
+__attribute__((noinline)) void pass2(const double* q, int64_t ks, double* const* o) {
+  two<Inv, 2>(q, ks, o, 2);
+}
+
+// One module in the form of the walk's pass of w lanes (2 or 1).
+template <bool Inv>
+__attribute__((noinline)) void alone(const double* q, int64_t ks, double* o, int w) {
+  double* to[2] = {o, nullptr};
+  if (w == 2) two<Inv, 2>(q, ks, to, 1);
+  else two<Inv, 1>(q, ks, to, 1);
+}
+
+template <bool Inv>
+bool plan(const DftSpec<double>* h, const double* src, double* dst, Wyq8u* buffer) {
+  const DftStage* st = h->stages;
+  const int32_t L = h->lastStage;
+  // The top stage is the radix-3 one of odd sub-length (top3) or itself a written kernel the engine calls
+  // out of line (7, 11, 13: 1001 = 7 x 11 x 13 points ..).
+  const int32_t r0 = st[0].factor;
+  const bool odd3 = r0 == 3 && st[0].subLen % 2 == 1;
+  const bool writtenTop = r0 == 7 || r0 == 11 || r0 == 13;
+  if (L < 0 || st[L + 1].factor != 13 || !top3::writtenBelowTop(h) || !(odd3 || writtenTop)) return false;
+  using E = Engine<double, Inv, false>;
+  const int64_t n = int64_t{st[0].factor} * st[0].subLen, total = st[L + 1].groups;
+  // The engine's modules-first form of the long transforms stays the engine's.
+  if (n * 2 * int64_t{sizeof(double)} >= E::kModulesFirstFrom) return false;
+  const E e(h, true);
+  if (e.wideLayout()) return false;
+  // Out of place the destination is the work area; in place the buffer is.
+  double* work = src == dst ? reinterpret_cast<double*>(buffer) : dst;
+  // The modules' places as the engine's ordered() gives them: module t (inputs t + k total) is the 13
+  // values from place(t) 13 on.
+  ModuleOrder order;
+  order.levels = L + 1;
+  for (int32_t l = 0; l <= L; ++l) {
+    order.factor[l] = st[l].factor;
+    order.step[l] = st[L + 1].groups / st[l + 1].groups;
+  }
+  // The walk's calls of its module each form `call` neighbouring modules of the work area, two a pass
+  // and the last (call odd, the factors being odd) in a pass of one.
+  const int64_t call = pinned::walkModules(st, L, kWalk);
+  // Every module of the passes of two neighbours in the form of the walk's pass of two, the loop free of
+  // any test of its place; the last where total is odd in the form of its place.
+  ModuleOrder::Cursor place{order};
+  const int64_t full = total - total % 2;
+  for (int64_t t = 0; t < full; t += 2) {
+    double* o[2];
+    for (int l = 0; l < 2; ++l) o[l] = work + 26 * place.next();
+    pass2<Inv>(src + 2 * t, 2 * total, o);
+  }
+  if (full < total) {
+    const int64_t p = place.next();
+    alone<Inv>(src + 2 * full, 2 * total, work + 26 * p, p % call + 1 < call ? 2 : 1);
+  }
+  // Then each call's last module, where among those of the passes of two, formed again in the form of
+  // the pass of one. The module at place p has the digits (p / step[l]) % factor[l], the cursor's
+  // digits of its first input.
+  for (int64_t at = call - 1; at < total; at += call) {
+    int64_t m = 0, radix = 1;
+    for (int32_t l = 0; l <= L; ++l) {
+      m += (at / order.step[l]) % order.factor[l] * radix;
+      radix *= order.factor[l];
+    }
+    if (m < full) alone<Inv>(src + 2 * m, 2 * total, work + 26 * at, 1);
+  }
+  e.innerOverModules(work);
+  if (odd3) top3::top3<Inv>(work, dst, st[0].subLen, h->template at<double>(st[0].twiddles));
+  else e.top(work, dst);
+  return true;
+}
+
+}  // namespace mod13
 bool oddTop3(bool inv, const DftSpec<double>* h, const double* src, double* dst, Wyq8u* buffer) {
   // (This build's entry calls it for every odd length.)
   if (!h->primeFact) return false;
+  if (inv ? mod13::plan<true>(h, src, dst, buffer) : mod13::plan<false>(h, src, dst, buffer)) return true;
   return inv ? top3::plan<true>(h, src, dst, buffer) : top3::plan<false>(h, src, dst, buffer);
 }
 #endif

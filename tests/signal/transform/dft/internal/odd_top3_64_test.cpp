@@ -5,7 +5,9 @@
 // zeros, where every sum of the stage must take the operand order of the walk's compiled stage. Both
 // directions, out of place and in place, the data at element offsets 0-3 and flush against a guard page on
 // either side. The sub-lengths cover the stage's tails: 7 and 91 (column 0, the four-column passes, one of
-// two), 77 and 1001 (no pass of two). Other plans are left to the engine (false, nothing written).
+// two), 77 and 1001 (no pass of two). The plans over 13-point modules (and those whose stages are all 7-,
+// 11- or 13-point kernels over them: 1001 = 7 x 11 x 13) form every module first. Other plans are left to
+// the engine (false, nothing written).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,7 +35,7 @@ const auto kOddTop3 = [](auto... a) { return pfa::oddTop3(a...); };
 constexpr size_t kArena = 1 << 17;
 
 TEST(DftOddTop3, EqualsTheDefinition) {
-  for (int32_t n : {21, 273, 3003}) {
+  for (int32_t n : {21, 273, 3003, 1001}) {
     wyq::test::Made<double> m;
     ASSERT_TRUE(wyq::test::make<double>(n, &m));
     for (bool inv : {false, true}) {
@@ -51,6 +53,9 @@ TEST(DftOddTop3, EqualsTheDefinition) {
 
 TEST(DftOddTop3, EqualsTheWalk) {
   wyq::test::expectPlanEqualsTheWalk<double>(kOddTop3, {21, 231, 273, 3003}, 29, "odd top 3", kArena);
+  // Walks whose calls end in a pass of two modules and one of one in the AVX2 build (507, 1911), a written
+  // top (1001).
+  wyq::test::expectPlanEqualsTheWalk<double>(kOddTop3, {507, 1911, 1001}, 31, "13-point modules", kArena);
 }
 
 // Two different NaNs at every pair of the parts of the inputs t, t + n/3, t + 2n/3 (three different
@@ -69,10 +74,33 @@ TEST(DftOddTop3, TwoNaNsAtEveryPairOfTheStagesInputs) {
   }
 }
 
+// The plans over 13-point modules form every module first: two different NaNs at every pair of the parts
+// of one module's inputs, each of its sums pinned to the walk's compiled module of the pass the walk forms
+// it in. At 3003 the walk's calls form 77 modules each, the last (places 76, 153, 230: the modules of
+// first inputs 228, 229, 230) in its pass of one; 1001 forms 77 in one call, 273 21, the last in a pass
+// of one; 507 forms 39 in one call, in the AVX2 build the last three in a pass of two and one of one, two
+// of them among modules formed four a pass first (every module of 507 is checked).
+TEST(DftOddTop3, TwoNaNsAtEveryPairOfAModulesInputs) {
+  if (wyq::test::librarySanitized()) GTEST_SKIP() << "the sanitizer build orders its unpinned sums otherwise";
+  struct Case {
+    int32_t n, t;
+  };
+  std::vector<Case> cases = {Case{39, 2},     Case{273, 0},    Case{273, 20},  Case{3003, 0},
+                             Case{3003, 101}, Case{3003, 228}, Case{3003, 230}};
+  cases.insert(cases.end(), {Case{1001, 0}, Case{1001, 75}, Case{1001, 76}});
+  for (int32_t t = 0; t < 39; ++t) cases.push_back(Case{507, t});
+  for (const Case c : cases) {
+    wyq::test::Made<double> m;
+    ASSERT_TRUE(wyq::test::make<double>(c.n, &m));
+    wyq::test::Rng rng(5 + c.t);
+    wyq::test::expectTwoNaNsAtEveryPair<double>(kOddTop3, m, c.n, 13, c.t, rng);
+  }
+}
+
 TEST(DftOddTop3, OtherPlansAreLeftToTheEngine) {
-  // Even lengths (3000, 6006), a radix-5 stage below the top (1155), a top stage of another radix (1001),
+  // Even lengths (3000, 6006), a radix-5 stage below the top (1155), a top stage of another radix (5005),
   // a radix-3 module (3 x 7 x 3 = 63 plans 3 x 3 x 7).
-  wyq::test::expectPlanRefuses<double>(kOddTop3, {3000, 6006, 1155, 1001, 63});
+  wyq::test::expectPlanRefuses<double>(kOddTop3, {3000, 6006, 1155, 5005, 63});
 }
 #else
 TEST(DftOddTop3, EqualsTheWalk) {
