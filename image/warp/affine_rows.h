@@ -254,17 +254,20 @@ void nearLanes(const Frame& f, const int32_t* y, const double* rx, const double*
 // two-row form spent about 7 cycles a pixel on per-lane conversions and offset arithmetic. One channel of
 // 16-bit elements too (64 x 64 to 1920 x 1080 rotations and 0.75 scales: 1.20 to 1.26 times the two-row
 // form's speed), and of 64f where each row reads one source row (c[3] = 0: 0.75 scales 1.14 to 1.23;
-// 1920 x 1080 rotations ran at 0.74 to 0.81). Not yet for 32f: one channel ran at 1.09 to 1.23, but the
-// new code beside the three-channel rows moved those by 5 % (1920 x 1080 rotations); three channels
-// themselves ran at 0.90.
+// 1920 x 1080 rotations ran at 0.74 to 0.81), and of 32f where each row reads one source row or the
+// source's rows span at most 2 MiB (0.75 scales 1.13 to 1.26; rotations 1.2 at 64 x 64 and 640 x 480, but
+// 0.84 to 0.92 at 1920 x 1080, an 8 MiB source). Its member stays beside the three-channel rows: in a
+// source of its own it put their unchanged code 32 bytes off its alignment, 5 % slower at 1920 x 1080
+// rotations. 32f three channels ran at 0.90 this way.
 template <class T, int C>
-constexpr bool kNearQuadRows = (sizeof(T) == 1 || (C == 1 && (sizeof(T) == 2 || sizeof(T) == 8))) &&
+constexpr bool kNearQuadRows = (sizeof(T) == 1 || C == 1) &&
                                sizeof(void*) == 8 && !simd::kHasGather && simd::kHasLaneInserts &&
                                simd::kFloatBytes == 16 && simd::kIntBytes == 16;
 template <class T, int C>
 inline bool nearQuadFits(const Frame& f) {
   const int64_t step = f.srcStep < 0 ? -int64_t{f.srcStep} : int64_t{f.srcStep};
   if (sizeof(T) == 8 && f.c[3] != 0) return false;
+  if (sizeof(T) == 4 && f.c[3] != 0 && step * f.srcLastY > (int64_t{1} << 21)) return false;
   return f.srcLastX >= 0 && f.srcLastY >= 0 && step <= INT32_MAX &&
          step * f.srcLastY + (int64_t{f.srcLastX} + 1) * C * static_cast<int64_t>(sizeof(T)) <= INT32_MAX;
 }
