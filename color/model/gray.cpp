@@ -185,6 +185,55 @@ inline simd::VF gray32fBlock4(const float* p, const float (&w)[3]) {
 }
 #endif
 
+#if defined(__AVX2__)
+// The gray of eight three-channel pixels at p, the operands in the order the plain loop's compiled code
+// has them in that build (each product with the channel first; green's product first in the first sum,
+// which then comes first in the second), which decides which NaN survives where two meet.
+inline simd::VF gray32fBlock3x8(const float* p, simd::VF w0, simd::VF w1, simd::VF w2) {
+  using simd::VF, simd::addKeepingFirstNaN, simd::mulKeepingFirstNaN;
+  // Pixels 0 … 3 in the low halves, 4 … 7 in the high, split within the halves as gather32f does; each
+  // high half a broadcast load blended in, which leaves the shuffle pipes to the split.
+  VF v[3], in[3];
+  for (int k = 0; k < 3; ++k)
+    v[k] = simd::fromNat<VF>(_mm256_blend_ps(_mm256_castps128_ps256(_mm_loadu_ps(p + 4 * k)),
+                                             _mm256_broadcast_ps(reinterpret_cast<const __m128*>(p + 12 + 4 * k)), 0xF0));
+  lanes::splitGroup<3>(v, in[0], in[1], in[2]);
+  const VF gr = addKeepingFirstNaN(mulKeepingFirstNaN(in[1], w1), mulKeepingFirstNaN(in[0], w0));
+  return addKeepingFirstNaN(gr, mulKeepingFirstNaN(in[2], w2));
+}
+#endif
+
+#if defined(__AVX2__)
+// The rest of a three-channel row after its blocks (fewer than eight pixels at s, d), with the paths and
+// operand orders of the plain rest loop's compiled code in that build, which decide which NaN survives
+// where two meet: four pixels a register (each product with the channel first, red's product first)
+// where there are four and source and destination do not overlap, then each pixel alone (each product
+// with the weight first; red's product first in the first pixel after the register, green's in the
+// others and wherever no register was taken).
+inline void gray32fRest3(const float* s, float* d, intptr_t rest, const float (&w)[3]) {
+  using simd::addKeepingFirstNaN, simd::mulKeepingFirstNaN;
+  const auto one = [&](const float* p, bool redFirst) {
+    const float r = mulKeepingFirstNaN(w[0], p[0]), g = mulKeepingFirstNaN(w[1], p[1]);
+    return addKeepingFirstNaN(redFirst ? addKeepingFirstNaN(r, g) : addKeepingFirstNaN(g, r), mulKeepingFirstNaN(w[2], p[2]));
+  };
+  const uintptr_t s0 = reinterpret_cast<uintptr_t>(s), d0 = reinterpret_cast<uintptr_t>(d);
+  const bool apart = s0 >= reinterpret_cast<uintptr_t>(d + rest) || d0 >= reinterpret_cast<uintptr_t>(s + 3 * rest);
+  intptr_t i = 0;
+  if (rest >= 4 && apart) {
+    using lanes::F4;
+    const F4 r = {s[0], s[3], s[6], s[9]}, g = {s[1], s[4], s[7], s[10]}, b = {s[2], s[5], s[8], s[11]};
+    const F4 rg = addKeepingFirstNaN(mulKeepingFirstNaN(r, simd::splat<F4>(w[0])), mulKeepingFirstNaN(g, simd::splat<F4>(w[1])));
+    simd::store(d, addKeepingFirstNaN(rg, mulKeepingFirstNaN(b, simd::splat<F4>(w[2]))));
+    i = 4;
+    if (i < rest) {
+      d[i] = one(s + 3 * i, true);
+      ++i;
+    }
+  }
+  for (; i < rest; ++i) d[i] = one(s + 3 * i, false);
+}
+#endif
+
 #if defined(__SSE4_1__) && !defined(__AVX__)
 // The gray of four four-channel pixels at p (16-byte registers with SSE4.1, no AVX), the operands in the
 // order the plain loop's compiled code has them in that build (each product with the channel first; red's
@@ -230,6 +279,24 @@ template <int Ch>
         simd::store(d + i, gray32fBlock4x4(s + i * Ch, w0, w1, w2));
         i += n;
       }
+    }
+#endif
+#if defined(__AVX2__)
+    if constexpr (Ch == 3 && n == 8 && sizeof(void*) == 8) {
+      // Two blocks a step (the 64-bit build, with the registers for it): the loop's own instructions
+      // were a sixth of one block's body.
+      const simd::VF w0 = simd::splat<simd::VF>(px.w[0]), w1 = simd::splat<simd::VF>(px.w[1]),
+                     w2 = simd::splat<simd::VF>(px.w[2]);
+      for (; i + 2 * n <= roi.width; i += 2 * n) {
+        simd::store(d + i, gray32fBlock3x8(s + i * Ch, w0, w1, w2));
+        simd::store(d + i + n, gray32fBlock3x8(s + (i + n) * Ch, w0, w1, w2));
+      }
+      if (i + n <= roi.width) {
+        simd::store(d + i, gray32fBlock3x8(s + i * Ch, w0, w1, w2));
+        i += n;
+      }
+      gray32fRest3(s + i * Ch, d + i, roi.width - i, px.w);
+      continue;
     }
 #endif
     for (; i + n <= roi.width; i += n) {

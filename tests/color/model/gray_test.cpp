@@ -17,6 +17,7 @@
 #include "support/buffers.h"
 #include "support/crossbuild.h"
 #include "support/random.h"
+#include "support/test_code.h"
 #include "wyq/wyqcolor.h"
 
 using namespace wyq::test;
@@ -268,6 +269,62 @@ TEST(ColorGray, LargeImages32f) {
           }
         }
     }
+}
+
+// Which NaN survives where two meet in one pixel (two channels, or a channel and its weight) is each
+// path's operand order, kept as the AVX2 build has it: in whole blocks of eight, each product with the
+// channel first and green's product first in the first sum; in the rest of a row, four pixels with the
+// channel first and red's product first, then each pixel alone with the weight first (red's product
+// first right after the four, green's elsewhere). Rows of 29 pixels (three blocks, four, one) and 3.
+float firstNaN(float a, float b, bool add) {
+  if (std::isnan(a) || std::isnan(b)) {
+    uint32_t u;
+    std::memcpy(&u, std::isnan(a) ? &a : &b, 4);
+    u |= 0x400000u;
+    float q;
+    std::memcpy(&q, &u, 4);
+    return q;
+  }
+  return add ? a + b : a * b;
+}
+float nanWith(uint32_t payload, bool negative) {
+  const uint32_t u = (negative ? 0xFF800000u : 0x7F800000u) | payload;
+  float f;
+  std::memcpy(&f, &u, 4);
+  return f;
+}
+TEST(ColorGray, TwoNaNsInOnePixel32f) {
+  if (std::string(WYQ_TEST_CODE) != "j8") GTEST_SKIP() << "the NaN orders checked are the AVX2 build's";
+  if (librarySanitized()) GTEST_SKIP() << "instrumented code chooses NaNs otherwise";
+  // Pixels with two NaNs (quiet and signalling, both signs), the weights plain or with a NaN.
+  const float a = nanWith(0x400077, false), b = nanWith(0x000003, true), c = nanWith(0x400099, false);
+  const float pixels[][3] = {{a, b, 0.5f}, {b, a, 0.25f}, {a, 0.5f, b}, {0.75f, a, b}, {b, 0.5f, a}, {0.5f, b, a}};
+  const float plain[3] = {0.299f, 0.587f, 0.114f}, nanGreen[3] = {0.3f, c, 0.1f}, nanRed[3] = {c, 0.6f, 0.1f};
+  const float* const weights[] = {plain, nanGreen, nanRed};
+  enum Path { Block, Four, AfterFour, Alone };
+  const auto want = [](const float* p, const float* w, Path path) {
+    const bool channelFirst = path == Block || path == Four, redFirst = path == Four || path == AfterFour;
+    const auto mul = [&](int k) { return channelFirst ? firstNaN(p[k], w[k], false) : firstNaN(w[k], p[k], false); };
+    const float r = mul(0), g = mul(1), rg = redFirst ? firstNaN(r, g, true) : firstNaN(g, r, true);
+    return firstNaN(rg, mul(2), true);
+  };
+  for (int32_t n : {29, 3})
+    for (int k = 0; k < 3; ++k)
+      for (size_t shift = 0; shift < 6; ++shift) {
+        const float* w = weights[k];
+        std::vector<float> src(size_t(n) * 3);
+        for (int32_t i = 0; i < n; ++i) std::memcpy(&src[size_t(i) * 3], pixels[(size_t(i) + shift) % 6], 12);
+        std::vector<float> dst(static_cast<size_t>(n));
+        ASSERT_EQ(wyqiColorToGray_32f_C3C1R(src.data(), n * 12, dst.data(), n * 4, {n, 1}, w), StatusOk);
+        for (int32_t i = 0; i < n; ++i) {
+          const Path path = n == 3 ? Alone : i < 24 ? Block : i < 28 ? Four : AfterFour;
+          const float e = want(&src[size_t(i) * 3], w, path);
+          uint32_t gu, eu;
+          std::memcpy(&gu, &dst[size_t(i)], 4);
+          std::memcpy(&eu, &e, 4);
+          ASSERT_EQ(gu, eu) << "width " << n << " pixel " << i << " shift " << shift << " weights " << k;
+        }
+      }
 }
 
 // All 2^24 colours in one 4096 × 4096 image, each layout; the fixed weights by both names and the weights
