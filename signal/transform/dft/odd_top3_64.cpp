@@ -17,6 +17,7 @@
 #include "signal/transform/dft/ordered_ops.h"
 #include "signal/transform/dft/pinned_modules.h"
 #include "signal/transform/dft/prime_modules.h"
+#include "signal/transform/dft/scheme13.h"
 
 WYQ_NS_BEGIN
 namespace dft {
@@ -55,94 +56,23 @@ using V4 = D4;
 using V2 = double __attribute__((vector_size(16)));
 constexpr int64_t kWalk = Limits<double>::walkLimit;
 
-template <int S, int Lanes, bool Inv>
-__attribute__((always_inline)) inline V4 add(V4 a, V4 b) {
-  if constexpr ((kSwap[S] != 0) != flipped(Inv, Lanes, S)) return addFirst(b, a);
-  else return addFirst(a, b);
-}
-template <int S>
-__attribute__((always_inline)) inline V4 sub(V4 a, V4 b) {
-  static_assert(kSwap[S] == 0 && !flipped(false, 1, S), "differences as written");
-  return subFirst(a, b);
-}
-__attribute__((always_inline)) inline V4 mul(double c, V4 a) {
-  const V4 w = {c, c, c, c};
-  return w * a;
-}
-
-template <class F, int... I>
-__attribute__((always_inline)) inline void forEach(F&& f, std::integer_sequence<int, I...>) {
-  (f(std::integral_constant<int, I>{}), ...);
-}
-
-// core::oddDft<double, 13> on four modules, one a lane, with the pinned orders of the walk's passes of
-// Lanes. in(k, re, im) gives input k's parts; out(k, re, im) takes output k's. The sums and differences
-// of mirrored inputs of both parts are formed as the inputs arrive (they are all the outputs need), then
-// the outputs one pair (k, 13 - k) at a time, both parts, each stored as soon as formed; every sum keeps
-// its own operands and order, only the order in which independent sums run is the compiler's.
-template <bool Inv, int Lanes, class In, class Out>
-__attribute__((always_inline)) inline void scheme13(In&& in, Out&& out) {
-  constexpr int N = 13, H = 6;
-  using C = core::Trig<double, 13>;
-  // [0]: the real part's s_m (of the real inputs) and d_m (of the imaginary ones), [1]: the imaginary
-  // part's.
-  V4 s[2][H + 1], d[2][H + 1], x0[2];
-  in(0, x0[0], x0[1]);
-  forEach([&](auto mm) __attribute__((always_inline)) {
-    constexpr int m = decltype(mm)::value + 1;
-    V4 ar, ai, br, bi;
-    in(m, ar, ai);
-    in(N - m, br, bi);
-    s[0][m] = add<2 * (m - 1), Lanes, Inv>(ar, br);
-    d[0][m] = sub<2 * (m - 1) + 1>(ai, bi);
-    s[1][m] = add<96 + 2 * (m - 1), Lanes, Inv>(ai, bi);
-    d[1][m] = sub<96 + 2 * (m - 1) + 1>(ar, br);
-  }, std::make_integer_sequence<int, H>{});
-  const auto part = [&](auto isRe, auto kk, V4& lo, V4& hi) __attribute__((always_inline)) {
-    constexpr bool kRe = decltype(isRe)::value;
-    constexpr int B = kRe ? 0 : 96, P = kRe ? 0 : 1;
-    constexpr int k = decltype(kk)::value + 1, S0 = B + 18 + 6 * (k - 1), T0 = B + 54 + 7 * (k - 1);
-    const V4* sp = s[P];
-    const V4* dp = d[P];
-    V4 a = mul(C::c[core::foldIdx<N>(k)], sp[1]);
-    forEach([&](auto mm) __attribute__((always_inline)) {
-      constexpr int m = decltype(mm)::value + 2;
-      a = add<S0 + m - 2, Lanes, Inv>(a, mul(C::c[core::foldIdx<N>(k * m)], sp[m]));
-    }, std::make_integer_sequence<int, H - 1>{});
-    a = add<S0 + 5, Lanes, Inv>(a, x0[P]);
-    V4 p = mul(C::s[core::foldIdx<N>(k)], dp[1]);
-    forEach([&](auto mm) __attribute__((always_inline)) {
-      constexpr int m = decltype(mm)::value + 2;
-      const V4 t = mul(C::s[core::foldIdx<N>(k * m)], dp[m]);
-      if constexpr (core::foldNeg<N>(k * m)) p = sub<T0 + m - 2>(p, t);
-      else p = add<T0 + m - 2, Lanes, Inv>(p, t);
-    }, std::make_integer_sequence<int, H - 1>{});
-    V4 first, second;
-    if constexpr (kRe) first = add<T0 + 5, Lanes, Inv>(a, p), second = sub<T0 + 6>(a, p);
-    else first = sub<T0 + 5>(a, p), second = add<T0 + 6, Lanes, Inv>(a, p);
-    lo = Inv ? second : first;
-    hi = Inv ? first : second;
-  };
-  const auto zero = [&](auto isRe) __attribute__((always_inline)) {
-    constexpr bool kRe = decltype(isRe)::value;
-    constexpr int B = kRe ? 0 : 96, P = kRe ? 0 : 1;
-    V4 acc = s[P][1];
-    forEach([&](auto mm) __attribute__((always_inline)) {
-      constexpr int m = decltype(mm)::value + 2;
-      acc = add<B + 12 + (m - 2), Lanes, Inv>(acc, s[P][m]);
-    }, std::make_integer_sequence<int, H - 1>{});
-    return add<B + 17, Lanes, Inv>(acc, x0[P]);
-  };
-  out(0, zero(std::true_type{}), zero(std::false_type{}));
-  forEach([&](auto kk) __attribute__((always_inline)) {
-    constexpr int k = decltype(kk)::value + 1;
-    V4 r0, r1, i0, i1;
-    part(std::true_type{}, kk, r0, r1);
-    part(std::false_type{}, kk, i0, i1);
-    out(k, r0, i0);
-    out(N - k, r1, i1);
-  }, std::make_integer_sequence<int, H>{});
-}
+// The sums, differences and products of scheme13 in this build.
+struct Ops {
+  template <int S, int Lanes, bool Inv>
+  __attribute__((always_inline)) static V4 add(V4 a, V4 b) {
+    if constexpr ((kSwap[S] != 0) != flipped(Inv, Lanes, S)) return addFirst(b, a);
+    else return addFirst(a, b);
+  }
+  template <int S>
+  __attribute__((always_inline)) static V4 sub(V4 a, V4 b) {
+    static_assert(kSwap[S] == 0 && !flipped(false, 1, S), "differences as written");
+    return subFirst(a, b);
+  }
+  __attribute__((always_inline)) static V4 mul(double c, V4 a) {
+    const V4 w = {c, c, c, c};
+    return w * a;
+  }
+};
 
 // Up to four modules (used) whose input k is the (re, im) pairs from q + k ks on (two 32-byte loads for
 // four), into the interleaved blocks o[0 .. used - 1]; with fewer, the other lanes repeat the first.
@@ -171,7 +101,7 @@ __attribute__((always_inline)) inline void four(const double* q, int64_t ks, dou
     for (int l = 0; l < 4; ++l)
       if (l < used) memcpy(o[l] + 2 * k, &m[l], sizeof m[l]);
   };
-  scheme13<Inv, Lanes>(in, out);
+  scheme13<V4, Ops, Inv, Lanes>(in, out);
 }
 
 // Four neighbouring modules in the walk's pass of four, out of line: the kernel has every register to
