@@ -226,7 +226,7 @@ void groupOf(const V* win, V* sums, int64_t r0, const double* tb, ptrdiff_t ts, 
 // the two loads a cycle). The walk is one assembly loop, for its instruction order and registers are what
 // make it run at about 0.50 cycles a product; compiled from the same sums, it ran at 0.56. Each product
 // is still t * w, then added to its sum: the bits of the other forms.
-constexpr int kG8 = 8;
+constexpr int kGW = 8;
 static_assert(kW == 4, "the walk's offsets are those of four lanes");
 
 // Tap u of a turn of eight: slot registers s0-s3 for sums 0-3, entries u + 4 .. u + 7 of the walk's
@@ -241,7 +241,7 @@ static_assert(kW == 4, "the walk's offsets are those of four lanes");
 // turns > 0 turns of eight taps over the sums in acc: tap j at tp[-4 j] (the taps area's copies, the
 // newest sample's tap first), window entries from w (sum g takes entry g + j at tap j). The taps' offsets
 // are constants of the instructions: a pointer stepped from tap to tap ran the walk 9 % slower.
-WYQ_SIMD_INLINE void walk8(V (&acc)[kG8], const V* w, const double* tp, int64_t turns) {
+WYQ_SIMD_INLINE void walk(V (&acc)[kGW], const V* w, const double* tp, int64_t turns) {
   __asm__ volatile(
       "vmovapd 0(%[acc]), %%ymm0\n\tvmovapd 32(%[acc]), %%ymm1\n\t"
       "vmovapd 64(%[acc]), %%ymm2\n\tvmovapd 96(%[acc]), %%ymm3\n\t"
@@ -271,25 +271,6 @@ WYQ_SIMD_INLINE void walk8(V (&acc)[kG8], const V* w, const double* tp, int64_t 
 #undef WYQ_LANES_PM
 #undef WYQ_LANES_PR
 
-// Registers r0 .. r0 + 7 over the chunk's c taps, as group<8>; ts = -kW. The first chunk's sums start
-// from -0, which every first product that is not a NaN leaves unchanged when added to it (outputs that
-// hold a NaN are the direct kernel's), so the walk takes every tap.
-void group8(const V* win, V* sums, int64_t r0, const double* tb, int64_t c, bool first) {
-  const V* w = win + r0;
-  alignas(32) V acc[kG8];
-#pragma GCC unroll 8
-  for (int g = 0; g < kG8; ++g) acc[g] = first ? simd::splat<V>(-0.0) : sums[r0 + g];
-  // Turns of eight taps, then the last taps each sum its own load.
-  const int64_t turns = c / kG8;
-  if (turns > 0) walk8(acc, w, tb, turns);
-  for (int64_t j = turns * kG8; j < c; ++j) {
-    const V t = simd::splat<V>(tb[-kW * j]);
-#pragma GCC unroll 8
-    for (int g = 0; g < kG8; ++g) acc[g] = acc[g] + t * w[j + g];
-  }
-#pragma GCC unroll 8
-  for (int g = 0; g < kG8; ++g) sums[r0 + g] = acc[g];
-}
 #endif
 
 #if WYQ_FIR_LANES_MEM10
@@ -301,7 +282,7 @@ void group8(const V* win, V* sums, int64_t r0, const double* tb, int64_t c, bool
 // last and sum 9 in the tap, which leaves 30 instructions a tap and ran 0.51 cycles a product, against
 // 0.55 with every copy and 0.57 for the compiled seven sums. Each product is still t * w (no NaN enters
 // this build's walk: the inputs are scanned), then added to its sum: the bits of the other forms.
-constexpr int kG10 = 10;
+constexpr int kGW = 10;
 static_assert(kW == 2, "the walk's offsets are those of two lanes");
 
 // Tap u of a turn of eight: slot registers s0-s3 for sums 0-3, entries u + 4 .. u + 9 of the walk's
@@ -320,7 +301,7 @@ static_assert(kW == 2, "the walk's offsets are those of two lanes");
 
 // turns > 0 turns of eight taps over the sums in acc: tap j at tp[-2 j], window entries from w (sum g
 // takes entry g + j at tap j).
-WYQ_SIMD_INLINE void walk10(V (&acc)[kG10], const V* w, const double* tp, int64_t turns) {
+WYQ_SIMD_INLINE void walk(V (&acc)[kGW], const V* w, const double* tp, int64_t turns) {
   __asm__ volatile(
       "movapd 0(%[acc]), %%xmm0\n\tmovapd 16(%[acc]), %%xmm1\n\t"
       "movapd 32(%[acc]), %%xmm2\n\tmovapd 48(%[acc]), %%xmm3\n\t"
@@ -352,23 +333,28 @@ WYQ_SIMD_INLINE void walk10(V (&acc)[kG10], const V* w, const double* tp, int64_
 #undef WYQ_LANES_SM
 #undef WYQ_LANES_SR
 
-// Registers r0 .. r0 + 9 over the chunk's c taps, as group<10>; ts = -kW. The first chunk's sums start
-// from -0, which every first product leaves unchanged when added to it, so the walk takes every tap.
-void group10(const V* win, V* sums, int64_t r0, const double* tb, int64_t c, bool first) {
+#endif
+
+#if WYQ_FIR_LANES_MEM8 || WYQ_FIR_LANES_MEM10
+// Registers r0 .. r0 + kGW - 1 over the chunk's c taps, as group<kGW>; ts = -kW. The first chunk's sums
+// start from -0, which every first product that is not a NaN leaves unchanged when added to it (in the
+// AVX2 build outputs that hold a NaN are the direct kernel's; the SSSE3 build scans its inputs), so the
+// walk takes every tap. Not when rounding toward -infinity, where -0 + +0 is -0: the caller's test.
+void groupWalk(const V* win, V* sums, int64_t r0, const double* tb, int64_t c, bool first) {
   const V* w = win + r0;
-  alignas(16) V acc[kG10];
+  alignas(sizeof(V)) V acc[kGW];
 #pragma GCC unroll 10
-  for (int g = 0; g < kG10; ++g) acc[g] = first ? simd::splat<V>(-0.0) : sums[r0 + g];
+  for (int g = 0; g < kGW; ++g) acc[g] = first ? simd::splat<V>(-0.0) : sums[r0 + g];
   // Turns of eight taps, then the last taps each sum its own load.
   const int64_t turns = c / 8;
-  if (turns > 0) walk10(acc, w, tb, turns);
+  if (turns > 0) walk(acc, w, tb, turns);
   for (int64_t j = turns * 8; j < c; ++j) {
     const V t = simd::splat<V>(tb[-kW * j]);
 #pragma GCC unroll 10
-    for (int g = 0; g < kG10; ++g) acc[g] = acc[g] + t * w[j + g];
+    for (int g = 0; g < kGW; ++g) acc[g] = acc[g] + t * w[j + g];
   }
 #pragma GCC unroll 10
-  for (int g = 0; g < kG10; ++g) sums[r0 + g] = acc[g];
+  for (int g = 0; g < kGW; ++g) sums[r0 + g] = acc[g];
 }
 #endif
 
@@ -386,24 +372,14 @@ void block(const Seq& x, const double* tb, ptrdiff_t ts, int32_t L, int64_t f, i
     }
     const double* t = tb + j0 * ts;
     int64_t r = 0;
-#if WYQ_FIR_LANES_MEM8
-    // Groups of eight, leaving the fewest rows (S mod 8, plus 8 while that does not split into groups of
-    // seven and six) for the groups below.
+#if WYQ_FIR_LANES_MEM8 || WYQ_FIR_LANES_MEM10
+    // Groups of kGW, leaving the fewest rows (S mod kGW, plus kGW while that does not split into groups
+    // of seven and six) for the groups below.
     {
-      int64_t rest = S % kG8;
-      while (rest < 7 * (rest % kG) && rest + kG8 <= S) rest += kG8;
+      int64_t rest = S % kGW;
+      while (rest < 7 * (rest % kG) && rest + kGW <= S) rest += kGW;
       if (eight && ts == -kW)
-        for (; r + rest < S; r += kG8) group8(win, sums, r, t, c, j0 == 0);
-    }
-#endif
-#if WYQ_FIR_LANES_MEM10
-    // Groups of ten, leaving the fewest rows (S mod 10, plus 10 while that does not split into groups of
-    // seven and six) for the groups below.
-    {
-      int64_t rest = S % kG10;
-      while (rest < 7 * (rest % kG) && rest + kG10 <= S) rest += kG10;
-      if (eight && ts == -kW)
-        for (; r + rest < S; r += kG10) group10(win, sums, r, t, c, j0 == 0);
+        for (; r + rest < S; r += kGW) groupWalk(win, sums, r, t, c, j0 == 0);
     }
 #endif
 #if WYQ_FIR_LANES_SPLIT7
