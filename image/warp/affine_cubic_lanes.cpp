@@ -45,6 +45,33 @@ inline __m128 fractions(__m128d v, __m128i i) {
   return _mm_cvtpd_ps(_mm_sub_pd(v, _mm_cvtepi32_pd(i)));
 }
 
+// The clamps of limitedBase for a block: lo and hi of each axis, and 2^31.
+struct QuadClamps {
+  __m128d top, loX, hiX, loY, hiY;
+  explicit QuadClamps(const CubicFrame& cf)
+      : top(_mm_set1_pd(2147483648.0)),
+        loX(_mm_set1_pd(static_cast<double>(cf.minX + 1))),
+        hiX(_mm_set1_pd(static_cast<double>(cf.maxX - 2))),
+        loY(_mm_set1_pd(static_cast<double>(cf.minY + 1))),
+        hiY(_mm_set1_pd(static_cast<double>(cf.maxY - 2))) {}
+};
+
+// Four points from x and y: each one's first tap (row and column 0 of its 4 x 4 window) in p and the
+// weights of its fractions in lanes, the bases clamped and truncated two points a register.
+template <class T, class U>
+inline void quadPoints(const Frame& f, const QuadClamps& c, const CubicCoeffs<U>& M, const double* x, const double* y,
+                       __m128 (&wx)[4], __m128 (&wy)[4], const T* (&p)[4]) {
+  const __m128d x0 = _mm_loadu_pd(x), x1 = _mm_loadu_pd(x + 2), y0 = _mm_loadu_pd(y), y1 = _mm_loadu_pd(y + 2);
+  const __m128i ix0 = limitedBases(x0, c.loX, c.hiX, c.top), ix1 = limitedBases(x1, c.loX, c.hiX, c.top);
+  const __m128i iy0 = limitedBases(y0, c.loY, c.hiY, c.top), iy1 = limitedBases(y1, c.loY, c.hiY, c.top);
+  laneWeights(M, _mm_movelh_ps(fractions(x0, ix0), fractions(x1, ix1)), wx);
+  laneWeights(M, _mm_movelh_ps(fractions(y0, iy0), fractions(y1, iy1)), wy);
+  p[0] = srcPx<T, 1>(f, _mm_cvtsi128_si32(ix0) - 1, _mm_cvtsi128_si32(iy0) - 1);
+  p[1] = srcPx<T, 1>(f, _mm_extract_epi32(ix0, 1) - 1, _mm_extract_epi32(iy0, 1) - 1);
+  p[2] = srcPx<T, 1>(f, _mm_cvtsi128_si32(ix1) - 1, _mm_cvtsi128_si32(iy1) - 1);
+  p[3] = srcPx<T, 1>(f, _mm_extract_epi32(ix1, 1) - 1, _mm_extract_epi32(iy1, 1) - 1);
+}
+
 }  // namespace
 
 // cubicBlock for kInnerBlock 16-bit one-channel pixels, four pixels a register: limitedBase's clamps and
@@ -60,23 +87,12 @@ void cubicQuadBlock1(const Frame& f, const CubicFrame& cf, CubicCoeffs<T> M, con
   using VF = BlockVec<T>;
   static_assert(sizeof(VF) == 16 && kInnerBlock % 4 == 0, "four pixels a register");
   constexpr int G = kInnerBlock / 4;
-  const __m128d top = _mm_set1_pd(2147483648.0);
-  const __m128d loX = _mm_set1_pd(static_cast<double>(cf.minX + 1)), hiX = _mm_set1_pd(static_cast<double>(cf.maxX - 2));
-  const __m128d loY = _mm_set1_pd(static_cast<double>(cf.minY + 1)), hiY = _mm_set1_pd(static_cast<double>(cf.maxY - 2));
+  const QuadClamps c(cf);
   simd::Pack<VF, G> q;
   for (int g = 0; g < G; ++g) {
-    const double* x = px + 4 * g;
-    const double* y = py + 4 * g;
-    const __m128d x0 = _mm_loadu_pd(x), x1 = _mm_loadu_pd(x + 2), y0 = _mm_loadu_pd(y), y1 = _mm_loadu_pd(y + 2);
-    const __m128i ix0 = limitedBases(x0, loX, hiX, top), ix1 = limitedBases(x1, loX, hiX, top);
-    const __m128i iy0 = limitedBases(y0, loY, hiY, top), iy1 = limitedBases(y1, loY, hiY, top);
     __m128 wx[4], wy[4];
-    laneWeights(M, _mm_movelh_ps(fractions(x0, ix0), fractions(x1, ix1)), wx);
-    laneWeights(M, _mm_movelh_ps(fractions(y0, iy0), fractions(y1, iy1)), wy);
-    const T* p[4] = {srcPx<T, 1>(f, _mm_cvtsi128_si32(ix0) - 1, _mm_cvtsi128_si32(iy0) - 1),
-                     srcPx<T, 1>(f, _mm_extract_epi32(ix0, 1) - 1, _mm_extract_epi32(iy0, 1) - 1),
-                     srcPx<T, 1>(f, _mm_cvtsi128_si32(ix1) - 1, _mm_cvtsi128_si32(iy1) - 1),
-                     srcPx<T, 1>(f, _mm_extract_epi32(ix1, 1) - 1, _mm_extract_epi32(iy1, 1) - 1)};
+    const T* p[4];
+    quadPoints(f, c, M, px + 4 * g, py + 4 * g, wx, wy, p);
     __m128 h[4];
     for (int r = 0; r < 4; ++r) {
       __m128 v0 = tapRow(p[0]), v1 = tapRow(p[1]), v2 = tapRow(p[2]), v3 = tapRow(p[3]);
@@ -124,22 +140,11 @@ void quadBlock32f(const Frame& f, const CubicFrame& cf, const CubicCoeffs<float>
                   const double* py, float* d) {
   using simd::addKeepingFirstNaN, simd::mulKeepingFirstNaN;
   constexpr int G = kInnerBlock / 4;
-  const __m128d top = _mm_set1_pd(2147483648.0);
-  const __m128d loX = _mm_set1_pd(static_cast<double>(cf.minX + 1)), hiX = _mm_set1_pd(static_cast<double>(cf.maxX - 2));
-  const __m128d loY = _mm_set1_pd(static_cast<double>(cf.minY + 1)), hiY = _mm_set1_pd(static_cast<double>(cf.maxY - 2));
+  const QuadClamps c(cf);
   for (int g = 0; g < G; ++g) {
-    const double* x = px + 4 * g;
-    const double* y = py + 4 * g;
-    const __m128d x0 = _mm_loadu_pd(x), x1 = _mm_loadu_pd(x + 2), y0 = _mm_loadu_pd(y), y1 = _mm_loadu_pd(y + 2);
-    const __m128i ix0 = limitedBases(x0, loX, hiX, top), ix1 = limitedBases(x1, loX, hiX, top);
-    const __m128i iy0 = limitedBases(y0, loY, hiY, top), iy1 = limitedBases(y1, loY, hiY, top);
     __m128 wx[4], wy[4];
-    laneWeights(M, _mm_movelh_ps(fractions(x0, ix0), fractions(x1, ix1)), wx);
-    laneWeights(M, _mm_movelh_ps(fractions(y0, iy0), fractions(y1, iy1)), wy);
-    const float* p[4] = {srcPx<float, 1>(f, _mm_cvtsi128_si32(ix0) - 1, _mm_cvtsi128_si32(iy0) - 1),
-                         srcPx<float, 1>(f, _mm_extract_epi32(ix0, 1) - 1, _mm_extract_epi32(iy0, 1) - 1),
-                         srcPx<float, 1>(f, _mm_cvtsi128_si32(ix1) - 1, _mm_cvtsi128_si32(iy1) - 1),
-                         srcPx<float, 1>(f, _mm_extract_epi32(ix1, 1) - 1, _mm_extract_epi32(iy1, 1) - 1)};
+    const float* p[4];
+    quadPoints(f, c, M, px + 4 * g, py + 4 * g, wx, wy, p);
     __m128 h[4];
     for (int r = 0; r < 4; ++r) {
       __m128 v[4] = {_mm_loadu_ps(p[0]), _mm_loadu_ps(p[1]), _mm_loadu_ps(p[2]), _mm_loadu_ps(p[3])};
