@@ -189,13 +189,22 @@ bool splitRowsToLanes(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pDst, int32
   const auto rowKernel = W == 64 && (reinterpret_cast<uintptr_t>(r->twdTab) & 15) == 0 ? fft::radix4Split64<!Fwd>
                          : Fwd                                                      ? fft::radix4NormSplitOut
                                                                                     : fft::radix4InvSplitOut;
-  const auto columnKernel = H == 64 ? fft::radix4Lanes64Split<!Fwd> : fft::radix4Lanes<!Fwd, true>;
   for (int32_t y = 0; y < H; ++y) {
     float* d = reinterpret_cast<float*>(crow(pDst, dstStep, y));
     rowKernel(reinterpret_cast<const float*>(crow(pSrc, srcStep, y)), d, W, r->twdTab, r->bitRevTab, work);
     if (Fwd ? r->scaleFwd : r->scaleInv) ownsMulC_32f_I(r->scale, d, 2 * W);
   }
-  for (int32_t j = 0; j < W; j += kLaneCols) columnKernel(c, pDst + j, dstStep, pDst + j, dstStep, work);
+  // 64-value columns take their factors from one table splatted per call: 1920 bytes past the lane work
+  // array's 2048, inside the 64 H bytes every spec's buffer holds for the column gather.
+  if (H == 64) {
+    float* splat = work + 512;
+    fft::radix4Lanes64Splat(c, splat);
+    for (int32_t j = 0; j < W; j += kLaneCols)
+      fft::radix4Lanes64Split<!Fwd>(c, pDst + j, dstStep, pDst + j, dstStep, work, splat);
+  } else {
+    for (int32_t j = 0; j < W; j += kLaneCols)
+      fft::radix4Lanes<!Fwd, true>(c, pDst + j, dstStep, pDst + j, dstStep, work);
+  }
   return true;
 }
 #endif

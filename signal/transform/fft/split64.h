@@ -15,10 +15,14 @@ namespace fft {
 // 64 complex values; work and twd lie on 16-byte boundaries; n (64) is not read.
 template <bool Inv>
 void radix4Split64(const float* src, float* dst, int32_t n, const float* twd, const int32_t* bitRev, float* work);
-// radix4Lanes<Inv, true> on a spec of order 6 (split64_lanes.cpp): work as there, on a 16-byte boundary.
+// radix4Lanes<Inv, true> on a spec of order 6 (split64_lanes.cpp): work as there, on a 16-byte boundary;
+// splat the spec's factors as radix4Lanes64Splat leaves them (480 floats on a 16-byte boundary, apart
+// from work), which every call on that spec may share.
 template <bool Inv>
 void radix4Lanes64Split(const FftHeader<float>* h, const Wyq32fc* src, intptr_t srcStep, Wyq32fc* dst,
-                        intptr_t dstStep, float* work);
+                        intptr_t dstStep, float* work, const float* splat);
+void radix4Lanes64Splat(const FftHeader<float>* h, float* splat);
+constexpr int kLanes64SplatFloats = 480;
 // The inverse transform on spec h of order 6 (radix4Norm<float, true>, then the spec's inverse scaling) of
 // four sequences side by side, each lane with the bits the one-sequence transform gives it
 // (split64_seq_lanes.cpp): lane l's element t value l of the lane-split group at src + t srcStep bytes,

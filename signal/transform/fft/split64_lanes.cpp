@@ -71,14 +71,20 @@ struct Orders {
 
 template <bool Inv>
 void radix4Lanes64Split(const FftHeader<float>* h, const Wyq32fc* src, intptr_t srcStep, Wyq32fc* dst,
-                        intptr_t dstStep, float* work) {
-  walk<Orders<Inv>>(h, Inv ? h->scaleInv : h->scaleFwd, src, srcStep, dst, dstStep, work);
+                        intptr_t dstStep, float* work, const float* splat) {
+  walk<Orders<Inv>, true>(h, Inv ? h->scaleInv : h->scaleFwd, src, srcStep, dst, dstStep, work,
+                          static_cast<const V*>(__builtin_assume_aligned(splat, 16)));
+}
+
+void radix4Lanes64Splat(const FftHeader<float>* h, float* splat) {
+  static_assert(kLanes64SplatFloats == 4 * kSplatRegs, "four floats a register");
+  splatFactors(h, static_cast<V*>(__builtin_assume_aligned(splat, 16)));
 }
 
 template void radix4Lanes64Split<false>(const FftHeader<float>*, const Wyq32fc*, intptr_t, Wyq32fc*, intptr_t,
-                                        float*);
+                                        float*, const float*);
 template void radix4Lanes64Split<true>(const FftHeader<float>*, const Wyq32fc*, intptr_t, Wyq32fc*, intptr_t,
-                                       float*);
+                                       float*, const float*);
 #endif
 
 }  // namespace fft

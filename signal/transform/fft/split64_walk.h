@@ -4,7 +4,7 @@
 // complex values on a 16-byte boundary. The two kernels differ only in their sums' operand orders, which
 // decide which of two NaNs survives: Ops::first(a, y) is the first stage's butterfly of a[0 .. 3] into
 // y[0 .. 3], Ops::template pass<kLast>(x0, x1, x2, x3, f, y) a pass's twiddled butterfly (kLast: the pass
-// c = 16).
+// c = 16). With kSplat, the factors come as whole registers from splat, filled by splatFactors.
 #ifndef WYQ_SIGNAL_TRANSFORM_FFT_SPLIT64_WALK_H
 #define WYQ_SIGNAL_TRANSFORM_FFT_SPLIT64_WALK_H
 
@@ -26,9 +26,21 @@ WYQ_SIMD_INLINE const float* rowAt(const void* base, intptr_t step, int64_t t) {
   return reinterpret_cast<const float*>(reinterpret_cast<const Wyq8u*>(base) + step * t);
 }
 
-template <class Ops>
+// The walk's 120 factor registers, in the order it takes them: record r (24 values: r = 0 the pass c = 4,
+// r = 1 .. 4 the last pass's positions 4 (r - 1) .. 4 r - 1) gives register 24 r + 6 p + i every lane of
+// part i of its position p, t[24 r + 4 i + p]. A 16-byte build has no load that fills a register from one
+// value, so each splat of a factor costs a shuffle in every block; one call's blocks share this table.
+constexpr int kSplatRegs = 120;
+WYQ_SIMD_INLINE void splatFactors(const FftHeader<float>* h, V* splat) {
+  const float* t = h->twdTab;
+  for (int r = 0; r < kSplatRegs / 24; ++r)
+    for (int p = 0; p < 4; ++p)
+      for (int i = 0; i < 6; ++i) splat[24 * r + 6 * p + i] = simd::splat<V>(t[24 * r + 4 * i + p]);
+}
+
+template <class Ops, bool kSplat = false>
 WYQ_SIMD_INLINE void walk(const FftHeader<float>* h, bool scaled, const void* src, intptr_t srcStep, Wyq32fc* dst,
-                          intptr_t dstStep, float* work) {
+                          intptr_t dstStep, float* work, const V* splat = nullptr) {
   const V sc = simd::splat<V>(h->scale);
   CV* w = static_cast<CV*>(__builtin_assume_aligned(work, 16));
   const int32_t* rev = h->bitRevTab;
@@ -46,7 +58,7 @@ WYQ_SIMD_INLINE void walk(const FftHeader<float>* h, bool scaled, const void* sr
   const float* t = h->twdTab;
   for (int64_t k = 0; k < 4; ++k) {
     V f[6];
-    for (int i = 0; i < 6; ++i) f[i] = simd::splat<V>(t[k + 4 * i]);
+    for (int i = 0; i < 6; ++i) f[i] = kSplat ? splat[6 * k + i] : simd::splat<V>(t[k + 4 * i]);
     for (int64_t g = 0; g < N; g += 16) {
       CV* p = w + g + k;
       CV o[4];
@@ -59,7 +71,7 @@ WYQ_SIMD_INLINE void walk(const FftHeader<float>* h, bool scaled, const void* sr
   for (int64_t k = 0; k < Q; ++k) {
     const float* rec = t + 6 * (k & ~3) + (k & 3);
     V f[6];
-    for (int i = 0; i < 6; ++i) f[i] = simd::splat<V>(rec[4 * i]);
+    for (int i = 0; i < 6; ++i) f[i] = kSplat ? splat[24 + 6 * k + i] : simd::splat<V>(rec[4 * i]);
     const CV* p = w + k;
     CV o[4];
     Ops::template pass<true>(p[0], p[32], p[16], p[48], f, o);

@@ -238,6 +238,26 @@ TEST(ImageFFT, SplitRowsIntoColumnLanes) {
         for (bool fwd : {true, false}) checkComplex(ox, oy, flag, fwd, 1000 + 10 * ox + oy + flag + fwd);
 }
 
+// Those of 64-value columns keep tables in the work buffer beside the column lanes' work: a block of the
+// reported size, flush against a guard page and starting one byte past a 64-byte boundary (one byte less
+// than the tightest placement of such a block leaves past its boundary), gives the same bits.
+TEST(ImageFFT, SplitRowsWorkInsideTheReportedBuffer) {
+  WYQ_NEED_SIGNAL();
+  for (int ox : {6, 8, 10})
+    for (bool fwd : {true, false}) {
+      const int W = 1 << ox, H = 64;
+      const size_t n = static_cast<size_t>(W) * H;
+      std::vector<Wyq32fc> src(n), want(n), got(n);
+      fillUniform(reinterpret_cast<float*>(src.data()), 2 * n, 40 + ox + fwd, -1.0f, 1.0f);
+      Spec2D s(false, ox, 6, FftScaleInv);
+      auto fn = fwd ? wyqiFFTFwd_CToC_32fc_C1R : wyqiFFTInv_CToC_32fc_C1R;
+      ASSERT_EQ(fn(src.data(), 8 * W, want.data(), 8 * W, s.spec, s.work.data()), StatusOk);
+      GuardedBuffer<Wyq8u> work(static_cast<size_t>(s.workSize), Guard::After);
+      ASSERT_EQ(fn(src.data(), 8 * W, got.data(), 8 * W, s.spec, work.data() + 1), StatusOk);
+      EXPECT_TRUE(equalBits(&got[0].re, &want[0].re, 2 * n)) << (fwd ? "forward" : "inverse") << " order " << ox;
+    }
+}
+
 TEST(ImageFFT, RealEqualsRowsThenColumnsEveryLayout) {
   WYQ_NEED_SIGNAL();
   for (const Layout& l : kLayouts)

@@ -93,6 +93,8 @@ TEST(FourierKernels, SixtyFourPointKernelsKeepTheGeneralKernelsBits) {
     ASSERT_EQ(h->order, 6);
     ASSERT_EQ(reinterpret_cast<uintptr_t>(h->twdTab) & 15, 0u);
     alignas(64) static float work[2][64 * 8];
+    alignas(16) static float splat[wyq::WYQ_CODE::fft::kLanes64SplatFloats];
+    wyq::WYQ_CODE::fft::radix4Lanes64Splat(h, splat);
     for (int seed = 0; seed < 40; ++seed)
       for (bool inv : {false, true}) {
         const std::vector<Wyq32fc> row = nanLaden(64, 7000 + 100 * flag + 2 * seed + inv);
@@ -121,10 +123,10 @@ TEST(FourierKernels, SixtyFourPointKernelsKeepTheGeneralKernelsBits) {
           const Wyq32fc* sb = inPlace ? b.data() + 4 : img.data() + 4;
           if (inv) {
             wyq::WYQ_CODE::fft::radix4Lanes<true, true>(h, sa, step, a.data() + 4, step, work[0]);
-            wyq::WYQ_CODE::fft::radix4Lanes64Split<true>(h, sb, step, b.data() + 4, step, work[1]);
+            wyq::WYQ_CODE::fft::radix4Lanes64Split<true>(h, sb, step, b.data() + 4, step, work[1], splat);
           } else {
             wyq::WYQ_CODE::fft::radix4Lanes<false, true>(h, sa, step, a.data() + 4, step, work[0]);
-            wyq::WYQ_CODE::fft::radix4Lanes64Split<false>(h, sb, step, b.data() + 4, step, work[1]);
+            wyq::WYQ_CODE::fft::radix4Lanes64Split<false>(h, sb, step, b.data() + 4, step, work[1], splat);
           }
           EXPECT_EQ(std::memcmp(a.data(), b.data(), sizeof(Wyq32fc) * a.size()), 0)
               << (inv ? "inverse" : "forward") << " columns, flag " << flag << " seed " << seed
