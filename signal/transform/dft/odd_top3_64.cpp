@@ -54,7 +54,6 @@ constexpr bool flipped(bool inv, int lanes, int s) {
 
 using V4 = D4;
 using V2 = double __attribute__((vector_size(16)));
-constexpr int64_t kWalk = Limits<double>::walkLimit;
 
 // The sums, differences and products of scheme13 in this build.
 struct Ops {
@@ -120,76 +119,23 @@ __attribute__((noinline)) void alone(const double* q, int64_t ks, double* o, int
   else four<Inv, 1>(q, ks, to, 1);
 }
 
-template <bool Inv>
-bool plan(const DftSpec<double>* h, const double* src, double* dst, Wyq8u* buffer) {
-  const DftStage* st = h->stages;
-  const int32_t L = h->lastStage;
-  // The top stage is the radix-3 one of odd sub-length (top3) or itself a written kernel the engine calls
-  // out of line (7, 11, 13: 1001 = 7 x 11 x 13 points ..).
-  const int32_t r0 = st[0].factor;
-  const bool odd3 = r0 == 3 && st[0].subLen % 2 == 1;
-  const bool writtenTop = r0 == 7 || r0 == 11 || r0 == 13;
-  if (L < 0 || st[L + 1].factor != 13 || !top3::writtenBelowTop(h) || !(odd3 || writtenTop)) return false;
-  using E = Engine<double, Inv, false>;
-  const int64_t n = int64_t{st[0].factor} * st[0].subLen, total = st[L + 1].groups;
-  // The engine's modules-first form of the long transforms stays the engine's.
-  if (n * 2 * int64_t{sizeof(double)} >= E::kModulesFirstFrom) return false;
-  const E e(h, true);
-  if (e.wideLayout()) return false;
-  // Out of place the destination is the work area; in place the buffer is.
-  double* work = src == dst ? reinterpret_cast<double*>(buffer) : dst;
-  // The modules' places as the engine's ordered() gives them: module t (inputs t + k total) is the 13
-  // values from place(t) 13 on.
-  ModuleOrder order;
-  order.levels = L + 1;
-  for (int32_t l = 0; l <= L; ++l) {
-    order.factor[l] = st[l].factor;
-    order.step[l] = st[L + 1].groups / st[l + 1].groups;
+// The passes plan13 takes in this build.
+struct Kernels {
+  template <bool Inv>
+  static void pass(const double* q, int64_t ks, double* const* o) {
+    pass4<Inv>(q, ks, o);
   }
-  // The walk's calls of its module each form `call` neighbouring modules of the work area, four a pass
-  // and the last call % 4 (odd, the factors being odd) in a pass of two and one of one.
-  const int64_t call = pinned::walkModules(st, L, kWalk), rest = call % 4;
-  const auto lanesAt = [&](int64_t p) {
-    const int64_t q = p % call;
-    return q < call - rest ? 4 : q < call - 1 ? 2 : 1;
-  };
-  // Every module of the passes of four neighbours in the form of the walk's pass of four, the loop free
-  // of any test of its place; the last total % 4 each in the form of its place.
-  ModuleOrder::Cursor place{order};
-  const int64_t full = total - total % 4;
-  for (int64_t t = 0; t < full; t += 4) {
-    double* o[4];
-    for (int l = 0; l < 4; ++l) o[l] = work + 26 * place.next();
-    pass4<Inv>(src + 2 * t, 2 * total, o);
+  template <bool Inv>
+  static void alone(const double* q, int64_t ks, double* o, int w) {
+    mod13::alone<Inv>(q, ks, o, w);
   }
-  for (int64_t t = full; t < total; ++t) {
-    const int64_t p = place.next();
-    alone<Inv>(src + 2 * t, 2 * total, work + 26 * p, lanesAt(p));
-  }
-  // Then the modules of the walk's passes of two and one among those of the passes of four formed again
-  // in the form of their pass. The module at place p has the digits (p / step[l]) % factor[l], the
-  // cursor's digits of its first input.
-  for (int64_t base = 0; base < total; base += call) {
-    for (int64_t q = call - rest; q < call && base + q < total; ++q) {
-      const int64_t at = base + q;
-      int64_t m = 0, radix = 1;
-      for (int32_t l = 0; l <= L; ++l) {
-        m += (at / order.step[l]) % order.factor[l] * radix;
-        radix *= order.factor[l];
-      }
-      if (m < full) alone<Inv>(src + 2 * m, 2 * total, work + 26 * at, q + 1 < call ? 2 : 1);
-    }
-  }
-  e.innerOverModules(work);
-  if (odd3) top3::top3<Inv>(work, dst, st[0].subLen, h->template at<double>(st[0].twiddles));
-  else e.top(work, dst);
-  return true;
-}
+};
 
 }  // namespace mod13
 
 bool oddTop3(bool inv, const DftSpec<double>* h, const double* src, double* dst, Wyq8u* buffer) {
-  if (inv ? mod13::plan<true>(h, src, dst, buffer) : mod13::plan<false>(h, src, dst, buffer)) return true;
+  if (inv ? mod13::plan13<true, 4, mod13::Kernels>(h, src, dst, buffer)
+          : mod13::plan13<false, 4, mod13::Kernels>(h, src, dst, buffer)) return true;
   return inv ? top3::plan<true>(h, src, dst, buffer) : top3::plan<false>(h, src, dst, buffer);
 }
 #endif

@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "signal/transform/dft/odd_top3.h"
+#include "signal/transform/dft/pinned_modules.h"
 #include "signal/transform/dft/prime_modules.h"
 
 WYQ_NS_BEGIN
@@ -89,6 +91,78 @@ __attribute__((always_inline)) inline void scheme13(In&& in, Out&& out) {
     out(N - k, r1, i1);
   }, std::make_integer_sequence<int, H>{});
 }
+
+#if WYQ_DFT_WIDE_TABLES || WYQ_DFT_QUAD_MODULES
+// The plan of the double odd transforms over 13-point modules, every module formed first, W (4 or 2)
+// neighbours a pass: K::pass<Inv>(q, ks, o) forms the W modules whose input k is the pairs from q + k ks on
+// into o[0 .. W - 1] in the form of the walk's pass of W lanes, K::alone<Inv>(q, ks, o, w) one module in
+// the form of its pass of w lanes (W, 2 or 1). False, nothing written, for the plans it does not take.
+template <bool Inv, int W, class K>
+bool plan13(const DftSpec<double>* h, const double* src, double* dst, Wyq8u* buffer) {
+  const DftStage* st = h->stages;
+  const int32_t L = h->lastStage;
+  // The top stage is the radix-3 one of odd sub-length (top3) or itself a written kernel the engine calls
+  // out of line (7, 11, 13: 1001 = 7 x 11 x 13 points ..).
+  const int32_t r0 = st[0].factor;
+  const bool odd3 = r0 == 3 && st[0].subLen % 2 == 1;
+  const bool writtenTop = r0 == 7 || r0 == 11 || r0 == 13;
+  if (L < 0 || st[L + 1].factor != 13 || !top3::writtenBelowTop(h) || !(odd3 || writtenTop)) return false;
+  using E = Engine<double, Inv, false>;
+  const int64_t n = int64_t{st[0].factor} * st[0].subLen, total = st[L + 1].groups;
+  // The engine's modules-first form of the long transforms stays the engine's.
+  if (n * 2 * int64_t{sizeof(double)} >= E::kModulesFirstFrom) return false;
+  const E e(h, true);
+  if (e.wideLayout()) return false;
+  // Out of place the destination is the work area; in place the buffer is.
+  double* work = src == dst ? reinterpret_cast<double*>(buffer) : dst;
+  // The modules' places as the engine's ordered() gives them: module t (inputs t + k total) is the 13
+  // values from place(t) 13 on.
+  ModuleOrder order;
+  order.levels = L + 1;
+  for (int32_t l = 0; l <= L; ++l) {
+    order.factor[l] = st[l].factor;
+    order.step[l] = st[L + 1].groups / st[l + 1].groups;
+  }
+  // The walk's calls of its module each form `call` neighbouring modules of the work area, W a pass and
+  // the last call % W (odd, the factors being odd) in a pass of two (where W is 4) and one of one.
+  const int64_t call = pinned::walkModules(st, L, Limits<double>::walkLimit), rest = call % W;
+  const auto lanesAt = [&](int64_t p) {
+    const int64_t q = p % call;
+    return q < call - rest ? W : q < call - 1 ? 2 : 1;
+  };
+  // Every module of the passes of W neighbours in the form of the walk's pass of W, the loop free of any
+  // test of its place; the last total % W each in the form of its place.
+  ModuleOrder::Cursor place{order};
+  const int64_t full = total - total % W;
+  for (int64_t t = 0; t < full; t += W) {
+    double* o[W];
+    for (int l = 0; l < W; ++l) o[l] = work + 26 * place.next();
+    K::template pass<Inv>(src + 2 * t, 2 * total, o);
+  }
+  for (int64_t t = full; t < total; ++t) {
+    const int64_t p = place.next();
+    K::template alone<Inv>(src + 2 * t, 2 * total, work + 26 * p, lanesAt(p));
+  }
+  // Then the modules of the walk's shorter passes among those of the passes of W formed again in the form
+  // of their pass. The module at place p has the digits (p / step[l]) % factor[l], the
+  // cursor's digits of its first input.
+  for (int64_t base = 0; base < total; base += call) {
+    for (int64_t q = call - rest; q < call && base + q < total; ++q) {
+      const int64_t at = base + q;
+      int64_t m = 0, radix = 1;
+      for (int32_t l = 0; l <= L; ++l) {
+        m += (at / order.step[l]) % order.factor[l] * radix;
+        radix *= order.factor[l];
+      }
+      if (m < full) K::template alone<Inv>(src + 2 * m, 2 * total, work + 26 * at, q + 1 < call ? 2 : 1);
+    }
+  }
+  e.innerOverModules(work);
+  if (odd3) top3::top3<Inv>(work, dst, st[0].subLen, h->template at<double>(st[0].twiddles));
+  else e.top(work, dst);
+  return true;
+}
+#endif
 
 }  // namespace mod13
 }  // namespace pfa
