@@ -39,6 +39,17 @@ struct ModuleOrder {
   int32_t levels;  // L + 1, at most the plan's 20 stage records
   int32_t factor[20];
   int64_t step[20];
+  // The order of a plan's stages st[0 .. L + 1] (st[L + 1] the modules).
+  template <class Stage>
+  static ModuleOrder ofPlan(const Stage* st, int32_t L) {
+    ModuleOrder order;
+    order.levels = L + 1;
+    for (int32_t l = 0; l <= L; ++l) {
+      order.factor[l] = st[l].factor;
+      order.step[l] = st[L + 1].groups / st[l + 1].groups;
+    }
+    return order;
+  }
   // place(0), place(1), .. one call after another.
   struct Cursor {
     const ModuleOrder& o;

@@ -176,12 +176,7 @@ bool plan(const DftSpec<float>* h, const float* src, float* dst, Wyq8u* buffer) 
   float* work = src == dst ? reinterpret_cast<float*>(buffer) : dst;
   // The modules' places as the engine's ordered() gives them: module t (inputs t + k total) is the block
   // of 16 values from place(t) 16 on.
-  ModuleOrder order;
-  order.levels = L + 1;
-  for (int32_t l = 0; l <= L; ++l) {
-    order.factor[l] = st[l].factor;
-    order.step[l] = st[L + 1].groups / st[l + 1].groups;
-  }
+  const ModuleOrder order = ModuleOrder::ofPlan(st, L);
   ModuleOrder::Cursor place{order};
   const NeighbourSource in{src};
   for (int64_t t = 0; t < total; t += kPass) {

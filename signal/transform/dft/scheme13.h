@@ -117,12 +117,7 @@ bool plan13(const DftSpec<double>* h, const double* src, double* dst, Wyq8u* buf
   double* work = src == dst ? reinterpret_cast<double*>(buffer) : dst;
   // The modules' places as the engine's ordered() gives them: module t (inputs t + k total) is the 13
   // values from place(t) 13 on.
-  ModuleOrder order;
-  order.levels = L + 1;
-  for (int32_t l = 0; l <= L; ++l) {
-    order.factor[l] = st[l].factor;
-    order.step[l] = st[L + 1].groups / st[l + 1].groups;
-  }
+  const ModuleOrder order = ModuleOrder::ofPlan(st, L);
   // The walk's calls of its module each form `call` neighbouring modules of the work area, W a pass and
   // the last call % W (odd, the factors being odd) in a pass of two (where W is 4) and one of one.
   const int64_t call = pinned::walkModules(st, L, Limits<double>::walkLimit), rest = call % W;

@@ -169,12 +169,7 @@ bool plan(const DftSpec<double>* h, const double* src, double* dst, Wyq8u* buffe
   double* work = src == dst ? reinterpret_cast<double*>(buffer) : dst;
   // The modules' places as the engine's ordered() gives them: module t (inputs t + k total) is the quad
   // blocks of 16 values from place(t) 16 on.
-  ModuleOrder order;
-  order.levels = L + 1;
-  for (int32_t l = 0; l <= L; ++l) {
-    order.factor[l] = st[l].factor;
-    order.step[l] = st[L + 1].groups / st[l + 1].groups;
-  }
+  const ModuleOrder order = ModuleOrder::ofPlan(st, L);
   ModuleOrder::Cursor place{order};
   int64_t t = 0;
   // Four modules of neighbouring first inputs, two a pass: each input's 64 bytes read once.
