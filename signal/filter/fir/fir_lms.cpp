@@ -116,6 +116,28 @@ inline float fourSumsHeld(const float* taps, const float* w, int32_t t) {
   return (p0 + p2) + (p1 + p3);
 }
 
+// One sample's update and the next sample's sum in one pass: taps[i] = w[i] g + taps[i] (updateTaps'
+// unfused operations), and the sum of the updated taps over next as fourSumsHeld forms it (lane i mod 4,
+// in order of i, then (s0 + s2) + (s1 + s3)). The next sum's chain of additions then overlaps the update's
+// loads and stores, which otherwise ran between two sums.
+inline float updateAndSum(float* taps, const float* w, const float* next, float g, int32_t t) {
+  using V4 = simd::Vec<float, 16>;
+  const V4 gv = simd::splat<V4>(g);
+  V4 s = simd::splat<V4>(0.0f);
+  int32_t i = 0;
+  for (; i + 4 <= t; i += 4) {
+    const V4 c = simd::load<V4>(w + i) * gv + simd::load<V4>(taps + i);
+    simd::store(taps + i, c);
+    s = s + c * simd::load<V4>(next + i);
+  }
+  float p0 = s[0], p1 = s[1], p2 = s[2];
+  const float p3 = s[3];
+  if (i < t) taps[i] = w[i] * g + taps[i], p0 = p0 + taps[i] * next[i];
+  if (i + 1 < t) taps[i + 1] = w[i + 1] * g + taps[i + 1], p1 = p1 + taps[i + 1] * next[i + 1];
+  if (i + 2 < t) taps[i + 2] = w[i + 2] * g + taps[i + 2], p2 = p2 + taps[i + 2] * next[i + 2];
+  return (p0 + p2) + (p1 + p3);
+}
+
 // taps[i] = w[i] g + taps[i] for i < t, fused where the build's form fuses; the lanes are independent, so
 // any register width gives the same taps.
 template <bool Fused>
@@ -213,15 +235,22 @@ bool lmsRunHeld(FirLmsState* st, const S* src, const S* ref, S* dst, int32_t len
   const float twoMu = mu + mu;
   int32_t idx = st->dlyIndex;
   [[maybe_unused]] float outs[Is16 ? kOutBlock : 1];
-  for (int32_t n = 0; n < len; ++n) {
-    const float x = static_cast<float>(src[n]);
+  // A sample enters at the oldest position (at [idx] and [t + idx]) and its window is then the t values
+  // from idx + 1. Sample n's window w is copy 0 from idx; sample n + 1 enters at idx, whose [t + idx] is
+  // w[t], which sample n's update does not read, so it is stored first and the pass over w finds sample
+  // n + 1's window at w + 1 (where idx + 1 = t, [t, 2t) holds the same values as [0, t)); [idx] = w[0]
+  // and the other copies take it once the update has read w[0].
+  const auto enter = [&](float x, int32_t at) {
     for (int k = 0; k < copies; ++k) {
       float* c = copyAt(st, k);
-      c[idx] = c[t + idx] = x;
+      c[at] = c[t + at] = x;
     }
-    idx = idx + 1 == t ? 0 : idx + 1;
-    const float* w = copyAt(st, 0) + idx;
-    const float y = fourSumsHeld(taps, w, t);
+  };
+  enter(static_cast<float>(src[0]), idx);
+  idx = idx + 1 == t ? 0 : idx + 1;
+  const float* w = copyAt(st, 0) + idx;
+  float y = fourSumsHeld(taps, w, t);
+  for (int32_t n = 0; n < len; ++n) {
     if constexpr (!Is16) dst[n] = y;
     const float g = (static_cast<float>(ref[n]) - y) * twoMu;
     if constexpr (Is16) {
@@ -230,7 +259,17 @@ bool lmsRunHeld(FirLmsState* st, const S* src, const S* ref, S* dst, int32_t len
       if (k == kOutBlock - 1 || n == len - 1)
         WYQ_FN(wyqsConvert_32f16s_Sfs)(outs, dst + (n - k), k + 1, RoundNear, 0);
     }
-    updateTaps<false>(taps, w, g, t);
+    if (n + 1 == len) {
+      updateTaps<false>(taps, w, g, t);
+      break;
+    }
+    const float x = static_cast<float>(src[n + 1]);
+    float* c0 = copyAt(st, 0);
+    c0[t + idx] = x;
+    y = updateAndSum(taps, w, c0 + idx + 1, g, t);
+    enter(x, idx);
+    idx = idx + 1 == t ? 0 : idx + 1;
+    w = c0 + idx;
   }
   st->dlyIndex = idx;
   return true;
