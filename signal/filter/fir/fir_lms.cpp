@@ -97,6 +97,47 @@ inline float fourSums(const float* taps, const float* w, int32_t t) {
   return (p[0] + p[2]) + (p[1] + p[3]);
 }
 
+// The same sums with the register's lanes read from it, not through an array: stored to one (as above),
+// GCC keeps the sums in its stack slot through the loop, and each step's addition waits on the last one's
+// store (13 cycles a step where the addition takes 3). Taken only where no input holds a NaN (see
+// lmsRunHeld), since GCC picks the operands' order of each commutative operation, which decides which
+// payload survives where two NaNs meet, and picks it anew wherever the code around it changes.
+inline float fourSumsHeld(const float* taps, const float* w, int32_t t) {
+  using V4 = simd::Vec<float, 16>;
+  V4 s = simd::splat<V4>(0.0f);
+  int32_t i = 0;
+  for (; i + 4 <= t; i += 4) s = s + simd::load<V4>(taps + i) * simd::load<V4>(w + i);
+  float p0 = s[0], p1 = s[1], p2 = s[2];
+  const float p3 = s[3];
+  // i is a multiple of 4 here: the t mod 4 <= 3 last products go to lanes 0, 1 and 2.
+  if (i < t) p0 = p0 + taps[i] * w[i];
+  if (i + 1 < t) p1 = p1 + taps[i + 1] * w[i + 1];
+  if (i + 2 < t) p2 = p2 + taps[i + 2] * w[i + 2];
+  return (p0 + p2) + (p1 + p3);
+}
+
+// One sample's update and the next sample's sum in one pass: taps[i] = w[i] g + taps[i] (updateTaps'
+// unfused operations), and the sum of the updated taps over next as fourSumsHeld forms it (lane i mod 4,
+// in order of i, then (s0 + s2) + (s1 + s3)). The next sum's chain of additions then overlaps the update's
+// loads and stores, which otherwise ran between two sums.
+inline float updateAndSum(float* taps, const float* w, const float* next, float g, int32_t t) {
+  using V4 = simd::Vec<float, 16>;
+  const V4 gv = simd::splat<V4>(g);
+  V4 s = simd::splat<V4>(0.0f);
+  int32_t i = 0;
+  for (; i + 4 <= t; i += 4) {
+    const V4 c = simd::load<V4>(w + i) * gv + simd::load<V4>(taps + i);
+    simd::store(taps + i, c);
+    s = s + c * simd::load<V4>(next + i);
+  }
+  float p0 = s[0], p1 = s[1], p2 = s[2];
+  const float p3 = s[3];
+  if (i < t) taps[i] = w[i] * g + taps[i], p0 = p0 + taps[i] * next[i];
+  if (i + 1 < t) taps[i + 1] = w[i + 1] * g + taps[i + 1], p1 = p1 + taps[i + 1] * next[i + 1];
+  if (i + 2 < t) taps[i + 2] = w[i + 2] * g + taps[i + 2], p2 = p2 + taps[i + 2] * next[i + 2];
+  return (p0 + p2) + (p1 + p3);
+}
+
 // taps[i] = w[i] g + taps[i] for i < t, fused where the build's form fuses; the lanes are independent, so
 // any register width gives the same taps.
 template <bool Fused>
@@ -170,6 +211,70 @@ void lmsRun(FirLmsState* st, const S* src, const S* ref, S* dst, int32_t len, fl
   st->dlyIndex = idx;
 }
 
+// Whether any of n floats is a NaN.
+inline bool anyNaN(const float* p, int64_t n) {
+  bool any = false;
+  for (int64_t i = 0; i < n; ++i) any |= p[i] != p[i];
+  return any;
+}
+
+// The long filter outside the fused build (t >= kLongTaps) with fourSumsHeld, where neither mu, a tap,
+// the history nor (32f) a sample or reference value is a NaN: then every NaN the call makes is the default
+// one, no two NaNs of different payloads meet, and any operand order gives lmsRun's bits. The steps are
+// lmsRun's for these taps (the history stays circular).
+template <bool Is16, class S>
+bool lmsRunHeld(FirLmsState* st, const S* src, const S* ref, S* dst, int32_t len, float mu) {
+  const int32_t t = st->tapsLen;
+  if (kFused<Is16> || t < kLongTaps || mu != mu) return false;
+  float* taps = st->pRevTaps;
+  // Copy 0 holds each history value at [i] and [t + i]; the other copies hold the same values.
+  if (anyNaN(taps, t) || anyNaN(copyAt(st, 0), t)) return false;
+  if constexpr (!Is16)
+    if (anyNaN(src, len) || anyNaN(ref, len)) return false;
+  const int copies = copiesOf<Is16>();
+  const float twoMu = mu + mu;
+  int32_t idx = st->dlyIndex;
+  [[maybe_unused]] float outs[Is16 ? kOutBlock : 1];
+  // A sample enters at the oldest position (at [idx] and [t + idx]) and its window is then the t values
+  // from idx + 1. Sample n's window w is copy 0 from idx; sample n + 1 enters at idx, whose [t + idx] is
+  // w[t], which sample n's update does not read, so it is stored first and the pass over w finds sample
+  // n + 1's window at w + 1 (where idx + 1 = t, [t, 2t) holds the same values as [0, t)); [idx] = w[0]
+  // and the other copies take it once the update has read w[0].
+  const auto enter = [&](float x, int32_t at) {
+    for (int k = 0; k < copies; ++k) {
+      float* c = copyAt(st, k);
+      c[at] = c[t + at] = x;
+    }
+  };
+  enter(static_cast<float>(src[0]), idx);
+  idx = idx + 1 == t ? 0 : idx + 1;
+  const float* w = copyAt(st, 0) + idx;
+  float y = fourSumsHeld(taps, w, t);
+  for (int32_t n = 0; n < len; ++n) {
+    if constexpr (!Is16) dst[n] = y;
+    const float g = (static_cast<float>(ref[n]) - y) * twoMu;
+    if constexpr (Is16) {
+      const int32_t k = n % kOutBlock;
+      outs[k] = y;
+      if (k == kOutBlock - 1 || n == len - 1)
+        WYQ_FN(wyqsConvert_32f16s_Sfs)(outs, dst + (n - k), k + 1, RoundNear, 0);
+    }
+    if (n + 1 == len) {
+      updateTaps<false>(taps, w, g, t);
+      break;
+    }
+    const float x = static_cast<float>(src[n + 1]);
+    float* c0 = copyAt(st, 0);
+    c0[t + idx] = x;
+    y = updateAndSum(taps, w, c0 + idx + 1, g, t);
+    enter(x, idx);
+    idx = idx + 1 == t ? 0 : idx + 1;
+    w = c0 + idx;
+  }
+  st->dlyIndex = idx;
+  return true;
+}
+
 template <bool Is16, class S>
 StatusCode lmsInit(FirLmsState** pp, const float* taps, int32_t t, const S* dly, int32_t index, Wyq8u* buf) {
   if (!pp || !buf) return ErrNullPointer;
@@ -189,6 +294,20 @@ StatusCode lmsInit(FirLmsState** pp, const float* taps, int32_t t, const S* dly,
     for (int32_t i = 0; i < t; ++i) st->pRevTaps[i] = taps[t - 1 - i];
   storeHistory<Is16>(st, dly);
   *pp = st;
+  return StatusOk;
+}
+
+// The filtering entry's checks and lmsRun, compiled as a function of their own with no assumption from
+// its one caller (noipa), as the entry compiled them before lmsRunHeld was put in front of them: GCC's
+// choice of operand orders in lmsRun, which decides which of two NaNs' payloads survives, follows the
+// code around it.
+template <bool Is16, class S>
+[[gnu::noipa]] StatusCode lmsFilter(const S* pSrc, const S* pRef, S* pDst, int32_t len, float mu,
+                                    FirLmsState* pState) {
+  if (!pState || !pSrc || !pRef || !pDst) return ErrNullPointer;
+  if (len < 1) return ErrSize;
+  if (pState->tag != (Is16 ? kTag16s : kTag32f)) return ErrSpecMismatch;
+  lmsRun<Is16>(pState, pSrc, pRef, pDst, len, mu);
   return StatusOk;
 }
 
@@ -218,8 +337,8 @@ using namespace wyq::WYQ_CODE::fir;
     if (!pState || !pSrc || !pRef || !pDst) return ErrNullPointer;                                            \
     if (len < 1) return ErrSize;                                                                               \
     if (pState->tag != (IS16 ? kTag16s : kTag32f)) return ErrSpecMismatch;                                     \
-    lmsRun<IS16>(pState, pSrc, pRef, pDst, len, mu);                                                           \
-    return StatusOk;                                                                                           \
+    if (lmsRunHeld<IS16>(pState, pSrc, pRef, pDst, len, mu)) return StatusOk;                                 \
+    return lmsFilter<IS16>(pSrc, pRef, pDst, len, mu, pState);                                                 \
   }                                                                                                            \
   WYQ_CHECK_SIGNATURE(wyqsFIRLMS##SUF);                                                                        \
   extern "C" StatusCode WYQ_FN(wyqsFIRLMSGetTaps##SUF)(const FirLmsState* pState, Wyq32f* pOutTaps) {          \

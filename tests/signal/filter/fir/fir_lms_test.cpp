@@ -144,7 +144,7 @@ void expectTapsAfterLongRun(int32_t t, float mu, S lo, S hi, Guard g) {
 
 TEST(FirLms, TapsAfterTenThousandSamples) {
   for (Guard g : {Guard::After, Guard::Before})
-    for (const int32_t t : {16, 64, 79, 80, 83, 256}) {
+    for (const int32_t t : {16, 64, 79, 80, 81, 82, 83, 256}) {
       expectTapsAfterLongRun<float>(t, 1e-3f, -1.0f, 1.0f, g);
       expectTapsAfterLongRun<Wyq16s>(t, 1e-9f, Wyq16s(-1000), Wyq16s(1000), g);
     }
