@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #include "support/buffers.h"
@@ -315,6 +316,55 @@ TYPED_TEST(Dct, ChecksInOrder) {
     EXPECT_EQ(Api<T>::inv(a.data(), b.data(), r.v, nullptr), ErrNullPointer) << n;
   }
   (void)f;
+}
+
+// The transforms only read a spec: one forward and one inverse spec used for many calls in turn (out of
+// place and in place) give, call for call, the bits specs made for each call give and keep the bytes Init
+// wrote; two threads transforming at once, each with its own specs and work buffer, compute what one
+// thread computes. Every plan: fixed, direct, FFT, and the chirp plan at odd and even lengths.
+template <class T>
+void checkSpecReuse(int n) {
+  SCOPED_TRACE(::testing::Message() << "N = " << n << ", " << (sizeof(T) == 8 ? "64f" : "32f"));
+  constexpr int kInputs = 3;
+  std::vector<std::vector<T>> in;
+  for (int c = 0; c < kInputs; ++c) in.push_back(uniform<T>(n, 300 + 11 * c + n));
+  auto run = [&](Plans<T>& p, int c, bool inverse, bool inPlace) {
+    std::vector<T> buf(in[c]), out(n, T(0));
+    T* dst = inPlace ? buf.data() : out.data();
+    EXPECT_EQ(inverse ? Api<T>::inv(buf.data(), dst, p.v, p.wp) : Api<T>::fwd(buf.data(), dst, p.f, p.wp), StatusOk);
+    return inPlace ? buf : out;
+  };
+  std::vector<T> want[2][kInputs];
+  for (int inverse = 0; inverse < 2; ++inverse)
+    for (int c = 0; c < kInputs; ++c) {
+      Plans<T> fresh(n);
+      want[inverse][c] = run(fresh, c, inverse, false);
+    }
+  Plans<T> once(n);
+  const std::vector<Wyq8u> fBytes = once.fm, iBytes = once.im;
+  for (int round = 0; round < 2; ++round)
+    for (int c = 0; c < kInputs; ++c)
+      for (int inverse = 0; inverse < 2; ++inverse)
+        ASSERT_EQ(0, std::memcmp(run(once, c, inverse, round == 1).data(), want[inverse][c].data(), n * sizeof(T)))
+            << "input " << c << (inverse ? " inverse" : " forward") << (round ? " in place" : "");
+  EXPECT_TRUE(once.fm == fBytes && once.im == iBytes) << "a transform wrote to its spec";
+  int mismatches[2] = {0, 0};
+  auto worker = [&](int t) {
+    Plans<T> own(n);
+    for (int rep = 0; rep < 20; ++rep)
+      for (int c = 0; c < kInputs; ++c) {
+        const int k = (c + t) % kInputs, inverse = (rep + t) % 2;
+        if (std::memcmp(run(own, k, inverse, false).data(), want[inverse][k].data(), n * sizeof(T)) != 0) ++mismatches[t];
+      }
+  };
+  std::thread a(worker, 0), b(worker, 1);
+  a.join();
+  b.join();
+  EXPECT_EQ(mismatches[0] + mismatches[1], 0);
+}
+
+TYPED_TEST(Dct, OneSpecManyCallsAndThreads) {
+  for (int n : {8, 30, 1024, 47, 50, 1000, 4095}) checkSpecReuse<TypeParam>(n);
 }
 
 // Every build runs the same plans with the same association of sums and no fused products: the results

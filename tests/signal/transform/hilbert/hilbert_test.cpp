@@ -6,6 +6,7 @@
 #include <cmath>
 #include <complex>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "support/buffers.h"
@@ -172,6 +173,39 @@ TEST(Hilbert, SpecSizeBeyond31Bits) {
   } else {
     EXPECT_EQ(st, StatusOk);
     EXPECT_EQ(s, sc + sr + 48);
+  }
+}
+
+// The transform only reads its spec: one spec used for many calls gives, call for call, the bits a spec
+// made for each call gives and keeps the bytes Init wrote; two threads at once, a spec and buffer each,
+// compute what one thread computes. Lengths of the short path, powers of two, even, odd and chirp-z ones.
+TEST(Hilbert, OneSpecManyCallsAndThreads) {
+  for (int n : {2, 100, 1024, 1000, 4095, 4099}) {
+    SCOPED_TRACE(::testing::Message() << "N = " << n);
+    constexpr int kInputs = 3;
+    std::vector<std::vector<float>> in(kInputs, std::vector<float>(n));
+    for (int c = 0; c < kInputs; ++c) fillUniform(in[c].data(), n, 40 + 3 * c + n, -1.0f, 1.0f);
+    std::vector<Wyq32fc> want[kInputs];
+    for (int c = 0; c < kInputs; ++c) want[c] = Hilbert(n).run(in[c]);
+    Hilbert once(n);
+    const std::vector<Wyq8u> initBytes = once.mem;
+    for (int round = 0; round < 2; ++round)
+      for (int c = 0; c < kInputs; ++c)
+        ASSERT_EQ(0, std::memcmp(once.run(in[c]).data(), want[c].data(), n * sizeof(Wyq32fc))) << "input " << c;
+    EXPECT_TRUE(once.mem == initBytes) << "a transform wrote to its spec";
+    int mismatches[2] = {0, 0};
+    auto worker = [&](int t) {
+      Hilbert own(n);
+      for (int rep = 0; rep < 20; ++rep)
+        for (int c = 0; c < kInputs; ++c) {
+          const int k = (c + t) % kInputs;
+          if (std::memcmp(own.run(in[k]).data(), want[k].data(), n * sizeof(Wyq32fc)) != 0) ++mismatches[t];
+        }
+    };
+    std::thread a(worker, 0), b(worker, 1);
+    a.join();
+    b.join();
+    EXPECT_EQ(mismatches[0] + mismatches[1], 0);
   }
 }
 
