@@ -98,6 +98,133 @@ intptr_t gray8uVector(const uint8_t* s, uint8_t* d, intptr_t width, const uint32
   return i;
 }
 
+#if defined(__AVX2__) && defined(__x86_64__)
+// The AVX2 prefix of a 16u or 16s row in the 64-bit build, sixteen pixels a step, without widening loads
+// or lane-crossing splits: each 32-bit lane of a plain load holds two elements, the low one taken by a
+// mask and the high one by a shift, and the lanes are picked so that lane j of every channel's registers
+// holds the same pixel (16s elements enter as their bits with the sign bit flipped, the value + 32768
+// exactly). The sums and the rounding are gray16Vector's, lane for lane; only the results' lane order
+// differs, and one shuffle a step puts it back. Returns the pixels done.
+//
+// Three channels: pixels 0 … 7 in the low 128-bit halves of three registers, 8 … 15 in the high, split
+// three ways within the halves (the float rows' shuffles), give the even pixels' (R, G), then (B, the
+// next pixel's R), then the odd pixels' (G, B): pixels 0, 2, 4, 6 and 1, 3, 5, 7 in the low halves. The
+// sum is limited above only (a NaN kept) and packed with unsigned saturation: a sum below 0 or NaN gives
+// a negative integer or 0x80000000, which the pack takes to 0, as the limits would (so in both layouts).
+// Four channels: the (R, G) and (B, A) lanes of eight pixels picked from two loads within 128-bit blocks,
+// in the pixel order 0, 1, 4, 5, 2, 3, 6, 7.
+template <class T, int Ch>
+intptr_t gray16Wide(const T* s, T* d, intptr_t width, const float (&w)[3]) {
+  using simd::VF;
+  using simd::VI;
+  using simd::VU;
+  constexpr bool sgn = static_cast<T>(-1) < 0;
+  const VF top8 = simd::splat<VF>(65535.0f);
+  const VI low = simd::splat<VI>(0xFFFF), flip = simd::splat<VI>(static_cast<int32_t>(0x80008000u));
+  const auto codes = [&](VF r, VF g, VF b) {
+    const VF sum = (r * w[0] + g * w[1]) + b * w[2];
+    return simd::toInt32(simd::minOf(top8, sum));  // to 0 … 65535 by the pack
+  };
+  const auto hiHalf = [](VI v) { return simd::as<VI>(simd::as<VU>(v) >> 16); };
+  intptr_t i = 0;
+  if constexpr (Ch == 3) {
+    for (; i + 16 <= width; i += 16) {
+      const T* p = s + i * 3;
+      VF v[3];
+      for (int k = 0; k < 3; ++k)
+        v[k] = __builtin_shufflevector(simd::load<lanes::F4>(p + 8 * k), simd::load<lanes::F4>(p + 24 + 8 * k), 0, 1, 2, 3, 4, 5, 6, 7);
+      VF x8, y8, z8;
+      lanes::splitGroup<3>(v, x8, y8, z8);
+      VI x = simd::as<VI>(x8), y = simd::as<VI>(y8), z = simd::as<VI>(z8);
+      if constexpr (sgn) x ^= flip, y ^= flip, z ^= flip;
+      const VF e[3] = {simd::toFloat(x & low), simd::toFloat(hiHalf(x)), simd::toFloat(y & low)};
+      const VF o[3] = {simd::toFloat(hiHalf(y)), simd::toFloat(z & low), simd::toFloat(hiHalf(z))};
+      const simd::VU16 m = simd::packSatBlocks<uint16_t>(codes(e[0], e[1], e[2]), codes(o[0], o[1], o[2]));
+      simd::VU16 out = __builtin_shufflevector(m, m, 0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+      if constexpr (sgn) out ^= static_cast<uint16_t>(0x8000);
+      simd::store(d + i, out);
+    }
+  } else {
+    for (; i + 16 <= width; i += 16) {
+      VI q[2];
+      for (int h = 0; h < 2; ++h) {
+        const T* p = s + (i + 8 * h) * 4;
+        // (Picked as float lanes: one shuffle instruction each, where the integer view took three.)
+        const VF x = simd::load<VF>(p), y = simd::load<VF>(p + 16);
+        VI rg = simd::as<VI>(__builtin_shufflevector(x, y, 0, 2, 8, 10, 4, 6, 12, 14));
+        VI ba = simd::as<VI>(__builtin_shufflevector(x, y, 1, 3, 9, 11, 5, 7, 13, 15));
+        if constexpr (sgn) rg ^= flip, ba ^= flip;
+        q[h] = codes(simd::toFloat(rg & low), simd::toFloat(hiHalf(rg)), simd::toFloat(ba & low));
+      }
+      // Packed within 128-bit blocks, the pairs of pixels (0, 1), (4, 5), (8, 9), (12, 13) in the low
+      // block and (2, 3), (6, 7), (10, 11), (14, 15) in the high one; a lane permutation orders them.
+      const VI v = simd::as<VI>(simd::packSatBlocks<uint16_t>(q[0], q[1]));
+      VI out = __builtin_shufflevector(v, v, 0, 4, 1, 5, 2, 6, 3, 7);
+      if constexpr (sgn) out ^= flip;
+      simd::store(d + i, out);
+    }
+  }
+  return i;
+}
+#endif
+
+#if !defined(__AVX2__) && defined(__SSE4_1__) && defined(__x86_64__)
+// gray16Wide in 16-byte registers (the 64-bit SSE4.1 and AVX builds), eight pixels a step. Three
+// channels: the 32-bit lanes of the three loads split three ways (the float rows' shuffles) give the
+// even pixels' (R, G), then (B, the next pixel's R), then the odd pixels' (G, B), pixels 0, 2, 4, 6 and
+// 1, 3, 5, 7. Four channels: the (R, G) and (B, A) lanes of four pixels picked from two loads.
+template <class T, int Ch>
+intptr_t gray16Wide(const T* s, T* d, intptr_t width, const float (&w)[3]) {
+  using lanes::F4;
+  using lanes::I4;
+  using U4 = simd::Vec<uint32_t, 16>;
+  constexpr bool sgn = static_cast<T>(-1) < 0;
+  const F4 top = simd::splat<F4>(65535.0f);
+  const I4 low = simd::splat<I4>(0xFFFF), flip = simd::splat<I4>(static_cast<int32_t>(0x80008000u));
+  // The sum limited above only (a NaN kept), rounded, and packed with unsigned saturation: a sum below 0
+  // or NaN gives a negative integer or 0x80000000, which the pack takes to 0, as the limits would.
+  const auto codes = [&](F4 r, F4 g, F4 b) {
+    const F4 sum = (r * w[0] + g * w[1]) + b * w[2];
+    return simd::toInt32(simd::minOf(top, sum));
+  };
+  const auto hiHalf = [](I4 v) { return simd::as<I4>(simd::as<U4>(v) >> 16); };
+  intptr_t i = 0;
+  if constexpr (Ch == 3) {
+    for (; i + 8 <= width; i += 8) {
+      const T* p = s + i * 3;
+      const F4 v[3] = {simd::load<F4>(p), simd::load<F4>(p + 8), simd::load<F4>(p + 16)};
+      F4 x4, y4, z4;
+      lanes::splitGroup<3>(v, x4, y4, z4);
+      I4 x = simd::as<I4>(x4), y = simd::as<I4>(y4), z = simd::as<I4>(z4);
+      if constexpr (sgn) x ^= flip, y ^= flip, z ^= flip;
+      const F4 e[3] = {simd::toFloat(x & low), simd::toFloat(hiHalf(x)), simd::toFloat(y & low)};
+      const F4 o[3] = {simd::toFloat(hiHalf(y)), simd::toFloat(z & low), simd::toFloat(hiHalf(z))};
+      // Packed: pixels 0, 2, 4, 6, 1, 3, 5, 7.
+      const auto m = simd::packSat<uint16_t>(codes(e[0], e[1], e[2]), codes(o[0], o[1], o[2]));
+      auto out = __builtin_shufflevector(m, m, 0, 4, 1, 5, 2, 6, 3, 7);
+      if constexpr (sgn) out ^= static_cast<uint16_t>(0x8000);  // n - 32768 for n in 0 … 65535
+      simd::store(d + i, out);
+    }
+  } else {
+    for (; i + 8 <= width; i += 8) {
+      I4 q[2];
+      for (int h = 0; h < 2; ++h) {
+        const T* p = s + (i + 4 * h) * 4;
+        const F4 x = simd::load<F4>(p), y = simd::load<F4>(p + 8);  // float lanes: see the AVX2 form
+        I4 rg = simd::as<I4>(__builtin_shufflevector(x, y, 0, 2, 4, 6));
+        I4 ba = simd::as<I4>(__builtin_shufflevector(x, y, 1, 3, 5, 7));
+        if constexpr (sgn) rg ^= flip, ba ^= flip;
+        q[h] = codes(simd::toFloat(rg & low), simd::toFloat(hiHalf(rg)), simd::toFloat(ba & low));
+      }
+      auto out = simd::packSat<uint16_t>(q[0], q[1]);
+      if constexpr (sgn) out ^= static_cast<uint16_t>(0x8000);
+      simd::store(d + i, out);
+    }
+  }
+  return i;
+}
+#endif
+
 // The vector prefix of a 16u or 16s row: two groups of four pixels widened to float (with the 16s
 // offset) and split into channels, summed in the per-pixel order, limited to 0 … 65535 (NaN to 0) by
 // the same comparisons, rounded in the current mode, and stored eight at a time. Returns the pixels
@@ -113,6 +240,9 @@ intptr_t gray16Vector(const T* s, T* d, intptr_t width, const float (&w)[3]) {
     // Eight pixels widened to Ch registers of eight floats and split into channels (lanes.h).
     using simd::VF;
     const VF top8 = simd::splat<VF>(65535.0f);
+#if defined(__x86_64__)
+    i = gray16Wide<T, Ch>(s, d, width, w);
+#endif
     for (; i + 8 <= width; i += 8) {
       VF e[Ch], c[3];
       for (int k = 0; k < Ch; ++k) {
@@ -126,6 +256,9 @@ intptr_t gray16Vector(const T* s, T* d, intptr_t width, const float (&w)[3]) {
     }
     return i;
   }
+#endif
+#if !defined(__AVX2__) && defined(__SSE4_1__) && defined(__x86_64__)
+  i = gray16Wide<T, Ch>(s, d, width, w);
 #endif
   for (; i + 8 <= width; i += 8) {
     F4 c[2][3];

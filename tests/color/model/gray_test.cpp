@@ -5,6 +5,7 @@
 // weights outside [0, 1]; the check order; the agreement of the builds.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -226,6 +227,52 @@ TEST(ColorGray, EveryRowLength16and32f) {
   WYQ_GRAY_LENGTHS(16u, Ref16<Wyq16u>);
   WYQ_GRAY_LENGTHS(16s, Ref16<Wyq16s>);
   WYQ_GRAY_LENGTHS(32f, Ref32f);
+}
+
+// 16u and 16s rows with the source flush against a guard page after its end and before its start, every
+// width 1 … 67 and a few past 128 (every remainder of the widest build's sixteen-pixel steps, three times
+// over), in each rounding mode: the products, sums and the final rounding all follow the mode, so the
+// reference runs under it too.
+template <class T>
+void guardedRowsEveryMode(const char* name) {
+  struct Mode { int fe; uint32_t csr; const char* name; };
+  const Mode modes[] = {{FE_TONEAREST, kDefaultCsr, "to nearest"}, {FE_DOWNWARD, kDefaultCsr | 0x2000, "downward"},
+                        {FE_UPWARD, kDefaultCsr | 0x4000, "upward"}, {FE_TOWARDZERO, kTowardZeroCsr, "toward zero"}};
+  const float* weights[] = {nullptr, kWeights[6], kWeights[7]};
+  std::vector<int> widths;
+  for (int w = 1; w <= 67; ++w) widths.push_back(w);
+  for (int w : {127, 128, 129, 130}) widths.push_back(w);
+  uint64_t seed = 3;
+  for (int ch : {3, 4})
+    for (const float* wt : weights)
+      for (const Mode& m : modes) {
+        const Ref16<T> ref(wt);
+        const auto pixel = [&](const T* p, T* q) {
+          std::fesetround(m.fe);
+          ref(p, q);
+          std::fesetround(FE_TONEAREST);
+        };
+        const auto call = [&](const T* s, int32_t ss, T* d, int32_t ds, Size2D r) {
+          if constexpr (std::is_same_v<T, Wyq16u>)
+            return ch == 3 ? wyqiColorToGray_16u_C3C1R(s, ss, d, ds, r, wt ? wt : kFixed)
+                           : wyqiColorToGray_16u_AC4C1R(s, ss, d, ds, r, wt ? wt : kFixed);
+          else
+            return ch == 3 ? wyqiColorToGray_16s_C3C1R(s, ss, d, ds, r, wt ? wt : kFixed)
+                           : wyqiColorToGray_16s_AC4C1R(s, ss, d, ds, r, wt ? wt : kFixed);
+        };
+        for (int w : widths)
+          for (int guard : {1, 2}) {
+            const Region g{w, 2, 0, (w * 3) % 16, 0, w % 3, 1, 1, guard};
+            ASSERT_TRUE((runRegion<T, T>(g, ch, 1, fillColor<T>, pixel, call, seed += 17, m.csr)))
+                << name << " channels " << ch << " " << m.name << " " << g;
+          }
+      }
+}
+
+TEST(ColorGray, GuardedRows16EveryMode) {
+  guardedRowsEveryMode<Wyq16u>("16u");
+  if (HasFatalFailure()) return;
+  guardedRowsEveryMode<Wyq16s>("16s");
 }
 
 // 32f images whose source spans more than 8 MiB, which go in pieces of a row: every element against the
