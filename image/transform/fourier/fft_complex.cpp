@@ -231,6 +231,13 @@ int32_t radix4Rows(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pDst, int32_t 
   return H;
 }
 
+// The inner FFT spec of a one-dimensional DFT spec of a power-of-two length past 16, whose transform is
+// that FFT's (initialised with the DFT's flag, so with its scaling) and nothing else; null for the others.
+inline void* dftInnerFft(const void* spec) {
+  const dft::DftSpec<float>* d = fourier::alignUp64(static_cast<const dft::DftSpec<float>*>(spec));
+  return d->len > 16 && d->useFft ? const_cast<void*>(d->at<void>(d->fftSpec)) : nullptr;
+}
+
 // The FFT treats a single row or column as the one-dimensional transform and blocks its columns by 8 (or
 // the one block of 4 or 2 columns); the DFT has no single-row case and blocks its columns by 8 (W >= 8,
 // H >= 2), then 4, then single ones. Blocking changes no value: every column gets the same transform.
@@ -250,6 +257,21 @@ StatusCode transform(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pDst, int32_
   Wyq8u* bytes = reinterpret_cast<Wyq8u*>(buf);
   const size_t h = static_cast<size_t>(H);
 
+  if constexpr (Dft) {
+    // Sides of a power of two past 16: every row and column transform is the FFT of the inner spec, so the
+    // FFT's transform over those specs gives each the bits of its one-dimensional DFT. Its buffer sizes
+    // are the DFT's: max(the rows' work, the columns' work + 64 H bytes), the inner transforms' work no
+    // more than the DFT's.
+    if (void* rowFft = dftInnerFft(rowSpec))
+      if (void* colFft = dftInnerFft(colSpec)) {
+        alignas(64) ImgFourierSpec f{};
+        f.tag = TagImgFFT_C;
+        f.orderX = __builtin_ctz(static_cast<uint32_t>(W)), f.orderY = __builtin_ctz(static_cast<uint32_t>(H));
+        f.bufSize = s->bufSize;
+        f.rowSpecC = rowFft, f.colSpecC = colFft;
+        return transform<false, Fwd>(pSrc, srcStep, pDst, dstStep, &f, pBuffer);
+      }
+  }
   if constexpr (!Dft) {
     if (H == 1) return run<Dft, Fwd>(pSrc, pDst, rowSpec, bytes);
     if (W == 1) {

@@ -237,6 +237,34 @@ TEST(ImageDFT, LaneBlocksEqualRowsThenColumns) {
     }
 }
 
+// Power-of-two sides past 16 run the FFT of their inner specs; the 16-byte builds hand rows of an even
+// order straight to the column lanes (64 to 256 rows; the inverse up to 2048-value rows), 64-value columns
+// with tables in the work buffer beside the lanes' work. Every such pair of sides and flag and its
+// neighbours of odd order, both directions, against the one-dimensional transforms, in place and out of
+// place; at 64 rows also with a work block of the reported size flush against a guard page, starting one
+// byte past a 64-byte boundary.
+TEST(ImageDFT, PowerOfTwoSidesEqualRowsThenColumns) {
+  WYQ_NEED_SIGNAL();
+  for (int W : {32, 64, 256, 1024, 4096})
+    for (int H : {32, 64, 128, 256})
+      for (int flag : kFlags)
+        for (bool fwd : {true, false})
+          if (W < 4096 || (H == 64 && flag == kFlags[fwd])) checkComplex(W, H, flag, fwd, 3 * W + H + flag + fwd);
+  for (int W : {64, 256, 1024})
+    for (bool fwd : {true, false}) {
+      const int H = 64;
+      const size_t n = static_cast<size_t>(W) * H;
+      std::vector<Wyq32fc> src(n), want(n), got(n);
+      fillUniform(reinterpret_cast<float*>(src.data()), 2 * n, 40 + W + fwd, -1.0f, 1.0f);
+      Spec2D s(false, W, H, FftScaleInv);
+      auto fn = fwd ? wyqiDFTFwd_CToC_32fc_C1R : wyqiDFTInv_CToC_32fc_C1R;
+      ASSERT_EQ(fn(src.data(), 8 * W, want.data(), 8 * W, s.spec, s.work.data()), StatusOk);
+      GuardedBuffer<Wyq8u> work(static_cast<size_t>(s.workSize), Guard::After);
+      ASSERT_EQ(fn(src.data(), 8 * W, got.data(), 8 * W, s.spec, work.data() + 1), StatusOk);
+      EXPECT_TRUE(equalBits(&got[0].re, &want[0].re, 2 * n)) << (fwd ? "forward " : "inverse ") << W;
+    }
+}
+
 // Sides whose mixed-radix plans have stages of radix 2 to 5 (60: 5 3 | 4; 45: 3 3 | 5, odd and not blocked;
 // 50: 5 5 | 2; 36, 20, 100, 75, 125, 180) run blocks of columns, and of rows where the work buffer holds a
 // block, a sequence per lane: every width from 1 to three blocks of columns and a remainder at height 60,
@@ -729,13 +757,13 @@ TEST(ImageDFT, ArraysFlushAgainstGuardPages) {
 }
 
 // The lane blocks of rows (eight lanes, and four for 120 x 81) and of columns, the last ones partly used,
-// with every array flush against a no-access page, out of place and in place, both directions, complex and
-// real one-channel forms.
+// and the power-of-two sides' FFT kernels, with every array flush against a no-access page, out of place
+// and in place, both directions, complex and real one-channel forms.
 TEST(ImageDFT, LaneBlocksFlushAgainstGuardPages) {
   for (Guard g : {Guard::After, Guard::Before}) {
     GuardedArena specA, initA, workA, srcA, dstA;
     for (const Size& z : {Size{60, 60}, Size{61, 60}, Size{60, 61}, Size{45, 47}, Size{20, 23}, Size{100, 103},
-                          Size{120, 81}}) {
+                          Size{120, 81}, Size{64, 64}, Size{256, 64}, Size{32, 128}, Size{1024, 32}}) {
       int32_t s, i, w;
       ASSERT_EQ(wyqiDFTGetSize_C_32fc(z.W, z.H, FftNoScale, 0, &s, &i, &w), StatusOk);
       auto* spec = reinterpret_cast<ImgFourierSpec*>(specA.room<Wyq8u>(s, g));
