@@ -305,6 +305,61 @@ TEST(RemapKernels, LanczosEdgePointsFollowTheWindowsFormula) {
   lanczosEdgePoints<float>();
 }
 
+// The plain linear function of 32f four-channel pixels against the definition written out here: ix = trunc(x),
+// one less on the rectangle's last column (likewise rows), fx = x − ix, the value
+// (p00·(1 − fx) + p01·fx)·(1 − fy) + (p10·(1 − fx) + p11·fx)·fy per channel; runs of 1 … 13 points with
+// points on the last column and row, integral positions and an outside point among them, rectangles from
+// the origin and inset, every rounding mode, the source and the destination against guard pages on either
+// side.
+TEST(RemapKernels, Linear32fC4PointsFollowTheDefinition) {
+  // The function the remap's table holds.
+  const auto row = rm::kLinear32fC4Pixels ? rm::ownpi_Remap_L_32f_C4 : rm::ownpi_Remap_L<float, rm::kC4>;
+  const int w = 9, h = 8;
+  wyq::test::Rng rng(71);
+  wyq::test::GuardedArena srcArena(w * h * 16), dstArena(13 * 16);
+  const int saved = std::fegetround();
+  const int rects[][4] = {{0, 0, w - 1, h - 1}, {2, 1, 6, 5}};
+  for (const auto& rc : rects)
+    for (int n = 1; n <= 13; ++n) {
+      std::vector<float> img(size_t(w) * h * 4), init(size_t(n) * 4), xs(n), ys(n);
+      for (float& v : img) v = float(rng.unit() * 2000 - 1000);
+      for (float& v : init) v = float(rng.unit() * 100);
+      for (int i = 0; i < n; ++i) {
+        xs[i] = float(rc[0] + rng.unit() * (rc[2] - rc[0])), ys[i] = float(rc[1] + rng.unit() * (rc[3] - rc[1]));
+        const int pick = int(rng.below(6));
+        if (pick == 0) xs[i] = float(rc[2]);
+        if (pick == 1) ys[i] = float(rc[3]);
+        if (pick == 2) xs[i] = std::floor(xs[i]), ys[i] = std::floor(ys[i]);
+        if (pick == 3 && i == n / 2) xs[i] = float(rc[2]) + 0.5f;
+      }
+      for (const wyq::test::RoundingMode& m : wyq::test::kRoundingModes)
+        for (wyq::test::Guard gs : {wyq::test::Guard::After, wyq::test::Guard::Before}) {
+          const wyq::test::Guard gd = gs == wyq::test::Guard::After ? wyq::test::Guard::Before : wyq::test::Guard::After;
+          const float* src = srcArena.place(img, gs);
+          float* dst = dstArena.place(init, gd);
+          std::vector<float> want(init);
+          std::fesetround(m.mode);
+          row(src, w * 16, dst, n * 16, xs.data(), n * 4, ys.data(), n * 4, n, 1, rc[0], rc[1], rc[2], rc[3], w - 1,
+              h - 1);
+          for (int i = 0; i < n; ++i) {
+            if (!(xs[i] >= rc[0] && xs[i] <= rc[2] && ys[i] >= rc[1] && ys[i] <= rc[3])) continue;
+            int ix = int(xs[i]), iy = int(ys[i]);
+            if (ix == rc[2]) --ix;
+            if (iy == rc[3]) --iy;
+            const float fx = xs[i] - float(ix), fy = ys[i] - float(iy);
+            const auto at = [&](int c, int r, int ch) { return img[(size_t(std::max(r, 0)) * w + std::max(c, 0)) * 4 + ch]; };
+            for (int ch = 0; ch < 4; ++ch) {
+              const float top = at(ix, iy, ch) * (1.0f - fx) + at(ix + 1, iy, ch) * fx;
+              const float bottom = at(ix, iy + 1, ch) * (1.0f - fx) + at(ix + 1, iy + 1, ch) * fx;
+              want[size_t(i) * 4 + ch] = top * (1.0f - fy) + bottom * fy;
+            }
+          }
+          std::fesetround(saved);
+          ASSERT_EQ(std::memcmp(dst, want.data(), want.size() * 4), 0) << "points " << n << " rect " << rc[0] << " " << m.name;
+        }
+    }
+}
+
 // Where two NaN taps meet, the plain one-element 64f Lanczos row of the 64-bit builds with four double
 // lanes (its groups' lanes and its border points) passes on the NaN of a defined operand order, the order
 // of the point loop it replaces: each of a row's five additions puts the tap's product first (NaNs at a
