@@ -1,11 +1,52 @@
 // The remap entries: checks (pointers, sizes, the interpolation code, then the steps), the clip of the
 // source rectangle to the image, the downgrade by the image's size, and the call of one whole-image
-// function from the constant tables by type, layout and kind.
+// function from the constant tables by type, layout and kind (and the plain linear function of 32f
+// four-channel pixels of one build, see below).
 #include "image/remap/remap.h"
 
 WYQ_NS_BEGIN
 namespace image {
 namespace remap {
+namespace {
+
+// The shared linear rows' point (linear.cpp: ix = trunc(x), one less on xMax, likewise rows; the column and
+// row 0 where ix or iy is −1, at weight 0) with a pixel a register, the four channels' products and sums at
+// once: (p00·(1 − fx) + p01·fx)·(1 − fy) + (p10·(1 − fx) + p11·fx)·fy, each addition with the operands in
+// the order the scalar point has in this build's code, where two NaN products meet (the right tap's product
+// first in the top row, the left tap's in the bottom row, the bottom row's weighted sum before the top
+// row's). Four loads, six products and three sums a pixel, where the scalar point took 16, 24 and 12.
+struct PixelLinear32fC4 : KindBase<float, kC4> {
+  using M = float;
+  static void inside(const void* src, int32_t step, float x, float y, const Bounds& b, uint8_t* dst) {
+    using V = simd::Vec<float, 16>;
+    int32_t ix = static_cast<int32_t>(x), iy = static_cast<int32_t>(y);
+    if (ix == b.xMax) --ix;
+    if (iy == b.yMax) --iy;
+    const float fx = x - static_cast<float>(ix), fy = y - static_cast<float>(iy);
+    const int32_t c0 = ix < 0 ? 0 : ix, r0 = iy < 0 ? 0 : iy;
+    const V a = simd::load<V>(pixelAt<float, 4>(src, step, c0, r0));
+    const V bb = simd::load<V>(pixelAt<float, 4>(src, step, ix + 1, r0));
+    const V cc = simd::load<V>(pixelAt<float, 4>(src, step, c0, iy + 1));
+    const V d = simd::load<V>(pixelAt<float, 4>(src, step, ix + 1, iy + 1));
+    const V vfx = simd::splat<V>(fx), vgx = simd::splat<V>(1.0f - fx), vfy = simd::splat<V>(fy),
+            vgy = simd::splat<V>(1.0f - fy);
+    const V top = simd::addKeepingFirstNaN(bb * vfx, a * vgx);
+    const V bottom = simd::addKeepingFirstNaN(cc * vgx, d * vfx);
+    simd::store(dst, simd::addKeepingFirstNaN(bottom * vfy, top * vgy));
+  }
+};
+
+}  // namespace
+
+// Other builds take ownpi_Remap_L<float, kC4>: an empty body there. Here rather than in linear.cpp, where
+// beside the other rows its instantiation moved the compiler's operand choices in the smooth 32f rows of
+// three and four channels (which of two NaNs a sum passes on).
+void ownpi_Remap_L_32f_C4(WYQ_REMAP_ARGS) {
+  if constexpr (kLinear32fC4Pixels)
+    rowDriver<PixelLinear32fC4, false>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep, dstWidth,
+                                       dstHeight, xMin, yMin, xMax, yMax, xLast, yLast);
+}
+
 namespace {
 
 enum TypeRow { k8u, k16u, k16s, k32f, k64f };
@@ -24,8 +65,15 @@ constexpr RemapFn lanczosOf() {
   else return ownpi_Remap_L3<T, L>;
 }
 
+// Linear: the 32f four-channel function above where the build has it.
+template <class T, int L>
+constexpr RemapFn linearOf() {
+  if constexpr (std::is_same<T, float>::value && L == kC4 && kLinear32fC4Pixels) return ownpi_Remap_L_32f_C4;
+  else return ownpi_Remap_L<T, L>;
+}
+
 #define WYQ_REMAP_SLOTS(T, L)                                                                     \
-  { ownpi_Remap_NN<NearestStorage<T>, L>, ownpi_Remap_L<T, L>, ownpi_Remap_C<T, L>, ownpi_Remap_CR<T, L>, \
+  { ownpi_Remap_NN<NearestStorage<T>, L>, linearOf<T, L>(), ownpi_Remap_C<T, L>, ownpi_Remap_CR<T, L>, \
     lanczosOf<T, L>() }
 #define WYQ_REMAP_SSLOTS(T, L)                                                                          \
   { ownpi_RemapS_NN<T, L>, ownpi_RemapS_L<T, L>, ownpi_RemapS_C<T, L>, ownpi_RemapS_CR<T, L>, ownpi_RemapS_L3<T, L> }

@@ -84,10 +84,59 @@ inline void formulaWeights64(V u, V v, V wx[6], V wy[6]) {
     for (int k = 0; k < 6; ++k) w[k] = w[k] / sum;
   }
 }
+// Whether the single-precision distances' weights (the border points of 8u … 32f) take both axes at once
+// in two double lanes (formulaWeightsXY): the 64-bit builds from SSE4.1 on; the others keep the scalar
+// steps of formulaWeights(u, w).
+constexpr bool kL3PairLanes = sizeof(void*) == 8 && simd::kHasLaneInserts;
+
+// Both axes' weights of single-precision distances u, v: tap k of x in lane 0 and of y in lane 1 of one
+// register of two doubles, each lane the scalar steps in their order (t stepped in float, sinc(t) and
+// sinc(t / 3) from π·t, the product inside (−3, 3), the sum in tap order, the quotients), the 24 sines
+// through the lane core inline (wyqsSinOne's bits) four registers at a time, so that their chains overlap
+// where one sine after another waited for the last. A zero argument (sinc 1) enters the core as 1 and its
+// quotient is not used; a register outside the core's range takes wyqsSinOne lane by lane.
+inline void formulaWeightsXY(float u, float v, double wx[6], double wy[6]) {
+  using V2 = simd::Vec<double, 16>;
+  V2 t[6], arg[12], sine[12];
+  const V2 one = V2{} + 1.0, none = V2{};
+  float tx = u, ty = v;
+  for (int k = 0; k < 6; ++k, tx = tx + 1.0f, ty = ty + 1.0f) {
+    t[k] = V2{static_cast<double>(tx), static_cast<double>(ty)};
+    arg[2 * k] = 3.141592653589793 * t[k];
+    arg[2 * k + 1] = 3.141592653589793 * V2{static_cast<double>(tx / 3.0f), static_cast<double>(ty / 3.0f)};
+  }
+  V2 in[12];
+  bool inRange = true;
+  for (int k = 0; k < 12; ++k) {
+    in[k] = pickIf(arg[k] == 0.0, one, arg[k]);
+    inRange = inRange && sin_lanes::sinCoreInRange(in[k]);
+  }
+  if (inRange) {
+    for (int k = 0; k < 12; k += 4) sin_lanes::sinLanesK<4>(in + k, sine + k);
+  } else {
+    for (int k = 0; k < 12; ++k) sine[k] = V2{wyqsSinOne(in[k][0]), wyqsSinOne(in[k][1])};
+  }
+  V2 w[6], sum = none;
+  for (int k = 0; k < 6; ++k) {
+    const V2 a = arg[2 * k], b = arg[2 * k + 1];
+    const auto za = a == 0.0, zb = b == 0.0;
+    const V2 sa = pickIf(za, one, sine[2 * k] / pickIf(za, one, a));
+    const V2 sb = pickIf(zb, one, sine[2 * k + 1] / pickIf(zb, one, b));
+    w[k] = pickIf((t[k] > -3.0) & (t[k] < 3.0), sa * sb, none);
+    sum = k == 0 ? w[0] : sum + w[k];
+  }
+  for (int k = 0; k < 6; ++k) {
+    const V2 q = w[k] / sum;
+    wx[k] = q[0], wy[k] = q[1];
+  }
+}
+
 template <class A>
 inline void formulaWeights(A u, A v, double wx[6], double wy[6]) {
   if constexpr (std::is_same<A, double>::value) {
     formulaWeights64(u, v, wx, wy);
+  } else if constexpr (kL3PairLanes) {
+    formulaWeightsXY(u, v, wx, wy);
   } else {
     formulaWeights(u, wx);
     formulaWeights(v, wy);
@@ -112,6 +161,11 @@ inline auto tableAt(const float* t, I i) {
   else return simd::gather(t, i);
 }
 
+// Whether the table path's groups read each lane's two entries by one load: vectors of float lanes in the
+// 64-bit builds without the gather instruction.
+template <class W>
+constexpr bool kTablePairLoads = !std::is_same<W, float>::value && !simd::kHasGather && sizeof(void*) == 8;
+
 // Table weights at fraction f: distance (−f − 2) + k, table index trunc(100·min(|a|, 3)) (0 … 300: the
 // table holds a zero past its last sample), linear between entries, divided by their sum in tap order.
 template <class W>
@@ -125,8 +179,18 @@ inline void tableWeights(W f, W* w) {
     d = d < three ? d : three;
     const W s = d * 100.0f;
     const auto i = truncLanes(s);
-    const W t0 = tableAt(T, i), t1 = tableAt(T, i + 1);
-    w[k] = t0 + (s - floatLanes(i)) * (t1 - t0);
+    if constexpr (kTablePairLoads<W>) {
+      // Each lane's entries i and i + 1 (i <= 300: both inside the table) as one eight-byte load, the pairs
+      // split by shuffles, in place of two lane-by-lane lookups: the same values.
+      using I = std::remove_const_t<decltype(i)>;
+      I q[2];
+      simd::gatherRunBytes32<2>(T, i * simd::splat<I>(4), q);
+      const W t0 = reinterpret_cast<W>(q[0]), t1 = reinterpret_cast<W>(q[1]);
+      w[k] = t0 + (s - floatLanes(i)) * (t1 - t0);
+    } else {
+      const W t0 = tableAt(T, i), t1 = tableAt(T, i + 1);
+      w[k] = t0 + (s - floatLanes(i)) * (t1 - t0);
+    }
     sum = k == 0 ? w[0] : sum + w[k];
   }
   for (int k = 0; k < 6; ++k) w[k] = w[k] / sum;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "image/remap/remap.h"
@@ -202,6 +203,161 @@ TEST(RemapKernels, InlineSineLanesMatchTheScalarSine) {
       ASSERT_EQ(std::memcmp(reinterpret_cast<const double*>(y) + k, &want, 8), 0) << std::hexfloat << args[i + k];
     }
   }
+}
+
+// The Lanczos rows of 8u … 32f take a point whose taps leave the image by the window's formula on clamped
+// taps: each such point against the definition written out here (the distances from the first tap stepped
+// in float, L(t) = sinc(t)·sinc(t/3) with sinc(t) = sin(πt)/(πt) by wyqsSinOne, 1 at 0, and 0 outside
+// (−3, 3), normalised by the sum in tap order; taps clamped to the image, rows left to right, then the rows;
+// integer results halves up and saturated, 32f below the smallest normal as +0), bit for bit: every layout,
+// plain and smooth, runs of 1 … 13 such points (integral positions, where a sine argument is 0, and points
+// on the last column and row among them), every rounding mode, the source and the destination against
+// guard pages on either side.
+template <class T>
+void lanczosEdgePoints() {
+  using Fn = void (*)(WYQ_REMAP_ARGS);
+  const Fn rows[2][4] = {{rm::ownpi_Remap_L3<T, rm::kC1>, rm::ownpi_Remap_L3<T, rm::kC3>, rm::ownpi_Remap_L3<T, rm::kC4>,
+                          rm::ownpi_Remap_L3<T, rm::kAC4>},
+                         {rm::ownpi_RemapS_L3<T, rm::kC1>, rm::ownpi_RemapS_L3<T, rm::kC3>,
+                          rm::ownpi_RemapS_L3<T, rm::kC4>, rm::ownpi_RemapS_L3<T, rm::kAC4>}};
+  const auto weights = [](float u, double* w) {
+    float t = u;
+    double sum = 0;
+    for (int k = 0; k < 6; ++k, t = t + 1.0f) {
+      double v = 0.0;
+      if (t > -3.0f && t < 3.0f) {
+        const double a = 3.141592653589793 * double(t), b = 3.141592653589793 * double(t / 3.0f);
+        v = (a == 0 ? 1.0 : wyq::WYQ_CODE::wyqsSinOne(a) / a) * (b == 0 ? 1.0 : wyq::WYQ_CODE::wyqsSinOne(b) / b);
+      }
+      w[k] = v;
+      sum = k == 0 ? v : sum + v;
+    }
+    for (int k = 0; k < 6; ++k) w[k] = w[k] / sum;
+  };
+  const int w = 9, h = 8, elems[4] = {1, 3, 4, 4}, chans[4] = {1, 3, 4, 3};
+  wyq::test::Rng rng(30 + sizeof(T) + std::is_signed<T>::value);
+  wyq::test::GuardedArena srcArena(w * h * 16), dstArena(13 * 16);
+  const int saved = std::fegetround();
+  for (int layout = 0; layout < 4; ++layout)
+    for (int smooth = 0; smooth < 2; ++smooth)
+      for (int n = 1; n <= 13; ++n) {
+        const int E = elems[layout], C = chans[layout], step = w * E * int(sizeof(T));
+        std::vector<T> img(size_t(w) * h * E), init(size_t(n) * E);
+        for (T& v : img) {
+          if constexpr (std::is_same<T, float>::value) v = float(rng.unit() * 2000 - 1000);
+          else v = static_cast<T>(rng.next());
+        }
+        for (T& v : init) v = static_cast<T>(rng.below(100));
+        std::vector<float> xs(n), ys(n);
+        for (int i = 0; i < n; ++i) {
+          // One axis within two pixels of an edge (the taps clamped there), the other anywhere.
+          float a = float(rng.unit() * 1.99), b = float(rng.unit() * (h - 1));
+          if (rng.below(2)) a = float(w - 1) - a;
+          if (rng.below(4) == 0) a = std::floor(a), b = std::floor(b);
+          if (rng.below(8) == 0) a = rng.below(2) ? 0.0f : float(w - 1);
+          if (rng.below(2)) xs[i] = a, ys[i] = b;
+          else xs[i] = std::min(b * (w - 1) / (h - 1), float(w - 1)), ys[i] = a * (h - 1) / (w - 1);
+        }
+        for (const wyq::test::RoundingMode& m : wyq::test::kRoundingModes)
+          for (wyq::test::Guard gs : {wyq::test::Guard::After, wyq::test::Guard::Before}) {
+            const wyq::test::Guard gd = gs == wyq::test::Guard::After ? wyq::test::Guard::Before : wyq::test::Guard::After;
+            const T* src = srcArena.place(img, gs);
+            T* dst = dstArena.place(init, gd);
+            std::vector<T> want(init);
+            std::fesetround(m.mode);
+            rows[smooth][layout](src, step, dst, n * E * int(sizeof(T)), xs.data(), n * 4, ys.data(), n * 4, n, 1, 0, 0,
+                                 w - 1, h - 1, w - 1, h - 1);
+            for (int i = 0; i < n; ++i) {
+              const int xi = int(xs[i] + 1e-7f), yi = int(ys[i] + 1e-7f);
+              double wx[6], wy[6];
+              weights(-2.0f - (xs[i] - float(xi)), wx), weights(-2.0f - (ys[i] - float(yi)), wy);
+              for (int c = 0; c < C; ++c) {
+                double v = 0;
+                for (int r = 0; r < 6; ++r) {
+                  const int row = std::clamp(yi - 2 + r, 0, h - 1);
+                  double sum = 0;
+                  for (int k = 0; k < 6; ++k) {
+                    const int col = std::clamp(xi - 2 + k, 0, w - 1);
+                    const double p = wx[k] * double(img[(size_t(row) * w + col) * E + c]);
+                    sum = k == 0 ? p : sum + p;
+                  }
+                  v = r == 0 ? wy[0] * sum : v + wy[r] * sum;
+                }
+                T& out = want[size_t(i) * E + c];
+                if constexpr (std::is_same<T, float>::value) {
+                  out = std::fabs(v) < 0x1p-126 ? 0.0f : float(v);
+                } else {
+                  const double lo = double(std::numeric_limits<T>::min()), hi = double(std::numeric_limits<T>::max());
+                  out = v > hi ? T(hi) : v < lo ? T(lo) : static_cast<T>(std::floor(v + 0.5));
+                }
+              }
+            }
+            std::fesetround(saved);
+            ASSERT_EQ(std::memcmp(dst, want.data(), want.size() * sizeof(T)), 0)
+                << "layout " << layout << " smooth " << smooth << " points " << n << " " << m.name;
+          }
+      }
+}
+TEST(RemapKernels, LanczosEdgePointsFollowTheWindowsFormula) {
+  lanczosEdgePoints<uint8_t>();
+  lanczosEdgePoints<uint16_t>();
+  lanczosEdgePoints<int16_t>();
+  lanczosEdgePoints<float>();
+}
+
+// The plain linear function of 32f four-channel pixels against the definition written out here: ix = trunc(x),
+// one less on the rectangle's last column (likewise rows), fx = x − ix, the value
+// (p00·(1 − fx) + p01·fx)·(1 − fy) + (p10·(1 − fx) + p11·fx)·fy per channel; runs of 1 … 13 points with
+// points on the last column and row, integral positions and an outside point among them, rectangles from
+// the origin and inset, every rounding mode, the source and the destination against guard pages on either
+// side.
+TEST(RemapKernels, Linear32fC4PointsFollowTheDefinition) {
+  // The function the remap's table holds.
+  const auto row = rm::kLinear32fC4Pixels ? rm::ownpi_Remap_L_32f_C4 : rm::ownpi_Remap_L<float, rm::kC4>;
+  const int w = 9, h = 8;
+  wyq::test::Rng rng(71);
+  wyq::test::GuardedArena srcArena(w * h * 16), dstArena(13 * 16);
+  const int saved = std::fegetround();
+  const int rects[][4] = {{0, 0, w - 1, h - 1}, {2, 1, 6, 5}};
+  for (const auto& rc : rects)
+    for (int n = 1; n <= 13; ++n) {
+      std::vector<float> img(size_t(w) * h * 4), init(size_t(n) * 4), xs(n), ys(n);
+      for (float& v : img) v = float(rng.unit() * 2000 - 1000);
+      for (float& v : init) v = float(rng.unit() * 100);
+      for (int i = 0; i < n; ++i) {
+        xs[i] = float(rc[0] + rng.unit() * (rc[2] - rc[0])), ys[i] = float(rc[1] + rng.unit() * (rc[3] - rc[1]));
+        const int pick = int(rng.below(6));
+        if (pick == 0) xs[i] = float(rc[2]);
+        if (pick == 1) ys[i] = float(rc[3]);
+        if (pick == 2) xs[i] = std::floor(xs[i]), ys[i] = std::floor(ys[i]);
+        if (pick == 3 && i == n / 2) xs[i] = float(rc[2]) + 0.5f;
+      }
+      for (const wyq::test::RoundingMode& m : wyq::test::kRoundingModes)
+        for (wyq::test::Guard gs : {wyq::test::Guard::After, wyq::test::Guard::Before}) {
+          const wyq::test::Guard gd = gs == wyq::test::Guard::After ? wyq::test::Guard::Before : wyq::test::Guard::After;
+          const float* src = srcArena.place(img, gs);
+          float* dst = dstArena.place(init, gd);
+          std::vector<float> want(init);
+          std::fesetround(m.mode);
+          row(src, w * 16, dst, n * 16, xs.data(), n * 4, ys.data(), n * 4, n, 1, rc[0], rc[1], rc[2], rc[3], w - 1,
+              h - 1);
+          for (int i = 0; i < n; ++i) {
+            if (!(xs[i] >= rc[0] && xs[i] <= rc[2] && ys[i] >= rc[1] && ys[i] <= rc[3])) continue;
+            int ix = int(xs[i]), iy = int(ys[i]);
+            if (ix == rc[2]) --ix;
+            if (iy == rc[3]) --iy;
+            const float fx = xs[i] - float(ix), fy = ys[i] - float(iy);
+            const auto at = [&](int c, int r, int ch) { return img[(size_t(std::max(r, 0)) * w + std::max(c, 0)) * 4 + ch]; };
+            for (int ch = 0; ch < 4; ++ch) {
+              const float top = at(ix, iy, ch) * (1.0f - fx) + at(ix + 1, iy, ch) * fx;
+              const float bottom = at(ix, iy + 1, ch) * (1.0f - fx) + at(ix + 1, iy + 1, ch) * fx;
+              want[size_t(i) * 4 + ch] = top * (1.0f - fy) + bottom * fy;
+            }
+          }
+          std::fesetround(saved);
+          ASSERT_EQ(std::memcmp(dst, want.data(), want.size() * 4), 0) << "points " << n << " rect " << rc[0] << " " << m.name;
+        }
+    }
 }
 
 // Where two NaN taps meet, the plain one-element 64f Lanczos row of the 64-bit builds with four double
