@@ -490,6 +490,31 @@ template <bool Direct>
 void cubicQuadRun32f(const Frame&, const CubicFrame&, const CubicCoeffs<float>&, double&, double&, float*, int64_t) {}
 #endif
 
+// Whether the inside and in-memory runs' blocks of 16u and 16s one-channel pixels go eight pixels a
+// register (cubicOctBlocks1, x86-64 AVX2 build: affine_cubic_lanes.cpp, a source of its own so that the
+// other members' code keeps its placement). The table goes by value, as for cubicQuadBlock1.
+#if defined(__x86_64__) && defined(__AVX2__)
+#define WYQ_WARP_CUBIC_OCT_LANES 1
+#else
+#define WYQ_WARP_CUBIC_OCT_LANES 0
+#endif
+template <class T, int C>
+constexpr bool kCubicOctLanes1 = WYQ_WARP_CUBIC_OCT_LANES && C == 1 && sizeof(T) == 2;
+template <class T>
+void cubicOctBlock1(const Frame& f, const CubicFrame& cf, CubicCoeffs<T> M, const double* px, const double* py,
+                    T* d);
+// Whether the inside runs of 32f one-channel pixels go whole to cubicOctRun32f (the same build and
+// source; its last pixels in lanes too, in the operand order those pixels had). The in-memory runs keep
+// their code: the compiler formed their last pixels' weights from the table's known entries (some as
+// subtractions, which round otherwise in a directed mode).
+template <class T, int C>
+constexpr bool kCubicOctRun32f = WYQ_WARP_CUBIC_OCT_LANES && C == 1 && std::is_same_v<T, float>;
+void cubicOctRun32f(const Frame& f, const CubicFrame& cf, CubicCoeffs<float> M, double& xs, double& ys, float* d,
+                    int64_t n);
+template <class T>
+void cubicOctBlocks1(const Frame& f, const CubicFrame& cf, CubicCoeffs<T> M, double& xs, double& ys, T* d,
+                     int64_t blocks);
+
 // The inside rule's runs of 64f one channel in the x86-64 SSE4.2 and AVX2 builds: in double lanes
 // (affine_64f_cubic.cpp, a source of its own, so that the other members' code keeps its placement), with
 // the operand order of each addition and product that these builds' pixel loop had (which of two NaNs
@@ -516,6 +541,10 @@ inline void cubicRun(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>&
                      int32_t y, int32_t a, int32_t b, const T* border) {
   if constexpr (kCubicQuadRun32f<T, C> && (R == CRule::Direct || R == CRule::Inside)) {
     cubicQuadRun32f<R == CRule::Direct>(f, cf, M, xs, ys, dstPx<T, C>(f, a, y), int64_t{b} - a + 1);
+    return;
+  }
+  if constexpr (kCubicOctRun32f<T, C> && R == CRule::Inside) {
+    cubicOctRun32f(f, cf, M, xs, ys, dstPx<T, C>(f, a, y), int64_t{b} - a + 1);
     return;
   }
   if constexpr (WYQ_WARP_CUBIC_LANES64 && std::is_same_v<T, double> && C == 1 && R == CRule::Inside) {
@@ -548,6 +577,12 @@ inline void cubicRun(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>&
         cubicBlock<T, C>(f, cf, M, px, py, d);
       }
       xs = qx, ys = qy;
+    } else if constexpr (kCubicOctLanes1<T, C>) {
+      const int64_t blocks = (int64_t{b} - x + 1) / kInnerBlock;
+      if (blocks > 0) {
+        cubicOctBlocks1<T>(f, cf, M, xs, ys, d, blocks);
+        x += static_cast<int32_t>(blocks * kInnerBlock), d += blocks * kInnerBlock;
+      }
     } else {
       for (; int64_t{b} - x + 1 >= kInnerBlock; x += kInnerBlock, d += kInnerBlock * C) {
         double px[kInnerBlock], py[kInnerBlock];

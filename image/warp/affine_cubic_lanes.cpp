@@ -1,6 +1,8 @@
 // The cubic affine warp's inner blocks of 16u and 16s one-channel pixels (cubicQuadBlock1) and the
-// inside and in-memory runs of 32f one-channel pixels (cubicQuadRun32f) in the x86-64 SSE4.2 build:
-// apart from the members, whose code keeps its placement.
+// inside and in-memory runs of 32f one-channel pixels (cubicQuadRun32f) in the x86-64 SSE4.2 build, and
+// the inside and in-memory runs' blocks of 16u and 16s one-channel pixels (cubicOctBlocks1) and the
+// inside runs of 32f one-channel pixels (cubicOctRun32f) in the x86-64 AVX2 build: apart from the
+// members, whose code keeps its placement.
 #include "image/warp/affine_rows.h"
 
 #if WYQ_WARP_AFFINE_QUAD_LANES
@@ -215,6 +217,207 @@ template void cubicQuadRun32f<false>(const Frame&, const CubicFrame&, const Cubi
                                      int64_t);
 template void cubicQuadRun32f<true>(const Frame&, const CubicFrame&, const CubicCoeffs<float>&, double&, double&, float*,
                                     int64_t);
+
+}  // namespace rows
+}  // namespace warp
+}  // namespace image
+WYQ_NS_END
+#endif
+
+#if WYQ_WARP_CUBIC_OCT_LANES
+WYQ_NS_BEGIN
+namespace image {
+namespace warp {
+namespace rows {
+
+namespace {
+
+using VF8 = simd::Vec<float, 32>;
+
+// a + b and a * b, a's NaN kept where both are NaN: the order of each operation below is the one the
+// AVX2 build's blocks had (cubicBlock, the inside and the in-memory runs alike): in the weights the
+// fraction's power before the coefficient and each power's product before the sum so far; in the blend
+// the weight before the tap, each row's sum before its y weight, and every sum's left operand first.
+inline VF8 add(VF8 a, VF8 b) { return simd::addKeepingFirstNaN(a, b); }
+inline VF8 mul(VF8 a, VF8 b) { return simd::mulKeepingFirstNaN(a, b); }
+inline VF8 splat8(float v) { return VF8(_mm256_set1_ps(v)); }
+
+// limitedBase on four points: below lo, NaN and 2^31 or beyond give lo; then lowered to hi; then
+// truncated (exact on the limited point).
+inline __m128i limitedBases4(__m256d v, __m256d lo, __m256d hi, __m256d top) {
+  const __m256d in = _mm256_and_pd(_mm256_cmp_pd(v, lo, _CMP_GT_OQ), _mm256_cmp_pd(v, top, _CMP_LT_OQ));
+  return _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_blendv_pd(lo, v, in), hi));
+}
+
+// The four points' fractions v - i in double, narrowed in the current mode.
+inline __m128 fractions4(__m256d v, __m128i i) {
+  return _mm256_cvtpd_ps(_mm256_sub_pd(v, _mm256_cvtepi32_pd(i)));
+}
+
+// cubicWeights on eight fractions, lane by lane (a NaN fraction fails every test and becomes 0).
+template <class T>
+inline void octWeights(const CubicCoeffs<T>& M, __m256 u, VF8 (&w)[4]) {
+  const __m256 absMask = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
+  u = _mm256_and_ps(_mm256_cmp_ps(_mm256_and_ps(u, absMask), _mm256_set1_ps(1e-16f), _CMP_GT_OQ), u);
+  const __m256 at = _mm256_and_ps(u, absMask), uu = _mm256_mul_ps(u, u);
+  const VF8 t1 = VF8(u);
+  const VF8 t2 = VF8(_mm256_and_ps(_mm256_cmp_ps(at, _mm256_set1_ps(1e-8f), _CMP_GT_OQ), uu));
+  const VF8 t3 = VF8(_mm256_and_ps(_mm256_cmp_ps(at, _mm256_set1_ps(4.6416e-6f), _CMP_GT_OQ), _mm256_mul_ps(uu, u)));
+  for (int j = 0; j < 4; ++j)
+    w[j] = add(add(add(mul(t1, splat8(M.m[1][j])), splat8(M.m[0][j])), mul(t2, splat8(M.m[2][j]))),
+               mul(t3, splat8(M.m[3][j])));
+}
+
+// Two pixels' tap rows (four adjacent samples each) as float lanes 0-3 and 4-7 (exact).
+template <class T>
+inline __m256 tapRows(const T* a, const T* b) {
+  if constexpr (std::is_same_v<T, float>) {
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(a)), _mm_loadu_ps(b), 1);
+  } else {
+    const __m128i w = _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a))),
+                                                    reinterpret_cast<const double*>(b)));
+    return _mm256_cvtepi32_ps(std::is_same_v<T, uint16_t> ? _mm256_cvtepu16_epi32(w) : _mm256_cvtepi16_epi32(w));
+  }
+}
+
+// Eight pixels of the inside or in-memory rule from their points x[k], y[k]: the bases clamped and
+// truncated four points a register, the fractions' weights in lanes, then per tap row each pixel's four
+// taps as four lanes, pixels k and k + 4 in one register, transposed into one register per tap (pixel k
+// in lane k), and blended in blend16's association.
+// TailSum: the y blend in the order of the inside runs' last pixels before, ((a1 + a0) then a2 + that)
+// + a3 (the blocks: ((a0 + a1) + a2) + a3), so that such a pixel keeps the NaN it kept.
+template <class T, bool TailSum = false>
+inline VF8 octPixels(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>& M, const double* x, const double* y) {
+  const __m256d top = _mm256_set1_pd(2147483648.0);
+  const __m256d loX = _mm256_set1_pd(static_cast<double>(cf.minX + 1)), hiX = _mm256_set1_pd(static_cast<double>(cf.maxX - 2));
+  const __m256d loY = _mm256_set1_pd(static_cast<double>(cf.minY + 1)), hiY = _mm256_set1_pd(static_cast<double>(cf.maxY - 2));
+  const __m256d x0 = _mm256_loadu_pd(x), x1 = _mm256_loadu_pd(x + 4), y0 = _mm256_loadu_pd(y), y1 = _mm256_loadu_pd(y + 4);
+  const __m128i ix0 = limitedBases4(x0, loX, hiX, top), ix1 = limitedBases4(x1, loX, hiX, top);
+  const __m128i iy0 = limitedBases4(y0, loY, hiY, top), iy1 = limitedBases4(y1, loY, hiY, top);
+  VF8 wx[4], wy[4];
+  octWeights(M, _mm256_set_m128(fractions4(x1, ix1), fractions4(x0, ix0)), wx);
+  octWeights(M, _mm256_set_m128(fractions4(y1, iy1), fractions4(y0, iy0)), wy);
+  alignas(32) int32_t kx[8], ky[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(kx), _mm256_set_m128i(ix1, ix0));
+  _mm256_store_si256(reinterpret_cast<__m256i*>(ky), _mm256_set_m128i(iy1, iy0));
+  const T* p[8];
+  for (int k = 0; k < 8; ++k) p[k] = srcPx<T, 1>(f, kx[k] - 1, ky[k] - 1);
+  VF8 h[4];
+  for (int r = 0; r < 4; ++r) {
+    const __m256 a = tapRows(p[0], p[4]), b = tapRows(p[1], p[5]), c = tapRows(p[2], p[6]), e = tapRows(p[3], p[7]);
+    const __m256 ab0 = _mm256_unpacklo_ps(a, b), ab1 = _mm256_unpackhi_ps(a, b);
+    const __m256 ce0 = _mm256_unpacklo_ps(c, e), ce1 = _mm256_unpackhi_ps(c, e);
+    const VF8 v0 = VF8(_mm256_shuffle_ps(ab0, ce0, 0x44)), v1 = VF8(_mm256_shuffle_ps(ab0, ce0, 0xEE));
+    const VF8 v2 = VF8(_mm256_shuffle_ps(ab1, ce1, 0x44)), v3 = VF8(_mm256_shuffle_ps(ab1, ce1, 0xEE));
+    for (int k = 0; k < 8; ++k) p[k] = advance(p[k], f.srcStep);
+    h[r] = add(add(add(mul(wx[0], v0), mul(wx[1], v1)), mul(wx[2], v2)), mul(wx[3], v3));
+  }
+  VF8 a[4];
+  for (int r = 0; r < 4; ++r) a[r] = mul(h[r], wy[r]);
+  if constexpr (TailSum) return add(add(a[2], add(a[1], a[0])), a[3]);
+  return add(add(add(a[0], a[1]), a[2]), a[3]);
+}
+
+}  // namespace
+
+// cubicBlock for kInnerBlock 16u, 16s or 32f one-channel pixels, eight a register (octPixels), stored as
+// storeBlock does. The blocks before copied each pixel's 16 taps through the stack one by one and
+// converted them there.
+template <class T>
+void cubicOctBlock1(const Frame& f, const CubicFrame& cf, CubicCoeffs<T> M, const double* px, const double* py,
+                    T* d) {
+  static_assert(kInnerBlock % 8 == 0, "eight pixels a register");
+  constexpr int G = kInnerBlock / 8;
+  simd::Pack<VF8, G> q;
+  for (int g = 0; g < G; ++g) q.v[g] = octPixels<T>(f, cf, M, px + 8 * g, py + 8 * g);
+  storeBlock<T>(q, d);
+}
+
+// The blocks of an inside or in-memory run: the points as the run forms them (one addition at a time,
+// from xs, ys, in locals; the point after the last block left there).
+template <class T>
+void cubicOctBlocks1(const Frame& f, const CubicFrame& cf, CubicCoeffs<T> M, double& xs, double& ys, T* d,
+                     int64_t blocks) {
+  const double sx = f.c[0], sy = f.c[3];
+  double qx = xs, qy = ys;
+  for (; blocks > 0; --blocks, d += kInnerBlock) {
+    double px[kInnerBlock], py[kInnerBlock];
+    for (int k = 0; k < kInnerBlock; ++k) {
+      px[k] = qx, py[k] = qy;
+      qx += sx, qy += sy;
+    }
+    cubicOctBlock1<T>(f, cf, M, px, py, d);
+  }
+  xs = qx, ys = qy;
+}
+
+// One 32f pixel of the inside rule in the order of octPixels<float, true>, in scalar registers.
+inline float octTailPixel(const Frame& f, const CubicFrame& cf, const CubicCoeffs<float>& M, double xs, double ys) {
+  using simd::addKeepingFirstNaN, simd::mulKeepingFirstNaN;
+  const int32_t kx = limitedBase(xs, cf.minX + 1, cf.maxX - 2), ky = limitedBase(ys, cf.minY + 1, cf.maxY - 2);
+  float w[2][4];
+  const float fr[2] = {static_cast<float>(xs - kx), static_cast<float>(ys - ky)};
+  for (int e = 0; e < 2; ++e) {
+    float t = fr[e];
+    if (!((t < 0 ? -t : t) > 1e-16f)) t = 0;
+    const float at = t < 0 ? -t : t;
+    const float t2 = at > 1e-8f ? t * t : 0.0f, t3 = at > 4.6416e-6f ? (t * t) * t : 0.0f;
+    for (int j = 0; j < 4; ++j)
+      w[e][j] = addKeepingFirstNaN(addKeepingFirstNaN(addKeepingFirstNaN(mulKeepingFirstNaN(t, M.m[1][j]), M.m[0][j]),
+                                                      mulKeepingFirstNaN(t2, M.m[2][j])),
+                                   mulKeepingFirstNaN(t3, M.m[3][j]));
+  }
+  const float* p = srcPx<float, 1>(f, kx - 1, ky - 1);
+  float a[4];
+  for (int r = 0; r < 4; ++r, p = advance(p, f.srcStep)) {
+    float h = addKeepingFirstNaN(mulKeepingFirstNaN(w[0][0], p[0]), mulKeepingFirstNaN(w[0][1], p[1]));
+    h = addKeepingFirstNaN(addKeepingFirstNaN(h, mulKeepingFirstNaN(w[0][2], p[2])), mulKeepingFirstNaN(w[0][3], p[3]));
+    a[r] = mulKeepingFirstNaN(h, w[1][r]);
+  }
+  return addKeepingFirstNaN(addKeepingFirstNaN(a[2], addKeepingFirstNaN(a[1], a[0])), a[3]);
+}
+
+// The inside runs of 32f one-channel pixels: the blocks as cubicOctBlocks1, then the last pixels (fewer
+// than a block), their points continued one addition at a time: one or two pixels one by one, more in
+// lanes too, the points padded with the last one (the limited base keeps any point's taps inside) and
+// only the first ones stored. The run was out of line before and its last pixels went one by one.
+void cubicOctRun32f(const Frame& f, const CubicFrame& cf, CubicCoeffs<float> M, double& xs, double& ys, float* d,
+                    int64_t n) {
+  const int64_t blocks = n / kInnerBlock;
+  if (blocks > 0) cubicOctBlocks1<float>(f, cf, M, xs, ys, d, blocks);
+  const int rest = static_cast<int>(n - blocks * kInnerBlock);
+  if (rest == 0) return;
+  d += blocks * kInnerBlock;
+  const double sx = f.c[0], sy = f.c[3];
+  double qx = xs, qy = ys;
+  if (rest <= 2) {
+    for (int k = 0; k < rest; ++k) {
+      d[k] = octTailPixel(f, cf, M, qx, qy);
+      qx += sx, qy += sy;
+    }
+    xs = qx, ys = qy;
+    return;
+  }
+  double px[kInnerBlock], py[kInnerBlock];
+  for (int k = 0; k < rest; ++k) {
+    px[k] = qx, py[k] = qy;
+    qx += sx, qy += sy;
+  }
+  xs = qx, ys = qy;
+  for (int k = rest; k < kInnerBlock; ++k) px[k] = px[rest - 1], py[k] = py[rest - 1];
+  alignas(32) float out[kInnerBlock];
+  simd::store(out, octPixels<float, true>(f, cf, M, px, py));
+  if (rest > 8) simd::store(out + 8, octPixels<float, true>(f, cf, M, px + 8, py + 8));
+  __builtin_memcpy(d, out, sizeof(float) * rest);
+}
+
+#define WYQ_OCT_MEMBERS(T)                                                                                          \
+  template void cubicOctBlock1<T>(const Frame&, const CubicFrame&, CubicCoeffs<T>, const double*, const double*, T*); \
+  template void cubicOctBlocks1<T>(const Frame&, const CubicFrame&, CubicCoeffs<T>, double&, double&, T*, int64_t);
+WYQ_OCT_MEMBERS(uint16_t)
+WYQ_OCT_MEMBERS(int16_t)
+WYQ_OCT_MEMBERS(float)
+#undef WYQ_OCT_MEMBERS
 
 }  // namespace rows
 }  // namespace warp

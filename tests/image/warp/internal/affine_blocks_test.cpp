@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <type_traits>
 #include <vector>
 
 #include "image/warp/affine_rows.h"
@@ -119,7 +120,8 @@ TEST(WarpAffineRows, ClampedBlocksMatchTheClampedPixel) {
 
 // The cubic inside and direct (in-memory) rules a block at a time (the block the runs take) against the
 // pixel, bit for bit, for 8u of one channel (in lanes across the pixels) and of three and four channels
-// (their tap rows read whole), and 16u and 16s of one channel (four pixels a register in SSE4.2): sources of four columns and rows up, points anywhere (the limited base keeps the taps inside:
+// (their tap rows read whole), 16u and 16s of one channel (four pixels a register in SSE4.2) and 16u, 16s
+// and 32f of one channel (eight pixels a register in AVX2): sources of four columns and rows up, points anywhere (the limited base keeps the taps inside:
 // below the first column, past the last, NaN, beyond the int32 range of either sign) and at the far
 // corner, every rounding mode, the source against a no-access page at either end (three-channel tap rows
 // read 16 bytes for 12: the blocks near the source's end must not). The direct rule reads the column left
@@ -131,6 +133,7 @@ template <class T, int C>
 [[gnu::noinline]] void cubicBlockAndPixels(const wr::Frame& f, const wr::CubicFrame& cf, const wr::CubicCoeffs<T>& M,
                                            const double* xs, const double* ys, bool direct, T* got, T* want) {
   if constexpr (wr::kCubicQuadLanes1<T, C>) wr::cubicQuadBlock1<T>(f, cf, M, xs, ys, got);
+  else if constexpr (wr::kCubicOctLanes1<T, C>) wr::cubicOctBlock1<T>(f, cf, M, xs, ys, got);
   else wr::cubicBlock<T, C>(f, cf, M, xs, ys, got);
   for (int k = 0; k < wr::kInnerBlock; ++k) {
     if (direct) wr::cubicPixel<T, C, wr::CRule::Direct>(f, cf, M, xs[k], ys[k], nullptr, want + k * C);
@@ -169,9 +172,19 @@ void cubicBlocksCase(int w, int h, std::mt19937& rng) {
           _mm_setcsr((saved & ~0x6000u) | (unsigned(mode) << 13));
           cubicBlockAndPixels<T, C>(f, cf, M, xs, ys, direct, got, want);
           _mm_setcsr(saved);
-          for (int i = 0; i < P * C; ++i)
-            ASSERT_EQ(got[i], want[i]) << "C" << C << " " << w << "x" << h << (direct ? " direct" : " inside") << " mode "
-                                       << mode << " point " << i / C << " at (" << xs[i / C] << ", " << ys[i / C] << ")";
+          // 32f: the same bits, or a NaN where the pixel gives one (the far points' fractions make
+          // infinite sums; which NaN a sum keeps is each path's own).
+          for (int i = 0; i < P * C; ++i) {
+            bool same = got[i] == want[i];
+            if constexpr (std::is_same_v<T, Wyq32f>) {
+              uint32_t g, e;
+              std::memcpy(&g, &got[i], 4), std::memcpy(&e, &want[i], 4);
+              same = std::isnan(want[i]) ? std::isnan(got[i]) : g == e;
+            }
+            ASSERT_TRUE(same) << "C" << C << " " << w << "x" << h << (direct ? " direct" : " inside") << " mode " << mode
+                              << " point " << i / C << " at (" << xs[i / C] << ", " << ys[i / C] << "): " << +got[i]
+                              << " vs " << +want[i];
+          }
         }
       }
     }
@@ -185,6 +198,7 @@ TEST(WarpAffineRows, CubicBlocksMatchTheCubicPixel) {
     cubicBlocksCase<Wyq8u, 4>(s.first, s.second, rng);
     cubicBlocksCase<Wyq16u, 1>(s.first, s.second, rng);
     cubicBlocksCase<Wyq16s, 1>(s.first, s.second, rng);
+    cubicBlocksCase<Wyq32f, 1>(s.first, s.second, rng);
   }
 }
 
