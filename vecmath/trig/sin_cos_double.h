@@ -54,6 +54,26 @@ struct HaTerms {
     const V r = ((((ev + cterm) + ers) + ps) + pc) + Rs;
     return Signed ? xorBits(r, sign) : r;
   }
+  // value<true>(0) in lane 0 and value<false>(32) in lane 1 of one register, for a splatted x: the sine
+  // and cosine of one argument at the instruction count of one of them. The operations are value()'s,
+  // lane by lane, each lane on its own row, so each lane has value()'s bits. (value() itself is left as it
+  // is: written through a shared form, the kernels that use it compiled to other code.)
+  V sinLoCosHi() const {
+    const QOf<V> row = (j + QOf<V>{0u, 32u}) & 127u;
+    V f[4];
+    rowsOf4(kSinCos64, row, f);
+    const V D = f[0], Shi = f[1], Slo = f[2], W = f[3];
+    const V Cj = D + W;
+    const V ps = pS * Cj;
+    const V pc = pC * Shi;
+    const V cterm = (Cj - Shi * t) * c + Slo;
+    const V v = Shi + W * t;
+    const V Rs = D * t + v;
+    const V ev = (Shi - v) + W * t;
+    const V ers = (v - Rs) + D * t;
+    const V r = ((((ev + cterm) + ers) + ps) + pc) + Rs;
+    return xorBits(r, sign & QOf<V>{~0ull, 0u});
+  }
 };
 template <bool Abs, class V>
 inline HaTerms<V> haTerms(V x) {

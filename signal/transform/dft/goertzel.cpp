@@ -33,8 +33,10 @@ namespace dft {
   const V x = simd::splat<V>(theta);
   V vs, vc;
   if (a == Acc::k53) {
-    const vm::HaTerms<V> h = vm::haTerms<true>(x);
-    vs = h.template value<true>(0), vc = h.template value<false>(32);
+    // Both in one register: fewer instructions ahead of the recurrence, so that consecutive calls
+    // overlap further (the next call's pair enters the out-of-order window while this chain still runs).
+    const V sc = vm::haTerms<true>(x).sinLoCosHi();
+    vs = sc, vc = simd::splat<V>(sc[1]);
   } else if (a == Acc::k50) {
     vm::piSinCos<false>(x, vs, vc);
   } else {
@@ -312,6 +314,18 @@ extern "C" StatusCode WYQ_FN(wyqsGoertz_64fc)(const Wyq64fc* src, int32_t len, W
   return StatusOk;
 }
 WYQ_CHECK_SIGNATURE(wyqsGoertz_64fc);
+
+#if defined(__x86_64__) && !defined(__AVX__)
+// SSSE3 build: the double kernels' one-register sine and cosine made them 576 bytes shorter, which moved
+// the float engine's kernels linked behind this file 576 bytes down; the 100-point Hilbert transform ran
+// 0.94 of its speed so. This filler (int3; it opens the 64fc kernel's section) keeps them where
+// they were.
+#define WYQ_GOERTZ_STR2(x) #x
+#define WYQ_GOERTZ_STR(x) WYQ_GOERTZ_STR2(x)
+__asm__(".pushsection .text." WYQ_GOERTZ_STR(WYQ_FN(wyqsGoertz_64fc)) ",\"ax\",@progbits\n\t.skip 576, 0xcc\n\t.popsection");
+#undef WYQ_GOERTZ_STR
+#undef WYQ_GOERTZ_STR2
+#endif
 
 extern "C" StatusCode WYQ_FN(wyqsGoertz_32f)(const Wyq32f* src, int32_t len, Wyq32fc* dst, Wyq32f freq) {
   const StatusCode st = dft::checks(src, dst, len, freq);

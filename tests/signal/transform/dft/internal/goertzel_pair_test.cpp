@@ -32,9 +32,10 @@ TEST(GoertzelPair, EqualsTheVectorMathEntry) {
   } kinds[] = {{Acc::k53, WYQ_FN(wyqsSinCos_64f_A53), "A53"},
                {Acc::k50, WYQ_FN(wyqsSinCos_64f_A50), "A50"},
                {Acc::k26, WYQ_FN(wyqsSinCos_64f_A26), "A26"}};
-  // Zero, subnormal and tiny angles, the quarter turns and their neighbours, the largest angle below
-  // 2 pi, then uniform angles.
-  std::vector<double> th = {0.0, 0x1p-1074, 0x1p-1030, 1e-17, 1e-9};
+  // Zero (and -0: the frequency -0 passes the range check, and only the sine takes its sign), subnormal
+  // and tiny angles, the quarter turns and their neighbours, the largest angle below 2 pi, then uniform
+  // angles.
+  std::vector<double> th = {0.0, -0.0, 0x1p-1074, 0x1p-1030, 1e-17, 1e-9};
   for (int q = 1; q < 8; ++q) {
     const double a = q * 0.7853981633974483;
     th.insert(th.end(), {std::nextafter(a, 0.0), a, std::nextafter(a, 7.0)});
