@@ -49,6 +49,26 @@ bool halveExact(const uint8_t* origin, intptr_t srcStep, const int32_t* rows, co
                 const int32_t* pairOff, const float* fx, const float* fc, const float* fy, int32_t w, int32_t h,
                 uint8_t* dst, intptr_t dstStep);
 
+// A linear tile of the packed 4:2:2 resize as the integer doubling path reads it (the tables from the
+// tile's first position on; clamp: BorderRepl, taps held inside the image by lastRow, lastLuma and
+// lastChroma; otherwise every tap lies in memory). bufA and bufB hold 2w values each.
+struct DoublingTile {
+  const uint8_t* origin;
+  intptr_t srcStep;
+  uint8_t* dst;
+  intptr_t dstStep;
+  int32_t w, h;  // w even
+  const int32_t *rows, *lumaOff, *pairOff;
+  const float *fy, *fx, *fc;
+  bool clamp;
+  int32_t lastRow, lastLuma, lastChroma;
+  uint16_t *bufA, *bufB;
+};
+// The tile written in integers, the same bytes as the float blends, where its tables are those of an
+// enlargement by 2 on the x axis, every row fraction a multiple of 1/4 and round-to-nearest is in force;
+// returns whether it did (otherwise nothing is written).
+bool doubleExact(const DoublingTile& t);
+
 // The four weights of the taps at -1, 0, +1, +2 from the floor for each of `count` fractions (nothing for
 // count < 1): four-point Lagrange (Cubic0) and Catmull-Rom (Cubic2), the volume resize's kernels.
 using volume::ownpi_Cubic0Kernel;
