@@ -68,6 +68,13 @@ struct DoublingTile {
 // enlargement by 2 on the x axis, every row fraction a multiple of 1/4 and round-to-nearest is in force;
 // returns whether it did (otherwise nothing is written).
 bool doubleExact(const DoublingTile& t);
+// The same integer path a row at a time, for callers with rows of their own: whether it applies (the tables
+// of t from its first pair on, its h row fractions, the rounding mode; *p0 the image pair of its first pair);
+// one source row's w / 2 pairs as 4 × the float row pass's values, taps held inside the image; and a
+// destination row of n bytes from two such rows and the row fraction (a quarter).
+bool doublingInner(const DoublingTile& t, int32_t* p0);
+void doubledRowClamped(const DoublingTile& t, int32_t p0, const uint8_t* row, uint16_t* out);
+void blendRowQuarters(const uint16_t* a, const uint16_t* c, float fy, uint8_t* dst, int32_t n);
 
 // The four weights of the taps at -1, 0, +1, +2 from the floor for each of `count` fractions (nothing for
 // count < 1): four-point Lagrange (Cubic0) and Catmull-Rom (Cubic2), the volume resize's kernels.

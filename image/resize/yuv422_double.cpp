@@ -145,6 +145,16 @@ void resizeDoubled(const DoublingTile& t, int32_t p0) {
 
 }  // namespace
 
+bool doublingInner(const DoublingTile& t, int32_t* p0) {
+  return t.w >= 2 && (ps_get_ssx() & 0x6000) == 0 && doublingTables(t, p0);
+}
+void doubledRowClamped(const DoublingTile& t, int32_t p0, const uint8_t* row, uint16_t* out) {
+  rowDoubled<true>(t, p0, row, out);
+}
+void blendRowQuarters(const uint16_t* a, const uint16_t* c, float fy, uint8_t* dst, int32_t n) {
+  blendQuarters(a, c, quarters(fy), dst, n);
+}
+
 bool doubleExact(const DoublingTile& t) {
   if (t.w < 2 || t.h < 1 || (ps_get_ssx() & 0x6000) != 0) return false;
   int32_t p0 = 0;
