@@ -49,6 +49,33 @@ bool halveExact(const uint8_t* origin, intptr_t srcStep, const int32_t* rows, co
                 const int32_t* pairOff, const float* fx, const float* fc, const float* fy, int32_t w, int32_t h,
                 uint8_t* dst, intptr_t dstStep);
 
+// A linear tile of the packed 4:2:2 resize as the integer doubling path reads it (the tables from the
+// tile's first position on; clamp: BorderRepl, taps held inside the image by lastRow, lastLuma and
+// lastChroma; otherwise every tap lies in memory). bufA and bufB hold 2w values each.
+struct DoublingTile {
+  const uint8_t* origin;
+  intptr_t srcStep;
+  uint8_t* dst;
+  intptr_t dstStep;
+  int32_t w, h;  // w even
+  const int32_t *rows, *lumaOff, *pairOff;
+  const float *fy, *fx, *fc;
+  bool clamp;
+  int32_t lastRow, lastLuma, lastChroma;
+  uint16_t *bufA, *bufB;
+};
+// The tile written in integers, the same bytes as the float blends, where its tables are those of an
+// enlargement by 2 on the x axis, every row fraction a multiple of 1/4 and round-to-nearest is in force;
+// returns whether it did (otherwise nothing is written).
+bool doubleExact(const DoublingTile& t);
+// The same integer path a row at a time, for callers with rows of their own: whether it applies (the tables
+// of t from its first pair on, its h row fractions, the rounding mode; *p0 the image pair of its first pair);
+// one source row's w / 2 pairs as 4 × the float row pass's values, taps held inside the image; and a
+// destination row of n bytes from two such rows and the row fraction (a quarter).
+bool doublingInner(const DoublingTile& t, int32_t* p0);
+void doubledRowClamped(const DoublingTile& t, int32_t p0, const uint8_t* row, uint16_t* out);
+void blendRowQuarters(const uint16_t* a, const uint16_t* c, float fy, uint8_t* dst, int32_t n);
+
 // The four weights of the taps at -1, 0, +1, +2 from the floor for each of `count` fractions (nothing for
 // count < 1): four-point Lagrange (Cubic0) and Catmull-Rom (Cubic2), the volume resize's kernels.
 using volume::ownpi_Cubic0Kernel;

@@ -183,6 +183,9 @@ void ownResizeYUY2_LIN(const Call422& c, void* buffer) {
   float* buf[2] = {rowsBuf, rowsBuf + 2 * static_cast<intptr_t>(W)};
   int64_t held[2] = {INT64_MIN, INT64_MIN};
   int next = 0;
+  DoublingTile dt{};
+  bool ints = false;
+  int32_t dp0 = 0;
   auto filtered = [&](int32_t r) -> const float* {
     for (int k = 0; k < 2; ++k)
       if (held[k] == r) {
@@ -192,7 +195,8 @@ void ownResizeYUY2_LIN(const Call422& c, void* buffer) {
     float* b = buf[next];
     held[next] = r;
     next = 1 - next;
-    innerRowPass(v, rowAt(c.src, c.srcStep, r), p0, p1, b);
+    if (ints) doubledRowClamped(dt, dp0, rowAt(c.src, c.srcStep, r), reinterpret_cast<uint16_t*>(b));
+    else innerRowPass(v, rowAt(c.src, c.srcStep, r), p0, p1, b);
     return b;
   };
 
@@ -200,6 +204,12 @@ void ownResizeYUY2_LIN(const Call422& c, void* buffer) {
   const bool allInner = top == 0 && bottom == 0 && L == 0 && R == 0 && W >= 2 && t.pairOff[P - 1] + 4 <= v.lastPair;
   if (allInner && halveExact(c.src, c.srcStep, t.rows, t.lumaOff, t.pairOff, t.fx, t.fc, t.fy, W, H, c.dst, c.dstStep))
     H = 0;
+  // An enlargement by 2 on x with row fractions in quarters: the inner pairs in integers, the same bytes.
+  if (inner && H > 0) {
+    dt = {c.src, c.srcStep, nullptr, 0, 2 * (p1 - p0), H, t.rows, t.lumaOff + 2 * p0, t.pairOff + p0, t.fy,
+          t.fx + 2 * p0, t.fc + p0, true, c.sh - 1, v.lastLuma, v.lastPair, nullptr, nullptr};
+    ints = doublingInner(dt, &dp0);
+  }
   for (int32_t k = 0; k < H; ++k) {
     uint8_t* d = rowAt(c.dst, c.dstStep, k);
     if (k >= H - bottom) {
@@ -217,7 +227,11 @@ void ownResizeYUY2_LIN(const Call422& c, void* buffer) {
     if (inner) {
       const float* a = filtered(iy);
       const float* b = filtered(iy + 1);
-      blendRows(a, b, fy, d + 4 * p0, 4 * (p1 - p0));
+      if (ints)
+        blendRowQuarters(reinterpret_cast<const uint16_t*>(a), reinterpret_cast<const uint16_t*>(b), fy, d + 4 * p0,
+                         4 * (p1 - p0));
+      else
+        blendRows(a, b, fy, d + 4 * p0, 4 * (p1 - p0));
     }
     // Luma bands in the order [0, L) first pixel, [L, 2L) full blend, [W - 2R, W - R) full blend,
     // [W - R, W) last pixel; a later band wins where they meet.

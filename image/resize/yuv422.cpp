@@ -649,6 +649,10 @@ extern "C" StatusCode WYQ_FN(wyqiResizeYUV422Linear_8u_C2R)(const Wyq8u* pSrc, i
                        lumaOff[w - 1] + 2 <= t.lastLuma && pairOff[w / 2 - 1] + 4 <= t.lastChroma);
   if (inside && halveExact(t.origin, srcStep, rows, lumaOff, pairOff, t.fx, t.fc, t.fy, w, h, pDst, dstStep))
     return processResult(s, dstSize);
+  if (doubleExact({t.origin, t.srcStep, pDst, dstStep, w, h, rows, lumaOff, pairOff, t.fy, t.fx, t.fc,
+                   border == BorderRepl, t.lastRow, t.lastLuma, t.lastChroma, reinterpret_cast<uint16_t*>(bufA),
+                   reinterpret_cast<uint16_t*>(bufB)}))
+    return processResult(s, dstSize);
   if (border == BorderRepl) ownResizeYUY2Linear<true>(t, bufA, bufB);
   else ownResizeYUY2Linear<false>(t, bufA, bufB);
   return processResult(s, dstSize);

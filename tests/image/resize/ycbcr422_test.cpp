@@ -278,6 +278,10 @@ TEST(ResizeYCbCr422, EveryPathAgainstTheModel) {
       {{2, 2}, {0, 0, 2, 2}, {8, 6}},         // two pixels wide
       {{40, 20}, {0, 0, 40, 20}, {20, 10}},   // halving
       {{40, 20}, {4, 2, 32, 16}, {16, 8}},
+      // doubling the width (the integer inner rows): both axes, odd width at one row a row, an inner ROI
+      {{36, 10}, {0, 0, 36, 10}, {72, 20}},
+      {{37, 6}, {0, 0, 37, 6}, {72, 6}},
+      {{48, 12}, {4, 2, 34, 8}, {68, 4}},
   };
   uint32_t seed = 11;
   for (const Case& c : cases) {

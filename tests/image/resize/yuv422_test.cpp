@@ -104,9 +104,9 @@ uint8_t nearestModel(const Image& s, int dw, int dh, int j2, int i) {
 // Runs the whole destination (dw x dh; its odd last column stays 0) in tiles of tw x th (tw even) from a
 // source whose pixel (0, 0) is pixel (pad, pad) of `mem`, the memory image that ends at a guard page.
 std::vector<uint8_t> runTiles(const Spec& spec, bool linear, const Image& mem, int pad, int dw, int dh, int tw, int th,
-                              int border = BorderRepl) {
+                              int border = BorderRepl, Guard side = Guard::After) {
   const int step = 2 * mem.width + 6;
-  GuardedImage<uint8_t> in(2 * mem.width, mem.height, step, Guard::After);
+  GuardedImage<uint8_t> in(2 * mem.width, mem.height, step, side);
   for (int y = 0; y < mem.height; ++y)
     std::memcpy(in.row(y), mem.px.data() + static_cast<size_t>(y) * 2 * mem.width, 2 * mem.width);
   const uint8_t* origin = in.row(pad) + 2 * pad;
@@ -300,6 +300,34 @@ TEST(ResizeYUV422, EveryEvenWidth) {
                       linear ? linearModel(s, dw, 3, b, i) : nearestModel(s, dw, 3, b, i))
                 << "row " << i << " byte " << b;
         EXPECT_TRUE(runTiles(spec, linear, s, 0, dw, 3, 2, 1) == one);
+      }
+}
+
+// Enlargements by exactly 2 on the x axis (the integer path; 2 on the y axis, 1 and 1/2 there too) at every
+// source width 4 … 44, odd ones included (every count of pairs before, between and after its blocks of
+// four, and every tail of the 16- and 32-byte row blends), against the model: one tile with the source
+// against a guard page after it and before it, two-pixel tiles and tiles 6 wide (odd image pairs first),
+// and the taps read from memory around a padded source.
+TEST(ResizeYUV422, DoublingEveryWidthAndTiling) {
+  for (int sw = 4; sw <= 44; ++sw)
+    for (int sh : {2, 5})
+      for (int dh : {2 * sh, sh, sh / 2}) {
+        const int dw = 2 * sw;
+        const Image s = randomImage(sw, sh, static_cast<uint32_t>(31 * sw + dh));
+        SCOPED_TRACE(testing::Message() << sw << "x" << sh << " -> " << dw << "x" << dh);
+        Spec spec({sw, sh}, {dw, dh}, true);
+        for (Guard side : {Guard::After, Guard::Before}) {
+          const std::vector<uint8_t> one = runTiles(spec, true, s, 0, dw, dh, dw, dh, BorderRepl, side);
+          for (int i = 0; i < dh; ++i)
+            for (int b = 0; b < 2 * dw; ++b)
+              ASSERT_EQ(one[static_cast<size_t>(i) * 2 * dw + b], linearModel(s, dw, dh, b, i))
+                  << "row " << i << " byte " << b;
+        }
+        const std::vector<uint8_t> one = runTiles(spec, true, s, 0, dw, dh, dw, dh);
+        for (Size2D t : {Size2D{2, 1}, Size2D{6, 2}})
+          EXPECT_TRUE(runTiles(spec, true, s, 0, dw, dh, t.width, t.height) == one) << "tiles " << t.width;
+        if (!(sw & 1))
+          EXPECT_TRUE(runTiles(spec, true, padded(s, 2), 2, dw, dh, dw, dh, BorderAllInMem) == one) << "in memory";
       }
 }
 
