@@ -1,6 +1,9 @@
 // Absolute differences of two images or of an image and a constant. 16u and 32f results bypass the cache
-// when F * width * height reaches the largest data cache (F: 6 for 16u, 12 for the 32f difference, 8 for
-// the 32f constant form); 8u always writes through the cache.
+// when F * width * height reaches the largest data cache (F: 6 for 16u, 24 for the 32f difference, 8 for
+// the 32f constant form); 8u always writes through the cache. The 32f difference's F is twice the bytes it
+// moves a pixel: once its three images pass half the cache they no longer stay in a cache shared with other
+// work, and there the stores that skip reading their lines first measured 5-35 % faster (1600 x 1200 and
+// 1920 x 1080; 1280 x 1024, 15.7 MB, still ran from the cache).
 //
 // Checks: null pointers, the size, every step's length (a C3 row is 3 * width bytes), then (16u, 32f)
 // every step's alignment to the element size.
@@ -55,7 +58,7 @@ extern "C" StatusCode WYQ_FN(wyqiAbsDiff_16u_C1R)(const Wyq16u* a, int32_t as, c
 WYQ_CHECK_SIGNATURE(wyqiAbsDiff_16u_C1R);
 extern "C" StatusCode WYQ_FN(wyqiAbsDiff_32f_C1R)(const Wyq32f* a, int32_t as, const Wyq32f* b, int32_t bs,
                                                   Wyq32f* d, int32_t ds, Size2D roi) {
-  return absDiffEntry<Wyq32f, 1>(a, as, b, bs, true, d, ds, roi, 0, 12);
+  return absDiffEntry<Wyq32f, 1>(a, as, b, bs, true, d, ds, roi, 0, 24);
 }
 WYQ_CHECK_SIGNATURE(wyqiAbsDiff_32f_C1R);
 
