@@ -170,9 +170,9 @@ intptr_t gray16Wide(const T* s, T* d, intptr_t width, const float (&w)[3]) {
 
 #if !defined(__AVX2__) && defined(__SSE4_1__) && defined(__x86_64__)
 // gray16Wide in 16-byte registers (the 64-bit SSE4.1 and AVX builds), eight pixels a step. Three
-// channels: the 32-bit lanes of the three loads split three ways (the float rows' shuffles) give the
-// even pixels' (R, G), then (B, the next pixel's R), then the odd pixels' (G, B), pixels 0, 2, 4, 6 and
-// 1, 3, 5, 7. Four channels: the (R, G) and (B, A) lanes of four pixels picked from two loads.
+// channels: the 32-bit lanes of the three loads split three ways by blends and two rotations give the
+// even pixels' (R, G), then (B, the next pixel's R), then the odd pixels' (G, B), pixels 0, 6, 4, 2 and
+// 1, 7, 5, 3. Four channels: the (R, G) and (B, A) lanes of four pixels picked from two loads.
 template <class T, int Ch>
 intptr_t gray16Wide(const T* s, T* d, intptr_t width, const float (&w)[3]) {
   using lanes::F4;
@@ -192,16 +192,25 @@ intptr_t gray16Wide(const T* s, T* d, intptr_t width, const float (&w)[3]) {
   if constexpr (Ch == 3) {
     for (; i + 8 <= width; i += 8) {
       const T* p = s + i * 3;
-      const F4 v[3] = {simd::load<F4>(p), simd::load<F4>(p + 8), simd::load<F4>(p + 16)};
-      F4 x4, y4, z4;
-      lanes::splitGroup<3>(v, x4, y4, z4);
-      I4 x = simd::as<I4>(x4), y = simd::as<I4>(y4), z = simd::as<I4>(z4);
+      const F4 v0 = simd::load<F4>(p), v1 = simd::load<F4>(p + 8), v2 = simd::load<F4>(p + 16);
+      // Blends where a three-way split by shuffles would queue six shuffles on the few pipes that take
+      // them (with the shifts and the pack): lane k holds elements 2k and 2k + 1, and the lanes 3m,
+      // 3m + 1 and 3m + 2 (pixels 2m and 2m + 1) go to x, y and z, in the order m = 0, 3, 2, 1 in each.
+      const F4 x4 = __builtin_shufflevector(v0, v2, 0, 5, 2, 3);
+      const F4 y4 = __builtin_shufflevector(v0, v1, 4, 1, 2, 7);
+      const F4 z4 = __builtin_shufflevector(v0, v1, 0, 5, 2, 3);
+      const F4 x5 = __builtin_shufflevector(x4, v1, 0, 1, 6, 3);
+      const F4 y5 = __builtin_shufflevector(y4, v2, 0, 1, 6, 3);
+      const F4 z5 = __builtin_shufflevector(z4, v2, 4, 1, 2, 7);
+      I4 x = simd::as<I4>(x5);
+      I4 y = simd::as<I4>(__builtin_shufflevector(y5, y5, 1, 2, 3, 0));
+      I4 z = simd::as<I4>(__builtin_shufflevector(z5, z5, 2, 3, 0, 1));
       if constexpr (sgn) x ^= flip, y ^= flip, z ^= flip;
       const F4 e[3] = {simd::toFloat(x & low), simd::toFloat(hiHalf(x)), simd::toFloat(y & low)};
       const F4 o[3] = {simd::toFloat(hiHalf(y)), simd::toFloat(z & low), simd::toFloat(hiHalf(z))};
-      // Packed: pixels 0, 2, 4, 6, 1, 3, 5, 7.
+      // Packed: pixels 0, 6, 4, 2, 1, 7, 5, 3.
       const auto m = simd::packSat<uint16_t>(codes(e[0], e[1], e[2]), codes(o[0], o[1], o[2]));
-      auto out = __builtin_shufflevector(m, m, 0, 4, 1, 5, 2, 6, 3, 7);
+      auto out = __builtin_shufflevector(m, m, 0, 4, 3, 7, 2, 6, 1, 5);
       if constexpr (sgn) out ^= static_cast<uint16_t>(0x8000);  // n - 32768 for n in 0 … 65535
       simd::store(d + i, out);
     }
