@@ -510,6 +510,20 @@ int32_t spreadWithAlpha(const T* s, T* d, int32_t width, T alpha) {
   return i;
 }
 
+// The same for bytes, a whole register of the build at a time (simd::joinBytes4): with 32-byte registers
+// half the stores of the 16-byte form, each store one block exchange of two unpacked registers. Returns
+// the pixels done.
+inline int32_t spreadBytesWithAlpha(const uint8_t* s, uint8_t* d, int32_t width, uint8_t alpha) {
+  constexpr int32_t n = sizeof(simd::VU8);
+  const simd::VU8 a = simd::splat<simd::VU8>(alpha);
+  int32_t i = 0;
+  for (; i + n <= width; i += n) {
+    const simd::VU8 g = simd::load<simd::VU8>(s + i);
+    simd::joinBytes4(d + static_cast<intptr_t>(i) * 4, g, g, g, a);
+  }
+  return i;
+}
+
 // Gray to colour: channels 0 to 2 take the gray element as bits (NaN payloads survive); a four-channel
 // destination takes alpha in channel 3. Steps in bytes for every type.
 template <class E, int Ch>
@@ -525,7 +539,13 @@ StatusCode grayToColor(const E* se, int32_t ss, E* de, int32_t ds, Size2D roi, E
   for (int32_t y = 0; y < roi.height; ++y, s = advance(s, ss), d = advance(d, ds)) {
     int32_t i = 0;
     if constexpr (Ch == 4) {
-      i = spreadWithAlpha(s, d, roi.width, alpha);
+      // Bytes in 32-byte registers in the 64-bit AVX2 build: a 64 x 64 call takes 0.82 of the 16-byte
+      // form's time, a 4096-pixel row 0.66, a 640 x 480 image 0.92-0.95. The other builds keep the 16-byte
+      // form; the 32-bit AVX2 build has not been timed with the wider one.
+      if constexpr (sizeof(T) == 1 && sizeof(simd::VU8) == 32 && sizeof(void*) == 8)
+        i = spreadBytesWithAlpha(s, d, roi.width, alpha);
+      else
+        i = spreadWithAlpha(s, d, roi.width, alpha);
     } else if constexpr (sizeof(T) == 1) {
       constexpr int32_t n = sizeof(simd::VU8);
       for (; i + n <= roi.width; i += n) {
