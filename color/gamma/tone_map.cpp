@@ -31,8 +31,12 @@ extern "C" StatusCode WYQ_FN(wyqiToneMapMean_32f8u_C1R)(const Wyq32f* src, int32
                                                          Size2D roi) {
   if (!src || !dst) return ErrNullPointer;
   if (roi.width < 1 || roi.height < 1) return ErrSize;
+#if defined(__x86_64__)
+  const double sum = sumOfRows(src, ss, roi);
+#else
   double sum = 0.0;
   eachSourceValue(src, ss, roi, [&sum](float x) { sum += static_cast<double>(x); });
+#endif
   const double mean = sum / (static_cast<double>(roi.width) * static_cast<double>(roi.height));
   const double W = mean + mean;
   if (W < 0.0) return WarnNothingDone;

@@ -1,5 +1,5 @@
-// The row passes of tone mapping: the source rows at their element offsets, the maximum and the mapping to
-// 8u. Vector = false gives the scalar bodies the tails use; both give the same results.
+// The row passes of tone mapping: the source rows at their element offsets, the maximum, the mean's sum and
+// the mapping to 8u. Vector = false gives the scalar bodies the tails use; both give the same results.
 #ifndef WYQ_COLOR_GAMMA_TONE_ROWS_H
 #define WYQ_COLOR_GAMMA_TONE_ROWS_H
 
@@ -64,6 +64,17 @@ void mapRows(const float* src, int32_t ss, uint8_t* dst, int32_t ds, Size2D roi,
     intptr_t x = 0;
     if constexpr (Vector) {
           constexpr int K = 16 / kN;
+#if defined(__x86_64__)
+      // min(255, v) keeps a NaN v (the instruction's rule) and bounds the rest, so the truncation gives
+      // 0 … 255 for v in [0, 255] and a negative code for v below 0 (from −1 on), NaN and values below
+      // −2^31 (0x80000000); the signed packs take every negative code to 0.
+      const VF cv = simd::splat<VF>(c), hi = simd::splat<VF>(255.0f);
+      for (; x + 16 <= roi.width; x += 16) {
+        simd::Pack<VI, K> o;
+        for (int r = 0; r < K; ++r) o.v[r] = simd::truncToInt32(simd::minOf(hi, simd::load<VF>(s + x + r * kN) * cv));
+        simd::storeNarrowSat<uint8_t>(d + x, o);
+      }
+#else
       const VF cv = simd::splat<VF>(c), lo = simd::zero<VF>(), hi = simd::splat<VF>(255.0f);
       const VI zero = simd::zero<VI>(), top = simd::splat<VI>(255);
       for (; x + 16 <= roi.width; x += 16) {
@@ -75,6 +86,7 @@ void mapRows(const float* src, int32_t ss, uint8_t* dst, int32_t ds, Size2D roi,
         }
         simd::storeNarrowSat<uint8_t, true>(d + x, o);
       }
+#endif
     }
     for (; x < roi.width; ++x) {
       const float v = ldAt(s, x) * c;
@@ -84,6 +96,151 @@ void mapRows(const float* src, int32_t ss, uint8_t* dst, int32_t ds, Size2D roi,
     }
   }
 }
+
+// The mean's sum is one chain, s = s + x in double, element by element in row order; the 64-bit builds
+// form it to the same bits with most of its elements added in vector lanes (the 32-bit builds add element
+// by element). While s lies in a binade
+// [2^E, 2^(E+1)), every addition rounds to that binade's grid g = 2^(E-52), and s is on the grid:
+// - a run of elements in [2^(E-29), 2^E), each a multiple of g (a float's unit is 2^-23 of its binade),
+//   whose sum leaves s + Σx below 2^(E+1) adds exactly, in any order: every partial sum is a multiple of
+//   g below 2^53·g;
+// - otherwise, for elements in [0, 2^E), the rounded s + x is s + q with q the grid rounding of x alone in
+//   the same mode — which (2^E + x) − 2^E computes — save a tie under round-to-nearest (x − q = ±g/2),
+//   which goes by the last bit of s; a run of such elements, none at a tie, whose q leave s + Σq below
+//   2^(E+1), adds exactly s + Σq, in any order likewise.
+// A run that fails both is added element by element. Nothing in a run is subnormal as a double
+// (2^-100 <= s < 2^127), so flush-to-zero cannot act, and a denormal float is widened by the same rule in
+// both forms where denormals are taken as zero.
+#if defined(__x86_64__)
+inline void chainAdd(const float* p, intptr_t n, double& s) {
+  for (intptr_t i = 0; i < n; ++i) s += static_cast<double>(ldAt(p, i));
+}
+
+using VFw = simd::Vec<float, simd::kFloatBytes>;
+using VDw = simd::Vec<double, simd::kFloatBytes>;
+constexpr intptr_t kRunStep = 2 * simd::Lanes<VFw>::kN;
+constexpr intptr_t kRunMin = 32, kRunMax = intptr_t{1} << 14;
+
+enum RunResult { RunAdded, RunLeftBinade, RunRejected, RunRounds };
+
+// Adds p[0 … n) (n a multiple of kRunStep) to s, lo = 2^E <= s, where the run qualifies; s is left as it
+// was otherwise. Exact: the first form above (RunRounds where an element is below 2^(E-29)); else the
+// second.
+template <bool Exact>
+inline RunResult gridRun(const float* p, intptr_t n, double lo, double& s) {
+  using simd::splat;
+  const VDw m = splat<VDw>(lo), half = splat<VDw>(lo * 0x1p-53), none = simd::zero<VDw>();
+  const VFw top = splat<VFw>(static_cast<float>(lo));
+  VFw lowest = top, highest = simd::zero<VFw>();
+  VDw a0 = none, a1 = none, a2 = none, a3 = none;
+  auto tie = simd::zero<typename simd::Lanes<VDw>::Mask>();
+  for (intptr_t i = 0; i < n; i += kRunStep) {
+    const VFw x0 = simd::load<VFw>(p + i), x1 = simd::load<VFw>(p + i + kRunStep / 2);
+    lowest = simd::minOf(simd::minOf(lowest, x0), x1);
+    highest = simd::maxOf(simd::maxOf(highest, x0), x1);
+    VDw d0, d1, d2, d3;
+    simd::widen(x0, d0, d1);
+    simd::widen(x1, d2, d3);
+    if constexpr (!Exact) {
+      d0 = (m + d0) - m;  // q; r = x − q below
+      d1 = (m + d1) - m;
+      d2 = (m + d2) - m;
+      d3 = (m + d3) - m;
+      VDw r0, r1, r2, r3;
+      simd::widen(x0, r0, r1);
+      simd::widen(x1, r2, r3);
+      r0 -= d0;
+      r1 -= d1;
+      r2 -= d2;
+      r3 -= d3;
+      tie |= (r0 == half) | (r0 == -half) | (r1 == half) | (r1 == -half) | (r2 == half) | (r2 == -half) |
+             (r3 == half) | (r3 == -half);
+    }
+    a0 += d0;
+    a1 += d1;
+    a2 += d2;
+    a3 += d3;
+  }
+  // A NaN may be dropped by the minimum and maximum, never by the sums; infinities are outside both.
+  constexpr uint32_t kAll = simd::allLanes(simd::Lanes<VFw>::kN);
+  if (simd::signBits((lowest >= simd::zero<VFw>()) & (highest < top)) != kAll) return RunRejected;
+  // (A zero among the elements also leaves it to the second form, which the minimum cannot tell from an
+  // element that rounds.)
+  if (Exact && simd::signBits(lowest >= splat<VFw>(static_cast<float>(lo * 0x1p-29))) != kAll) return RunRounds;
+  if (!Exact && simd::signBits(tie) != 0) return RunRejected;
+  // Every term is at least 0, so a total at or above 2^(E+1) is seen as one whatever its roundings; a NaN
+  // total is not below it either.
+  const VDw a = (a0 + a1) + (a2 + a3);
+  double t = 0.0;
+  for (int j = 0; j < simd::Lanes<VDw>::kN; ++j) t += a[j];
+  const double total = s + t;
+  if (total != total) return RunRejected;
+  if (!(total < lo + lo)) return RunLeftBinade;
+  s = total;
+  return RunAdded;
+}
+
+inline double sumOfRows(const float* src, int32_t ss, Size2D roi) {
+  double s = 0.0;
+  // Run lengths come from the room left in the binade over the mean so far, times a margin that doubles
+  // when a run leaves the binade; a rejected run holds the runs off for a while that doubles too.
+  int64_t count = 0;
+  double margin = 1.25;
+  intptr_t hold = 0, holdNext = kRunMin;
+  for (int32_t y = 0; y < roi.height; ++y) {
+    const float* p = sourceRow(src, ss, y);
+    const intptr_t w = roi.width;
+    for (intptr_t x = 0; x < w;) {
+      intptr_t n = w - x;
+      if (hold > 0) {
+        n = n < hold ? n : hold;
+        hold -= n;
+      } else if (n >= kRunMin && s >= 0x1p-100 && s < 0x1p127) {
+        uint64_t bits;
+        memcpy(&bits, &s, sizeof bits);
+        bits &= 0x7FF0000000000000u;
+        double lo;
+        memcpy(&lo, &bits, sizeof lo);
+        // room / (s / count · margin) elements, the division only where the row does not fit.
+        const double room = ((lo + lo) - s) * static_cast<double>(count), need = s * margin;
+        intptr_t len = n < kRunMax ? n : kRunMax;
+        if (room < static_cast<double>(len) * need) {
+          const double fit = room / need;
+          len = fit < static_cast<double>(len) ? static_cast<intptr_t>(fit) : len;
+        }
+        len = len / kRunStep * kRunStep;
+        if (len >= kRunMin) {
+          RunResult r = gridRun<true>(p + x, len, lo, s);
+          if (r == RunRounds) r = gridRun<false>(p + x, len, lo, s);
+          if (r == RunAdded) {
+            x += len;
+            count += len;
+            margin = margin > 2.5 ? margin * 0.5 : 1.25;
+            holdNext = kRunMin;
+            continue;
+          }
+          if (r == RunLeftBinade) {
+            margin += margin;
+            continue;
+          }
+          n = len;
+          hold = holdNext;
+          holdNext = holdNext < (intptr_t{1} << 20) ? holdNext + holdNext : holdNext;
+        } else {
+          n = n < 16 ? n : 16;  // over the end of the binade
+          margin = margin > 2.5 ? margin * 0.5 : 1.25;
+        }
+      } else if (count < 1024) {
+        n = n < 16 ? n : 16;  // until the sum is positive, early on
+      }
+      count += n;
+      chainAdd(p + x, n, s);
+      x += n;
+    }
+  }
+  return s;
+}
+#endif
 
 }  // namespace tone
 }  // namespace gamma

@@ -7,6 +7,7 @@
 // The integer forms compute under round-to-nearest whatever the caller's mode (set for the call and put
 // back, exception flags included, when the caller's mode was another), clamp from above (a NaN gives the
 // top) then from below, and convert to nearest with ties to even.
+#include <math.h>
 #include <string.h>
 
 #include <type_traits>
@@ -73,6 +74,91 @@ class NearestScope {
   uint32_t saved_;
 };
 
+#if defined(__x86_64__)
+// The groups of the last register: every half's 12 bytes and nothing after them.
+template <class V>
+inline void storeLastGroups(uint8_t* o, V v) {
+  __m128i last;
+  if constexpr (sizeof(V) == 32) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm256_castsi256_si128(simd::nat(v)));
+    last = _mm256_extracti128_si256(simd::nat(v), 1);
+    o += 12;
+  } else {
+    last = simd::nat(v);
+  }
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(o), last);
+  const int32_t tail = _mm_cvtsi128_si32(_mm_srli_si128(last, 8));
+  memcpy(o + 8, &tail, 4);
+}
+
+// The vector prefix of an 8u three-channel row in the 64-bit builds, four pixels (12 bytes) a 128-bit half:
+// a half loads the 16 bytes at its pixels (4 past them: the loop keeps two pixels of reach, and a row's
+// last sixteen pixels come from a copy), one byte shuffle a channel widens them to int32 lanes, the
+// per-pixel form's operations run in its grouping per lane (no fused products), the result is limited by
+// the minimum with the top first (NaN gives the top) — left out where the matrix keeps every result
+// within ±2^30 (Bounded), as the packs' saturation then limits alike — converted in the current mode
+// (nearest, set by the entry), packed with signed then unsigned saturation (the limit from below: negative
+// codes, and the out-of-range code of values below −2^31, give 0) and shuffled back to pixel order.
+// Sixteen pixels are loaded before any is stored, and the stores write exactly their 48 bytes, in order
+// (a 16-byte store's last 4 bytes are written again by the next), so in-place rows give the per-pixel
+// bytes too. Returns the pixels done.
+template <bool Bounded>
+intptr_t twist8uC3Vector(const Twist<uint8_t>& m, const uint8_t* s, uint8_t* d, intptr_t width) {
+  using namespace simd;
+  typedef VS32 I;
+  typedef Vec<float, sizeof(I)> F;
+  constexpr int H = sizeof(I) / 16, R = 4 / H;  // halves a register, registers for 16 pixels
+  static constexpr uint8_t kChannel[3][16] = {{0, 0x80, 0x80, 0x80, 3, 0x80, 0x80, 0x80, 6, 0x80, 0x80, 0x80, 9, 0x80, 0x80, 0x80},
+                                              {1, 0x80, 0x80, 0x80, 4, 0x80, 0x80, 0x80, 7, 0x80, 0x80, 0x80, 10, 0x80, 0x80, 0x80},
+                                              {2, 0x80, 0x80, 0x80, 5, 0x80, 0x80, 0x80, 8, 0x80, 0x80, 0x80, 11, 0x80, 0x80, 0x80}};
+  // From the packed bytes (channel 0 of the four pixels, then channels 1 and 2) to pixel order.
+  static constexpr uint8_t kPixels[16] = {0, 4, 8, 1, 5, 9, 2, 6, 10, 3, 7, 11, 0x80, 0x80, 0x80, 0x80};
+  F t[3][4];
+  for (int i = 0; i < 3; ++i)
+    for (int k = 0; k < 4; ++k) t[i][k] = splat<F>(m.t[i][k]);
+  const F hi = splat<F>(255.0f);
+  // Sixteen pixels from p to o.
+  auto block = [&](const uint8_t* p, uint8_t* o) {
+    I in[R];
+    for (int r = 0; r < R; ++r) in[r] = loadHalves<I>(p + 12 * H * r, p + 12 * (H * r + 1));
+    VU8 out[R];
+    for (int r = 0; r < R; ++r) {
+      const F x0 = toFloat(shuffleBytes(in[r], kChannel[0])), x1 = toFloat(shuffleBytes(in[r], kChannel[1])),
+              x2 = toFloat(shuffleBytes(in[r], kChannel[2]));
+      I q[3];
+      for (int i = 0; i < 3; ++i) {
+        const F v = (t[i][3] + t[i][0] * x0) + (t[i][1] * x1 + t[i][2] * x2);
+        q[i] = toInt32(Bounded ? v : minOf(v, hi));
+      }
+      const auto w01 = packSatBlocks<int16_t>(q[0], q[1]), w22 = packSatBlocks<int16_t>(q[2], q[2]);
+      out[r] = shuffleBytes(packSatBlocks<uint8_t>(w01, w22), kPixels);
+    }
+    for (int r = 0; r + 1 < R; ++r) storeHalves(o + 12 * H * r, o + 12 * (H * r + 1), out[r]);
+    storeLastGroups(o + 48 - 12 * H, out[R - 1]);
+  };
+  intptr_t x = 0;
+  for (; x + 18 <= width; x += 16) block(s + 3 * x, d + 3 * x);
+  if (x + 16 <= width) {
+    // The row's last sixteen pixels without the reach: from a copy (which also keeps in-place rows sound).
+    uint8_t copy[64];
+    memcpy(copy, s + 3 * x, 48);
+    block(copy, d + 3 * x);
+    x += 16;
+  }
+  return x;
+}
+
+// Whether every result of the matrix on 8-bit values stays within ±2^30 in single precision (the exact
+// bound below 2^30; each rounding adds at most a unit in 2^24 of it).
+inline bool boundedOn8u(const float (&t)[3][4]) {
+  for (int i = 0; i < 3; ++i) {
+    const double b = fabs(static_cast<double>(t[i][3])) +
+                     255.0 * (fabs(static_cast<double>(t[i][0])) + fabs(static_cast<double>(t[i][1])) + fabs(static_cast<double>(t[i][2])));
+    if (!(b < 0x1p30)) return false;
+  }
+  return true;
+}
+#else
 // The vector prefix of an 8u three-channel row: a register of pixels split into channels, widened to
 // float lanes a quarter at a time, the per-pixel form's operations in its grouping per lane (no fused
 // products), limited by the minimum with the top first (NaN gives the top), converted in the current
@@ -108,6 +194,7 @@ intptr_t twist8uC3Vector(const Twist<uint8_t>& m, const uint8_t* s, uint8_t* d, 
   }
   return x;
 }
+#endif
 
 template <class T, int Ch>
 StatusCode packed(const T* s, int32_t ss, T* d, int32_t ds, Size2D roi, const float (*twist)[4]) {
@@ -116,9 +203,18 @@ StatusCode packed(const T* s, int32_t ss, T* d, int32_t ds, Size2D roi, const fl
   Twist<T> m;
   memcpy(m.t, twist, sizeof m.t);
   auto run = [&] {
+#if defined(__x86_64__)
+    bool bounded = false;
+    if constexpr (std::is_same_v<T, uint8_t> && Ch == 3) bounded = boundedOn8u(m.t);
+#endif
     for (int32_t y = 0; y < roi.height; ++y, s = advance(s, ss), d = advance(d, ds)) {
       intptr_t i = 0;
+#if defined(__x86_64__)
+      if constexpr (std::is_same_v<T, uint8_t> && Ch == 3)
+        i = bounded ? twist8uC3Vector<true>(m, s, d, roi.width) : twist8uC3Vector<false>(m, s, d, roi.width);
+#else
       if constexpr (std::is_same_v<T, uint8_t> && Ch == 3) i = twist8uC3Vector(m, s, d, roi.width);
+#endif
       const T* p = s + i * Ch;
       T* q = d + i * Ch;
       lanes::convertRow<Twist<T>, Ch, Ch>(lanes::Side<const T>{{p, p + 1, p + 2, nullptr}},

@@ -104,13 +104,20 @@ TEST(ColorTwist, RegionsFourByFour) {
 }
 
 // 8u three-channel rows of every width 1 … 131 (every tail of the widest register, twice over), out of
-// place at source and destination offsets and in place, under both caller modes; a random matrix that
-// saturates both ways and one with a NaN row (the top). The bytes after the row keep their sentinel.
+// place at source and destination offsets and in place, under every caller mode (the entry rounds to
+// nearest whatever it is) and flush-to-zero with denormals-as-zero; a random matrix that saturates both
+// ways, one with a NaN row (the top) and one whose constants reach past 2^31 (the top and 0, where the
+// limits act before the conversion). The bytes after the row keep their sentinel; at offset 0 the source
+// and the destination also lie flush against a no-access page after their end and before their start.
 TEST(ColorTwist, EveryRowLength8uC3) {
-  Matrix nanRow = randomMatrix(31, 127.0f);
+  Matrix nanRow = randomMatrix(31, 127.0f), far = randomMatrix(33, 127.0f);
   nanRow.t[1][2] = std::numeric_limits<float>::quiet_NaN();
-  for (const Matrix& m : {randomMatrix(29, 127.0f), nanRow})
-    for (uint32_t csr : {kDefaultCsr, kTowardZeroCsr})
+  far.t[0][3] = 3e9f;
+  far.t[2][3] = -3e9f;
+  far.t[1][0] = 1e7f;
+  GuardedArena arena(131 * 3);
+  for (const Matrix& m : {randomMatrix(29, 127.0f), nanRow, far})
+    for (uint32_t csr : {kDefaultCsr, kTowardZeroCsr, 0x3F80u, 0x5F80u, 0x9FC0u})
       for (int so : {0, 1, 7})
         for (int n = 1; n <= 131; ++n) {
           std::vector<Wyq8u> src(131 * 3 + 8), dst(131 * 3 + 8, 0xA5), want(dst);
@@ -122,6 +129,18 @@ TEST(ColorTwist, EveryRowLength8uC3) {
           }));
           ASSERT_EQ(st, StatusOk);
           ASSERT_EQ(dst, want) << "width " << n << " offset " << so;
+          if (so == 0)
+            for (Guard side : {Guard::After, Guard::Before}) {
+              const Wyq8u* gs = arena.place(src.data(), size_t(3 * n), side);
+              std::vector<Wyq8u> out(size_t(3 * n));
+              ASSERT_TRUE(keepsControl(csr, [&] { st = wyqiColorTwist32f_8u_C3R(gs, n * 3, out.data(), n * 3, Size2D{n, 1}, m.t); }));
+              ASSERT_EQ(st, StatusOk);
+              ASSERT_EQ(0, std::memcmp(out.data(), want.data(), out.size())) << "guarded source, width " << n;
+              GuardedBuffer<Wyq8u> gd(size_t(3 * n), side);
+              ASSERT_TRUE(keepsControl(csr, [&] { st = wyqiColorTwist32f_8u_C3R(src.data(), n * 3, gd.data(), n * 3, Size2D{n, 1}, m.t); }));
+              ASSERT_EQ(st, StatusOk);
+              ASSERT_EQ(0, std::memcmp(gd.data(), want.data(), size_t(3 * n))) << "guarded destination, width " << n;
+            }
           // In place: the converted row inside the source's own bytes.
           std::vector<Wyq8u> in(src);
           std::copy(src.begin(), src.begin() + so, want.begin());
