@@ -9,8 +9,9 @@
 //
 // OpenCV computes other results (its own source positions for nearest, fixed-point weights for 8u, other
 // kernels for cubic and Lanczos): each row says how far apart the two are on a 29 x 17 check source
-// (integers over their whole range, reals 0 ... 255). The nearest and linear cases also race a plain loop
-// of wyq's own arithmetic (the same bits, checked).
+// (integers over their whole range, reals 0 ... 255). The nearest and linear cases, super-sampling of 32f
+// one channel at 2:1 and the float cubic and Lanczos doubling of 16-bit pixels also race a plain loop of
+// wyq's own arithmetic (the same bits, checked).
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -21,6 +22,8 @@
 #include <string>
 #include <type_traits>
 #include <vector>
+
+#include <xmmintrin.h>
 
 #include "bench_support.h"
 #include "image/image_bench.h"
@@ -303,6 +306,27 @@ auto plainLinear8u(Size2D s, Size2D d) {
   };
 }
 
+// Super-sampling of 32f one channel at exactly 2:1 as a plain loop of wyq's arithmetic: each column of
+// the pair summed from 0 as (0 + upper) + lower, times its overlap of 1; the two products added as
+// separate terms from 0, as the table sums are; the sum times the scale 1/4. (The compiler drops the
+// products by 1, which changes a value only where denormal inputs are read as zero.)
+auto plainSuperHalf32f(Size2D s, Size2D d) {
+  const float* a = reinterpret_cast<const float*>(src());
+  float* o = reinterpret_cast<float*>(dst());
+  return [=] {
+    for (int y = 0; y < d.height; ++y) {
+      const float* __restrict r0 = a + static_cast<size_t>(2 * y) * s.width;
+      const float* __restrict r1 = r0 + s.width;
+      float* __restrict out = o + static_cast<size_t>(y) * d.width;
+      for (int j = 0; j < d.width; ++j) {
+        const float p0 = ((0.0f + r0[2 * j]) + r1[2 * j]) * 1.0f;
+        const float p1 = ((0.0f + r0[2 * j + 1]) + r1[2 * j + 1]) * 1.0f;
+        out[j] = ((0.0f + p0) + (0.0f + p1)) * 0.25f;
+      }
+    }
+  };
+}
+
 // One interpolation, type and layout at the three scales.
 template <class T>
 void resizeCases(const std::string& interp, const std::string& t, int ch) {
@@ -327,9 +351,10 @@ void resizeCases(const std::string& interp, const std::string& t, int ch) {
   for (const Scale& sc : kScales) {
     if (super && sc.num > sc.den) continue;
     auto shapes = [=](size_t bytes, Size2D& src, Size2D& dst) { shapesOf(bytes, px, sc, src, dst); };
-    auto wyqSide = [=](size_t bytes) {
+    auto sideOf = [=](auto shapesOf) {
+      return [=](size_t bytes) {
           Size2D s, d;
-          shapes(bytes, s, d);
+          shapesOf(bytes, s, d);
           auto p = std::make_shared<Prepared>();
           int32_t specSize = 0, initSize = 0, b = 0;
           getSize(s, d, super ? ResizeSuper : nearest ? ResizeNearest : ResizeLinear, 0, &specSize, &initSize);
@@ -347,6 +372,8 @@ void resizeCases(const std::string& interp, const std::string& t, int ch) {
               lfn(a, s.width * px, o, d.width * px, {0, 0}, d, BorderRepl, nullptr, sp, p->buf.data());
           };
         };
+    };
+    const auto wyqSide = sideOf(shapes);
     const std::string caseName = "Resize" + interp + "_" + t + "_C" + std::to_string(ch) + "R_" + sc.name;
     registerPair(
         caseName, "opencv", wyqSide,
@@ -359,7 +386,26 @@ void resizeCases(const std::string& interp, const std::string& t, int ch) {
           return [=]() mutable { cv::resize(a, o, o.size(), 0, 0, mode); };
         },
         againstOpenCv<T>(interp), sourceBytes(px, sc));
-    if (super) continue;
+    if (super) {
+      // 32f one channel at exactly 2:1 also against the plain loop of its arithmetic, checked to the bit
+      // on a 28 x 16 source (the check's usual odd sides are not 2:1).
+      if constexpr (std::is_same_v<T, Wyq32f>) {
+        if (ch != 1 || sc.num != 1 || sc.den != 2) continue;
+        auto even = [=](size_t bytes, Size2D& s, Size2D& d) {
+          if (bytes == detail::kCheckBytes) s = {28, 16}, d = {14, 8};
+          else shapes(bytes, s, d);
+        };
+        registerPair(
+            caseName, "loop", sideOf(even),
+            [=](size_t bytes) {
+              Size2D s, d;
+              even(bytes, s, d);
+              return plainSuperHalf32f(s, d);
+            },
+            exactOn<T>(), sourceBytes(px, sc));
+      }
+      continue;
+    }
     registerPair(
         caseName, "loop", wyqSide,
         [=](size_t bytes) {
@@ -378,6 +424,105 @@ void resizeCases(const std::string& interp, const std::string& t, int ch) {
         exactOn<T>(), sourceBytes(px, sc));
   }
 }
+
+// The float cubic (B = 0, C = 1/2) and three-lobe Lanczos resizes of integer pixels as a plain separable
+// loop of wyq's arithmetic: per axis the centre index floor(x) and fraction x - floor(x) (single
+// precision) of x = (i + 0.5) ratio - 0.5, the K weights of the fraction (the cubic in double from the
+// single-precision distances; the Lanczos window sampled every 1/100, interpolated, divided by the sum, the
+// first four as products by the refined reciprocal estimate); every source row filtered once, taps
+// clamped to the source, the K products added in the order the row pass has for C channels; then the
+// column sums in theirs, saturated by value and converted to the nearest.
+template <class T, int C, int K>
+struct PlainFour {
+  struct Axis {
+    std::vector<int32_t> at;  // K clamped source indices an output
+    std::vector<float> w;     // K weights an output
+  };
+  Axis x, y;
+  std::vector<float> rows;  // every source row filtered: height x (dst width x C)
+  int dw = 0, dh = 0, sw = 0;
+  static float rcpRefined(float s) {
+    const float r = _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(s)));
+    return (r + r) - (s * r) * r;
+  }
+  static Axis axis(int S, int D) {
+    const int g = std::gcd(S, D);
+    const double ratio = static_cast<double>(S / g) / static_cast<double>(D / g);
+    float tbl[304];
+    for (int k = 0; k < 304; ++k) {
+      const double pi = 3.141592653589793, v = k / 100.0;
+      auto sinc = [&](double u) { return u == 0.0 ? 1.0 : std::sin(pi * u) / (pi * u); };
+      tbl[k] = k >= 300 ? 0.0f : k > 0 && k % 100 == 0 ? -0.0f : static_cast<float>(sinc(v) * sinc(v / 3));
+    }
+    Axis a;
+    for (int i = 0; i < D; ++i) {
+      const double c = (i + 0.5) * ratio - 0.5;
+      const int idx = static_cast<int>(std::floor(c));
+      const float t = static_cast<float>(c - idx);
+      const float e = -static_cast<float>(K / 2 - 1) - t;
+      float raw[K], sum = 0.0f;
+      for (int k = 0; k < K; ++k) {
+        a.at.push_back(std::clamp(idx - (K / 2 - 1) + k, 0, S - 1));
+        const float u = e + static_cast<float>(k);
+        if (K == 4) {
+          const double d = u < 0.0f ? -u : u;
+          a.w.push_back(static_cast<float>(d < 1.0   ? (1.5 * d - 2.5) * (d * d) + 1.0
+                                           : d < 2.0 ? ((-0.5 * d + 2.5) * d - 4.0) * d + 2.0
+                                                     : 0.0));
+        } else {
+          float v = 0.0f;
+          if (u > -3.0f && u < 3.0f) {
+            const float q = (u < 0.0f ? -u : u) * 100.0f;
+            const int m = static_cast<int>(q);
+            v = tbl[m] + (tbl[m + 1] - tbl[m]) * (q - static_cast<float>(m));
+          }
+          raw[k] = v;
+          sum = k == 0 ? v : sum + v;
+        }
+      }
+      if (K == 6) {
+        const float r = rcpRefined(sum);
+        for (int k = 0; k < K; ++k) a.w.push_back(k < 4 ? raw[k] * r : raw[k] / sum);
+      }
+    }
+    return a;
+  }
+  PlainFour(Size2D s, Size2D d)
+      : x(axis(s.width, d.width)), y(axis(s.height, d.height)), rows(size_t(s.height) * d.width * C),
+        dw(d.width), dh(d.height), sw(s.width) {}
+  static float rowSum(const float* t) {
+    if constexpr (K == 4) return C == 1 ? (t[0] + t[1]) + (t[2] + t[3]) : (t[1] + t[2]) + (t[3] + t[0]);
+    else return C == 1 ? ((t[0] + t[4]) + (t[1] + t[5])) + (t[2] + t[3]) : (t[4] + t[5]) + ((t[0] + t[1]) + (t[2] + t[3]));
+  }
+  void run(const T* a, T* o, int sh) {
+    const size_t n = size_t(dw) * C;
+    for (int r = 0; r < sh; ++r) {
+      const T* __restrict line = a + size_t(r) * sw * C;
+      float* __restrict out = rows.data() + size_t(r) * n;
+      for (int j = 0; j < dw; ++j)
+        for (int c = 0; c < C; ++c) {
+          float t[K];
+          for (int k = 0; k < K; ++k) t[k] = x.w[size_t(j) * K + k] * static_cast<float>(line[x.at[size_t(j) * K + k] * C + c]);
+          out[j * C + c] = rowSum(t);
+        }
+    }
+    constexpr float lo = static_cast<float>(std::numeric_limits<T>::min());
+    constexpr float hi = static_cast<float>(std::numeric_limits<T>::max());
+    for (int i = 0; i < dh; ++i) {
+      const float* v[K];
+      for (int k = 0; k < K; ++k) v[k] = rows.data() + size_t(y.at[size_t(i) * K + k]) * n;
+      const float* w = &y.w[size_t(i) * K];
+      T* __restrict out = o + size_t(i) * n;
+      for (size_t e = 0; e < n; ++e) {
+        float t[K];
+        for (int k = 0; k < K; ++k) t[k] = w[k] * v[k][e];
+        const float sum = K == 4 ? (t[0] + t[1]) + (t[2] + t[3]) : (t[4] + t[5]) + ((t[0] + t[1]) + (t[2] + t[3]));
+        const float q = !(sum == sum) ? lo : sum < lo ? lo : sum > hi ? hi : sum;
+        out[e] = static_cast<T>(_mm_cvtss_si32(_mm_set_ss(q)));
+      }
+    }
+  }
+};
 
 // The four- and six-tap resizes: "Cubic", "Lanczos", and "CubicFast" / "LanczosFast" (the 8u fixed-point
 // tables through the _L entries and the fast hint).
@@ -460,6 +605,48 @@ void fourCases(const std::string& interp, const std::string& t, int ch) {
           return [=]() mutable { cv::resize(a, o, o.size(), 0, 0, mode); };
         },
         againstOpenCv<T>(interp), sourceBytes(px, sc));
+    // 16-bit doubling also against the plain loop of the float arithmetic (the same bits, checked).
+    if constexpr (sizeof(T) == 2) {
+      if (fast || sc.num != 2 || sc.den != 1) continue;
+      const auto side = [=](size_t bytes) {
+        Size2D s, d;
+        shapes(bytes, s, d);
+        auto p = std::make_shared<Prepared>();
+        int32_t specSize = 0, initSize = 0, b = 0;
+        getSize(s, d, lanczos ? ResizeLanczos : ResizeCubic, 0, &specSize, &initSize);
+        p->spec.resize(specSize);
+        std::vector<uint8_t> initBuf(initSize + 64);
+        auto* sp = reinterpret_cast<ResizeSpec*>(p->spec.data());
+        if (lanczos) lanczosInit(s, d, 3, sp, initBuf.data());
+        else cubicInit(s, d, 0.0f, 0.5f, sp, initBuf.data());
+        bufSize(sp, d, ch, &b);
+        p->buf.resize(b);
+        const T* a = reinterpret_cast<const T*>(src());
+        T* o = reinterpret_cast<T*>(dst());
+        return [=] { fn(a, s.width * px, o, d.width * px, {0, 0}, d, BorderRepl, nullptr, sp, p->buf.data()); };
+      };
+      registerPair(
+          "Resize" + interp + "_" + t + "_C" + std::to_string(ch) + "R_" + sc.name, "loop", side,
+          [=](size_t bytes) {
+            Size2D s, d;
+            shapes(bytes, s, d);
+            auto run = [&](auto c, auto k) -> std::function<void()> {
+              auto loop = std::make_shared<PlainFour<T, decltype(c)::value, decltype(k)::value>>(s, d);
+              const T* a = reinterpret_cast<const T*>(src());
+              T* o = reinterpret_cast<T*>(dst());
+              const int sh = s.height;
+              return [=] { loop->run(a, o, sh); };
+            };
+            using K4 = std::integral_constant<int, 4>;
+            using K6 = std::integral_constant<int, 6>;
+            using C1 = std::integral_constant<int, 1>;
+            using C3 = std::integral_constant<int, 3>;
+            using C4 = std::integral_constant<int, 4>;
+            if (lanczos) return ch == 1 ? run(C1{}, K6{}) : ch == 3 ? run(C3{}, K6{}) : run(C4{}, K6{});
+            return ch == 1 ? run(C1{}, K4{}) : ch == 3 ? run(C3{}, K4{}) : run(C4{}, K4{});
+          },
+          exactOn<T>(), sourceBytes(px, sc));
+    }
   }
 }
 

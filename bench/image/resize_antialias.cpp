@@ -1,11 +1,14 @@
 // Antialiasing resizing, one tile, replicated borders. Enlargements (640 x 360 to 1920 x 1080, 64 x 64 to
 // 128 x 128) by the linear, cubic and three-lobe Lanczos specs against OpenCV's INTER_LINEAR, INTER_CUBIC
-// and INTER_LANCZOS4 (one thread; other filters, so results differ); reductions (1920 x 1080 to half, a
+// and INTER_LANCZOS4 (one thread; other filters, so results differ), the linear ones of bytes also against
+// the plain loop below (the same bits, checked); reductions (1920 x 1080 to half, a
 // third and a quarter, 64 x 64 to half) by the linear spec against a plain separable loop with the same
 // taps compiled for the build, and against INTER_AREA for information. A case's size is the source's bytes.
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "bench_support.h"
@@ -57,8 +60,10 @@ std::shared_ptr<Prepared> prepare(int interp, Shape s, int ch) {
   return p;
 }
 
-// The linear (triangle) filter as a plain separable loop: per-axis tables built once, then for every
-// destination row the vertical taps summed into a source-wide float row and the horizontal taps over it.
+// The linear (triangle) filter as a plain separable loop of C channels: per-axis tables built once, then
+// for every destination row the vertical taps summed into a source-wide float row and the horizontal taps
+// over it.
+template <int C>
 struct Plain {
   struct Axis {
     int r;
@@ -86,21 +91,24 @@ struct Plain {
     }
     return a;
   }
-  Plain(Shape s) : x(axis(s.src.width, s.dst.width)), y(axis(s.src.height, s.dst.height)), row(s.src.width) {}
+  Plain(Shape s) : x(axis(s.src.width, s.dst.width)), y(axis(s.src.height, s.dst.height)), row(size_t(s.src.width) * C) {}
   void run(const uint8_t* src, int sw, int sh, uint8_t* dst, int dw, int dh) {
     auto clampTo = [](int v, int n) { return v < 0 ? 0 : v >= n ? n - 1 : v; };
+    const int n = sw * C;
     for (int i = 0; i < dh; ++i) {
-      for (int q = 0; q < sw; ++q) row[q] = 0;
+      for (int q = 0; q < n; ++q) row[q] = 0;
       for (int k = 0; k < 2 * y.r; ++k) {
-        const uint8_t* line = src + static_cast<ptrdiff_t>(clampTo(y.first[i] + k, sh)) * sw;
+        const uint8_t* line = src + static_cast<ptrdiff_t>(clampTo(y.first[i] + k, sh)) * n;
         const float wk = y.w[static_cast<size_t>(2 * y.r) * i + k];
-        for (int q = 0; q < sw; ++q) row[q] += wk * line[q];
+        for (int q = 0; q < n; ++q) row[q] += wk * line[q];
       }
-      for (int j = 0; j < dw; ++j) {
-        float v = 0;
-        for (int t = 0; t < 2 * x.r; ++t) v += x.w[static_cast<size_t>(2 * x.r) * j + t] * row[clampTo(x.first[j] + t, sw)];
-        dst[static_cast<ptrdiff_t>(i) * dw + j] = static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : std::lrint(v));
-      }
+      for (int j = 0; j < dw; ++j)
+        for (int c = 0; c < C; ++c) {
+          float v = 0;
+          for (int t = 0; t < 2 * x.r; ++t)
+            v += x.w[static_cast<size_t>(2 * x.r) * j + t] * row[clampTo(x.first[j] + t, sw) * C + c];
+          dst[(static_cast<ptrdiff_t>(i) * dw + j) * C + c] = static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : std::lrint(v));
+        }
     }
   }
 };
@@ -142,6 +150,36 @@ void againstOpenCv(const std::string& filter, int interp, int cvMode, const std:
         return [=]() mutable { cv::resize(a, o, o.size(), 0, 0, cvMode); };
       },
       {static_cast<size_t>(small.width) * small.height * px, static_cast<size_t>(large.width) * large.height * px});
+  // The linear filter of bytes also against the plain loop of its arithmetic, checked to the bit on a
+  // 29 x 17 source to twice its size.
+  if constexpr (std::is_same_v<T, Wyq8u>) {
+    if (interp != ResizeLinear) return;
+    const auto loopShape = [=](size_t bytes) {
+      return bytes == detail::kCheckBytes ? Shape{{29, 17}, {58, 34}} : shapeOf(bytes, px, small, large);
+    };
+    registerPair(
+        "ResizeAntialiasing" + filter + "_" + t + "_C" + std::to_string(ch) + "R_" + scale, "loop",
+        [=](size_t bytes) {
+          const Shape s = loopShape(bytes);
+          auto p = prepare(interp, s, ch);
+          return [=] {
+            fn(src(), s.src.width * px, dst(), s.dst.width * px, {0, 0}, s.dst, BorderRepl, nullptr,
+               reinterpret_cast<const ResizeSpec*>(p->spec.data()), p->buf.data());
+          };
+        },
+        [=](size_t bytes) {
+          const Shape s = loopShape(bytes);
+          auto run = [&](auto c) -> std::function<void()> {
+            auto loop = std::make_shared<Plain<decltype(c)::value>>(s);
+            return [=] { loop->run(src(), s.src.width, s.src.height, dst(), s.dst.width, s.dst.height); };
+          };
+          return ch == 1   ? run(std::integral_constant<int, 1>{})
+                 : ch == 3 ? run(std::integral_constant<int, 3>{})
+                           : run(std::integral_constant<int, 4>{});
+        },
+        exactOn<Wyq8u>(),
+        {static_cast<size_t>(small.width) * small.height * px, static_cast<size_t>(large.width) * large.height * px});
+  }
 }
 
 #endif
@@ -175,7 +213,7 @@ void registerAntialiasingCases() {
         },
         [=](size_t bytes) {
           const Shape s = shape(bytes);
-          auto loop = std::make_shared<Plain>(s);
+          auto loop = std::make_shared<Plain<1>>(s);
           return [=] { loop->run(src(), s.src.width, s.src.height, dst(), s.dst.width, s.dst.height); };
         },
         sizes);

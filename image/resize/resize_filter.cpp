@@ -8,6 +8,8 @@
 #include "image/resize/resize_filter.h"
 
 #include "signal/math/scalar_math.h"
+#include "simd/add_adjacent.h"
+#include "simd/simd.h"
 
 WYQ_DECLARE_ENTRY(wyqiCopy_8u_C1R)
 WYQ_DECLARE_ENTRY(wyqiCopyReplicateBorder_8u_C1R)
@@ -230,23 +232,6 @@ uint8_t* placeRows(T** rows, int32_t P, int32_t n, uint8_t* p, bool first) {
 
 inline uint8_t settle(int32_t v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
 
-void ownVerResizeFilter(const uint8_t* src, uint8_t* dst, int32_t srcStep, int32_t dstStep, int32_t width,
-                        int32_t dstHeight, const Spec* spec) {
-  const FilterAxis& ax = spec->vert;
-  const int32_t S = ax.srcPeriod, P = ax.phaseCount, t = ax.radius, n = ax.tapCount;
-  for (int32_t y = 0; y < dstHeight; ++y) {
-    const int32_t g = y / P, i = y % P;
-    const int32_t* q = ax.intRows[i];
-    const uint8_t* base = src + (static_cast<intptr_t>(g) * S + ax.starts[i] - t) * srcStep;
-    uint8_t* d = dst + static_cast<intptr_t>(y) * dstStep;
-    for (int32_t x = 0; x < width; ++x) {
-      int32_t sum = 0;
-      for (int32_t j = 0; j < n; ++j) sum += q[j] * base[static_cast<intptr_t>(j) * srcStep + x];
-      d[x] = settle((sum + 256) >> 9);
-    }
-  }
-}
-
 // Horizontal ratios with fixed 256-unit kernels over the leading whole blocks of every row, and their
 // block lengths.
 struct FixedRatio {
@@ -260,40 +245,236 @@ constexpr FixedRatio kFixed[] = {
 
 constexpr int32_t kMaxFixedTaps = 16 * 7;  // the largest P·n of the list (and 1·31 for 5 : 1)
 
-void ownHorResizeFilter(const uint8_t* src, uint8_t* dst, int32_t srcStep, int32_t dstStep, int32_t dstWidth,
-                        int32_t dstHeight, const FilterAxis* axis, int32_t fixed) {
-  (void)fixed;  // the spec's own float rows are those of its kind
-  const int32_t S = axis->srcPeriod, P = axis->phaseCount, t = axis->radius, n = axis->tapCount;
-  // The fixed-ratio taps: the spec's float rows taken to unit 256 by the same rounding and correction.
-  int32_t block = 0;
+// ---- the passes in lanes -------------------------------------------------------------------------------
+// Each output is an integer sum of tap · byte products, formed exactly in 32 bits by both forms: the lanes
+// take only taps of at most 2^15 − 1 in magnitude whose magnitudes sum to at most 2^23, so PMADDWD's pair
+// of 16-bit products and every partial sum stay below 255 · 2^23 < 2^31 (and so does the scalar loop's),
+// and integer addition is associative: the lanes' sums are the scalar sums whatever their order.
+// (sum + 256) >> 9 is the arithmetic shift in both, and the signed pack to 16 bits then the unsigned pack
+// to bytes clamp to 0 … 255 as settle does (a shifted sum within ±2^22 keeps its side of 0 and 255 when
+// saturated to ±32767 first).
+
+using simd::Vec;
+
+constexpr int32_t kMaxLaneTap = 32767;
+constexpr int64_t kMaxLaneTapSum = int64_t{1} << 23;
+
+bool laneTaps(const int32_t* q, int32_t n) {
+  int64_t total = 0;
+  for (int32_t j = 0; j < n; ++j) {
+    const int32_t a = q[j] < 0 ? -q[j] : q[j];
+    if (a > kMaxLaneTap) return false;
+    total += a;
+  }
+  return total <= kMaxLaneTapSum;
+}
+
+// (sum + 256) >> 9 of four registers of 32-bit sums, clamped to bytes, in order, at d.
+template <class S>
+WYQ_SIMD_INLINE void storeSums(uint8_t* d, S a, S b, S c, S e) {
+  simd::store(d, simd::packSat4<uint8_t>((a + 256) >> 9, (b + 256) >> 9, (c + 256) >> 9, (e + 256) >> 9));
+}
+
+// Vertical: one register of bytes of the row at x. Rows j and j + 1 are interleaved byte by byte and
+// widened with zero, so each 32-bit lane holds one column's pair of bytes and PMADDWD weighs it by the tap
+// pair (q[j], q[j + 1]); an odd last row pairs with zero. The in-block interleaves and packs keep the
+// columns in order (packSatBlocks of in-block unpacks).
+template <class V>
+WYQ_SIMD_INLINE void verticalLanes(const uint8_t* col, intptr_t step, const int32_t* q, int32_t n, uint8_t* d) {
+  using W = Vec<int16_t, sizeof(V)>;
+  using S = Vec<int32_t, sizeof(V)>;
+  const V z{};
+  S acc[4] = {};
+  for (int32_t j = 0; j < n; j += 2) {
+    const bool pair = j + 1 < n;
+    const V a = simd::load<V>(col + j * step);
+    const V b = pair ? simd::load<V>(col + (j + 1) * step) : z;
+    const uint32_t hiTap = pair ? static_cast<uint32_t>(q[j + 1]) << 16 : 0;
+    const W w = simd::as<W>(simd::splat<S>(static_cast<int32_t>((static_cast<uint32_t>(q[j]) & 0xFFFF) | hiTap)));
+    const V lo = simd::interleaveLo(a, b), hi = simd::interleaveHi(a, b);
+    acc[0] += simd::mulAddPairs(simd::as<W>(simd::interleaveLo(lo, z)), w);
+    acc[1] += simd::mulAddPairs(simd::as<W>(simd::interleaveHi(lo, z)), w);
+    acc[2] += simd::mulAddPairs(simd::as<W>(simd::interleaveLo(hi, z)), w);
+    acc[3] += simd::mulAddPairs(simd::as<W>(simd::interleaveHi(hi, z)), w);
+  }
+  for (S& a : acc) a = (a + 256) >> 9;
+  const W p01 = simd::packSatBlocks<int16_t>(acc[0], acc[1]), p23 = simd::packSatBlocks<int16_t>(acc[2], acc[3]);
+  simd::store(d, simd::packSatBlocks<uint8_t>(p01, p23));
+}
+
+// Columns [x, width) of one row by registers of V, the last one moved back to end at width (it rewrites
+// columns with the same bytes); returns width, or x where fewer than a register's columns are left.
+template <class V>
+int32_t verticalRun(const uint8_t* base, intptr_t step, const int32_t* q, int32_t n, uint8_t* d, int32_t x,
+                    int32_t width) {
+  constexpr int32_t U = sizeof(V);
+  if (width < U) return x;
+  for (; x + U <= width; x += U) verticalLanes<V>(base + x, step, q, n, d + x);
+  if (x < width) verticalLanes<V>(base + width - U, step, q, n, d + width - U);
+  return width;
+}
+
+// Horizontal: four outputs' windows of eight bytes (taps beyond n are zero) a group of registers, output
+// c of block b in register c, so that the three rounds of adjacent sums leave block b's outputs 4b … 4b + 3
+// in order; four groups give one register of bytes.
+constexpr int32_t kStrip = 256;
+struct HorizontalStrip {
+  alignas(16) int16_t taps[kStrip][8];
+  int32_t at[kStrip];  // window start, relative to the row's pixel 0
+};
+
+template <class V>
+WYQ_SIMD_INLINE Vec<int16_t, sizeof(V)> window(const uint8_t* s, const HorizontalStrip& h, int32_t k) {
+  using W = Vec<int16_t, sizeof(V)>;
+  if constexpr (sizeof(V) == 32) {
+    // 16 bytes a window in 32-byte registers, the low eight widened in each block.
+    const V x = simd::loadHalves<V>(s + h.at[k], s + h.at[k + 4]);
+    return simd::as<W>(simd::interleaveLo(x, V{}));
+  } else {
+    return simd::loadWiden<W, uint8_t>(s + h.at[k]);
+  }
+}
+
+template <class V>
+WYQ_SIMD_INLINE Vec<int32_t, sizeof(V)> horizontalGroup(const uint8_t* s, const HorizontalStrip& h, int32_t k) {
+  using W = Vec<int16_t, sizeof(V)>;
+  using S = Vec<int32_t, sizeof(V)>;
+  S r[4];
+  for (int32_t c = 0; c < 4; ++c) {
+    W taps;
+    if constexpr (sizeof(V) == 32) taps = simd::loadHalves<W>(h.taps[k + c], h.taps[k + c + 4]);
+    else taps = simd::load<W>(h.taps[k + c]);
+    r[c] = simd::mulAddPairs(window<V>(s, h, k + c), taps);
+  }
+  return simd::addAdjacentBlocks(simd::addAdjacentBlocks(r[0], r[1]), simd::addAdjacentBlocks(r[2], r[3]));
+}
+
+// Bytes a window reads in registers of V.
+template <class V>
+constexpr int32_t kReach = sizeof(V) == 32 ? 16 : 8;
+
+template <class V>
+int32_t horizontalRun(const uint8_t* s, const HorizontalStrip& h, uint8_t* d, int32_t k, int32_t end) {
+  constexpr int32_t G = sizeof(V) / 4, U = 4 * G;
+  if (end < U) return k;
+  const auto unit = [&](int32_t at) {
+    storeSums(d + at, horizontalGroup<V>(s, h, at), horizontalGroup<V>(s, h, at + G),
+              horizontalGroup<V>(s, h, at + 2 * G), horizontalGroup<V>(s, h, at + 3 * G));
+  };
+  for (; k + U <= end; k += U) unit(k);
+  if (k < end) unit(end - U);
+  return end;
+}
+
+// The scalar pass's taps for output x of the horizontal axis: the 256-unit rows of a fixed ratio's
+// leading whole blocks, else the spec's own.
+struct HorizontalTaps {
+  const FilterAxis* axis;
+  int32_t head;
   int32_t t256[kMaxFixedTaps];
+};
+
+void horizontalTapsOf(HorizontalTaps& h, const FilterAxis* axis, int32_t dstWidth) {
+  const int32_t S = axis->srcPeriod, P = axis->phaseCount, n = axis->tapCount;
+  int32_t block = 0;
   for (const FixedRatio& f : kFixed)
     if (f.S == S && f.P == P) block = f.b;
   if (block)
     for (int32_t i = 0; i < P; ++i)
-      integerTaps(axis->floatRows[i], n, axis->weightSums[i], axis->aligned[i] != 0, 256, t256 + i * n);
-  const int32_t head = block ? dstWidth / block * block : 0;
+      integerTaps(axis->floatRows[i], n, axis->weightSums[i], axis->aligned[i] != 0, 256, h.t256 + i * n);
+  h.axis = axis;
+  h.head = block ? dstWidth / block * block : 0;
+}
+
+inline uint8_t horizontalOne(const uint8_t* s, int32_t x, const HorizontalTaps& h) {
+  const FilterAxis* axis = h.axis;
+  const int32_t P = axis->phaseCount, n = axis->tapCount;
+  const int32_t g = x / P, i = x % P;
+  const uint8_t* r = s + static_cast<intptr_t>(g) * axis->srcPeriod + axis->starts[i] - axis->radius;
+  int32_t sum = 0;
+  if (x < h.head) {
+    const int32_t* q = h.t256 + i * n;
+    for (int32_t j = 0; j < n; ++j) sum += q[j] * r[j];
+    return settle((sum + 128) >> 8);
+  }
+  const int32_t* q = axis->intRows[i];
+  for (int32_t j = 0; j < n; ++j) sum += q[j] * r[j];
+  return settle((sum + 256) >> 9);
+}
+
+}  // namespace
+
+void verticalPass(const uint8_t* src, uint8_t* dst, int32_t srcStep, int32_t dstStep, int32_t width,
+                  int32_t dstHeight, const FilterAxis& ax, bool lanes) {
+  const int32_t S = ax.srcPeriod, P = ax.phaseCount, t = ax.radius, n = ax.tapCount;
   for (int32_t y = 0; y < dstHeight; ++y) {
-    const uint8_t* s = src + static_cast<intptr_t>(y) * srcStep;
+    const int32_t g = y / P, i = y % P;
+    const int32_t* q = ax.intRows[i];
+    const uint8_t* base = src + (static_cast<intptr_t>(g) * S + ax.starts[i] - t) * srcStep;
     uint8_t* d = dst + static_cast<intptr_t>(y) * dstStep;
-    for (int32_t x = 0; x < dstWidth; ++x) {
-      const int32_t g = x / P, i = x % P;
-      const uint8_t* r = s + static_cast<intptr_t>(g) * S + axis->starts[i] - t;
+    int32_t x = 0;
+    if (lanes && laneTaps(q, n)) {
+      if constexpr (simd::kIntBytes == 32) x = verticalRun<simd::VU8>(base, srcStep, q, n, d, x, width);
+      x = verticalRun<Vec<uint8_t, 16>>(base, srcStep, q, n, d, x, width);
+    }
+    for (; x < width; ++x) {
       int32_t sum = 0;
-      if (x < head) {
-        const int32_t* q = t256 + i * n;
-        for (int32_t j = 0; j < n; ++j) sum += q[j] * r[j];
-        d[x] = settle((sum + 128) >> 8);
-      } else {
-        const int32_t* q = axis->intRows[i];
-        for (int32_t j = 0; j < n; ++j) sum += q[j] * r[j];
-        d[x] = settle((sum + 256) >> 9);
-      }
+      for (int32_t j = 0; j < n; ++j) sum += q[j] * base[static_cast<intptr_t>(j) * srcStep + x];
+      d[x] = settle((sum + 256) >> 9);
     }
   }
 }
 
-}  // namespace
+void horizontalPass(const uint8_t* src, uint8_t* dst, int32_t srcStep, int32_t dstStep, int32_t dstWidth,
+                    int32_t dstHeight, const FilterAxis* axis, bool lanes) {
+  HorizontalTaps taps;
+  horizontalTapsOf(taps, axis, dstWidth);
+  const int32_t S = axis->srcPeriod, P = axis->phaseCount, t = axis->radius, n = axis->tapCount;
+  // Outputs [0, lanesEnd) go by lanes, strip by strip, with the strip's windows and taps gathered once for
+  // every row; the rest one by one.
+  int32_t lanesEnd = 0;
+  if (lanes && n <= 8) {
+    // A row holds t + 1 replicated pixels on each side: windows may read up to pixel srcLen + t.
+    const int32_t limit = axis->srcLen + t + 1;
+    HorizontalStrip h;
+    bool open = true;
+    for (int32_t x0 = 0; open && x0 < dstWidth; x0 += kStrip) {
+      const int32_t count = dstWidth - x0 < kStrip ? dstWidth - x0 : kStrip;
+      int32_t m = 0, m16 = 0;
+      bool wide = true;
+      for (; m < count; ++m) {
+        const int32_t x = x0 + m, g = x / P, i = x % P;
+        const int32_t at = g * S + axis->starts[i] - t;
+        const int32_t* q = x < taps.head ? taps.t256 + i * n : axis->intRows[i];
+        // The 256-unit taps doubled: (2·sum + 256) >> 9 is (sum + 128) >> 8.
+        const int32_t scale = x < taps.head ? 2 : 1;
+        int32_t qs[8] = {};
+        for (int32_t j = 0; j < n; ++j) qs[j] = scale * q[j];
+        if (at + 8 > limit || !laneTaps(qs, n)) break;
+        wide = wide && at + 16 <= limit;
+        if (wide) m16 = m + 1;
+        for (int32_t j = 0; j < 8; ++j) h.taps[m][j] = static_cast<int16_t>(qs[j]);
+        h.at[m] = at;
+      }
+      open = m == count;
+      lanesEnd = x0 + m;
+      for (int32_t y = 0; y < dstHeight; ++y) {
+        const uint8_t* s = src + static_cast<intptr_t>(y) * srcStep;
+        uint8_t* d = dst + static_cast<intptr_t>(y) * dstStep + x0;
+        int32_t k = 0;
+        if constexpr (simd::kIntBytes == 32) k = horizontalRun<simd::VU8>(s, h, d, k, m16);
+        k = horizontalRun<Vec<uint8_t, 16>>(s, h, d, k, m);
+        for (; k < m; ++k) d[k] = horizontalOne(s, x0 + k, taps);
+      }
+    }
+  }
+  for (int32_t y = 0; y < dstHeight; ++y) {
+    const uint8_t* s = src + static_cast<intptr_t>(y) * srcStep;
+    uint8_t* d = dst + static_cast<intptr_t>(y) * dstStep;
+    for (int32_t x = lanesEnd; x < dstWidth; ++x) d[x] = horizontalOne(s, x, taps);
+  }
+}
+
 }  // namespace rfilter
 }  // namespace image
 WYQ_NS_END
@@ -362,13 +543,12 @@ extern "C" StatusCode WYQ_FN(wyqiResizeFilter_8u_C1R)(const Wyq8u* pSrc, int32_t
   const int32_t tV = sp->vert.radius, tH = sp->horz.radius;
   const int32_t aw = static_cast<int32_t>(up16(sw));
   const int32_t B = static_cast<int32_t>(up16(int64_t{sw} + 2 * tH + 2));
-  const int32_t fixed = sp->kind != 0 ? 1 : 0;
   uint8_t* work = sp->workArea;
   if (vOne) {
     if (StatusCode st = WYQ_FN(wyqiCopyReplicateBorder_8u_C1R)(pSrc, srcStep, srcRoiSize, work, B,
                                                                 {sw + 2 * tH + 2, dh}, 0, tH + 1))
       return st;
-    ownHorResizeFilter(work + tH + 1, pDst, B, dstStep, dstRoiSize.width, dh, &sp->horz, fixed);
+    horizontalPass(work + tH + 1, pDst, B, dstStep, dstRoiSize.width, dh, &sp->horz, true);
     return StatusOk;
   }
   if (StatusCode st = WYQ_FN(wyqiCopyReplicateBorder_8u_C1R)(pSrc, srcStep, srcRoiSize, work, aw,
@@ -376,16 +556,16 @@ extern "C" StatusCode WYQ_FN(wyqiResizeFilter_8u_C1R)(const Wyq8u* pSrc, int32_t
     return st;
   const uint8_t* vsrc = work + static_cast<intptr_t>(tV + 1) * aw;
   if (hOne) {
-    ownVerResizeFilter(vsrc, pDst, aw, dstStep, dstRoiSize.width, dh, sp);
+    verticalPass(vsrc, pDst, aw, dstStep, dstRoiSize.width, dh, sp->vert, true);
     return StatusOk;
   }
   uint8_t* mid = work + static_cast<intptr_t>(sh + 2 * tV + 2) * aw;
   uint8_t* hsrc = mid + static_cast<intptr_t>(dh) * aw;
-  ownVerResizeFilter(vsrc, mid, aw, aw, sw, dh, sp);
+  verticalPass(vsrc, mid, aw, aw, sw, dh, sp->vert, true);
   if (StatusCode st = WYQ_FN(wyqiCopyReplicateBorder_8u_C1R)(mid, aw, {sw, dh}, hsrc, B, {sw + 2 * tH + 2, dh}, 0,
                                                               tH + 1))
     return st;
-  ownHorResizeFilter(hsrc + tH + 1, pDst, B, dstStep, dstRoiSize.width, dh, &sp->horz, fixed);
+  horizontalPass(hsrc + tH + 1, pDst, B, dstStep, dstRoiSize.width, dh, &sp->horz, true);
   return StatusOk;
 }
 WYQ_CHECK_SIGNATURE(wyqiResizeFilter_8u_C1R);

@@ -39,6 +39,16 @@ struct __attribute__((packed)) Spec {
 void integerTaps(const float* w, int32_t n, float sum, bool aligned, int32_t unit, int32_t* q);
 void ownComputeIntegerResizeFilter(FilterAxis* axis);
 
+// The two passes, each output (sum + 256) >> 9 of the taps times the bytes they weigh, clamped to a byte;
+// the horizontal one takes a fixed ratio's 256-unit taps, (sum + 128) >> 8, for the leading whole blocks of
+// every row. The vertical pass reads rows g·S + starts[i] − t … + n − 1 of src for destination row
+// g·P + i, the horizontal pass pixels −(t + 1) … srcLen + t of each row (replicated edges). With `lanes`
+// the outputs whose taps allow go by vector registers, with the same bytes as the scalar loops.
+void verticalPass(const uint8_t* src, uint8_t* dst, int32_t srcStep, int32_t dstStep, int32_t width,
+                  int32_t dstHeight, const FilterAxis& ax, bool lanes);
+void horizontalPass(const uint8_t* src, uint8_t* dst, int32_t srcStep, int32_t dstStep, int32_t dstWidth,
+                    int32_t dstHeight, const FilterAxis* axis, bool lanes);
+
 }  // namespace rfilter
 }  // namespace image
 WYQ_NS_END

@@ -1,15 +1,19 @@
 // The resize filter's taps for the documented ratios (equal lengths, 1:2 and 2:1 of both kinds, 3:2 and
 // 3:1 corrections, the 256-unit rows of 2:1 and 10:11), and the processing call against a model of the
 // two passes on the spec's own tables: replicated edges, (sum + 256) >> 9 at unit 512 and, for the fixed
-// ratios' leading whole blocks, (sum + 128) >> 8 at unit 256.
+// ratios' leading whole blocks, (sum + 128) >> 8 at unit 256; and each pass in lanes against its scalar
+// loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
 
 #include "frame/export.h"
 #include "image/resize/resize_filter.h"
+#include "simd/simd.h"
+#include "support/buffers.h"
 #include "wyq/wyqimage.h"
 
 WYQ_DECLARE_ENTRY(wyqiResizeFilterGetSize_8u_C1R)
@@ -141,7 +145,8 @@ TEST(ResizeFilterProcessing, MatchesModel) {
   const std::vector<Case> cases = {
       {{40, 6}, {20, 6}, 8},  {{14, 5}, {7, 5}, 8},  {{6, 4}, {7, 4}, 0},   {{1, 5}, {3, 5}, 12},
       {{9, 100}, {9, 50}, 0}, {{33, 17}, {20, 23}, 0}, {{12, 12}, {12, 12}, 0}, {{16, 9}, {24, 4}, 12},
-      {{31, 7}, {17, 13}, 0}, {{50, 8}, {10, 4}, 4},
+      {{31, 7}, {17, 13}, 0}, {{50, 8}, {10, 4}, 4}, {{40, 20}, {80, 40}, 16}, {{28, 14}, {42, 21}, 12},
+      {{50, 9}, {57, 11}, 0}, {{70, 6}, {60, 7}, 0},
   };
   std::mt19937 rng(83);
   for (int kind : {0, 1})
@@ -158,6 +163,64 @@ TEST(ResizeFilterProcessing, MatchesModel) {
       EXPECT_EQ(dst, model(src, c.src, c.dst, *b.spec, fb))
           << c.src.width << "x" << c.src.height << " -> " << c.dst.width << "x" << c.dst.height << " kind " << kind;
     }
+}
+
+// The passes in lanes against their scalar loops on the same spec: every output count 1 … 3 · lanes + 1 of
+// the build's byte registers, heights 1 … 9, enlargements, fixed and other ratios, reductions of seven
+// taps and of more, both kinds. The bordered sources lie flush against a no-access page after their last
+// byte, then before their first; the destinations after their last.
+std::vector<int> sourcesFor(int D) {
+  std::vector<int> L = {D, D + 1, std::max(1, D - 1), std::max(1, D / 2), std::max(1, D / 3), std::max(1, D * 2 / 3),
+                        std::max(1, D * 3 / 4), D * 7 / 6 + 1, 2 * D};
+  std::sort(L.begin(), L.end());
+  L.erase(std::unique(L.begin(), L.end()), L.end());
+  return L;
+}
+
+void fillNoise(uint8_t* p, size_t n, std::mt19937& rng) {
+  for (size_t i = 0; i < n; ++i) p[i] = static_cast<uint8_t>(rng() & 1 ? (rng() & 1 ? 255 : 0) : rng());
+}
+
+TEST(ResizeFilterPasses, LanesMatchTheScalarLoops) {
+  using wyq::test::Guard;
+  constexpr int kMaxCount = 3 * wyq::WYQ_CODE::simd::kIntBytes + 1;
+  std::mt19937 rng(140);
+  wyq::test::GuardedArena srcMem(4096), lanesMem(4096), plainMem(4096);
+  // One pass of `count` outputs a row (or `count` columns) and h rows on a source of `bytes`, both forms.
+  const auto check = [&](Guard side, int bytes, int h, int count, auto&& pass) {
+    uint8_t* src = srcMem.room<uint8_t>(bytes, side);
+    fillNoise(src, bytes, rng);
+    uint8_t* lanes = lanesMem.room<uint8_t>(count * h, Guard::After);
+    uint8_t* plain = plainMem.room<uint8_t>(count * h, Guard::After);
+    pass(src, lanes, true);
+    pass(src, plain, false);
+    return std::equal(lanes, lanes + count * h, plain);
+  };
+  for (int kind : {0, 1})
+    for (Guard side : {Guard::After, Guard::Before})
+      for (int count = 1; count <= kMaxCount; ++count)
+        for (int h = 1; h <= 9; ++h) {
+          // Horizontal: `count` outputs a row from each source length, h rows packed.
+          for (int L : sourcesFor(count)) {
+            Block b({L, 1}, {count, 1}, kind);
+            const rf::FilterAxis& ax = b.spec->horz;
+            const int pad = ax.radius + 1, rowLen = L + 2 * pad;
+            wyq::test::guardNote("horizontal %d -> %d kind %d rows %d", L, count, kind, h);
+            ASSERT_TRUE(check(side, rowLen * h, h, count, [&](const uint8_t* src, uint8_t* dst, bool lanes) {
+              rf::horizontalPass(src + pad, dst, rowLen, count, count, h, &ax, lanes);
+            })) << "horizontal " << L << " -> " << count << " kind " << kind << " rows " << h;
+          }
+          // Vertical: rows `count` wide, h destination rows from each source height.
+          for (int L : sourcesFor(h)) {
+            Block b({1, L}, {1, h}, kind);
+            const rf::FilterAxis& ax = b.spec->vert;
+            const int pad = ax.radius + 1, rows = L + 2 * pad;
+            wyq::test::guardNote("vertical %d -> %d kind %d width %d", L, h, kind, count);
+            ASSERT_TRUE(check(side, count * rows, h, count, [&](const uint8_t* src, uint8_t* dst, bool lanes) {
+              rf::verticalPass(src + pad * count, dst, count, count, count, h, ax, lanes);
+            })) << "vertical " << L << " -> " << h << " kind " << kind << " width " << count;
+          }
+        }
 }
 
 // A 40000 -> 39999 axis: 2·S·P passes 2^31, and every start stays inside the bordered row.
