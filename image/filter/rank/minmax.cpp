@@ -22,26 +22,40 @@ struct MinMaxCtx {
   int32_t mW, mH, L, T;
 };
 
+// A source row as the pass folds it: piece k gives the row results [at[k], at[k + 1]) (whole pixels, each
+// piece at least one register long) from its samples q[k], q[k][0] the first sample of result at[k]'s
+// window. One piece is the row read in place or built whole; three let a row whose edge columns are made
+// by the border rule be read in place between two short built pieces.
+template <class T>
+struct RowPieces {
+  const T* q[3];
+  intptr_t at[4];
+  int count;
+};
+
 // The separable pass over w x h output pixels; work is the 32-byte aligned ring of mH rows of
 // R32(w x CH x sizeof(T)) bytes. rowOf(j) gives source row j - T (j = 0 .. h + mH - 2) from its window's
-// first column, w + mW - 1 pixels; a row it gives stays valid until the next call. Output row y folds the
-// ring rows of source rows y .. y + mH - 1 from the slot of row y on, so its result does not depend on
-// where the pass started.
+// first column, w + mW - 1 pixels, as RowPieces; a row it gives stays valid until the next call. Output
+// row y folds the ring rows of source rows y .. y + mH - 1 from the slot of row y on, so its result does
+// not depend on where the pass started.
 template <class T, int CH, bool Alpha, bool IsMax, class Rows>
 void foldPass(Rows&& rowOf, uint8_t* dst, intptr_t ds, int32_t w, int32_t h, const MinMaxCtx& c, uint8_t* work) {
   const intptr_t n = static_cast<intptr_t>(w) * CH;
   const intptr_t stride = static_cast<intptr_t>(r32(static_cast<uint64_t>(n) * sizeof(T)) / sizeof(T));
   T* ring = reinterpret_cast<T*>(work);
-  // 32f rows fold in the definition's order unless their samples' folds commute (foldsCommute): then they
-  // take the integer forms (doubling row folds, two output rows a column pass). lastMixed is the last
-  // source row that does not commute: the window of output rows y, y + 1 is free when it lies above y.
-  const intptr_t span = n + static_cast<intptr_t>(c.mW - 1) * CH;
+  // 32f windows fold in the definition's order unless their ring rows hold no NaN: then they take the
+  // integer forms (two output rows a column pass), which regroup the fold (minmax_fold.h). lastMixed is
+  // the last ring row with a NaN: the window of output rows y, y + 1 may regroup when it lies above y.
+  // Row folds regroup a 32f row's samples where they find no NaN among them (RowOrder::Look).
+  constexpr RowOrder order = std::is_integral_v<T> ? RowOrder::Regroup : RowOrder::Look;
   intptr_t lastMixed = -1;
   auto rowStep = [&](intptr_t j) {
-    const T* s = rowOf(j);
-    const bool free = foldsCommute(s, span);
-    if (!free) lastMixed = j;
-    rowFold<T, CH, IsMax>(s, ring + (j % c.mH) * stride, n, c.mW, free);
+    const RowPieces<T> r = rowOf(j);
+    T* out = ring + (j % c.mH) * stride;
+    bool clean = true;
+    for (int k = 0; k < r.count; ++k)
+      clean &= rowFold<T, CH, IsMax>(r.q[k], out + r.at[k], r.at[k + 1] - r.at[k], c.mW, order);
+    if (!clean) lastMixed = j;
   };
   for (intptr_t j = 0; j + 1 < c.mH; ++j) rowStep(j);
   intptr_t y = 0;
@@ -53,8 +67,8 @@ void foldPass(Rows&& rowOf, uint8_t* dst, intptr_t ds, int32_t w, int32_t h, con
     T next[C];
     while (y + 1 < h) {
       rowStep(y + c.mH - 1);
-      const T* s = rowOf(y + c.mH);
-      if (lastMixed >= y || !foldsCommute(s, span)) {
+      const RowPieces<T> s = rowOf(y + c.mH);
+      if (lastMixed >= y) {
         // Only 32f windows come here: row y in the definition's order; its successor reads row y + mH
         // again.
         colFold<T, Alpha, IsMax>(ring, stride, static_cast<int32_t>(y % c.mH), c.mH,
@@ -65,19 +79,27 @@ void foldPass(Rows&& rowOf, uint8_t* dst, intptr_t ds, int32_t w, int32_t h, con
       const int32_t first = static_cast<int32_t>(y % c.mH);
       T* d0 = reinterpret_cast<T*>(rowAt(dst, ds, y));
       T* d1 = reinterpret_cast<T*>(rowAt(dst, ds, y + 1));
+      // Only d0 regroups a window (rows y .. y + mH - 1, free of NaNs); d1 folds its rows in order whatever
+      // row y + mH holds. Narrow masks fold that row in registers, wide ones through the block (rowFold,
+      // by doubling where it fits); either looks at its results as they are stored.
+      bool clean = true;
+      for (int k = 0; k < s.count; ++k) {
+        const intptr_t a = s.at[k], b = s.at[k + 1];
+        if (c.mW < 8) {
+          clean &= colFoldPairRow<T, CH, Alpha, IsMax>(ring + a, stride, first, c.mH, s.q[k], c.mW, d0 + a, d1 + a,
+                                                       b - a);
+          continue;
+        }
+        for (intptr_t i0 = a; i0 < b;) {
+          const intptr_t rem = b - i0, len = rem <= C ? rem : rem - C < N ? rem - N : C;
+          clean &= rowFold<T, CH, IsMax>(s.q[k] + (i0 - a), next, len, c.mW, order);
+          colFoldPair<T, Alpha, IsMax>(ring + i0, stride, first, c.mH, next, d0 + i0, d1 + i0, len);
+          memcpy(ring + first * stride + i0, next, sizeof(T) * static_cast<size_t>(len));
+          i0 += len;
+        }
+      }
+      if (!clean) lastMixed = y + c.mH;
       y += 2;
-      // Narrow masks fold the next row in registers; wide ones by doubling (rowFold) through the block.
-      if (c.mW < 8) {
-        colFoldPairRow<T, CH, Alpha, IsMax>(ring, stride, first, c.mH, s, c.mW, d0, d1, n);
-        continue;
-      }
-      for (intptr_t i0 = 0; i0 < n;) {
-        const intptr_t rem = n - i0, len = rem <= C ? rem : rem - C < N ? rem - N : C;
-        rowFold<T, CH, IsMax>(s + i0, next, len, c.mW, true);
-        colFoldPair<T, Alpha, IsMax>(ring + i0, stride, first, c.mH, next, d0 + i0, d1 + i0, len);
-        memcpy(ring + first * stride + i0, next, sizeof(T) * static_cast<size_t>(len));
-        i0 += len;
-      }
     }
   }
   for (; y < h; ++y) {
@@ -94,15 +116,19 @@ void pass(const uint8_t* src, intptr_t ss, uint8_t* dst, intptr_t ds, int32_t w,
   const MinMaxCtx& c = *static_cast<const MinMaxCtx*>(ctxp);
   const uint8_t* s0 = advance(rowAt(src, ss, -static_cast<intptr_t>(c.T)),
                               -static_cast<intptr_t>(c.L) * CH * static_cast<intptr_t>(sizeof(T)));
-  foldPass<T, CH, Alpha, IsMax>([&](intptr_t j) { return reinterpret_cast<const T*>(rowAt(s0, ss, j)); }, dst, ds,
-                                w, h, c, work);
+  const intptr_t n = static_cast<intptr_t>(w) * CH;
+  foldPass<T, CH, Alpha, IsMax>(
+      [&](intptr_t j) { return RowPieces<T>{{reinterpret_cast<const T*>(rowAt(s0, ss, j))}, {0, n}, 1}; }, dst, ds,
+      w, h, c, work);
 }
 
 // The whole region in one pass over its extended rows (strips.h), for regions wider and higher than the
 // mask: each row the pass folds is the source row the border rule picks, with its columns outside the
 // known block made by the rule, the same pixels the strips hold. A row that needs no made column is read
-// in place; the others are built in `line` (w + mW - 1 pixels). Side strips of a few columns then cost no
-// ring passes of their own, which at small regions is most of the work.
+// in place. The others are read in place between two pieces built in `line`, the results of the first pA
+// and the last pC pixels (at least a register each, and every result whose window holds a made column),
+// or where the row is too short for that built whole (w + mW - 1 pixels). Side strips of a few columns
+// then cost no ring passes of their own, which at small regions is most of the work.
 template <class T, int CH, bool Alpha, bool IsMax>
 void extendedPass(const T* src, intptr_t ss, uint8_t* dst, intptr_t ds, int32_t w, int32_t h, uint32_t border,
                   const T* value, const MinMaxCtx& c, T* line, uint8_t* work) {
@@ -111,31 +137,46 @@ void extendedPass(const T* src, intptr_t ss, uint8_t* dst, intptr_t ds, int32_t 
   // The mask is narrower than the region, so a mirror reflects once: line column i < nl takes known column
   // 2 left - (i - ax), column i >= extW - nr takes 2 (right - 1) - (i - ax).
   const intptr_t nl = g.left + g.ax, nr = g.extW - (g.right + g.ax);
-  auto made = [&](const T* s, intptr_t from, intptr_t to, intptr_t edge) {
-    if (g.kind == BorderConst) {
-      for (intptr_t i = from * CH; i < to * CH; ++i) line[i] = value[i % CH];
-    } else if (g.kind == BorderRepl) {
-      const T* p = s + edge * CH;
-      for (intptr_t i = from * CH; i < to * CH; ++i) line[i] = p[i % CH];
-    } else {
-      for (intptr_t i = from; i < to; ++i) {
-        const T* p = s + (2 * edge - (i - g.ax)) * CH;
-        for (int k = 0; k < CH; ++k) line[i * CH + k] = p[k];
-      }
+  // Extended pixels [from, to) of the row made from source row s into out (out[0] the first channel of
+  // pixel from).
+  auto made = [&](const T* s, intptr_t from, intptr_t to, intptr_t edge, T* o) {
+    for (intptr_t i = from; i < to; ++i, o += CH) {
+      const T* p = g.kind == BorderConst  ? value
+                   : g.kind == BorderRepl ? s + edge * CH
+                                          : s + (2 * edge - (i - g.ax)) * CH;
+      for (int k = 0; k < CH; ++k) o[k] = p[k];
     }
   };
-  auto rowOf = [&](intptr_t j) -> const T* {
+  auto build = [&](const T* s, intptr_t from, intptr_t to, T* out) {
+    const intptr_t a = from > nl ? from : nl, b = to < g.extW - nr ? to : g.extW - nr;
+    if (from < a) made(s, from, a, g.left, out);
+    if (a < b) memcpy(out + (a - from) * CH, s + (g.left + a - nl) * CH, sizeof(T) * static_cast<size_t>((b - a) * CH));
+    if (b < to) made(s, b > from ? b : from, to, g.right - 1, out + ((b > from ? b : from) - from) * CH);
+  };
+  const intptr_t n = static_cast<intptr_t>(w) * CH, N = simd::Lanes<FoldVec<T>>::kN;
+  const intptr_t reg = (N + CH - 1) / CH, pA = nl > reg ? nl : reg, pC = nr > reg ? nr : reg;
+  // Rows under kSplitRowBytes are copied whole: there the built pieces and three fold calls a row cost
+  // more than the copy saves.
+  constexpr intptr_t kSplitRowBytes = 1024;
+  const bool split = pA + pC + (c.mW - 1) + reg <= w && n * static_cast<intptr_t>(sizeof(T)) >= kSplitRowBytes;
+  auto rowOf = [&](intptr_t j) -> RowPieces<T> {
     const intptr_t r = strips::mapLine(j - g.ay, g.top, g.bottom, g.kind);
     if (r == strips::kConstLine) {
       for (intptr_t i = 0; i < g.extW * CH; ++i) line[i] = value[i % CH];
-      return line;
+      return {{line}, {0, n}, 1};
     }
     const T* s = rowAt(src, ss, r);
-    if (nl == 0 && nr == 0) return s - g.ax * CH;
-    memcpy(line + nl * CH, s + g.left * CH, sizeof(T) * static_cast<size_t>((g.right - g.left) * CH));
-    made(s, 0, nl, g.left);
-    made(s, g.extW - nr, g.extW, g.right - 1);
-    return line;
+    if (nl == 0 && nr == 0) return {{s - g.ax * CH}, {0, n}, 1};
+    if (!split) {
+      memcpy(line + nl * CH, s + g.left * CH, sizeof(T) * static_cast<size_t>((g.right - g.left) * CH));
+      build(s, 0, nl, line);
+      build(s, g.extW - nr, g.extW, line + (g.extW - nr) * CH);
+      return {{line}, {0, n}, 1};
+    }
+    T* right = line + (pA + c.mW - 1) * CH;
+    build(s, 0, pA + c.mW - 1, line);
+    build(s, w - pC, g.extW, right);
+    return {{line, s + (g.left + pA - nl) * CH, right}, {0, pA * CH, n - pC * CH, n}, 3};
   };
   foldPass<T, CH, Alpha, IsMax>(rowOf, dst, ds, w, h, c, work);
 }

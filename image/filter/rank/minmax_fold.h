@@ -38,37 +38,23 @@ WYQ_SIMD_INLINE V foldReg(V a, V e) {
   else return simd::minOf(a, e);
 }
 
-// Whether folds over s[0 .. n) give one result in any order: always for integers; for 32f when no sample
-// is a NaN, a negative zero or subnormal. Then equal samples are the same bits (only +0 and -0 compare equal
-// with different bits, and a subnormal may compare equal to zero when the caller's mode treats it so), so
-// the extremum of any grouping is the one the ordered fold keeps.
+// Without NaNs the fold is associative: of tied samples (+0 and -0, and under DAZ the subnormals, which
+// then compare equal to zero) the later one wins, so the fold of a run of samples is the last of those that
+// no other sample beats, and the fold of two consecutive runs (the fold of the first, then the fold of the
+// second) is the last such sample of the whole. So any grouping in order gives the same bits, overlapping
+// runs included (the later run ends the window, so a tie still goes to the last of the tied samples). Every
+// output passes through at least one instruction minimum or maximum in every grouping, so any change a mode
+// makes to the chosen sample's bits (DAZ) is the same change. A NaN restarts the fold (the sample after it
+// replaces it), and that no grouping keeps: such samples fold in the definition's order.
 template <class T>
-bool foldsCommute(const T* s, intptr_t n) {
+WYQ_SIMD_INLINE bool isNaN(T v) {
   if constexpr (std::is_integral_v<T>) {
-    (void)s, (void)n;
-    return true;
+    (void)v;
+    return false;
   } else {
-    using I = simd::VS32;
-    constexpr intptr_t N = simd::Lanes<I>::kN;
-    const I mag = simd::splat<I>(0x7FFFFFFF), inf = simd::splat<I>(0x7F800000), low = simd::splat<I>(0x00800000);
-    auto bad = [&](I u) {
-      const I a = u & mag;
-      return (a > inf) | ((a < low) & (u != simd::splat<I>(0)));
-    };
-    intptr_t i = 0;
-    uint32_t any = 0;
-    for (; i + N <= n; i += N) {
-      I u;
-      memcpy(&u, s + i, sizeof u);
-      any |= simd::signBits(bad(u));
-    }
-    for (; i < n; ++i) {
-      int32_t u;
-      memcpy(&u, s + i, 4);
-      const int32_t a = u & 0x7FFFFFFF;
-      any |= (a > 0x7F800000) | (a < 0x00800000 && u != 0);
-    }
-    return any == 0;
+    uint32_t u;
+    memcpy(&u, &v, 4);
+    return (u & 0x7FFFFFFFu) > 0x7F800000u;
   }
 }
 
@@ -83,77 +69,30 @@ void rowFoldScalar(const T* s, T* r, intptr_t n, int32_t mW) {
   }
 }
 
-// Integer extrema are associative, commutative and idempotent, so a wide row fold may take its samples
-// in any grouping: t_2q[i] = max(t_q[i], t_q[i + q CH]) from t_1 = s doubles the run a lane covers, and with
-// P the largest power of two not above mW, r[i] = max(t_P[i], t_P[i + (mW - P) CH]) (the two runs of P
-// overlap since mW < 2P). log2(P) + 1 register passes over a stack block instead of mW - 1. Level q needs
-// kDoublingChunk + (mW - q) CH elements, so the block holds kDoublingChunk + (mW - 2) CH; wider masks
-// fold directly. So do rows of fewer than kDoublingMin registers: each level there reads, at another
-// alignment, the registers the level before has just stored, and the loads wait for those stores (at 64
-// bytes of 8u under a 15-wide mask the doubling took three times as long as the direct fold).
-constexpr intptr_t kDoublingChunk = 1024, kDoublingReach = 1024, kDoublingMin = 16;
-
-template <class T, int CH, bool IsMax>
-bool rowFoldDoubling(const T* s, T* r, intptr_t n, int32_t mW, bool anyOrder) {
-  using V = FoldVec<T>;
-  constexpr intptr_t N = simd::Lanes<V>::kN;
-  if (!anyOrder || mW < 8 || mW - 2 > kDoublingReach / CH || n < kDoublingMin * N) return false;
-  const intptr_t reach = static_cast<intptr_t>(mW - 2) * CH;
-  T t[kDoublingChunk + kDoublingReach];
-  intptr_t P = 1;
-  while (2 * P <= mW) P *= 2;
-  // One level over len elements of a (len >= N): b[i] = fold(a[i], a[i + off]), whole registers from the
-  // start, then the register ending at len. It may run in place (b == a): a register reads only elements
-  // at or after its own start, which no earlier register wrote, so the last one is formed before any
-  // store and stored after the others.
-  auto level = [](const T* a, T* b, intptr_t len, intptr_t off) {
-    const V last = foldReg<IsMax>(simd::load<V>(a + len - N), simd::load<V>(a + len - N + off));
-    intptr_t i = 0;
-    for (; i + N <= len; i += N) simd::store(b + i, foldReg<IsMax>(simd::load<V>(a + i), simd::load<V>(a + i + off)));
-    if (i < len) simd::store(b + len - N, last);
-  };
-  for (intptr_t c0 = 0; c0 < n; c0 += kDoublingChunk) {
-    const intptr_t C = n - c0 < kDoublingChunk ? n - c0 : kDoublingChunk;
-    if (C < N) {
-      rowFoldScalar<T, CH, IsMax>(s + c0, r + c0, C, mW);
-      break;
-    }
-    level(s + c0, t, C + reach, CH);
-    for (intptr_t q = 2; q < P; q *= 2) level(t, t, C + static_cast<intptr_t>(mW - 2 * q) * CH, q * CH);
-    level(t, r + c0, C, (mW - P) * CH);
-  }
-  return true;
+// Whether r[0 .. n) holds no NaN (integers: always).
+template <class T>
+bool noNaN(const T* r, intptr_t n) {
+  bool clean = true;
+  if constexpr (!std::is_integral_v<T>)
+    for (intptr_t i = 0; i < n; ++i) clean &= !isNaN(r[i]);
+  return clean;
 }
 
-// The same, the accumulator of a register (two at a time) kept in registers over all mW samples. A last
-// part shorter than a register is covered by the register ending at n, which writes some elements twice
-// with the same value (r never overlaps s); rows shorter than a register take the scalar body.
-// A row shorter than a register (the side strips of a border are as narrow as half the mask) is copied
-// to a stack block padded to a whole register and folded there as one register: each lane folds its
-// own samples in the same order, and the lanes past n, which fold the padding, are dropped. Rows whose
-// samples do not fit the block take the scalar body.
-constexpr intptr_t kNarrowBlock = 1024, kFewSamples = 16;
+// How a row fold may group its samples: in the definition's order; regrouped (integers, or 32f samples
+// known to hold no NaN); or regrouped where the first pass over a block of samples finds no NaN among
+// them as it reads them, that block else in the definition's order.
+enum class RowOrder { Defined, Regroup, Look };
 
-// anyOrder: the samples' folds commute (foldsCommute), so the doubling may regroup them.
+// The row fold in the definition's order, the accumulator of a register (two at a time) kept in registers
+// over all mW samples, for n >= one register. A last part shorter than a register is covered by the
+// register ending at n, which writes some elements twice with the same value (r never overlaps s).
+// Returns whether the results hold no NaN (always for integers; for 32f looked at as they are stored).
 template <class T, int CH, bool IsMax>
-void rowFold(const T* s, T* r, intptr_t n, int32_t mW, bool anyOrder = std::is_integral_v<T>) {
+bool rowFoldDirect(const T* s, T* r, intptr_t n, int32_t mW) {
   using V = FoldVec<T>;
   constexpr intptr_t N = simd::Lanes<V>::kN;
-  if (n < N) {
-    const intptr_t span = n + static_cast<intptr_t>(mW - 1) * CH;
-    // A few samples in all (a strip one or two pixels wide under a small mask) cost less one at a time
-    // than through the block's copies.
-    if (span + N > kNarrowBlock || n * mW <= kFewSamples) return rowFoldScalar<T, CH, IsMax>(s, r, n, mW);
-    T in[kNarrowBlock];
-    memcpy(in, s, sizeof(T) * static_cast<size_t>(span));
-    memset(in + span, 0, sizeof(T) * static_cast<size_t>(N - n));
-    T out[N];
-    rowFold<T, CH, IsMax>(in, out, N, mW, anyOrder);
-    memcpy(r, out, sizeof(T) * static_cast<size_t>(n));
-    return;
-  }
-  if (rowFoldDoubling<T, CH, IsMax>(s, r, n, mW, anyOrder)) return;
   const intptr_t d = CH;
+  typename simd::Lanes<V>::Mask bad{};
   intptr_t i = 0;
   for (; i + 2 * N <= n; i += 2 * N) {
     const T* p = s + i;
@@ -163,6 +102,7 @@ void rowFold(const T* s, T* r, intptr_t n, int32_t mW, bool anyOrder = std::is_i
       a = foldReg<IsMax>(a, simd::load<V>(p));
       b = foldReg<IsMax>(b, simd::load<V>(p + N));
     }
+    if constexpr (!std::is_integral_v<T>) bad |= (a != a) | (b != b);
     simd::store(r + i, a);
     simd::store(r + i + N, b);
   }
@@ -174,8 +114,117 @@ void rowFold(const T* s, T* r, intptr_t n, int32_t mW, bool anyOrder = std::is_i
       p += d;
       a = foldReg<IsMax>(a, simd::load<V>(p));
     }
+    if constexpr (!std::is_integral_v<T>) bad |= a != a;
     simd::store(r + i, a);
   }
+  if constexpr (std::is_integral_v<T>) return true;
+  else return simd::signBits(bad) == 0;
+}
+
+// Integer extrema are associative, commutative and idempotent, and so are 32f ones without NaNs as far
+// as any grouping in order goes (above), so a wide row fold may take such samples in any grouping in order:
+// t_2q[i] = max(t_q[i], t_q[i + q CH]) from t_1 = s doubles the run a lane covers, and with
+// P the largest power of two not above mW, r[i] = max(t_P[i], t_P[i + (mW - P) CH]) (the two runs of P
+// overlap since mW < 2P, the later one ending the window). log2(P) + 1 register passes over a stack block
+// instead of mW - 1. Level q needs
+// kDoublingChunk + (mW - q) CH elements, so the block holds kDoublingChunk + (mW - 2) CH; wider masks
+// fold directly. So do rows of fewer than kDoublingMin registers: each level there reads, at another
+// alignment, the registers the level before has just stored, and the loads wait for those stores (at 64
+// bytes of 8u under a 15-wide mask the doubling took three times as long as the direct fold).
+constexpr intptr_t kDoublingChunk = 1024, kDoublingReach = 1024, kDoublingMin = 16;
+
+// Whether the doubling takes rows of n elements under a mask mW wide (given samples it may regroup).
+template <class T, int CH>
+bool doublingFits(intptr_t n, int32_t mW) {
+  return mW >= 8 && mW - 2 <= kDoublingReach / CH && n >= kDoublingMin * simd::Lanes<FoldVec<T>>::kN;
+}
+
+// The doubling where order allows it and the row fits (else false, nothing done); clean as rowFoldDirect.
+// With RowOrder::Look the first level, which reads every sample of a chunk (the register ending at the
+// chunk's reach both at its start and one pixel on), looks at them: a chunk holding a NaN is folded
+// again in the definition's order.
+template <class T, int CH, bool IsMax>
+bool rowFoldDoubling(const T* s, T* r, intptr_t n, int32_t mW, RowOrder order, bool& clean) {
+  using V = FoldVec<T>;
+  constexpr intptr_t N = simd::Lanes<V>::kN;
+  if (order == RowOrder::Defined || !doublingFits<T, CH>(n, mW)) return false;
+  const intptr_t reach = static_cast<intptr_t>(mW - 2) * CH;
+  T t[kDoublingChunk + kDoublingReach];
+  intptr_t P = 1;
+  while (2 * P <= mW) P *= 2;
+  // One level over len elements of a (len >= N): b[i] = fold(a[i], a[i + off]), whole registers from the
+  // start, then the register ending at len. It may run in place (b == a): a register reads only elements
+  // at or after its own start, which no earlier register wrote, so the last one is formed before any
+  // store and stored after the others. Returns, with Look, whether no operand was a NaN.
+  auto level = [](const T* a, T* b, intptr_t len, intptr_t off, auto look) {
+    typename simd::Lanes<V>::Mask bad{};
+    const V la = simd::load<V>(a + len - N), lb = simd::load<V>(a + len - N + off);
+    if constexpr (decltype(look)::value && !std::is_integral_v<T>) bad |= (la != la) | (lb != lb);
+    const V last = foldReg<IsMax>(la, lb);
+    intptr_t i = 0;
+    for (; i + N <= len; i += N) {
+      const V x = simd::load<V>(a + i);
+      if constexpr (decltype(look)::value && !std::is_integral_v<T>) bad |= x != x;
+      simd::store(b + i, foldReg<IsMax>(x, simd::load<V>(a + i + off)));
+    }
+    if (i < len) simd::store(b + len - N, last);
+    return simd::signBits(bad) == 0;
+  };
+  constexpr bool kLook = !std::is_integral_v<T>;
+  clean = true;
+  for (intptr_t c0 = 0; c0 < n; c0 += kDoublingChunk) {
+    const intptr_t C = n - c0 < kDoublingChunk ? n - c0 : kDoublingChunk;
+    if (C < N) {
+      rowFoldScalar<T, CH, IsMax>(s + c0, r + c0, C, mW);
+      clean &= noNaN(r + c0, C);
+      break;
+    }
+    if (kLook && order == RowOrder::Look) {
+      if (!level(s + c0, t, C + reach, CH, std::true_type{})) {
+        clean &= rowFoldDirect<T, CH, IsMax>(s + c0, r + c0, C, mW);
+        continue;
+      }
+    } else {
+      level(s + c0, t, C + reach, CH, std::false_type{});
+    }
+    for (intptr_t q = 2; q < P; q *= 2) level(t, t, C + static_cast<intptr_t>(mW - 2 * q) * CH, q * CH, std::false_type{});
+    level(t, r + c0, C, (mW - P) * CH, std::false_type{});
+  }
+  return true;
+}
+
+// A row shorter than a register (the side strips of a border are as narrow as half the mask) is copied
+// to a stack block padded to a whole register and folded there as one register: each lane folds its
+// own samples in the same order, and the lanes past n, which fold the padding, are dropped. Rows whose
+// samples do not fit the block take the scalar body.
+constexpr intptr_t kNarrowBlock = 1024, kFewSamples = 16;
+
+// The row fold: the doubling where it is taken, else the direct fold. Returns whether the results hold
+// no NaN (as rowFoldDirect), which lets a column fold regroup the ring rows.
+template <class T, int CH, bool IsMax>
+bool rowFold(const T* s, T* r, intptr_t n, int32_t mW,
+             RowOrder order = std::is_integral_v<T> ? RowOrder::Regroup : RowOrder::Defined) {
+  using V = FoldVec<T>;
+  constexpr intptr_t N = simd::Lanes<V>::kN;
+  if (n < N) {
+    const intptr_t span = n + static_cast<intptr_t>(mW - 1) * CH;
+    // A few samples in all (a strip one or two pixels wide under a small mask) cost less one at a time
+    // than through the block's copies.
+    if (span + N > kNarrowBlock || n * mW <= kFewSamples) {
+      rowFoldScalar<T, CH, IsMax>(s, r, n, mW);
+      return noNaN(r, n);
+    }
+    T in[kNarrowBlock];
+    memcpy(in, s, sizeof(T) * static_cast<size_t>(span));
+    memset(in + span, 0, sizeof(T) * static_cast<size_t>(N - n));
+    T out[N];
+    rowFold<T, CH, IsMax>(in, out, N, mW, order);
+    memcpy(r, out, sizeof(T) * static_cast<size_t>(n));
+    return noNaN(r, n);
+  }
+  bool clean;
+  if (rowFoldDoubling<T, CH, IsMax>(s, r, n, mW, order, clean)) return clean;
+  return rowFoldDirect<T, CH, IsMax>(s, r, n, mW);
 }
 
 // d[i] = fold of ring rows first, first + 1, ..., first + mH - 1 (slots taken modulo mH, rows stride
@@ -274,7 +323,7 @@ void colFold(const T* ring, intptr_t stride, int32_t first, int32_t mH, T* d, in
 }
 
 // Two output rows from one pass over the ring, for samples whose extrema may be taken in any order
-// (integers, or 32f rows that foldsCommute):
+// (integers, or 32f ring rows without NaNs):
 // with M the fold of slots first + 1 .. first + mH - 1 (mH >= 2), d0 = fold(slot first, M) and
 // d1 = fold(M, next), next the row after the window, n >= one register. The ring is only read: the caller
 // moves next into slot first afterwards. Alpha as for colFold.
@@ -317,8 +366,10 @@ void colFoldPair(const T* ring, intptr_t stride, int32_t first, int32_t mH, cons
 // the samples CH apart) and stored into slot first as each register is done, so the row passes through
 // no other buffer. A register reads slot first only at its own elements before it stores them; the last
 // register, which ends at n and may overlap the one before, is formed before any store and stored last.
+// d1 is the definition's fold of its window whatever the samples (M, then next); d0 regroups its window
+// and needs ring rows without NaNs. Returns whether the new ring row holds no NaN (as rowFold).
 template <class T, int CH, bool Alpha, bool IsMax>
-void colFoldPairRow(T* ring, intptr_t stride, int32_t first, int32_t mH, const T* s, int32_t mW, T* d0, T* d1,
+bool colFoldPairRow(T* ring, intptr_t stride, int32_t first, int32_t mH, const T* s, int32_t mW, T* d0, T* d1,
                     intptr_t n) {
   using V = FoldVec<T>;
   constexpr intptr_t N = simd::Lanes<V>::kN;
@@ -328,6 +379,7 @@ void colFoldPairRow(T* ring, intptr_t stride, int32_t first, int32_t mH, const T
   struct Out {
     V o0, o1, x;
   };
+  typename simd::Lanes<V>::Mask bad{};
   auto compute = [&](auto kRegs, intptr_t i, Out* out) {
     constexpr int K = decltype(kRegs)::value;
     V x[K], m[K];
@@ -337,6 +389,8 @@ void colFoldPairRow(T* ring, intptr_t stride, int32_t first, int32_t mH, const T
       q += CH;
       for (int j = 0; j < K; ++j) x[j] = foldReg<IsMax>(x[j], simd::load<V>(q + j * N));
     }
+    if constexpr (!std::is_integral_v<T>)
+      for (int j = 0; j < K; ++j) bad |= x[j] != x[j];
     int32_t slot = second;
     const T* p = ring + slot * stride + i;
     for (int j = 0; j < K; ++j) m[j] = simd::load<V>(p + j * N);
@@ -372,6 +426,8 @@ void colFoldPairRow(T* ring, intptr_t stride, int32_t first, int32_t mH, const T
     emit(i, o[0]);
   }
   if (i < n) emit(n - N, last[0]);
+  if constexpr (std::is_integral_v<T>) return true;
+  else return simd::signBits(bad) == 0;
 }
 
 }  // namespace rank

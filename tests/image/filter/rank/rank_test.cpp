@@ -328,6 +328,27 @@ TEST(FilterRankBorder, RareSpecials32f) {
   }
 }
 
+// 32f minimum and maximum where ring rows with and without NaNs meet: two output rows share one column
+// fold only while no ring row of their windows holds a NaN, which the row folds find as they store their
+// results (the row after the window too, folded in registers). Widths 1 … 3 × 8 + 1 (the widest
+// register's lanes and past it), heights 1 … 9, every border kind, narrow masks and wide ones (doubling).
+TEST(FilterRankBorder, NaNRowsAmongFreeRows32f) {
+  uint64_t seed = 2000;
+  const unsigned words[] = {0xF0, 0x01, 0x03, 0x06, 0x51, 0xA3, 0x36};
+  const int masks[][2] = {{3, 3}, {5, 2}, {7, 7}, {9, 5}, {15, 15}};
+  for (const auto& e : k32f) {
+    if (e.op == Op::Median || (e.ch != 1 && e.nf != 3)) continue;  // C1 and AC4
+    for (auto& mk : masks)
+      for (unsigned b : words)
+        for (int w = 1; w <= 25; w += e.ch == 1 ? 1 : 3)
+          for (int h = 1; h <= 9; ++h) {
+            checkCase(e, w, h, mk[0], mk[1], b, seed, int(seed % 8), static_cast<const float*>(nullptr), 150);
+            ++seed;
+            if (testing::Test::HasFailure()) return;
+          }
+  }
+}
+
 template <class T>
 T runOne(const Entry<T>& e, std::vector<T> img, int w, int h, int mw, int mh, unsigned border = 0xF0) {
   const int size = query(e.query(), {1, 1}, {mw, mh}, elemOf<T>(), e.ch);

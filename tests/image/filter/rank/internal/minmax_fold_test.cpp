@@ -1,8 +1,9 @@
 // The vector row and column folds of the minimum and maximum filters against their scalar bodies, bit
 // for bit: every row length from 1 to 2·64 + 3 elements (below one register, whole registers, the pair
 // loop and the overlapping last register), one, three and four channels and four with the fourth kept,
-// mask extents around the unrolled loop, every ring slot as the first row, the integer row pairs; samples with many ties and,
-// for 32f, NaN of both signs, infinities and both zeros, so that any change of fold order shows.
+// mask extents around the unrolled loop, every ring slot as the first row, the row pairs; samples with many ties and,
+// for 32f, NaN of both signs, infinities and both zeros, so that any change of fold order shows (the
+// regrouped 32f folds on samples without NaNs, and the looked-at row fold on both).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -32,6 +33,16 @@ T sampleOf(std::mt19937_64& rng) {
   }
 }
 
+// The same without NaNs (32f): ties of signed zeros and infinities, which a regrouped fold must still
+// resolve as the definition's order does.
+template <class T>
+T freeSampleOf(std::mt19937_64& rng) {
+  T v;
+  do v = sampleOf<T>(rng);
+  while (v != v);
+  return v;
+}
+
 template <class T>
 bool sameBits(const std::vector<T>& a, const std::vector<T>& b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
@@ -53,6 +64,22 @@ void checkRow(std::mt19937_64& rng) {
       rk::rowFoldScalar<T, CH, IsMax>(s.data(), want.data(), n, mW);
       rk::rowFold<T, CH, IsMax>(s.data(), got.data(), n, mW);
       ASSERT_TRUE(sameBits(want, got)) << "CH " << CH << " mW " << mW << " n " << n;
+      // 32f looked at as the samples are read: regrouped where a doubling block holds no NaN (every sample
+      // free, or one NaN in one block), in order elsewhere, and the results' NaN-freedom reported.
+      if constexpr (std::is_floating_point_v<T>) {
+        for (int pass = 0; pass < 3; ++pass) {
+          if (pass > 0) {
+            for (auto& v : s) v = freeSampleOf<T>(rng);
+            if (pass == 2) s[rng() % s.size()] = std::numeric_limits<T>::quiet_NaN();
+          }
+          rk::rowFoldScalar<T, CH, IsMax>(s.data(), want.data(), n, mW);
+          const bool clean = rk::rowFold<T, CH, IsMax>(s.data(), got.data(), n, mW, rk::RowOrder::Look);
+          bool wantClean = true;
+          for (intptr_t i = 0; i < n; ++i) wantClean &= want[i] == want[i];
+          ASSERT_TRUE(sameBits(want, got) && clean == wantClean)
+              << "look, pass " << pass << " CH " << CH << " mW " << mW << " n " << n;
+        }
+      }
     }
   }
 }
@@ -71,11 +98,16 @@ void checkColumn(std::mt19937_64& rng) {
         rk::colFoldScalar<T, Alpha, IsMax>(ring.data(), stride, first, mH, want.data(), n);
         rk::colFold<T, Alpha, IsMax>(ring.data(), stride, first, mH, got.data(), n);
         ASSERT_TRUE(sameBits(want, got)) << "alpha " << Alpha << " mH " << mH << " first " << first << " n " << n;
-        // The integer pair: the window's rows and then the window one row lower, whose last row is next
-        // and sits, for the scalar body, in the slot of the first.
-        if constexpr (std::is_integral_v<T>) {
+        // The pair: the window's rows and then the window one row lower, whose last row is next and sits,
+        // for the scalar body, in the slot of the first. 32f rings without NaNs (the pair regroups the
+        // first window); next may hold NaNs (the second window folds in order), and so may the row it is
+        // folded from, whose results' NaN-freedom the pair reports.
+        {
           constexpr intptr_t N = wyq::WYQ_CODE::simd::Lanes<rk::FoldVec<T>>::kN;
           if (mH < 2 || n < N) continue;
+          const std::vector<T> withNaNs = ring;
+          if constexpr (std::is_floating_point_v<T>)
+            for (auto& v : ring) v = freeSampleOf<T>(rng);
           std::vector<T> next(static_cast<size_t>(n)), want0(want.size()), want1(want.size());
           for (auto& v : next) v = sampleOf<T>(rng);
           for (size_t i = 0; i < want.size(); ++i) want0[i] = want1[i] = sampleOf<T>(rng);
@@ -97,10 +129,13 @@ void checkColumn(std::mt19937_64& rng) {
           rk::colFoldScalar<T, Alpha, IsMax>(ring.data(), stride, first, mH, want0.data(), n);
           rk::colFoldScalar<T, Alpha, IsMax>(lower.data(), stride, (first + 1) % mH, mH, want1.data(), n);
           std::vector<T> moved = ring;
-          rk::colFoldPairRow<T, CH, Alpha, IsMax>(moved.data(), stride, first, mH, row.data(), mW, got0.data(),
-                                                  got1.data(), n);
-          ASSERT_TRUE(sameBits(want0, got0) && sameBits(want1, got1) && sameBits(lower, moved))
+          const bool clean = rk::colFoldPairRow<T, CH, Alpha, IsMax>(moved.data(), stride, first, mH, row.data(), mW,
+                                                                     got0.data(), got1.data(), n);
+          bool wantClean = true;
+          for (intptr_t i = 0; i < n; ++i) wantClean &= lower[first * stride + i] == lower[first * stride + i];
+          ASSERT_TRUE(sameBits(want0, got0) && sameBits(want1, got1) && sameBits(lower, moved) && clean == wantClean)
               << "pair with row, alpha " << Alpha << " mH " << mH << " first " << first << " n " << n;
+          ring = withNaNs;
         }
       }
     }
