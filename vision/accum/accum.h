@@ -133,6 +133,14 @@ bool maskedAdd16u(const uint16_t* s, int32_t sStep, const uint8_t* m, int32_t mS
                   Size2D roi);
 #endif
 
+#if defined(__x86_64__) && defined(__SSE4_1__) && !defined(__AVX__)
+// The unmasked in-place 32f products of the x86-64 SSE4.2 build over a region (rows as the caller gives
+// them), with the inputs fetched ahead; false, nothing written, where the region is smaller than the rule
+// for that and `force` is not set.
+bool productAhead32f(const float* s1, int32_t s1Step, const float* s2, int32_t s2Step, float* acc, int32_t accStep,
+                     Size2D roi, bool force);
+#endif
+
 // |a - b| over a region of `elemBytes` elements (1, 2, 4); b null: against the constant (its bits in c).
 void absDiffRegion(int elemBytes, const void* a, int32_t aStep, const void* b, int32_t bStep, void* dst,
                    int32_t dstStep, Size2D roi, uint32_t c, bool nt);

@@ -12,6 +12,7 @@
 #include <string.h>
 
 #include "frame/export.h"
+#include "simd/simd.h"
 #include "wyq/wyqsignal.h"
 #include "wyq/wyqvision.h"
 
@@ -41,8 +42,58 @@ void rowInf(const T* __restrict s, T* __restrict d, int32_t w) {
     d[x] = m > s[3 * x + 2] ? m : s[3 * x + 2];
   }
 }
+#if defined(__x86_64__)
+// The byte shuffles of sixteen three-byte pixels (48 bytes, blocks 0-2) into 16-bit lanes of eight pixels
+// each (half h: pixels 8h ... 8h + 7, bytes 24h ... 24h + 23, within blocks h and h + 1): pair[h][j] gives
+// lane i the bytes (c0, c1) of pixel 8h + i from block h + j, third[h][j] the byte c2 beside a zero; a
+// byte of the other block is zero (a set top bit).
+struct GrayL1Shuffles {
+  uint8_t pair[2][2][16], third[2][2][16];
+  constexpr GrayL1Shuffles() : pair(), third() {
+    for (int h = 0; h < 2; ++h)
+      for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 8; ++i)
+          for (int c = 0; c < 2; ++c) {
+            const int t = 3 * (8 * h + i) + c, u = 3 * (8 * h + i) + 2;
+            pair[h][j][2 * i + c] = static_cast<uint8_t>(t / 16 == h + j ? t % 16 : 0x80);
+            third[h][j][2 * i + c] = static_cast<uint8_t>(c == 0 && u / 16 == h + j ? u % 16 : 0x80);
+          }
+  }
+};
+constexpr GrayL1Shuffles kGrayL1{};
+
+// Sixteen pixels a step in 16-byte registers: c0 + c1 of each pixel by a byte multiply-add against ones,
+// plus c2 and the 1 of the rounding in 16-bit lanes, then the formula below on the lanes (the same
+// integers). Returns the pixels done; reads only the step's own 48 bytes.
+inline int32_t rowL1Blocks(const uint8_t* s, uint8_t* d, int32_t w) {
+  using VB = simd::Vec<uint8_t, 16>;
+  using VS = simd::Vec<int8_t, 16>;
+  using VU = simd::Vec<uint16_t, 16>;
+  const VS ones = simd::splat<VS>(1);
+  const VU one = simd::splat<VU>(1), recip3 = simd::splat<VU>(43691);
+  int32_t x = 0;
+  for (; x + 16 <= w; x += 16) {
+    const uint8_t* p = s + 3 * static_cast<int64_t>(x);
+    const VB b[3] = {simd::load<VB>(p), simd::load<VB>(p + 16), simd::load<VB>(p + 32)};
+    VU q[2];
+    for (int h = 0; h < 2; ++h) {
+      const VB pr = simd::shuffleBytes(b[h], kGrayL1.pair[h][0]) | simd::shuffleBytes(b[h + 1], kGrayL1.pair[h][1]);
+      const VB c2 = simd::shuffleBytes(b[h], kGrayL1.third[h][0]) | simd::shuffleBytes(b[h + 1], kGrayL1.third[h][1]);
+      const VU t = simd::as<VU>(simd::mulAddBytes(pr, ones)) + simd::as<VU>(c2) + one;
+      q[h] = simd::mulHighUnsigned(t, recip3) >> 1;
+    }
+    using VW = simd::Vec<int16_t, 16>;
+    simd::store(d + x, simd::packSat<uint8_t>(simd::as<VW>(q[0]), simd::as<VW>(q[1])));
+  }
+  return x;
+}
+#endif
 void rowL1(const uint8_t* __restrict s, uint8_t* __restrict d, int32_t w) {
-  for (int32_t x = 0; x < w; ++x) {
+  int32_t x = 0;
+#if defined(__x86_64__)
+  x = rowL1Blocks(s, d, w);
+#endif
+  for (; x < w; ++x) {
     // (s·1365 + 2048) >> 12 equals (s + 1) div 3 for every s <= 765; the latter as a 16-bit multiply-high
     // ((t·43691) >> 17, exact for t <= 766) keeps the lanes 16 bits wide.
     const uint16_t t = static_cast<uint16_t>(s[3 * x] + s[3 * x + 1] + s[3 * x + 2] + 1);

@@ -8,6 +8,7 @@
 // the unmasked forms from 5,000 pixels up to 100,000 for C1R), per pair of rows (larger unmasked images),
 // or, for small unmasked images, added in single precision once at the end. When the variance is small
 // against the mean a second pass sums (x - m)^2 in single precision about m = the mean as a float.
+#include "simd/first_nan_add.h"
 #include "simd/simd.h"
 #include "vision/stats/masked.h"
 
@@ -126,6 +127,54 @@ Totals integerSums(View<T, C> v, Mask mask, Size2D roi) {
 // When the lanes of the 32f sums join the double totals.
 enum class Merge { Once, Row, RowPair };
 
+#if defined(__x86_64__) && defined(__SSE4_1__)
+// A masked one-channel 32f row from x = 0 in whole steps of four pixels: the four lanes l1 and l2 are one
+// register each (lane j takes columns j, j + 4, ..., as in the scalar loop), an unselected pixel's value
+// cleared to +0 by its compared mask byte, each lane's sums the scalar loop's in its order. So the time
+// is the two lanes' chains of additions, one addition a lane per four pixels, where the scalar loop
+// waited on its lanes' stores and loads. Where a sum meets two NaNs, the scalar loop kept the pixel's in
+// the builds of 32-byte registers and the lane's in the others, and its square's in every build: the
+// operands are written in those orders. Out of line, and not in the SSSE3 build: inlined, or called there,
+// it moved the compiler's choice of operand order in the unmasked rows, which keeps one of two NaNs.
+// Returns the pixels done; adds the selected count to k.
+__attribute__((noinline)) int32_t maskedLanes32f(const float* r, const uint8_t* m, int32_t w, float (&l1)[4],
+                                                 float (&l2)[4], int32_t& k) {
+  using V = simd::Vec<float, 16>;
+  using VI = simd::Vec<int32_t, 16>;
+  using VW = simd::Vec<int16_t, 16>;
+  using VB = simd::Vec<uint8_t, 16>;
+  V a = simd::load<V>(l1), b = simd::load<V>(l2);
+  VI count{};
+  auto lanes = [&](V v, VI sel) {
+    const V e = simd::as<V>(simd::as<VI>(v) & sel);
+    a = simd::kFloatBytes == 32 ? simd::addKeepingFirstNaN(e, a) : simd::addKeepingFirstNaN(a, e);
+    b = simd::addKeepingFirstNaN(e * e, b);
+    count -= sel;
+  };
+  int32_t x = 0;
+  for (; x + 16 <= w; x += 16) {
+    const VB sel = reinterpret_cast<VB>(simd::load<VB>(m + x) != VB{});
+    const VW lo = simd::as<VW>(simd::interleaveLo(sel, sel)), hi = simd::as<VW>(simd::interleaveHi(sel, sel));
+    lanes(simd::load<V>(r + x), simd::as<VI>(simd::interleaveLo(lo, lo)));
+    lanes(simd::load<V>(r + x + 4), simd::as<VI>(simd::interleaveHi(lo, lo)));
+    lanes(simd::load<V>(r + x + 8), simd::as<VI>(simd::interleaveLo(hi, hi)));
+    lanes(simd::load<V>(r + x + 12), simd::as<VI>(simd::interleaveHi(hi, hi)));
+  }
+  for (; x + 4 <= w; x += 4) {
+    uint32_t q;
+    __builtin_memcpy(&q, m + x, 4);
+    const VI bytes{static_cast<int32_t>(q), 0, 0, 0};
+    const VB sel = reinterpret_cast<VB>(simd::as<VB>(bytes) != VB{});
+    const VW lo = simd::as<VW>(simd::interleaveLo(sel, sel));
+    lanes(simd::load<V>(r + x), simd::as<VI>(simd::interleaveLo(lo, lo)));
+  }
+  simd::store(l1, a);
+  simd::store(l2, b);
+  k += (count[0] + count[1]) + (count[2] + count[3]);
+  return x;
+}
+#endif
+
 template <int C>
 Totals floatSums(View<float, C> v, Mask mask, Size2D roi, Merge merge) {
   float l1[4] = {0, 0, 0, 0}, l2[4] = {0, 0, 0, 0};
@@ -145,6 +194,9 @@ Totals floatSums(View<float, C> v, Mask mask, Size2D roi, Merge merge) {
       // An unselected pixel adds +0 to its lane, which keeps the lane's bits (a lane is never -0).
       int32_t x = 0;
       int32_t k = 0;
+#if defined(__x86_64__) && defined(__SSE4_1__)
+      if constexpr (C == 1) x = maskedLanes32f(r, m, roi.width, l1, l2, k);
+#endif
       for (; x < roi.width; ++x) {
         const bool sel = m[x] != 0;
         const float e = sel ? r[static_cast<size_t>(x) * C] : 0.0f;

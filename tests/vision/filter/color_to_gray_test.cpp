@@ -26,10 +26,10 @@ GrayFn<Wyq32f> fnOf(Wyq32f) { return wyqiGradientColorToGray_32f_C3C1R; }
 // Runs one norm over `px` (3 values per pixel) laid out as rows of width w into a sentinel image; the
 // source is a guarded image ending at its last pixel.
 template <class T>
-std::vector<T> run(const std::vector<T>& px, int w, int norm, size_t offset = 0) {
+std::vector<T> run(const std::vector<T>& px, int w, int norm, size_t offset = 0, Guard side = Guard::After) {
   const int h = static_cast<int>(px.size() / 3 / w);
   const int srcStep = 3 * w * sizeof(T) + 8 * sizeof(T);
-  GuardedImage<T> src(3 * w, h, srcStep, Guard::After);
+  GuardedImage<T> src(3 * w, h, srcStep, side);
   for (int y = 0; y < h; ++y) std::memcpy(src.row(y), px.data() + 3 * size_t(w) * y, 3 * w * sizeof(T));
   SentinelImage<T> dst(w, h, 2 * sizeof(T), offset);
   EXPECT_EQ(fnOf(T())(src.data(), srcStep, dst.data(), dst.step(), {w, h}, norm), StatusOk);
@@ -68,6 +68,21 @@ TEST(GradientColorToGray, IntegerL1EverySum) {
   };
   check(Wyq8u(), 255);
   check(Wyq16u(), 65535);
+}
+
+// The 8u L1 rows at every width through three steps of sixteen pixels and their tails, the source flush
+// against a no-access page after its last pixel and before its first, the destination at every offset.
+TEST(GradientColorToGray, EightBitL1EveryWidthGuarded) {
+  Rng rng(137);
+  for (int w = 1; w <= 3 * 16 + 19; ++w)
+    for (Guard side : {Guard::After, Guard::Before}) {
+      const int h = 1 + w % 3;
+      std::vector<Wyq8u> px(3 * size_t(w) * h);
+      for (auto& v : px) v = static_cast<Wyq8u>(rng.below(8) == 0 ? 255 * rng.below(2) : rng.below(256));
+      const auto out = run(px, w, NormIdxL1, w % 16, side);
+      for (size_t i = 0; i < out.size(); ++i)
+        ASSERT_EQ(out[i], (px[3 * i] + px[3 * i + 1] + px[3 * i + 2] + 1) / 3) << "w " << w << " pixel " << i;
+    }
 }
 
 TEST(GradientColorToGray, IntegerL2AndInfAgainstModel) {

@@ -279,6 +279,33 @@ TEST(MaskedMean, WorkedValues) {
   EXPECT_EQ(bitsOf(r.dev), bitsOf(refFloat(f, nullptr, 0, Join::Once).dev));
 }
 
+// Where a masked 32f lane's sum meets two NaNs, the x86-64 builds keep the pixel's NaN in 32-byte
+// registers' builds and the lane's in the others (their compilers' operand order, kept as results); an
+// unselected NaN never enters. The NaNs fall in a step of sixteen pixels, of four, and the row's last
+// pixels; the mean is the kept NaN widened to double.
+TEST(MaskedMean, Float32MaskedNaNsKeepTheirOperandOrder) {
+  const std::string c = WYQ_TEST_CODE;
+  if (librarySanitized() || c[0] != 'j') GTEST_SKIP() << "NaN payloads of the x86-64 builds";
+  const bool pixelFirst = c == "j8" || c == "j7";
+  const float a = __builtin_bit_cast(float, 0x7FC01234u), b = __builtin_bit_cast(float, 0xFFC05678u);
+  const float unselected = __builtin_bit_cast(float, 0x7FC0ABCDu);
+  struct Case {
+    int w, first, second;
+  };
+  for (const Case& k : {Case{7, 0, 4}, Case{8, 0, 4}, Case{16, 4, 12}, Case{23, 16, 20}, Case{40, 33, 37}}) {
+    Plane<float> s(k.w, 1, 1, k.w % 5);
+    Plane<uint8_t> m(k.w, 1, 1);
+    for (int x = 0; x < k.w; ++x) s.at(x, 0) = static_cast<float>(x), m.at(x, 0) = 1;
+    s.at(k.first, 0) = a;
+    s.at(k.second, 0) = b;
+    // an unselected NaN in the same lane between them
+    if (k.second - k.first == 8) s.at(k.first + 4, 0) = unselected, m.at(k.first + 4, 0) = 0;
+    Res r;
+    ASSERT_EQ(call(s, &m, 1, r), StatusOk);
+    EXPECT_EQ(bitsOf(r.mean), bitsOf(static_cast<double>(pixelFirst ? b : a))) << c << " w " << k.w;
+  }
+}
+
 TEST(MaskedMean, EmptyMaskGivesZeros) {
   Plane<uint8_t> none(9, 3, 1);
   none.fillConst(0);

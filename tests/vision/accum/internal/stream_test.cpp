@@ -68,5 +68,41 @@ TEST(AccumStreaming, DecisionInSixtyFourBits) {
   }
 }
 
+#if defined(__x86_64__) && defined(__SSE4_1__) && !defined(__AVX__)
+// The product rows that fetch ahead write the row engine's bytes: every width through three steps of
+// sixteen and the tails, NaNs with random payloads on both sides of products and sums (which of two is
+// kept), apart and in place on the first source, the destination's margins intact.
+TEST(AccumStreaming, ProductAheadWritesTheEngineBytes) {
+  test::Rng rng(1370);
+  auto nans = [&](float* r, int w) {
+    for (int x = 0; x < w; ++x)
+      if (rng.below(3) == 0) r[x] = __builtin_bit_cast(float, 0x7F800001u | static_cast<uint32_t>(rng.below(1u << 22)) |
+                                                              (rng.below(2) ? 0x80000000u : 0u));
+  };
+  for (int w = 1; w <= 3 * 16 + 19; ++w)
+    for (bool inPlace : {false, true}) {
+      const int h = 3, off = w % 8;
+      Img<float> a(w, h, off), b(w, h, off + 1), p(w, h, off + 2), q(w, h, off + 2);
+      for (int y = 0; y < h; ++y) {
+        test::fillRandom(a.img.row(y), w, 40 + y, 0.1);
+        test::fillRandom(b.img.row(y), w, 50 + y, 0.1);
+        test::fillRandom(p.img.row(y), w, 60 + y, 0.1);
+        nans(a.img.row(y), w);
+        nans(b.img.row(y), w);
+        nans(p.img.row(y), w);
+        std::memcpy(q.img.row(y), p.img.row(y), w * 4);
+      }
+      const float* s1p = inPlace ? p.img.data() : a.img.data();
+      const float* s1q = inPlace ? q.img.data() : a.img.data();
+      const int s1Step = inPlace ? p.img.step() : a.img.step();
+      accumulateRegion(AccOp::Product, 4, s1p, s1Step, b.img.data(), b.img.step(), nullptr, 0, p.img.data(),
+                       p.img.step(), p.img.data(), p.img.step(), {w, h}, 0.0f, false);
+      ASSERT_TRUE(productAhead32f(s1q, s1Step, b.img.data(), b.img.step(), q.img.data(), q.img.step(), {w, h}, true));
+      for (int y = 0; y < h; ++y) ASSERT_EQ(std::memcmp(p.img.row(y), q.img.row(y), w * 4), 0) << w << " " << inPlace;
+      ASSERT_TRUE(q.img.intact());
+    }
+}
+#endif
+
 }  // namespace
 }  // namespace wyq::WYQ_CODE::accum
