@@ -224,13 +224,19 @@ WYQ_SIMD_INLINE void joinBytes4Blocks(void* p, V a, V b, V c, V d) {
 
 // ---- byte rows interleaved and parted ----------------------------------------------------------------------
 
-// The byte lanes of a and b interleaved in lane order, a's first: exactly 2·sizeof(V) bytes at p.
-template <class V>
+// The byte lanes of a and b interleaved in lane order, a's first: exactly 2·sizeof(V) bytes at p. Stream:
+// with cache-bypassing stores (p register-aligned; a streamFence() after the run).
+template <bool Stream = false, class V>
 WYQ_SIMD_INLINE void zipBytes(void* p, V a, V b) {
   static_assert(sizeof(typename Lanes<V>::T) == 1, "byte lanes");
   uint8_t* q = static_cast<uint8_t*>(p);
-  store(q, zipLo(a, b));
-  store(q + sizeof(V), zipHi(a, b));
+  if constexpr (Stream) {
+    streamStore(q, zipLo(a, b));
+    streamStore(q + sizeof(V), zipHi(a, b));
+  } else {
+    store(q, zipLo(a, b));
+    store(q + sizeof(V), zipHi(a, b));
+  }
 }
 
 }  // namespace simd

@@ -25,6 +25,10 @@ void rowCopy(const uint8_t* src, uint8_t* dst, size_t len, bool streaming);
 // The thresholds above which whole-image luma copies ask for the streaming path (w·h in luma bytes).
 constexpr int64_t kStreamLuma = 348602;
 constexpr int64_t kStreamLumaLarge = 524288;
+// The threshold (w·h) above which the 4:2:0 luma copies between planes and two-plane images, and planes
+// joined into packed 4:2:2 rows, bypass the cache: at 3840 x 2160 the copies ran 10-30 % and the packed
+// rows 30-75 % faster so, while at 1920 x 1080, whose images stay in the cache, they ran 11-40 % slower.
+constexpr int64_t kStreamFrame = 4194304;
 
 // ---- sides -----------------------------------------------------------------------------------------------
 // A side gives luma row y as bytes (or, packed, byte x of it), and chroma sample k of chroma row r of
@@ -182,7 +186,9 @@ inline void copyUnlessInPlace(const uint8_t* from, uint8_t* to, size_t n, bool s
 }
 
 // 2·groups luma bytes at y and a sample of each chroma component a group joined into four-byte groups in
-// order o at p.
+// order o at p. Stream: the whole registers go out with cache-bypassing stores (p register-aligned; the
+// caller fences).
+template <bool Stream = false>
 inline void joinGroups(const uint8_t* __restrict y, const uint8_t* __restrict c0, const uint8_t* __restrict c1, const C2Order o,
                        uint8_t* __restrict p, size_t groups) {
   // A group is a luma pair and a chroma pair, interleaved byte by byte in the order's sense: the chroma
@@ -199,11 +205,11 @@ inline void joinGroups(const uint8_t* __restrict y, const uint8_t* __restrict c0
     const V lo = simd::zipLo(a, b), hi = simd::zipHi(a, b);
     const V y0 = simd::load<V>(y + 2 * k), y1 = simd::load<V>(y + 2 * k + kN);
     if (lumaFirst) {
-      simd::zipBytes(p + 4 * k, y0, lo);
-      simd::zipBytes(p + 4 * k + 2 * kN, y1, hi);
+      simd::zipBytes<Stream>(p + 4 * k, y0, lo);
+      simd::zipBytes<Stream>(p + 4 * k + 2 * kN, y1, hi);
     } else {
-      simd::zipBytes(p + 4 * k, lo, y0);
-      simd::zipBytes(p + 4 * k + 2 * kN, hi, y1);
+      simd::zipBytes<Stream>(p + 4 * k, lo, y0);
+      simd::zipBytes<Stream>(p + 4 * k + 2 * kN, hi, y1);
     }
   }
   if (o.y0 == 0 && o.c1 == 1) {
@@ -280,7 +286,35 @@ inline bool oneRun(const intptr_t (&planeSteps)[3], intptr_t packedStep, size_t 
   const intptr_t g = intptr_t(w / 2);
   return planeSteps[0] == 2 * g && planeSteps[1] == g && planeSteps[2] == g && packedStep == 4 * g;
 }
-inline void joinRows(const PlanesSide<const uint8_t>& s, const PackedSide<uint8_t>& d, size_t w, intptr_t h, bool repeatRows) {
+// A run of groups for a large image (`stream` below): from its first register-aligned group on the whole
+// registers go out with cache-bypassing stores, so that the packed rows do not first read the lines they
+// overwrite; the groups before it, and a run whose start is not 4-byte aligned, go through the cache.
+inline void joinRun(const uint8_t* y, const uint8_t* c0, const uint8_t* c1, const C2Order o, uint8_t* p, size_t groups) {
+  constexpr size_t kN = sizeof(simd::VU8);
+  const size_t mis = reinterpret_cast<uintptr_t>(p) % kN;
+  if (mis % 4) return joinGroups(y, c0, c1, o, p, groups);
+  const size_t lead = (kN - mis) % kN / 4, head = lead < groups ? lead : groups;
+  joinGroups(y, c0, c1, o, p, head);
+  joinGroups<true>(y + 2 * head, c0 + head, c1 + head, o, p + 4 * head, groups - head);
+}
+// joinRows for a large image, kept out of line so that the cached path compiles as it would alone.
+__attribute__((noinline)) inline void joinRowsBypassing(const PlanesSide<const uint8_t>& s, const PackedSide<uint8_t>& d,
+                                                        size_t w, intptr_t h, bool repeatRows) {
+  const size_t g = w / 2;
+  if (!repeatRows && oneRun(s.step, d.step, w)) {
+    joinRun(s.p[0], s.p[1], s.p[2], d.o, d.p, g * size_t(h));
+  } else {
+    for (intptr_t r = 0; r < h; ++r) {
+      const intptr_t cr = repeatRows ? r >> 1 : r;
+      joinRun(rowAt(s.p[0], s.step[0], r), rowAt(s.p[1], s.step[1], cr), rowAt(s.p[2], s.step[2], cr), d.o,
+              rowAt(d.p, d.step, r), g);
+    }
+  }
+  simd::streamFence();
+}
+inline void joinRows(const PlanesSide<const uint8_t>& s, const PackedSide<uint8_t>& d, size_t w, intptr_t h, bool repeatRows,
+                     bool stream) {
+  if (stream) return joinRowsBypassing(s, d, w, h, repeatRows);
   const size_t g = w / 2;
   if (!repeatRows && oneRun(s.step, d.step, w)) return joinGroups(s.p[0], s.p[1], s.p[2], d.o, d.p, g * size_t(h));
   for (intptr_t r = 0; r < h; ++r) {
@@ -363,7 +397,7 @@ inline void movePlanes(const TwoPlaneSide<const uint8_t>& s, const PlanesSide<ui
 // row r with the chroma row that belongs to it (r, or r/2 for every even r where the destination has half
 // as many chroma rows). The column-keeping rules take the source's chroma row as it is; the others gather
 // the chroma of a chunk by the rule first. `stream`: luma rows into planes take the row copy's streaming
-// path.
+// path, and planes joined into packed rows bypass the cache.
 template <Rule R, class S, class D>
 void moveImage(const S& s, const D& d, size_t w, intptr_t h, intptr_t cRows, size_t cCols, bool stream = false) {
   constexpr bool kKeepsColumns = R == Rule::Same || R == Rule::EvenRows || R == Rule::RepeatRows;
@@ -373,7 +407,7 @@ void moveImage(const S& s, const D& d, size_t w, intptr_t h, intptr_t cRows, siz
   }
   if constexpr ((R == Rule::Same || R == Rule::RepeatRows) && std::is_same_v<S, PlanesSide<const uint8_t>> &&
                 std::is_same_v<D, PackedSide<uint8_t>>) {
-    if (w == 2 * cCols) return joinRows(s, d, w, h, R == Rule::RepeatRows);
+    if (w == 2 * cCols) return joinRows(s, d, w, h, R == Rule::RepeatRows, stream);
   }
   if constexpr ((R == Rule::Same || R == Rule::EvenRows) && std::is_same_v<S, PackedSide<const uint8_t>> &&
                 std::is_same_v<D, PlanesSide<uint8_t>>) {

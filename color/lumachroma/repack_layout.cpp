@@ -62,17 +62,17 @@ extern "C" StatusCode WYQ_FN(wyqiYCrCb420ToYCbCr420_8u_P3P2R)(const Wyq8u* const
 WYQ_CHECK_SIGNATURE(wyqiYCrCb420ToYCbCr420_8u_P3P2R);
 extern "C" StatusCode WYQ_FN(wyqiYCrCb420ToYCbCr422_8u_P3C2R)(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dst, int32_t dstStep, Size2D roi) {
   if (StatusCode st = check(kW2H2, {dst}, {planes(src, 3)}, roi)) return st;
-  return repack<Rule::RepeatRows>(planesSide(src, srcStep, true), outC2(dst, dstStep, kYCbCr422), roi, Sub::S420, Sub::S422);
+  return repack<Rule::RepeatRows>(planesSide(src, srcStep, true), outC2(dst, dstStep, kYCbCr422), roi, Sub::S420, Sub::S422, kStreamFrame);
 }
 WYQ_CHECK_SIGNATURE(wyqiYCrCb420ToYCbCr422_8u_P3C2R);
 extern "C" StatusCode WYQ_FN(wyqiYCrCb420ToCbYCr422_8u_P3C2R)(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dst, int32_t dstStep, Size2D roi) {
   if (StatusCode st = check(kW2H2, {dst}, {planes(src, 3)}, roi)) return st;
-  return repack<Rule::RepeatRows>(planesSide(src, srcStep, true), outC2(dst, dstStep, kCbYCr422), roi, Sub::S420, Sub::S422);
+  return repack<Rule::RepeatRows>(planesSide(src, srcStep, true), outC2(dst, dstStep, kCbYCr422), roi, Sub::S420, Sub::S422, kStreamFrame);
 }
 WYQ_CHECK_SIGNATURE(wyqiYCrCb420ToCbYCr422_8u_P3C2R);
 extern "C" StatusCode WYQ_FN(wyqiYCbCr422_8u_P3C2R)(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dst, int32_t dstStep, Size2D roi) {
   if (StatusCode st = check(kW2H1, {dst}, {planes(src, 3)}, roi)) return st;
-  return repack<Rule::Same>(planesSide(src, srcStep), outC2(dst, dstStep, kYCbCr422), roi, Sub::S422, Sub::S422);
+  return repack<Rule::Same>(planesSide(src, srcStep), outC2(dst, dstStep, kYCbCr422), roi, Sub::S422, Sub::S422, kStreamFrame);
 }
 WYQ_CHECK_SIGNATURE(wyqiYCbCr422_8u_P3C2R);
 extern "C" StatusCode WYQ_FN(wyqiYCbCr422ToYCrCb422_8u_P3C2R)(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dst, int32_t dstStep, Size2D roi) {
@@ -97,12 +97,12 @@ extern "C" StatusCode WYQ_FN(wyqiYCbCr422ToYCrCb422_8u_C2R)(const Wyq8u* src, in
 WYQ_CHECK_SIGNATURE(wyqiYCbCr422ToYCrCb422_8u_C2R);
 extern "C" StatusCode WYQ_FN(wyqiYCbCr420_8u_P2P3R)(const Wyq8u* srcY, int32_t srcYStep, const Wyq8u* srcCbCr, int32_t srcCbCrStep, Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roi) {
   if (StatusCode st = check(kW2H2, {srcY, srcCbCr}, {planes(dst, 3)}, roi)) return st;
-  return repack<Rule::Same>(inP2(srcY, srcYStep, srcCbCr, srcCbCrStep), planesSide(dst, dstStep), roi, Sub::S420, Sub::S420);
+  return repack<Rule::Same>(inP2(srcY, srcYStep, srcCbCr, srcCbCrStep), planesSide(dst, dstStep), roi, Sub::S420, Sub::S420, kStreamFrame);
 }
 WYQ_CHECK_SIGNATURE(wyqiYCbCr420_8u_P2P3R);
 extern "C" StatusCode WYQ_FN(wyqiYCbCr420_8u_P3P2R)(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dstY, int32_t dstYStep, Wyq8u* dstCbCr, int32_t dstCbCrStep, Size2D roi) {
   if (StatusCode st = check(kW2H2, {dstY, dstCbCr}, {planes(src, 3)}, roi)) return st;
-  return repack<Rule::Same>(planesSide(src, srcStep), outP2(dstY, dstYStep, dstCbCr, dstCbCrStep), roi, Sub::S420, Sub::S420);
+  return repack<Rule::Same>(planesSide(src, srcStep), outP2(dstY, dstYStep, dstCbCr, dstCbCrStep), roi, Sub::S420, Sub::S420, kStreamFrame);
 }
 WYQ_CHECK_SIGNATURE(wyqiYCbCr420_8u_P3P2R);
 extern "C" StatusCode WYQ_FN(wyqiYCbCr411_8u_P2P3R)(const Wyq8u* srcY, int32_t srcYStep, const Wyq8u* srcCbCr, int32_t srcCbCrStep, Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roi) {
@@ -117,7 +117,7 @@ extern "C" StatusCode WYQ_FN(wyqiYCbCr411_8u_P3P2R)(const Wyq8u* const src[3], c
 WYQ_CHECK_SIGNATURE(wyqiYCbCr411_8u_P3P2R);
 extern "C" StatusCode WYQ_FN(wyqiYCbCr422ToCbYCr422_8u_P3C2R)(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dst, int32_t dstStep, Size2D roi) {
   if (StatusCode st = check(kOddWidthWarns, {dst}, {planes(src, 3)}, roi)) return st;
-  repack<Rule::Same>(planesSide(src, srcStep), outC2(dst, dstStep, kCbYCr422), roi, Sub::S422, Sub::S422);
+  repack<Rule::Same>(planesSide(src, srcStep), outC2(dst, dstStep, kCbYCr422), roi, Sub::S422, Sub::S422, kStreamFrame);
   return finish(kOddWidthWarns, roi);
 }
 WYQ_CHECK_SIGNATURE(wyqiYCbCr422ToCbYCr422_8u_P3C2R);

@@ -199,6 +199,26 @@ TEST(LumaChromaRepack, SameBytesAroundTheStreamingThresholds) {
   for (const Around& a : cases)
     for (const Size2D& z : {a.below, a.above})
       for (size_t off : {size_t(0), size_t(5)}) ASSERT_TRUE(runCase(byName(a.name), z.width, z.height, 21, Mode::Sentinels, off, 3));
+  // Above 4,194,304 pixels the 4:2:0 luma copies and the packed 4:2:2 writers bypass the cache from each
+  // run's first register-aligned group on: every run start within a 32-byte line (row gaps and offsets of
+  // the sentinel images; 4-byte aligned starts take a head of 0-7 groups first, others stay cached), whole
+  // images as one run against guard pages, and narrow images whose runs end in every tail.
+  const Around frames[] = {
+      {"wyqiYCbCr420_8u_P2P3R", {2048, 2048}, {2048, 2050}},
+      {"wyqiYCbCr420_8u_P3P2R", {2048, 2048}, {2050, 2048}},
+      {"wyqiYCbCr422_8u_P3C2R", {2048, 2048}, {2048, 2049}},
+      {"wyqiYCbCr422ToCbYCr422_8u_P3C2R", {2048, 2048}, {2050, 2047}},
+      {"wyqiYCrCb420ToYCbCr422_8u_P3C2R", {2048, 2048}, {2046, 2052}},
+      {"wyqiYCrCb420ToCbYCr422_8u_P3C2R", {2048, 2048}, {2048, 2050}},
+      {"wyqiYCbCr422_8u_P3C2R", {66, 63550}, {66, 63554}},
+      {"wyqiYCrCb420ToCbYCr422_8u_P3C2R", {130, 32262}, {130, 32264}},
+  };
+  for (const Around& a : frames) {
+    ASSERT_TRUE(runCase(byName(a.name), a.below.width, a.below.height, 21, Mode::Sentinels, 3, 5));
+    for (size_t off : {size_t(3), size_t(22)})
+      ASSERT_TRUE(runCase(byName(a.name), a.above.width, a.above.height, 21, Mode::Sentinels, off, 5));
+    ASSERT_TRUE(runCase(byName(a.name), a.above.width, a.above.height, 21, Mode::ContiguousAfter, 0, 5));
+  }
 }
 
 // Every pointer null in turn, sizes below the minimum, both at once: the status of the case's check order,
