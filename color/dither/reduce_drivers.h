@@ -109,6 +109,21 @@ void reduceBayer(const S* src, intptr_t ss, D* dst, intptr_t ds, Size2D roi, int
 
 // ---- error diffusion -----------------------------------------------------------------------------------
 
+// float(k) for k = trunc(q), q the level quotient of a corrected value in bottom … top: −0 ≤ q < 65536, so
+// k is exact in a float. The 64-bit SSE4.1 builds truncate in the float register (ROUNDSS toward zero,
+// whatever the rounding mode, then the sign cleared so that a q of −0 gives +0 as the conversion does)
+// rather than converting k back, which takes the round trip through an integer register off the carried
+// error's chain; k itself is converted beside it, raising the same flags as before.
+inline float levelIndexOf(float q, int32_t k) {
+#if defined(__SSE4_1__) && defined(__x86_64__)
+  (void)k;
+  return __builtin_fabsf(__builtin_truncf(q));
+#else
+  (void)q;
+  return static_cast<float>(k);
+#endif
+}
+
 // One corrected value v: at or above top the maximum, below bottom (or NaN) the minimum, both with zero
 // error; else the level at or below v, up one when t < v − L strictly, the error v − L from the
 // single-precision level.
@@ -123,8 +138,9 @@ inline D diffuseOne(float v, float t, float top, float bottom, const Steps<P>& s
     err = 0.0f;
     return out.bottom();
   }
-  int32_t k = static_cast<int32_t>(v * st.inv);
-  float L = static_cast<float>(k) * st.step;
+  const float q = v * st.inv;
+  int32_t k = static_cast<int32_t>(q);
+  float L = levelIndexOf(q, k) * st.step;
   if (t < v - L) {
     L = L + st.step;
     ++k;

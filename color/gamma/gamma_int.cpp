@@ -14,14 +14,37 @@ const T* tableOf(bool forward) {
   else return forward ? kGammaFwd16u : kGammaInv16u;
 }
 
+// A row of consecutive bytes through a 256-entry table, eight at a time: one 8-byte load of the indices,
+// each entry stored as its own byte. The walk's cost is its operations a byte (the table loads cannot be
+// avoided), and the word load replaces seven of every eight index loads and the loop's count and branch.
+// In place is safe: a word is read before any of its bytes is written.
+inline void mapBytes(const uint8_t* table, const uint8_t* s, uint8_t* d, intptr_t n) {
+  intptr_t j = 0;
+  for (; j + 8 <= n; j += 8) {
+    const uint64_t v = wyq::WYQ_CODE::simd::ld<uint64_t>(s + j);
+#pragma GCC unroll 8
+    for (int k = 0; k < 8; ++k) d[j + k] = table[(v >> (8 * k)) & 0xFF];
+  }
+  for (; j < n; ++j) d[j] = table[s[j]];
+}
+
+// Consecutive 8-bit values in a 64-bit build (a 32-bit build keeps the value-by-value walk: its 8-byte
+// word would be two registers and shifts across them).
+template <Lay L, class T>
+constexpr bool kWordWalk = sizeof(T) == 1 && L != Lay::AC4 && sizeof(void*) == 8;
+
 template <Lay L, class T>
 StatusCode mapTable(const T* const* src, int32_t ss, T* const* dst, int32_t ds, Size2D roi, bool forward) {
   if (const StatusCode st = checkRest(roi, ss, ds)) return st;
   const T* table = tableOf<T>(forward);
   eachRow<L>(src, ss, dst, ds, roi, [table](const T* s, T* d, intptr_t n) {
-    for (intptr_t j = 0; j < n; ++j) {
-      const intptr_t i = valueAt<L>(j);
-      stAt(d, i, table[ldAt(s, i)]);
+    if constexpr (kWordWalk<L, T>) {
+      mapBytes(table, s, d, n);
+    } else {
+      for (intptr_t j = 0; j < n; ++j) {
+        const intptr_t i = valueAt<L>(j);
+        stAt(d, i, table[ldAt(s, i)]);
+      }
     }
   });
   return StatusOk;

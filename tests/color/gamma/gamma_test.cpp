@@ -2,8 +2,8 @@
 // plus its listed exceptions (entries within 0.002 of a half-integer holding the other neighbour), the
 // worked values; every 32f form against a reference of its own variant (t in single or double precision,
 // the power from a double-precision pow, compared within the powers' accuracy; the linear segment exact);
-// in place equal to out of place; AC4 alpha untouched; rows of 128 and 129 pixels; the checks and their
-// order; the agreement of the builds.
+// in place equal to out of place; AC4 alpha untouched; rows of 128 and 129 pixels; the 8u rows at every
+// length and offset against a guard page; the checks and their order; the agreement of the builds.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -137,6 +137,63 @@ TEST(Gamma, IntegerLayoutsAgree) {
         ASSERT_EQ(q[k][i], table[src[size_t(k) * w * h + i]]);
         ASSERT_EQ(p[k][i], q[k][i]);
       }
+  }
+}
+
+// The 8u rows of consecutive values run a word of eight at a time with a value-by-value tail: every row
+// length past three words and every start offset in a word, flush against a guard page on either side,
+// two rows at an odd step, out of place and in place, each value its table entry (the table taken one
+// pixel at a time, below a word).
+TEST(Gamma, EightBitRowsAtEveryLengthAndOffset) {
+  struct Form {
+    decltype(&wyqiGammaFwd_8u_C3R) c3r;
+    decltype(&wyqiGammaFwd_8u_C3IR) c3ir;
+    decltype(&wyqiGammaFwd_8u_P3R) p3r;
+    decltype(&wyqiGammaFwd_8u_IP3R) ip3r;
+  } forms[] = {{wyqiGammaFwd_8u_C3R, wyqiGammaFwd_8u_C3IR, wyqiGammaFwd_8u_P3R, wyqiGammaFwd_8u_IP3R},
+               {wyqiGammaInv_8u_C3R, wyqiGammaInv_8u_C3IR, wyqiGammaInv_8u_P3R, wyqiGammaInv_8u_IP3R}};
+  GuardedArena sa(256), da(256);
+  for (const Form& f : forms) {
+    Wyq8u table[256];
+    for (int x = 0; x < 256; ++x) {
+      const Wyq8u in[3] = {Wyq8u(x), Wyq8u(x), Wyq8u(x)};
+      Wyq8u out[3] = {};
+      ASSERT_EQ(f.c3r(in, 3, out, 3, {1, 1}), StatusOk);
+      table[x] = out[0];
+    }
+    for (int planar = 0; planar < 2; ++planar)
+      for (int px = 1; px <= 3 * 8 + 1; ++px)
+        for (int off = 0; off < 9; ++off) {
+          // off 8: flush against the guard after the end; else the guard before, the rows off bytes in.
+          const Guard side = off == 8 ? Guard::After : Guard::Before;
+          const int at = off == 8 ? 0 : off, n = planar ? px : 3 * px, step = n + 5, h = 2;
+          const size_t bytes = size_t(at) + step + n;
+          std::vector<uint8_t> in(bytes);
+          fillRandom<uint8_t>(in.data(), in.size(), uint32_t(px * 16 + off));
+          guardNote("planar %d px %d off %d", planar, px, off);
+          Wyq8u* s = sa.place(in.data(), in.size(), side) + at;
+          Wyq8u* d = da.room<Wyq8u>(bytes, side) + at;
+          std::memset(d - at, 0xEE, bytes);
+          std::vector<uint8_t> other(size_t(step) * h, 7), otherOut(other.size());
+          const Wyq8u* sp[3] = {s, other.data(), other.data()};
+          Wyq8u* dp[3] = {d, otherOut.data(), otherOut.data()};
+          if (planar) ASSERT_EQ(f.p3r(sp, step, dp, step, {px, h}), StatusOk);
+          else ASSERT_EQ(f.c3r(s, step, d, step, {px, h}), StatusOk);
+          for (int y = 0; y < h; ++y)
+            for (int i = 0; i < step && y * step + i < step + n; ++i) {
+              const size_t k = size_t(at) + y * step + i;
+              ASSERT_EQ(d[k - at], i < n ? table[in[k]] : 0xEE) << planar << " " << px << " " << off << " " << y << " " << i;
+            }
+          // In place over the source.
+          Wyq8u* ip[3] = {s, otherOut.data(), otherOut.data()};
+          if (planar) ASSERT_EQ(f.ip3r(ip, step, {px, h}), StatusOk);
+          else ASSERT_EQ(f.c3ir(s, step, {px, h}), StatusOk);
+          for (int y = 0; y < h; ++y)
+            for (int i = 0; i < step && y * step + i < step + n; ++i) {
+              const size_t k = size_t(at) + y * step + i;
+              ASSERT_EQ(s[k - at], i < n ? table[in[k]] : in[k]) << planar << " " << px << " " << off << " " << y << " " << i;
+            }
+        }
   }
 }
 
