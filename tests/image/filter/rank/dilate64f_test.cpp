@@ -1,7 +1,7 @@
 // The 3x3 dilation and erosion of 64f images against the definition (row extrema left to right, then the
 // rows top to bottom, keeping the accumulator only while strictly better), bit for bit with NaN and signed
-// zeros, at heights 1 and above, aligned and unaligned frames, steps that are not whole elements; the
-// checks in order.
+// zeros, at heights 1 and above, every vector tail, rows wider than a block of columns, aligned and
+// unaligned frames, steps that are not whole elements; the checks in order.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -67,6 +67,19 @@ TEST(Dilate3x3_64f, AgainstDefinition) {
     for (int w : {1, 2, 3, 4, 5, 8, 17, 33, 600})
       for (int h : {1, 2, 3, 7})
         for (int off : {0, 8, 4}) checkCase(fn, mx, w, h, off == 4 ? 4 : 0, off, seed++);
+  }
+}
+
+// Every width up to three times the two-register step plus one, heights 1 to 9 (the two rows of row
+// extrema trade places each row), and rows wider than the 2048-column blocks the rows are made in.
+TEST(Dilate3x3_64f, EveryTailHeightAndBlock) {
+  uint64_t seed = 1000;
+  for (bool mx : {true, false}) {
+    const Fn fn = mx ? wyqiDilate3x3_64f_C1R : wyqiErode3x3_64f_C1R;
+    for (int w = 1; w <= 25; ++w)
+      for (int h = 1; h <= 9; ++h) checkCase(fn, mx, w, h, (w + h) % 3 == 0 ? 4 : 0, (w * h) % 3 == 0 ? 8 : 0, seed++);
+    for (int w : {2047, 2048, 2049, 2055, 4100})
+      for (int h : {1, 2, 5}) checkCase(fn, mx, w, h, w % 2 ? 4 : 0, w % 3 ? 8 : 0, seed++);
   }
 }
 
