@@ -1,5 +1,4 @@
-// The whole-row pass of the separable filters' row stage for integer sources, included by the integer
-// filters' sources only.
+// The whole-row pass of the separable filters' row stage for 16-bit sources, included by their source only.
 #ifndef WYQ_VISION_FILTER_SEPARABLE_ROWS_H
 #define WYQ_VISION_FILTER_SEPARABLE_ROWS_H
 
@@ -8,22 +7,22 @@
 WYQ_NS_BEGIN
 namespace separable {
 
-// The row pass of the separable filters' integer sources but the 8u integer sums, found for their row
-// stage by argument-dependent lookup in place of pipeline::rowPass (its caller is Filter::run, whose ring
-// slots hold Ch (W + n - 1) floats): the bordered row (a left border pixels, the row, n - 1 - a right ones)
-// as floats in the destination row, then every output in place in one vector pass, edge outputs included,
-// instead of three runs each with its own conversion. The windows, products and order are those of the
-// row pass's edge and inner runs, whose bodies convert the same elements. The border pixels are
-// fillBorder's: its work row holds the left ones first and the right ones after the row's first
-// min(W, n - 1) pixels and, when W >= n, its last n - 1. (32f rows keep the row pass: which NaN operand's
-// payload a sum passes on is each body's own, and their source sees nothing of this file.)
+// The row pass of the separable filters' 16-bit sources, found for their row stage by argument-dependent
+// lookup in place of pipeline::rowPass (its caller is Filter::run, whose ring slots hold Ch (W + n - 1)
+// floats): the bordered row (a left border pixels, the row, n - 1 - a right ones) as floats in the
+// destination row, then every output in place in one vector pass, edge outputs included, instead of three
+// runs each with its own conversion. The windows, products and order are those of the row pass's edge and
+// inner runs, whose bodies convert the same elements. The border pixels are fillBorder's: its work row
+// holds the left ones first and the right ones after the row's first min(W, n - 1) pixels and, when
+// W >= n, its last n - 1. Only the 16-bit filters' source includes this file: the 8u and 32f filters
+// compile as before (the 32f sums pass on the payload of whichever NaN operand each body's instructions
+// keep, and the 8u integer sums did not gain).
 template <class S, class D, int Ch, class Op, class Tap>
 StatusCode rowPass(const S* pSrc, intptr_t srcStep, D* const* ppDst, uint8_t* work, int32_t width, int32_t height,
-                   int32_t n, int32_t a, uint32_t border, const S* values, const Op& op,
+                   int32_t n, int32_t a, uint32_t border, const S* values, const Op&,
                    const RowStage<S, Tap, Ch>& stage) {
-  static_assert(std::is_same_v<D, float> && !std::is_same_v<S, float>, "integer rows into float slots");
-  if (stage.order == Order::ExactInt)
-    return pipeline::rowPass<S, D, Ch>(pSrc, srcStep, ppDst, work, width, height, n, a, border, values, op, stage);
+  static_assert(std::is_same_v<D, float> && (std::is_same_v<S, Wyq16s> || std::is_same_v<S, Wyq16u>),
+                "16-bit rows into float slots (their orders are never the 8u integer sums)");
   using VF = typename Regs<S>::VF;
   constexpr int kN = Regs<S>::kN;
   auto toFloats = [&](const uint8_t* src, float* to, int64_t count) {
