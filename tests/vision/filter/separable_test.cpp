@@ -420,6 +420,10 @@ TEST(FilterSeparable, EveryWidthAndEveryBorder) {
   for (int w = 1; w <= 2 * 64 + 3; ++w) {
     EXPECT_TRUE((check<Wyq8u, Wyq8u, 1>(w, 3, 3 + w % 7, 3, kBorders[w % 14], seed++)));
     EXPECT_TRUE((check<Wyq32f, Wyq32f, 4>(w, 2, 1 + w % 6, 2, kBorders[(w + 5) % 14], seed++)));
+    // The 16-bit rows, converted whole with their border pixels: every conversion tail of one and four
+    // channels.
+    EXPECT_TRUE((check<Wyq16s, Wyq16s, 1>(w, 2, 1 + w % 9, 2, kBorders[(w + 3) % 14], seed++)));
+    EXPECT_TRUE((check<Wyq16u, Wyq16u, 4>(w, 2, 2 + w % 5, 1, kBorders[(w + 9) % 14], seed++)));
   }
   for (int border : kBorders)
     for (int H = 1; H <= 7; ++H) EXPECT_TRUE((check<Wyq16s, Wyq16s, 3>(5, H, 4, 5, border, seed++)));
