@@ -16,8 +16,11 @@ namespace separable {
 // holds the left ones first and the right ones after the row's first min(W, n - 1) pixels and, when
 // W >= n, its last n - 1. Only the 16-bit filters' source includes this file: the 8u and 32f filters
 // compile as before (the 32f sums pass on the payload of whichever NaN operand each body's instructions
-// keep, and the 8u integer sums did not gain).
-template <class S, class D, int Ch, class Op, class Tap>
+// keep, and the 8u integer sums did not gain). Only the builds with 32-byte integer registers take it: in
+// the 16-byte builds 16u rows of 640 pixels and more ran 8-13 % slower with it, and they keep the three
+// runs.
+template <class S, class D, int Ch, class Op, class Tap,
+          std::enable_if_t<(sizeof(S) == 2 && simd::kIntBytes == 32), int> = 0>
 StatusCode rowPass(const S* pSrc, intptr_t srcStep, D* const* ppDst, uint8_t* work, int32_t width, int32_t height,
                    int32_t n, int32_t a, uint32_t border, const S* values, const Op&,
                    const RowStage<S, Tap, Ch>& stage) {
