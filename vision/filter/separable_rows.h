@@ -22,10 +22,15 @@ namespace separable {
 template <class S, class D, int Ch, class Op, class Tap,
           std::enable_if_t<(sizeof(S) == 2 && simd::kIntBytes == 32), int> = 0>
 StatusCode rowPass(const S* pSrc, intptr_t srcStep, D* const* ppDst, uint8_t* work, int32_t width, int32_t height,
-                   int32_t n, int32_t a, uint32_t border, const S* values, const Op&,
+                   int32_t n, int32_t a, uint32_t border, const S* values, const Op& op,
                    const RowStage<S, Tap, Ch>& stage) {
   static_assert(std::is_same_v<D, float> && (std::is_same_v<S, Wyq16s> || std::is_same_v<S, Wyq16u>),
                 "16-bit rows into float slots (their orders are never the 8u integer sums)");
+  // One-channel 16s rows of more than 512 pixels keep the three runs: there the whole-row pass read
+  // 0.94-0.97 of them (1080p, 3 and 5 taps), where 16u and the other layouts gained or held.
+  if constexpr (std::is_same_v<S, Wyq16s> && Ch == 1)
+    if (width > 512)
+      return pipeline::rowPass<S, D, Ch>(pSrc, srcStep, ppDst, work, width, height, n, a, border, values, op, stage);
   using VF = typename Regs<S>::VF;
   constexpr int kN = Regs<S>::kN;
   auto toFloats = [&](const uint8_t* src, float* to, int64_t count) {
