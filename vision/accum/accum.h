@@ -35,7 +35,8 @@ inline bool bypass(image::Stream mode, int64_t f, Size2D roi) {
 // Whether an operation's rows run four registers a step (Op::kUnroll, false where it has none): the
 // unmasked accumulators of 8u and 16u sources gain from it (their widening and conversion leave the loop's
 // own instructions a large share), and so do the integer absolute differences in cache; the masked
-// accumulators lose, and 32f sources gain nothing.
+// accumulators lose. (The unmasked in-place 32f forms of the x86-64 SSE4.2 and AVX2 builds run blocks of
+// their own, inplace32f.cpp; the other 32f forms keep one register a step.)
 template <class Op, class = void>
 struct UnrollOf {
   static constexpr bool value = false;

@@ -51,8 +51,10 @@ int32_t blocks(const float* s, const float* t, float* a, int32_t w, V alpha) {
 }
 
 // How far ahead each operation fetches in large regions (0: not at all), measured on 1080p against the
-// hardware's stream detection alone: squares and weighted updates 4 KiB (1.3-1.7 times as fast in both
-// builds; 2 KiB gained less), products 2 KiB in the SSE4.2 build and not at all with AVX2 (no gain).
+// hardware's stream detection alone: squares and weighted updates 4 KiB (about 1.5 times as fast in both
+// builds; 2 KiB gained less), products 2 KiB in the SSE4.2 build and not at all with AVX2 (no gain there).
+// The blocks alone, in cache: 1.1-1.15 times the engine's speed on 640 x 480 in the SSE4.2 build, 1.01-1.03
+// with AVX2.
 template <AccOp O>
 constexpr int kAhead = O != AccOp::Product ? 4096 : simd::kFloatBytes == 16 ? 2048 : 0;
 
@@ -78,8 +80,8 @@ void region(const float* s1, int32_t s1Step, const float* s2, int32_t s2Step, fl
 bool inPlace32f(AccOp op, const float* s1, int32_t s1Step, const float* s2, int32_t s2Step, float* acc,
                 int32_t accStep, Size2D roi, float alpha, Ahead ahead) {
   // The region's images (a product's three, the others' two) fetched ahead when they reach a quarter of
-  // the largest data cache (a half for products, as measured there): in cache the fetches cost 5-15 %.
-  // Below 1 MiB the cache is not asked.
+  // the largest data cache (a half for products, the rule measured for them): in cache (640 x 480) the
+  // 4 KiB fetches cost 8-23 %. Below 1 MiB the cache is not asked.
   const uint64_t px = static_cast<uint64_t>(roi.width) * static_cast<uint64_t>(roi.height);
   const bool product = op == AccOp::Product;
   const uint64_t bytes = (product ? 12 : 8) * px;
