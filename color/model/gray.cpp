@@ -169,23 +169,29 @@ intptr_t gray16Wide(const T* s, T* d, intptr_t width, const float (&w)[3]) {
 #endif
 
 #if !defined(__AVX2__) && defined(__SSE4_1__) && defined(__x86_64__)
-// gray16Wide in 16-byte registers (the 64-bit SSE4.1 and AVX builds), eight pixels a step. Three
+// gray16Wide in 16-byte registers for the 64-bit SSE4.1 and AVX builds, eight pixels a step. Three
 // channels: the 32-bit lanes of the three loads split three ways by blends and two rotations give the
 // even pixels' (R, G), then (B, the next pixel's R), then the odd pixels' (G, B), pixels 0, 6, 4, 2 and
 // 1, 7, 5, 3. Four channels: the (R, G) and (B, A) lanes of four pixels picked from two loads.
-template <class T, int Ch>
-intptr_t gray16Wide(const T* s, T* d, intptr_t width, const float (&w)[3]) {
+//
+// The sum is rounded and packed with unsigned saturation: a sum below 0 gives a negative integer or 0,
+// which the pack takes to 0, and one above 65535 an integer the pack takes to 65535, as the limits
+// would. Only a sum the conversion cannot hold needs the limit above first (a NaN kept there, whose
+// 0x80000000 the pack takes to 0): with finite weights of magnitude at most 8192 (Bounded) every sum
+// lies within 3 · 65535 · 8192 < 2^31 and is no NaN, and the limit is left out (two of a step's 31
+// or 36 vector operations).
+template <class T, int Ch, bool Bounded>
+intptr_t gray16Rows(const T* s, T* d, intptr_t width, const float (&w)[3]) {
   using lanes::F4;
   using lanes::I4;
   using U4 = simd::Vec<uint32_t, 16>;
   constexpr bool sgn = static_cast<T>(-1) < 0;
   const F4 top = simd::splat<F4>(65535.0f);
   const I4 low = simd::splat<I4>(0xFFFF), flip = simd::splat<I4>(static_cast<int32_t>(0x80008000u));
-  // The sum limited above only (a NaN kept), rounded, and packed with unsigned saturation: a sum below 0
-  // or NaN gives a negative integer or 0x80000000, which the pack takes to 0, as the limits would.
   const auto codes = [&](F4 r, F4 g, F4 b) {
     const F4 sum = (r * w[0] + g * w[1]) + b * w[2];
-    return simd::toInt32(simd::minOf(top, sum));
+    if constexpr (Bounded) return simd::toInt32(sum);
+    else return simd::toInt32(simd::minOf(top, sum));
   };
   const auto hiHalf = [](I4 v) { return simd::as<I4>(simd::as<U4>(v) >> 16); };
   intptr_t i = 0;
@@ -266,9 +272,6 @@ intptr_t gray16Vector(const T* s, T* d, intptr_t width, const float (&w)[3]) {
     return i;
   }
 #endif
-#if !defined(__AVX2__) && defined(__SSE4_1__) && defined(__x86_64__)
-  i = gray16Wide<T, Ch>(s, d, width, w);
-#endif
   for (; i + 8 <= width; i += 8) {
     F4 c[2][3];
     lanes::gather16<T, Ch>(s + i * Ch, c);
@@ -289,10 +292,25 @@ StatusCode gray16(const T* s, int32_t ss, T* d, int32_t ds, Size2D roi, const fl
   const StatusCode st = checkFrame(s, d, roi);
   if (st != StatusOk) return st;
   const intptr_t sd = rowDistance<T>(ss), dd = rowDistance<T>(ds);
+#if !defined(__AVX2__) && defined(__SSE4_1__) && defined(__x86_64__)
+  // The form chosen once a call, so that each keeps its constants in registers across the rows.
+  const auto rows = [&](auto vectorPrefix) {
+    for (int32_t y = 0; y < roi.height; ++y, s = advance(s, sd), d = advance(d, dd)) {
+      const intptr_t done = vectorPrefix(s, d, roi.width, px.w);
+      rowKernel(s + done * Ch, d + done, roi.width - done, Ch, 1, px);
+    }
+  };
+  const auto bounded = [](float w) { return w >= -8192.0f && w <= 8192.0f; };  // false for a NaN
+  if (bounded(px.w[0]) && bounded(px.w[1]) && bounded(px.w[2]))
+    rows([](const T* a, T* b, intptr_t n, const float (&w)[3]) { return gray16Rows<T, Ch, true>(a, b, n, w); });
+  else
+    rows([](const T* a, T* b, intptr_t n, const float (&w)[3]) { return gray16Rows<T, Ch, false>(a, b, n, w); });
+#else
   for (int32_t y = 0; y < roi.height; ++y, s = advance(s, sd), d = advance(d, dd)) {
     const intptr_t done = gray16Vector<T, Ch>(s, d, roi.width, px.w);
     rowKernel(s + done * Ch, d + done, roi.width - done, Ch, 1, px);
   }
+#endif
   return StatusOk;
 }
 

@@ -232,13 +232,18 @@ TEST(ColorGray, EveryRowLength16and32f) {
 // 16u and 16s rows with the source flush against a guard page after its end and before its start, every
 // width 1 … 67 and a few past 128 (every remainder of the widest build's sixteen-pixel steps, three times
 // over), in each rounding mode: the products, sums and the final rounding all follow the mode, so the
-// reference runs under it too.
+// reference runs under it too. The weights include those at the magnitude 8192 up to which a sum cannot
+// pass the 32-bit conversion's range, and beyond it: sums past 2^31, infinite and NaN ones, which must
+// still saturate (or give 0 for a NaN) as the limits say.
 template <class T>
 void guardedRowsEveryMode(const char* name) {
   struct Mode { int fe; uint32_t csr; const char* name; };
   const Mode modes[] = {{FE_TONEAREST, kDefaultCsr, "to nearest"}, {FE_DOWNWARD, kDefaultCsr | 0x2000, "downward"},
                         {FE_UPWARD, kDefaultCsr | 0x4000, "upward"}, {FE_TOWARDZERO, kTowardZeroCsr, "toward zero"}};
-  const float* weights[] = {nullptr, kWeights[6], kWeights[7]};
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const float atBound[3] = {8192.0f, -8192.0f, 8192.0f}, pastBound[3] = {std::nextafter(8192.0f, inf), 0.5f, -0.25f},
+              huge[3] = {3e5f, -1e5f, 3e5f}, infinite[3] = {0.25f, inf, 0.25f}, notANumber[3] = {0.5f, 0.25f, nan};
+  const float* weights[] = {nullptr, kWeights[6], kWeights[7], atBound, pastBound, huge, infinite, notANumber};
   std::vector<int> widths;
   for (int w = 1; w <= 67; ++w) widths.push_back(w);
   for (int w : {127, 128, 129, 130}) widths.push_back(w);
