@@ -98,6 +98,14 @@ intptr_t gray8uVector(const uint8_t* s, uint8_t* d, intptr_t width, const uint32
   return i;
 }
 
+// A source that spans more than kFarSpan bytes comes from memory rather than a cache. Its rows go in
+// pieces, each after a request for the piece's source lines kFarAhead bytes on: the second-level
+// cache's own stream keeps too few lines in flight there; in a cache the requests only cost
+// instructions, so smaller images go without. A prefetch never faults, so lines past the image are
+// harmless.
+constexpr int64_t kFarSpan = int64_t(8) << 20;
+constexpr intptr_t kFarAhead = 4096;
+
 #if defined(__AVX2__) && defined(__x86_64__)
 // The AVX2 prefix of a 16u or 16s row in the 64-bit build, sixteen pixels a step, without widening loads
 // or lane-crossing splits: each 32-bit lane of a plain load holds two elements, the low one taken by a
@@ -169,23 +177,29 @@ intptr_t gray16Wide(const T* s, T* d, intptr_t width, const float (&w)[3]) {
 #endif
 
 #if !defined(__AVX2__) && defined(__SSE4_1__) && defined(__x86_64__)
-// gray16Wide in 16-byte registers (the 64-bit SSE4.1 and AVX builds), eight pixels a step. Three
+// gray16Wide in 16-byte registers for the 64-bit SSE4.1 and AVX builds, eight pixels a step. Three
 // channels: the 32-bit lanes of the three loads split three ways by blends and two rotations give the
 // even pixels' (R, G), then (B, the next pixel's R), then the odd pixels' (G, B), pixels 0, 6, 4, 2 and
 // 1, 7, 5, 3. Four channels: the (R, G) and (B, A) lanes of four pixels picked from two loads.
-template <class T, int Ch>
-intptr_t gray16Wide(const T* s, T* d, intptr_t width, const float (&w)[3]) {
+//
+// The sum is rounded and packed with unsigned saturation: a sum below 0 gives a negative integer or 0,
+// which the pack takes to 0, and one above 65535 an integer the pack takes to 65535, as the limits
+// would. Only a sum the conversion cannot hold needs the limit above first (a NaN kept there, whose
+// 0x80000000 the pack takes to 0): with finite weights of magnitude at most 8192 (Bounded) every sum
+// lies within 3 · 65535 · 8192 < 2^31 and is no NaN, and the limit is left out (two of a step's 31
+// or 36 vector operations).
+template <class T, int Ch, bool Bounded>
+intptr_t gray16Rows(const T* s, T* d, intptr_t width, const float (&w)[3]) {
   using lanes::F4;
   using lanes::I4;
   using U4 = simd::Vec<uint32_t, 16>;
   constexpr bool sgn = static_cast<T>(-1) < 0;
   const F4 top = simd::splat<F4>(65535.0f);
   const I4 low = simd::splat<I4>(0xFFFF), flip = simd::splat<I4>(static_cast<int32_t>(0x80008000u));
-  // The sum limited above only (a NaN kept), rounded, and packed with unsigned saturation: a sum below 0
-  // or NaN gives a negative integer or 0x80000000, which the pack takes to 0, as the limits would.
   const auto codes = [&](F4 r, F4 g, F4 b) {
     const F4 sum = (r * w[0] + g * w[1]) + b * w[2];
-    return simd::toInt32(simd::minOf(top, sum));
+    if constexpr (Bounded) return simd::toInt32(sum);
+    else return simd::toInt32(simd::minOf(top, sum));
   };
   const auto hiHalf = [](I4 v) { return simd::as<I4>(simd::as<U4>(v) >> 16); };
   intptr_t i = 0;
@@ -266,9 +280,6 @@ intptr_t gray16Vector(const T* s, T* d, intptr_t width, const float (&w)[3]) {
     return i;
   }
 #endif
-#if !defined(__AVX2__) && defined(__SSE4_1__) && defined(__x86_64__)
-  i = gray16Wide<T, Ch>(s, d, width, w);
-#endif
   for (; i + 8 <= width; i += 8) {
     F4 c[2][3];
     lanes::gather16<T, Ch>(s + i * Ch, c);
@@ -289,10 +300,47 @@ StatusCode gray16(const T* s, int32_t ss, T* d, int32_t ds, Size2D roi, const fl
   const StatusCode st = checkFrame(s, d, roi);
   if (st != StatusOk) return st;
   const intptr_t sd = rowDistance<T>(ss), dd = rowDistance<T>(ds);
+#if !defined(__AVX2__) && defined(__SSE4_1__) && defined(__x86_64__)
+  // The form chosen once a call, so that each keeps its constants in registers across the rows. A far
+  // source goes in pieces of 128 pixels (whole steps: the pixels and their bits are the whole row's);
+  // at 1080p a call then takes 0.70-0.78 of the time in three channels, 0.62-0.73 in four.
+  constexpr intptr_t piece = 128;
+  const auto prefetchAhead = [](const T* p) {
+    // As an address: the lines ahead may lie past the caller's array.
+    const uintptr_t ahead = reinterpret_cast<uintptr_t>(p) + kFarAhead;
+    for (intptr_t o = 0; o < piece * Ch * intptr_t(sizeof(T)); o += 64)
+      __builtin_prefetch(reinterpret_cast<const void*>(ahead + uintptr_t(o)));
+  };
+  const bool far = (ss < 0 ? -int64_t(ss) : int64_t(ss)) * roi.height > kFarSpan;
+  const auto rows = [&](auto vectorPrefix) {
+    const auto rest = [&](intptr_t from) {
+      const intptr_t done = from + vectorPrefix(s + from * Ch, d + from, roi.width - from, px.w);
+      rowKernel(s + done * Ch, d + done, roi.width - done, Ch, 1, px);
+    };
+    if (!far) {
+      for (int32_t y = 0; y < roi.height; ++y, s = advance(s, sd), d = advance(d, dd)) rest(0);
+      return;
+    }
+    for (int32_t y = 0; y < roi.height; ++y, s = advance(s, sd), d = advance(d, dd)) {
+      intptr_t i = 0;
+      for (; i + piece <= roi.width; i += piece) {
+        prefetchAhead(s + i * Ch);
+        vectorPrefix(s + i * Ch, d + i, piece, px.w);
+      }
+      rest(i);
+    }
+  };
+  const auto bounded = [](float w) { return w >= -8192.0f && w <= 8192.0f; };  // false for a NaN
+  if (bounded(px.w[0]) && bounded(px.w[1]) && bounded(px.w[2]))
+    rows([](const T* a, T* b, intptr_t n, const float (&w)[3]) { return gray16Rows<T, Ch, true>(a, b, n, w); });
+  else
+    rows([](const T* a, T* b, intptr_t n, const float (&w)[3]) { return gray16Rows<T, Ch, false>(a, b, n, w); });
+#else
   for (int32_t y = 0; y < roi.height; ++y, s = advance(s, sd), d = advance(d, dd)) {
     const intptr_t done = gray16Vector<T, Ch>(s, d, roi.width, px.w);
     rowKernel(s + done * Ch, d + done, roi.width - done, Ch, 1, px);
   }
+#endif
   return StatusOk;
 }
 
@@ -457,18 +505,13 @@ template <int Ch>
   return StatusOk;
 }
 
-// A source that spans more than kFarSpan bytes comes from memory rather than a cache. Its rows go in
-// pieces of kFarPiece pixels, each after a prefetch of the piece's source lines kFarAhead bytes on: the
-// second-level cache's own stream keeps too few lines in flight there (a 1080p three-channel image took
-// 0.65 against 0.48 ns a pixel, four channels 1.03 against 0.86); in a cache the requests only cost
-// instructions, so smaller images go without. Each piece is a one-row call of gray32f, whose blocks and
+// A 32f source past kFarSpan: its rows go in pieces of kFarPiece pixels, each after a request for the
+// piece's source lines kFarAhead bytes on (a 1080p three-channel image took 0.65 against 0.48 ns a pixel
+// without, four channels 1.03 against 0.86). Each piece is a one-row call of gray32f, whose blocks and
 // rest of row are then those of the whole row (pieces of whole blocks, the rest in the last), and so are
 // the bits: the operand orders that the compiler picks there (in the blocks, and in its own vector loops
-// for the rest of a row) decide which of two NaNs survives. A prefetch never faults, so lines past the
-// image are harmless.
-constexpr int64_t kFarSpan = int64_t(8) << 20;
+// for the rest of a row) decide which of two NaNs survives.
 constexpr int32_t kFarPiece = 16 * lanes::kBlock;
-constexpr intptr_t kFarAhead = 4096;
 template <int Ch>
 StatusCode gray32fEntry(const float* s, int32_t ss, float* d, int32_t ds, Size2D roi, const float* c) {
   const int64_t span = (ss < 0 ? -int64_t(ss) : int64_t(ss)) * roi.height;

@@ -232,13 +232,18 @@ TEST(ColorGray, EveryRowLength16and32f) {
 // 16u and 16s rows with the source flush against a guard page after its end and before its start, every
 // width 1 … 67 and a few past 128 (every remainder of the widest build's sixteen-pixel steps, three times
 // over), in each rounding mode: the products, sums and the final rounding all follow the mode, so the
-// reference runs under it too.
+// reference runs under it too. The weights include those at the magnitude 8192 up to which a sum cannot
+// pass the 32-bit conversion's range, and beyond it: sums past 2^31, infinite and NaN ones, which must
+// still saturate (or give 0 for a NaN) as the limits say.
 template <class T>
 void guardedRowsEveryMode(const char* name) {
   struct Mode { int fe; uint32_t csr; const char* name; };
   const Mode modes[] = {{FE_TONEAREST, kDefaultCsr, "to nearest"}, {FE_DOWNWARD, kDefaultCsr | 0x2000, "downward"},
                         {FE_UPWARD, kDefaultCsr | 0x4000, "upward"}, {FE_TOWARDZERO, kTowardZeroCsr, "toward zero"}};
-  const float* weights[] = {nullptr, kWeights[6], kWeights[7]};
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const float atBound[3] = {8192.0f, -8192.0f, 8192.0f}, pastBound[3] = {std::nextafter(8192.0f, inf), 0.5f, -0.25f},
+              huge[3] = {3e5f, -1e5f, 3e5f}, infinite[3] = {0.25f, inf, 0.25f}, notANumber[3] = {0.5f, 0.25f, nan};
+  const float* weights[] = {nullptr, kWeights[6], kWeights[7], atBound, pastBound, huge, infinite, notANumber};
   std::vector<int> widths;
   for (int w = 1; w <= 67; ++w) widths.push_back(w);
   for (int w : {127, 128, 129, 130}) widths.push_back(w);
@@ -316,6 +321,70 @@ TEST(ColorGray, LargeImages32f) {
           }
         }
     }
+}
+
+// 16u and 16s images whose source spans more than 8 MiB, which go in pieces of 128 pixels a row (the
+// 64-bit SSE4.1 and AVX builds): every element against the reference for widths within one piece, at and
+// just past one and over many (with weights that bound the sum and weights that do not), and two pieces
+// with every rest to three eight-pixel steps and one (the fixed weights); rows walked downward and upward,
+// the source's last (or first) row against a guard page, the destination's row gaps left as they were.
+template <class T>
+void largeImages16() {
+  const int32_t h = 1300, stepPixels = 1100;
+  const float pastBound[3] = {std::nextafter(8192.0f, 1e9f), 0.5f, -0.25f};
+  const std::vector<int32_t> widths = {1, 61, 127, 128, 129, 255, 1037, stepPixels};
+  std::vector<int32_t> tails;  // two pieces and every rest to three eight-pixel steps and one
+  for (int32_t t = 1; t <= 25; ++t) tails.push_back(256 + t);
+  for (int ch : {3, 4})
+    for (bool upward : {false, true}) {
+      const size_t rowElements = size_t(stepPixels) * ch + 3;
+      const size_t count = rowElements * (h - 1) + size_t(stepPixels) * ch;
+      GuardedBuffer<T> src(count, upward ? Guard::Before : Guard::After);
+      Rng rng(uint64_t(ch) * 2 + upward);
+      for (size_t i = 0; i < count; ++i) src[i] = T(rng.next());
+      const int32_t ss = int32_t(rowElements * sizeof(T)), ds = int32_t((stepPixels + 1) * sizeof(T));
+      for (const float* wt : {static_cast<const float*>(nullptr), kWeights[6], pastBound}) {
+        // Every pixel's reference once, row by row in the image's order.
+        const Ref16<T> ref(wt);
+        std::vector<T> want(size_t(stepPixels) * h);
+        for (int32_t y = 0; y < h; ++y)
+          for (int32_t i = 0; i < stepPixels; ++i) ref(src.data() + rowElements * y + size_t(i) * ch, &want[size_t(stepPixels) * y + i]);
+        for (int32_t w : wt ? widths : tails) {
+          std::vector<T> dst(size_t(stepPixels + 1) * h, T(7));
+          // Upward: the first row given is the image's last, and both steps are negative.
+          const T* s0 = src.data() + (upward ? rowElements * (h - 1) : 0);
+          T* d0 = dst.data() + (upward ? size_t(stepPixels + 1) * (h - 1) : 0);
+          const int32_t sa = upward ? -ss : ss, da = upward ? -ds : ds;
+          StatusCode st;
+          if constexpr (std::is_same_v<T, Wyq16u>)
+            st = ch == 3 ? (wt ? wyqiColorToGray_16u_C3C1R(s0, sa, d0, da, {w, h}, wt) : wyqiRGBToGray_16u_C3C1R(s0, sa, d0, da, {w, h}))
+                         : (wt ? wyqiColorToGray_16u_AC4C1R(s0, sa, d0, da, {w, h}, wt) : wyqiRGBToGray_16u_AC4C1R(s0, sa, d0, da, {w, h}));
+          else
+            st = ch == 3 ? (wt ? wyqiColorToGray_16s_C3C1R(s0, sa, d0, da, {w, h}, wt) : wyqiRGBToGray_16s_C3C1R(s0, sa, d0, da, {w, h}))
+                         : (wt ? wyqiColorToGray_16s_AC4C1R(s0, sa, d0, da, {w, h}, wt) : wyqiRGBToGray_16s_AC4C1R(s0, sa, d0, da, {w, h}));
+          ASSERT_EQ(st, StatusOk);
+          const std::vector<T> untouched(size_t(stepPixels + 1), T(7));
+          for (int32_t y = 0; y < h; ++y) {
+            const T* dr = dst.data() + size_t(stepPixels + 1) * y;  // image row y, wherever the walk began
+            const T* wr = want.data() + size_t(stepPixels) * y;
+            if (std::memcmp(dr, wr, size_t(w) * sizeof(T)) == 0 &&
+                std::memcmp(dr + w, untouched.data(), size_t(stepPixels + 1 - w) * sizeof(T)) == 0)
+              continue;
+            int32_t i = 0;
+            while (dr[i] == (i < w ? wr[i] : T(7))) ++i;
+            FAIL() << "channels " << ch << " width " << w << (upward ? " upward" : "") << " row " << y << " element " << i
+                   << (wt ? (wt == pastBound ? " unbounded weights" : " weights") : "") << ": " << dr[i] << " vs "
+                   << (i < w ? wr[i] : T(7));
+          }
+        }
+      }
+    }
+}
+
+TEST(ColorGray, LargeImages16) {
+  largeImages16<Wyq16u>();
+  if (HasFatalFailure()) return;
+  largeImages16<Wyq16s>();
 }
 
 // Which NaN survives where two meet in one pixel (two channels, or a channel and its weight) is each
