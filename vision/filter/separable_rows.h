@@ -61,54 +61,74 @@ WYQ_SIMD_INLINE void sumsInPlace(const RowStage<S, Tap, Ch>& stage, uint8_t* d, 
 }
 
 // The row pass of the integer sources, found for Filter::run by argument-dependent lookup in place of
-// pipeline::rowPass (its ring slots hold Ch (W + n - 1) floats): the bordered row (a left border pixels,
-// the row, n - 1 - a right ones) as floats in the destination row, then every output in place in one
-// vector pass, edge outputs included, where pipeline::rowPass makes three runs each with its own
-// conversion. The windows, products and order are those of the three runs, whose bodies convert the same
-// elements. A replicated or constant side without in-memory bits is its edge pixel or value converted and
-// repeated; any other word takes the border pixels from fillBorder's work row, which holds the left ones
-// first and the right ones after the row's first min(W, n - 1) pixels and, when W >= n, its last n - 1.
-// The 8u kernels summed in integers (Order::ExactInt) read the source bytes, not a float row: they keep the
-// three runs.
+// pipeline::rowPass (its ring slots hold n = Ch (W + K - 1) floats): the bordered row (a left border pixels,
+// the row, K - 1 - a right ones) laid out whole, then every output in one vector pass, edge outputs
+// included, where pipeline::rowPass makes three runs each with its own conversion. The windows, products
+// and order are those of the three runs, whose bodies read the same elements. A replicated or constant side
+// without in-memory bits is its edge pixel or value repeated; any other word takes the border pixels from
+// fillBorder's work row, which holds the left ones first and the right ones after the row's first
+// min(W, K - 1) pixels and, when W >= K, its last K - 1.
+// The bordered row is floats in the slot, summed in place (sumsInPlace), or for the 8u kernels summed in
+// integers (Order::ExactInt) bytes in the slot's last n bytes, read by RowStage's integer blocks, which
+// write output e's float over slot bytes 4e to 4e + 3: below 3n + e + 1, the first byte a later output
+// reads. Those blocks run forward without overlapping (each loads before it stores).
 template <int K, class S, int Ch, class Tap>
 StatusCode wholeRows(const S* pSrc, intptr_t srcStep, float* const* ppDst, uint8_t* work, int32_t width,
                      int32_t height, int32_t n, int32_t a, uint32_t border, const S* values,
                      const RowStage<S, Tap, Ch>& stage) {
+  constexpr bool kExact = K > 0 && orderOf<S, Ch>(K) == Order::ExactInt;
   using VF = typename Regs<S>::VF;
   constexpr int kN = Regs<S>::kN;
-  auto toFloats = [&](const uint8_t* src, float* to, int64_t count) __attribute__((always_inline)) {
-    int64_t j = 0;
-    for (; j + kN <= count; j += kN) simd::store(to + j, floatsAt<S, VF>(src + j * sizeof(S)));
-    for (; j < count; ++j) st<float>(to + j, static_cast<float>(ld<S>(src + j * sizeof(S))));
-  };
   const int64_t head = width < n - 1 ? width : n - 1, tail = width >= n ? n - 1 : 0;
   const int64_t lo = static_cast<int64_t>(a) * Ch, hi = static_cast<int64_t>(n - 1 - a) * Ch;
-  const int64_t m = static_cast<int64_t>(width) * Ch;
+  const int64_t m = static_cast<int64_t>(width) * Ch, all = lo + m + hi;
   const uint32_t kind = border & 15u;
   const bool lines = (kind == kRepl || kind == kConst) && (border & 0xC0u) == 0;
   for (int32_t y = 0; y < height; ++y) {
     float* F = ppDst[y];
     if (!F) return ErrNullPointer;
+    uint8_t* d = reinterpret_cast<uint8_t*>(F);
+    uint8_t* E = d + 3 * all;  // the exact kernels' bytes
+    // count elements of the bordered row from src, from element j on.
+    auto piece = [&](const uint8_t* src, int64_t j, int64_t count) __attribute__((always_inline)) {
+      if constexpr (kExact) {
+        memcpy(E + j, src, static_cast<size_t>(count));
+      } else {
+        int64_t i = 0;
+        for (; i + kN <= count; i += kN) simd::store(F + j + i, floatsAt<S, VF>(src + i * sizeof(S)));
+        for (; i < count; ++i) st<float>(F + j + i, static_cast<float>(ld<S>(src + i * sizeof(S))));
+      }
+    };
+    // The pixel at px repeated over count elements from element j on.
+    auto repeat = [&](const uint8_t* px, int64_t j, int64_t count) __attribute__((always_inline)) {
+      for (int64_t i = 0; i < count; i += Ch)
+        for (int c = 0; c < Ch; ++c) {
+          if constexpr (kExact) E[j + i + c] = px[c];
+          else F[j + i + c] = static_cast<float>(ld<S>(px + c * sizeof(S)));
+        }
+    };
     const uint8_t* row = at(bytes(pSrc), static_cast<intptr_t>(y) * srcStep * static_cast<intptr_t>(sizeof(S)));
     if (lines) {
       // fillBorder's pixels for these words: the value, or the edge pixel (a one-pixel row is its own edge).
-      const uint8_t* lv = kind == kConst ? bytes(values) : row;
-      const uint8_t* rv = kind == kConst ? bytes(values) : row + (m - Ch) * static_cast<int64_t>(sizeof(S));
-      float L[Ch], R[Ch];
-      for (int c = 0; c < Ch; ++c)
-        L[c] = static_cast<float>(ld<S>(lv + c * sizeof(S))), R[c] = static_cast<float>(ld<S>(rv + c * sizeof(S)));
-      for (int64_t j = 0; j < lo; j += Ch)
-        for (int c = 0; c < Ch; ++c) F[j + c] = L[c];
-      toFloats(row, F + lo, m);
-      for (int64_t j = 0; j < hi; j += Ch)
-        for (int c = 0; c < Ch; ++c) F[lo + m + j + c] = R[c];
+      repeat(kind == kConst ? bytes(values) : row, 0, lo);
+      piece(row, lo, m);
+      repeat(kind == kConst ? bytes(values) : row + (m - Ch) * static_cast<int64_t>(sizeof(S)), lo + m, hi);
     } else {
       fillBorder<sizeof(S), Ch>(row, work, width, n, a, border, values);
-      toFloats(work, F, lo);
-      toFloats(row, F + lo, m);
-      toFloats(work + (lo + (head + tail) * Ch) * static_cast<int64_t>(sizeof(S)), F + lo + m, hi);
+      piece(work, 0, lo);
+      piece(row, lo, m);
+      piece(work + (lo + (head + tail) * Ch) * static_cast<int64_t>(sizeof(S)), lo + m, hi);
     }
-    sumsInPlace<K>(stage, reinterpret_cast<uint8_t*>(F), m);
+    if constexpr (kExact) {
+      int64_t e = 0;
+      for (; e + kUnroll * kN <= m; e += kUnroll * kN) stage.template block<VF, kUnroll>(E, d, e);
+      for (; e + kN <= m; e += kN) stage.template block<VF, 1>(E, d, e);
+      if constexpr (kN > 4)
+        if (e + 4 <= m) stage.template block<simd::Vec<float, 16>, 1>(E, d, e), e += 4;
+      for (; e < m; ++e) st<float>(F + e, stage.one(E + e));
+    } else {
+      sumsInPlace<K>(stage, d, m);
+    }
   }
   return StatusOk;
 }
@@ -118,19 +138,18 @@ StatusCode rowPass(const S* pSrc, intptr_t srcStep, D* const* ppDst, uint8_t* wo
                    int32_t n, int32_t a, uint32_t border, const S* values, const Op& op,
                    const RowStage<S, Tap, Ch>& stage) {
   static_assert(std::is_same_v<D, float> && !std::is_same_v<S, float>, "integer rows into float slots");
-  if (stage.order == Order::ExactInt)
+  // The integer sums read their source bytes in place in the three runs; the copy of the bordered row
+  // gains only on short rows (at 1,920 pixels of three channels the whole-row form read 0.93-0.95 of the
+  // three runs, at 64 pixels 1.25-1.80 of them).
+  if (stage.order == Order::ExactInt && static_cast<int64_t>(width) * Ch > 1024)
     return pipeline::rowPass<S, D, Ch>(pSrc, srcStep, ppDst, work, width, height, n, a, border, values, op, stage);
-  // A tap count whose kernel sums in integers is handled above: its constant body is never made.
-  auto taps = [&](auto k) {
-    constexpr int K = orderOf<S, Ch>(decltype(k)::value) == Order::ExactInt ? 0 : decltype(k)::value;
-    return wholeRows<K>(pSrc, srcStep, ppDst, work, width, height, n, a, border, values, stage);
-  };
+  // The 8u kernels summed in integers have 3 or 5 taps: the general body (0) sums floats.
   switch (n) {
-    case 3: return taps(std::integral_constant<int, 3>{});
-    case 5: return taps(std::integral_constant<int, 5>{});
-    case 7: return taps(std::integral_constant<int, 7>{});
-    case 9: return taps(std::integral_constant<int, 9>{});
-    default: return taps(std::integral_constant<int, 0>{});
+    case 3: return wholeRows<3>(pSrc, srcStep, ppDst, work, width, height, n, a, border, values, stage);
+    case 5: return wholeRows<5>(pSrc, srcStep, ppDst, work, width, height, n, a, border, values, stage);
+    case 7: return wholeRows<7>(pSrc, srcStep, ppDst, work, width, height, n, a, border, values, stage);
+    case 9: return wholeRows<9>(pSrc, srcStep, ppDst, work, width, height, n, a, border, values, stage);
+    default: return wholeRows<0>(pSrc, srcStep, ppDst, work, width, height, n, a, border, values, stage);
   }
 }
 
