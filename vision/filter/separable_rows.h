@@ -120,9 +120,26 @@ StatusCode wholeRows(const S* pSrc, intptr_t srcStep, float* const* ppDst, uint8
       piece(work + (lo + (head + tail) * Ch) * static_cast<int64_t>(sizeof(S)), lo + m, hi);
     }
     if constexpr (kExact) {
+      // RowStage::block's integer sums with the tap count a constant and the taps splat once a row.
+      using I = simd::Vec<int32_t, sizeof(VF)>;
+      using H = simd::Vec<int16_t, sizeof(VF)>;
+      H t[K];
+      for (int k = 0; k < K; ++k)
+        t[k] = simd::as<H>(simd::splat<I>(
+            static_cast<int32_t>(static_cast<uint16_t>(ld<Tap>(stage.taps + k * sizeof(Tap))))));
+      auto sums = [&](auto regs, int64_t e) __attribute__((always_inline)) {
+        constexpr int U = decltype(regs)::value;
+        simd::Pack<I, U> acc{};
+        for (int k = 0; k < K; ++k)
+          for (int u = 0; u < U; ++u)
+            acc.v[u] = acc.v[u] + simd::mulAddPairs(simd::as<H>(simd::loadWiden<I, S>(E + e + k * Ch + u * kN)), t[k]);
+        simd::Pack<VF, U> f = simd::toFloat(acc);
+        if constexpr (std::is_same_v<Tap, int16_t>) f = f * stage.rec;
+        simd::storePack(d + e * 4, f);
+      };
       int64_t e = 0;
-      for (; e + kUnroll * kN <= m; e += kUnroll * kN) stage.template block<VF, kUnroll>(E, d, e);
-      for (; e + kN <= m; e += kN) stage.template block<VF, 1>(E, d, e);
+      for (; e + kUnroll * kN <= m; e += kUnroll * kN) sums(std::integral_constant<int, kUnroll>{}, e);
+      for (; e + kN <= m; e += kN) sums(std::integral_constant<int, 1>{}, e);
       if constexpr (kN > 4)
         if (e + 4 <= m) stage.template block<simd::Vec<float, 16>, 1>(E, d, e), e += 4;
       for (; e < m; ++e) st<float>(F + e, stage.one(E + e));
