@@ -4,7 +4,7 @@
 //
 // Both stages give RowStage's and columnRow's values: the same products, in the same order, from the same
 // operands. What differs is how the work is laid out: the kernels of 3, 5, 7 and 9 taps run bodies whose tap
-// count is a constant (the loops over the taps unrolled, the taps splat into registers once a row), and
+// count is a constant (the loops over the taps unrolled, the taps read once a row), and
 // every per-tap product is inlined into its block, so the sums stay in registers between taps.
 #ifndef WYQ_VISION_FILTER_SEPARABLE_ROWS_H
 #define WYQ_VISION_FILTER_SEPARABLE_ROWS_H
@@ -14,8 +14,8 @@
 WYQ_NS_BEGIN
 namespace separable {
 
-// The sums of RowStage::blocksInPlace over the float row at d (integer sources), K taps (0: st.w, the
-// stage's own body). The same blocks, in the same place and order, so every output reads only what no
+// The sums of RowStage::blocksInPlace over the float row at d (integer sources), K taps (0: the stage's
+// own body over its w taps). The same blocks, in the same place and order, so every output reads only what no
 // earlier store has touched.
 template <int K, class S, class Tap, int Ch>
 WYQ_SIMD_INLINE void sumsInPlace(const RowStage<S, Tap, Ch>& stage, uint8_t* d, int64_t m) {
@@ -156,8 +156,8 @@ StatusCode rowPass(const S* pSrc, intptr_t srcStep, D* const* ppDst, uint8_t* wo
                    const RowStage<S, Tap, Ch>& stage) {
   static_assert(std::is_same_v<D, float> && !std::is_same_v<S, float>, "integer rows into float slots");
   // The integer sums read their source bytes in place in the three runs; the copy of the bordered row
-  // gains only on short rows (at 1,920 pixels of three channels the whole-row form read 0.93-0.95 of the
-  // three runs, at 64 pixels 1.25-1.80 of them).
+  // gains only on short rows (with RowStage's blocks the whole-row form read 0.86-0.96 of the three runs
+  // at 1,920 pixels of three channels, 1.24-1.67 of them at 64 pixels).
   if (stage.order == Order::ExactInt && static_cast<int64_t>(width) * Ch > 1024)
     return pipeline::rowPass<S, D, Ch>(pSrc, srcStep, ppDst, work, width, height, n, a, border, values, op, stage);
   // The 8u kernels summed in integers have 3 or 5 taps: the general body (0) sums floats.
