@@ -391,6 +391,17 @@ inline D columnValue(float sum, float rec) {
   }
 }
 
+// columnValue of every lane of a pack of sums, stored at dst (integer destinations).
+template <class D, class Tap, class P>
+WYQ_SIMD_INLINE void storeColumnValues(D* dst, const P& sum, float rec) {
+  const P v = std::is_same_v<Tap, int16_t> ? sum * rec : sum;
+  constexpr float lo = std::is_same_v<D, Wyq16s> ? -32768.0f : 0.0f;
+  constexpr float hi = std::is_same_v<D, Wyq8u> ? 255.0f : std::is_same_v<D, Wyq16s> ? 32767.0f : 65535.0f;
+  // maxOf(lo, v) is v < lo ? lo : v and minOf(v, hi) is v < hi ? v : hi, NaN lanes included.
+  const P c = simd::minOf(simd::maxOf(simd::splatPack<P>(lo), v), simd::splatPack<P>(hi));
+  simd::storeNarrowSat<D, !std::is_same_v<D, Wyq16s>>(dst, simd::truncToInt32(c));
+}
+
 // Column stage of one destination row: element i from slots (s + k) mod h, k = 0 ... h - 1 (tap k reads
 // slot s + k for k < n1 = h - s, else slot k - n1). Vector blocks of kUnroll registers (the last one
 // overlapping the one before it), the scalar body for rows shorter than a block.
@@ -424,16 +435,8 @@ void columnRow(const uint8_t* rows, intptr_t rowBytes, int32_t h, int32_t s, con
       return tk * x;
     };
     const P sum = columnSum<P, kSeq>(h, n1, p);
-    if constexpr (std::is_same_v<D, float>) {
-      simd::storePack(dst + i, sum);
-    } else {
-      const P v = std::is_same_v<Tap, int16_t> ? sum * rec : sum;
-      constexpr float lo = std::is_same_v<D, Wyq16s> ? -32768.0f : 0.0f;
-      constexpr float hi = std::is_same_v<D, Wyq8u> ? 255.0f : std::is_same_v<D, Wyq16s> ? 32767.0f : 65535.0f;
-      // maxOf(lo, v) is v < lo ? lo : v and minOf(v, hi) is v < hi ? v : hi, NaN lanes included.
-      const P c = simd::minOf(simd::maxOf(simd::splatPack<P>(lo), v), simd::splatPack<P>(hi));
-      simd::storeNarrowSat<D, !std::is_same_v<D, Wyq16s>>(dst + i, simd::truncToInt32(c));
-    }
+    if constexpr (std::is_same_v<D, float>) simd::storePack(dst + i, sum);
+    else storeColumnValues<D, Tap>(dst + i, sum, rec);
   };
   if (m >= B) {
     intptr_t i = 0;
@@ -446,6 +449,12 @@ void columnRow(const uint8_t* rows, intptr_t rowBytes, int32_t h, int32_t s, con
     dst[i] = columnValue<D, Tap>(columnSum<float, kSeq>(h, n1, p), rec);
   }
 }
+
+// The column stage of the integer destinations, columnRow's values (separable_rows.h, which the integer
+// filters' sources include).
+template <class D, class Tap>
+void columnRowInt(const uint8_t* rows, intptr_t rowBytes, int32_t h, int32_t s, const uint8_t* taps, float rec,
+                  D* dst, intptr_t m);
 
 template <class S, class D, class Tap, int Ch>
 struct Filter {
@@ -515,7 +524,10 @@ struct Filter {
     for (int32_t y = 0; y < H; ++y) {
       if (y > 0) fill(static_cast<int64_t>(y) - a + h - 1, (y - 1) % h);
       D* dst = reinterpret_cast<D*>(bytes(pDst) + static_cast<intptr_t>(y) * dstStep);
-      columnRow<D, Tap>(rows, L * 4, h, y % h, colTaps, rec, dst, static_cast<intptr_t>(W) * Ch);
+      if constexpr (std::is_same_v<D, float>)
+        columnRow<D, Tap>(rows, L * 4, h, y % h, colTaps, rec, dst, static_cast<intptr_t>(W) * Ch);
+      else
+        columnRowInt<D, Tap>(rows, L * 4, h, y % h, colTaps, rec, dst, static_cast<intptr_t>(W) * Ch);
     }
   }
 

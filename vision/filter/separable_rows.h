@@ -1,4 +1,11 @@
-// The whole-row pass of the separable filters' row stage for 16-bit sources, included by their source only.
+// The row and column stages of the separable filters with integer sources and destinations, included by
+// their sources only (the 32f filters compile separable.h's stages alone: their sums pass on the payload of
+// whichever NaN operand each body's instructions keep, so they stay as they are).
+//
+// Both stages give RowStage's and columnRow's values: the same products, in the same order, from the same
+// operands. What differs is how the work is laid out: the kernels of 3, 5, 7 and 9 taps run bodies whose tap
+// count is a constant (the loops over the taps unrolled, the taps read once a row), and
+// every per-tap product is inlined into its block, so the sums stay in registers between taps.
 #ifndef WYQ_VISION_FILTER_SEPARABLE_ROWS_H
 #define WYQ_VISION_FILTER_SEPARABLE_ROWS_H
 
@@ -7,54 +14,203 @@
 WYQ_NS_BEGIN
 namespace separable {
 
-// The row pass of the separable filters' 16-bit sources, found for their row stage by argument-dependent
-// lookup in place of pipeline::rowPass (its caller is Filter::run, whose ring slots hold Ch (W + n - 1)
-// floats): the bordered row (a left border pixels, the row, n - 1 - a right ones) as floats in the
-// destination row, then every output in place in one vector pass, edge outputs included, instead of three
-// runs each with its own conversion. The windows, products and order are those of the row pass's edge and
-// inner runs, whose bodies convert the same elements. The border pixels are fillBorder's: its work row
-// holds the left ones first and the right ones after the row's first min(W, n - 1) pixels and, when
-// W >= n, its last n - 1. Only the 16-bit filters' source includes this file: the 8u and 32f filters
-// compile as before (the 32f sums pass on the payload of whichever NaN operand each body's instructions
-// keep, and the 8u integer sums did not gain). Only the builds with 32-byte integer registers take it: in
-// the 16-byte builds 16u rows of 640 pixels and more ran 8-13 % slower with it, and they keep the three
-// runs.
-template <class S, class D, int Ch, class Op, class Tap,
-          std::enable_if_t<(sizeof(S) == 2 && simd::kIntBytes == 32), int> = 0>
-StatusCode rowPass(const S* pSrc, intptr_t srcStep, D* const* ppDst, uint8_t* work, int32_t width, int32_t height,
-                   int32_t n, int32_t a, uint32_t border, const S* values, const Op& op,
-                   const RowStage<S, Tap, Ch>& stage) {
-  static_assert(std::is_same_v<D, float> && (std::is_same_v<S, Wyq16s> || std::is_same_v<S, Wyq16u>),
-                "16-bit rows into float slots (their orders are never the 8u integer sums)");
-  // One-channel 16s rows of more than 512 pixels keep the three runs: there the whole-row pass read
-  // 0.94-0.97 of them (1080p, 3 and 5 taps), where 16u and the other layouts gained or held.
-  if constexpr (std::is_same_v<S, Wyq16s> && Ch == 1)
-    if (width > 512)
-      return pipeline::rowPass<S, D, Ch>(pSrc, srcStep, ppDst, work, width, height, n, a, border, values, op, stage);
+// The sums of RowStage::blocksInPlace over the float row at d (integer sources), K taps (0: the stage's
+// own body over its w taps). The same blocks, in the same place and order, so every output reads only what no
+// earlier store has touched.
+template <int K, class S, class Tap, int Ch>
+WYQ_SIMD_INLINE void sumsInPlace(const RowStage<S, Tap, Ch>& stage, uint8_t* d, int64_t m) {
+  if constexpr (K == 0) {
+    if (stage.order == Order::Blocked) stage.template blocksInPlace<1>(d, m);
+    else stage.template blocksInPlace<kUnroll>(d, m);
+  } else {
+    constexpr Order o = orderOf<S, Ch>(K);
+    static_assert(o != Order::ExactInt && o != Order::Paired, "float rows of integer sources");
+    constexpr int U = o == Order::Blocked ? 1 : kUnroll;
+    using VF = typename Regs<S>::VF;
+    constexpr int64_t kN = Regs<S>::kN;
+    // The taps in the driver's float copy (K <= 64), as blockF converts them.
+    float t[K];
+    for (int k = 0; k < K; ++k) t[k] = stage.tapsF[k];
+    const float rec = stage.rec;
+    auto blockAt = [&](auto tag, int64_t e) __attribute__((always_inline)) {
+      using P = decltype(tag);
+      const uint8_t* base = d + e * 4;
+      auto p = [&](int32_t k) __attribute__((always_inline)) {
+        P r;
+        simd::loadPack(base + static_cast<intptr_t>(k) * Ch * 4, r);
+        return r * t[k];
+      };
+      P s = sumOf<P>(o, K, p);
+      if constexpr (std::is_same_v<Tap, int16_t>) s = s * rec;
+      simd::storePack(d + e * 4, s);
+    };
+    int64_t e = 0;
+    for (; e + U * kN <= m; e += U * kN) blockAt(simd::Pack<VF, U>{}, e);
+    for (; e + kN <= m; e += kN) blockAt(simd::Pack<VF, 1>{}, e);
+    if constexpr (kN > 4)
+      if (e + 4 <= m) blockAt(simd::Pack<simd::Vec<float, 16>, 1>{}, e), e += 4;
+    const float* F = reinterpret_cast<const float*>(d);
+    for (; e < m; ++e) {
+      auto p = [&](int32_t k) __attribute__((always_inline)) {
+        return ld<float>(F + e + static_cast<int64_t>(k) * Ch) * t[k];
+      };
+      const float s = sumOf<float>(o, K, p);
+      st<float>(reinterpret_cast<float*>(d) + e, std::is_same_v<Tap, int16_t> ? s * rec : s);
+    }
+  }
+}
+
+// The row pass of the integer sources, found for Filter::run by argument-dependent lookup in place of
+// pipeline::rowPass (its ring slots hold n = Ch (W + K - 1) floats): the bordered row (a left border pixels,
+// the row, K - 1 - a right ones) laid out whole, then every output in one vector pass, edge outputs
+// included, where pipeline::rowPass makes three runs each with its own conversion. The windows, products
+// and order are those of the three runs, whose bodies read the same elements. A replicated or constant side
+// without in-memory bits is its edge pixel or value repeated; any other word takes the border pixels from
+// fillBorder's work row, which holds the left ones first and the right ones after the row's first
+// min(W, K - 1) pixels and, when W >= K, its last K - 1.
+// The bordered row is floats in the slot, summed in place (sumsInPlace), or for the 8u kernels summed in
+// integers (Order::ExactInt) bytes in the slot's last n bytes, read by RowStage's integer blocks, which
+// write output e's float over slot bytes 4e to 4e + 3: below 3n + e + 1, the first byte a later output
+// reads. Those blocks run forward without overlapping (each loads before it stores).
+template <int K, class S, int Ch, class Tap>
+StatusCode wholeRows(const S* pSrc, intptr_t srcStep, float* const* ppDst, uint8_t* work, int32_t width,
+                     int32_t height, int32_t n, int32_t a, uint32_t border, const S* values,
+                     const RowStage<S, Tap, Ch>& stage) {
+  constexpr bool kExact = K > 0 && orderOf<S, Ch>(K) == Order::ExactInt;
   using VF = typename Regs<S>::VF;
   constexpr int kN = Regs<S>::kN;
-  auto toFloats = [&](const uint8_t* src, float* to, int64_t count) {
-    int64_t j = 0;
-    for (; j + kN <= count; j += kN) simd::store(to + j, floatsAt<S, VF>(src + j * sizeof(S)));
-    for (; j < count; ++j) st<float>(to + j, static_cast<float>(ld<S>(src + j * sizeof(S))));
-  };
   const int64_t head = width < n - 1 ? width : n - 1, tail = width >= n ? n - 1 : 0;
   const int64_t lo = static_cast<int64_t>(a) * Ch, hi = static_cast<int64_t>(n - 1 - a) * Ch;
-  const int64_t m = static_cast<int64_t>(width) * Ch;
+  const int64_t m = static_cast<int64_t>(width) * Ch, all = lo + m + hi;
+  const uint32_t kind = border & 15u;
+  const bool lines = (kind == kRepl || kind == kConst) && (border & 0xC0u) == 0;
   for (int32_t y = 0; y < height; ++y) {
     float* F = ppDst[y];
     if (!F) return ErrNullPointer;
-    const uint8_t* row = at(bytes(pSrc), static_cast<intptr_t>(y) * srcStep * static_cast<intptr_t>(sizeof(S)));
-    fillBorder<sizeof(S), Ch>(row, work, width, n, a, border, values);
-    toFloats(work, F, lo);
-    toFloats(row, F + lo, m);
-    toFloats(work + (lo + (head + tail) * Ch) * static_cast<int64_t>(sizeof(S)), F + lo + m, hi);
     uint8_t* d = reinterpret_cast<uint8_t*>(F);
-    if (stage.order == Order::Blocked) stage.template blocksInPlace<1>(d, m);
-    else if (stage.order == Order::Paired) stage.template blocksInPlace<2>(d, m);
-    else stage.template blocksInPlace<kUnroll>(d, m);
+    uint8_t* E = d + 3 * all;  // the exact kernels' bytes
+    // count elements of the bordered row from src, from element j on.
+    auto piece = [&](const uint8_t* src, int64_t j, int64_t count) __attribute__((always_inline)) {
+      if constexpr (kExact) {
+        memcpy(E + j, src, static_cast<size_t>(count));
+      } else {
+        int64_t i = 0;
+        for (; i + kN <= count; i += kN) simd::store(F + j + i, floatsAt<S, VF>(src + i * sizeof(S)));
+        for (; i < count; ++i) st<float>(F + j + i, static_cast<float>(ld<S>(src + i * sizeof(S))));
+      }
+    };
+    // The pixel at px repeated over count elements from element j on.
+    auto repeat = [&](const uint8_t* px, int64_t j, int64_t count) __attribute__((always_inline)) {
+      for (int64_t i = 0; i < count; i += Ch)
+        for (int c = 0; c < Ch; ++c) {
+          if constexpr (kExact) E[j + i + c] = px[c];
+          else F[j + i + c] = static_cast<float>(ld<S>(px + c * sizeof(S)));
+        }
+    };
+    const uint8_t* row = at(bytes(pSrc), static_cast<intptr_t>(y) * srcStep * static_cast<intptr_t>(sizeof(S)));
+    if (lines) {
+      // fillBorder's pixels for these words: the value, or the edge pixel (a one-pixel row is its own edge).
+      repeat(kind == kConst ? bytes(values) : row, 0, lo);
+      piece(row, lo, m);
+      repeat(kind == kConst ? bytes(values) : row + (m - Ch) * static_cast<int64_t>(sizeof(S)), lo + m, hi);
+    } else {
+      fillBorder<sizeof(S), Ch>(row, work, width, n, a, border, values);
+      piece(work, 0, lo);
+      piece(row, lo, m);
+      piece(work + (lo + (head + tail) * Ch) * static_cast<int64_t>(sizeof(S)), lo + m, hi);
+    }
+    if constexpr (kExact) {
+      // RowStage::block's integer sums with the tap count a constant and the taps splat once a row.
+      using I = simd::Vec<int32_t, sizeof(VF)>;
+      using H = simd::Vec<int16_t, sizeof(VF)>;
+      H t[K];
+      for (int k = 0; k < K; ++k)
+        t[k] = simd::as<H>(simd::splat<I>(
+            static_cast<int32_t>(static_cast<uint16_t>(ld<Tap>(stage.taps + k * sizeof(Tap))))));
+      auto sums = [&](auto regs, int64_t e) __attribute__((always_inline)) {
+        constexpr int U = decltype(regs)::value;
+        simd::Pack<I, U> acc{};
+        for (int k = 0; k < K; ++k)
+          for (int u = 0; u < U; ++u)
+            acc.v[u] = acc.v[u] + simd::mulAddPairs(simd::as<H>(simd::loadWiden<I, S>(E + e + k * Ch + u * kN)), t[k]);
+        simd::Pack<VF, U> f = simd::toFloat(acc);
+        if constexpr (std::is_same_v<Tap, int16_t>) f = f * stage.rec;
+        simd::storePack(d + e * 4, f);
+      };
+      int64_t e = 0;
+      for (; e + kUnroll * kN <= m; e += kUnroll * kN) sums(std::integral_constant<int, kUnroll>{}, e);
+      for (; e + kN <= m; e += kN) sums(std::integral_constant<int, 1>{}, e);
+      if constexpr (kN > 4)
+        if (e + 4 <= m) stage.template block<simd::Vec<float, 16>, 1>(E, d, e), e += 4;
+      for (; e < m; ++e) st<float>(F + e, stage.one(E + e));
+    } else {
+      sumsInPlace<K>(stage, d, m);
+    }
   }
   return StatusOk;
+}
+
+template <class S, class D, int Ch, class Op, class Tap>
+StatusCode rowPass(const S* pSrc, intptr_t srcStep, D* const* ppDst, uint8_t* work, int32_t width, int32_t height,
+                   int32_t n, int32_t a, uint32_t border, const S* values, const Op& op,
+                   const RowStage<S, Tap, Ch>& stage) {
+  static_assert(std::is_same_v<D, float> && !std::is_same_v<S, float>, "integer rows into float slots");
+  // The integer sums read their source bytes in place in the three runs; the copy of the bordered row
+  // gains only on short rows (with RowStage's blocks the whole-row form read 0.86-0.96 of the three runs
+  // at 1,920 pixels of three channels, 1.24-1.67 of them at 64 pixels).
+  if (stage.order == Order::ExactInt && static_cast<int64_t>(width) * Ch > 1024)
+    return pipeline::rowPass<S, D, Ch>(pSrc, srcStep, ppDst, work, width, height, n, a, border, values, op, stage);
+  // The 8u kernels summed in integers have 3 or 5 taps: the general body (0) sums floats.
+  switch (n) {
+    case 3: return wholeRows<3>(pSrc, srcStep, ppDst, work, width, height, n, a, border, values, stage);
+    case 5: return wholeRows<5>(pSrc, srcStep, ppDst, work, width, height, n, a, border, values, stage);
+    case 7: return wholeRows<7>(pSrc, srcStep, ppDst, work, width, height, n, a, border, values, stage);
+    case 9: return wholeRows<9>(pSrc, srcStep, ppDst, work, width, height, n, a, border, values, stage);
+    default: return wholeRows<0>(pSrc, srcStep, ppDst, work, width, height, n, a, border, values, stage);
+  }
+}
+
+// columnRow's values for integer destinations, H rows (3, 5, 7, 9): the slots and the taps (splat) found
+// once a row, the block body inlined with its products; the scalar body of columnRow below one block.
+template <class D, class Tap, int H>
+void columnRowK(const uint8_t* rows, intptr_t rowBytes, int32_t s, const uint8_t* taps, float rec, D* dst,
+                intptr_t m) {
+  constexpr bool kSeq = std::is_same_v<D, Wyq16u>;
+  using VF = typename Regs<D>::VF;
+  using P = simd::Pack<VF, kUnroll>;
+  constexpr intptr_t B = kUnroll * Regs<D>::kN;
+  if (m < B) return columnRow<D, Tap>(rows, rowBytes, H, s, taps, rec, dst, m);
+  const int32_t n1 = H - s;
+  const uint8_t* rp[H];
+  VF t[H];
+  for (int32_t k = 0; k < H; ++k) {
+    rp[k] = rows + static_cast<intptr_t>(k < n1 ? s + k : k - n1) * rowBytes;
+    t[k] = simd::splat<VF>(static_cast<float>(ld<Tap>(taps + static_cast<intptr_t>(k) * sizeof(Tap))));
+  }
+  auto block = [&](intptr_t i) __attribute__((always_inline)) {
+    auto p = [&](int32_t k) __attribute__((always_inline)) {
+      P x;
+      simd::loadPack(rp[k] + i * 4, x);
+      for (int u = 0; u < kUnroll; ++u) x.v[u] = t[k] * x.v[u];
+      return x;
+    };
+    storeColumnValues<D, Tap>(dst + i, columnSum<P, kSeq>(H, n1, p), rec);
+  };
+  intptr_t i = 0;
+  for (; i + B <= m; i += B) block(i);
+  if (i < m) block(m - B);
+}
+
+template <class D, class Tap>
+void columnRowInt(const uint8_t* rows, intptr_t rowBytes, int32_t h, int32_t s, const uint8_t* taps, float rec,
+                  D* dst, intptr_t m) {
+  switch (h) {
+    case 3: return columnRowK<D, Tap, 3>(rows, rowBytes, s, taps, rec, dst, m);
+    case 5: return columnRowK<D, Tap, 5>(rows, rowBytes, s, taps, rec, dst, m);
+    case 7: return columnRowK<D, Tap, 7>(rows, rowBytes, s, taps, rec, dst, m);
+    case 9: return columnRowK<D, Tap, 9>(rows, rowBytes, s, taps, rec, dst, m);
+    default: return columnRow<D, Tap>(rows, rowBytes, h, s, taps, rec, dst, m);
+  }
 }
 
 }  // namespace separable

@@ -429,6 +429,36 @@ TEST(FilterSeparable, EveryWidthAndEveryBorder) {
     for (int H = 1; H <= 7; ++H) EXPECT_TRUE((check<Wyq16s, Wyq16s, 3>(5, H, 4, 5, border, seed++)));
 }
 
+// The kernels of 3, 5, 7 and 9 taps, whose row and column bodies take their tap count as a constant, over
+// every form: heights 1 to 9 (every split of the column taps at the ring's wrap), widths over every tail of
+// a column block of the widest registers up to three blocks and one (97 elements), every border word.
+template <class S, class D, int Ch>
+void commonKernels(uint64_t seed) {
+  const int kernels[][2] = {{3, 3}, {5, 5}, {7, 7}, {9, 9}, {3, 9}, {9, 5}, {5, 7}};
+  for (auto& kk : kernels)
+    for (int H = 1; H <= 9; ++H)
+      for (int i = 0; i < 3; ++i) {
+        const int w = 1 + static_cast<int>((seed * 7 + static_cast<uint64_t>(i) * 33) % 97);
+        EXPECT_TRUE((check<S, D, Ch>(w, H, kk[0], kk[1], kBorders[seed % 14], seed))) << "seed " << seed;
+        ++seed;
+      }
+}
+
+TEST(FilterSeparable, CommonKernelsEveryHeightAndWidth) {
+  commonKernels<Wyq8u, Wyq8u, 1>(1000);
+  commonKernels<Wyq8u, Wyq8u, 3>(2000);
+  commonKernels<Wyq8u, Wyq8u, 4>(3000);
+  commonKernels<Wyq8u, Wyq16s, 1>(4000);
+  commonKernels<Wyq8u, Wyq16s, 3>(5000);
+  commonKernels<Wyq8u, Wyq16s, 4>(6000);
+  commonKernels<Wyq16s, Wyq16s, 1>(7000);
+  commonKernels<Wyq16s, Wyq16s, 3>(8000);
+  commonKernels<Wyq16s, Wyq16s, 4>(9000);
+  commonKernels<Wyq16u, Wyq16u, 1>(10000);
+  commonKernels<Wyq16u, Wyq16u, 3>(11000);
+  commonKernels<Wyq16u, Wyq16u, 4>(12000);
+}
+
 // A 1 x 1 region of a source held in memory all round, one-channel, kernels given in full.
 template <class S, class D>
 D single(const std::vector<S>& src, int kw, int kh, const void* rowTaps, const void* colTaps, int divisor,
