@@ -144,6 +144,11 @@ enum class Ahead { Decide, Never, Always };
 // operation; unmasked products of the SSE4.2 build in regions that are not fetched ahead).
 bool inPlace32f(AccOp op, const float* s1, int32_t s1Step, const float* s2, int32_t s2Step, const uint8_t* mask,
                 int32_t maskStep, float* acc, int32_t accStep, Size2D roi, float alpha, Ahead ahead);
+// The masked in-place sums, squares and products of 16u sources in the same blocks, their streams fetched
+// ahead: false, nothing written, where the region is not fetched ahead (by the rule, or never) or the
+// operation is another.
+bool maskedAhead16u(AccOp op, const uint16_t* s1, int32_t s1Step, const uint16_t* s2, int32_t s2Step,
+                    const uint8_t* mask, int32_t maskStep, float* acc, int32_t accStep, Size2D roi, Ahead ahead);
 #endif
 
 // |a - b| over a region of `elemBytes` elements (1, 2, 4); b null: against the constant (its bits in c).

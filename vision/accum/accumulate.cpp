@@ -83,6 +83,13 @@ StatusCode accEntry(const S* s1, int32_t s1Step, const S* s2, int32_t s2Step, co
   if (M && O == AccOp::Product) f = kProductF[typeIndex<S>()];
   if (M && O == AccOp::Weighted) f = kWeightedF[typeIndex<S>()];
   const bool nt = f != 0 && bypass(image::Stream::Decide, f, roi);
+#if defined(__x86_64__) && ((defined(__SSE4_1__) && !defined(__AVX__)) || defined(__AVX2__))
+  // Masked 16u sums, squares and products of large regions take the in-place blocks, their streams fetched
+  // ahead (where the stores stay in the cache).
+  if constexpr (M && O != AccOp::Weighted && sizeof(S) == 2)
+    if (!nt && maskedAhead16u(O, s1, s1Step, s2, s2Step, mask, maskStep, acc, accStep, roi, Ahead::Decide))
+      return StatusOk;
+#endif
 #if defined(__x86_64__) && defined(__AVX2__)
   // Masked 16u sums run sixteen pixels a step of their own (5 % on 640 x 480; measured in this build only).
   if constexpr (O == AccOp::Add && M && sizeof(S) == 2)

@@ -123,6 +123,40 @@ TEST(AccumStreaming, InPlaceRowsWriteTheEngineBytes) {
             }
   EXPECT_GT(ran, 0);
 }
+
+// The masked 16u blocks fetched ahead write the engine's bytes: widths through three blocks and one,
+// heights 1-9, sources of every magnitude (0 and 65535 among them; their squares and products round),
+// NaN accumulators, masks with a third of their bytes 0, every image flush against a no-access page.
+TEST(AccumStreaming, Masked16uBlocksWriteTheEngineBytes) {
+  test::Rng rng(1372);
+  test::GuardedArena s1Room(1 << 14), s2Room(1 << 14), accRoom(1 << 16), maskRoom(1 << 14);
+  std::vector<uint16_t> s1, s2;
+  std::vector<float> acc, want;
+  std::vector<uint8_t> mask;
+  for (AccOp op : {AccOp::Add, AccOp::Square, AccOp::Product})
+    for (int w = 1; w <= 3 * 32 + 1; ++w)
+      for (int h = 1; h <= 9; h += (w % 4 == 0 ? 1 : 4)) {
+        const test::Guard side = (w + h) % 2 ? test::Guard::After : test::Guard::Before;
+        const size_t n = static_cast<size_t>(w) * h;
+        s1.resize(n), s2.resize(n), acc.resize(n), mask.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+          const uint32_t r = rng.below(8);
+          s1[i] = r == 0 ? 0 : r == 1 ? 65535 : static_cast<uint16_t>(rng.below(65536));
+          s2[i] = static_cast<uint16_t>(rng.below(65536));
+          mask[i] = rng.below(3) == 0 ? 0 : static_cast<uint8_t>(1 + rng.below(255));
+        }
+        test::fillRandom(acc.data(), n, rng.next(), 0.1);
+        for (float& a : acc)
+          if (rng.below(5) == 0) a = __builtin_bit_cast(float, 0x7F800001u | static_cast<uint32_t>(rng.below(1u << 22)));
+        want = acc;
+        accumulateRegion(op, 2, s1.data(), 2 * w, s2.data(), 2 * w, mask.data(), w, want.data(), 4 * w, want.data(),
+                         4 * w, {w, h}, 0.0f, false);
+        float* a = accRoom.place(acc, side);
+        ASSERT_TRUE(maskedAhead16u(op, s1Room.place(s1, side), 2 * w, s2Room.place(s2, side), 2 * w,
+                                   maskRoom.place(mask, side), w, a, 4 * w, {w, h}, Ahead::Always));
+        ASSERT_EQ(std::memcmp(a, want.data(), n * 4), 0) << static_cast<int>(op) << " w " << w << " h " << h;
+      }
+}
 #endif
 
 }  // namespace
