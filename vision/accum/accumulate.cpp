@@ -85,9 +85,10 @@ StatusCode accEntry(const S* s1, int32_t s1Step, const S* s2, int32_t s2Step, co
   const bool nt = f != 0 && bypass(image::Stream::Decide, f, roi);
 #if defined(__x86_64__) && ((defined(__SSE4_1__) && !defined(__AVX__)) || defined(__AVX2__))
   // Masked 16u sums, squares and products of large regions take the in-place blocks, their streams fetched
-  // ahead (where the stores stay in the cache).
+  // ahead (where the stores stay in the cache); regions below 2^20 pixels skip the call.
   if constexpr (M && O != AccOp::Weighted && sizeof(S) == 2)
-    if (!nt && maskedAhead16u(O, s1, s1Step, s2, s2Step, mask, maskStep, acc, accStep, roi, Ahead::Decide))
+    if (!nt && static_cast<int64_t>(roi.width) * roi.height >= (int64_t{1} << 20) &&
+        maskedAhead16u(O, s1, s1Step, s2, s2Step, mask, maskStep, acc, accStep, roi, Ahead::Decide))
       return StatusOk;
 #endif
 #if defined(__x86_64__) && defined(__AVX2__)
