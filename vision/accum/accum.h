@@ -35,8 +35,9 @@ inline bool bypass(image::Stream mode, int64_t f, Size2D roi) {
 // Whether an operation's rows run four registers a step (Op::kUnroll, false where it has none): the
 // unmasked accumulators of 8u and 16u sources gain from it (their widening and conversion leave the loop's
 // own instructions a large share), and so do the integer absolute differences in cache; the masked
-// accumulators lose. (The unmasked in-place 32f forms of the x86-64 SSE4.2 and AVX2 builds run blocks of
-// their own, inplace32f.cpp; the other 32f forms keep one register a step.)
+// accumulators lose. (The in-place 32f forms of the x86-64 SSE4.2 and AVX2 builds but the unmasked sum
+// and the masked weighted update run blocks of their own, inplace32f.cpp; the other 32f forms keep one
+// register a step.)
 template <class Op, class = void>
 struct UnrollOf {
   static constexpr bool value = false;
@@ -137,12 +138,17 @@ bool maskedAdd16u(const uint16_t* s, int32_t sStep, const uint8_t* m, int32_t mS
 #if defined(__x86_64__) && ((defined(__SSE4_1__) && !defined(__AVX__)) || defined(__AVX2__))
 // Whether inPlace32f fetches its streams ahead: as its rule decides, or (for tests) always or never.
 enum class Ahead { Decide, Never, Always };
-// The unmasked in-place 32f squares, products and weighted updates of the x86-64 SSE4.2 and AVX2 builds
-// over a region (rows as the caller gives them), with the engine's bytes; false, nothing written, where
-// the operation does not take this path (another operation; products of the SSE4.2 build in regions that
-// are not fetched ahead).
-bool inPlace32f(AccOp op, const float* s1, int32_t s1Step, const float* s2, int32_t s2Step, float* acc,
-                int32_t accStep, Size2D roi, float alpha, Ahead ahead);
+// The in-place 32f squares, products and weighted updates of the x86-64 SSE4.2 and AVX2 builds, and under
+// a mask (not null) their sums, squares and products, over a region (rows as the caller gives them), with
+// the engine's bytes; false, nothing written, where the operation does not take this path (another
+// operation; unmasked products of the SSE4.2 build in regions that are not fetched ahead).
+bool inPlace32f(AccOp op, const float* s1, int32_t s1Step, const float* s2, int32_t s2Step, const uint8_t* mask,
+                int32_t maskStep, float* acc, int32_t accStep, Size2D roi, float alpha, Ahead ahead);
+// The masked in-place sums, squares and products of 16u sources in the same blocks, their streams fetched
+// ahead: false, nothing written, where the region is not fetched ahead (by the rule, or never) or the
+// operation is another.
+bool maskedAhead16u(AccOp op, const uint16_t* s1, int32_t s1Step, const uint16_t* s2, int32_t s2Step,
+                    const uint8_t* mask, int32_t maskStep, float* acc, int32_t accStep, Size2D roi, Ahead ahead);
 #endif
 
 // |a - b| over a region of `elemBytes` elements (1, 2, 4); b null: against the constant (its bits in c).

@@ -83,6 +83,14 @@ StatusCode accEntry(const S* s1, int32_t s1Step, const S* s2, int32_t s2Step, co
   if (M && O == AccOp::Product) f = kProductF[typeIndex<S>()];
   if (M && O == AccOp::Weighted) f = kWeightedF[typeIndex<S>()];
   const bool nt = f != 0 && bypass(image::Stream::Decide, f, roi);
+#if defined(__x86_64__) && ((defined(__SSE4_1__) && !defined(__AVX__)) || defined(__AVX2__))
+  // Masked 16u sums, squares and products of large regions take the in-place blocks, their streams fetched
+  // ahead (where the stores stay in the cache); regions below 2^20 pixels skip the call.
+  if constexpr (M && O != AccOp::Weighted && sizeof(S) == 2)
+    if (!nt && static_cast<int64_t>(roi.width) * roi.height >= (int64_t{1} << 20) &&
+        maskedAhead16u(O, s1, s1Step, s2, s2Step, mask, maskStep, acc, accStep, roi, Ahead::Decide))
+      return StatusOk;
+#endif
 #if defined(__x86_64__) && defined(__AVX2__)
   // Masked 16u sums run sixteen pixels a step of their own (5 % on 640 x 480; measured in this build only).
   if constexpr (O == AccOp::Add && M && sizeof(S) == 2)
@@ -94,12 +102,16 @@ StatusCode accEntry(const S* s1, int32_t s1Step, const S* s2, int32_t s2Step, co
 #endif
 #if defined(__x86_64__) && ((defined(__SSE4_1__) && !defined(__AVX__)) || defined(__AVX2__))
   // Unmasked 32f squares, products and weighted updates take rows of their own (measured in these builds
-  // only). The SSE4.2 build's products take them only in large regions (at least 2^20 / 24 pixels: smaller
-  // regions skip the call).
-  if constexpr (O != AccOp::Add && !M && sizeof(S) == 4)
+  // only), and so do masked 32f sums, squares and products where their stores stay in the cache (1.1-1.4
+  // times the engine's speed on 64 x 64 and 1080p). The SSE4.2 build's unmasked products take them only in
+  // large regions (at least 2^20 / 24 pixels: smaller regions skip the call).
+  if constexpr (!M && O != AccOp::Add && sizeof(S) == 4)
     if ((O != AccOp::Product || simd::kFloatBytes == 32 ||
          static_cast<int64_t>(roi.width) * roi.height > (int64_t{1} << 20) / 24) &&
-        inPlace32f(O, s1, s1Step, s2, s2Step, acc, accStep, roi, alpha, Ahead::Decide))
+        inPlace32f(O, s1, s1Step, s2, s2Step, nullptr, 0, acc, accStep, roi, alpha, Ahead::Decide))
+      return StatusOk;
+  if constexpr (M && O != AccOp::Weighted && sizeof(S) == 4)
+    if (!nt && inPlace32f(O, s1, s1Step, s2, s2Step, mask, maskStep, acc, accStep, roi, alpha, Ahead::Decide))
       return StatusOk;
 #endif
   accumulateRegion(O, sizeof(S), s1, s1Step, s2, s2Step, M ? mask : nullptr, maskStep, acc, accStep, acc, accStep, roi,

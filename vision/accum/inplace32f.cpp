@@ -1,6 +1,7 @@
-// Unmasked in-place 32f squares, products and weighted updates in the x86-64 SSE4.2 and AVX2 builds: the
-// rows' whole blocks of 32 pixels, each register computed as the row engine computes it, with the streams
-// fetched ahead in large regions; the rest of each row goes to the engine. In a source of its own so that
+// In-place 32f squares, products and weighted updates, and under a mask sums, squares and products, in the
+// x86-64 SSE4.2 and AVX2 builds (and the masked ones of 16u sources in large regions): the rows' whole
+// blocks of 32 pixels, each register computed as the row engine computes it, with the streams fetched
+// ahead in large regions; the rest of each row goes to the engine. In a source of its own so that
 // the other accumulator kernels compile as they did (their inlining, and with it which of two NaNs a sum
 // keeps, follows the size of the code around them).
 #include "vision/accum/accum.h"
@@ -18,33 +19,42 @@ constexpr int kLanes = simd::kFloatBytes / 4;
 constexpr int kBlock = 32;  // pixels a step: two 64-byte lines of each stream
 
 // One register of the engine's vector step, in the operand order of its instructions (which of two NaNs
-// is kept): a + s*s and a + s*t with the product first in the sum (s first in the product),
-// a + (s - a)*alpha with the difference first in the product and the product first in the sum.
-template <AccOp O>
+// is kept): a + s*s and a + s*t with the product first in the sum (s first in the product; t first in the
+// masked form), a + (s - a)*alpha with the difference first in the product and the product first in the
+// sum, the masked a + s with the source first.
+template <AccOp O, bool M>
 WYQ_SIMD_INLINE V step(V a, V s, V t, V alpha) {
-  if constexpr (O == AccOp::Square) return simd::addKeepingFirstNaN(simd::mulKeepingFirstNaN(s, s), a);
+  if constexpr (O == AccOp::Add) return simd::addKeepingFirstNaN(s, a);
+  else if constexpr (O == AccOp::Square) return simd::addKeepingFirstNaN(simd::mulKeepingFirstNaN(s, s), a);
+  else if constexpr (O == AccOp::Product && M) return simd::addKeepingFirstNaN(simd::mulKeepingFirstNaN(t, s), a);
   else if constexpr (O == AccOp::Product) return simd::addKeepingFirstNaN(simd::mulKeepingFirstNaN(s, t), a);
   else return simd::addKeepingFirstNaN(simd::mulKeepingFirstNaN(s - a, alpha), a);
 }
 
 // A row's whole blocks: register by register, each stored before the next is read (the engine's order, so
 // the same bytes wherever the operands meet); with D > 0 each block first fetches its streams' lines D
-// bytes ahead (a prefetch never faults, so past the row's end too). Returns the first pixel left.
-template <AccOp O, int D>
-int32_t blocks(const float* s, const float* t, float* a, int32_t w, V alpha) {
+// bytes ahead (a prefetch never faults, so past the row's end too). Under a mask (m not null) a lane whose
+// mask byte is 0 keeps the accumulator's bits, as the engine's select does. Returns the first pixel left.
+template <AccOp O, int D, bool M, class S>
+int32_t blocks(const S* s, const S* t, const uint8_t* m, float* a, int32_t w, V alpha) {
   int32_t x = 0;
   for (; x + kBlock <= w; x += kBlock) {
-    if constexpr (D > 0)
+    if constexpr (D > 0) {
       for (int k = 0; k < kBlock; k += 16) {
         __builtin_prefetch(s + x + k + D / 4);
         if constexpr (O == AccOp::Product) __builtin_prefetch(t + x + k + D / 4);
         __builtin_prefetch(a + x + k + D / 4);
       }
+      if constexpr (M) __builtin_prefetch(m + x + D / 4);
+    }
     for (int k = 0; k < kBlock; k += kLanes) {
-      const V sv = simd::load<V>(s + x + k);
+      const V sv = floatsOf<V>(s + x + k);
       V tv{};
-      if constexpr (O == AccOp::Product) tv = simd::load<V>(t + x + k);
-      simd::store(a + x + k, step<O>(simd::load<V>(a + x + k), sv, tv, alpha));
+      if constexpr (O == AccOp::Product) tv = floatsOf<V>(t + x + k);
+      const V av = simd::load<V>(a + x + k);
+      const V r = step<O, M>(av, sv, tv, alpha);
+      if constexpr (M) simd::store(a + x + k, selectedOf<V>(m + x + k) ? r : av);
+      else simd::store(a + x + k, r);
     }
   }
   return x;
@@ -52,48 +62,95 @@ int32_t blocks(const float* s, const float* t, float* a, int32_t w, V alpha) {
 
 // How far ahead each operation fetches in large regions (0: not at all), measured on 1080p against the
 // hardware's stream detection alone: squares and weighted updates 4 KiB (about 1.5 times as fast in both
-// builds; 2 KiB gained less), products 2 KiB in the SSE4.2 build and not at all with AVX2 (no gain there).
+// builds; 2 KiB gained less), products 2 KiB in the SSE4.2 build and not at all with AVX2 (no gain there);
+// masked 16u sources 4 KiB, products 2 KiB in both builds (1.2-1.45 times as fast).
 // The blocks alone, in cache: 1.1-1.15 times the engine's speed on 640 x 480 in the SSE4.2 build, 1.01-1.03
 // with AVX2.
-template <AccOp O>
-constexpr int kAhead = O != AccOp::Product ? 4096 : simd::kFloatBytes == 16 ? 2048 : 0;
+template <AccOp O, class S>
+constexpr int kAhead = O != AccOp::Product ? 4096 : simd::kFloatBytes == 16 || sizeof(S) == 2 ? 2048 : 0;
 
-template <AccOp O>
-void region(const float* s1, int32_t s1Step, const float* s2, int32_t s2Step, float* acc, int32_t accStep,
-            Size2D roi, float alpha, bool ahead) {
+template <AccOp O, bool M, class S>
+void region(const S* s1, int32_t s1Step, const S* s2, int32_t s2Step, const uint8_t* mask, int32_t maskStep,
+            float* acc, int32_t accStep, Size2D roi, float alpha, bool ahead) {
   const V va = simd::splat<V>(alpha);
   for (int32_t y = 0; y < roi.height; ++y) {
-    const float* s = rowAt(s1, s1Step, y);
-    const float* t = O == AccOp::Product ? rowAt(s2, s2Step, y) : nullptr;
+    const S* s = rowAt(s1, s1Step, y);
+    const S* t = O == AccOp::Product ? rowAt(s2, s2Step, y) : nullptr;
+    const uint8_t* m = M ? rowAt(mask, maskStep, y) : nullptr;
     float* a = rowAt(acc, accStep, y);
-    const int32_t x = ahead ? blocks<O, kAhead<O>>(s, t, a, roi.width, va) : blocks<O, 0>(s, t, a, roi.width, va);
+    const int32_t x = ahead ? blocks<O, kAhead<O, S>, M>(s, t, m, a, roi.width, va)
+                            : blocks<O, 0, M>(s, t, m, a, roi.width, va);
     // The rest: x is a whole number of the engine's registers, so it takes the steps and the tail that it
     // takes there in the whole row.
     if (x < roi.width)
-      accumulateRegion(O, 4, s + x, s1Step, t ? t + x : nullptr, s2Step, nullptr, 0, a + x, accStep, a + x, accStep,
-                       Size2D{roi.width - x, 1}, alpha, false);
+      accumulateRegion(O, sizeof(S), s + x, s1Step, t ? t + x : nullptr, s2Step, M ? m + x : nullptr, maskStep,
+                       a + x, accStep, a + x, accStep, Size2D{roi.width - x, 1}, alpha, false);
   }
+}
+
+template <AccOp O, class S = float>
+void region(const S* s1, int32_t s1Step, const S* s2, int32_t s2Step, const uint8_t* mask, int32_t maskStep,
+            float* acc, int32_t accStep, Size2D roi, float alpha, bool ahead) {
+  if (mask) region<O, true>(s1, s1Step, s2, s2Step, mask, maskStep, acc, accStep, roi, alpha, ahead);
+  else region<O, false>(s1, s1Step, s2, s2Step, mask, maskStep, acc, accStep, roi, alpha, ahead);
 }
 
 }  // namespace
 
-bool inPlace32f(AccOp op, const float* s1, int32_t s1Step, const float* s2, int32_t s2Step, float* acc,
-                int32_t accStep, Size2D roi, float alpha, Ahead ahead) {
-  // The region's images (a product's three, the others' two) fetched ahead when they reach a quarter of
-  // the largest data cache (a half for products, the rule measured for them): in cache (640 x 480) the
-  // 4 KiB fetches cost 8-23 %. Below 1 MiB the cache is not asked.
+bool inPlace32f(AccOp op, const float* s1, int32_t s1Step, const float* s2, int32_t s2Step, const uint8_t* mask,
+                int32_t maskStep, float* acc, int32_t accStep, Size2D roi, float alpha, Ahead ahead) {
+  // The region's images (a product's three, the others' two, and the mask) fetched ahead when they reach a
+  // quarter of the largest data cache (a half for products, the rule measured for them): in cache
+  // (640 x 480) the 4 KiB fetches cost 8-23 %. Below 1 MiB the cache is not asked.
   const uint64_t px = static_cast<uint64_t>(roi.width) * static_cast<uint64_t>(roi.height);
   const bool product = op == AccOp::Product;
-  const uint64_t bytes = (product ? 12 : 8) * px;
+  const uint64_t bytes = ((product ? 12 : 8) + (mask ? 1 : 0)) * px;
   const image::StreamRule rule{uint64_t{1} << 20, 0, product ? 1 : 2, false};
   const bool far =
       ahead == Ahead::Always || (ahead == Ahead::Decide && image::streams(image::Stream::Decide, rule, bytes, 0));
-  // The products of the SSE4.2 build take this path in large regions only (in cache it gains nothing there).
-  if (product && simd::kFloatBytes == 16 && !far) return false;
+  // The unmasked products of the SSE4.2 build take this path in large regions only (in cache it gains
+  // nothing there); the masked weighted update keeps the engine's.
+  if (!mask && product && simd::kFloatBytes == 16 && !far) return false;
   switch (op) {
-    case AccOp::Square: region<AccOp::Square>(s1, s1Step, s2, s2Step, acc, accStep, roi, alpha, far); break;
-    case AccOp::Product: region<AccOp::Product>(s1, s1Step, s2, s2Step, acc, accStep, roi, alpha, far); break;
-    case AccOp::Weighted: region<AccOp::Weighted>(s1, s1Step, s2, s2Step, acc, accStep, roi, alpha, far); break;
+    case AccOp::Add:
+      if (!mask) return false;
+      region<AccOp::Add>(s1, s1Step, s2, s2Step, mask, maskStep, acc, accStep, roi, alpha, far);
+      break;
+    case AccOp::Square:
+      region<AccOp::Square>(s1, s1Step, s2, s2Step, mask, maskStep, acc, accStep, roi, alpha, far);
+      break;
+    case AccOp::Product:
+      region<AccOp::Product>(s1, s1Step, s2, s2Step, mask, maskStep, acc, accStep, roi, alpha, far);
+      break;
+    case AccOp::Weighted:
+      if (mask) return false;
+      region<AccOp::Weighted>(s1, s1Step, s2, s2Step, mask, maskStep, acc, accStep, roi, alpha, far);
+      break;
+  }
+  return true;
+}
+
+bool maskedAhead16u(AccOp op, const uint16_t* s1, int32_t s1Step, const uint16_t* s2, int32_t s2Step,
+                    const uint8_t* mask, int32_t maskStep, float* acc, int32_t accStep, Size2D roi, Ahead ahead) {
+  // The same rule over the region's bytes (its sources', the mask's and the accumulator's); in cache the
+  // engine's 16u steps are as fast. Integer sources are never NaN and their squares and products finite, so
+  // only the accumulator can be a NaN and the operand order cannot choose another.
+  const uint64_t px = static_cast<uint64_t>(roi.width) * static_cast<uint64_t>(roi.height);
+  const bool product = op == AccOp::Product;
+  const uint64_t bytes = (product ? 9 : 7) * px;
+  const image::StreamRule rule{uint64_t{1} << 20, 0, product ? 1 : 2, false};
+  if (ahead == Ahead::Never || (ahead == Ahead::Decide && !image::streams(image::Stream::Decide, rule, bytes, 0)))
+    return false;
+  switch (op) {
+    case AccOp::Add:
+      region<AccOp::Add, true>(s1, s1Step, s2, s2Step, mask, maskStep, acc, accStep, roi, 0.0f, true);
+      break;
+    case AccOp::Square:
+      region<AccOp::Square, true>(s1, s1Step, s2, s2Step, mask, maskStep, acc, accStep, roi, 0.0f, true);
+      break;
+    case AccOp::Product:
+      region<AccOp::Product, true>(s1, s1Step, s2, s2Step, mask, maskStep, acc, accStep, roi, 0.0f, true);
+      break;
     default: return false;
   }
   return true;

@@ -69,10 +69,11 @@ TEST(AccumStreaming, DecisionInSixtyFourBits) {
 }
 
 #if defined(__x86_64__) && ((defined(__SSE4_1__) && !defined(__AVX__)) || defined(__AVX2__))
-// The in-place 32f rows (squares, products, weighted updates; fetching ahead and not) write the row
-// engine's bytes: widths through three blocks of 32 and one, heights 1-9, NaNs with random payloads in
-// every operand and alpha (which of two is kept), the source apart, the accumulator itself or the
-// accumulator shifted by a few pixels; packed images flush against a no-access page after and before.
+// The in-place 32f rows (squares, products, weighted updates; under a mask sums, squares and products;
+// fetching ahead and not) write the row engine's bytes: widths through three blocks of 32 and one,
+// heights 1-9, NaNs with random payloads in every operand and alpha (which of two is kept), masks with a
+// third of their bytes 0, the source apart, the accumulator itself or the accumulator shifted by a few
+// pixels; packed images and masks flush against a no-access page after and before.
 TEST(AccumStreaming, InPlaceRowsWriteTheEngineBytes) {
   test::Rng rng(1371);
   auto nans = [&](float* r, size_t n) {
@@ -80,41 +81,81 @@ TEST(AccumStreaming, InPlaceRowsWriteTheEngineBytes) {
       if (rng.below(3) == 0) r[x] = __builtin_bit_cast(float, 0x7F800001u | static_cast<uint32_t>(rng.below(1u << 22)) |
                                                               (rng.below(2) ? 0x80000000u : 0u));
   };
-  test::GuardedArena s1Room(1 << 16), s2Room(1 << 16), accRoom(1 << 16);
+  test::GuardedArena s1Room(1 << 16), s2Room(1 << 16), accRoom(1 << 16), maskRoom(1 << 14);
   std::vector<float> s1, s2, acc, want;
+  std::vector<uint8_t> mask;
   int ran = 0;
-  for (AccOp op : {AccOp::Square, AccOp::Product, AccOp::Weighted})
-    for (int w = 1; w <= 3 * 32 + 1; ++w)
-      for (int h = 1; h <= 9; h += (w % 4 == 0 ? 1 : 4))
-        for (Ahead ahead : {Ahead::Never, Ahead::Always})
-          for (int place = 0; place < 3; ++place) {  // 0 apart, 1 the accumulator, 2 shifted by `shift` pixels
-            const test::Guard side = (w + h) % 2 ? test::Guard::After : test::Guard::Before;
-            const int shift = place == 2 ? static_cast<int>(rng.below(7)) - 3 : 0;
-            const size_t n = static_cast<size_t>(w) * h, margin = place == 2 ? 4 : 0;  // room for the shift
-            s1.resize(n), s2.resize(n), acc.resize(n + 2 * margin);
-            test::fillRandom(s1.data(), n, rng.next(), 0.1);
-            test::fillRandom(s2.data(), n, rng.next(), 0.1);
-            test::fillRandom(acc.data(), acc.size(), rng.next(), 0.1);
-            nans(s1.data(), n), nans(s2.data(), n), nans(acc.data(), acc.size());
-            const float alpha = rng.below(8) == 0 ? __builtin_bit_cast(float, 0xFFC01234u) : 0.3f;
-            // The engine's bytes on a copy, then the rows on the guarded images.
-            want = acc;
-            const float* e1 = place == 0 ? s1.data() : want.data() + margin + shift;
-            accumulateRegion(op, 4, e1, 4 * w, s2.data(), 4 * w, nullptr, 0, want.data() + margin, 4 * w,
-                             want.data() + margin, 4 * w, {w, h}, alpha, false);
-            float* a = accRoom.place(acc, side);
-            const float* p1 = place == 0 ? s1Room.place(s1, side) : a + margin + shift;
-            const float* p2 = s2Room.place(s2, side);
-            if (!inPlace32f(op, p1, 4 * w, p2, 4 * w, a + margin, 4 * w, {w, h}, alpha, ahead)) {
-              // Only the SSE4.2 build's products not fetched ahead take the engine instead.
-              ASSERT_TRUE(op == AccOp::Product && ahead == Ahead::Never && simd::kFloatBytes == 16);
-              continue;
+  for (bool masked : {false, true})
+    for (AccOp op : {masked ? AccOp::Add : AccOp::Weighted, AccOp::Square, AccOp::Product})
+      for (int w = 1; w <= 3 * 32 + 1; ++w)
+        for (int h = 1; h <= 9; h += (w % 4 == 0 ? 1 : 4))
+          for (Ahead ahead : {Ahead::Never, Ahead::Always})
+            for (int place = 0; place < 3; ++place) {  // 0 apart, 1 the accumulator, 2 shifted by `shift`
+              const test::Guard side = (w + h) % 2 ? test::Guard::After : test::Guard::Before;
+              const int shift = place == 2 ? static_cast<int>(rng.below(7)) - 3 : 0;
+              const size_t n = static_cast<size_t>(w) * h, margin = place == 2 ? 4 : 0;  // room for the shift
+              s1.resize(n), s2.resize(n), acc.resize(n + 2 * margin);
+              test::fillRandom(s1.data(), n, rng.next(), 0.1);
+              test::fillRandom(s2.data(), n, rng.next(), 0.1);
+              test::fillRandom(acc.data(), acc.size(), rng.next(), 0.1);
+              nans(s1.data(), n), nans(s2.data(), n), nans(acc.data(), acc.size());
+              mask.assign(masked ? n : 0, 0);
+              for (uint8_t& b : mask) b = rng.below(3) == 0 ? 0 : static_cast<uint8_t>(1 + rng.below(255));
+              const float alpha = rng.below(8) == 0 ? __builtin_bit_cast(float, 0xFFC01234u) : 0.3f;
+              // The engine's bytes on a copy, then the rows on the guarded images.
+              want = acc;
+              const float* e1 = place == 0 ? s1.data() : want.data() + margin + shift;
+              accumulateRegion(op, 4, e1, 4 * w, s2.data(), 4 * w, masked ? mask.data() : nullptr, w,
+                               want.data() + margin, 4 * w, want.data() + margin, 4 * w, {w, h}, alpha, false);
+              float* a = accRoom.place(acc, side);
+              const float* p1 = place == 0 ? s1Room.place(s1, side) : a + margin + shift;
+              const float* p2 = s2Room.place(s2, side);
+              const uint8_t* m = masked ? maskRoom.place(mask, side) : nullptr;
+              if (!inPlace32f(op, p1, 4 * w, p2, 4 * w, m, w, a + margin, 4 * w, {w, h}, alpha, ahead)) {
+                // Only the SSE4.2 build's unmasked products not fetched ahead take the engine instead.
+                ASSERT_TRUE(!masked && op == AccOp::Product && ahead == Ahead::Never && simd::kFloatBytes == 16);
+                continue;
+              }
+              ++ran;
+              ASSERT_EQ(std::memcmp(a, want.data(), acc.size() * 4), 0)
+                  << static_cast<int>(op) << " masked " << masked << " w " << w << " h " << h << " place " << place
+                  << " shift " << shift;
             }
-            ++ran;
-            ASSERT_EQ(std::memcmp(a, want.data(), acc.size() * 4), 0)
-                << static_cast<int>(op) << " w " << w << " h " << h << " place " << place << " shift " << shift;
-          }
   EXPECT_GT(ran, 0);
+}
+
+// The masked 16u blocks fetched ahead write the engine's bytes: widths through three blocks and one,
+// heights 1-9, sources of every magnitude (0 and 65535 among them; their squares and products round),
+// NaN accumulators, masks with a third of their bytes 0, every image flush against a no-access page.
+TEST(AccumStreaming, Masked16uBlocksWriteTheEngineBytes) {
+  test::Rng rng(1372);
+  test::GuardedArena s1Room(1 << 14), s2Room(1 << 14), accRoom(1 << 16), maskRoom(1 << 14);
+  std::vector<uint16_t> s1, s2;
+  std::vector<float> acc, want;
+  std::vector<uint8_t> mask;
+  for (AccOp op : {AccOp::Add, AccOp::Square, AccOp::Product})
+    for (int w = 1; w <= 3 * 32 + 1; ++w)
+      for (int h = 1; h <= 9; h += (w % 4 == 0 ? 1 : 4)) {
+        const test::Guard side = (w + h) % 2 ? test::Guard::After : test::Guard::Before;
+        const size_t n = static_cast<size_t>(w) * h;
+        s1.resize(n), s2.resize(n), acc.resize(n), mask.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+          const uint32_t r = rng.below(8);
+          s1[i] = r == 0 ? 0 : r == 1 ? 65535 : static_cast<uint16_t>(rng.below(65536));
+          s2[i] = static_cast<uint16_t>(rng.below(65536));
+          mask[i] = rng.below(3) == 0 ? 0 : static_cast<uint8_t>(1 + rng.below(255));
+        }
+        test::fillRandom(acc.data(), n, rng.next(), 0.1);
+        for (float& a : acc)
+          if (rng.below(5) == 0) a = __builtin_bit_cast(float, 0x7F800001u | static_cast<uint32_t>(rng.below(1u << 22)));
+        want = acc;
+        accumulateRegion(op, 2, s1.data(), 2 * w, s2.data(), 2 * w, mask.data(), w, want.data(), 4 * w, want.data(),
+                         4 * w, {w, h}, 0.0f, false);
+        float* a = accRoom.place(acc, side);
+        ASSERT_TRUE(maskedAhead16u(op, s1Room.place(s1, side), 2 * w, s2Room.place(s2, side), 2 * w,
+                                   maskRoom.place(mask, side), w, a, 4 * w, {w, h}, Ahead::Always));
+        ASSERT_EQ(std::memcmp(a, want.data(), n * 4), 0) << static_cast<int>(op) << " w " << w << " h " << h;
+      }
 }
 #endif
 
