@@ -1,0 +1,268 @@
+// The single-precision separable filters at the common kernel sizes (3, 5, 7 and 9 row and column taps),
+// included by their source only: the driver of separable.h with the tap counts known at compile time.
+//
+// Values. Every output is the sum separable.h defines, in its grouping: the row stage's order of the
+// channel count and width (orderOf), the column stage's two runs split at the ring's wrap with paired
+// accumulators, the constant border rows fl(b S). Only the operand order inside a product or a sum may
+// differ from the general driver's instructions. For operands that are not NaN, addition and
+// multiplication are commutative exactly (signed zeros, infinities, every rounding mode, flush-to-zero and
+// denormals-are-zero included), and an output that is not NaN had no NaN anywhere in its sums (every
+// product and sum passes a NaN on): such an output has the general driver's bits. Which payload a NaN
+// output carries depends on the operand order of the instructions, so a call that stores a NaN anywhere
+// reports it and is recomputed by the general driver (the caller's source is then unchanged: the fixed
+// driver runs only where the destination shares no byte with the source rows, the taps or the buffer).
+//
+// The buffer is laid out as the general driver's: the ring's slots of Ch (W + w - 1) floats each hold the
+// bordered row (the border pixels of pipeline::fillBorder, or the edge pixel or the value directly for the
+// replicated and constant words without in-memory sides), over which the row sums are formed in place.
+#ifndef WYQ_VISION_FILTER_SEPARABLE_32F_FIXED_H
+#define WYQ_VISION_FILTER_SEPARABLE_32F_FIXED_H
+
+#include "vision/filter/separable.h"
+
+WYQ_NS_BEGIN
+namespace separable {
+namespace fixed {
+
+using VF = Regs<float>::VF;
+using VM = simd::Vec<int32_t, sizeof(VF)>;
+constexpr int kN = Regs<float>::kN;
+
+// Lanes that hold a NaN in a or b (one unordered comparison checks two registers).
+template <class F>
+WYQ_SIMD_INLINE simd::Vec<int32_t, sizeof(F)> unordered(F a, F b) {
+  if constexpr (sizeof(F) == 32)
+    return reinterpret_cast<simd::Vec<int32_t, 32>>(_mm256_cmp_ps(a, b, _CMP_UNORD_Q));
+  else
+    return reinterpret_cast<simd::Vec<int32_t, 16>>(_mm_cmpunord_ps(a, b));
+}
+template <class F, int U>
+WYQ_SIMD_INLINE simd::Vec<int32_t, sizeof(F)> unordered(const simd::Pack<F, U>& s) {
+  simd::Vec<int32_t, sizeof(F)> m = unordered(s.v[0], s.v[U > 1 ? 1 : 0]);
+  for (int u = 2; u < U; u += 2) m = m | unordered(s.v[u], s.v[u + 1 < U ? u + 1 : u]);
+  return m;
+}
+// Registers per block: four chains where a sum keeps one accumulator, fewer where it keeps two or eight.
+template <Order O>
+constexpr int unrollOf() {
+  return O == Order::Blocked ? 1 : O == Order::Paired ? 2 : 4;
+}
+
+// The row sums of K taps over the bordered row F of m + (K - 1) Ch floats, in place: F[e] becomes the sum
+// over F[e + k Ch] t[k]. A block reads only elements at or after its first output, which no store has
+// touched yet; the last block, which may overlap the one before it, is formed before any store.
+template <int Ch, int K>
+void rowSums(float* F, int64_t m, const float* t) {
+  constexpr Order O = orderOf<float, Ch>(K);
+  auto block = [&](auto tag, int64_t e) __attribute__((always_inline)) {
+    using P = decltype(tag);
+    auto p = [&](int32_t k) __attribute__((always_inline)) {
+      P x;
+      simd::loadPack(F + e + k * Ch, x);
+      return x * t[k];
+    };
+    return sumOf<P>(O, K, p);
+  };
+  auto runOf = [&](auto tag) __attribute__((always_inline)) {
+    using P = decltype(tag);
+    constexpr int64_t B = sizeof(P) / 4;
+    const P last = block(tag, m - B);
+    for (int64_t e = 0; e + B <= m; e += B) simd::storePack(F + e, block(tag, e));
+    simd::storePack(F + m - B, last);
+  };
+  constexpr int U = unrollOf<O>();
+  if (m >= U * kN) return runOf(simd::Pack<VF, U>{});
+  if (m >= kN) return runOf(simd::Pack<VF, 1>{});
+  if constexpr (kN > 4)
+    if (m >= 4) return runOf(simd::Pack<simd::Vec<float, 16>, 1>{});
+  for (int64_t e = 0; e < m; ++e) {
+    auto p = [&](int32_t k) { return F[e + k * Ch] * t[k]; };
+    F[e] = sumOf<float>(O, K, p);
+  }
+}
+
+// One destination row of the column stage, H taps, the ring's first N1 taps in slots s = H - N1 ... H - 1
+// and the rest in slots 0 ... s - 1 (slot i at rows + i rowBytes). Returns the lanes of NaN outputs.
+template <int H, int N1>
+VM columnSums(const uint8_t* rows, intptr_t rowBytes, const float* t, float* dst, int64_t m) {
+  constexpr int s = H - N1;
+  const float* R[H];
+  for (int k = 0; k < H; ++k) R[k] = reinterpret_cast<const float*>(rows + (k < N1 ? s + k : k - N1) * rowBytes);
+  VM nan{};
+  auto block = [&](auto tag, int64_t i) __attribute__((always_inline)) {
+    using P = decltype(tag);
+    auto p = [&](int32_t k) __attribute__((always_inline)) {
+      P x;
+      simd::loadPack(R[k] + i, x);
+      return t[k] * x;
+    };
+    const P sum = columnSum<P, false>(H, N1, p);
+    simd::storePack(dst + i, sum);
+    return sum;
+  };
+  constexpr int U = H <= 5 ? 4 : 2;
+  constexpr int64_t B = U * kN;
+  using P = simd::Pack<VF, U>;
+  using P1 = simd::Pack<VF, 1>;
+  if (m >= B) {
+    int64_t i = 0;
+    for (; i + B <= m; i += B) nan = nan | unordered(block(P{}, i));
+    if (i < m) nan = nan | unordered(block(P{}, m - B));
+    return nan;
+  }
+  if (m >= kN) {
+    int64_t i = 0;
+    for (; i + kN <= m; i += kN) nan = nan | unordered(block(P1{}, i));
+    if (i < m) nan = nan | unordered(block(P1{}, m - kN));
+    return nan;
+  }
+  int32_t bad = 0;
+  for (int64_t i = 0; i < m; ++i) {
+    auto p = [&](int32_t k) { return t[k] * R[k][i]; };
+    const float v = columnSum<float, false>(H, N1, p);
+    dst[i] = v;
+    bad |= v != v;
+  }
+  nan[0] |= -bad;
+  return nan;
+}
+
+using RowFn = void (*)(float*, int64_t, const float*);
+using ColumnFn = VM (*)(const uint8_t*, intptr_t, const float*, float*, int64_t);
+
+template <int Ch>
+RowFn rowFnOf(int32_t w) {
+  switch (w) {
+    case 3: return rowSums<Ch, 3>;
+    case 5: return rowSums<Ch, 5>;
+    case 7: return rowSums<Ch, 7>;
+    case 9: return rowSums<Ch, 9>;
+    default: return nullptr;
+  }
+}
+template <int H, int... I>
+ColumnFn columnFnOf(int32_t n1, std::integer_sequence<int, I...>) {
+  ColumnFn f = nullptr;
+  ((n1 == I + 1 ? (f = columnSums<H, I + 1>, 0) : 0), ...);
+  return f;
+}
+// The column function of h taps whose ring wraps after its first n1 taps (1 <= n1 <= h).
+inline ColumnFn columnFnOf(int32_t h, int32_t n1) {
+  switch (h) {
+    case 3: return columnFnOf<3>(n1, std::make_integer_sequence<int, 3>{});
+    case 5: return columnFnOf<5>(n1, std::make_integer_sequence<int, 5>{});
+    case 7: return columnFnOf<7>(n1, std::make_integer_sequence<int, 7>{});
+    case 9: return columnFnOf<9>(n1, std::make_integer_sequence<int, 9>{});
+    default: return nullptr;
+  }
+}
+
+// Whether [a, a + an) and [b, b + bn) share a byte.
+inline bool meet(uintptr_t a, uintptr_t an, uintptr_t b, uintptr_t bn) { return a < b + bn && b < a + an; }
+
+enum class Ran { Done, Declined, FoundNaN };
+
+// The driver of Filter<float, float, float, Ch>::run at row and column widths of 3, 5, 7 or 9, after the
+// entry's checks. Declined: other widths, or a destination that shares bytes with what the general
+// driver reads (source rows with their in-memory borders, taps) or its buffer, or a buffer that shares
+// bytes with the source or the taps. FoundNaN: some stored output is a NaN.
+template <int Ch>
+Ran run(const float* pSrc, intptr_t srcStep, float* pDst, intptr_t dstStep, int32_t W, int32_t H, uint32_t border,
+        const float* values, const SpecHead& head, uint8_t* pBuffer) {
+  const int32_t w = head.kernelWidth, h = head.kernelHeight;
+  const RowFn rowFn = rowFnOf<Ch>(w);
+  if (!rowFn || !columnFnOf(h, 1)) return Ran::Declined;
+  const int32_t a = (h - 1) >> 1, ax = (w - 1) >> 1;
+  const intptr_t L = static_cast<intptr_t>(Ch) * (static_cast<intptr_t>(W) + w - 1);
+  const uintptr_t px = Ch * sizeof(float);
+  {
+    // Bytes the general driver may touch: source rows -a ... H - 1 + (h - 1 - a), pixels -ax ... W - 1 +
+    // (w - 1 - ax); the destination rows; the buffer's pointer words, slots and fill scratch; the spec.
+    const uintptr_t s0 = reinterpret_cast<uintptr_t>(pSrc) - static_cast<uintptr_t>(a) * srcStep - ax * px;
+    const uintptr_t sn = static_cast<uintptr_t>(H - 1 + h - 1) * srcStep + (static_cast<uintptr_t>(W) + w - 1) * px;
+    const uintptr_t d0 = reinterpret_cast<uintptr_t>(pDst);
+    const uintptr_t dn = static_cast<uintptr_t>(H - 1) * dstStep + static_cast<uintptr_t>(W) * px;
+    const uintptr_t b0 = reinterpret_cast<uintptr_t>(pBuffer);
+    const uintptr_t bn = h * sizeof(void*) + 4 + static_cast<uintptr_t>(h) * L * 4 + 3 * (w - 1) * px;
+    const uintptr_t r0 = reinterpret_cast<uintptr_t>(head.rowTaps32f), rn = w * sizeof(float);
+    const uintptr_t c0 = reinterpret_cast<uintptr_t>(head.columnTaps32f), cn = h * sizeof(float);
+    if (meet(d0, dn, s0, sn) || meet(d0, dn, b0, bn) || meet(d0, dn, r0, rn) || meet(d0, dn, c0, cn) ||
+        meet(b0, bn, s0, sn) || meet(b0, bn, r0, rn) || meet(b0, bn, c0, cn))
+      return Ran::Declined;
+  }
+  const uint8_t* rowTaps = reinterpret_cast<const uint8_t*>(head.rowTaps32f);
+  const uint8_t* colTaps = reinterpret_cast<const uint8_t*>(head.columnTaps32f);
+  float rt[9], ct[9];
+  for (int32_t k = 0; k < w; ++k) rt[k] = ld<float>(rowTaps + static_cast<intptr_t>(k) * 4);
+  for (int32_t k = 0; k < h; ++k) ct[k] = ld<float>(colTaps + static_cast<intptr_t>(k) * 4);
+  ColumnFn colFn[9];
+  for (int32_t n1 = 1; n1 <= h; ++n1) colFn[n1 - 1] = columnFnOf(h, n1);
+
+  uint8_t* rows = reinterpret_cast<uint8_t*>(
+      (reinterpret_cast<uintptr_t>(pBuffer) + static_cast<uintptr_t>(h) * sizeof(void*) + 3) & ~uintptr_t(3));
+  uint8_t* scratch = rows + static_cast<intptr_t>(h) * L * 4;
+  auto slot = [&](int32_t i) { return reinterpret_cast<float*>(rows + static_cast<intptr_t>(i) * L * 4); };
+
+  const bool all = border == BorderAllInMem;
+  const bool top = all || (border & BorderTopInMem), bottom = all || (border & BorderBottomInMem);
+  const uint32_t kind = border & 15u;
+  float constant[Ch] = {};
+  if (!all && kind == kConst) {
+    const float sum = tapSum<float>(rowTaps, w, Ch);
+    for (int c = 0; c < Ch; ++c) constant[c] = values[c] * sum;
+  }
+  // Left and right border pixels written straight into the slot: the replicated and constant words
+  // without in-memory sides (fillBorderLines' pixels); the rest from fillBorder's work row.
+  const bool lines = (kind == kRepl || kind == kConst) && (border & 0xC0u) == 0;
+  const int64_t lo = static_cast<int64_t>(ax) * Ch, hi = static_cast<int64_t>(w - 1 - ax) * Ch;
+  const int64_t m = static_cast<int64_t>(W) * Ch;
+  const int64_t headPx = W < w - 1 ? W : w - 1, tailPx = W >= w ? w - 1 : 0;
+  auto fill = [&](int64_t q, int32_t i) {
+    float* d = slot(i);
+    if (q < 0 || q >= H) {
+      const bool above = q < 0;
+      if (!(above ? top : bottom)) {
+        if (kind == kConst) {
+          for (int64_t x = 0; x < m; x += Ch)
+            for (int c = 0; c < Ch; ++c) d[x + c] = constant[c];
+          return;
+        }
+        if (kind == kRepl || H == 1) {
+          q = above ? 0 : H - 1;
+        } else {
+          const int64_t per = 2 * (static_cast<int64_t>(H) - 1), r = floorMod(q, per);
+          q = r < H ? r : per - r;
+        }
+      }
+    }
+    const float* row = reinterpret_cast<const float*>(at(bytes(pSrc), static_cast<intptr_t>(q * srcStep)));
+    if (lines) {
+      const float* lv = kind == kConst ? values : row;
+      const float* rv = kind == kConst ? values : row + m - Ch;
+      for (int64_t x = 0; x < lo; x += Ch)
+        for (int c = 0; c < Ch; ++c) d[x + c] = lv[c];
+      for (int64_t x = 0; x < hi; x += Ch)
+        for (int c = 0; c < Ch; ++c) d[lo + m + x + c] = rv[c];
+    } else {
+      fillBorder<4, Ch>(row, scratch, W, w, ax, border, values);
+      memcpy(d, scratch, static_cast<size_t>(lo) * 4);
+      memcpy(d + lo + m, scratch + (lo + (headPx + tailPx) * Ch) * 4, static_cast<size_t>(hi) * 4);
+    }
+    memcpy(d + lo, row, static_cast<size_t>(m) * 4);
+    rowFn(d, m, rt);
+  };
+  VM nan{};
+  for (int32_t k = 0; k < h; ++k) fill(static_cast<int64_t>(k) - a, k);
+  for (int32_t y = 0; y < H; ++y) {
+    if (y > 0) fill(static_cast<int64_t>(y) - a + h - 1, (y - 1) % h);
+    float* dst = reinterpret_cast<float*>(bytes(pDst) + static_cast<intptr_t>(y) * dstStep);
+    nan = nan | colFn[h - 1 - y % h](rows, L * 4, ct, dst, m);
+  }
+  return simd::signBits(nan) ? Ran::FoundNaN : Ran::Done;
+}
+
+}  // namespace fixed
+}  // namespace separable
+WYQ_NS_END
+
+#endif
