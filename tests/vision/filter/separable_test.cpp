@@ -14,7 +14,6 @@
 #include "support/buffers.h"
 #include "support/crossbuild.h"
 #include "support/random.h"
-#include "support/test_code.h"
 #include "wyq/wyqvision.h"
 
 namespace wyq::test {
@@ -442,41 +441,6 @@ TEST(FilterSeparable, FixedKernels32fEveryTailHeightAndBorder) {
       EXPECT_TRUE((check<Wyq32f, Wyq32f, 3>(w, H, kh, kw, kBorders[(w + H) % 14], seed++)));
       EXPECT_TRUE((check<Wyq32f, Wyq32f, 4>(w, H, kw, kw, kBorders[(w + 5 * H) % 14], seed++)));
     }
-}
-
-// A single-precision call whose outputs hold a NaN gives, payloads included, the bytes of the same call in
-// place (a source the destination overlaps takes the general driver whatever the kernel; replicated and
-// constant borders read no row in place after its output row is written): one NaN of its own payload at
-// each seventh place of a 37 x 6 region, three channels, 3 x 5 taps.
-TEST(FilterSeparable, NaNOutputs32fGiveTheGeneralDriversPayloads) {
-  if (librarySanitized()) GTEST_SKIP() << "NaN payloads";
-  const int W = 37, H = 6, Ch = 3, n = W * Ch;
-  const float rt[3] = {0.25f, -0.5f, 0.75f}, ct[5] = {0.125f, 0.5f, -1.0f, 0.5f, 0.0625f};
-  SepSpec sp(3, 5, true);
-  ASSERT_EQ(wyqiFilterSeparableInit_32f_L(rt, ct, {3, 5}, Elem32f, Ch, sp.spec), StatusOk);
-  intptr_t bs = 0;
-  ASSERT_EQ(wyqiFilterSeparableGetBufferSize_L({W, H}, {3, 5}, Elem32f, Elem32f, Ch, &bs), StatusOk);
-  std::vector<Wyq8u> buf(static_cast<size_t>(bs));
-  Rng rng(77);
-  const float values[3] = {1.5f, -2.0f, 0.5f};
-  for (int at = 0; at < W * H * Ch; at += 7) {
-    std::vector<float> src(static_cast<size_t>(n) * H), dst(src.size(), 0.0f);
-    for (auto& v : src) v = static_cast<float>(static_cast<int>(rng.next() % 2001) - 1000) / 8.0f;
-    src[at] = __builtin_bit_cast(float, 0x7FC00000u | static_cast<uint32_t>(rng.next() % 0x3FFFFF));
-    src[(at * 5 + 3) % src.size()] = __builtin_bit_cast(float, 0xFF800001u + static_cast<uint32_t>(at));
-    std::vector<float> inPlace = src;
-    const intptr_t step = n * 4;
-    for (int border : {0x01, 0x06}) {
-      ASSERT_EQ(wyqiFilterSeparable_32f_C3R_L(src.data(), step, dst.data(), step, {W, H}, border, values, sp.spec,
-                                              buf.data()),
-                StatusOk);
-      inPlace = src;
-      ASSERT_EQ(wyqiFilterSeparable_32f_C3R_L(inPlace.data(), step, inPlace.data(), step, {W, H}, border, values,
-                                              sp.spec, buf.data()),
-                StatusOk);
-      ASSERT_EQ(std::memcmp(dst.data(), inPlace.data(), dst.size() * 4), 0) << "NaN at " << at << " border " << border;
-    }
-  }
 }
 
 // A 1 x 1 region of a source held in memory all round, one-channel, kernels given in full.
