@@ -12,9 +12,10 @@
 // reports it and is recomputed by the general driver (the caller's source is then unchanged: the fixed
 // driver runs only where the destination shares no byte with the source rows, the taps or the buffer).
 //
-// The buffer is laid out as the general driver's: the ring's slots of Ch (W + w - 1) floats each hold the
-// bordered row (the border pixels of pipeline::fillBorder, or the edge pixel or the value directly for the
-// replicated and constant words without in-memory sides), over which the row sums are formed in place.
+// The buffer is laid out as the general driver's. A row's sums go to its ring slot in three runs: the
+// inner outputs from the source row, the edge ones from the row's ends with their border pixels
+// (pipeline::fillBorder's, or the edge pixel or the value directly for the replicated and constant words
+// without in-memory sides); rows narrower than the kernel are laid in the slot bordered and summed in place.
 #ifndef WYQ_VISION_FILTER_SEPARABLE_32F_FIXED_H
 #define WYQ_VISION_FILTER_SEPARABLE_32F_FIXED_H
 
@@ -42,23 +43,26 @@ WYQ_SIMD_INLINE simd::Vec<int32_t, sizeof(F)> unordered(const simd::Pack<F, U>& 
   for (int u = 2; u < U; u += 2) m = m | unordered(s.v[u], s.v[u + 1 < U ? u + 1 : u]);
   return m;
 }
-// Registers per block: four chains where a sum keeps one accumulator, fewer where it keeps two or eight.
+// Registers per block: four (the blocked order, eight accumulators a register: two). Measured at 64 x 64
+// to 1920 x 1080: the paired order of three channels gained with four in the SSE4.2 build, the blocked
+// one lost with four in the AVX2 build.
 template <Order O>
 constexpr int unrollOf() {
-  return O == Order::Blocked ? 1 : O == Order::Paired ? 2 : 4;
+  return O == Order::Blocked ? 2 : 4;
 }
 
-// The row sums of K taps over the bordered row F of m + (K - 1) Ch floats, in place: F[e] becomes the sum
-// over F[e + k Ch] t[k]. A block reads only elements at or after its first output, which no store has
-// touched yet; the last block, which may overlap the one before it, is formed before any store.
+// The row sums of K taps: out[e] = the sum over in[e + k Ch] t[k], e < m (in holds m + (K - 1) Ch floats).
+// out may be in itself (in place): a block reads only elements at or after its first output, which no
+// store has touched yet, and the last block, which may overlap the one before it, is formed before any
+// store.
 template <int Ch, int K>
-void rowSums(float* F, int64_t m, const float* t) {
+WYQ_SIMD_INLINE void rowSumsInline(const float* in, float* out, int64_t m, const float* t) {
   constexpr Order O = orderOf<float, Ch>(K);
   auto block = [&](auto tag, int64_t e) __attribute__((always_inline)) {
     using P = decltype(tag);
     auto p = [&](int32_t k) __attribute__((always_inline)) {
       P x;
-      simd::loadPack(F + e + k * Ch, x);
+      simd::loadPack(in + e + k * Ch, x);
       return x * t[k];
     };
     return sumOf<P>(O, K, p);
@@ -67,8 +71,8 @@ void rowSums(float* F, int64_t m, const float* t) {
     using P = decltype(tag);
     constexpr int64_t B = sizeof(P) / 4;
     const P last = block(tag, m - B);
-    for (int64_t e = 0; e + B <= m; e += B) simd::storePack(F + e, block(tag, e));
-    simd::storePack(F + m - B, last);
+    for (int64_t e = 0; e + B <= m; e += B) simd::storePack(out + e, block(tag, e));
+    simd::storePack(out + m - B, last);
   };
   constexpr int U = unrollOf<O>();
   if (m >= U * kN) return runOf(simd::Pack<VF, U>{});
@@ -76,9 +80,70 @@ void rowSums(float* F, int64_t m, const float* t) {
   if constexpr (kN > 4)
     if (m >= 4) return runOf(simd::Pack<simd::Vec<float, 16>, 1>{});
   for (int64_t e = 0; e < m; ++e) {
-    auto p = [&](int32_t k) { return F[e + k * Ch] * t[k]; };
-    F[e] = sumOf<float>(O, K, p);
+    auto p = [&](int32_t k) { return in[e + k * Ch] * t[k]; };
+    out[e] = sumOf<float>(O, K, p);
   }
+}
+template <int Ch, int K>
+__attribute__((noinline)) void rowSums(const float* in, float* out, int64_t m, const float* t) {
+  rowSumsInline<Ch, K>(in, out, m, t);
+}
+
+// What the row stage of a call shares between its rows.
+struct RowJob {
+  const float* values;  // the border pixel of the constant word
+  const float* taps;
+  uint8_t* scratch;     // fillBorder's work row
+  int64_t m;            // outputs of a row: W Ch
+  int32_t W, ax;
+  uint32_t border, kind;
+  bool lines;           // replicated or constant, no side in memory: border pixels written directly
+};
+
+// The row sums of source row `row` into slot d, K taps. Rows of at least K pixels in three runs: the inner
+// outputs straight from the source row, the edge ones from the row's ends with their border pixels (as
+// fillBorder's work row holds them: the left pixels, the first K - 1, the last K - 1, the right pixels;
+// for the direct words a copy of the ends on the stack). Narrower rows are laid in the slot bordered
+// (Ch (W + K - 1) floats) and summed in place.
+template <int Ch, int K>
+void rowOf(const RowJob& j, const float* row, float* d) {
+  constexpr int64_t lo = static_cast<int64_t>((K - 1) >> 1) * Ch, span = static_cast<int64_t>(K - 1) * Ch;
+  constexpr int64_t hi = span - lo;
+  const int64_t m = j.m;
+  const float* lv = j.kind == kConst ? j.values : row;
+  const float* rv = j.kind == kConst ? j.values : row + m - Ch;
+  if (j.W >= K) {
+    float edge[2 * (lo + span)];
+    const float* left = reinterpret_cast<const float*>(j.scratch);
+    if (j.lines) {
+      for (int64_t x = 0; x < lo; x += Ch)
+        for (int c = 0; c < Ch; ++c) edge[x + c] = lv[c];
+      memcpy(edge + lo, row, span * 4);
+      memcpy(edge + lo + span, row + m - span, span * 4);
+      for (int64_t x = 0; x < hi; x += Ch)
+        for (int c = 0; c < Ch; ++c) edge[lo + 2 * span + x + c] = rv[c];
+      left = edge;
+    } else {
+      fillBorder<4, Ch>(row, j.scratch, j.W, K, j.ax, j.border, j.values);
+    }
+    rowSumsInline<Ch, K>(left, d, lo, j.taps);
+    rowSums<Ch, K>(row, d + lo, m - lo - hi, j.taps);
+    rowSumsInline<Ch, K>(left + lo + span, d + m - hi, hi, j.taps);
+    return;
+  }
+  if (j.lines) {
+    for (int64_t x = 0; x < lo; x += Ch)
+      for (int c = 0; c < Ch; ++c) d[x + c] = lv[c];
+    for (int64_t x = 0; x < hi; x += Ch)
+      for (int c = 0; c < Ch; ++c) d[lo + m + x + c] = rv[c];
+  } else {
+    // W < K: the work row holds the left pixels, the W pixels, the right ones.
+    fillBorder<4, Ch>(row, j.scratch, j.W, K, j.ax, j.border, j.values);
+    memcpy(d, j.scratch, lo * 4);
+    memcpy(d + lo + m, j.scratch + (lo + m) * 4, hi * 4);
+  }
+  memcpy(d + lo, row, static_cast<size_t>(m) * 4);
+  rowSums<Ch, K>(d, d, m, j.taps);
 }
 
 // One destination row of the column stage, H taps, the ring's first N1 taps in slots s = H - N1 ... H - 1
@@ -127,16 +192,16 @@ VM columnSums(const uint8_t* rows, intptr_t rowBytes, const float* t, float* dst
   return nan;
 }
 
-using RowFn = void (*)(float*, int64_t, const float*);
+using RowFn = void (*)(const RowJob&, const float*, float*);
 using ColumnFn = VM (*)(const uint8_t*, intptr_t, const float*, float*, int64_t);
 
 template <int Ch>
 RowFn rowFnOf(int32_t w) {
   switch (w) {
-    case 3: return rowSums<Ch, 3>;
-    case 5: return rowSums<Ch, 5>;
-    case 7: return rowSums<Ch, 7>;
-    case 9: return rowSums<Ch, 9>;
+    case 3: return rowOf<Ch, 3>;
+    case 5: return rowOf<Ch, 5>;
+    case 7: return rowOf<Ch, 7>;
+    case 9: return rowOf<Ch, 9>;
     default: return nullptr;
   }
 }
@@ -211,12 +276,11 @@ Ran run(const float* pSrc, intptr_t srcStep, float* pDst, intptr_t dstStep, int3
     const float sum = tapSum<float>(rowTaps, w, Ch);
     for (int c = 0; c < Ch; ++c) constant[c] = values[c] * sum;
   }
-  // Left and right border pixels written straight into the slot: the replicated and constant words
-  // without in-memory sides (fillBorderLines' pixels); the rest from fillBorder's work row.
-  const bool lines = (kind == kRepl || kind == kConst) && (border & 0xC0u) == 0;
-  const int64_t lo = static_cast<int64_t>(ax) * Ch, hi = static_cast<int64_t>(w - 1 - ax) * Ch;
+  // Border pixels written directly for the replicated and constant words without in-memory sides
+  // (fillBorderLines' pixels); the rest from fillBorder's work row.
   const int64_t m = static_cast<int64_t>(W) * Ch;
-  const int64_t headPx = W < w - 1 ? W : w - 1, tailPx = W >= w ? w - 1 : 0;
+  const RowJob job{values, rt, scratch, m, W, ax, border, kind,
+                   (kind == kRepl || kind == kConst) && (border & 0xC0u) == 0};
   auto fill = [&](int64_t q, int32_t i) {
     float* d = slot(i);
     if (q < 0 || q >= H) {
@@ -236,20 +300,7 @@ Ran run(const float* pSrc, intptr_t srcStep, float* pDst, intptr_t dstStep, int3
       }
     }
     const float* row = reinterpret_cast<const float*>(at(bytes(pSrc), static_cast<intptr_t>(q * srcStep)));
-    if (lines) {
-      const float* lv = kind == kConst ? values : row;
-      const float* rv = kind == kConst ? values : row + m - Ch;
-      for (int64_t x = 0; x < lo; x += Ch)
-        for (int c = 0; c < Ch; ++c) d[x + c] = lv[c];
-      for (int64_t x = 0; x < hi; x += Ch)
-        for (int c = 0; c < Ch; ++c) d[lo + m + x + c] = rv[c];
-    } else {
-      fillBorder<4, Ch>(row, scratch, W, w, ax, border, values);
-      memcpy(d, scratch, static_cast<size_t>(lo) * 4);
-      memcpy(d + lo + m, scratch + (lo + (headPx + tailPx) * Ch) * 4, static_cast<size_t>(hi) * 4);
-    }
-    memcpy(d + lo, row, static_cast<size_t>(m) * 4);
-    rowFn(d, m, rt);
+    rowFn(job, row, d);
   };
   VM nan{};
   for (int32_t k = 0; k < h; ++k) fill(static_cast<int64_t>(k) - a, k);
