@@ -113,7 +113,7 @@ void rowOf(const RowJob& j, const float* row, float* d) {
   const float* lv = j.kind == kConst ? j.values : row;
   const float* rv = j.kind == kConst ? j.values : row + m - Ch;
   if (j.W >= K) {
-    float edge[2 * (lo + span)];
+    float edge[lo + 2 * span + hi];
     const float* left = reinterpret_cast<const float*>(j.scratch);
     if (j.lines) {
       for (int64_t x = 0; x < lo; x += Ch)
@@ -126,8 +126,10 @@ void rowOf(const RowJob& j, const float* row, float* d) {
     } else {
       fillBorder<4, Ch>(row, j.scratch, j.W, K, j.ax, j.border, j.values);
     }
-    rowSumsInline<Ch, K>(left, d, lo, j.taps);
+    // The inner run first: the edge pieces' stores retire meanwhile (loaded right after them, the wider
+    // loads that span several stores waited for them: 36 % of this function's time at 64 pixels).
     rowSums<Ch, K>(row, d + lo, m - lo - hi, j.taps);
+    rowSumsInline<Ch, K>(left, d, lo, j.taps);
     rowSumsInline<Ch, K>(left + lo + span, d + m - hi, hi, j.taps);
     return;
   }
@@ -304,10 +306,12 @@ Ran run(const float* pSrc, intptr_t srcStep, float* pDst, intptr_t dstStep, int3
   };
   VM nan{};
   for (int32_t k = 0; k < h; ++k) fill(static_cast<int64_t>(k) - a, k);
-  for (int32_t y = 0; y < H; ++y) {
-    if (y > 0) fill(static_cast<int64_t>(y) - a + h - 1, (y - 1) % h);
+  // s = y mod h: the ring's phase (the slot of window row 0), counted rather than divided.
+  for (int32_t y = 0, s = 0; y < H; ++y) {
+    if (y > 0) fill(static_cast<int64_t>(y) - a + h - 1, s == 0 ? h - 1 : s - 1);
     float* dst = reinterpret_cast<float*>(bytes(pDst) + static_cast<intptr_t>(y) * dstStep);
-    nan = nan | colFn[h - 1 - y % h](rows, L * 4, ct, dst, m);
+    nan = nan | colFn[h - 1 - s](rows, L * 4, ct, dst, m);
+    s = s + 1 == h ? 0 : s + 1;
   }
   return simd::signBits(nan) ? Ran::FoundNaN : Ran::Done;
 }
