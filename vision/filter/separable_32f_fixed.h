@@ -43,6 +43,11 @@ WYQ_SIMD_INLINE simd::Vec<int32_t, sizeof(F)> unordered(const simd::Pack<F, U>& 
   for (int u = 2; u < U; u += 2) m = m | unordered(s.v[u], s.v[u + 1 < U ? u + 1 : u]);
   return m;
 }
+// The taps as whole registers made once per call (16-byte builds: there a tap is splat by a shuffle, and
+// nine of them with four accumulators do not fit the sixteen registers), else broadcast from the float
+// at each use (a load fused into the broadcast; a register operand of the product from memory would be a
+// second load per product, which the 32-byte builds' nine-tap sums measured slower with).
+constexpr bool kTapRegs = kN == 4;
 // Registers per block: four (the blocked order, eight accumulators a register: two). Measured at 64 x 64
 // to 1920 x 1080: the paired order of three channels gained with four in the SSE4.2 build, the blocked
 // one lost with four in the AVX2 build.
@@ -56,14 +61,19 @@ constexpr int unrollOf() {
 // store has touched yet, and the last block, which may overlap the one before it, is formed before any
 // store.
 template <int Ch, int K>
-WYQ_SIMD_INLINE void rowSumsInline(const float* in, float* out, int64_t m, const float* t) {
+WYQ_SIMD_INLINE void rowSumsInline(const float* in, float* out, int64_t m, const float* t, const VF* tv) {
   constexpr Order O = orderOf<float, Ch>(K);
   auto block = [&](auto tag, int64_t e) __attribute__((always_inline)) {
     using P = decltype(tag);
     auto p = [&](int32_t k) __attribute__((always_inline)) {
       P x;
       simd::loadPack(in + e + k * Ch, x);
-      return x * t[k];
+      if constexpr (kTapRegs && sizeof(x.v[0]) == sizeof(VF)) {
+        for (int u = 0; u < simd::PackTraits<P>::kRegs; ++u) x.v[u] = x.v[u] * tv[k];
+        return x;
+      } else {
+        return x * t[k];
+      }
     };
     return sumOf<P>(O, K, p);
   };
@@ -85,14 +95,15 @@ WYQ_SIMD_INLINE void rowSumsInline(const float* in, float* out, int64_t m, const
   }
 }
 template <int Ch, int K>
-__attribute__((noinline)) void rowSums(const float* in, float* out, int64_t m, const float* t) {
-  rowSumsInline<Ch, K>(in, out, m, t);
+__attribute__((noinline)) void rowSums(const float* in, float* out, int64_t m, const float* t, const VF* tv) {
+  rowSumsInline<Ch, K>(in, out, m, t, tv);
 }
 
 // What the row stage of a call shares between its rows.
 struct RowJob {
   const float* values;  // the border pixel of the constant word
   const float* taps;
+  const VF* tapsV;      // the taps in every lane
   uint8_t* scratch;     // fillBorder's work row
   int64_t m;            // outputs of a row: W Ch
   int32_t W, ax;
@@ -128,9 +139,9 @@ void rowOf(const RowJob& j, const float* row, float* d) {
     }
     // The inner run first: the edge pieces' stores retire meanwhile (loaded right after them, the wider
     // loads that span several stores waited for them: 36 % of this function's time at 64 pixels).
-    rowSums<Ch, K>(row, d + lo, m - lo - hi, j.taps);
-    rowSumsInline<Ch, K>(left, d, lo, j.taps);
-    rowSumsInline<Ch, K>(left + lo + span, d + m - hi, hi, j.taps);
+    rowSums<Ch, K>(row, d + lo, m - lo - hi, j.taps, j.tapsV);
+    rowSumsInline<Ch, K>(left, d, lo, j.taps, j.tapsV);
+    rowSumsInline<Ch, K>(left + lo + span, d + m - hi, hi, j.taps, j.tapsV);
     return;
   }
   if (j.lines) {
@@ -145,13 +156,13 @@ void rowOf(const RowJob& j, const float* row, float* d) {
     memcpy(d + lo + m, j.scratch + (lo + m) * 4, hi * 4);
   }
   memcpy(d + lo, row, static_cast<size_t>(m) * 4);
-  rowSums<Ch, K>(d, d, m, j.taps);
+  rowSums<Ch, K>(d, d, m, j.taps, j.tapsV);
 }
 
 // One destination row of the column stage, H taps, the ring's first N1 taps in slots s = H - N1 ... H - 1
 // and the rest in slots 0 ... s - 1 (slot i at rows + i rowBytes). Returns the lanes of NaN outputs.
 template <int H, int N1>
-VM columnSums(const uint8_t* rows, intptr_t rowBytes, const float* t, float* dst, int64_t m) {
+VM columnSums(const uint8_t* rows, intptr_t rowBytes, const float* t, const VF* tv, float* dst, int64_t m) {
   constexpr int s = H - N1;
   const float* R[H];
   for (int k = 0; k < H; ++k) R[k] = reinterpret_cast<const float*>(rows + (k < N1 ? s + k : k - N1) * rowBytes);
@@ -161,7 +172,12 @@ VM columnSums(const uint8_t* rows, intptr_t rowBytes, const float* t, float* dst
     auto p = [&](int32_t k) __attribute__((always_inline)) {
       P x;
       simd::loadPack(R[k] + i, x);
-      return t[k] * x;
+      if constexpr (kTapRegs) {
+        for (int u = 0; u < simd::PackTraits<P>::kRegs; ++u) x.v[u] = tv[k] * x.v[u];
+        return x;
+      } else {
+        return t[k] * x;
+      }
     };
     const P sum = columnSum<P, false>(H, N1, p);
     simd::storePack(dst + i, sum);
@@ -195,7 +211,7 @@ VM columnSums(const uint8_t* rows, intptr_t rowBytes, const float* t, float* dst
 }
 
 using RowFn = void (*)(const RowJob&, const float*, float*);
-using ColumnFn = VM (*)(const uint8_t*, intptr_t, const float*, float*, int64_t);
+using ColumnFn = VM (*)(const uint8_t*, intptr_t, const float*, const VF*, float*, int64_t);
 
 template <int Ch>
 RowFn rowFnOf(int32_t w) {
@@ -243,10 +259,14 @@ Ran run(const float* pSrc, intptr_t srcStep, float* pDst, intptr_t dstStep, int3
   const intptr_t L = static_cast<intptr_t>(Ch) * (static_cast<intptr_t>(W) + w - 1);
   const uintptr_t px = Ch * sizeof(float);
   {
-    // Bytes the general driver may touch: source rows -a ... H - 1 + (h - 1 - a), pixels -ax ... W - 1 +
-    // (w - 1 - ax); the destination rows; the buffer's pointer words, slots and fill scratch; the spec.
-    const uintptr_t s0 = reinterpret_cast<uintptr_t>(pSrc) - static_cast<uintptr_t>(a) * srcStep - ax * px;
-    const uintptr_t sn = static_cast<uintptr_t>(H - 1 + h - 1) * srcStep + (static_cast<uintptr_t>(W) + w - 1) * px;
+    // Bytes the general driver may touch: the source rows and pixels of the region and those the border
+    // word declares in memory (rows -a ... -1 above, h - 1 - a below, ax pixels left, w - 1 - ax right);
+    // the destination rows; the buffer's pointer words, slots and fill scratch; the taps.
+    const bool all = border == BorderAllInMem;
+    const uintptr_t up = all || (border & BorderTopInMem) ? a : 0, down = all || (border & BorderBottomInMem) ? h - 1 - a : 0;
+    const uintptr_t left = all || (border & 0x40u) ? ax : 0, right = all || (border & 0x80u) ? w - 1 - ax : 0;
+    const uintptr_t s0 = reinterpret_cast<uintptr_t>(pSrc) - up * srcStep - left * px;
+    const uintptr_t sn = (up + H - 1 + down) * srcStep + (left + W + right) * px;
     const uintptr_t d0 = reinterpret_cast<uintptr_t>(pDst);
     const uintptr_t dn = static_cast<uintptr_t>(H - 1) * dstStep + static_cast<uintptr_t>(W) * px;
     const uintptr_t b0 = reinterpret_cast<uintptr_t>(pBuffer);
@@ -260,8 +280,9 @@ Ran run(const float* pSrc, intptr_t srcStep, float* pDst, intptr_t dstStep, int3
   const uint8_t* rowTaps = reinterpret_cast<const uint8_t*>(head.rowTaps32f);
   const uint8_t* colTaps = reinterpret_cast<const uint8_t*>(head.columnTaps32f);
   float rt[9], ct[9];
-  for (int32_t k = 0; k < w; ++k) rt[k] = ld<float>(rowTaps + static_cast<intptr_t>(k) * 4);
-  for (int32_t k = 0; k < h; ++k) ct[k] = ld<float>(colTaps + static_cast<intptr_t>(k) * 4);
+  VF rtv[9], ctv[9];
+  for (int32_t k = 0; k < w; ++k) rt[k] = ld<float>(rowTaps + static_cast<intptr_t>(k) * 4), rtv[k] = simd::splat<VF>(rt[k]);
+  for (int32_t k = 0; k < h; ++k) ct[k] = ld<float>(colTaps + static_cast<intptr_t>(k) * 4), ctv[k] = simd::splat<VF>(ct[k]);
   ColumnFn colFn[9];
   for (int32_t n1 = 1; n1 <= h; ++n1) colFn[n1 - 1] = columnFnOf(h, n1);
 
@@ -281,7 +302,7 @@ Ran run(const float* pSrc, intptr_t srcStep, float* pDst, intptr_t dstStep, int3
   // Border pixels written directly for the replicated and constant words without in-memory sides
   // (fillBorderLines' pixels); the rest from fillBorder's work row.
   const int64_t m = static_cast<int64_t>(W) * Ch;
-  const RowJob job{values, rt, scratch, m, W, ax, border, kind,
+  const RowJob job{values, rt, rtv, scratch, m, W, ax, border, kind,
                    (kind == kRepl || kind == kConst) && (border & 0xC0u) == 0};
   auto fill = [&](int64_t q, int32_t i) {
     float* d = slot(i);
@@ -310,7 +331,7 @@ Ran run(const float* pSrc, intptr_t srcStep, float* pDst, intptr_t dstStep, int3
   for (int32_t y = 0, s = 0; y < H; ++y) {
     if (y > 0) fill(static_cast<int64_t>(y) - a + h - 1, s == 0 ? h - 1 : s - 1);
     float* dst = reinterpret_cast<float*>(bytes(pDst) + static_cast<intptr_t>(y) * dstStep);
-    nan = nan | colFn[h - 1 - s](rows, L * 4, ct, dst, m);
+    nan = nan | colFn[h - 1 - s](rows, L * 4, ct, ctv, dst, m);
     s = s + 1 == h ? 0 : s + 1;
   }
   return simd::signBits(nan) ? Ran::FoundNaN : Ran::Done;
