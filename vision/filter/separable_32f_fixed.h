@@ -183,6 +183,8 @@ VM columnSums(const uint8_t* rows, intptr_t rowBytes, const float* t, const VF* 
     simd::storePack(dst + i, sum);
     return sum;
   };
+  // Four registers a block for up to five taps, two for seven and nine (paired accumulators: two chains
+  // a register already; four registers of nine-tap columns ran slower in both builds' measurements).
   constexpr int U = H <= 5 ? 4 : 2;
   constexpr int64_t B = U * kN;
   using P = simd::Pack<VF, U>;
