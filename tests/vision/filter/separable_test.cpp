@@ -459,6 +459,20 @@ TEST(FilterSeparable, CommonKernelsEveryHeightAndWidth) {
   commonKernels<Wyq16u, Wyq16u, 4>(12000);
 }
 
+// The single-precision kernels of 3, 5, 7 and 9 taps each way: every width to 3 x 8 + 1 pixels at every
+// height 1 ... 9, the border words in turn, square and mixed kernels.
+TEST(FilterSeparable, FixedKernels32fEveryTailHeightAndBorder) {
+  const int ks[] = {3, 5, 7, 9};
+  uint64_t seed = 900;
+  for (int w = 1; w <= 25; ++w)
+    for (int H = 1; H <= 9; ++H) {
+      const int kw = ks[(w + H) % 4], kh = ks[(w / 4 + H * 3) % 4], border = kBorders[(w * 9 + H) % 14];
+      EXPECT_TRUE((check<Wyq32f, Wyq32f, 1>(w, H, kw, kh, border, seed++)));
+      EXPECT_TRUE((check<Wyq32f, Wyq32f, 3>(w, H, kh, kw, kBorders[(w + H) % 14], seed++)));
+      EXPECT_TRUE((check<Wyq32f, Wyq32f, 4>(w, H, kw, kw, kBorders[(w + 5 * H) % 14], seed++)));
+    }
+}
+
 // A 1 x 1 region of a source held in memory all round, one-channel, kernels given in full.
 template <class S, class D>
 D single(const std::vector<S>& src, int kw, int kh, const void* rowTaps, const void* colTaps, int divisor,

@@ -1,0 +1,346 @@
+// The single-precision separable filters at the common kernel sizes (3, 5, 7 and 9 row and column taps),
+// included by their source only: the driver of separable.h with the tap counts known at compile time.
+//
+// Values. Every output is the sum separable.h defines, in its grouping: the row stage's order of the
+// channel count and width (orderOf), the column stage's two runs split at the ring's wrap with paired
+// accumulators, the constant border rows fl(b S). Only the operand order inside a product or a sum may
+// differ from the general driver's instructions. For operands that are not NaN, addition and
+// multiplication are commutative exactly (signed zeros, infinities, every rounding mode, flush-to-zero and
+// denormals-are-zero included), and an output that is not NaN had no NaN anywhere in its sums (every
+// product and sum passes a NaN on): such an output has the general driver's bits. Which payload a NaN
+// output carries depends on the operand order of the instructions, so a call that stores a NaN anywhere
+// reports it and is recomputed by the general driver (the caller's source is then unchanged: the fixed
+// driver runs only where the destination shares no byte with the source rows, the taps or the buffer).
+//
+// The buffer is laid out as the general driver's. A row's sums go to its ring slot in three runs: the
+// inner outputs from the source row, the edge ones from the row's ends with their border pixels
+// (pipeline::fillBorder's, or the edge pixel or the value directly for the replicated and constant words
+// without in-memory sides); rows narrower than the kernel are laid in the slot bordered and summed in place.
+#ifndef WYQ_VISION_FILTER_SEPARABLE_32F_FIXED_H
+#define WYQ_VISION_FILTER_SEPARABLE_32F_FIXED_H
+
+#include "vision/filter/separable.h"
+
+WYQ_NS_BEGIN
+namespace separable {
+namespace fixed {
+
+using VF = Regs<float>::VF;
+using VM = simd::Vec<int32_t, sizeof(VF)>;
+constexpr int kN = Regs<float>::kN;
+
+// Lanes that hold a NaN in a or b (one unordered comparison checks two registers).
+template <class F>
+WYQ_SIMD_INLINE simd::Vec<int32_t, sizeof(F)> unordered(F a, F b) {
+  if constexpr (sizeof(F) == 32)
+    return reinterpret_cast<simd::Vec<int32_t, 32>>(_mm256_cmp_ps(a, b, _CMP_UNORD_Q));
+  else
+    return reinterpret_cast<simd::Vec<int32_t, 16>>(_mm_cmpunord_ps(a, b));
+}
+template <class F, int U>
+WYQ_SIMD_INLINE simd::Vec<int32_t, sizeof(F)> unordered(const simd::Pack<F, U>& s) {
+  simd::Vec<int32_t, sizeof(F)> m = unordered(s.v[0], s.v[U > 1 ? 1 : 0]);
+  for (int u = 2; u < U; u += 2) m = m | unordered(s.v[u], s.v[u + 1 < U ? u + 1 : u]);
+  return m;
+}
+// The taps as whole registers made once per call (16-byte builds: there a tap is splat by a shuffle, and
+// nine of them with four accumulators do not fit the sixteen registers), else broadcast from the float
+// at each use (a load fused into the broadcast; a register operand of the product from memory would be a
+// second load per product, which the 32-byte builds' nine-tap sums measured slower with).
+constexpr bool kTapRegs = kN == 4;
+// Registers per block: four (the blocked order, eight accumulators a register: two). Measured at 64 x 64
+// to 1920 x 1080: the paired order of three channels gained with four in the SSE4.2 build, the blocked
+// one lost with four in the AVX2 build.
+template <Order O>
+constexpr int unrollOf() {
+  return O == Order::Blocked ? 2 : 4;
+}
+
+// The row sums of K taps: out[e] = the sum over in[e + k Ch] t[k], e < m (in holds m + (K - 1) Ch floats).
+// out may be in itself (in place): a block reads only elements at or after its first output, which no
+// store has touched yet, and the last block, which may overlap the one before it, is formed before any
+// store.
+template <int Ch, int K>
+WYQ_SIMD_INLINE void rowSumsInline(const float* in, float* out, int64_t m, const float* t, const VF* tv) {
+  constexpr Order O = orderOf<float, Ch>(K);
+  auto block = [&](auto tag, int64_t e) __attribute__((always_inline)) {
+    using P = decltype(tag);
+    auto p = [&](int32_t k) __attribute__((always_inline)) {
+      P x;
+      simd::loadPack(in + e + k * Ch, x);
+      if constexpr (kTapRegs && sizeof(x.v[0]) == sizeof(VF)) {
+        for (int u = 0; u < simd::PackTraits<P>::kRegs; ++u) x.v[u] = x.v[u] * tv[k];
+        return x;
+      } else {
+        return x * t[k];
+      }
+    };
+    return sumOf<P>(O, K, p);
+  };
+  auto runOf = [&](auto tag) __attribute__((always_inline)) {
+    using P = decltype(tag);
+    constexpr int64_t B = sizeof(P) / 4;
+    const P last = block(tag, m - B);
+    for (int64_t e = 0; e + B <= m; e += B) simd::storePack(out + e, block(tag, e));
+    simd::storePack(out + m - B, last);
+  };
+  constexpr int U = unrollOf<O>();
+  if (m >= U * kN) return runOf(simd::Pack<VF, U>{});
+  if (m >= kN) return runOf(simd::Pack<VF, 1>{});
+  if constexpr (kN > 4)
+    if (m >= 4) return runOf(simd::Pack<simd::Vec<float, 16>, 1>{});
+  for (int64_t e = 0; e < m; ++e) {
+    auto p = [&](int32_t k) { return in[e + k * Ch] * t[k]; };
+    out[e] = sumOf<float>(O, K, p);
+  }
+}
+template <int Ch, int K>
+__attribute__((noinline)) void rowSums(const float* in, float* out, int64_t m, const float* t, const VF* tv) {
+  rowSumsInline<Ch, K>(in, out, m, t, tv);
+}
+
+// What the row stage of a call shares between its rows.
+struct RowJob {
+  const float* values;  // the border pixel of the constant word
+  const float* taps;
+  const VF* tapsV;      // the taps in every lane
+  uint8_t* scratch;     // fillBorder's work row
+  int64_t m;            // outputs of a row: W Ch
+  int32_t W, ax;
+  uint32_t border, kind;
+  bool lines;           // replicated or constant, no side in memory: border pixels written directly
+};
+
+// The row sums of source row `row` into slot d, K taps. Rows of at least K pixels in three runs: the inner
+// outputs straight from the source row, the edge ones from the row's ends with their border pixels (as
+// fillBorder's work row holds them: the left pixels, the first K - 1, the last K - 1, the right pixels;
+// for the direct words a copy of the ends on the stack). Narrower rows are laid in the slot bordered
+// (Ch (W + K - 1) floats) and summed in place.
+template <int Ch, int K>
+void rowOf(const RowJob& j, const float* row, float* d) {
+  constexpr int64_t lo = static_cast<int64_t>((K - 1) >> 1) * Ch, span = static_cast<int64_t>(K - 1) * Ch;
+  constexpr int64_t hi = span - lo;
+  const int64_t m = j.m;
+  const float* lv = j.kind == kConst ? j.values : row;
+  const float* rv = j.kind == kConst ? j.values : row + m - Ch;
+  if (j.W >= K) {
+    float edge[lo + 2 * span + hi];
+    const float* left = reinterpret_cast<const float*>(j.scratch);
+    if (j.lines) {
+      for (int64_t x = 0; x < lo; x += Ch)
+        for (int c = 0; c < Ch; ++c) edge[x + c] = lv[c];
+      memcpy(edge + lo, row, span * 4);
+      memcpy(edge + lo + span, row + m - span, span * 4);
+      for (int64_t x = 0; x < hi; x += Ch)
+        for (int c = 0; c < Ch; ++c) edge[lo + 2 * span + x + c] = rv[c];
+      left = edge;
+    } else {
+      fillBorder<4, Ch>(row, j.scratch, j.W, K, j.ax, j.border, j.values);
+    }
+    // The inner run first: the edge pieces' stores retire meanwhile (loaded right after them, the wider
+    // loads that span several stores waited for them: 36 % of this function's time at 64 pixels).
+    rowSums<Ch, K>(row, d + lo, m - lo - hi, j.taps, j.tapsV);
+    rowSumsInline<Ch, K>(left, d, lo, j.taps, j.tapsV);
+    rowSumsInline<Ch, K>(left + lo + span, d + m - hi, hi, j.taps, j.tapsV);
+    return;
+  }
+  if (j.lines) {
+    for (int64_t x = 0; x < lo; x += Ch)
+      for (int c = 0; c < Ch; ++c) d[x + c] = lv[c];
+    for (int64_t x = 0; x < hi; x += Ch)
+      for (int c = 0; c < Ch; ++c) d[lo + m + x + c] = rv[c];
+  } else {
+    // W < K: the work row holds the left pixels, the W pixels, the right ones.
+    fillBorder<4, Ch>(row, j.scratch, j.W, K, j.ax, j.border, j.values);
+    memcpy(d, j.scratch, lo * 4);
+    memcpy(d + lo + m, j.scratch + (lo + m) * 4, hi * 4);
+  }
+  memcpy(d + lo, row, static_cast<size_t>(m) * 4);
+  rowSums<Ch, K>(d, d, m, j.taps, j.tapsV);
+}
+
+// One destination row of the column stage, H taps, the ring's first N1 taps in slots s = H - N1 ... H - 1
+// and the rest in slots 0 ... s - 1 (slot i at rows + i rowBytes). Returns the lanes of NaN outputs.
+template <int H, int N1>
+VM columnSums(const uint8_t* rows, intptr_t rowBytes, const float* t, const VF* tv, float* dst, int64_t m) {
+  constexpr int s = H - N1;
+  const float* R[H];
+  for (int k = 0; k < H; ++k) R[k] = reinterpret_cast<const float*>(rows + (k < N1 ? s + k : k - N1) * rowBytes);
+  VM nan{};
+  auto block = [&](auto tag, int64_t i) __attribute__((always_inline)) {
+    using P = decltype(tag);
+    auto p = [&](int32_t k) __attribute__((always_inline)) {
+      P x;
+      simd::loadPack(R[k] + i, x);
+      if constexpr (kTapRegs) {
+        for (int u = 0; u < simd::PackTraits<P>::kRegs; ++u) x.v[u] = tv[k] * x.v[u];
+        return x;
+      } else {
+        return t[k] * x;
+      }
+    };
+    const P sum = columnSum<P, false>(H, N1, p);
+    simd::storePack(dst + i, sum);
+    return sum;
+  };
+  // Four registers a block for up to five taps, two for seven and nine (paired accumulators: two chains
+  // a register already; four registers of nine-tap columns ran slower in both builds' measurements).
+  constexpr int U = H <= 5 ? 4 : 2;
+  constexpr int64_t B = U * kN;
+  using P = simd::Pack<VF, U>;
+  using P1 = simd::Pack<VF, 1>;
+  if (m >= B) {
+    int64_t i = 0;
+    for (; i + B <= m; i += B) nan = nan | unordered(block(P{}, i));
+    if (i < m) nan = nan | unordered(block(P{}, m - B));
+    return nan;
+  }
+  if (m >= kN) {
+    int64_t i = 0;
+    for (; i + kN <= m; i += kN) nan = nan | unordered(block(P1{}, i));
+    if (i < m) nan = nan | unordered(block(P1{}, m - kN));
+    return nan;
+  }
+  int32_t bad = 0;
+  for (int64_t i = 0; i < m; ++i) {
+    auto p = [&](int32_t k) { return t[k] * R[k][i]; };
+    const float v = columnSum<float, false>(H, N1, p);
+    dst[i] = v;
+    bad |= v != v;
+  }
+  nan[0] |= -bad;
+  return nan;
+}
+
+using RowFn = void (*)(const RowJob&, const float*, float*);
+using ColumnFn = VM (*)(const uint8_t*, intptr_t, const float*, const VF*, float*, int64_t);
+
+template <int Ch>
+RowFn rowFnOf(int32_t w) {
+  switch (w) {
+    case 3: return rowOf<Ch, 3>;
+    case 5: return rowOf<Ch, 5>;
+    case 7: return rowOf<Ch, 7>;
+    case 9: return rowOf<Ch, 9>;
+    default: return nullptr;
+  }
+}
+template <int H, int... I>
+ColumnFn columnFnOf(int32_t n1, std::integer_sequence<int, I...>) {
+  ColumnFn f = nullptr;
+  ((n1 == I + 1 ? (f = columnSums<H, I + 1>, 0) : 0), ...);
+  return f;
+}
+// The column function of h taps whose ring wraps after its first n1 taps (1 <= n1 <= h).
+inline ColumnFn columnFnOf(int32_t h, int32_t n1) {
+  switch (h) {
+    case 3: return columnFnOf<3>(n1, std::make_integer_sequence<int, 3>{});
+    case 5: return columnFnOf<5>(n1, std::make_integer_sequence<int, 5>{});
+    case 7: return columnFnOf<7>(n1, std::make_integer_sequence<int, 7>{});
+    case 9: return columnFnOf<9>(n1, std::make_integer_sequence<int, 9>{});
+    default: return nullptr;
+  }
+}
+
+// Whether [a, a + an) and [b, b + bn) share a byte.
+inline bool meet(uintptr_t a, uintptr_t an, uintptr_t b, uintptr_t bn) { return a < b + bn && b < a + an; }
+
+enum class Ran { Done, Declined, FoundNaN };
+
+// The driver of Filter<float, float, float, Ch>::run at row and column widths of 3, 5, 7 or 9, after the
+// entry's checks. Declined: other widths, or a destination that shares bytes with what the general
+// driver reads (source rows with their in-memory borders, taps) or its buffer, or a buffer that shares
+// bytes with the source or the taps. FoundNaN: some stored output is a NaN.
+template <int Ch>
+Ran run(const float* pSrc, intptr_t srcStep, float* pDst, intptr_t dstStep, int32_t W, int32_t H, uint32_t border,
+        const float* values, const SpecHead& head, uint8_t* pBuffer) {
+  const int32_t w = head.kernelWidth, h = head.kernelHeight;
+  const RowFn rowFn = rowFnOf<Ch>(w);
+  if (!rowFn || !columnFnOf(h, 1)) return Ran::Declined;
+  const int32_t a = (h - 1) >> 1, ax = (w - 1) >> 1;
+  const intptr_t L = static_cast<intptr_t>(Ch) * (static_cast<intptr_t>(W) + w - 1);
+  const uintptr_t px = Ch * sizeof(float);
+  {
+    // Bytes the general driver may touch: the source rows and pixels of the region and those the border
+    // word declares in memory (rows -a ... -1 above, h - 1 - a below, ax pixels left, w - 1 - ax right);
+    // the destination rows; the buffer's pointer words, slots and fill scratch; the taps.
+    const bool all = border == BorderAllInMem;
+    const uintptr_t up = all || (border & BorderTopInMem) ? a : 0, down = all || (border & BorderBottomInMem) ? h - 1 - a : 0;
+    const uintptr_t left = all || (border & 0x40u) ? ax : 0, right = all || (border & 0x80u) ? w - 1 - ax : 0;
+    const uintptr_t s0 = reinterpret_cast<uintptr_t>(pSrc) - up * srcStep - left * px;
+    const uintptr_t sn = (up + H - 1 + down) * srcStep + (left + W + right) * px;
+    const uintptr_t d0 = reinterpret_cast<uintptr_t>(pDst);
+    const uintptr_t dn = static_cast<uintptr_t>(H - 1) * dstStep + static_cast<uintptr_t>(W) * px;
+    const uintptr_t b0 = reinterpret_cast<uintptr_t>(pBuffer);
+    const uintptr_t bn = h * sizeof(void*) + 4 + static_cast<uintptr_t>(h) * L * 4 + 3 * (w - 1) * px;
+    const uintptr_t r0 = reinterpret_cast<uintptr_t>(head.rowTaps32f), rn = w * sizeof(float);
+    const uintptr_t c0 = reinterpret_cast<uintptr_t>(head.columnTaps32f), cn = h * sizeof(float);
+    if (meet(d0, dn, s0, sn) || meet(d0, dn, b0, bn) || meet(d0, dn, r0, rn) || meet(d0, dn, c0, cn) ||
+        meet(b0, bn, s0, sn) || meet(b0, bn, r0, rn) || meet(b0, bn, c0, cn))
+      return Ran::Declined;
+  }
+  const uint8_t* rowTaps = reinterpret_cast<const uint8_t*>(head.rowTaps32f);
+  const uint8_t* colTaps = reinterpret_cast<const uint8_t*>(head.columnTaps32f);
+  float rt[9], ct[9];
+  VF rtv[9], ctv[9];
+  for (int32_t k = 0; k < w; ++k) rt[k] = ld<float>(rowTaps + static_cast<intptr_t>(k) * 4), rtv[k] = simd::splat<VF>(rt[k]);
+  for (int32_t k = 0; k < h; ++k) ct[k] = ld<float>(colTaps + static_cast<intptr_t>(k) * 4), ctv[k] = simd::splat<VF>(ct[k]);
+  ColumnFn colFn[9];
+  for (int32_t n1 = 1; n1 <= h; ++n1) colFn[n1 - 1] = columnFnOf(h, n1);
+
+  uint8_t* rows = reinterpret_cast<uint8_t*>(
+      (reinterpret_cast<uintptr_t>(pBuffer) + static_cast<uintptr_t>(h) * sizeof(void*) + 3) & ~uintptr_t(3));
+  uint8_t* scratch = rows + static_cast<intptr_t>(h) * L * 4;
+  auto slot = [&](int32_t i) { return reinterpret_cast<float*>(rows + static_cast<intptr_t>(i) * L * 4); };
+
+  const bool all = border == BorderAllInMem;
+  const bool top = all || (border & BorderTopInMem), bottom = all || (border & BorderBottomInMem);
+  const uint32_t kind = border & 15u;
+  float constant[Ch] = {};
+  if (!all && kind == kConst) {
+    const float sum = tapSum<float>(rowTaps, w, Ch);
+    for (int c = 0; c < Ch; ++c) constant[c] = values[c] * sum;
+  }
+  // Border pixels written directly for the replicated and constant words without in-memory sides
+  // (fillBorderLines' pixels); the rest from fillBorder's work row.
+  const int64_t m = static_cast<int64_t>(W) * Ch;
+  const RowJob job{values, rt, rtv, scratch, m, W, ax, border, kind,
+                   (kind == kRepl || kind == kConst) && (border & 0xC0u) == 0};
+  auto fill = [&](int64_t q, int32_t i) {
+    float* d = slot(i);
+    if (q < 0 || q >= H) {
+      const bool above = q < 0;
+      if (!(above ? top : bottom)) {
+        if (kind == kConst) {
+          for (int64_t x = 0; x < m; x += Ch)
+            for (int c = 0; c < Ch; ++c) d[x + c] = constant[c];
+          return;
+        }
+        if (kind == kRepl || H == 1) {
+          q = above ? 0 : H - 1;
+        } else {
+          const int64_t per = 2 * (static_cast<int64_t>(H) - 1), r = floorMod(q, per);
+          q = r < H ? r : per - r;
+        }
+      }
+    }
+    const float* row = reinterpret_cast<const float*>(at(bytes(pSrc), static_cast<intptr_t>(q * srcStep)));
+    rowFn(job, row, d);
+  };
+  VM nan{};
+  for (int32_t k = 0; k < h; ++k) fill(static_cast<int64_t>(k) - a, k);
+  // s = y mod h: the ring's phase (the slot of window row 0), counted rather than divided.
+  for (int32_t y = 0, s = 0; y < H; ++y) {
+    if (y > 0) fill(static_cast<int64_t>(y) - a + h - 1, s == 0 ? h - 1 : s - 1);
+    float* dst = reinterpret_cast<float*>(bytes(pDst) + static_cast<intptr_t>(y) * dstStep);
+    nan = nan | colFn[h - 1 - s](rows, L * 4, ct, ctv, dst, m);
+    s = s + 1 == h ? 0 : s + 1;
+  }
+  return simd::signBits(nan) ? Ran::FoundNaN : Ran::Done;
+}
+
+}  // namespace fixed
+}  // namespace separable
+WYQ_NS_END
+
+#endif
