@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "color/gamma/pow_one_rows.h"
+#include "support/test_code.h"
 
 namespace {
 
@@ -58,16 +59,18 @@ TEST(ColorPowOneRow, VectorEqualsScalarAtEveryTail) {
 }
 
 // Every base of [2^-7, 2) (all 2^26) and 4,096 patterns either side, in the gamma row's blocks of 384
-// values; under the directed roundings every seventh base. The tabled body rounds to nearest only where
-// its double is far from a midpoint between two floats: 187 bases of the range round otherwise without
-// that test, and under a directed rounding its doubles would round to other floats near the floats.
+// values; under the directed roundings every seventh base (and under the sanitizers, whose run looks for
+// faults of memory rather than of rounding, every sixteenth of those). The tabled body rounds to nearest
+// only where its double is far from a midpoint between two floats (without that test 187 bases of the
+// range come out otherwise), and not under a directed rounding, where the floats themselves decide
+// (taken there, it gives other bits for 5,174 bases under truncation).
 TEST(ColorPowOneRow, TabledExponentEqualsScalarOnEveryBaseOfItsRange) {
   constexpr int kBlock = 384;
   constexpr uint32_t kFirst = 0x3C000000u - 4096, kEnd = 0x40000000u + 4096;
   const uint32_t saved = _mm_getcsr();
   for (const uint32_t rounding : {0x0000u, 0x2000u, 0x4000u, 0x6000u}) {
     _mm_setcsr((saved & ~0x6000u) | rounding);
-    const uint32_t stride = rounding ? 7 : 1;
+    const uint32_t stride = (rounding ? 7 : 1) * (wyq::test::librarySanitized() ? 16 : 1);
     float a[kBlock], b[kBlock];
     long differing = 0;
     uint32_t first = 0;
