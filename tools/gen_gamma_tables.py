@@ -14,8 +14,14 @@ With the argument `pow` it writes color/gamma/pow_one_tables.h instead: the tabl
   log2 (65)     log2(1 + k/64), less 1 for k >= 32, rounded to the nearest multiple of 2^-44
   rcpLog2e (65) log2(e) / (1 + k/64), correctly rounded
   exp2 (32)     2^(k/32), correctly rounded
+and the tables of the tabled power of the forward curve's exponent y = 0.45f (the float, exactly), entry
+i = 64 (e + 7) + k for the bases t = m 2^e in [2^-7, 2) whose significand m lies in [1 + k/64, 1 + (k+1)/64):
+  tabledRcp (512)    rho 2^-e, rho = 1/c rounded to 24 bits (ties to even), c = 1 + (2k + 1)/128
+  tabledScale (512)  (2^e / rho)^y, correctly rounded
+  tabledSeries (4)   the binomial coefficients of (1 + r)^y for r^1 … r^4, correctly rounded
 """
 from decimal import Decimal, getcontext, ROUND_HALF_EVEN
+import struct
 import sys
 
 getcontext().prec = 40
@@ -81,6 +87,20 @@ def pow_tables():
     row("kPowOneLog2", logs)
     row("kPowOneRcpLog2e", [log2e / (1 + Decimal(k) / 64) for k in range(65)])
     row("kPowOneExp2", [(Decimal(k) / 32 * ln2).exp() for k in range(32)])
+    y = Decimal(struct.unpack("<f", struct.pack("<f", 0.45))[0])
+    rcp, scale = [], []
+    for i in range(512):
+        e, k = i // 64 - 7, i % 64
+        rho = (Decimal(128 * 2**24) / (129 + 2 * k)).quantize(Decimal(1), rounding=ROUND_HALF_EVEN) / 2**24
+        rcp.append(rho / Decimal(2) ** e)
+        scale.append((Decimal(2) ** e / rho) ** y)
+    row("kPowOneTabledRcp", rcp)
+    row("kPowOneTabledScale", scale)
+    series, b = [], Decimal(1)
+    for d in range(1, 5):
+        b = b * (y - d + 1) / d
+        series.append(b)
+    row("kPowOneTabledSeries", series)
     out.write("\n#endif\n")
 
 

@@ -30,6 +30,7 @@ using namespace wyq::WYQ_CODE::color::gamma;
 namespace {
 
 namespace pp = wyq::WYQ_CODE::vm::powpath;
+namespace sd = wyq::WYQ_CODE::simd;
 
 constexpr int kBlock = 384;
 
@@ -107,21 +108,68 @@ struct Variant {
   float powerValue(float p) const { return Forward ? ((p * 1.099f) - 0.099f) * range : p * range; }
   static constexpr float kExp = Forward ? 0.45f : 2.2222223f;
 
+  // The forward forms on the scalar power over consecutive values (C3, P3), a register of lanes at a time:
+  // the same single-precision operations per lane as diff, linear, linearValue, powerValue and finish
+  // (t in double for P3: widened, multiplied, rounded back). lanesIn keeps d and the linear mask and sets
+  // the power's arguments; lanesOut stores the results. Both return how many values they took, the rest
+  // being left to the scalar loops.
+  using VF = sd::VF;
+  using VI = sd::VI;
+  static constexpr int kLanes = sd::Lanes<VF>::kN;
+  VF tOf(VF d) const {
+    if constexpr (P == Prec::Single) {
+      return d * sd::splat<VF>(invF);
+    } else {
+      using VD = sd::VD;
+      VD lo, hi;
+      sd::widen(d, lo, hi);
+      const VD inv = sd::splat<VD>(invD);
+      return sd::narrow(lo * inv, hi * inv);
+    }
+  }
+  int lanesIn(const float* s, float* dv, int32_t* linMask, float* buf, int m) const {
+    static_assert(Forward && Power == Pw::Scalar && !RowPass, "the forward forms on the scalar power");
+    int j = 0;
+    for (; j + kLanes <= m; j += kLanes) {
+      const VF d = sd::load<VF>(s + j) - sd::splat<VF>(vMin);
+      const VF t = tOf(d);
+      const VI lin = t < sd::splat<VF>(0.018f);
+      sd::store(dv + j, d);
+      sd::store(linMask + j, lin);
+      sd::store(buf + j, sd::select(lin, sd::splat<VF>(1.0f), t));
+    }
+    return j;
+  }
+  int lanesOut(const float* dv, const int32_t* linMask, const float* buf, float* dst, int m) const {
+    int j = 0;
+    for (; j + kLanes <= m; j += kLanes) {
+      const VF d = sd::load<VF>(dv + j), p = sd::load<VF>(buf + j);
+      const VF onLine = d * sd::splat<VF>(4.5f);
+      const VF onPower = ((p * sd::splat<VF>(1.099f)) - sd::splat<VF>(0.099f)) * sd::splat<VF>(range);
+      sd::store(dst + j, sd::select(sd::load<VI>(linMask + j), onLine, onPower) + sd::splat<VF>(vMin));
+    }
+    return j;
+  }
+
   template <Lay L>
   void row(const float* s, float* d, intptr_t n) const {
     if constexpr (Power == Pw::Scalar) {
       // The scalar power of each value, run over blocks; a linear value's slot holds 1 (its power unused).
       float buf[kBlock], dv[kBlock];
       bool lin[kBlock];
+      int32_t linMask[kBlock];
       for (intptr_t at = 0; at < n; at += kBlock) {
         const int m = n - at < kBlock ? static_cast<int>(n - at) : kBlock;
-        for (int j = 0; j < m; ++j) {
+        int j0 = 0;
+        if constexpr (L != Lay::AC4) j0 = lanesIn(s + at, dv, linMask, buf, m);
+        for (int j = j0; j < m; ++j) {
           dv[j] = diff(ldAt(s, valueAt<L>(at + j)));
           lin[j] = linear(dv[j], buf[j]);
           if (lin[j]) buf[j] = 1.0f;
         }
         powone::powOneRow<true>(buf, m, kExp);
-        for (int j = 0; j < m; ++j)
+        if constexpr (L != Lay::AC4) j0 = lanesOut(dv, linMask, buf, d + at, m);
+        for (int j = j0; j < m; ++j)
           stAt(d, valueAt<L>(at + j), finish(lin[j] ? linearValue(dv[j]) : powerValue(buf[j])));
       }
     } else {

@@ -3,18 +3,43 @@
 // operations in the same order, so each such lane gives the scalar function's bits; every other lane
 // (zero, subnormal, negative, infinite or NaN base, or an exponent c outside 0 … 34) is computed by the
 // scalar function. Vector = false is the scalar body the tails use.
+//
+// The forward curve's exponent y = 0.45f, rounding to nearest, has a cheaper body for the bases t in
+// [2^-7, 2) (the curve's power segment, t >= 0.018, up to twice the range). With t = m·2^e, m in [1, 2),
+// entry i = 64 (e + 7) + k of the tables (k the top six bits of m) holds R = rho·2^-e, rho = 1/c rounded
+// to 24 bits, c the middle of the entry's 1/64 of the binade, and C = (2^e / rho)^y. Then t·R = m·rho has
+// at most 48 bits and lies within 2^-7 + 2^-24 of 1, so r = t·R − 1 is exact, t^y = C·(1 + r)^y, and
+//   D = C + C·(r·(b1 + r·(b2 + r·(b3 + r·b4))))      (b the binomial coefficients of (1 + r)^y)
+// is within 14,688 units in its last place of the main path's double (measured on every base of the
+// range; the series alone is truncated below 2^-40 relative). So where D lies more than 2^15 units from
+// the midpoint between two floats, both round to the same float; a group with a lane nearer than that
+// (about one base in 8,000), a base outside the range or a NaN runs the main path's body instead. Under a
+// directed rounding the decisive points are the floats themselves, and the row keeps the main path's body.
 #ifndef WYQ_COLOR_GAMMA_POW_ONE_ROWS_H
 #define WYQ_COLOR_GAMMA_POW_ONE_ROWS_H
 
 #include <stdint.h>
 #include <string.h>
 
+#include <utility>
+
 #include "color/gamma/pow_one.h"
+#include "frame/fpenv.h"
+#include "simd/even_odd_halves.h"
 #include "simd/simd.h"
 
 WYQ_NS_BEGIN
 namespace color {
 namespace powone {
+
+// The exponent of the tabled body: 0.45f.
+constexpr uint32_t kTabledExponent = 0x3EE66666u;
+
+// Lanes H·n … H·n + n − 1 of v, n the indices given (H 0 or 1).
+template <int H, class V, size_t... I>
+inline auto halfLanes(V v, std::index_sequence<I...>) {
+  return __builtin_shufflevector(v, v, (H * sizeof...(I) + I)...);
+}
 
 // The bounds on |e| (e the main path's exponent) for which c = topBit(|e|) + E_y − 97 lies in 0 … 34:
 // topBit(a) >= lo  <=>  a >= A, and topBit(a) <= hi  <=>  a < B.
@@ -93,6 +118,45 @@ void powOneRow(float* buf, intptr_t n, float y) {
         at[l] = wyqsPowOneF(xs[l], y);
       }
     };
+    auto mainGroup = [&](float* at) {
+      VL b = __builtin_convertvector(simd::load<VX>(at), VL);
+      uint32_t s;
+      prepare(b, s);
+      finish(at, evalMain(b), s);
+    };
+    if (fb(y) == kTabledExponent && (fpenv::readMxcsr() & fpenv::kMxcsrRounding) == 0) {
+      using VF = simd::VF;  // 2N floats: one group of double lanes from each half
+      using VU = simd::VU;
+      using VH = simd::Vec<uint32_t, 4 * N>;  // the entries of one half
+      const VD b1 = simd::splat<VD>(kPowOneTabledSeries[0]), b2 = simd::splat<VD>(kPowOneTabledSeries[1]),
+               b3 = simd::splat<VD>(kPowOneTabledSeries[2]), b4 = simd::splat<VD>(kPowOneTabledSeries[3]);
+      auto eval = [&](VD t, VH i) -> VD {
+        const VL il = __builtin_convertvector(i, VL);
+        const VD r = t * simd::gather(kPowOneTabledRcp, il) - 1.0;
+        const VD C = simd::gather(kPowOneTabledScale, il);
+        return C + C * (r * (((b4 * r + b3) * r + b2) * r + b1));
+      };
+      for (; j + 2 * N <= n; j += 2 * N) {
+        const VF x = simd::load<VF>(buf + j);
+        const VU i = (simd::as<VU>(x) >> 17) - (0x3C000000u >> 17);  // 2^-7's entry is 0
+        const VU ic = i & 511u;
+        VD tLo, tHi;
+        simd::widen(x, tLo, tHi);
+        const VD rLo = eval(tLo, halfLanes<0>(ic, std::make_index_sequence<N>{}));
+        const VD rHi = eval(tHi, halfLanes<1>(ic, std::make_index_sequence<N>{}));
+        // The low 32 bits of each double (in another order; any lane sends the whole step to the main
+        // path): bits 0 … 28 are its place between two floats, 2^28 the midpoint.
+        VU low, high;
+        simd::evenOddInHalves(simd::as<VU>(rLo), simd::as<VU>(rHi), low, high);
+        const auto nearMid = ((low + 0x10008000u) & 0x1FFF0000u) == 0u;
+        if (simd::signBits((i > 511u) | nearMid)) {
+          mainGroup(buf + j);
+          mainGroup(buf + j + N);
+        } else {
+          simd::store(buf + j, simd::narrow(rLo, rHi));
+        }
+      }
+    }
     // Two groups per step: their independent chains overlap.
     for (; j + 2 * N <= n; j += 2 * N) {
       VL b0 = __builtin_convertvector(simd::load<VX>(buf + j), VL);
@@ -104,12 +168,7 @@ void powOneRow(float* buf, intptr_t n, float y) {
       finish(buf + j, r0, s0);
       finish(buf + j + N, r1, s1);
     }
-    for (; j + N <= n; j += N) {
-      VL b0 = __builtin_convertvector(simd::load<VX>(buf + j), VL);
-      uint32_t s0;
-      prepare(b0, s0);
-      finish(buf + j, evalMain(b0), s0);
-    }
+    for (; j + N <= n; j += N) mainGroup(buf + j);
   }
   for (; j < n; ++j) buf[j] = wyqsPowOneF(buf[j], y);
 }

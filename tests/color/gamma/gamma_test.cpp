@@ -261,9 +261,9 @@ const Forms32f kForms32f[] = {
 };
 
 // Results on the power segment within a few units of the result's last place plus the rounding the
-// range multiplication spreads; the linear segment bit for bit.
+// range multiplication spreads; the linear segment, infinities and NaN exactly (NaN as any NaN).
 void expectClose(float got, float want, bool onPower, float range, const char* what, int i) {
-  if (!onPower || std::isnan(want)) {
+  if (!onPower || !std::isfinite(want)) {
     if (std::isnan(want)) EXPECT_TRUE(std::isnan(got)) << what << " " << i;
     else EXPECT_EQ(got, want) << what << " " << i;
     return;
@@ -327,6 +327,55 @@ TEST(Gamma, FloatFormsAgainstTheirVariants) {
       ASSERT_EQ(f.ac4r(src.data(), 4, b.data(), 4, {128, 1}, lo, hi), StatusOk);
       ASSERT_EQ(f.ac4r(src.data() + 512, 4, b.data() + 512, 4, {1, 1}, lo, hi), StatusOk);
       EXPECT_EQ(0, std::memcmp(a.data(), b.data(), a.size() * 4));
+    }
+}
+
+// The forward 32f curve in the forms on the scalar power (C3, C3I, P3, IP3) at the edges of its branches:
+// dense runs of bases around the linear segment's end (0.018), every binade end from 2^-8 to 4 (2^-7 and 2
+// bound the power's table, whose entries change at each 1/64 of a binade), entry ends inside a binade,
+// ±0, ±infinity and NaN. Rows of every length 1 … 40 pixels and 131 (past a block of 384 values), source
+// and destination flush against a guard page on either side, against the double-precision curve.
+TEST(Gamma, ForwardFloatNearTheBranchEdges) {
+  std::vector<float> edges = {0.018f, 1.0f + 1.0f / 64, 1.5f, 0.75f + 1.0f / 128, 0.3f};
+  for (int e = -8; e <= 2; ++e) edges.push_back(std::ldexp(1.0f, e));
+  std::vector<float> bases;
+  for (float e : edges) {
+    float lo = e, hi = e;
+    bases.push_back(e);
+    for (int k = 0; k < 40; ++k) bases.push_back(lo = std::nextafter(lo, 0.0f));
+    for (int k = 0; k < 40; ++k) bases.push_back(hi = std::nextafter(hi, 8.0f));
+  }
+  const float inf = std::numeric_limits<float>::infinity();
+  for (float v : {0.0f, -0.0f, inf, -inf, std::numeric_limits<float>::quiet_NaN(), -0.5f, 7.5f}) bases.push_back(v);
+  const struct { float lo, hi; } ranges[] = {{0.0f, 1.0f}, {0.0f, 64.0f}, {-2.0f, 3.0f}};
+  const Ref32f c3{true, TPrec::Single, false}, p3{true, TPrec::Double, false};
+  GuardedArena sa(2048), da(2048);
+  size_t next = 0;
+  for (const auto& rg : ranges)
+    for (int px = 1; px <= 41; ++px) {
+      const int w = px == 41 ? 131 : px, n = 3 * w;
+      std::vector<float> in(n);
+      for (float& v : in) {
+        const float t = bases[next++ % bases.size()];
+        v = std::isfinite(t) && t != 0.0f ? rg.lo + t * (rg.hi - rg.lo) : t;
+      }
+      for (Guard side : {Guard::After, Guard::Before})
+        for (int form = 0; form < 4; ++form) {
+          guardNote("range %g %g width %d form %d", rg.lo, rg.hi, w, form);
+          float* s = sa.place(in, side);
+          float* d = form % 2 ? s : da.room<float>(n, side);
+          const float* sp[3] = {s, s + w, s + 2 * w};
+          float* dp[3] = {d, d + w, d + 2 * w};
+          if (form == 0) ASSERT_EQ(wyqiGammaFwd_32f_C3R(s, 12 * w, d, 12 * w, {w, 1}, rg.lo, rg.hi), StatusOk);
+          if (form == 1) ASSERT_EQ(wyqiGammaFwd_32f_C3IR(s, 12 * w, {w, 1}, rg.lo, rg.hi), StatusOk);
+          if (form == 2) ASSERT_EQ(wyqiGammaFwd_32f_P3R(sp, 4 * w, dp, 4 * w, {w, 1}, rg.lo, rg.hi), StatusOk);
+          if (form == 3) ASSERT_EQ(wyqiGammaFwd_32f_IP3R(dp, 4 * w, {w, 1}, rg.lo, rg.hi), StatusOk);
+          for (int i = 0; i < n; ++i) {
+            bool pw;
+            const float want = (form < 2 ? c3 : p3)(in[i], rg.lo, rg.hi, pw);
+            expectClose(d[i], want, pw, rg.hi - rg.lo, form < 2 ? "C3" : "P3", i);
+          }
+        }
     }
 }
 
