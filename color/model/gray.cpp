@@ -188,8 +188,8 @@ intptr_t gray16Wide(const T* s, T* d, intptr_t width, const float (&w)[3]) {
 // which the pack takes to 0, and one above 65535 an integer the pack takes to 65535, as the limits
 // would. Only a sum the conversion cannot hold needs the limit above first (a NaN kept there, whose
 // 0x80000000 the pack takes to 0): with finite weights of magnitude at most 8192 (Bounded) every sum
-// lies within 3 · 65535 · 8192 < 2^31 and is no NaN, and the limit is left out (two of a step's 31
-// to 36 vector operations).
+// lies within 3 · 65535 · 8192 < 2^31 and is no NaN, and the limit is left out (two of the 33 vector
+// operations of a three-channel step of 16u pixels, of the 31 of a four-channel one).
 template <class T, int Ch, bool Bounded>
 intptr_t gray16Rows(const T* s, T* d, intptr_t width, const float (&w)[3]) {
   using lanes::F4;
