@@ -178,16 +178,20 @@ intptr_t gray16Wide(const T* s, T* d, intptr_t width, const float (&w)[3]) {
 
 #if !defined(__AVX2__) && defined(__SSE4_1__) && defined(__x86_64__)
 // gray16Wide in 16-byte registers for the 64-bit SSE4.1 and AVX builds, eight pixels a step. Three
-// channels: the 32-bit lanes of the three loads split three ways by blends and two rotations give the
-// even pixels' (R, G), then (B, the next pixel's R), then the odd pixels' (G, B), pixels 0, 6, 4, 2 and
-// 1, 7, 5, 3. Four channels: the (R, G) and (B, A) lanes of four pixels picked from two loads.
+// channels: each channel's elements of four pixels gathered from two of the three loads by a word blend
+// and widened to 32-bit lanes in pixel order by a byte pick (SSSE3), 12 operations for the six registers
+// where a split of the 32-bit lanes by blends and rotations and then of their halves by masks and shifts
+// took 14 and left the pixels to be reordered after the pack; in the AVX build the float work of both
+// groups of four pixels goes in 32-byte registers. Four channels: the (R, G) and (B, A) lanes of four
+// pixels picked from two loads.
 //
 // The sum is rounded and packed with unsigned saturation: a sum below 0 gives a negative integer or 0,
 // which the pack takes to 0, and one above 65535 an integer the pack takes to 65535, as the limits
 // would. Only a sum the conversion cannot hold needs the limit above first (a NaN kept there, whose
 // 0x80000000 the pack takes to 0): with finite weights of magnitude at most 8192 (Bounded) every sum
-// lies within 3 · 65535 · 8192 < 2^31 and is no NaN, and the limit is left out (two of a step's 31
-// or 36 vector operations).
+// lies within 3 · 65535 · 8192 < 2^31 and is no NaN, and the limit is left out (in 16-byte registers
+// two of the 33 vector operations of a three-channel step of 16u pixels, of the 31 of a four-channel
+// one).
 template <class T, int Ch, bool Bounded>
 intptr_t gray16Rows(const T* s, T* d, intptr_t width, const float (&w)[3]) {
   using lanes::F4;
@@ -204,27 +208,52 @@ intptr_t gray16Rows(const T* s, T* d, intptr_t width, const float (&w)[3]) {
   const auto hiHalf = [](I4 v) { return simd::as<I4>(simd::as<U4>(v) >> 16); };
   intptr_t i = 0;
   if constexpr (Ch == 3) {
+    using W8 = simd::Vec<uint16_t, 16>;
+    // Byte picks: lane j of channel c's register for pixel 4g + j takes word (3 · (4g + j) + c) mod 8 of
+    // its blend, zero-extended (an index byte of 0x80 gives 0).
+    alignas(16) static constexpr uint8_t kPick[6][16] = {
+        {0, 1, 128, 128, 6, 7, 128, 128, 12, 13, 128, 128, 2, 3, 128, 128},    // g = 0: R
+        {2, 3, 128, 128, 8, 9, 128, 128, 14, 15, 128, 128, 4, 5, 128, 128},    //        G
+        {4, 5, 128, 128, 10, 11, 128, 128, 0, 1, 128, 128, 6, 7, 128, 128},    //        B
+        {8, 9, 128, 128, 14, 15, 128, 128, 4, 5, 128, 128, 10, 11, 128, 128},  // g = 1: R
+        {10, 11, 128, 128, 0, 1, 128, 128, 6, 7, 128, 128, 12, 13, 128, 128},  //        G
+        {12, 13, 128, 128, 2, 3, 128, 128, 8, 9, 128, 128, 14, 15, 128, 128}}; //        B
+#if defined(__AVX__)
+    using Lane = I4;  // widened to float after joining the two groups (below)
+    const auto lane = [&](W8 v, int k) { return simd::as<I4>(simd::shuffleBytes(v, kPick[k])); };
+#else
+    using Lane = F4;
+    const auto lane = [&](W8 v, int k) { return simd::toFloat(simd::as<I4>(simd::shuffleBytes(v, kPick[k]))); };
+#endif
     for (; i + 8 <= width; i += 8) {
       const T* p = s + i * 3;
-      const F4 v0 = simd::load<F4>(p), v1 = simd::load<F4>(p + 8), v2 = simd::load<F4>(p + 16);
-      // Blends where a three-way split by shuffles would queue six shuffles on the few pipes that take
-      // them (with the shifts and the pack): lane k holds elements 2k and 2k + 1, and the lanes 3m,
-      // 3m + 1 and 3m + 2 (pixels 2m and 2m + 1) go to x, y and z, in the order m = 0, 3, 2, 1 in each.
-      const F4 x4 = __builtin_shufflevector(v0, v2, 0, 5, 2, 3);
-      const F4 y4 = __builtin_shufflevector(v0, v1, 4, 1, 2, 7);
-      const F4 z4 = __builtin_shufflevector(v0, v1, 0, 5, 2, 3);
-      const F4 x5 = __builtin_shufflevector(x4, v1, 0, 1, 6, 3);
-      const F4 y5 = __builtin_shufflevector(y4, v2, 0, 1, 6, 3);
-      const F4 z5 = __builtin_shufflevector(z4, v2, 4, 1, 2, 7);
-      I4 x = simd::as<I4>(x5);
-      I4 y = simd::as<I4>(__builtin_shufflevector(y5, y5, 1, 2, 3, 0));
-      I4 z = simd::as<I4>(__builtin_shufflevector(z5, z5, 2, 3, 0, 1));
-      if constexpr (sgn) x ^= flip, y ^= flip, z ^= flip;
-      const F4 e[3] = {simd::toFloat(x & low), simd::toFloat(hiHalf(x)), simd::toFloat(y & low)};
-      const F4 o[3] = {simd::toFloat(hiHalf(y)), simd::toFloat(z & low), simd::toFloat(hiHalf(z))};
-      // Packed: pixels 0, 6, 4, 2, 1, 7, 5, 3.
-      const auto m = simd::packSat<uint16_t>(codes(e[0], e[1], e[2]), codes(o[0], o[1], o[2]));
-      auto out = __builtin_shufflevector(m, m, 0, 4, 3, 7, 2, 6, 1, 5);
+      W8 v0 = simd::load<W8>(p), v1 = simd::load<W8>(p + 8), v2 = simd::load<W8>(p + 16);
+      if constexpr (sgn) v0 ^= 0x8000, v1 ^= 0x8000, v2 ^= 0x8000;
+      // Pixels 0 … 3 lie in v0 and v1, 4 … 7 in v1 and v2. One word blend a channel and group gathers the
+      // group's four elements of that channel (each at a word of its own), and one byte pick puts them in
+      // pixel order, widened to 32-bit lanes: two operations a register, the results in pixel order.
+      const Lane e[3] = {lane(__builtin_shufflevector(v0, v1, 0, 9, 2, 3, 4, 5, 6, 7), 0),
+                         lane(__builtin_shufflevector(v0, v1, 0, 1, 10, 3, 4, 5, 6, 7), 1),
+                         lane(__builtin_shufflevector(v0, v1, 8, 1, 2, 11, 4, 5, 6, 7), 2)};
+      const Lane o[3] = {lane(__builtin_shufflevector(v1, v2, 0, 1, 10, 3, 4, 13, 6, 7), 3),
+                         lane(__builtin_shufflevector(v1, v2, 8, 1, 2, 11, 4, 5, 14, 7), 4),
+                         lane(__builtin_shufflevector(v1, v2, 0, 9, 2, 3, 12, 5, 6, 15), 5)};
+#if defined(__AVX__)
+      // With AVX the float work of both groups in one 32-byte register a channel, the same operations
+      // lane for lane: nine, and four joins and splits, where the two groups took eighteen.
+      using F8 = simd::Vec<float, 32>;
+      const auto both = [](I4 a, I4 b) {
+        const __m256i j = _mm256_insertf128_si256(_mm256_castsi128_si256(simd::nat(a)), simd::nat(b), 1);
+        return simd::toFloat(simd::fromNat<simd::Vec<int32_t, 32>>(j));
+      };
+      F8 sum = (both(e[0], o[0]) * w[0] + both(e[1], o[1]) * w[1]) + both(e[2], o[2]) * w[2];
+      if constexpr (!Bounded) sum = simd::minOf(simd::splat<F8>(65535.0f), sum);
+      const __m256i c = simd::nat(simd::toInt32(sum));
+      auto out = simd::packSat<uint16_t>(simd::fromNat<I4>(_mm256_castsi256_si128(c)),
+                                         simd::fromNat<I4>(_mm256_extractf128_si256(c, 1)));
+#else
+      auto out = simd::packSat<uint16_t>(codes(e[0], e[1], e[2]), codes(o[0], o[1], o[2]));
+#endif
       if constexpr (sgn) out ^= static_cast<uint16_t>(0x8000);  // n - 32768 for n in 0 … 65535
       simd::store(d + i, out);
     }
