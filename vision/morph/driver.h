@@ -346,6 +346,84 @@ WYQ_SIMD_INLINE void foldInto(T* acc, const T* s, int32_t n) {
   for (; i < n; ++i) acc[i] = P::one(acc[i], s[i]);
 }
 
+// One destination row of the 3 x 3 rectangle (32f): e[i], the horizontal extreme of s[i], s[i + stride],
+// s[i + 2 stride] folded left to right as rowFold folds it, goes to c[i], and d[i] is a[i] folded with b[i]
+// and then e[i], top to bottom as foldRing folds the three ring rows (a the oldest). The operations and
+// their order are the two passes', so NaNs and signed zeros come out alike; only the ring row is not read
+// back. The last vector ends at the last value (values made twice are the same values: a, b and s are
+// not written).
+template <class T, bool kMax>
+void foldThreeRows(const T* s, const T* a, const T* b, T* c, T* d, int32_t n, int32_t stride) {
+  using P = Pick<T, kMax>;
+  using V = typename P::V;
+  auto row = [&](const T* q) {
+    return P::vec(P::vec(simd::load<V>(q), simd::load<V>(q + stride)), simd::load<V>(q + 2 * stride));
+  };
+  auto one = [&](int32_t i) {
+    const V e = row(s + i);
+    simd::store(c + i, e);
+    simd::store(d + i, P::vec(P::vec(simd::load<V>(a + i), simd::load<V>(b + i)), e));
+  };
+  int32_t i = 0;
+  for (; i + 2 * P::kN <= n; i += 2 * P::kN) {
+    const V e0 = row(s + i), e1 = row(s + i + P::kN);
+    const V o0 = P::vec(P::vec(simd::load<V>(a + i), simd::load<V>(b + i)), e0);
+    const V o1 = P::vec(P::vec(simd::load<V>(a + i + P::kN), simd::load<V>(b + i + P::kN)), e1);
+    simd::store(c + i, e0);
+    simd::store(c + i + P::kN, e1);
+    simd::store(d + i, o0);
+    simd::store(d + i + P::kN, o1);
+  }
+  if (i + P::kN <= n) one(i), i += P::kN;
+  if (i < n && n >= P::kN) {
+    one(n - P::kN);
+    return;
+  }
+  for (; i < n; ++i) {
+    const T e = P::one(P::one(s[i], s[i + stride]), s[i + 2 * stride]);
+    c[i] = e;
+    d[i] = P::one(P::one(a[i], b[i]), e);
+  }
+}
+
+// The separable path of the 3 x 3 rectangle (32f): as separable, each destination row made in one pass
+// over the row below it (foldThreeRows), the ring of three rows turning as separable turns it. feed(pass)
+// hands the next extended row to pass(in, at, count) as ExtendedRows::next does. The last row is made
+// and folded in two passes as separable does: in place, the row below the last may be the last row
+// itself (replicated), and it must be read whole before that row is written; every earlier extended row
+// lies below the row being written.
+template <class T, bool kMax, class Feed>
+void separable3x3(Feed&& feed, T* dst, intptr_t dstStep, int32_t w, int32_t h, uint8_t* work, int32_t ch) {
+  const int32_t n = w * ch;
+  T* ring = reinterpret_cast<T*>(work);
+  const intptr_t ringLen = align32(static_cast<int64_t>(n) * sizeof(T)) / sizeof(T);
+  auto make = [&](T* out) {
+    feed([&](const T* in, intptr_t at, int32_t count) {
+      rowFold<T, kMax, false>(in, out + at, count, 3, ch);
+      return true;
+    });
+  };
+  make(ring);
+  make(ring + ringLen);
+  int32_t slot = 2;
+  for (int32_t y = 0; y < h; ++y, dst = byteAdd(dst, dstStep)) {
+    T* c = ring + slot * ringLen;
+    if (++slot == 3) slot = 0;
+    // After the write, `slot` is the oldest row of this destination row's window.
+    const T* a = ring + slot * ringLen;
+    const T* b = ring + (slot == 2 ? 0 : slot + 1) * ringLen;
+    if (y + 1 < h) {
+      feed([&](const T* in, intptr_t at, int32_t count) {
+        foldThreeRows<T, kMax>(in, a + at, b + at, c + at, dst + at, count, ch);
+        return true;
+      });
+    } else {
+      make(c);
+      columnPass<T, kMax>(ring, static_cast<int32_t>(ringLen), 3, slot, 3, dst, n);
+    }
+  }
+}
+
 // Masks of this height and taller pair destination rows in the separable path (below).
 constexpr int32_t kPairedRowsFrom = 5;
 
@@ -468,6 +546,16 @@ void worker(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t w,
   const T* origin = byteAdd(src, -static_cast<intptr_t>((mh - 1) / 2) * srcStep) - static_cast<intptr_t>((mw - 1) / 2) * ch;
   if (!mask) {
     const T* s = origin;
+    if constexpr (std::is_same_v<T, float>) {
+      if (mw == 3 && mh == 3) {
+        separable3x3<T, kMax>([&](auto&& pass) {
+          pass(s, 0, n);
+          s = byteAdd(s, srcStep);
+          return true;
+        }, dst, dstStep, w, h, work, ch);
+        return;
+      }
+    }
     const bool check = mh >= kPairedRowsFrom;  // the pairs of destination rows ask whether rows hold NaNs
     separable<T, kMax>([&](T* out) {
       const bool clean = rowPass<T, kMax>(s, out, n, mw, ch, check);
@@ -994,6 +1082,14 @@ StatusCode filterMaxMin(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep
   T* area = reinterpret_cast<T*>(work + workerBytes(w, mw, mh, sizeof(T), ch));
   if (!mask) {
     ExtendedRows<T> rows(src, srcStep, w, h, mw, mh, F, K, value, area, ch);
+    if constexpr (std::is_same_v<T, float>) {
+      if (mw == 3 && mh == 3) {
+        auto feed = [&](auto&& pass) { return rows.next(pass); };
+        if (op == 0) separable3x3<T, true>(feed, dst, dstStep, w, h, work, ch);
+        else separable3x3<T, false>(feed, dst, dstStep, w, h, work, ch);
+        return StatusOk;
+      }
+    }
     const bool check = mh >= kPairedRowsFrom;  // the pairs of destination rows ask whether rows hold NaNs
     auto next = [&](T* out) {
       auto fold = op == 0 ? &rowPass<T, true> : &rowPass<T, false>;

@@ -403,6 +403,44 @@ TEST(MorphFlat, FloatRegroupedFoldsKeepTheBits) {
     }
 }
 
+// The 3 x 3 rectangle of 32f makes each destination row in one pass over the source row below it (the
+// last row in two): every tail of the widest vector in values (widths 1 ... 25 of one, three and four
+// channels), heights 1 ... 9, every border kind with and without sides in memory, both generations, data
+// whose ties signed zeros decide and data with NaNs; then source and destination rows exactly the region
+// wide against a no-access page before or after them (the kinds that read no side from memory).
+TEST(MorphFlat, FloatThreeByThreeEveryTailHeightAndBorder) {
+  const Mask k = shape("full3x3", 3, 3, nullptr);
+  static const uint32_t words[] = {1, 3, 5, 6, 0xF0, 0x13, 0x23, 0x43, 0x83, 0x31, 0xC6, 0x101, 0x205};
+  constexpr int kWordCount = sizeof words / sizeof words[0];
+  const Wyq32f value[4] = {17, 200, 3, 99};
+  uint64_t seed = 3303;
+  for (auto& lay : k32f)
+    for (int gen = 0; gen < 2; ++gen) {
+      const Prepared p = prepare(lay, gen, k, {25, 9}, 0);
+      for (int w = 1; w <= 25; ++w)
+        for (int h = 1; h <= 9; ++h) {
+          const int op = (w + h) % 2;
+          checkOne(lay, gen, op, k, p, w, h, words[(w * 9 + h + gen) % kWordCount], ++seed, (w + h + gen) % 3 == 0);
+          const uint32_t word = words[(w + h) % 4];
+          const bool folds = gen == 1 || (op == 0 && lay.dilateFolds);
+          const int n = w * lay.ch;
+          for (Guard g : {Guard::After, Guard::Before}) {
+            const Source<Wyq32f> src(w, h, lay.ch, ++seed, (w + h) % 3 == 1);
+            GuardedImage<Wyq32f> s(n, h, n * 4, g), d(n, h, n * 4, g);
+            for (int y = 0; y < h; ++y) std::memcpy(s.row(y), src.roi() + static_cast<size_t>(y) * src.stride, n * 4);
+            ASSERT_EQ(lay.call(gen, op, s.data(), s.step(), d.data(), d.step(), {w, h}, word, value, p.spec, p.buf->data()),
+                      StatusOk);
+            const std::vector<Wyq32f> want = model(src, oddOf(k), word, value, op, folds);
+            for (int y = 0; y < h; ++y)
+              for (int x = 0; x < n; ++x)
+                ASSERT_TRUE(sameBits(d.row(y)[x], want[static_cast<size_t>(y) * n + x]))
+                    << lay.name << " gen " << gen << " op " << op << " " << w << "x" << h << " word " << word << " at ("
+                    << x << "," << y << ")";
+          }
+        }
+    }
+}
+
 // Nothing is read outside the region on sides that are not in memory: the region ends against a guard page
 // (source rows exactly the region wide), with the whole-region path and the strips.
 TEST(MorphFlat, SourceReadsStayInsideTheRegion) {
