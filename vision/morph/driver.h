@@ -27,6 +27,7 @@
 #include <limits>
 
 #include "simd/simd.h"
+#include "simd/slide.h"
 #include "vision/morph/morph.h"
 
 WYQ_NS_BEGIN
@@ -179,6 +180,38 @@ bool rowFold(const T* s, T* d, int32_t n, int32_t taps, int32_t stride, int32_t 
   return clean && !simd::signBits(bad);
 }
 
+// 16-bit rows of taps = 8 + D values one apart (D = 1, 3, 5, 7) in 16-byte registers: each window's
+// extreme is that of its two windows of 8 taps D apart, and those are made by doubling (2, 4, 8 taps)
+// across three registers of the row with lane slides, so the row is read once and nothing is stored
+// before the output (the chunked doubling's passes read their own stores back). Integer extremes do not
+// depend on the order. Makes the outputs from 0 while the third register, ending 9 - D values past the
+// last value a vector's windows read, lies within the row's n + taps - 1 values; returns how many.
+template <class T, bool kMax, int D>
+int32_t slideRow(const T* s, T* d, int32_t n) {
+  using P = Pick<T, kMax>;
+  using V = typename P::V;
+  constexpr int32_t kN = P::kN;
+  static_assert(kN == 8, "eight lanes");
+  const int32_t avail = n + 7 + D;
+  int32_t i = 0;
+  if (avail < 3 * kN) return 0;
+  V v0 = simd::load<V>(s), v1 = simd::load<V>(s + kN);
+  for (; i + 3 * kN <= avail; i += kN) {
+    // Lane l of x2, x4, x8 is the extreme of 2, 4, 8 values from lane l of x on (b the register after a,
+    // c after b); c's are good in the lanes that b8 and the output read (c2 to lane D - 2).
+    const V v2 = simd::load<V>(s + i + 2 * kN);
+    const V a2 = P::vec(v0, simd::slideDown<1>(v0, v1)), b2 = P::vec(v1, simd::slideDown<1>(v1, v2)),
+            c2 = P::vec(v2, simd::slideDown<1>(v2, v2));
+    const V a4 = P::vec(a2, simd::slideDown<2>(a2, b2)), b4 = P::vec(b2, simd::slideDown<2>(b2, c2)),
+            c4 = P::vec(c2, simd::slideDown<2>(c2, c2));
+    const V a8 = P::vec(a4, simd::slideDown<4>(a4, b4)), b8 = P::vec(b4, simd::slideDown<4>(b4, c4));
+    simd::store(d + i, P::vec(a8, simd::slideDown<D>(a8, b8)));
+    v0 = v1;
+    v1 = v2;
+  }
+  return i;
+}
+
 // d[i] = fold of s[i + k * stride], k = 0 .. taps - 1, for i < n. Returns whether the output is known to
 // hold no NaN (always for integers; for 32f looked at where `check` asks).
 //
@@ -196,6 +229,24 @@ bool rowPass(const T* s, T* d, int32_t n, int32_t taps, int32_t stride, bool che
   constexpr bool kFloat = std::is_same_v<T, float>;
   constexpr bool kLong = !kFloat && sizeof(typename Pick<T, kMax>::V) >= 32;
   constexpr int32_t kOut = kLong ? 2048 / static_cast<int32_t>(sizeof(T)) : 256, kSpan = 1024;
+  if constexpr (!kFloat && sizeof(T) == 2 && sizeof(typename Pick<T, kMax>::V) == 16) {
+    if (stride == 1 && taps >= 9 && taps <= 15 && (taps & 1)) {
+      int32_t done = 0;
+      switch (taps) {
+        case 9: done = slideRow<T, kMax, 1>(s, d, n); break;
+        case 11: done = slideRow<T, kMax, 3>(s, d, n); break;
+        case 13: done = slideRow<T, kMax, 5>(s, d, n); break;
+        default: done = slideRow<T, kMax, 7>(s, d, n); break;
+      }
+      // The last outputs, whose registers would pass the row, window by window in vectors ending at the
+      // last output (n > 8 here; outputs made twice are the same values).
+      if (done > 0) {
+        const int32_t from = done < n - Pick<T, kMax>::kN ? done : n - Pick<T, kMax>::kN;
+        rowFold<T, kMax, false>(s + from, d + from, n - from, taps, 1);
+        return true;
+      }
+    }
+  }
   if (taps < 8 || (taps - 1) * stride > kSpan) {
     if (kFloat && check) return rowFold<T, kMax, kFloat>(s, d, n, taps, stride);
     rowFold<T, kMax, false>(s, d, n, taps, stride);
