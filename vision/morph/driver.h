@@ -186,6 +186,15 @@ bool rowFold(const T* s, T* d, int32_t n, int32_t taps, int32_t stride, int32_t 
 // before the output (the chunked doubling's passes read their own stores back). Integer extremes do not
 // depend on the order. Makes the outputs from 0 while the third register, ending 9 - D values past the
 // last value a vector's windows read, lies within the row's n + taps - 1 values; returns how many.
+// Builds without SSE4.1 have no unsigned 16-bit minimum: the compiler makes each of five instructions, and
+// slideRow's nine a register then cost more than the doubling's four (16u erosion rows measured 0.89-0.98
+// of the doubling's speed there); its maximum is two.
+#if defined(__SSE4_1__)
+constexpr bool kSlideUnsignedMin = true;
+#else
+constexpr bool kSlideUnsignedMin = false;
+#endif
+
 template <class T, bool kMax, int D>
 int32_t slideRow(const T* s, T* d, int32_t n) {
   using P = Pick<T, kMax>;
@@ -229,7 +238,8 @@ bool rowPass(const T* s, T* d, int32_t n, int32_t taps, int32_t stride, bool che
   constexpr bool kFloat = std::is_same_v<T, float>;
   constexpr bool kLong = !kFloat && sizeof(typename Pick<T, kMax>::V) >= 32;
   constexpr int32_t kOut = kLong ? 2048 / static_cast<int32_t>(sizeof(T)) : 256, kSpan = 1024;
-  if constexpr (!kFloat && sizeof(T) == 2 && sizeof(typename Pick<T, kMax>::V) == 16) {
+  if constexpr (!kFloat && sizeof(T) == 2 && sizeof(typename Pick<T, kMax>::V) == 16 &&
+                (kMax || std::is_signed_v<T> || kSlideUnsignedMin)) {
     if (stride == 1 && taps >= 9 && taps <= 15 && (taps & 1)) {
       int32_t done = 0;
       switch (taps) {
