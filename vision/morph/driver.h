@@ -15,9 +15,11 @@
 // so a 32f result depends only on its window. Integer rows and columns, whose extreme does not depend on
 // the order, and 32f ones without NaNs (whose fold is then associative) also take long windows in fewer
 // steps (integers by doubling, 32f by windows of windows) and two destination rows per shared column
-// fold. The masked path folds the members row by row, left to right. The 32f fold keeps the running
-// value r against the next value v when r > v (maximum) or r < v (minimum), which is the MAXPS/MINPS
-// rule; the masked path starts at -inf (+inf), which is the same as starting from the first member.
+// fold; 16-bit rows of 9 to 15 taps fold their windows doubled across registers (slideRow), and the 32f
+// 3 x 3 rectangle makes each destination row in one pass over the row below it (separable3x3). The masked
+// path folds the members row by row, left to right. The 32f fold keeps the running value r against the
+// next value v when r > v (maximum) or r < v (minimum), which is the MAXPS/MINPS rule; the masked path
+// starts at -inf (+inf), which is the same as starting from the first member.
 #ifndef WYQ_VISION_MORPH_DRIVER_H
 #define WYQ_VISION_MORPH_DRIVER_H
 
@@ -180,12 +182,6 @@ bool rowFold(const T* s, T* d, int32_t n, int32_t taps, int32_t stride, int32_t 
   return clean && !simd::signBits(bad);
 }
 
-// 16-bit rows of taps = 8 + D values one apart (D = 1, 3, 5, 7) in 16-byte registers: each window's
-// extreme is that of its two windows of 8 taps D apart, and those are made by doubling (2, 4, 8 taps)
-// across three registers of the row with lane slides, so the row is read once and nothing is stored
-// before the output (the chunked doubling's passes read their own stores back). Integer extremes do not
-// depend on the order. Makes the outputs from 0 while the third register, ending 9 - D values past the
-// last value a vector's windows read, lies within the row's n + taps - 1 values; returns how many.
 // Builds without SSE4.1 have no unsigned 16-bit minimum: the compiler makes each of five instructions, and
 // slideRow's nine a register then cost more than the doubling's four (16u erosion rows measured 0.89-0.98
 // of the doubling's speed there); its maximum is two.
@@ -195,6 +191,12 @@ constexpr bool kSlideUnsignedMin = true;
 constexpr bool kSlideUnsignedMin = false;
 #endif
 
+// 16-bit rows of taps = 8 + D values one apart (D = 1, 3, 5, 7) in 16-byte registers: each window's
+// extreme is that of its two windows of 8 taps D apart, and those are made by doubling (2, 4, 8 taps)
+// across three registers of the row with lane slides, so the row is read once and nothing is stored
+// before the output (the chunked doubling's passes read their own stores back). Integer extremes do not
+// depend on the order. Makes the outputs from 0 while the third register, ending 9 - D values past the
+// last value a vector's windows read, lies within the row's n + taps - 1 values; returns how many.
 template <class T, bool kMax, int D>
 int32_t slideRow(const T* s, T* d, int32_t n) {
   using P = Pick<T, kMax>;
@@ -435,7 +437,10 @@ void foldThreeRows(const T* s, const T* a, const T* b, T* c, T* d, int32_t n, in
     simd::store(d + i, o0);
     simd::store(d + i + P::kN, o1);
   }
-  if (i + P::kN <= n) one(i), i += P::kN;
+  if (i + P::kN <= n) {
+    one(i);
+    i += P::kN;
+  }
   if (i < n && n >= P::kN) {
     one(n - P::kN);
     return;
