@@ -15,9 +15,11 @@
 // so a 32f result depends only on its window. Integer rows and columns, whose extreme does not depend on
 // the order, and 32f ones without NaNs (whose fold is then associative) also take long windows in fewer
 // steps (integers by doubling, 32f by windows of windows) and two destination rows per shared column
-// fold. The masked path folds the members row by row, left to right. The 32f fold keeps the running
-// value r against the next value v when r > v (maximum) or r < v (minimum), which is the MAXPS/MINPS
-// rule; the masked path starts at -inf (+inf), which is the same as starting from the first member.
+// fold; 16-bit rows of 9 to 15 taps fold their windows doubled across registers (slideRow), and the 32f
+// 3 x 3 rectangle makes each destination row in one pass over the row below it (separable3x3). The masked
+// path folds the members row by row, left to right. The 32f fold keeps the running value r against the
+// next value v when r > v (maximum) or r < v (minimum), which is the MAXPS/MINPS rule; the masked path
+// starts at -inf (+inf), which is the same as starting from the first member.
 #ifndef WYQ_VISION_MORPH_DRIVER_H
 #define WYQ_VISION_MORPH_DRIVER_H
 
@@ -27,6 +29,7 @@
 #include <limits>
 
 #include "simd/simd.h"
+#include "simd/slide.h"
 #include "vision/morph/morph.h"
 
 WYQ_NS_BEGIN
@@ -179,6 +182,47 @@ bool rowFold(const T* s, T* d, int32_t n, int32_t taps, int32_t stride, int32_t 
   return clean && !simd::signBits(bad);
 }
 
+// Builds without SSE4.1 have no unsigned 16-bit minimum: the compiler makes each of five instructions, and
+// slideRow's nine a register then cost more than the doubling's four (16u erosion rows measured 0.89-0.98
+// of the doubling's speed there); its maximum is two.
+#if defined(__SSE4_1__)
+constexpr bool kSlideUnsignedMin = true;
+#else
+constexpr bool kSlideUnsignedMin = false;
+#endif
+
+// 16-bit rows of taps = 8 + D values one apart (D = 1, 3, 5, 7) in 16-byte registers: each window's
+// extreme is that of its two windows of 8 taps D apart, and those are made by doubling (2, 4, 8 taps)
+// across three registers of the row with lane slides, so the row is read once and nothing is stored
+// before the output (the chunked doubling's passes read their own stores back). Integer extremes do not
+// depend on the order. Makes the outputs from 0 while the third register, ending 9 - D values past the
+// last value a vector's windows read, lies within the row's n + taps - 1 values; returns how many.
+template <class T, bool kMax, int D>
+int32_t slideRow(const T* s, T* d, int32_t n) {
+  using P = Pick<T, kMax>;
+  using V = typename P::V;
+  constexpr int32_t kN = P::kN;
+  static_assert(kN == 8, "eight lanes");
+  const int32_t avail = n + 7 + D;
+  int32_t i = 0;
+  if (avail < 3 * kN) return 0;
+  V v0 = simd::load<V>(s), v1 = simd::load<V>(s + kN);
+  for (; i + 3 * kN <= avail; i += kN) {
+    // Lane l of x2, x4, x8 is the extreme of 2, 4, 8 values from lane l of x on (b the register after a,
+    // c after b); c's are good in the lanes that b8 and the output read (c2 to lane D - 2).
+    const V v2 = simd::load<V>(s + i + 2 * kN);
+    const V a2 = P::vec(v0, simd::slideDown<1>(v0, v1)), b2 = P::vec(v1, simd::slideDown<1>(v1, v2)),
+            c2 = P::vec(v2, simd::slideDown<1>(v2, v2));
+    const V a4 = P::vec(a2, simd::slideDown<2>(a2, b2)), b4 = P::vec(b2, simd::slideDown<2>(b2, c2)),
+            c4 = P::vec(c2, simd::slideDown<2>(c2, c2));
+    const V a8 = P::vec(a4, simd::slideDown<4>(a4, b4)), b8 = P::vec(b4, simd::slideDown<4>(b4, c4));
+    simd::store(d + i, P::vec(a8, simd::slideDown<D>(a8, b8)));
+    v0 = v1;
+    v1 = v2;
+  }
+  return i;
+}
+
 // d[i] = fold of s[i + k * stride], k = 0 .. taps - 1, for i < n. Returns whether the output is known to
 // hold no NaN (always for integers; for 32f looked at where `check` asks).
 //
@@ -196,6 +240,25 @@ bool rowPass(const T* s, T* d, int32_t n, int32_t taps, int32_t stride, bool che
   constexpr bool kFloat = std::is_same_v<T, float>;
   constexpr bool kLong = !kFloat && sizeof(typename Pick<T, kMax>::V) >= 32;
   constexpr int32_t kOut = kLong ? 2048 / static_cast<int32_t>(sizeof(T)) : 256, kSpan = 1024;
+  if constexpr (!kFloat && sizeof(T) == 2 && sizeof(typename Pick<T, kMax>::V) == 16 &&
+                (kMax || std::is_signed_v<T> || kSlideUnsignedMin)) {
+    if (stride == 1 && taps >= 9 && taps <= 15 && (taps & 1)) {
+      int32_t done = 0;
+      switch (taps) {
+        case 9: done = slideRow<T, kMax, 1>(s, d, n); break;
+        case 11: done = slideRow<T, kMax, 3>(s, d, n); break;
+        case 13: done = slideRow<T, kMax, 5>(s, d, n); break;
+        default: done = slideRow<T, kMax, 7>(s, d, n); break;
+      }
+      // The last outputs, whose registers would pass the row, window by window in vectors ending at the
+      // last output (n > 8 here; outputs made twice are the same values).
+      if (done > 0) {
+        const int32_t from = done < n - Pick<T, kMax>::kN ? done : n - Pick<T, kMax>::kN;
+        rowFold<T, kMax, false>(s + from, d + from, n - from, taps, 1);
+        return true;
+      }
+    }
+  }
   if (taps < 8 || (taps - 1) * stride > kSpan) {
     if (kFloat && check) return rowFold<T, kMax, kFloat>(s, d, n, taps, stride);
     rowFold<T, kMax, false>(s, d, n, taps, stride);
@@ -346,6 +409,87 @@ WYQ_SIMD_INLINE void foldInto(T* acc, const T* s, int32_t n) {
   for (; i < n; ++i) acc[i] = P::one(acc[i], s[i]);
 }
 
+// One destination row of the 3 x 3 rectangle (32f): e[i], the horizontal extreme of s[i], s[i + stride],
+// s[i + 2 stride] folded left to right as rowFold folds it, goes to c[i], and d[i] is a[i] folded with b[i]
+// and then e[i], top to bottom as foldRing folds the three ring rows (a the oldest). The operations and
+// their order are the two passes', so NaNs and signed zeros come out alike; only the ring row is not read
+// back. The last vector ends at the last value (values made twice are the same values: a, b and s are
+// not written).
+template <class T, bool kMax>
+void foldThreeRows(const T* s, const T* a, const T* b, T* c, T* d, int32_t n, int32_t stride) {
+  using P = Pick<T, kMax>;
+  using V = typename P::V;
+  auto row = [&](const T* q) {
+    return P::vec(P::vec(simd::load<V>(q), simd::load<V>(q + stride)), simd::load<V>(q + 2 * stride));
+  };
+  auto one = [&](int32_t i) {
+    const V e = row(s + i);
+    simd::store(c + i, e);
+    simd::store(d + i, P::vec(P::vec(simd::load<V>(a + i), simd::load<V>(b + i)), e));
+  };
+  int32_t i = 0;
+  for (; i + 2 * P::kN <= n; i += 2 * P::kN) {
+    const V e0 = row(s + i), e1 = row(s + i + P::kN);
+    const V o0 = P::vec(P::vec(simd::load<V>(a + i), simd::load<V>(b + i)), e0);
+    const V o1 = P::vec(P::vec(simd::load<V>(a + i + P::kN), simd::load<V>(b + i + P::kN)), e1);
+    simd::store(c + i, e0);
+    simd::store(c + i + P::kN, e1);
+    simd::store(d + i, o0);
+    simd::store(d + i + P::kN, o1);
+  }
+  if (i + P::kN <= n) {
+    one(i);
+    i += P::kN;
+  }
+  if (i < n && n >= P::kN) {
+    one(n - P::kN);
+    return;
+  }
+  for (; i < n; ++i) {
+    const T e = P::one(P::one(s[i], s[i + stride]), s[i + 2 * stride]);
+    c[i] = e;
+    d[i] = P::one(P::one(a[i], b[i]), e);
+  }
+}
+
+// The separable path of the 3 x 3 rectangle (32f): as separable, each destination row made in one pass
+// over the row below it (foldThreeRows), the ring of three rows turning as separable turns it. feed(pass)
+// hands the next extended row to pass(in, at, count) as ExtendedRows::next does. The last row is made
+// and folded in two passes as separable does: in place, the row below the last may be the last row
+// itself (replicated), and it must be read whole before that row is written; every earlier extended row
+// lies below the row being written.
+template <class T, bool kMax, class Feed>
+void separable3x3(Feed&& feed, T* dst, intptr_t dstStep, int32_t w, int32_t h, uint8_t* work, int32_t ch) {
+  const int32_t n = w * ch;
+  T* ring = reinterpret_cast<T*>(work);
+  const intptr_t ringLen = align32(static_cast<int64_t>(n) * sizeof(T)) / sizeof(T);
+  auto make = [&](T* out) {
+    feed([&](const T* in, intptr_t at, int32_t count) {
+      rowFold<T, kMax, false>(in, out + at, count, 3, ch);
+      return true;
+    });
+  };
+  make(ring);
+  make(ring + ringLen);
+  int32_t slot = 2;
+  for (int32_t y = 0; y < h; ++y, dst = byteAdd(dst, dstStep)) {
+    T* c = ring + slot * ringLen;
+    if (++slot == 3) slot = 0;
+    // After the write, `slot` is the oldest row of this destination row's window.
+    const T* a = ring + slot * ringLen;
+    const T* b = ring + (slot == 2 ? 0 : slot + 1) * ringLen;
+    if (y + 1 < h) {
+      feed([&](const T* in, intptr_t at, int32_t count) {
+        foldThreeRows<T, kMax>(in, a + at, b + at, c + at, dst + at, count, ch);
+        return true;
+      });
+    } else {
+      make(c);
+      columnPass<T, kMax>(ring, static_cast<int32_t>(ringLen), 3, slot, 3, dst, n);
+    }
+  }
+}
+
 // Masks of this height and taller pair destination rows in the separable path (below).
 constexpr int32_t kPairedRowsFrom = 5;
 
@@ -468,6 +612,16 @@ void worker(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t w,
   const T* origin = byteAdd(src, -static_cast<intptr_t>((mh - 1) / 2) * srcStep) - static_cast<intptr_t>((mw - 1) / 2) * ch;
   if (!mask) {
     const T* s = origin;
+    if constexpr (std::is_same_v<T, float>) {
+      if (mw == 3 && mh == 3) {
+        separable3x3<T, kMax>([&](auto&& pass) {
+          pass(s, 0, n);
+          s = byteAdd(s, srcStep);
+          return true;
+        }, dst, dstStep, w, h, work, ch);
+        return;
+      }
+    }
     const bool check = mh >= kPairedRowsFrom;  // the pairs of destination rows ask whether rows hold NaNs
     separable<T, kMax>([&](T* out) {
       const bool clean = rowPass<T, kMax>(s, out, n, mw, ch, check);
@@ -994,6 +1148,14 @@ StatusCode filterMaxMin(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep
   T* area = reinterpret_cast<T*>(work + workerBytes(w, mw, mh, sizeof(T), ch));
   if (!mask) {
     ExtendedRows<T> rows(src, srcStep, w, h, mw, mh, F, K, value, area, ch);
+    if constexpr (std::is_same_v<T, float>) {
+      if (mw == 3 && mh == 3) {
+        auto feed = [&](auto&& pass) { return rows.next(pass); };
+        if (op == 0) separable3x3<T, true>(feed, dst, dstStep, w, h, work, ch);
+        else separable3x3<T, false>(feed, dst, dstStep, w, h, work, ch);
+        return StatusOk;
+      }
+    }
     const bool check = mh >= kPairedRowsFrom;  // the pairs of destination rows ask whether rows hold NaNs
     auto next = [&](T* out) {
       auto fold = op == 0 ? &rowPass<T, true> : &rowPass<T, false>;

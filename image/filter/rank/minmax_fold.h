@@ -139,6 +139,13 @@ bool doublingFits(intptr_t n, int32_t mW) {
   return mW >= 8 && mW - 2 <= kDoublingReach / CH && n >= kDoublingMin * simd::Lanes<FoldVec<T>>::kN;
 }
 
+// The slid fold of a one-channel 32f row of n >= 128 results under a mask of 9, 11, 13 or 15 columns in
+// eight-lane registers (minmax_slid.cpp, a source of its own: written here it moved the compiler's
+// inlining of the integer folds): the doubling's regrouping without its stack block. Returns clean as
+// rowFoldDirect.
+template <class T, bool IsMax>
+bool rowFoldSlidRow(const T* s, T* r, intptr_t n, int32_t mW, RowOrder order);
+
 // The doubling where order allows it and the row fits (else false, nothing done); clean as rowFoldDirect.
 // With RowOrder::Look the first level, which reads every sample of a chunk (the register ending at the
 // chunk's reach both at its start and one pixel on), looks at them: a chunk holding a NaN is folded
@@ -148,6 +155,12 @@ bool rowFoldDoubling(const T* s, T* r, intptr_t n, int32_t mW, RowOrder order, b
   using V = FoldVec<T>;
   constexpr intptr_t N = simd::Lanes<V>::kN;
   if (order == RowOrder::Defined || !doublingFits<T, CH>(n, mW)) return false;
+  if constexpr (std::is_floating_point_v<T> && CH == 1 && N == 8) {
+    if ((mW & 1) && mW <= 15) {
+      clean = rowFoldSlidRow<T, IsMax>(s, r, n, mW, order);
+      return true;
+    }
+  }
   const intptr_t reach = static_cast<intptr_t>(mW - 2) * CH;
   T t[kDoublingChunk + kDoublingReach];
   intptr_t P = 1;

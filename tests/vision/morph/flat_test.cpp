@@ -11,6 +11,7 @@
 #include <cstring>
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -401,6 +402,64 @@ TEST(MorphFlat, FloatRegroupedFoldsKeepTheBits) {
       for (uint32_t word : kWords)
         for (int op = 0; op < 2; ++op) checkOne(lay, gen, op, k, q, 600 - static_cast<int>(word % 7), 12, word, ++seed, true);
     }
+}
+
+// Rectangles whose rows or columns take a one-pass form (32f 3 x 3: each destination row made in one pass
+// over the source row below it, the last row in two; 16-bit rows of 9 to 15 taps: windows doubled across
+// registers, the last outputs by the value-by-value fold): every tail of the widest vector in values
+// (widths 1 ... maxW of every layout), heights 1 ... 9, every border kind with and without sides in
+// memory, both generations, data whose ties signed zeros decide and data with NaNs; then source and
+// destination rows exactly the region wide against a no-access page before or after them (the kinds that
+// read no side from memory), also in rows long enough to be read in place.
+template <class T>
+void everyTailHeightAndBorder(const Layout<T>& lay, const Mask& k, int maxW, std::initializer_list<int> wide,
+                              uint64_t seed) {
+  static const uint32_t words[] = {1, 3, 5, 6, 0xF0, 0x13, 0x23, 0x43, 0x83, 0x31, 0xC6, 0x101, 0x205};
+  constexpr int kWordCount = sizeof words / sizeof words[0];
+  const T value[4] = {static_cast<T>(17), static_cast<T>(200), static_cast<T>(3), static_cast<T>(99)};
+  int most = maxW;
+  for (int w : wide) most = std::max(most, w);
+  for (int gen = 0; gen < 2; ++gen) {
+    const Prepared p = prepare(lay, gen, k, {most, 9}, 0);
+    const bool foldsL = gen == 1;
+    auto guarded = [&](int w, int h, int op, uint32_t word) {
+      const int n = w * lay.ch;
+      const int bytes = n * static_cast<int>(sizeof(T));
+      for (Guard g : {Guard::After, Guard::Before}) {
+        const Source<T> src(w, h, lay.ch, ++seed, (w + h) % 3 == 1);
+        GuardedImage<T> s(n, h, bytes, g), d(n, h, bytes, g);
+        for (int y = 0; y < h; ++y) std::memcpy(s.row(y), src.roi() + static_cast<size_t>(y) * src.stride, bytes);
+        ASSERT_EQ(lay.call(gen, op, s.data(), s.step(), d.data(), d.step(), {w, h}, word, value, p.spec, p.buf->data()),
+                  StatusOk);
+        const std::vector<T> want = model(src, oddOf(k), word, value, op, foldsL || (op == 0 && lay.dilateFolds));
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < n; ++x)
+            ASSERT_TRUE(sameBits(d.row(y)[x], want[static_cast<size_t>(y) * n + x]))
+                << lay.name << " " << k.name << " gen " << gen << " op " << op << " " << w << "x" << h << " word "
+                << word << " at (" << x << "," << y << ")";
+      }
+    };
+    for (int w = 1; w <= maxW; ++w)
+      for (int h = 1; h <= 9; ++h) {
+        const int op = (w + h) % 2;
+        checkOne(lay, gen, op, k, p, w, h, words[(w * 9 + h + gen) % kWordCount], ++seed, (w + h + gen) % 3 == 0);
+        guarded(w, h, op, words[(w + h) % 4]);
+      }
+    // Rows long enough to be read in place between their bordered edges.
+    for (int w : wide)
+      for (uint32_t word : {1u, 3u, 5u, 6u}) guarded(w, 1 + static_cast<int>(word % 3), static_cast<int>(word % 2), word);
+  }
+}
+
+TEST(MorphFlat, OnePassRectanglesEveryTailHeightAndBorder) {
+  const Mask square = shape("full3x3", 3, 3, nullptr);
+  for (auto& lay : k32f) everyTailHeightAndBorder(lay, square, 25, {}, 3303);
+  const Mask rows[] = {shape("full9x3", 9, 3, nullptr), shape("full11x1", 11, 1, nullptr),
+                       shape("full13x6", 13, 6, nullptr), shape("full15x15", 15, 15, nullptr)};
+  for (const Mask& k : rows) {
+    everyTailHeightAndBorder(k16u[0], k, 49, {1024, 1031, 1039}, 5505);
+    everyTailHeightAndBorder(k16s[0], k, 49, {1024, 1031, 1039}, 7707);
+  }
 }
 
 // Nothing is read outside the region on sides that are not in memory: the region ends against a guard page

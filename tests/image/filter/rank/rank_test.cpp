@@ -349,6 +349,35 @@ TEST(FilterRankBorder, NaNRowsAmongFreeRows32f) {
   }
 }
 
+// One-channel 32f rows of 128 results and more under masks 9, 11, 13 and 15 wide fold by lane slides
+// where no NaN is among their samples, else in the definition's order: every tail of the widest register
+// past 128 (widths 128 ... 153) at heights 1 ... 9 and rows of 640 and 1,000 pixels (read in place between
+// built edges), every border word, samples with a NaN in about 150 and in about 4,000.
+TEST(FilterRankBorder, SlidRowsOf32f) {
+  uint64_t seed = 9100;
+  const unsigned words[] = {0xF0, 0x01, 0x03, 0x06, 0x51, 0xA3, 0x36};
+  const int masks[][2] = {{9, 3}, {11, 1}, {13, 6}, {15, 15}, {15, 2}};
+  for (const auto& e : k32f) {
+    if (e.op == Op::Median || e.ch != 1) continue;
+    for (auto& mk : masks) {
+      for (int w = 128; w <= 153; ++w)
+        for (int h = 1; h <= 9; ++h) {
+          checkCase(e, w, h, mk[0], mk[1], words[(w + h) % 7], seed, int(seed % 8), static_cast<const float*>(nullptr),
+                    (w + h) % 2 ? 150 : 4000);
+          ++seed;
+          if (testing::Test::HasFailure()) return;
+        }
+      for (int w : {640, 1000})
+        for (unsigned b : words) {
+          checkCase(e, w, 1 + int(seed % 3), mk[0], mk[1], b, seed, int(seed % 8), static_cast<const float*>(nullptr),
+                    seed % 2 ? 150 : 4000);
+          ++seed;
+          if (testing::Test::HasFailure()) return;
+        }
+    }
+  }
+}
+
 template <class T>
 T runOne(const Entry<T>& e, std::vector<T> img, int w, int h, int mw, int mh, unsigned border = 0xF0) {
   const int size = query(e.query(), {1, 1}, {mw, mh}, elemOf<T>(), e.ch);
