@@ -358,7 +358,8 @@ bool colGeneralBlocks(const float* ring, intptr_t ringStep, int32_t top, int32_t
 // NaN payloads stay theirs.
 
 // The result row of m elements from the ring rows s[0 .. 2r] (in row order), the column sum and (integer
-// results, boundedSums calls only) the conversion in one pass. Returns whether a float result is a NaN.
+// results, boundedSums calls only) the conversion in one pass. Returns true where a float result is a NaN
+// (and may where one is infinite).
 template <class T, int R>
 WYQ_SIMD_INLINE bool colRowsBody(const float* const* s, int32_t r, T* dst, intptr_t m, const float* t) {
   constexpr bool kFloat = std::is_same_v<T, float>;
@@ -375,7 +376,9 @@ WYQ_SIMD_INLINE bool colRowsBody(const float* const* s, int32_t r, T* dst, intpt
     }
     return nan;
   }
-  VI seen = simd::zero<VI>();
+  // Float results are summed into `seen`, lane by lane: a NaN result makes its lane NaN for good (an
+  // infinity of either sign, or an overflow, may make one too; the plain route then runs for nothing).
+  simd::Pack<VF, kUnroll> seen = simd::splatPack<simd::Pack<VF, kUnroll>>(0.0f);
   auto block = [&](intptr_t j) __attribute__((always_inline)) {
     auto row = [&](int32_t i) __attribute__((always_inline)) {
       P x;
@@ -387,7 +390,7 @@ WYQ_SIMD_INLINE bool colRowsBody(const float* const* s, int32_t r, T* dst, intpt
     a = a + row(r) * t[r];
     if constexpr (kFloat) {
       simd::storePack(dst + j, a);
-      for (int u = 0; u < kUnroll; ++u) seen |= a.v[u] != a.v[u];
+      seen = seen + a;
     } else {
       convertBlock<T, true>(a, dst + j);
     }
@@ -395,7 +398,12 @@ WYQ_SIMD_INLINE bool colRowsBody(const float* const* s, int32_t r, T* dst, intpt
   intptr_t j = 0;
   for (; j + kBlock <= m; j += kBlock) block(j);
   if (j < m) block(m - kBlock);
-  return simd::signBits(seen) != 0;
+  if constexpr (kFloat) {
+    VF all = seen.v[0];
+    for (int u = 1; u < kUnroll; ++u) all = all + seen.v[u];
+    return simd::signBits(all != all) != 0;
+  }
+  return false;
 }
 // The ring rows top ... top + 2r (slots mod k) as addresses, counted without division: in locals for the
 // unrolled radii (with the taps, where the stores cannot change them), else in rows (scratch of k).

@@ -183,7 +183,8 @@ TEST(GaussianLKernels, GeneralColumnBodiesAgree) {
 
 // The row-addressed column (the fast route's) against colSum<R> and the clamp-free conversion, for every
 // radius form, top slot and length: integer results equal (bounded sums), float results equal wherever
-// they are not NaN, NaN exactly where colSum's is, and the NaN report true exactly then.
+// they are not NaN, NaN exactly where colSum's is, and the NaN report true then (and else only where a
+// result is infinite).
 template <class T, int R>
 void checkColRows(int32_t k) {
   const int32_t r = k >> 1;
@@ -202,18 +203,19 @@ void checkColRows(int32_t k) {
       colSum<R>(copy.data(), ringStep, top, k, sums.data(), m, t);
       std::vector<T> out(m + 1, static_cast<T>(44));
       const bool nan = colRows<T, R>(ring.data(), ringStep, top, k, out.data(), m, t, rows.data());
-      bool want = false;
+      bool want = false, infinite = false;
       for (int j = 0; j < m; ++j) {
         if constexpr (kFloat) {
           const bool isNaN = !(sums[j] == sums[j]);
           want |= isNaN;
+          infinite |= std::isinf(sums[j]);
           if (isNaN) ASSERT_TRUE(!(out[j] == out[j])) << "k " << k << " top " << top << " m " << m << " j " << j;
           else ASSERT_EQ(bitsOf(out[j]), bitsOf(sums[j])) << "k " << k << " top " << top << " m " << m << " j " << j;
         } else {
           ASSERT_EQ(out[j], convertOne<T>(sums[j])) << "k " << k << " top " << top << " m " << m << " j " << j;
         }
       }
-      ASSERT_EQ(nan, want) << "k " << k << " top " << top << " m " << m;
+      ASSERT_TRUE(want ? nan : !nan || infinite) << "k " << k << " top " << top << " m " << m << " report " << nan;
       ASSERT_EQ(out[m], static_cast<T>(44)) << "k " << k << " m " << m;
     }
 }
