@@ -138,7 +138,10 @@ template <class T>
 constexpr ColRowsFn<T> kColRowsTable[4] = {colRows<T, 1>, colRows<T, 2>, colRows<T, 3>, colRows<T, 0>};
 
 // Rows of at most this many bytes take their row pass from a bordered copy in one run (the fast route).
-constexpr int64_t kCopyRowBytes = 4096;
+// Against the in-place runs, measured: 32f rows of 2,560 bytes (640 pixels) 0.63-0.95, 16-bit rows of
+// 3,840 bytes 0.90-1.0, integer rows of 640 to 1,920 bytes 1.0-1.27.
+template <class T>
+constexpr int64_t kCopyRowBytes = std::is_same_v<T, float> ? 1024 : 2048;
 
 // ---- border rule ---------------------------------------------------------------------------------------
 
@@ -329,7 +332,7 @@ StatusCode filter(const T* pSrc, intptr_t srcStep, T* pDst, intptr_t dstStep, Si
   // NaN result. The ring's slots are counted without division: top = y mod k holds row y - r and the
   // slot before it row y + r.
   auto pass = [&](bool fastRoute) {
-    d.copyRows = fastRoute && !(left && right) && W * Ch * es <= kCopyRowBytes;
+    d.copyRows = fastRoute && !(left && right) && W * Ch * es <= kCopyRowBytes<T>;
     for (int64_t q = -r; q < r; ++q) d.ringRow(q, slot(q));
     int32_t top = 0;
     for (int64_t y = 0; y < H; ++y) {
