@@ -6,10 +6,12 @@
 //
 // Work buffer: from its first 64-byte boundary, k ring slots of ringStep = W*N*4 rounded up to 64 bytes,
 // then the work row (ringStep + 12k spare bytes; while a destination row is made, the k slot addresses
-// of its rows sit in the spare bytes, which only the border building uses, before). Ring invariant: the row pass of source row q (q may lie
-// above or below the region) lives in slot (q + r) mod k; destination row y combines rows y - r ... y + r.
+// of its rows sit in the spare bytes, which only the border building uses, before; a whole bordered row of
+// (W + 2r) N elements of the source type fits, as 24r < 12k). Ring invariant: the row pass of source row q
+// (q may lie above or below the region) lives in slot (q + r) mod k; destination row y combines rows
+// y - r ... y + r.
 //
-// Every value is single precision with one fixed order, whatever the route (unrolled or general kernel,
+// Every value is single precision with one fixed order, whatever the route (fast or plain, unrolled or general kernel,
 // built edge or in-memory run, copied or refiltered border row):
 //   row pass:    ((P(r) t0 + P(r-1) t1) + ...) + X t[r],   P(d) the pair at distance d, formed first
 //                (integer pairs exactly in 32 bits and converted once; float pairs rounded once);
@@ -130,6 +132,17 @@ void column(float* ring, intptr_t ringStep, int32_t top, int32_t k, T* dst, intp
 template <class T>
 constexpr ColFn<T> kColTable[4] = {column<T, 1>, column<T, 2>, column<T, 3>, column<T, 0>};
 
+template <class T>
+using ColRowsFn = bool (*)(const float*, intptr_t, int32_t, int32_t, T*, intptr_t, const float*, const float**);
+template <class T>
+constexpr ColRowsFn<T> kColRowsTable[4] = {colRows<T, 1>, colRows<T, 2>, colRows<T, 3>, colRows<T, 0>};
+
+// Rows of at most this many bytes take their row pass from a bordered copy in one run (the fast route).
+// Against the in-place runs, measured: 32f rows of 2,560 bytes (640 pixels) 0.63-0.95, 16-bit rows of
+// 3,840 bytes 0.90-1.0, integer rows of 640 to 1,920 bytes 1.0-1.27.
+template <class T>
+constexpr int64_t kCopyRowBytes = std::is_same_v<T, float> ? 1024 : 2048;
+
 // ---- border rule ---------------------------------------------------------------------------------------
 
 // The position that stands for q on a line of n items (pixels of a row, rows of the region): q inside; a
@@ -170,6 +183,7 @@ struct Driver {
   int32_t k, r;
   RowFn<T> K;
   T* work;
+  bool copyRows;  // the fast route's row pass: the bordered row copied into the work row, one run
 
   const T* rowAt(int64_t q) const {
     return reinterpret_cast<const T*>(at(bytes(src), static_cast<intptr_t>(q * static_cast<int64_t>(srcStep))));
@@ -204,6 +218,26 @@ struct Driver {
     build(s, n - 2 * r, 3 * r, work);
     K(work + r * Ch, d + (n - r) * Ch, r, taps, k);
   }
+  // The row pass of row s from the whole bordered row built in the work row, in one run of the kernel.
+  void rowCopied(const T* s, float* d) const {
+    T* w = work;
+    const T* e = s + (W - 1) * Ch;
+    if (kind == kRepl && !left) {
+      for (int32_t p = 0; p < r; ++p)
+        for (int c = 0; c < Ch; ++c) w[p * Ch + c] = s[c];
+    } else {
+      build(s, -r, r, w);
+    }
+    memcpy(w + r * Ch, s, static_cast<size_t>(W) * Ch * sizeof(T));
+    w += (W + r) * Ch;
+    if (kind == kRepl && !right) {
+      for (int32_t p = 0; p < r; ++p)
+        for (int c = 0; c < Ch; ++c) w[p * Ch + c] = e[c];
+    } else {
+      build(s, W, r, w);
+    }
+    K(work + r * Ch, d, static_cast<intptr_t>(W), taps, k);
+  }
   // The ring row of row position p.
   void ringRow(int64_t p, float* d) const {
     if (all) {
@@ -218,7 +252,8 @@ struct Driver {
         for (int c = 0; c < Ch; ++c) d[x * Ch + c] = v[c];
       return;
     }
-    rowBorder(rowAt(q), d);
+    if (copyRows) rowCopied(rowAt(q), d);
+    else rowBorder(rowAt(q), d);
   }
 };
 
@@ -268,18 +303,52 @@ StatusCode filter(const T* pSrc, intptr_t srcStep, T* pDst, intptr_t dstStep, Si
     nonTemporal = M >= cache;
   }
 
-  Driver<T, Ch> d{pSrc,  srcStep, W,      H,    b, kind, all, (b & BorderLeftInMem) != 0, (b & BorderRightInMem) != 0,
-                  (b & BorderTopInMem) != 0, (b & BorderBottomInMem) != 0, pBorderValue, taps, k, r,
-                  kRowTable<T, Ch>[sizeIndex], reinterpret_cast<T*>(workRow)};
-  const ColFn<T> col = kColTable<T>[sizeIndex];
+  // The fast route (rowCopied for narrow rows, colRows) for float results and for integer results of
+  // bounded sums. A float call whose result holds a NaN is made again by the forms above alone, so it may
+  // take the fast route only where its destination overlaps nothing it reads. Destinations stored past
+  // the cache take the forms above alone.
   const bool bounded = !std::is_same_v<T, float> && boundedSums(taps, k);
-  for (int64_t q = -r; q < r; ++q) d.ringRow(q, slot(q));
-  const intptr_t m = static_cast<intptr_t>(W * Ch);
-  for (int64_t y = 0; y < H; ++y) {
-    d.ringRow(y + r, slot(y + r));
-    T* dst = reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(pDst) + static_cast<intptr_t>(y * dstStep));
-    col(ring, ringStep, static_cast<int32_t>(y % k), k, dst, m, taps, workRow, nonTemporal, bounded);
+  bool fast = (std::is_same_v<T, float> || bounded) && !nonTemporal;
+  if (std::is_same_v<T, float> && fast) {
+    const uintptr_t d0 = reinterpret_cast<uintptr_t>(pDst), d1 = d0 + static_cast<uintptr_t>((H - 1) * dstStep + row);
+    auto apart = [&](uintptr_t a0, uintptr_t a1) { return a1 <= d0 || a0 >= d1; };
+    // The source rows and pixels read lie within r + 1 of the region (in-memory borders, mirroring).
+    const uintptr_t s0 = reinterpret_cast<uintptr_t>(pSrc), s1 = s0 + static_cast<uintptr_t>((H - 1) * srcStep + row);
+    uintptr_t around = 0;
+    const bool wide = __builtin_mul_overflow(static_cast<uintptr_t>(r) + 1, static_cast<uintptr_t>(srcStep + Ch * es), &around);
+    const uintptr_t t0 = reinterpret_cast<uintptr_t>(taps), v0 = reinterpret_cast<uintptr_t>(pBorderValue);
+    fast = !wide && apart(s0 > around ? s0 - around : 0, s1 > UINTPTR_MAX - around ? UINTPTR_MAX : s1 + around) &&
+           apart(t0, t0 + 4 * static_cast<uintptr_t>(r + 1)) && (!pBorderValue || apart(v0, v0 + Ch * es));
   }
+  const bool left = (b & BorderLeftInMem) != 0, right = (b & BorderRightInMem) != 0;
+  Driver<T, Ch> d{pSrc,  srcStep, W,      H,    b, kind, all, left, right,
+                  (b & BorderTopInMem) != 0, (b & BorderBottomInMem) != 0, pBorderValue, taps, k, r,
+                  kRowTable<T, Ch>[sizeIndex], reinterpret_cast<T*>(workRow), false};
+  const ColFn<T> col = kColTable<T>[sizeIndex];
+  const ColRowsFn<T> colFast = kColRowsTable<T>[sizeIndex];
+  const intptr_t m = static_cast<intptr_t>(W * Ch);
+  const float** rows = reinterpret_cast<const float**>(reinterpret_cast<uint8_t*>(workRow) + ringStep);
+  // The whole region, by the fast route or by the forms above alone; false where the fast route made a
+  // NaN result. The ring's slots are counted without division: top = y mod k holds row y - r and the
+  // slot before it row y + r.
+  auto pass = [&](bool fastRoute) {
+    d.copyRows = fastRoute && !(left && right) && W * Ch * es <= kCopyRowBytes<T>;
+    for (int64_t q = -r; q < r; ++q) d.ringRow(q, slot(q));
+    int32_t top = 0;
+    for (int64_t y = 0; y < H; ++y) {
+      const int32_t in = top == 0 ? k - 1 : top - 1;
+      d.ringRow(y + r, reinterpret_cast<float*>(reinterpret_cast<uint8_t*>(ring) + static_cast<intptr_t>(in) * ringStep));
+      T* dst = reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(pDst) + static_cast<intptr_t>(y * dstStep));
+      if (fastRoute) {
+        if (colFast(ring, ringStep, top, k, dst, m, taps, rows)) return false;
+      } else {
+        col(ring, ringStep, top, k, dst, m, taps, workRow, nonTemporal, bounded);
+      }
+      top = top + 1 == k ? 0 : top + 1;
+    }
+    return true;
+  };
+  if (!fast || !pass(true)) pass(false);
   return StatusOk;
 }
 

@@ -347,6 +347,85 @@ bool colGeneralBlocks(const float* ring, intptr_t ringStep, int32_t top, int32_t
   return true;
 }
 
+// ---- the register forms of the driver's fast route --------------------------------------------------
+
+// The forms below make the sums above in the same association; they may put the operands of an addition
+// or a product the other way round. Without a NaN both operand orders give the same bits (signed zeros,
+// infinities, every rounding mode, FTZ/DAZ), and a NaN operand makes a NaN result. So integer results of
+// calls that boundedSums admits (finite sums throughout) are the same bits; a float result that is not a
+// NaN had no NaN in its column sum nor in the row sums it took, so it is the same bits too, and the
+// driver makes a call whose result holds a NaN again with the forms above, as they compile, so that the
+// NaN payloads stay theirs.
+
+// The result row of m elements from the ring rows s[0 .. 2r] (in row order), the column sum and (integer
+// results, boundedSums calls only) the conversion in one pass. Returns true where a float result is a NaN
+// (and may where one is infinite).
+template <class T, int R>
+WYQ_SIMD_INLINE bool colRowsBody(const float* const* s, int32_t r, T* dst, intptr_t m, const float* t) {
+  constexpr bool kFloat = std::is_same_v<T, float>;
+  using P = simd::Pack<VF, kUnroll>;
+  if constexpr (R > 0) r = R;
+  if (m < kBlock) {
+    bool nan = false;
+    for (intptr_t j = 0; j < m; ++j) {
+      float a = (s[0][j] + s[2 * r][j]) * t[0];
+      for (int32_t i = 1; i < r; ++i) a = a + (s[i][j] + s[2 * r - i][j]) * t[i];
+      a = a + s[r][j] * t[r];
+      if constexpr (kFloat) dst[j] = a, nan |= a != a;
+      else dst[j] = convertOne<T>(a);
+    }
+    return nan;
+  }
+  // Float results are summed into `seen`, lane by lane: a NaN result makes its lane NaN for good (an
+  // infinity of either sign, or an overflow, may make one too; the plain route then runs for nothing).
+  simd::Pack<VF, kUnroll> seen = simd::splatPack<simd::Pack<VF, kUnroll>>(0.0f);
+  auto block = [&](intptr_t j) __attribute__((always_inline)) {
+    auto row = [&](int32_t i) __attribute__((always_inline)) {
+      P x;
+      simd::loadPack(s[i] + j, x);
+      return x;
+    };
+    P a = (row(0) + row(2 * r)) * t[0];
+    for (int32_t i = 1; i < r; ++i) a = a + (row(i) + row(2 * r - i)) * t[i];
+    a = a + row(r) * t[r];
+    if constexpr (kFloat) {
+      simd::storePack(dst + j, a);
+      seen = seen + a;
+    } else {
+      convertBlock<T, true>(a, dst + j);
+    }
+  };
+  intptr_t j = 0;
+  for (; j + kBlock <= m; j += kBlock) block(j);
+  if (j < m) block(m - kBlock);
+  if constexpr (kFloat) {
+    VF all = seen.v[0];
+    for (int u = 1; u < kUnroll; ++u) all = all + seen.v[u];
+    return simd::signBits(all != all) != 0;
+  }
+  return false;
+}
+// The ring rows top ... top + 2r (slots mod k) as addresses, counted without division: in locals for the
+// unrolled radii (with the taps, where the stores cannot change them), else in rows (scratch of k).
+template <class T, int R>
+bool colRows(const float* ring, intptr_t ringStep, int32_t top, int32_t k, T* dst, intptr_t m, const float* taps,
+             const float** rows) {
+  auto fill = [&](const float** s, int32_t n) {
+    for (int32_t i = 0, q = top; i < n; ++i, q = q + 1 == k ? 0 : q + 1)
+      s[i] = reinterpret_cast<const float*>(reinterpret_cast<const uint8_t*>(ring) + static_cast<intptr_t>(q) * ringStep);
+  };
+  if constexpr (R > 0) {
+    const float* s[2 * R + 1];
+    float t[R + 1];
+    fill(s, 2 * R + 1);
+    for (int i = 0; i <= R; ++i) t[i] = taps[i];
+    return colRowsBody<T, R>(s, R, dst, m, t);
+  } else {
+    fill(rows, k);
+    return colRowsBody<T, 0>(rows, k >> 1, dst, m, taps);
+  }
+}
+
 }  // namespace gaussl
 WYQ_NS_END
 

@@ -15,6 +15,8 @@
 #include "support/buffers.h"
 #include "support/crossbuild.h"
 #include "support/random.h"
+#include "support/sweeps.h"
+#include "support/test_code.h"
 #include "wyq/wyqvision.h"
 
 namespace wyq::test {
@@ -504,6 +506,63 @@ TEST(FilterGaussianL, NonTemporalStoresChangeNoValue) {
   // suffices for the size, the store kind is a per-build speed choice tested through the same values.
   EXPECT_TRUE((check<Wyq32f, 1>(256, 255, 5, 1.2f, BorderMirr, 77)));
   EXPECT_TRUE((check<Wyq32f, 1>(256, 257, 5, 1.2f, BorderMirr, 78)));
+}
+
+// A 32f call whose result holds a NaN is made again by the plain forms, and so is every call whose
+// destination lies within the span the source is read from (here between the source's rows, touching no
+// byte read): the two routes give the same bytes, NaN payloads included, at every width to three column
+// blocks + 1, heights 1-9, every border word, sparse and dense NaNs of random payloads, infinities, and in
+// every rounding mode.
+TEST(FilterGaussianL, Float32RoutesGiveTheSameBytes) {
+  if (librarySanitized()) GTEST_SKIP() << "NaN payloads";
+  const int saved = fegetround();
+  Rng rng(137);
+  auto run = [&](int ch, int w, int H, int k, int border, int density) {
+    const int r = k / 2, px = 4 * ch, row = w * px;
+    // Source rows of `pitch` bytes: r pixels either side, the region, then room for a destination row.
+    const int margin = (r + 1) * px, pitch = 2 * margin + 2 * row + 64;
+    std::vector<uint8_t> mem(static_cast<size_t>(pitch) * (H + 2 * r + 2));
+    for (size_t i = 0; i < mem.size(); i += 4) {
+      float v = static_cast<float>(static_cast<int>(rng.below(2001)) - 1000) * 0.37f;
+      const uint64_t u = rng.below(1000);
+      if (u < static_cast<uint64_t>(density)) v = __builtin_bit_cast(float, 0x7F800001u | static_cast<uint32_t>(rng.next() >> 41) | static_cast<uint32_t>(u & 1u) << 31);
+      else if (u < static_cast<uint64_t>(density) + 2) v = u & 1 ? INFINITY : -INFINITY;
+      std::memcpy(&mem[i], &v, 4);
+    }
+    const float value[3] = {__builtin_bit_cast(float, 0xFFC01357u), 2.5f, -0.0f};
+    SpecL s(k, 16);
+    ASSERT_EQ(s.init(k, 0.4f * k), StatusOk);
+    intptr_t bs = 0;
+    ASSERT_EQ(wyqiFilterGaussianGetBufferSize_L({w, H}, k, Elem32f, border, ch, &bs), StatusOk);
+    std::vector<Wyq8u> buf(static_cast<size_t>(bs));
+    const float* src = reinterpret_cast<const float*>(&mem[static_cast<size_t>(pitch) * (r + 1) + margin]);
+    float* between = reinterpret_cast<float*>(&mem[static_cast<size_t>(pitch) * (r + 1) + 2 * margin + row]);
+    std::vector<float> apart(static_cast<size_t>(pitch) / 4 * H, 1.0f);
+    const std::vector<uint8_t> before = mem;
+    ASSERT_EQ(filterL<Wyq32f>(src, pitch, apart.data(), pitch, {w, H}, border, value, s.spec, buf.data(), ch), StatusOk);
+    ASSERT_EQ(filterL<Wyq32f>(src, pitch, between, pitch, {w, H}, border, value, s.spec, buf.data(), ch), StatusOk);
+    for (int y = 0; y < H; ++y) {
+      const uint8_t* a = reinterpret_cast<const uint8_t*>(apart.data()) + static_cast<size_t>(y) * pitch;
+      const uint8_t* b = reinterpret_cast<const uint8_t*>(between) + static_cast<size_t>(y) * pitch;
+      for (int x = 0; x < row; x += 4)
+        ASSERT_EQ(std::memcmp(a + x, b + x, 4), 0) << "C" << ch << " w " << w << " H " << H << " k " << k << " border 0x"
+                                                   << std::hex << border << std::dec << " density " << density << " row "
+                                                   << y << " element " << x / 4;
+    }
+    // Nothing but the destination rows changed.
+    for (int y = 0; y < H; ++y)
+      std::memcpy(&mem[static_cast<size_t>(pitch) * (r + 1 + y) + 2 * margin + row], &before[static_cast<size_t>(pitch) * (r + 1 + y) + 2 * margin + row], row);
+    ASSERT_TRUE(mem == before);
+  };
+  int i = 0;
+  for (int ch : {1, 3})
+    for (int w = 1; w <= (ch == 1 ? 3 * 32 + 1 : 33); ++w)
+      for (int H = 1; H <= 9; ++H, ++i) {
+        fesetround(kRoundingModes[i % 4].mode);
+        run(ch, w, H, 3 + 2 * (i % 5), kBorders[i % 19], i % 3 == 0 ? 0 : i % 3 == 1 ? 3 : 100);
+        if (HasFatalFailure()) break;
+      }
+  fesetround(saved);
 }
 
 TEST(FilterGaussianL, BuildsAgree) {

@@ -181,6 +181,66 @@ TEST(GaussianLKernels, GeneralColumnBodiesAgree) {
   }
 }
 
+// The row-addressed column (the fast route's) against colSum<R> and the clamp-free conversion, for every
+// radius form, top slot and length: integer results equal (bounded sums), float results equal wherever
+// they are not NaN, NaN exactly where colSum's is, and the NaN report true then (and else only where a
+// result is infinite).
+template <class T, int R>
+void checkColRows(int32_t k) {
+  const int32_t r = k >> 1;
+  float t[16];
+  for (int i = 0; i <= r; ++i) t[i] = 0.02f + 0.011f * static_cast<float>(i);
+  constexpr bool kFloat = std::is_same_v<T, float>;
+  const intptr_t ringStep = (kMaxLen + 16) * 4;
+  std::vector<float> ring = ringValues<!kFloat>(k * (kMaxLen + 16), k);
+  if constexpr (kFloat)  // a NaN in a few slots and lengths only, so that most rows report none
+    for (size_t i = 0; i < ring.size(); ++i)
+      if (!(ring[i] == ring[i]) && i % 3 != 0) ring[i] = 1.0f;
+  std::vector<const float*> rows(k);
+  for (int32_t top = 0; top < k; ++top)
+    for (int m = 1; m <= kMaxLen; ++m) {
+      std::vector<float> copy = ring, sums(m);
+      colSum<R>(copy.data(), ringStep, top, k, sums.data(), m, t);
+      std::vector<T> out(m + 1, static_cast<T>(44));
+      const bool nan = colRows<T, R>(ring.data(), ringStep, top, k, out.data(), m, t, rows.data());
+      bool want = false, infinite = false;
+      for (int j = 0; j < m; ++j) {
+        if constexpr (kFloat) {
+          const bool isNaN = !(sums[j] == sums[j]);
+          want |= isNaN;
+          infinite |= std::isinf(sums[j]);
+          if (isNaN) ASSERT_TRUE(!(out[j] == out[j])) << "k " << k << " top " << top << " m " << m << " j " << j;
+          else ASSERT_EQ(bitsOf(out[j]), bitsOf(sums[j])) << "k " << k << " top " << top << " m " << m << " j " << j;
+        } else {
+          ASSERT_EQ(out[j], convertOne<T>(sums[j])) << "k " << k << " top " << top << " m " << m << " j " << j;
+        }
+      }
+      ASSERT_TRUE(want ? nan : !nan || infinite) << "k " << k << " top " << top << " m " << m << " report " << nan;
+      ASSERT_EQ(out[m], static_cast<T>(44)) << "k " << k << " m " << m;
+    }
+}
+
+template <class T>
+void checkColRowsAll() {
+  checkColRows<T, 1>(3);
+  checkColRows<T, 2>(5);
+  checkColRows<T, 3>(7);
+  for (int32_t k : {9, 11}) checkColRows<T, 0>(k);
+}
+
+TEST(GaussianLKernels, RowAddressedColumnAgrees) {
+  const int saved = fegetround();
+  for (const auto& mode : wyq::test::kRoundingModes) {
+    SCOPED_TRACE(mode.name);
+    fesetround(mode.mode);
+    checkColRowsAll<Wyq8u>();
+    checkColRowsAll<Wyq16u>();
+    checkColRowsAll<Wyq16s>();
+    checkColRowsAll<float>();
+  }
+  fesetround(saved);
+}
+
 // The clamp-free conversions (sums finite and below 2^22, saturated by the narrowing) against the clamped
 // scalar conversion, in every rounding mode: the fused bodies and the run-time radius, every length and
 // top slot, with values past each type's range and on its rounding boundaries.
