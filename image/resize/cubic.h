@@ -250,6 +250,50 @@ void resizeInner(const T* src, T* dst, intptr_t srcStep, intptr_t dstStep, int32
   }
 }
 
+// The inner kernel's walk over rows addressed by rowAt: rowAt(r) + xIndex[j] + (n − lead)·C is tap n of
+// pixel j in source row r, taken just before that row's pass (so rowAt may hand out one scratch row).
+// The same steps as resizeInner, kept apart so that resizeInner's callers compile as they did.
+template <int K, int C, class A, class T, class RowAt>
+void resizeRows(RowAt rowAt, T* dst, intptr_t dstStep, int32_t width, int32_t height, const int32_t* yIndex,
+                const int32_t* xIndex, const typename A::W* yWeights, const typename A::W* xWeights,
+                typename A::Buf* const* bufs) {
+  using Buf = typename A::Buf;
+  constexpr int lead = K / 2 - 1;
+  Buf* buf[K];
+  bool held[K];
+  int32_t rowOf[K];
+  for (int k = 0; k < K; ++k) {
+    buf[k] = bufs[k];
+    held[k] = false;
+    rowOf[k] = 0;
+  }
+  const bool up = K == 4 && height > 0 && yIndex[height - 1] - yIndex[0] < 0;
+  const uint32_t len = static_cast<uint32_t>(width) * C;
+  for (int32_t s = 0; s < height; ++s) {
+    const int32_t i = up ? height - 1 - s : s;
+    const int32_t v = yIndex[i];
+    const Buf* rows[K];
+    bool need[K];
+    // Keep the buffers that hold rows of the new window.
+    for (int k = 0; k < K; ++k) need[k] = held[k] && rowOf[k] >= v - lead && rowOf[k] <= v + K / 2;
+    for (int n = K - 1; n >= 0; --n) {
+      const int32_t r = v - lead + n;
+      int found = -1;
+      for (int k = 0; k < K; ++k)
+        if (need[k] && rowOf[k] == r) found = k;
+      if (found < 0) {
+        for (int k = 0; k < K && found < 0; ++k)
+          if (!need[k]) found = k;
+        rowPass<K, C, A>(rowAt(r), static_cast<uint32_t>(width), xIndex, xWeights, buf[found]);
+        held[found] = need[found] = true;
+        rowOf[found] = r;
+      }
+      rows[n] = buf[found];
+    }
+    colPass<K, A>(dst + static_cast<intptr_t>(i) * dstStep, len, yWeights + K * i, rows);
+  }
+}
+
 // ---- border strips ---------------------------------------------------------------------------------------
 
 // The top, left, right and bottom strips of a tile, each pixel from its K × K taps with those beyond an
@@ -301,6 +345,85 @@ void borderStrips(const T* src, T* dst, intptr_t srcStep, intptr_t dstStep, int3
     for (int32_t j = 0; j < width; ++j) pixel(i, j, false, true, cl, cr);
 }
 
+// The same strips through the inner kernel, for integer sources: there every tap and product is finite,
+// so the vector passes give the scalar sums bit for bit and each pixel is the strip's. Pieces are written
+// in the strips' order (top, left, right, bottom), so where the left and right strips overlap the right
+// one's values stay. A piece whose taps all lie inside the source columns (or whose strip clamps no
+// column) reads its source rows in place, the rows beyond an edge replaced by the edge row; any other
+// piece goes in chunks of columns whose taps span at most kSpan pixels, each source row's taps copied
+// into a scratch row with the strip's column clamp. bufs: the K row buffers, width × C values each.
+template <int K, int C, class A, class T>
+void borderBands(const T* src, T* dst, intptr_t srcStep, intptr_t dstStep, int32_t xSrcOffset, int32_t ySrcOffset,
+                 int32_t srcWidth, int32_t srcHeight, int32_t dstX, int32_t dstY, int32_t width, int32_t height,
+                 const int32_t* yIndex, const int32_t* xIndex, const typename A::W* yWeights,
+                 const typename A::W* xWeights, int32_t top, int32_t bottom, int32_t left, int32_t right,
+                 typename A::Buf* const* bufs) {
+  static_assert(std::is_integral_v<T>, "NaN payloads may differ between the scalar and vector sums");
+  constexpr int lead = K / 2 - 1;
+  constexpr int32_t kSpan = 64;  // scratch pixels; a chunk's centre taps span at most kSpan − K + 1
+  auto piece = [&](int32_t i0, int32_t i1, int32_t j0, int32_t j1, bool cu, bool cd, bool cl, bool cr) {
+    if (i0 >= i1 || j0 >= j1) return;
+    auto rowAt = [&](int32_t r) {  // the row that a strip pixel reads for relative source row r
+      int32_t g = r + ySrcOffset;
+      if (cu && g < 0) g = 0;
+      if (cd && g > srcHeight - 1) g = srcHeight - 1;
+      return src + static_cast<intptr_t>(g - ySrcOffset) * srcStep;
+    };
+    auto centre = [&](int32_t j) { return (xIndex[j] + xSrcOffset) / C; };  // a pixel's centre tap column
+    T* d = dst + static_cast<intptr_t>(i0) * dstStep;
+    const typename A::W* yw = yWeights + static_cast<intptr_t>(K) * (dstY + i0);
+    bool inside = true;
+    for (int32_t j = j0; j < j1 && inside; ++j)
+      inside = (!cl || centre(j) - lead >= 0) && (!cr || centre(j) + K / 2 <= srcWidth - 1);
+    if (inside) {
+      resizeRows<K, C, A>(rowAt, d + static_cast<intptr_t>(j0) * C, dstStep, j1 - j0, i1 - i0, yIndex + i0,
+                          xIndex + j0, yw, xWeights + static_cast<intptr_t>(K) * (dstX + j0), bufs);
+      return;
+    }
+    T scratch[kSpan * C];
+    int32_t xi[kSpan];
+    for (int32_t ja = j0; ja < j1;) {
+      int32_t lo = centre(ja), hi = lo, jb = ja + 1;
+      for (; jb < j1 && jb - ja < kSpan; ++jb) {
+        const int32_t c = centre(jb), l = c < lo ? c : lo, h = c > hi ? c : hi;
+        if (h - l + K > kSpan) break;
+        lo = l;
+        hi = h;
+      }
+      const int32_t p0 = lo - lead, p1 = hi + K / 2;
+      for (int32_t j = ja; j < jb; ++j) xi[j - ja] = (centre(j) - p0) * C;
+      auto copied = [&](int32_t r) -> const T* {
+        const T* line = rowAt(r);
+        for (int32_t p = p0; p <= p1; ++p) {
+          int32_t q = p;
+          if (cl && q < 0) q = 0;
+          if (cr && q > srcWidth - 1) q = srcWidth - 1;
+          const T* e = line + (static_cast<intptr_t>(q) * C - xSrcOffset);
+          for (int c = 0; c < C; ++c) scratch[(p - p0) * C + c] = e[c];
+        }
+        return scratch;
+      };
+      resizeRows<K, C, A>(copied, d + static_cast<intptr_t>(ja) * C, dstStep, jb - ja, i1 - i0, yIndex + i0, xi, yw,
+                          xWeights + static_cast<intptr_t>(K) * (dstX + ja), bufs);
+      ja = jb;
+    }
+  };
+  const bool cl = left > 0, cr = right > 0;
+  // The top and bottom strips in three pieces: the columns between the counts have every tap inside the
+  // source (so they read in place), those before and after take both of the strip's column clamps.
+  auto across = [&](int32_t i0, int32_t i1, bool cu, bool cd) {
+    const int32_t mid0 = left, mid1 = width - right > left ? width - right : left;
+    piece(i0, i1, 0, mid0, cu, cd, cl, cr);
+    piece(i0, i1, mid0, mid1, cu, cd, cl, cr);
+    piece(i0, i1, mid1, width, cu, cd, cl, cr);
+  };
+  across(0, top, true, false);
+  const int32_t midEnd = height - bottom;
+  piece(top, midEnd, 0, left, false, false, true, false);
+  piece(top, midEnd, width - right, width, false, false, false, true);
+  across(midEnd < top ? top : midEnd, height, false, true);
+}
+
 // ---- tile drivers ----------------------------------------------------------------------------------------
 
 // One clipped tile (the entry's checks done) with K taps. The work buffer: colTable at its start
@@ -347,8 +470,16 @@ StatusCode tileK(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32
   if (bottom > t.height) bottom = t.height;
   if (left > t.width) left = t.width;
   if (right > t.width) right = t.width;
-  borderStrips<K, C, A>(src, dst, sStep, dStep, x0 * C, y0, ax.srcLen, ay.srcLen, t.x, t.y, t.width, t.height,
-                        rowTable, colTable, yW, xW, top, bottom, left, right);
+  // 16-bit tiles run their strips through the inner kernel (the strips' taps are most of a small tile's
+  // work); the others keep the pixel loop, 32f because its NaN payloads are the pixel loop's.
+  if constexpr (std::is_same_v<T, uint16_t> || std::is_same_v<T, int16_t>) {
+    buffers(t.width, bufs);
+    borderBands<K, C, A>(src, dst, sStep, dStep, x0 * C, y0, ax.srcLen, ay.srcLen, t.x, t.y, t.width, t.height,
+                         rowTable, colTable, yW, xW, top, bottom, left, right, bufs);
+  } else {
+    borderStrips<K, C, A>(src, dst, sStep, dStep, x0 * C, y0, ax.srcLen, ay.srcLen, t.x, t.y, t.width, t.height,
+                          rowTable, colTable, yW, xW, top, bottom, left, right);
+  }
   const int32_t innerH = t.height - top - bottom, innerW = t.width - left - right;
   if (innerH <= 0 || innerW <= 0) return StatusOk;
   buffers(innerW, bufs);

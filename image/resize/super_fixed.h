@@ -17,6 +17,7 @@
 #include "image/resize/super_direct4.h"
 #include "image/resize/super_fused4.h"
 #include "image/resize/super_pixels4.h"
+#include "simd/first_nan_add.h"
 
 WYQ_NS_BEGIN
 namespace image {
@@ -343,10 +344,47 @@ bool pairs32f(const Geometry& g) {
   return true;
 }
 
+// pairs32f for column weights of 1 (those of every 2:1 table) on rows of whole registers, without the
+// products by them. A product by 1 changes only a signalling NaN, which no addition returns, and a
+// subnormal under DAZ (to a zero of its sign); but each product goes straight into an addition, which
+// under DAZ reads the subnormal sum as that zero too. So every rounding mode and FTZ/DAZ setting gives
+// pairs32f's values. Where two NaNs meet it keeps the one pairs32f keeps (the upper row's; of the two
+// column sums the even one's for one channel and the odd one's for four), each addition written with
+// that operand first. Returns false, having done nothing, for other tables and widths.
+template <int C, Sum R>
+bool unitPairs32f(const Geometry& g) {
+  static_assert((C == 1 && R == Sum::OneChannel) || (C == 4 && R == Sum::LeftToRight), "the 32f tiles' rules");
+  if (g.h != 2 || g.n != 1 || g.t != 2 || g.hv != 2 || g.nv != 1 || g.tv != 2) return false;
+  if (g.rowW[0] != 1.0f || g.rowW[1] != 1.0f || g.colOff[0] != 0 || g.colOff[1] != 1) return false;
+  if (g.colW[0] != 1.0f || g.colW[1] != 1.0f) return false;
+  using VF = simd::VF;
+  constexpr size_t L = simd::Lanes<VF>::kN;
+  const size_t n = static_cast<size_t>(g.W) * C;
+  if (n % L != 0) return false;
+  const VF sc = simd::splat<VF>(g.scale), z{};
+  uint8_t* drow = g.dst;
+  for (uint32_t y = g.Y0; y < g.Y0 + g.H; ++y, drow += g.dstStep) {
+    const uint8_t* period = g.src + (static_cast<intptr_t>(y) * 2 - static_cast<intptr_t>(g.srcY0)) * g.srcStep;
+    const float* r0 = reinterpret_cast<const float*>(period + static_cast<intptr_t>(g.rowOff[0]) * g.srcStep);
+    const float* r1 = reinterpret_cast<const float*>(period + static_cast<intptr_t>(g.rowOff[1]) * g.srcStep);
+    float* d = reinterpret_cast<float*>(drow);
+    for (size_t j = 0; j < n; j += L) {
+      VF e0, o0, e1, o1;
+      simd::deinterleaveGroups<C>(r0 + 2 * j, e0, o0);
+      simd::deinterleaveGroups<C>(r1 + 2 * j, e1, o1);
+      const VF s0 = simd::addKeepingFirstNaN(z + e0, e1), s1 = simd::addKeepingFirstNaN(z + o0, o1);
+      // The two-tap sums of the rules: (0 + s0) + (0 + s1) for one channel, (0 + s0) + s1 for four.
+      const VF sum = C == 1 ? simd::addKeepingFirstNaN(z + s0, z + s1) : simd::addKeepingFirstNaN(s1, z + s0);
+      simd::store(d + j, sum * sc);
+    }
+  }
+  return true;
+}
+
 template <class T, int C, Sum R>
 void dispatch(const Geometry& g) {
   if constexpr (std::is_same_v<T, float> && (C == 1 || C == 4)) {
-    if (pairs32f<C, R>(g)) return;
+    if (unitPairs32f<C, R>(g) || pairs32f<C, R>(g)) return;
   }
   if constexpr (std::is_same_v<T, uint8_t>) {
     if (quadMeans8u<C>(g)) return;

@@ -1,10 +1,12 @@
 // The four- and six-tap row and column passes (vector bodies with the scalar body finishing the row)
 // against the scalar body alone, at every length 1 … 131: every element type, channel count and tap
 // count, float and fixed point, sources ending exactly at the last tap read, outputs with sentinel margins, monotone and
-// scattered column tables, extreme and NaN weights and sums, the four rounding modes.
+// scattered column tables, extreme and NaN weights and sums, the four rounding modes. The border strips of
+// 16-bit tiles through the inner kernel against the strips pixel by pixel.
 #include <gtest/gtest.h>
 #include <xmmintrin.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "image/resize/cubic.h"
+#include "support/buffers.h"
 
 namespace {
 
@@ -162,6 +165,79 @@ TEST(CubicPasses, ColumnPassVectorEqualsScalar) {
   _MM_SET_ROUNDING_MODE(saved);
   checkColPass<4, rz::Q14Arith, uint8_t>(g);
   checkColPass<6, rz::Q14Arith, uint8_t>(g);
+}
+
+// Destination width w, height h, each in-memory side combination: borderBands against borderStrips on a
+// source that ends at a guard page after its last or before its first pixel on the sides not in memory
+// (margins of K pixels on the others), with the tile's counts worked out as the tile driver does.
+template <int K, int C, class T>
+void checkBands(wyq::test::GuardedArena& mem, std::mt19937& g) {
+  using wyq::test::Guard;
+  constexpr int lead = K / 2 - 1, M = K;
+  constexpr int kMaxW = 3 * 4 + 1;
+  std::vector<float> bufMem(static_cast<size_t>(K) * kMaxW * C + 64);
+  float* bufs[K];
+  for (int k = 0; k < K; ++k) bufs[k] = bufMem.data() + static_cast<size_t>(k) * kMaxW * C;
+  auto axis = [](int src, int dst, std::vector<int32_t>& idx, int32_t& leadN, int32_t& tailN) {
+    idx.resize(static_cast<size_t>(dst));
+    leadN = tailN = 0;
+    for (int i = 0; i < dst; ++i) {
+      const double x = (i + 0.5) * src / dst - 0.5;
+      idx[static_cast<size_t>(i)] = static_cast<int32_t>(x < 0 ? -1 : x);
+      leadN += idx[static_cast<size_t>(i)] < lead;
+      tailN += idx[static_cast<size_t>(i)] >= src - K / 2;
+    }
+  };
+  for (int w = 1; w <= kMaxW; ++w)
+    for (int h = 1; h <= 9; ++h)
+      for (int srcW : {std::max(K, (w + 1) / 2), std::max(K, 2 * w + 1)})
+        for (int sides = 0; sides < 16; ++sides)
+          for (Guard side : {Guard::After, Guard::Before}) {
+            const int srcH = std::max(K, (h + 1) / 2);
+            const bool inT = sides & 1, inB = sides & 2, inL = sides & 4, inR = sides & 8;
+            std::vector<int32_t> xi, yi;
+            int32_t leadX, tailX, leadY, tailY;
+            axis(srcW, w, xi, leadX, tailX);
+            axis(srcH, h, yi, leadY, tailY);
+            for (auto& v : xi) v *= C;
+            const int mL = inL ? M : 0, mR = inR ? M : 0, mT = inT ? M : 0, mB = inB ? M : 0;
+            const int step = (srcW + mL + mR) * C, rows = srcH + mT + mB;
+            T* all = mem.room<T>(static_cast<size_t>(step) * rows, side);
+            for (int i = 0; i < step * rows; ++i) all[i] = randomElem<T>(g);
+            const T* src = all + static_cast<intptr_t>(mT) * step + mL * C;
+            std::vector<float> xw(static_cast<size_t>(K) * w), yw(static_cast<size_t>(K) * h);
+            for (auto& v : xw) v = std::uniform_real_distribution<float>(-0.5f, 1.5f)(g);
+            for (auto& v : yw) v = std::uniform_real_distribution<float>(-0.5f, 1.5f)(g);
+            const int32_t top = inT ? 0 : std::min(leadY, h), bottom = inB ? 0 : std::min(tailY, h);
+            const int32_t left = inL ? 0 : std::min(leadX, w), right = inR ? 0 : std::min(tailX, w);
+            const int dStep = w * C + 3;
+            std::vector<T> got(static_cast<size_t>(dStep) * h + 8, T(77)), want = got;
+            wyq::test::guardNote("bands K %d C %d %dx%d from %dx%d sides %d", K, C, w, h, srcW, srcH, sides);
+            rz::borderBands<K, C, rz::FloatArith>(src, got.data(), step, dStep, 0, 0, srcW, srcH, 0, 0, w, h,
+                                                 yi.data(), xi.data(), yw.data(), xw.data(), top, bottom, left,
+                                                 right, bufs);
+            rz::borderStrips<K, C, rz::FloatArith>(src, want.data(), step, dStep, 0, 0, srcW, srcH, 0, 0, w, h,
+                                                  yi.data(), xi.data(), yw.data(), xw.data(), top, bottom, left,
+                                                  right);
+            ASSERT_EQ(got, want) << "K " << K << " C " << C << " " << w << "x" << h << " from " << srcW << "x"
+                                 << srcH << " sides " << sides;
+          }
+}
+
+TEST(CubicBorderBands, MatchTheStripsPixelByPixel) {
+  wyq::test::GuardedArena mem(4096);
+  std::mt19937 g(140);
+  const unsigned saved = _MM_GET_ROUNDING_MODE();
+  for (unsigned mode : {_MM_ROUND_NEAREST, _MM_ROUND_DOWN}) {
+    _MM_SET_ROUNDING_MODE(mode);
+    checkBands<4, 1, uint16_t>(mem, g);
+    checkBands<4, 3, int16_t>(mem, g);
+    checkBands<4, 4, uint16_t>(mem, g);
+    checkBands<6, 1, int16_t>(mem, g);
+    checkBands<6, 3, uint16_t>(mem, g);
+    checkBands<6, 4, int16_t>(mem, g);
+  }
+  _MM_SET_ROUNDING_MODE(saved);
 }
 
 }  // namespace

@@ -2,16 +2,19 @@
 // for bit: every ratio of the dispatch table in each type and channel count it exists for and some others,
 // tiles starting on a period boundary or a pixel after one, as wide as every register tail and wider than
 // a chunk of scaled sums, the taps of the resize tables and arbitrary ones, edge values of 32f data, and
-// every rounding mode.
+// every rounding mode. The 2:1 32f lanes without the products by unit column weights against those with
+// them.
 #include <gtest/gtest.h>
 #include <xmmintrin.h>
 
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "image/resize/super_fixed.h"
 #include "support/buffers.h"
+#include "support/compare.h"
 #include "support/random.h"
 
 namespace {
@@ -417,6 +420,73 @@ void checkDirect(const DirectCase& c, uint32_t mode, uint64_t seed, wyq::test::G
       }
     }
   }
+}
+
+// unitPairs32f against pairs32f (which multiplies by the unit weights) at widths 1 … 3 × lanes + 1 and
+// heights 1 … 9, one and four channels, sources flush against a guard page after their end and before
+// their start, bit patterns of every kind (NaNs with payloads, signalling ones, infinities, zeros of both
+// signs, subnormals, normals whose sums are subnormal), every rounding mode with FTZ and DAZ each on and
+// off. The unit form takes only rows of whole registers and must leave the others untouched.
+template <int C, ss::Sum R>
+void checkUnitPairs(std::mt19937& g) {
+  using wyq::test::Guard;
+  constexpr int L = static_cast<int>(wyq::WYQ_CODE::simd::Lanes<wyq::WYQ_CODE::simd::VF>::kN);
+  const int32_t off[2] = {0, 1};
+  const float unit[2] = {1.0f, 1.0f};
+  wyq::test::GuardedArena mem(4096);
+  auto bitsOf = [&]() -> uint32_t {
+    const uint32_t sign = static_cast<uint32_t>(g() & 1u) << 31;
+    switch (g() % 6) {
+      case 0: return sign | 0x7F800000u | (1u + g() % 0x7FFFFFu);  // NaN, either kind
+      case 1: return sign | (g() & 0x7FFFFFu);                      // subnormal or zero
+      case 2: return sign | (0x00800000u + g() % 0x00400000u);      // near the smallest normal
+      case 3: return sign | (g() % 4 == 0 ? 0x7F800000u : 0u);      // infinity or zero
+      default: return static_cast<uint32_t>(g());
+    }
+  };
+  for (int W = 1; W <= 3 * L + 1; ++W)
+    for (int H = 1; H <= 9; ++H)
+      for (Guard side : {Guard::After, Guard::Before}) {
+        const size_t rowElems = static_cast<size_t>(2 * W * C), n = static_cast<size_t>(W * C);
+        float* src = mem.room<float>(rowElems * 2 * H, side);
+        for (size_t i = 0; i < rowElems * 2 * H; ++i) {
+          const uint32_t b = bitsOf();
+          std::memcpy(src + i, &b, 4);
+        }
+        ss::Geometry geo{};
+        geo.src = reinterpret_cast<const uint8_t*>(src);
+        geo.srcStep = static_cast<intptr_t>(rowElems * sizeof(float));
+        geo.dstStep = static_cast<intptr_t>((n + 3) * sizeof(float));
+        geo.W = static_cast<uint32_t>(W);
+        geo.H = static_cast<uint32_t>(H);
+        geo.nv = geo.n = 1, geo.hv = geo.h = 2, geo.tv = geo.t = 2;
+        geo.scale = 0.25f;
+        geo.rowOff = geo.colOff = off, geo.rowW = geo.colW = unit;
+        wyq::test::guardNote("unit pairs C%d W %d H %d", C, W, H);
+        for (unsigned csr : {0x1F80u, 0x3F80u, 0x5F80u, 0x7F80u, 0x1FC0u, 0x9F80u, 0x9FC0u, 0xDFC0u, 0xBFC0u}) {
+          std::vector<float> got((n + 3) * H, -7.0f), want = got;
+          const unsigned saved = _mm_getcsr();
+          _mm_setcsr(csr);
+          geo.dst = reinterpret_cast<uint8_t*>(got.data());
+          const bool took = ss::unitPairs32f<C, R>(geo);
+          geo.dst = reinterpret_cast<uint8_t*>(want.data());
+          ASSERT_TRUE((ss::pairs32f<C, R>(geo)));
+          _mm_setcsr(saved);
+          ASSERT_EQ(took, n % L == 0) << "C" << C << " W " << W;
+          if (!took) {
+            for (float v : got) ASSERT_EQ(v, -7.0f) << "C" << C << " W " << W << " wrote without taking the tile";
+            continue;
+          }
+          ASSERT_TRUE(wyq::test::equalBitsUnlessSanitized(got.data(), want.data(), got.size()))
+              << "C" << C << " W " << W << " H " << H << " MXCSR " << std::hex << csr;
+        }
+      }
+}
+
+TEST(SuperFixedRatio, UnitWeightLanesEqualTheWeighedLanes) {
+  std::mt19937 g(140);
+  checkUnitPairs<1, ss::Sum::OneChannel>(g);
+  checkUnitPairs<4, ss::Sum::LeftToRight>(g);
 }
 
 }  // namespace
