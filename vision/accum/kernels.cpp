@@ -164,17 +164,25 @@ struct Acc {
         const V a0 = simd::load<V>(in + x), a1 = simd::load<V>(in + x + 4), a2 = simd::load<V>(in + x + 8),
                 a3 = simd::load<V>(in + x + 12);
         V r0, r1, r2, r3;
-        if (!kSkipFullBlend || simd::byteSignBits(off) != 0) {
-          r0 = quarter<0>(a0, lo, tLo);
-          r1 = quarter<1>(a1, lo, tLo);
-          r2 = quarter<2>(a2, hi, tHi);
-          r3 = quarter<3>(a3, hi, tHi);
-        } else {
-          // All sixteen mask bytes set: every word's sign bit is clear, so the blends would pick r.
+        if constexpr (kSkipFullBlend) {
+          // All sixteen mask bytes set: every word's sign bit is clear, so the blends would pick r. (Two
+          // complete branches instead measured 3-10 % slower in the other masked 8u forms: the sums' rows
+          // no longer inlined into the region loop moved its code.)
           r0 = quarter<0, false>(a0, lo, tLo);
           r1 = quarter<1, false>(a1, lo, tLo);
           r2 = quarter<2, false>(a2, hi, tHi);
           r3 = quarter<3, false>(a3, hi, tHi);
+          if (simd::byteSignBits(off) != 0) {
+            r0 = quarter<0>(a0, lo, tLo);
+            r1 = quarter<1>(a1, lo, tLo);
+            r2 = quarter<2>(a2, hi, tHi);
+            r3 = quarter<3>(a3, hi, tHi);
+          }
+        } else {
+          r0 = quarter<0>(a0, lo, tLo);
+          r1 = quarter<1>(a1, lo, tLo);
+          r2 = quarter<2>(a2, hi, tHi);
+          r3 = quarter<3>(a3, hi, tHi);
         }
         simd::store(dst + x, r0);
         simd::store(dst + x + 4, r1);
