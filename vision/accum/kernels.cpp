@@ -60,9 +60,13 @@ struct Acc {
 #if defined(__x86_64__) && defined(__SSE4_1__) && !defined(__AVX__)
   static constexpr bool kMaskedAdd16u = sizeof(S) == 2 && M && O == AccOp::Add;
   static constexpr bool kWideAdd16u = sizeof(S) == 2 && !M && O == AccOp::Add;
+  // Masked 8u sums and products skip the blends of a step whose sixteen mask bytes are all set (as the
+  // square step does; measured in this build only).
+  static constexpr bool kSkipFullBlend = true;
 #else
   static constexpr bool kMaskedAdd16u = false;
   static constexpr bool kWideAdd16u = false;
+  static constexpr bool kSkipFullBlend = false;
 #endif
   // Masked 8u rows in 16-byte registers with a sign-bit blend (SSE4.1), sixteen pixels a step: the source
   // and mask bytes interleaved once, then one byte shuffle a register makes each 32-bit lane
@@ -92,7 +96,7 @@ struct Acc {
 #else
   static constexpr bool kSquareStep = false;
 #endif
-  template <int K, class V, class VB>
+  template <int K, bool Blend = true, class V, class VB>
   WYQ_SIMD_INLINE V quarter(V a, VB sm, VB t) const {
     using VI = simd::Vec<int32_t, 16>;
     // sm: pixels 8 (K / 2) … 8 (K / 2) + 7 as (source, compared mask) byte pairs.
@@ -107,7 +111,7 @@ struct Acc {
       const VW pt = simd::as<VW>(t);
       const VI w = simd::as<VI>(K % 2 ? simd::interleaveHi(pt, f) : simd::interleaveLo(pt, f));
       r = a + __builtin_convertvector(w, V);
-      return simd::blendBySign(w, a, r);
+      return Blend ? simd::blendBySign(w, a, r) : r;
     }
     const VI w = simd::as<VI>(simd::shuffleBytes(sm, kWord));
     if constexpr (O == AccOp::Square) {
@@ -118,7 +122,7 @@ struct Acc {
       r = apply(a, __builtin_convertvector(w, V), V{});
     }
     // On the word's sign bit (the vector layer's 16-byte select takes whole-lane masks).
-    return simd::blendBySign(w, a, r);
+    return Blend ? simd::blendBySign(w, a, r) : r;
   }
   // Runs the row's whole steps from x = 0; returns the first pixel left.
   template <class V>
@@ -159,8 +163,27 @@ struct Acc {
       } else {
         const V a0 = simd::load<V>(in + x), a1 = simd::load<V>(in + x + 4), a2 = simd::load<V>(in + x + 8),
                 a3 = simd::load<V>(in + x + 12);
-        const V r0 = quarter<0>(a0, lo, tLo), r1 = quarter<1>(a1, lo, tLo), r2 = quarter<2>(a2, hi, tHi),
-                r3 = quarter<3>(a3, hi, tHi);
+        V r0, r1, r2, r3;
+        if constexpr (kSkipFullBlend) {
+          // All sixteen mask bytes set: every word's sign bit is clear, so the blends would pick r. (Two
+          // complete branches instead measured 3-10 % slower in the other masked 8u forms: the sums' rows
+          // no longer inlined into the region loop moved its code.)
+          r0 = quarter<0, false>(a0, lo, tLo);
+          r1 = quarter<1, false>(a1, lo, tLo);
+          r2 = quarter<2, false>(a2, hi, tHi);
+          r3 = quarter<3, false>(a3, hi, tHi);
+          if (simd::byteSignBits(off) != 0) {
+            r0 = quarter<0>(a0, lo, tLo);
+            r1 = quarter<1>(a1, lo, tLo);
+            r2 = quarter<2>(a2, hi, tHi);
+            r3 = quarter<3>(a3, hi, tHi);
+          }
+        } else {
+          r0 = quarter<0>(a0, lo, tLo);
+          r1 = quarter<1>(a1, lo, tLo);
+          r2 = quarter<2>(a2, hi, tHi);
+          r3 = quarter<3>(a3, hi, tHi);
+        }
         simd::store(dst + x, r0);
         simd::store(dst + x + 4, r1);
         simd::store(dst + x + 8, r2);
