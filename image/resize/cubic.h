@@ -204,55 +204,11 @@ void colPass(T* dstRow, uint32_t length, const typename A::W* weights, const typ
   colPassScalar<K, A>(dstRow, done, length, weights, rows);
 }
 
-// Inner kernel: the width × height block at dst, every tap read from memory. The K row buffers keep a
-// window of filtered source rows; a row is filtered once while consecutive destination rows share it,
-// and the rows a step brings in are filtered from the highest down. The four-tap kernel walks bottom-up
-// when yIndex decreases, so that the source rows are still met in increasing order.
-template <int K, int C, class A, class T>
-void resizeInner(const T* src, T* dst, intptr_t srcStep, intptr_t dstStep, int32_t width, int32_t height,
-                 const int32_t* yIndex, const int32_t* xIndex, const typename A::W* yWeights,
-                 const typename A::W* xWeights, typename A::Buf* const* bufs) {
-  using Buf = typename A::Buf;
-  constexpr int lead = K / 2 - 1;
-  Buf* buf[K];
-  bool held[K];
-  int32_t rowOf[K];
-  for (int k = 0; k < K; ++k) {
-    buf[k] = bufs[k];
-    held[k] = false;
-    rowOf[k] = 0;
-  }
-  const bool up = K == 4 && height > 0 && yIndex[height - 1] - yIndex[0] < 0;
-  const uint32_t len = static_cast<uint32_t>(width) * C;
-  for (int32_t s = 0; s < height; ++s) {
-    const int32_t i = up ? height - 1 - s : s;
-    const int32_t v = yIndex[i];
-    const Buf* rows[K];
-    bool need[K];
-    // Keep the buffers that hold rows of the new window.
-    for (int k = 0; k < K; ++k) need[k] = held[k] && rowOf[k] >= v - lead && rowOf[k] <= v + K / 2;
-    for (int n = K - 1; n >= 0; --n) {
-      const int32_t r = v - lead + n;
-      int found = -1;
-      for (int k = 0; k < K; ++k)
-        if (need[k] && rowOf[k] == r) found = k;
-      if (found < 0) {
-        for (int k = 0; k < K && found < 0; ++k)
-          if (!need[k]) found = k;
-        rowPass<K, C, A>(src + static_cast<intptr_t>(r) * srcStep, static_cast<uint32_t>(width), xIndex, xWeights,
-                         buf[found]);
-        held[found] = need[found] = true;
-        rowOf[found] = r;
-      }
-      rows[n] = buf[found];
-    }
-    colPass<K, A>(dst + static_cast<intptr_t>(i) * dstStep, len, yWeights + K * i, rows);
-  }
-}
-
-// The inner kernel's walk over rows addressed by rowAt: rowAt(r) + xIndex[j] + (n − lead)·C is tap n of
-// pixel j in source row r, taken just before that row's pass (so rowAt may hand out one scratch row).
-// The same steps as resizeInner, kept apart so that resizeInner's callers compile as they did.
+// The inner kernel over rows addressed by rowAt: rowAt(r) + xIndex[j] + (n − lead)·C is tap n of pixel j
+// in source row r, taken just before that row's pass (so rowAt may hand out one scratch row). The K row
+// buffers keep a window of filtered source rows; a row is filtered once while consecutive destination
+// rows share it, and the rows a step brings in are filtered from the highest down. The four-tap kernel
+// walks bottom-up when yIndex decreases, so that the source rows are still met in increasing order.
 template <int K, int C, class A, class T, class RowAt>
 void resizeRows(RowAt rowAt, T* dst, intptr_t dstStep, int32_t width, int32_t height, const int32_t* yIndex,
                 const int32_t* xIndex, const typename A::W* yWeights, const typename A::W* xWeights,
@@ -292,6 +248,15 @@ void resizeRows(RowAt rowAt, T* dst, intptr_t dstStep, int32_t width, int32_t he
     }
     colPass<K, A>(dst + static_cast<intptr_t>(i) * dstStep, len, yWeights + K * i, rows);
   }
+}
+
+// Inner kernel: the width × height block at dst, every tap read from the source rows in place.
+template <int K, int C, class A, class T>
+void resizeInner(const T* src, T* dst, intptr_t srcStep, intptr_t dstStep, int32_t width, int32_t height,
+                 const int32_t* yIndex, const int32_t* xIndex, const typename A::W* yWeights,
+                 const typename A::W* xWeights, typename A::Buf* const* bufs) {
+  resizeRows<K, C, A>([&](int32_t r) { return src + static_cast<intptr_t>(r) * srcStep; }, dst, dstStep, width,
+                      height, yIndex, xIndex, yWeights, xWeights, bufs);
 }
 
 // ---- border strips ---------------------------------------------------------------------------------------
