@@ -46,6 +46,11 @@ constexpr Inverse kInvBt709Hdtv{65536, 0, 100925, 11993, 30081, 119013};
 // Whether the build encodes its vector operations with three operands (AVX and up: the builds whose
 // float registers are 32 bytes wide).
 constexpr bool kAvx = simd::kFloatBytes == 32;
+// The x86-64 SSE4.2 build's pixel pairs: red's and blue's chroma terms take their high halves by one shift
+// and one high product each (chromaSplit's Floor), where the high product of lo(c), the hi(c) multiple and
+// their sum take four operations and copies in the two-operand encoding. A 4:2:0 row pair's step (two
+// registers of pixels) takes 168 instructions with it, 172 without.
+constexpr bool kFloorHighs = !kAvx && sizeof(void*) == 8 && simd::kHasStringCompare;
 
 inline uint8_t clamp255(int32_t v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
 
@@ -617,7 +622,15 @@ template <class Fam, class Reader>
 inline void pairsOf(const Reader& in, size_t x0, simd::VU8& r, simd::VU8& g, simd::VU8& b) {
   typename Fam::W u, v;
   in.pairLanes(x0, u, v);
-  Fam::pairs(Fam::template chromaTerms<true>(u, v), simd::load<simd::VU8>(in.y + x0), r, g, b);
+  if constexpr (kFloorHighs && Fam::kTwiceLuma) {
+    // As the packed 4:2:2 rows of this build: constants as memory operands, second halves by an exclusive
+    // or, the one-coefficient high halves by Floor. The planar 4:2:2 rows to three bytes take 103
+    // instructions a register of pixels where the plain terms took 109.
+    const typename Fam::Held k{simd::held(&Fam::kConstants)};
+    Fam::pairs(Fam::template chromaTerms<true, true, true>(u, v, k), simd::load<simd::VU8>(in.y + x0), r, g, b, k);
+  } else {
+    Fam::pairs(Fam::template chromaTerms<true>(u, v), simd::load<simd::VU8>(in.y + x0), r, g, b);
+  }
 }
 
 // A row reader gives the luma of pixel x and the chroma pair of group k, and gathers m pixels from x0 (a
@@ -828,10 +841,8 @@ struct Packed422 {
   // with that order they ran 1.03-1.21x; with 16-byte registers 0.99-1.03x (SSE4.2), for three-byte pixels
   // 0.97-1.07x, and the 32-bit build is not measured.
   static constexpr bool kCentredBytes = sizeof(simd::VU8) == 32 && sizeof(void*) == 8;
-  // In the x86-64 SSE4.2 build red's and blue's high halves by one shift and one high product each
-  // (chromaSplit's Floor): 101 instructions a register where the split form compiled to 107, 1.01-1.04x
-  // on 640 x 480 and 1080p rows.
-  static constexpr bool kFloorHighs = !kAvx && sizeof(void*) == 8 && simd::kHasStringCompare;
+  // kFloorHighs: 101 instructions a register where the split form compiled to 107, 1.01-1.04x on
+  // 640 x 480 and 1080p rows.
   // The block-order registers from the split source bytes (luma and chroma halves), by the centred chroma
   // bytes: the chroma bytes less 128 as signed bytes, widened with their sign: the low byte of each pair by
   // a byte multiply-add with weights (1, 0), the high one by an arithmetic shift (three operations where
@@ -1050,7 +1061,7 @@ inline void decodeRowPair(const Reader& top, const Reader& bottom, const Out& ou
           const size_t x = start + i * step;
           typename Fam::W u, v;
           top.pairLanes(x, u, v);
-          saved[i] = Fam::template chromaTerms<true, true>(u, v);
+          saved[i] = Fam::template chromaTerms<true, true, kFloorHighs>(u, v);
           simd::VU8 r, g, b;
           Fam::pairs(saved[i], simd::load<simd::VU8>(top.y + x), r, g, b);
           out0.putLanes(x, r, g, b);
