@@ -841,8 +841,8 @@ struct Packed422 {
   // with that order they ran 1.03-1.21x; with 16-byte registers 0.99-1.03x (SSE4.2), for three-byte pixels
   // 0.97-1.07x, and the 32-bit build is not measured.
   static constexpr bool kCentredBytes = sizeof(simd::VU8) == 32 && sizeof(void*) == 8;
-  // kFloorHighs: 101 instructions a register where the split form compiled to 107, 1.01-1.04x on
-  // 640 x 480 and 1080p rows.
+  // With kFloorHighs (the x86-64 SSE4.2 build) these rows take 101 instructions a register where the split
+  // form compiled to 107, 1.01-1.04x on 640 x 480 and 1080p rows.
   // The block-order registers from the split source bytes (luma and chroma halves), by the centred chroma
   // bytes: the chroma bytes less 128 as signed bytes, widened with their sign: the low byte of each pair by
   // a byte multiply-add with weights (1, 0), the high one by an arithmetic shift (three operations where
