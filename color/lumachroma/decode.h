@@ -388,7 +388,7 @@ struct InverseFamily {
     }
   }
 };
-// The per-pixel (4:4:4) register form of the SSE4.2 build with four-byte destinations: the family's
+// The per-pixel (4:4:4) register form of the SSE4.2 and AVX2 builds' four-byte destinations: the family's
 // formula with the rounding half moved from the luma term to a chroma term of each channel. With l = Y −
 // yOffset, yMul·l = 2^16·Lf + Ll, and a chroma term c·x (+ 2^15 where it takes the half) = 2^16·Ch + Cl
 // (Ll, Cl in 0..65535), a channel is Lf + the Ch plus the carries out of Ll + the Cl, and:
@@ -489,7 +489,9 @@ struct RoundedChroma444 {
     g = mulHighRounded(u, k->guFactor) + mulHigh(kv, k->gvFactor) + lh - carryV + as<W>(low(u, k->guLow) > sum);
   }
   // The sizeof(B) pixels at y, c1, c2; the constants held a half at a time, so that each is a memory
-  // operand of its one use there.
+  // operand of its one use there. With 16-byte registers each half is widened by its own load; with 32-byte
+  // ones (unpacked) the halves are the in-block byte unpacks of one load a row, which the in-block packs put
+  // back in lane order (widening loads would leave the bytes in block order, for the writer to exchange).
   static void lanes(const uint8_t* y, const uint8_t* c1, const uint8_t* c2, B& r, B& g, B& b) {
     constexpr size_t h = simd::Lanes<W>::kN;
     W r0, g0, b0, r1, g1, b1;
@@ -497,6 +499,19 @@ struct RoundedChroma444 {
              b0, simd::held(&kConstants));
     channels(simd::loadWiden<W, uint8_t>(y + h), simd::loadWiden<W, uint8_t>(c1 + h),
              simd::loadWiden<W, uint8_t>(c2 + h), r1, g1, b1, simd::held(&kConstants));
+    packs(r0, g0, b0, r1, g1, b1, r, g, b);
+  }
+  static void unpacked(const uint8_t* y, const uint8_t* c1, const uint8_t* c2, B& r, B& g, B& b) {
+    using namespace simd;
+    const B z = zero<B>(), yv = load<B>(y), u = load<B>(c1), v = load<B>(c2);
+    W r0, g0, b0, r1, g1, b1;
+    channels(as<W>(interleaveLo(yv, z)), as<W>(interleaveLo(u, z)), as<W>(interleaveLo(v, z)), r0, g0, b0,
+             held(&kConstants));
+    channels(as<W>(interleaveHi(yv, z)), as<W>(interleaveHi(u, z)), as<W>(interleaveHi(v, z)), r1, g1, b1,
+             held(&kConstants));
+    packs(r0, g0, b0, r1, g1, b1, r, g, b);
+  }
+  static void packs(W r0, W g0, W b0, W r1, W g1, W b1, B& r, B& g, B& b) {
     r = simd::packSatBlocks<uint8_t>(r0, r1);
     g = simd::packSatBlocks<uint8_t>(g0, g1);
     b = simd::packSatBlocks<uint8_t>(b0, b1);
@@ -681,12 +696,15 @@ template <bool HeldConstants>
 struct PlanarChromaOf {
   const uint8_t *y, *c1, *c2;
   size_t last;
-  // The SSE4.2 build's four-byte destinations take the rounded-chroma form (RoundedChroma444) for the
-  // families it holds for (BT.601; BT.709's blue weight has no exact 16-bit factor near it); the other
-  // builds and destinations keep the fused form.
+  // The SSE4.2 and AVX2 builds' four-byte destinations (x86-64) take the rounded-chroma form
+  // (RoundedChroma444) for the families it holds for (BT.601; BT.709's blue weight has no exact 16-bit
+  // factor near it); the other builds and destinations keep the fused form. In the AVX2 build a step of 32
+  // pixels takes 104 instructions where the fused form with held constants took 121: 1.06-1.10x on
+  // 64-pixel rows, 1.01-1.05x on 256 x 16 and 640 x 480, 0.99-1.0x at 1080p.
   template <class Fam>
-  static constexpr bool kRounded = HeldConstants && !kAvx && sizeof(void*) == 8 && simd::kHasStringCompare &&
-                                   sizeof(simd::VU8) == 16 && RoundedChroma444<Fam>::kExact;
+  static constexpr bool kRounded =
+      HeldConstants && sizeof(void*) == 8 && RoundedChroma444<Fam>::kExact &&
+      ((!kAvx && simd::kHasStringCompare && sizeof(simd::VU8) == 16) || sizeof(simd::VU8) == 32);
   // The fused form: pixels below laneEnd have their group's chroma within the rows' samples.
   static constexpr bool kLanes = true;
   template <int S>
@@ -713,6 +731,8 @@ struct PlanarChromaOf {
         Fam::template eachWords<kShuffled, kShuffled>(half(y, 0), half(y, 1), half(c1, 0), half(c1, 1), half(c2, 0),
                                                       half(c2, 1), r, g, b);
       }
+    } else if constexpr (S == 0 && kRounded<Fam>) {
+      RoundedChroma444<Fam>::unpacked(y + x0, c1 + x0, c2 + x0, r, g, b);
     } else if constexpr (S == 0 && HeldConstants && sizeof(void*) == 8 && Fam::kTwiceLuma) {
       Fam::each(simd::load<simd::VU8>(y + x0), simd::load<simd::VU8>(c1 + x0), simd::load<simd::VU8>(c2 + x0), r, g,
                 b, typename Fam::Held{simd::held(&Fam::kConstants)});
