@@ -699,8 +699,8 @@ struct PlanarChromaOf {
   // The SSE4.2 and AVX2 builds' four-byte destinations (x86-64) take the rounded-chroma form
   // (RoundedChroma444) for the families it holds for (BT.601; BT.709's blue weight has no exact 16-bit
   // factor near it); the other builds and destinations keep the fused form. In the AVX2 build a step of 32
-  // pixels takes 104 instructions where the fused form with held constants took 121: 1.06-1.10x on
-  // 64-pixel rows, 1.01-1.05x on 256 x 16 and 640 x 480, 0.99-1.0x at 1080p.
+  // pixels takes 104 instructions where the fused form with held constants took 121: 1.04-1.10x on
+  // 64-pixel rows, 1.05x on 256 x 16, 0.99-1.05x on 640 x 480 and 1.00-1.04x at 1080p.
   template <class Fam>
   static constexpr bool kRounded =
       HeldConstants && sizeof(void*) == 8 && RoundedChroma444<Fam>::kExact &&
