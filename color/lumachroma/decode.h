@@ -46,6 +46,11 @@ constexpr Inverse kInvBt709Hdtv{65536, 0, 100925, 11993, 30081, 119013};
 // Whether the build encodes its vector operations with three operands (AVX and up: the builds whose
 // float registers are 32 bytes wide).
 constexpr bool kAvx = simd::kFloatBytes == 32;
+// The x86-64 SSE4.2 build's pixel pairs: red's and blue's chroma terms take their high halves by one shift
+// and one high product each (chromaSplit's Floor), where the high product of lo(c), the hi(c) multiple and
+// their sum take four operations and copies in the two-operand encoding. A 4:2:0 row pair's step (two
+// registers of pixels) takes 168 instructions with it, 172 without.
+constexpr bool kFloorHighs = !kAvx && sizeof(void*) == 8 && simd::kHasStringCompare;
 
 inline uint8_t clamp255(int32_t v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
 
@@ -383,7 +388,7 @@ struct InverseFamily {
     }
   }
 };
-// The per-pixel (4:4:4) register form of the SSE4.2 build with four-byte destinations: the family's
+// The per-pixel (4:4:4) register form of the SSE4.2 and AVX2 builds' four-byte destinations: the family's
 // formula with the rounding half moved from the luma term to a chroma term of each channel. With l = Y −
 // yOffset, yMul·l = 2^16·Lf + Ll, and a chroma term c·x (+ 2^15 where it takes the half) = 2^16·Ch + Cl
 // (Ll, Cl in 0..65535), a channel is Lf + the Ch plus the carries out of Ll + the Cl, and:
@@ -484,7 +489,9 @@ struct RoundedChroma444 {
     g = mulHighRounded(u, k->guFactor) + mulHigh(kv, k->gvFactor) + lh - carryV + as<W>(low(u, k->guLow) > sum);
   }
   // The sizeof(B) pixels at y, c1, c2; the constants held a half at a time, so that each is a memory
-  // operand of its one use there.
+  // operand of its one use there. With 16-byte registers each half is widened by its own load; with 32-byte
+  // ones (unpacked) the halves are the in-block byte unpacks of one load a row, which the in-block packs put
+  // back in lane order (widening loads would leave the bytes in block order, for the writer to exchange).
   static void lanes(const uint8_t* y, const uint8_t* c1, const uint8_t* c2, B& r, B& g, B& b) {
     constexpr size_t h = simd::Lanes<W>::kN;
     W r0, g0, b0, r1, g1, b1;
@@ -492,6 +499,19 @@ struct RoundedChroma444 {
              b0, simd::held(&kConstants));
     channels(simd::loadWiden<W, uint8_t>(y + h), simd::loadWiden<W, uint8_t>(c1 + h),
              simd::loadWiden<W, uint8_t>(c2 + h), r1, g1, b1, simd::held(&kConstants));
+    packs(r0, g0, b0, r1, g1, b1, r, g, b);
+  }
+  static void unpacked(const uint8_t* y, const uint8_t* c1, const uint8_t* c2, B& r, B& g, B& b) {
+    using namespace simd;
+    const B z = zero<B>(), yv = load<B>(y), u = load<B>(c1), v = load<B>(c2);
+    W r0, g0, b0, r1, g1, b1;
+    channels(as<W>(interleaveLo(yv, z)), as<W>(interleaveLo(u, z)), as<W>(interleaveLo(v, z)), r0, g0, b0,
+             held(&kConstants));
+    channels(as<W>(interleaveHi(yv, z)), as<W>(interleaveHi(u, z)), as<W>(interleaveHi(v, z)), r1, g1, b1,
+             held(&kConstants));
+    packs(r0, g0, b0, r1, g1, b1, r, g, b);
+  }
+  static void packs(W r0, W g0, W b0, W r1, W g1, W b1, B& r, B& g, B& b) {
     r = simd::packSatBlocks<uint8_t>(r0, r1);
     g = simd::packSatBlocks<uint8_t>(g0, g1);
     b = simd::packSatBlocks<uint8_t>(b0, b1);
@@ -617,7 +637,15 @@ template <class Fam, class Reader>
 inline void pairsOf(const Reader& in, size_t x0, simd::VU8& r, simd::VU8& g, simd::VU8& b) {
   typename Fam::W u, v;
   in.pairLanes(x0, u, v);
-  Fam::pairs(Fam::template chromaTerms<true>(u, v), simd::load<simd::VU8>(in.y + x0), r, g, b);
+  if constexpr (kFloorHighs && Fam::kTwiceLuma) {
+    // As the packed 4:2:2 rows of this build: constants as memory operands, second halves by an exclusive
+    // or, the one-coefficient high halves by Floor. The planar 4:2:2 rows to three bytes take 103
+    // instructions a register of pixels where the plain terms took 109.
+    const typename Fam::Held k{simd::held(&Fam::kConstants)};
+    Fam::pairs(Fam::template chromaTerms<true, true, true>(u, v, k), simd::load<simd::VU8>(in.y + x0), r, g, b, k);
+  } else {
+    Fam::pairs(Fam::template chromaTerms<true>(u, v), simd::load<simd::VU8>(in.y + x0), r, g, b);
+  }
 }
 
 // A row reader gives the luma of pixel x and the chroma pair of group k, and gathers m pixels from x0 (a
@@ -668,12 +696,15 @@ template <bool HeldConstants>
 struct PlanarChromaOf {
   const uint8_t *y, *c1, *c2;
   size_t last;
-  // The SSE4.2 build's four-byte destinations take the rounded-chroma form (RoundedChroma444) for the
-  // families it holds for (BT.601; BT.709's blue weight has no exact 16-bit factor near it); the other
-  // builds and destinations keep the fused form.
+  // The SSE4.2 and AVX2 builds' four-byte destinations (x86-64) take the rounded-chroma form
+  // (RoundedChroma444) for the families it holds for (BT.601; BT.709's blue weight has no exact 16-bit
+  // factor near it); the other builds and destinations keep the fused form. In the AVX2 build a step of 32
+  // pixels takes 104 instructions where the fused form with held constants took 121: 1.04-1.10x on
+  // 64-pixel rows, 1.05x on 256 x 16, 0.99-1.05x on 640 x 480 and 1.00-1.04x at 1080p.
   template <class Fam>
-  static constexpr bool kRounded = HeldConstants && !kAvx && sizeof(void*) == 8 && simd::kHasStringCompare &&
-                                   sizeof(simd::VU8) == 16 && RoundedChroma444<Fam>::kExact;
+  static constexpr bool kRounded =
+      HeldConstants && sizeof(void*) == 8 && RoundedChroma444<Fam>::kExact &&
+      ((!kAvx && simd::kHasStringCompare && sizeof(simd::VU8) == 16) || sizeof(simd::VU8) == 32);
   // The fused form: pixels below laneEnd have their group's chroma within the rows' samples.
   static constexpr bool kLanes = true;
   template <int S>
@@ -700,6 +731,8 @@ struct PlanarChromaOf {
         Fam::template eachWords<kShuffled, kShuffled>(half(y, 0), half(y, 1), half(c1, 0), half(c1, 1), half(c2, 0),
                                                       half(c2, 1), r, g, b);
       }
+    } else if constexpr (S == 0 && kRounded<Fam>) {
+      RoundedChroma444<Fam>::unpacked(y + x0, c1 + x0, c2 + x0, r, g, b);
     } else if constexpr (S == 0 && HeldConstants && sizeof(void*) == 8 && Fam::kTwiceLuma) {
       Fam::each(simd::load<simd::VU8>(y + x0), simd::load<simd::VU8>(c1 + x0), simd::load<simd::VU8>(c2 + x0), r, g,
                 b, typename Fam::Held{simd::held(&Fam::kConstants)});
@@ -828,10 +861,8 @@ struct Packed422 {
   // with that order they ran 1.03-1.21x; with 16-byte registers 0.99-1.03x (SSE4.2), for three-byte pixels
   // 0.97-1.07x, and the 32-bit build is not measured.
   static constexpr bool kCentredBytes = sizeof(simd::VU8) == 32 && sizeof(void*) == 8;
-  // In the x86-64 SSE4.2 build red's and blue's high halves by one shift and one high product each
-  // (chromaSplit's Floor): 101 instructions a register where the split form compiled to 107, 1.01-1.04x
-  // on 640 x 480 and 1080p rows.
-  static constexpr bool kFloorHighs = !kAvx && sizeof(void*) == 8 && simd::kHasStringCompare;
+  // With kFloorHighs (the x86-64 SSE4.2 build) these rows take 101 instructions a register where the split
+  // form compiled to 107, 1.01-1.04x on 640 x 480 and 1080p rows.
   // The block-order registers from the split source bytes (luma and chroma halves), by the centred chroma
   // bytes: the chroma bytes less 128 as signed bytes, widened with their sign: the low byte of each pair by
   // a byte multiply-add with weights (1, 0), the high one by an arithmetic shift (three operations where
@@ -1050,7 +1081,7 @@ inline void decodeRowPair(const Reader& top, const Reader& bottom, const Out& ou
           const size_t x = start + i * step;
           typename Fam::W u, v;
           top.pairLanes(x, u, v);
-          saved[i] = Fam::template chromaTerms<true, true>(u, v);
+          saved[i] = Fam::template chromaTerms<true, true, kFloorHighs>(u, v);
           simd::VU8 r, g, b;
           Fam::pairs(saved[i], simd::load<simd::VU8>(top.y + x), r, g, b);
           out0.putLanes(x, r, g, b);

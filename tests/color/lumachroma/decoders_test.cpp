@@ -1,5 +1,5 @@
 // The YCbCr and YUV to RGB decoders against references written from the family formulas and the layouts:
-// every entry at widths 1–33, 1920 and 1921 and heights 1–5, every plane at its own offset mod 16, in
+// every entry at widths 1–33, 1920 and 1921 and heights 1–9, every plane at its own offset mod 16, in
 // sentinel images (row gaps, the bytes after every row and plane) with the untouched positions of odd
 // sizes kept; the entries without steps on both sides of the whole-image threshold; the check orders and
 // minimum sizes with nothing written on an error; sources of exactly their stated size against guard
@@ -110,7 +110,7 @@ TEST(LumaChromaDecoders, EveryPositionAgainstTheFamilyFormulas) {
     const Case& c = cases()[i];
     int n = 0;
     for (int w = c.minW; w <= 33; ++w)
-      for (int h = c.minH; h <= 5; ++h, ++n) ASSERT_TRUE(runOne(c, w, h, n + int(i), 1000 * i + n));
+      for (int h = c.minH; h <= 9; ++h, ++n) ASSERT_TRUE(runOne(c, w, h, n + int(i), 1000 * i + n));
     // Rows of many registers: whole runs of eight only (1920) and a short run after whole ones (255, 290;
     // the row pairs without AVX go row by row in runs of eight registers).
     for (int w : {255, 290, 1920, 1921})
@@ -188,7 +188,7 @@ TEST(LumaChromaDecoders, SourcesOfTheirStatedSizeAgainstGuardPages) {
   for (const Case& c : cases())
     for (Guard side : {Guard::After, Guard::Before})
       for (int w : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 31, 33, 63, 64, 65, 96, 97, 290}) {
-        for (int h : {1, 2, 3, 4, 5}) {
+        for (int h : {1, 2, 3, 4, 5, 6, 7, 8, 9}) {
           if (w < c.minW || h < c.minH) continue;
           const std::vector<Geometry> g = sourcePlanes(c.src, w, h);
           std::vector<std::unique_ptr<wyq::test::GuardPageBlock>> blocks;
