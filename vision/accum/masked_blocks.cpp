@@ -87,9 +87,29 @@ struct Rows {
     else q = mulF(v, floatsOf(t + x));
     return addF(loadF(a + x), q);
   }
-  // Sixteen pixels, every one selected.
+  // Sixteen pixels, every one selected. 8u products are made in 16-bit lanes (at most 255 * 255 = 65025,
+  // exact, the value of the float product) and converted once a pixel.
   WYQ_SIMD_INLINE void full(int32_t x) const {
     VF r[kStep];
+    if constexpr (sizeof(S) == 1 && O == AccOp::Product) {
+#if defined(__AVX2__)
+      const __m256i p = _mm256_mullo_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x))),
+                                           _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + x))));
+      const VF q[kStep] = {_mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm256_castsi256_si128(p))),
+                           _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm256_extracti128_si256(p, 1)))};
+#else
+      auto bytes = [](const uint8_t* b) { return _mm_cvtepu8_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(b))); };
+      const __m128i pl = _mm_mullo_epi16(bytes(s + x), bytes(t + x)), ph = _mm_mullo_epi16(bytes(s + x + 8), bytes(t + x + 8));
+      const __m128i z = _mm_setzero_si128();
+      const VF q[kStep] = {_mm_cvtepi32_ps(_mm_unpacklo_epi16(pl, z)), _mm_cvtepi32_ps(_mm_unpackhi_epi16(pl, z)),
+                           _mm_cvtepi32_ps(_mm_unpacklo_epi16(ph, z)), _mm_cvtepi32_ps(_mm_unpackhi_epi16(ph, z))};
+#endif
+#pragma GCC unroll 4
+      for (int k = 0; k < kStep; ++k) r[k] = addF(loadF(a + x + k * kLanes), q[k]);
+#pragma GCC unroll 4
+      for (int k = 0; k < kStep; ++k) storeF(a + x + k * kLanes, r[k]);
+      return;
+    }
 #pragma GCC unroll 4
     for (int k = 0; k < kStep; ++k) r[k] = sum(x + k * kLanes);
 #pragma GCC unroll 4
