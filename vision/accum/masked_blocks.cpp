@@ -19,57 +19,32 @@ WYQ_NS_BEGIN
 namespace accum {
 namespace {
 
-#if defined(__AVX2__)
-using VF = __m256;
-constexpr int kLanes = 8;
-WYQ_SIMD_INLINE VF floats8u(const uint8_t* p) {
-  return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
-}
-WYQ_SIMD_INLINE VF floats16u(const uint16_t* p) {
-  return _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
-}
-WYQ_SIMD_INLINE VF loadF(const float* p) { return _mm256_loadu_ps(p); }
-WYQ_SIMD_INLINE void storeF(float* p, VF v) { _mm256_storeu_ps(p, v); }
-WYQ_SIMD_INLINE VF addF(VF a, VF b) { return _mm256_add_ps(a, b); }
-WYQ_SIMD_INLINE VF mulF(VF a, VF b) { return _mm256_mul_ps(a, b); }
-// The 64 mask bytes at m: 1 where every byte is set, 2 where every byte is 0, 0 otherwise.
-WYQ_SIMD_INLINE int blockKind(const uint8_t* m) {
-  const __m256i m0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(m));
-  const __m256i m1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(m + 32));
-  const __m256i any = _mm256_or_si256(m0, m1);
-  const __m256i zero = _mm256_cmpeq_epi8(_mm256_min_epu8(m0, m1), _mm256_setzero_si256());
-  return _mm256_testz_si256(zero, zero) ? 1 : _mm256_testz_si256(any, any) ? 2 : 0;
-}
-#else
-using VF = __m128;
-constexpr int kLanes = 4;
-WYQ_SIMD_INLINE VF floats8u(const uint8_t* p) {
-  int32_t v;
-  __builtin_memcpy(&v, p, 4);
-  return _mm_cvtepi32_ps(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(v)));
-}
-WYQ_SIMD_INLINE VF floats16u(const uint16_t* p) {
-  return _mm_cvtepi32_ps(_mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
-}
-WYQ_SIMD_INLINE VF loadF(const float* p) { return _mm_loadu_ps(p); }
-WYQ_SIMD_INLINE void storeF(float* p, VF v) { _mm_storeu_ps(p, v); }
-WYQ_SIMD_INLINE VF addF(VF a, VF b) { return _mm_add_ps(a, b); }
-WYQ_SIMD_INLINE VF mulF(VF a, VF b) { return _mm_mul_ps(a, b); }
-WYQ_SIMD_INLINE int blockKind(const uint8_t* m) {
-  const __m128i m0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m));
-  const __m128i m1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + 16));
-  const __m128i m2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + 32));
-  const __m128i m3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + 48));
-  const __m128i any = _mm_or_si128(_mm_or_si128(m0, m1), _mm_or_si128(m2, m3));
-  const __m128i low = _mm_min_epu8(_mm_min_epu8(m0, m1), _mm_min_epu8(m2, m3));
-  const __m128i zero = _mm_cmpeq_epi8(low, _mm_setzero_si128());
-  return _mm_testz_si128(zero, zero) ? 1 : _mm_testz_si128(any, any) ? 2 : 0;
-}
-#endif
+// Registers of the build's width (the engine's for integer sources: 32 bytes in AVX2, 16 in SSE4.2).
+using VF = simd::Vec<float, kMixedBytes>;
+constexpr int kLanes = kMixedBytes / 4;
 constexpr int kStep = 16 / kLanes;  // registers in a 16-pixel step
 
-WYQ_SIMD_INLINE VF floatsOf(const uint8_t* p) { return floats8u(p); }
-WYQ_SIMD_INLINE VF floatsOf(const uint16_t* p) { return floats16u(p); }
+// The 64 mask bytes at m compared with 0 (bytes set where a mask byte is 0), as four 16-byte registers;
+// returns 1 where no mask byte is 0, 2 where every one is, 0 otherwise.
+WYQ_SIMD_INLINE __m128i cleared(const uint8_t* m) {
+  return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m)), _mm_setzero_si128());
+}
+WYQ_SIMD_INLINE int blockKind(const uint8_t* m, __m128i off[4]) {
+#if defined(__AVX2__)
+  const __m256i z = _mm256_setzero_si256();
+  const __m256i c0 = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(m)), z);
+  const __m256i c1 = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(m + 32)), z);
+  off[0] = _mm256_castsi256_si128(c0), off[1] = _mm256_extracti128_si256(c0, 1);
+  off[2] = _mm256_castsi256_si128(c1), off[3] = _mm256_extracti128_si256(c1, 1);
+  const __m256i any = _mm256_or_si256(c0, c1), all = _mm256_and_si256(c0, c1);
+  return _mm256_testz_si256(any, any) ? 1 : _mm256_testc_si256(all, _mm256_cmpeq_epi8(z, z)) ? 2 : 0;
+#else
+  for (int k = 0; k < 4; ++k) off[k] = cleared(m + 16 * k);
+  const __m128i any = _mm_or_si128(_mm_or_si128(off[0], off[1]), _mm_or_si128(off[2], off[3]));
+  const __m128i all = _mm_and_si128(_mm_and_si128(off[0], off[1]), _mm_and_si128(off[2], off[3]));
+  return _mm_testz_si128(any, any) ? 1 : _mm_test_all_ones(all) ? 2 : 0;
+#endif
+}
 
 template <AccOp O, class S>
 struct Rows {
@@ -80,12 +55,12 @@ struct Rows {
 
   // The accumulator's new lanes at pixel x, every lane selected.
   WYQ_SIMD_INLINE VF sum(int32_t x) const {
-    const VF v = floatsOf(s + x);
+    const VF v = floatsOf<VF>(s + x);
     VF q;
     if constexpr (O == AccOp::Add) q = v;
-    else if constexpr (O == AccOp::Square) q = mulF(v, v);
-    else q = mulF(v, floatsOf(t + x));
-    return addF(loadF(a + x), q);
+    else if constexpr (O == AccOp::Square) q = v * v;
+    else q = v * floatsOf<VF>(t + x);
+    return simd::load<VF>(a + x) + q;
   }
   // Sixteen pixels, every one selected. 8u products are made in 16-bit lanes (at most 255 * 255 = 65025,
   // exact, the value of the float product) and converted once a pixel.
@@ -105,25 +80,25 @@ struct Rows {
                            _mm_cvtepi32_ps(_mm_unpacklo_epi16(ph, z)), _mm_cvtepi32_ps(_mm_unpackhi_epi16(ph, z))};
 #endif
 #pragma GCC unroll 4
-      for (int k = 0; k < kStep; ++k) r[k] = addF(loadF(a + x + k * kLanes), q[k]);
+      for (int k = 0; k < kStep; ++k) r[k] = simd::load<VF>(a + x + k * kLanes) + q[k];
 #pragma GCC unroll 4
-      for (int k = 0; k < kStep; ++k) storeF(a + x + k * kLanes, r[k]);
+      for (int k = 0; k < kStep; ++k) simd::store(a + x + k * kLanes, r[k]);
       return;
     }
 #pragma GCC unroll 4
     for (int k = 0; k < kStep; ++k) r[k] = sum(x + k * kLanes);
 #pragma GCC unroll 4
-    for (int k = 0; k < kStep; ++k) storeF(a + x + k * kLanes, r[k]);
+    for (int k = 0; k < kStep; ++k) simd::store(a + x + k * kLanes, r[k]);
   }
   // Sixteen pixels under their mask bytes: the unselected lanes keep the accumulator's bits.
-  WYQ_SIMD_INLINE void mixed(int32_t x) const {
-    const __m128i off = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m + x)), _mm_setzero_si128());
+  // off: the sixteen mask bytes compared with 0.
+  WYQ_SIMD_INLINE void mixed(int32_t x, __m128i off) const {
 #if defined(__AVX2__)
     // Each lane's compared mask byte sign-extended to the blend's lane mask.
     const VF o0 = _mm256_castsi256_ps(_mm256_cvtepi8_epi32(off));
     const VF o1 = _mm256_castsi256_ps(_mm256_cvtepi8_epi32(_mm_srli_si128(off, 8)));
-    storeF(a + x, _mm256_blendv_ps(sum(x), loadF(a + x), o0));
-    storeF(a + x + 8, _mm256_blendv_ps(sum(x + 8), loadF(a + x + 8), o1));
+    simd::store(a + x, VF(_mm256_blendv_ps(sum(x), simd::load<VF>(a + x), o0)));
+    simd::store(a + x + 8, VF(_mm256_blendv_ps(sum(x + 8), simd::load<VF>(a + x + 8), o1)));
 #else
     // Each pixel's value as a 16-bit lane (8u: s, s * s or s * t, all exact below 2^16; 16u: s) beside
     // its compared mask byte doubled, one interleave a register: the 32-bit lane v | (mask == 0 ?
@@ -151,10 +126,10 @@ struct Rows {
     for (int k = 0; k < 4; ++k) {
       const VF v = _mm_cvtepi32_ps(w[k]);
       VF q = v;
-      if constexpr (sizeof(S) == 2 && O == AccOp::Square) q = mulF(v, v);
-      else if constexpr (sizeof(S) == 2 && O == AccOp::Product) q = mulF(v, floatsOf(t + x + 4 * k));
-      const VF av = loadF(a + x + 4 * k);
-      storeF(a + x + 4 * k, _mm_blendv_ps(addF(av, q), av, _mm_castsi128_ps(w[k])));
+      if constexpr (sizeof(S) == 2 && O == AccOp::Square) q = v * v;
+      else if constexpr (sizeof(S) == 2 && O == AccOp::Product) q = v * floatsOf<VF>(t + x + 4 * k);
+      const VF av = simd::load<VF>(a + x + 4 * k);
+      simd::store(a + x + 4 * k, VF(_mm_blendv_ps(av + q, av, _mm_castsi128_ps(w[k]))));
     }
 #endif
   }
@@ -163,7 +138,8 @@ struct Rows {
   WYQ_SIMD_INLINE void row(int32_t w) const {
     int32_t x = 0;
     for (; x + 64 <= w; x += 64) {
-      const int kind = blockKind(m + x);
+      __m128i off[4];
+      const int kind = blockKind(m + x, off);
       if (kind == 2) continue;
       if (kind == 1) {
         full(x);
@@ -171,13 +147,13 @@ struct Rows {
         full(x + 32);
         full(x + 48);
       } else {
-        mixed(x);
-        mixed(x + 16);
-        mixed(x + 32);
-        mixed(x + 48);
+        mixed(x, off[0]);
+        mixed(x + 16, off[1]);
+        mixed(x + 32, off[2]);
+        mixed(x + 48, off[3]);
       }
     }
-    for (; x + 16 <= w; x += 16) mixed(x);
+    for (; x + 16 <= w; x += 16) mixed(x, cleared(m + x));
     for (; x < w; ++x) {
       if (!m[x]) continue;
       const float v = static_cast<float>(s[x]);

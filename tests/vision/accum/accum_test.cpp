@@ -569,7 +569,7 @@ TEST(Accumulate, UnmaskedRowsGuardedEveryWidth) {
 // then single registers, then single pixels, and some builds take 64-pixel blocks decided by their mask
 // bytes first: every width through three blocks and every tail, heights 1 … 9, masks with no pixel,
 // every pixel, half and all but one in sixteen selected, and region-like masks whose blocks are whole,
-// empty or clear in one sixteen-pixel quarter, against a no-access page on either side. Masked-out pixels keep their accumulator bits exactly (−0, quiet and signalling
+// empty or clear in any set of sixteen-pixel quarters, against a no-access page on either side. Masked-out pixels keep their accumulator bits exactly (−0, quiet and signalling
 // NaNs, infinities, subnormals among them); 16u sources cover the whole range, the top bit set among them.
 template <class S>
 void maskedGuardedSweep() {
@@ -593,9 +593,9 @@ void maskedGuardedSweep() {
                 b.row(y)[x] = static_cast<S>(r >> 9);
                 // no pixel, every pixel (mask bytes of any value), about half, all but every sixteenth
                 const Wyq8u mv = static_cast<Wyq8u>(1 + (r >> 17) % 255);
-                // region-like: by 64-pixel block, every byte set, none, or all but one quarter's
-                const int blk = x / 64 + y, quarter = x / 16 % 4;
-                const bool cleared = blk % 7 == 6 || quarter == blk % 5;
+                // region-like: each 64-pixel block's sixteen-pixel quarters set or clear by a 4-bit
+                // pattern, every one of the 16 among the blocks of 9 rows of three blocks
+                const bool cleared = ((13 * (x / 64) + 3 * y) % 16 >> (x / 16 % 4) & 1) != 0;
                 m.row(y)[x] = kind == 0   ? 0
                               : kind == 1 ? mv
                               : kind == 2 ? ((r >> 3) & 1) * mv
