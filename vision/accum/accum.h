@@ -144,6 +144,11 @@ enum class Ahead { Decide, Never, Always };
 // operation; unmasked products of the SSE4.2 build in regions that are not fetched ahead).
 bool inPlace32f(AccOp op, const float* s1, int32_t s1Step, const float* s2, int32_t s2Step, const uint8_t* mask,
                 int32_t maskStep, float* acc, int32_t accStep, Size2D roi, float alpha, Ahead ahead);
+// The masked in-place sums, squares and products of 8u and 16u sources (srcBytes 1 or 2), 64 pixels a
+// block decided by its mask bytes, with the engine's bytes; false, nothing written, where a source's or the
+// mask's bytes meet the accumulator's or the operation is another.
+bool maskedBlocks(AccOp op, int srcBytes, const void* s1, int32_t s1Step, const void* s2, int32_t s2Step,
+                  const uint8_t* mask, int32_t maskStep, float* acc, int32_t accStep, Size2D roi);
 // The masked in-place sums, squares and products of 16u sources in the same blocks, their streams fetched
 // ahead: false, nothing written, where the region is not fetched ahead (by the rule, or never) or the
 // operation is another.

@@ -566,18 +566,19 @@ TEST(Accumulate, UnmaskedRowsGuardedEveryWidth) {
 }
 
 // The masked 8u forms (and the 16u sums in some builds) run sixteen pixels a step in 16-byte registers,
-// then single registers, then single pixels: every width through three steps and every tail, heights
-// 1 … 9, masks with no pixel, every pixel, half and all but one in sixteen selected, against a no-access
-// page on either side. Masked-out pixels keep their accumulator bits exactly (−0, quiet and signalling
+// then single registers, then single pixels, and some builds take 64-pixel blocks decided by their mask
+// bytes first: every width through three blocks and every tail, heights 1 … 9, masks with no pixel,
+// every pixel, half and all but one in sixteen selected, and region-like masks whose blocks are whole,
+// empty or clear in any set of sixteen-pixel quarters, against a no-access page on either side. Masked-out pixels keep their accumulator bits exactly (−0, quiet and signalling
 // NaNs, infinities, subnormals among them); 16u sources cover the whole range, the top bit set among them.
 template <class S>
 void maskedGuardedSweep() {
   const uint32_t kSpecial[] = {0x80000000u, 0x7F800001u, 0xFFC12345u, 0x7F800000u, 0x00000003u, 0xC1200000u};
   const int es = static_cast<int>(sizeof(S));
-  for (int w = 1; w <= 53; ++w)
+  for (int w = 1; w <= 3 * 64 + 1; ++w)
     for (int h = 1; h <= 9; h += (w % 8 == 0 ? 1 : 4))
       for (Guard g : {Guard::After, Guard::Before})
-        for (int kind = 0; kind < 4; ++kind)
+        for (int kind = 0; kind < 5; ++kind)
           for (Op op : {Add, Square, Product, Weighted}) {
             GuardedImage<S> a(w, h, w * es, g), b(w, h, w * es, g);
             GuardedImage<Wyq8u> m(w, h, w, g);
@@ -592,7 +593,14 @@ void maskedGuardedSweep() {
                 b.row(y)[x] = static_cast<S>(r >> 9);
                 // no pixel, every pixel (mask bytes of any value), about half, all but every sixteenth
                 const Wyq8u mv = static_cast<Wyq8u>(1 + (r >> 17) % 255);
-                m.row(y)[x] = kind == 0 ? 0 : kind == 1 ? mv : kind == 2 ? ((r >> 3) & 1) * mv : (i % 16 == 5 ? 0 : mv);
+                // region-like: each 64-pixel block's sixteen-pixel quarters set or clear by a 4-bit
+                // pattern, every one of the 16 among the blocks of 9 rows of three blocks
+                const bool cleared = ((13 * (x / 64) + 3 * y) % 16 >> (x / 16 % 4) & 1) != 0;
+                m.row(y)[x] = kind == 0   ? 0
+                              : kind == 1 ? mv
+                              : kind == 2 ? ((r >> 3) & 1) * mv
+                              : kind == 3 ? (i % 16 == 5 ? 0 : mv)
+                                          : (cleared ? 0 : mv);
                 acc.row(y)[x] = i % 5 == 0 ? __builtin_bit_cast(float, kSpecial[i / 5 % 6]) : static_cast<float>(i % 13) * 0.75f - 3.0f;
                 const float e = m.row(y)[x] ? accRef(op, acc.row(y)[x], static_cast<float>(a.row(y)[x]),
                                                      static_cast<float>(b.row(y)[x]), alpha)
