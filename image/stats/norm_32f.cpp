@@ -106,9 +106,10 @@ void kernel(const Wyq32f* a, intptr_t as, const Wyq32f* b, intptr_t bs, size_t w
     const size_t n = w * P;
     size_t k = 0;
     // Whole groups of four pixels (C4: every pixel). The three-channel maxima take one test of all the
-    // step's values for a NaN: without one, each partial's step is its maximum alone (what add does when
-    // no lane is NaN); with one, every group takes the whole step. The shared test keeps the three groups
-    // in one pass over the image (apart, the compiler gave the third group a second pass of its own).
+    // step's values for a NaN: until a step holds one, each partial's step is its maximum alone (what add
+    // does when no lane is NaN); from that step to the row's end every group takes whole steps. The shared
+    // test keeps the three groups in one pass over the image (apart, the compiler gave the third group a
+    // second pass of its own).
     if constexpr (N == Nk::Inf && K > 1 && Kind < 2) {
       Partials<N> q[K];  // the row's copy, held in registers through the row
       for (int g = 0; g < K; ++g) q[g] = vd[g];
@@ -121,10 +122,8 @@ void kernel(const Wyq32f* a, intptr_t as, const Wyq32f* b, intptr_t bs, size_t w
         }
         I4 nan = v[0] != v[0];
         for (int g = 1; g < K; ++g) nan |= v[g] != v[g];
-        if (simd::signBits(nan))
-          for (int g = 0; g < K; ++g) q[g].add(v[g]);
-        else
-          for (int g = 0; g < K; ++g) q[g].m = simd::maxOf(v[g], q[g].m);
+        if (simd::signBits(nan)) break;
+        for (int g = 0; g < K; ++g) q[g].m = simd::maxOf(v[g], q[g].m);
       }
       for (int g = 0; g < K; ++g) vd[g] = q[g];
     }
