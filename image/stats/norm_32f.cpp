@@ -105,7 +105,28 @@ void kernel(const Wyq32f* a, intptr_t as, const Wyq32f* b, intptr_t bs, size_t w
     const Wyq32f* pb = Kind ? row(b, bs, static_cast<intptr_t>(y)) : nullptr;
     const size_t n = w * P;
     size_t k = 0;
-    // Whole groups of four pixels (C4: every pixel).
+    // Whole groups of four pixels (C4: every pixel). The three-channel maxima take one test of all the
+    // step's values for a NaN: until a step holds one, each partial's step is its maximum alone (what add
+    // does when no lane is NaN); from that step to the row's end every group takes whole steps. The shared
+    // test keeps the three groups in one pass over the image (apart, the compiler gave the third group a
+    // second pass of its own).
+    if constexpr (N == Nk::Inf && K > 1 && Kind < 2) {
+      Partials<N> q[K];  // the row's copy, held in registers through the row
+      for (int g = 0; g < K; ++g) q[g] = vd[g];
+      for (; k + L <= n; k += L) {
+        F4 v[K];
+        for (int g = 0; g < K; ++g) {
+          const F4 x = simd::load<F4>(pa + k + 4 * g);
+          if constexpr (Kind == 0) v[g] = vval1<N>(x);
+          else v[g] = vvalD<N>(x, simd::load<F4>(pb + k + 4 * g));
+        }
+        I4 nan = v[0] != v[0];
+        for (int g = 1; g < K; ++g) nan |= v[g] != v[g];
+        if (simd::signBits(nan)) break;
+        for (int g = 0; g < K; ++g) q[g].m = simd::maxOf(v[g], q[g].m);
+      }
+      for (int g = 0; g < K; ++g) vd[g] = q[g];
+    }
     for (; k + L <= n; k += L)
       for (int g = 0; g < K; ++g) {
         const F4 x = simd::load<F4>(pa + k + 4 * g);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "norm_ref.h"
+#include "support/compare.h"
 #include "support/crossbuild.h"
 #include "support/image_sweep.h"
 #include "support/random.h"
@@ -370,6 +371,41 @@ TEST(ImageNorm32f, NaNInMaxima) {
   ASSERT_EQ(wyqiNorm_Inf_32f_C4R(c4, 32, {2, 1}, v), StatusOk);
   EXPECT_TRUE(std::isnan(v[0]));
   EXPECT_EQ(v[3], 8.0);
+}
+
+// The maxima with NaNs of distinct payloads, none to many a channel, in any partial (a step of twelve
+// values with its NaN in any lane, or NaNs in two steps of one partial): each channel keeps the first NaN
+// its partials met, in the fold's order. Widths 1 … 37 (every rest of three whole steps of four pixels),
+// heights 1 … 9, rows against a guard page after and before.
+TEST(ImageNorm32f, MaximaKeepTheFirstNaNOfEachPartial) {
+  Rng r(140);
+  for (const Case& c : cases()) {
+    if (c.n != N::Inf) continue;
+    SCOPED_TRACE(c.name);
+    for (int w = 1; w <= 37; ++w)
+      for (int h = 1; h <= 9; ++h) {
+        const size_t rowBytes = static_cast<size_t>(w) * c.ch * 4, elems = rowBytes / 4 * h;
+        const Guard side = (w + h) % 2 ? Guard::After : Guard::Before;
+        GuardedImage<uint8_t> a(static_cast<int>(rowBytes), h, static_cast<int>(rowBytes), side);
+        GuardedImage<uint8_t> b(static_cast<int>(rowBytes), h, static_cast<int>(rowBytes), side);
+        fillF(a.data(), rowBytes * h, r.next());
+        fillF(b.data(), rowBytes * h, r.next());
+        const int nans = static_cast<int>(r.below(5)) * static_cast<int>(r.below(3));
+        for (int k = 0; k < nans; ++k) {
+          const uint32_t bits = 0x7F800001u | static_cast<uint32_t>(r.next() & 0x803FFFFEu) |
+                                (r.below(2) ? 0x00400000u : 0u);
+          std::memcpy((r.below(2) ? a.data() : b.data()) + 4 * r.below(elems), &bits, 4);
+        }
+        Rows ra, rb;
+        for (int y = 0; y < h; ++y) ra.push_back(a.row(y)), rb.push_back(b.row(y));
+        double got[4] = {-1, -1, -1, -1}, want[4] = {-1, -1, -1, -1};
+        const StatusCode st = c.call(a.data(), static_cast<int>(rowBytes), b.data(), static_cast<int>(rowBytes),
+                                     {w, h}, got, 0);
+        ASSERT_EQ(st, reference(c, ra, rb, static_cast<size_t>(w), 0, want)) << w << "x" << h;
+        ASSERT_TRUE(equalBitsUnlessSanitized(got, want, 4))
+            << w << "x" << h << " " << nans << " NaNs: " << show(got, c.ch) << " vs " << show(want, c.ch);
+      }
+  }
 }
 
 // References below the smallest normal double or NaN count as zero, in every relative entry.
