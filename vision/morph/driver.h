@@ -15,7 +15,7 @@
 // so a 32f result depends only on its window. Integer rows and columns, whose extreme does not depend on
 // the order, and 32f ones without NaNs (whose fold is then associative) also take long windows in fewer
 // steps (integers by doubling, 32f by windows of windows) and two destination rows per shared column
-// fold; 16-bit rows of 9 to 15 taps fold their windows doubled across registers (slideRow), and the 32f
+// fold; 8u and 16-bit rows of 9 to 15 taps fold their windows doubled across 16-byte registers (slideRow), and the 32f
 // 3 x 3 rectangle makes each destination row in one pass over the row below it (separable3x3). The masked
 // path folds the members row by row, left to right. The 32f fold keeps the running value r against the
 // next value v when r > v (maximum) or r < v (minimum), which is the MAXPS/MINPS rule; the masked path
@@ -191,8 +191,8 @@ constexpr bool kSlideUnsignedMin = true;
 constexpr bool kSlideUnsignedMin = false;
 #endif
 
-// 16-bit rows of taps = 8 + D values one apart (D = 1, 3, 5, 7) in 16-byte registers: each window's
-// extreme is that of its two windows of 8 taps D apart, and those are made by doubling (2, 4, 8 taps)
+// 8u and 16-bit rows of taps = 8 + D values one apart (D = 1, 3, 5, 7) in 16-byte registers (16 or 8 lanes):
+// each window's extreme is that of its two 8-tap windows D apart, and those are made by doubling (2, 4, 8 taps)
 // across three registers of the row with lane slides, so the row is read once and nothing is stored
 // before the output (the chunked doubling's passes read their own stores back). Integer extremes do not
 // depend on the order. Makes the outputs from 0 while the third register, ending 9 - D values past the
@@ -202,7 +202,7 @@ int32_t slideRow(const T* s, T* d, int32_t n) {
   using P = Pick<T, kMax>;
   using V = typename P::V;
   constexpr int32_t kN = P::kN;
-  static_assert(kN == 8, "eight lanes");
+  static_assert(kN == 8 || kN == 16, "eight or sixteen lanes");
   const int32_t avail = n + 7 + D;
   int32_t i = 0;
   if (avail < 3 * kN) return 0;
@@ -219,6 +219,36 @@ int32_t slideRow(const T* s, T* d, int32_t n) {
     simd::store(d + i, P::vec(a8, simd::slideDown<D>(a8, b8)));
     v0 = v1;
     v1 = v2;
+  }
+  return i;
+}
+
+// 8u rows of three interleaved channels (taps 3 values apart) of taps = 8 + D in 16-byte registers: as
+// slideRow, each window the extreme of two 8-tap windows 3 D values apart, made by doubling (taps 3, 6, 12
+// values apart) across the four registers that 16 outputs read (their last value is 15 + 3 (7 + D) past the
+// first). Makes the outputs from 0 while those registers lie within the row's n + 3 (taps - 1) values.
+template <class T, bool kMax, int D>
+int32_t slideRow3(const T* s, T* d, int32_t n) {
+  using P = Pick<T, kMax>;
+  using V = typename P::V;
+  constexpr int32_t kN = P::kN;
+  static_assert(kN == 16, "sixteen lanes");
+  const int32_t avail = n + 3 * (7 + D);
+  int32_t i = 0;
+  for (; i + 4 * kN <= avail; i += kN) {
+    const V v0 = simd::load<V>(s + i), v1 = simd::load<V>(s + i + kN), v2 = simd::load<V>(s + i + 2 * kN),
+            v3 = simd::load<V>(s + i + 3 * kN);
+    const V a2 = P::vec(v0, simd::slideDown<3>(v0, v1)), b2 = P::vec(v1, simd::slideDown<3>(v1, v2)),
+            c2 = P::vec(v2, simd::slideDown<3>(v2, v3)), d2 = P::vec(v3, simd::slideDown<3>(v3, v3));
+    const V a4 = P::vec(a2, simd::slideDown<6>(a2, b2)), b4 = P::vec(b2, simd::slideDown<6>(b2, c2)),
+            c4 = P::vec(c2, simd::slideDown<6>(c2, d2)), d4 = P::vec(d2, simd::slideDown<6>(d2, d2));
+    const V a8 = P::vec(a4, simd::slideDown<12>(a4, b4)), b8 = P::vec(b4, simd::slideDown<12>(b4, c4));
+    if constexpr (3 * D < kN) {
+      simd::store(d + i, P::vec(a8, simd::slideDown<3 * D>(a8, b8)));
+    } else {
+      const V c8 = P::vec(c4, simd::slideDown<12>(c4, d4));
+      simd::store(d + i, P::vec(a8, simd::slideDown<3 * D - kN>(b8, c8)));
+    }
   }
   return i;
 }
@@ -240,8 +270,24 @@ bool rowPass(const T* s, T* d, int32_t n, int32_t taps, int32_t stride, bool che
   constexpr bool kFloat = std::is_same_v<T, float>;
   constexpr bool kLong = !kFloat && sizeof(typename Pick<T, kMax>::V) >= 32;
   constexpr int32_t kOut = kLong ? 2048 / static_cast<int32_t>(sizeof(T)) : 256, kSpan = 1024;
-  if constexpr (!kFloat && sizeof(T) == 2 && sizeof(typename Pick<T, kMax>::V) == 16 &&
-                (kMax || std::is_signed_v<T> || kSlideUnsignedMin)) {
+  if constexpr (!kFloat && sizeof(typename Pick<T, kMax>::V) == 16 &&
+                (sizeof(T) == 1 || (sizeof(T) == 2 && (kMax || std::is_signed_v<T> || kSlideUnsignedMin)))) {
+    if constexpr (sizeof(T) == 1) {
+      if (stride == 3 && taps >= 9 && taps <= 15 && (taps & 1)) {
+        int32_t done = 0;
+        switch (taps) {
+          case 9: done = slideRow3<T, kMax, 1>(s, d, n); break;
+          case 11: done = slideRow3<T, kMax, 3>(s, d, n); break;
+          case 13: done = slideRow3<T, kMax, 5>(s, d, n); break;
+          default: done = slideRow3<T, kMax, 7>(s, d, n); break;
+        }
+        if (done > 0) {
+          const int32_t from = done < n - Pick<T, kMax>::kN ? done : n - Pick<T, kMax>::kN;
+          rowFold<T, kMax, false>(s + from, d + from, n - from, taps, 3);
+          return true;
+        }
+      }
+    }
     if (stride == 1 && taps >= 9 && taps <= 15 && (taps & 1)) {
       int32_t done = 0;
       switch (taps) {

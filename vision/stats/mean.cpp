@@ -42,39 +42,62 @@ struct Totals {
 };
 
 // One-channel 8u rows in integer registers. The sums are exact integers, so the lanes may gather them in
-// any order: byte sums by PSADBW against zero into 64-bit lanes (and, masked, the selected count the same
-// way from 0/1 bytes); squares from the bytes unpacked with zero within each 128-bit block (no lane
-// crossing) and PMADDWD of each 16-bit lane with itself, two squares (at most 2 * 255^2) per 32-bit lane
-// per unpack, emptied into the 64-bit total every 128 registers (at most 128 * 4 * 255^2 < 2^31, so a
-// lane never reaches the sign bit). Returns the pixels done (a multiple of the register).
-inline int32_t sums8uRow(const uint8_t* r, const uint8_t* m, int32_t w, uint64_t& s1, uint64_t& s2, int64_t& n) {
+// any order, and the registers run on from one row to the next (a 640-pixel row is only 20 registers in the
+// 32-byte build, so emptying them at every row's end was a cost of its own): byte sums by PSADBW
+// against zero into 64-bit lanes (and, masked, the selected count the same way from 0/1 bytes); squares of
+// the low and the high byte of each 16-bit lane, split by a mask and a shift (no shuffle), by PMADDWD of
+// each with itself, two squares (at most 2 * 255^2) per 32-bit lane per product, emptied into the 64-bit
+// total every kRun registers (at most kRun * 4 * 255^2 < 2^31, so a lane never reaches the sign bit).
+class Sums8u {
+ public:
+  // Adds a row's whole registers; returns the pixels done (a multiple of the register).
+  int32_t row(const uint8_t* r, const uint8_t* m, int32_t w) {
+    int32_t x = 0;
+    while (x + N <= w) {
+      const int32_t fit = (w - x) / N, steps = fit < left_ ? fit : left_;
+      for (int32_t i = 0; i < steps; ++i, x += N) {
+        V8 e = simd::load<V8>(r + x);
+        if (m) {
+          const V8 sel = reinterpret_cast<V8>(simd::load<V8>(m + x) != 0);
+          e &= sel;
+          k_ += simd::sumAbsDiff8(sel & 1, V8{});
+        }
+        a_ += simd::sumAbsDiff8(e, V8{});
+        const V16 lo = simd::as<V16>(e) & 0xFF, hi = simd::as<V16>(simd::as<VU16>(e) >> 8);
+        q_ += simd::mulAddPairs(lo, lo) + simd::mulAddPairs(hi, hi);
+      }
+      if ((left_ -= steps) == 0) empty();
+    }
+    if (!m) n_ += x;
+    return x;
+  }
+  // The totals of every row added so far.
+  void finish(uint64_t& s1, uint64_t& s2, int64_t& n) {
+    empty();
+    for (int j = 0; j < N / 8; ++j) s1 += a_[j], n += static_cast<int64_t>(k_[j]);
+    s2 += s2_;
+    n += n_;
+  }
+
+ private:
   using V8 = simd::Vec<uint8_t, simd::kIntBytes>;
   using V16 = simd::Vec<int16_t, simd::kIntBytes>;
+  using VU16 = simd::Vec<uint16_t, simd::kIntBytes>;
   using V32 = simd::Vec<int32_t, simd::kIntBytes>;
   using V64 = simd::Vec<uint64_t, simd::kIntBytes>;
-  constexpr int N = simd::kIntBytes;
-  const V8 zero{};
-  V64 a{}, k{};
-  int32_t x = 0;
-  while (x + N <= w) {
-    V32 q{};
-    for (int i = 0; i < 128 && x + N <= w; ++i, x += N) {
-      V8 e = simd::load<V8>(r + x);
-      if (m) {
-        const V8 sel = reinterpret_cast<V8>(simd::load<V8>(m + x) != 0);
-        e &= sel;
-        k += simd::sumAbsDiff8(sel & 1, zero);
-      }
-      a += simd::sumAbsDiff8(e, zero);
-      const V16 lo = simd::as<V16>(simd::interleaveLo(e, zero)), hi = simd::as<V16>(simd::interleaveHi(e, zero));
-      q += simd::mulAddPairs(lo, lo) + simd::mulAddPairs(hi, hi);
-    }
-    for (int j = 0; j < N / 4; ++j) s2 += static_cast<uint32_t>(q[j]);
+  static constexpr int N = simd::kIntBytes;
+  static constexpr int32_t kRun = 4096;
+  void empty() {
+    for (int j = 0; j < N / 4; ++j) s2_ += static_cast<uint32_t>(q_[j]);
+    q_ = V32{};
+    left_ = kRun;
   }
-  for (int j = 0; j < N / 8; ++j) s1 += a[j], n += static_cast<int64_t>(k[j]);
-  if (!m) n += x;
-  return x;
-}
+  V64 a_{}, k_{};
+  V32 q_{};
+  int32_t left_ = kRun;
+  uint64_t s2_ = 0;
+  int64_t n_ = 0;
+};
 
 // Exact integer sums: 32-bit accumulators over row pieces short enough that none can wrap (32768 pixels:
 // 8u squares sum below 2^31, 16u values below 2^31), widened into 64-bit totals after each piece; 16u
@@ -85,11 +108,12 @@ Totals integerSums(View<T, C> v, Mask mask, Size2D roi) {
   constexpr int32_t kPiece = 32768;
   uint64_t s1 = 0, s2 = 0;
   int64_t n = 0;
+  Sums8u lanes;
   for (int32_t y = 0; y < roi.height; ++y) {
     const T* r = v.row(y);
     const uint8_t* m = mask.row(y);
     int32_t start = 0;
-    if constexpr (sizeof(T) == 1 && C == 1) start = sums8uRow(r, m, roi.width, s1, s2, n);
+    if constexpr (sizeof(T) == 1 && C == 1) start = lanes.row(r, m, roi.width);
     for (int32_t x0 = start; x0 < roi.width; x0 += kPiece) {
       const int32_t x1 = roi.width - x0 < kPiece ? roi.width : x0 + kPiece;
       uint32_t a = 0, k = 0;
@@ -116,6 +140,7 @@ Totals integerSums(View<T, C> v, Mask mask, Size2D roi) {
       n += k;
     }
   }
+  if constexpr (sizeof(T) == 1 && C == 1) lanes.finish(s1, s2, n);
   Totals t;
   t.n = n;
   t.i1 = s1;

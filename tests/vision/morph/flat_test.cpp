@@ -405,8 +405,8 @@ TEST(MorphFlat, FloatRegroupedFoldsKeepTheBits) {
 }
 
 // Rectangles whose rows or columns take a one-pass form (32f 3 x 3: each destination row made in one pass
-// over the source row below it, the last row in two; 16-bit rows of 9 to 15 taps: windows doubled across
-// registers, the last outputs by the value-by-value fold): every tail of the widest vector in values
+// over the source row below it, the last row in two; 8u (one and three channels) and 16-bit rows of 9 to 15
+// taps in 16-byte registers: windows doubled across registers, the last outputs by the value-by-value fold): every tail of the widest vector in values
 // (widths 1 ... maxW of every layout), heights 1 ... 9, every border kind with and without sides in
 // memory, both generations, data whose ties signed zeros decide and data with NaNs; then source and
 // destination rows exactly the region wide against a no-access page before or after them (the kinds that
@@ -457,6 +457,8 @@ TEST(MorphFlat, OnePassRectanglesEveryTailHeightAndBorder) {
   const Mask rows[] = {shape("full9x3", 9, 3, nullptr), shape("full11x1", 11, 1, nullptr),
                        shape("full13x6", 13, 6, nullptr), shape("full15x15", 15, 15, nullptr)};
   for (const Mask& k : rows) {
+    everyTailHeightAndBorder(k8u[0], k, 49, {1024, 1031, 1039, 1047}, 3404);
+    everyTailHeightAndBorder(k8u[1], k, 25, {341, 346}, 4404);
     everyTailHeightAndBorder(k16u[0], k, 49, {1024, 1031, 1039}, 5505);
     everyTailHeightAndBorder(k16s[0], k, 49, {1024, 1031, 1039}, 7707);
   }

@@ -401,6 +401,53 @@ TEST(MaskedMean, LargeFullScaleRowsAreExact) {
   }
 }
 
+// One-channel 8u rows keep their sums in registers from one row to the next and empty the squares every
+// 4,096 registers: every width to three 32-byte registers and one, heights 1-9, random and full-scale
+// bytes, masked and not, source and mask packed against a no-access page after or before; then a
+// full-scale 1000 x 600 image, whose runs of registers end inside rows and whose squares would wrap a
+// 32-bit lane (and its total past 2^32) if a run were not emptied.
+TEST(MaskedMean, EightBitRegistersRunAcrossRows) {
+  GuardedArena src(1 << 12), msk(1 << 12);
+  auto check = [&](Plane<Wyq8u>& s, Plane<uint8_t>& m, bool masked, Guard side) {
+    const int w = s.w, h = s.h;
+    std::vector<Wyq8u> packed(static_cast<size_t>(w) * h), mpacked(packed.size());
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) packed[size_t(y) * w + x] = s.at(x, y), mpacked[size_t(y) * w + x] = m.at(x, y);
+    const Wyq8u* sp = src.place(packed, side);
+    const Wyq8u* mp = msk.place(mpacked, side);
+    const Res want = refInteger(s, masked ? &m : nullptr, 0);
+    Res got{-1, -1};
+    const Size2D roi{w, h};
+    ASSERT_EQ(masked ? wyqiMean_StdDev_8u_C1MR(sp, w, mp, w, roi, &got.mean, &got.dev)
+                     : wyqiMean_StdDev_8u_C1R(sp, w, roi, &got.mean, &got.dev),
+              StatusOk);
+    ASSERT_EQ(bitsOf(got.mean), bitsOf(want.mean)) << w << " x " << h << " masked " << masked;
+    ASSERT_EQ(bitsOf(got.dev), bitsOf(want.dev)) << w << " x " << h << " masked " << masked;
+    if (masked) {
+      double mean = -1;
+      ASSERT_EQ(wyqiMean_8u_C1MR(sp, w, mp, w, roi, &mean), StatusOk);
+      ASSERT_EQ(bitsOf(mean), bitsOf(want.mean)) << w << " x " << h;
+    }
+  };
+  for (int w = 1; w <= 3 * 32 + 1; ++w)
+    for (int h = 1; h <= 9; ++h)
+      for (bool full : {false, true}) {
+        Plane<Wyq8u> s(w, h, 1);
+        if (full) s.fillConst(255);
+        else s.fill(300 + 9 * w + h);
+        Plane<uint8_t> m = makeMask(w, h, 41 + w * h, full ? 0.9 : 0.6);
+        for (bool masked : {false, true})
+          for (Guard side : {Guard::After, Guard::Before}) check(s, m, masked, side);
+      }
+  Plane<Wyq8u> s(1000, 600, 1, 0, 0);
+  s.fillConst(255);
+  s.at(7, 599) = 3;
+  Plane<uint8_t> m(1000, 600, 1, 0, 0);
+  m.fillConst(1);
+  m.at(999, 0) = 0;
+  for (bool masked : {false, true}) check(s, m, masked, Guard::After);
+}
+
 // The check orders: pointers, size, steps in each type's order, then the channel of interest.
 TEST(MaskedMean, CheckOrder) {
   std::vector<uint8_t> buf(4096, 1);
