@@ -71,6 +71,16 @@ bool halfTile(const float* src, intptr_t srcStep, float* dst, intptr_t dstStep, 
   return true;
 }
 
+// The entry's result: the 2:1 lanes where they take the tile, else the tile path.
+template <int C, class I, class At, class Size, class Tiles>
+StatusCode halfOrTiles(const Wyq32f* pSrc, I srcStep, Wyq32f* pDst, I dstStep, At at, Size size,
+                       const ResizeSpec* pSpec, Wyq8u* pBuffer, int32_t tag, Tiles tiles) {
+  StatusCode st;
+  if (halfTile<C>(pSrc, srcStep, pDst, dstStep, at.x, at.y, size.width, size.height, pSpec, pBuffer, tag, &st))
+    return st;
+  return tiles(pSrc, srcStep, pDst, dstStep, at, size, pSpec, pBuffer);
+}
+
 }  // namespace
 }  // namespace super
 }  // namespace resize
@@ -83,21 +93,15 @@ using namespace wyq::WYQ_CODE::image::resize;
   extern "C" StatusCode WYQ_FN(wyqiResizeSuper_32f_C##C##R)(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, \
                                                             int32_t dstStep, Point2D dstOffset, Size2D dstSize,   \
                                                             const ResizeSpec* pSpec, Wyq8u* pBuffer) {            \
-    StatusCode st;                                                                                                \
-    if (super::halfTile<C>(pSrc, srcStep, pDst, dstStep, dstOffset.x, dstOffset.y, dstSize.width, dstSize.height, \
-                           pSpec, pBuffer, TagResize, &st))                                                       \
-      return st;                                                                                                  \
-    return WYQ_FN(superTiles_32f_C##C##R)(pSrc, srcStep, pDst, dstStep, dstOffset, dstSize, pSpec, pBuffer);      \
+    return super::halfOrTiles<C>(pSrc, srcStep, pDst, dstStep, dstOffset, dstSize, pSpec, pBuffer, TagResize,     \
+                                 WYQ_FN(superTiles_32f_C##C##R));                                                \
   }                                                                                                               \
   WYQ_CHECK_SIGNATURE(wyqiResizeSuper_32f_C##C##R);                                                             \
   extern "C" StatusCode WYQ_FN(wyqiResizeSuper_32f_C##C##R_L)(                                                  \
       const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, \
       const ResizeSpec* pSpec, Wyq8u* pBuffer) {                                                                  \
-    StatusCode st;                                                                                                \
-    if (super::halfTile<C>(pSrc, srcStep, pDst, dstStep, dstOffset.x, dstOffset.y, dstSize.width, dstSize.height, \
-                           pSpec, pBuffer, TagResizeL, &st))                                                      \
-      return st;                                                                                                  \
-    return WYQ_FN(superTiles_32f_C##C##R_L)(pSrc, srcStep, pDst, dstStep, dstOffset, dstSize, pSpec, pBuffer);    \
+    return super::halfOrTiles<C>(pSrc, srcStep, pDst, dstStep, dstOffset, dstSize, pSpec, pBuffer, TagResizeL,    \
+                                 WYQ_FN(superTiles_32f_C##C##R_L));                                              \
   }                                                                                                               \
   WYQ_CHECK_SIGNATURE(wyqiResizeSuper_32f_C##C##R_L);
 WYQ_RESIZE_SUPER_HALF(1)
