@@ -10,8 +10,8 @@
 // OpenCV computes other results (its own source positions for nearest, fixed-point weights for 8u, other
 // kernels for cubic and Lanczos): each row says how far apart the two are on a 29 x 17 check source
 // (integers over their whole range, reals 0 ... 255). The nearest and linear cases, super-sampling of 32f
-// one channel at 2:1 and the float cubic and Lanczos doubling of 16-bit pixels also race a plain loop of
-// wyq's own arithmetic (the same bits, checked).
+// one and four channels at 2:1 and the float cubic and Lanczos doubling of 16-bit pixels also race a plain
+// loop of wyq's own arithmetic (the same bits, checked).
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -306,22 +306,26 @@ auto plainLinear8u(Size2D s, Size2D d) {
   };
 }
 
-// Super-sampling of 32f one channel at exactly 2:1 as a plain loop of wyq's arithmetic: each column of
-// the pair summed from 0 as (0 + upper) + lower, times its overlap of 1; the two products added as
-// separate terms from 0, as the table sums are; the sum times the scale 1/4. (The compiler drops the
-// products by 1, which changes a value only where denormal inputs are read as zero.)
+// Super-sampling of 32f one or four channels at exactly 2:1 as a plain loop of wyq's arithmetic: each
+// column of the pair summed from 0 as (0 + upper) + lower, times its overlap of 1; the two products added
+// as the table sums add them (one channel: separate terms from 0; four: left to right from 0); the sum
+// times the scale 1/4. (The compiler drops the products by 1, which changes a value only where denormal
+// inputs are read as zero.)
+template <int C>
 auto plainSuperHalf32f(Size2D s, Size2D d) {
   const float* a = reinterpret_cast<const float*>(src());
   float* o = reinterpret_cast<float*>(dst());
   return [=] {
     for (int y = 0; y < d.height; ++y) {
-      const float* __restrict r0 = a + static_cast<size_t>(2 * y) * s.width;
-      const float* __restrict r1 = r0 + s.width;
-      float* __restrict out = o + static_cast<size_t>(y) * d.width;
+      const float* __restrict r0 = a + static_cast<size_t>(2 * y) * s.width * C;
+      const float* __restrict r1 = r0 + static_cast<size_t>(s.width) * C;
+      float* __restrict out = o + static_cast<size_t>(y) * d.width * C;
       for (int j = 0; j < d.width; ++j) {
-        const float p0 = ((0.0f + r0[2 * j]) + r1[2 * j]) * 1.0f;
-        const float p1 = ((0.0f + r0[2 * j + 1]) + r1[2 * j + 1]) * 1.0f;
-        out[j] = ((0.0f + p0) + (0.0f + p1)) * 0.25f;
+        for (int c = 0; c < C; ++c) {
+          const float p0 = ((0.0f + r0[2 * C * j + c]) + r1[2 * C * j + c]) * 1.0f;
+          const float p1 = ((0.0f + r0[2 * C * j + C + c]) + r1[2 * C * j + C + c]) * 1.0f;
+          out[C * j + c] = (C == 1 ? (0.0f + p0) + (0.0f + p1) : (0.0f + p0) + p1) * 0.25f;
+        }
       }
     }
   };
@@ -387,10 +391,10 @@ void resizeCases(const std::string& interp, const std::string& t, int ch) {
         },
         againstOpenCv<T>(interp), sourceBytes(px, sc));
     if (super) {
-      // 32f one channel at exactly 2:1 also against the plain loop of its arithmetic, checked to the bit
-      // on a 28 x 16 source (the check's usual odd sides are not 2:1).
+      // 32f one and four channels at exactly 2:1 also against the plain loop of its arithmetic, checked
+      // to the bit on a 28 x 16 source (the check's usual odd sides are not 2:1).
       if constexpr (std::is_same_v<T, Wyq32f>) {
-        if (ch != 1 || sc.num != 1 || sc.den != 2) continue;
+        if ((ch != 1 && ch != 4) || sc.num != 1 || sc.den != 2) continue;
         auto even = [=](size_t bytes, Size2D& s, Size2D& d) {
           if (bytes == detail::kCheckBytes) s = {28, 16}, d = {14, 8};
           else shapes(bytes, s, d);
@@ -400,7 +404,8 @@ void resizeCases(const std::string& interp, const std::string& t, int ch) {
             [=](size_t bytes) {
               Size2D s, d;
               even(bytes, s, d);
-              return plainSuperHalf32f(s, d);
+              return ch == 1 ? std::function<void()>(plainSuperHalf32f<1>(s, d))
+                             : std::function<void()>(plainSuperHalf32f<4>(s, d));
             },
             exactOn<T>(), sourceBytes(px, sc));
       }

@@ -206,11 +206,19 @@ void quadMeanRow8u(const uint8_t* r0, const uint8_t* r1, uint8_t* drow, size_t n
 
 // The same rows one after another in one call: the masks and constants set once, no call per row (at
 // 64 x 64 the per-row call and reloads took about a quarter of the time).
+namespace {
+template <int C, bool TiesUp>
+WYQ_SIMD_INLINE void quadMeanRowsBody8u(const uint8_t* r0, const uint8_t* r1, intptr_t srcStep, uint8_t* drow,
+                                        intptr_t dstStep, size_t n, uint32_t rows) {
+  for (uint32_t i = 0; i < rows; ++i, r0 += srcStep, r1 += srcStep, drow += dstStep)
+    quadMeanRowBody8u<C, TiesUp>(r0, r1, drow, n);
+}
+}  // namespace
+
 template <int C>
 void quadMeanRows8u(const uint8_t* r0, const uint8_t* r1, intptr_t srcStep, uint8_t* drow, intptr_t dstStep,
                     size_t n, uint32_t rows) {
-  for (uint32_t i = 0; i < rows; ++i, r0 += srcStep, r1 += srcStep, drow += dstStep)
-    quadMeanRowBody8u<C, false>(r0, r1, drow, n);
+  quadMeanRowsBody8u<C, false>(r0, r1, srcStep, drow, dstStep, n, rows);
 }
 
 template void quadMeanRows8u<1>(const uint8_t*, const uint8_t*, intptr_t, uint8_t*, intptr_t, size_t, uint32_t);
@@ -224,11 +232,9 @@ template void quadMeanRow8u<4, false>(const uint8_t*, const uint8_t*, uint8_t*, 
 
 template <int C>
 void linearHalf8u(const uint8_t* src, intptr_t srcStep, int32_t out, uint8_t* dst, intptr_t dstStep, int32_t rows) {
-  for (int32_t i = 0; i < rows; ++i) {
-    const uint8_t* s0 = advance(src, 2 * static_cast<intptr_t>(i) * srcStep);
-    quadMeanRow8u<C, true>(s0, advance(s0, srcStep), advance(dst, static_cast<intptr_t>(i) * dstStep),
-                           static_cast<size_t>(out) * C);
-  }
+  if (rows <= 0) return;
+  quadMeanRowsBody8u<C, true>(src, advance(src, srcStep), 2 * srcStep, dst, dstStep, static_cast<size_t>(out) * C,
+                              static_cast<uint32_t>(rows));
 }
 template void linearHalf8u<1>(const uint8_t*, intptr_t, int32_t, uint8_t*, intptr_t, int32_t);
 template void linearHalf8u<3>(const uint8_t*, intptr_t, int32_t, uint8_t*, intptr_t, int32_t);

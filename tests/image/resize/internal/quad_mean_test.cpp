@@ -1,7 +1,8 @@
 // The 8u rows of 2 x 2 means with ties to even (the super-sampling 2:1 path of one to four channels)
 // against the exact quotient rounded by nearbyint: every four-sample sum 0 .. 1020 at every lane position
 // of a 32-byte register, and every row length across three registers and a tail, each source row and the
-// destination flush against a no-access page on either side.
+// destination flush against a no-access page on either side; and the 14-bit linear resize's 2:1 rows
+// (ties rounded up) over the same shapes.
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "image/resize/resize.h"
 #include "image/resize/super.h"
 #include "support/buffers.h"
 #include "support/random.h"
@@ -93,29 +95,39 @@ void everyLength(wyq::test::Guard side, uint64_t seed) {
   }
 }
 
-// The many-row form: destination row i from source rows 2i and 2i + 1 of an image with padded rows, each
-// row's n elements against the sums of its own two source rows; the last source and destination rows end
-// flush against the guard page.
-template <int C>
+// The many-row forms: destination row i from source rows 2i and 2i + 1 of an image with padded rows, each
+// row's n elements against the sums of its own two source rows, heights 1 to 9; the last source and
+// destination rows end flush against the guard page. Ties to even (super-sampling) or, TiesUp, the 14-bit
+// linear resize's (s + 2) >> 2, which takes the destination width in pixels.
+template <int C, bool TiesUp>
 void manyRows(wyq::test::Guard side, uint64_t seed) {
   wyq::test::Rng rng(seed);
   for (size_t n = C; n <= 3 * 32 + C; n += C) {
-    const uint32_t rows = 1 + static_cast<uint32_t>(rng.below(4));
-    const size_t p = 2 * n + rng.below(5), q = n + rng.below(3);
-    wyq::test::GuardedBuffer<uint8_t> src((2 * rows - 1) * p + 2 * n, side), d((rows - 1) * q + n, side);
-    for (size_t i = 0; i < (2 * rows - 1) * p + 2 * n; ++i) src[i] = static_cast<uint8_t>(rng.below(256));
-    wyq::test::guardNote("quad mean rows C%d n %zu rows %u", C, n, rows);
-    rz::quadMeanRows8u<C>(src.data(), src.data() + p, static_cast<intptr_t>(2 * p), d.data(),
-                          static_cast<intptr_t>(q), n, rows);
-    for (uint32_t y = 0; y < rows; ++y) {
-      const uint8_t *r0 = src.data() + 2 * y * p, *r1 = r0 + p;
-      for (size_t j = 0; j < n; ++j) {
-        const size_t x = pairStart<C>(j);
-        const int s = r0[x] + r0[x + C] + r1[x] + r1[x + C];
-        if (d[y * q + j] != meanOf(s)) {
-          ADD_FAILURE() << "C" << C << " n " << n << " row " << y << " element " << j << " sum " << s << ": "
-                        << +d[y * q + j] << ", expected " << +meanOf(s);
-          return;
+    for (uint32_t rows = 1; rows <= 9; ++rows) {
+      const size_t p = 2 * n + rng.below(5), q = n + rng.below(3);
+      wyq::test::GuardedBuffer<uint8_t> src((2 * rows - 1) * p + 2 * n, side), d((rows - 1) * q + n, side);
+      for (size_t i = 0; i < (2 * rows - 1) * p + 2 * n; ++i) {
+        const uint64_t k = rng.below(8);
+        src[i] = k == 0 ? 0 : k == 1 ? 255 : static_cast<uint8_t>(rng.below(256));
+      }
+      wyq::test::guardNote("quad mean rows C%d n %zu rows %u ties %s", C, n, rows, TiesUp ? "up" : "even");
+      if constexpr (TiesUp)
+        rz::linearHalf8u<C>(src.data(), static_cast<intptr_t>(p), static_cast<int32_t>(n / C), d.data(),
+                            static_cast<intptr_t>(q), static_cast<int32_t>(rows));
+      else
+        rz::quadMeanRows8u<C>(src.data(), src.data() + p, static_cast<intptr_t>(2 * p), d.data(),
+                              static_cast<intptr_t>(q), n, rows);
+      for (uint32_t y = 0; y < rows; ++y) {
+        const uint8_t *r0 = src.data() + 2 * y * p, *r1 = r0 + p;
+        for (size_t j = 0; j < n; ++j) {
+          const size_t x = pairStart<C>(j);
+          const int s = r0[x] + r0[x + C] + r1[x] + r1[x + C];
+          const uint8_t want = TiesUp ? static_cast<uint8_t>((s + 2) >> 2) : meanOf(s);
+          if (d[y * q + j] != want) {
+            ADD_FAILURE() << "C" << C << (TiesUp ? " ties up" : "") << " n " << n << " rows " << rows << " row " << y
+                          << " element " << j << " sum " << s << ": " << +d[y * q + j] << ", expected " << +want;
+            return;
+          }
         }
       }
     }
@@ -124,10 +136,13 @@ void manyRows(wyq::test::Guard side, uint64_t seed) {
 
 TEST(QuadMeans8u, ManyRowsAgainstGuardPages) {
   for (wyq::test::Guard side : {wyq::test::Guard::After, wyq::test::Guard::Before}) {
-    manyRows<1>(side, 21);
-    manyRows<2>(side, 22);
-    manyRows<3>(side, 23);
-    manyRows<4>(side, 24);
+    manyRows<1, false>(side, 21);
+    manyRows<2, false>(side, 22);
+    manyRows<3, false>(side, 23);
+    manyRows<4, false>(side, 24);
+    manyRows<1, true>(side, 25);
+    manyRows<3, true>(side, 26);
+    manyRows<4, true>(side, 27);
   }
 }
 

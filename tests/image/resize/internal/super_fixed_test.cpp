@@ -3,7 +3,7 @@
 // tiles starting on a period boundary or a pixel after one, as wide as every register tail and wider than
 // a chunk of scaled sums, the taps of the resize tables and arbitrary ones, edge values of 32f data, and
 // every rounding mode. The 2:1 32f lanes without the products by unit column weights against those with
-// them.
+// them, and the 32f entries' own 2:1 lanes against the tile paths.
 #include <gtest/gtest.h>
 #include <xmmintrin.h>
 
@@ -16,6 +16,17 @@
 #include "support/buffers.h"
 #include "support/compare.h"
 #include "support/random.h"
+#include "wyq/wyqimage.h"
+
+extern "C" StatusCode WYQ_FN(superTiles_32f_C1R)(const Wyq32f*, int32_t, Wyq32f*, int32_t, Point2D, Size2D,
+                                                const ResizeSpec*, Wyq8u*);
+extern "C" StatusCode WYQ_FN(superTiles_32f_C4R)(const Wyq32f*, int32_t, Wyq32f*, int32_t, Point2D, Size2D,
+                                                const ResizeSpec*, Wyq8u*);
+WYQ_DECLARE_ENTRY(wyqiResizeSuper_32f_C1R)
+WYQ_DECLARE_ENTRY(wyqiResizeSuper_32f_C4R)
+WYQ_DECLARE_ENTRY(wyqiResizeGetSize_32f)
+WYQ_DECLARE_ENTRY(wyqiResizeGetBufferSize_32f)
+WYQ_DECLARE_ENTRY(wyqiResizeSuperInit_32f)
 
 namespace {
 
@@ -422,6 +433,19 @@ void checkDirect(const DirectCase& c, uint32_t mode, uint64_t seed, wyq::test::G
   }
 }
 
+// 32f bit patterns of every kind: NaNs with payloads (quiet and signalling), subnormals and zeros of both
+// signs, normals near the smallest (whose sums fall below it), infinities, any bits.
+uint32_t edgeBits(std::mt19937& g) {
+  const uint32_t sign = static_cast<uint32_t>(g() & 1u) << 31;
+  switch (g() % 6) {
+    case 0: return sign | 0x7F800000u | (1u + g() % 0x7FFFFFu);  // NaN, either kind
+    case 1: return sign | (g() & 0x7FFFFFu);                      // subnormal or zero
+    case 2: return sign | (0x00800000u + g() % 0x00400000u);      // near the smallest normal
+    case 3: return sign | (g() % 4 == 0 ? 0x7F800000u : 0u);      // infinity or zero
+    default: return static_cast<uint32_t>(g());
+  }
+}
+
 // unitPairs32f against pairs32f (which multiplies by the unit weights) at widths 1 … 3 × lanes + 1 and
 // heights 1 … 9, one and four channels, sources flush against a guard page after their end and before
 // their start, bit patterns of every kind (NaNs with payloads, signalling ones, infinities, zeros of both
@@ -434,23 +458,13 @@ void checkUnitPairs(std::mt19937& g) {
   const int32_t off[2] = {0, 1};
   const float unit[2] = {1.0f, 1.0f};
   wyq::test::GuardedArena mem(4096);
-  auto bitsOf = [&]() -> uint32_t {
-    const uint32_t sign = static_cast<uint32_t>(g() & 1u) << 31;
-    switch (g() % 6) {
-      case 0: return sign | 0x7F800000u | (1u + g() % 0x7FFFFFu);  // NaN, either kind
-      case 1: return sign | (g() & 0x7FFFFFu);                      // subnormal or zero
-      case 2: return sign | (0x00800000u + g() % 0x00400000u);      // near the smallest normal
-      case 3: return sign | (g() % 4 == 0 ? 0x7F800000u : 0u);      // infinity or zero
-      default: return static_cast<uint32_t>(g());
-    }
-  };
   for (int W = 1; W <= 3 * L + 1; ++W)
     for (int H = 1; H <= 9; ++H)
       for (Guard side : {Guard::After, Guard::Before}) {
         const size_t rowElems = static_cast<size_t>(2 * W * C), n = static_cast<size_t>(W * C);
         float* src = mem.room<float>(rowElems * 2 * H, side);
         for (size_t i = 0; i < rowElems * 2 * H; ++i) {
-          const uint32_t b = bitsOf();
+          const uint32_t b = edgeBits(g);
           std::memcpy(src + i, &b, 4);
         }
         ss::Geometry geo{};
@@ -601,4 +615,71 @@ TEST(SuperFixedRatio, OneAndTwoChannelFusedThirdsTilesEqualAccumulatorPath) {
   g.nv = g.n = 3, g.hv = g.h = 4, g.tv = g.t = 2;
   g.rowOff = g.colOff = off.data(), g.rowW = g.colW = wt.data();
   EXPECT_TRUE(ss::Fused4x3Period8u::fits(g));
+}
+
+namespace {
+
+using Entry = StatusCode (*)(const Wyq32f*, int32_t, Wyq32f*, int32_t, Point2D, Size2D, const ResizeSpec*, Wyq8u*);
+
+// The one- and four-channel 32f entries, which take 2:1 tiles in the default environment by lanes of
+// their own, against the tile paths they call otherwise: destinations 1 … 3 × lanes + 1 by 1 … 9, whole
+// images and tiles at an offset, sources flush against a guard page after their end and before their
+// start, destinations with padding between rows that must come back as it was, edgeBits data, the
+// default environment and eight others.
+template <int C>
+void halfAgainstTilePath(std::mt19937& g) {
+  using wyq::test::Guard;
+  constexpr int L = static_cast<int>(wyq::WYQ_CODE::simd::Lanes<wyq::WYQ_CODE::simd::VF>::kN);
+  const Entry lanes = C == 1 ? WYQ_FN(wyqiResizeSuper_32f_C1R) : WYQ_FN(wyqiResizeSuper_32f_C4R);
+  const Entry tiles = C == 1 ? WYQ_FN(superTiles_32f_C1R) : WYQ_FN(superTiles_32f_C4R);
+  wyq::test::GuardedArena mem(4096);
+  for (int W = 1; W <= 3 * L + 1; ++W) {
+    for (int H = 1; H <= 9; ++H) {
+      const Size2D s{2 * W, 2 * H}, d{W, H};
+      int32_t specSize = 0, initSize = 0, bufSize = 0;
+      ASSERT_EQ(WYQ_FN(wyqiResizeGetSize_32f)(s, d, ResizeSuper, 0, &specSize, &initSize), StatusOk);
+      std::vector<Wyq8u> spec(static_cast<size_t>(specSize));
+      auto* sp = reinterpret_cast<ResizeSpec*>(spec.data());
+      ASSERT_EQ(WYQ_FN(wyqiResizeSuperInit_32f)(s, d, sp), StatusOk);
+      ASSERT_EQ(WYQ_FN(wyqiResizeGetBufferSize_32f)(sp, d, C, &bufSize), StatusOk);
+      std::vector<Wyq8u> buf(static_cast<size_t>(bufSize));
+      for (Guard side : {Guard::After, Guard::Before}) {
+        const size_t srcElems = static_cast<size_t>(s.width) * C * s.height;
+        float* src = mem.room<float>(srcElems, side);
+        for (size_t i = 0; i < srcElems; ++i) {
+          const uint32_t b = edgeBits(g);
+          std::memcpy(src + i, &b, 4);
+        }
+        const int32_t srcStep = s.width * C * 4, dstStep = (W * C + 3) * 4;
+        // The whole image, and a tile from (1, 1) where the image has room for one.
+        for (int t = 0; t < (W > 1 && H > 1 ? 2 : 1); ++t) {
+          const Point2D at{t, t};
+          const Size2D size{W - t, H - t};
+          const float* tileSrc = src + static_cast<size_t>(2 * t) * s.width * C + static_cast<size_t>(2 * t) * C;
+          wyq::test::guardNote("super half C%d W %d H %d tile %d", C, W, H, t);
+          for (unsigned csr : {0x1F80u, 0x3F80u, 0x5F80u, 0x7F80u, 0x1FC0u, 0x9F80u, 0x9FC0u, 0xDFC0u, 0xBFC0u}) {
+            std::vector<float> got(static_cast<size_t>(W * C + 3) * H, -7.0f), want = got;
+            float* g0 = got.data() + static_cast<size_t>(t) * (W * C + 3) + t * C;
+            float* w0 = want.data() + static_cast<size_t>(t) * (W * C + 3) + t * C;
+            const unsigned saved = _mm_getcsr();
+            _mm_setcsr(csr);
+            const StatusCode a = lanes(tileSrc, srcStep, g0, dstStep, at, size, sp, buf.data());
+            const StatusCode b = tiles(tileSrc, srcStep, w0, dstStep, at, size, sp, buf.data());
+            _mm_setcsr(saved);
+            ASSERT_EQ(a, b) << "C" << C << " W " << W << " H " << H;
+            ASSERT_TRUE(wyq::test::equalBitsUnlessSanitized(got.data(), want.data(), got.size()))
+                << "C" << C << " W " << W << " H " << H << " tile " << t << " MXCSR " << std::hex << csr;
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+TEST(SuperHalf32f, EntriesEqualTheTilePaths) {
+  std::mt19937 g(141);
+  halfAgainstTilePath<1>(g);
+  halfAgainstTilePath<4>(g);
 }
