@@ -485,7 +485,8 @@ struct RoundedChroma444 {
     r = mulHighRounded(kv, k->rFactor) + lh + as<W>(low(v, k->rLow) > lb);
     b = mulHighRounded(times<kB.k>(u), k->bFactor) + lh + as<W>(low(u, k->bLow) > lb);
     const W clv = low(v, k->gvLow);
-    const W carryV = as<W>(lb > (clv ^ k->mask7fff)), sum = lb + clv;
+    // The low halves' sum wraps (the carry is the compare above), so it is formed in unsigned lanes.
+    const W carryV = as<W>(lb > (clv ^ k->mask7fff)), sum = as<W>(as<U>(lb) + as<U>(clv));
     g = mulHighRounded(u, k->guFactor) + mulHigh(kv, k->gvFactor) + lh - carryV + as<W>(low(u, k->guLow) > sum);
   }
   // The sizeof(B) pixels at y, c1, c2; the constants held a half at a time, so that each is a memory
