@@ -7,7 +7,7 @@
 //   bilateral with border, 8u and 32f, one and three channels, radii 1 … 4: the weighted mean over the
 //   disc, the spatial weight from a table, the range weight from a table of L1 distances (8u) or exp (32f);
 //   square-kernel bilateral, 8u, 32f and 64f, one and three channels (L1; three also L2) and three planes,
-//   kernels 3, 5, 7: the weighted mean over the square window;
+//   kernels 3, 5, 7 (packed pixels also 9): the weighted mean over the square window;
 //   Wiener 8u and 32f, one channel, 3 x 3 and 5 x 5 masks: the window sums of values and squares summed in
 //   place for every pixel, then the gain.
 // The loops round differently from wyq at places (exp, the order of the sums), so nothing is checked.
@@ -210,7 +210,7 @@ void squareCase(const char* fnName) {
   if (!fn || !size || !init) return;
   constexpr int e = C * static_cast<int>(sizeof(T));
   const int32_t method = L2 ? kL2 : kL1;
-  for (int k : {3, 5, 7}) {
+  for (int k : {3, 5, 7, 9}) {
     const int r = k / 2;
     const std::string name = std::string(fnName + 4) + (L2 ? "/L2" : "") + "/k" + std::to_string(k);
     const auto wyq = bilateralSide<T, C>(fn, size, init, r, k, method);
@@ -218,9 +218,9 @@ void squareCase(const char* fnName) {
 #ifdef WYQ_HAVE_OPENCV4
     // cv::bilateralFilter on the same region (its border copy reads the image around it) with d = k,
     // σ of colour and space the roots of σv² and σs²: it weighs by the same Gaussians of the L1 colour
-    // distance and the squared distance, but over the disc of radius k / 2 inside the square (5, 13 and
-    // 29 of the 9, 25 and 49 taps), and for 32f takes the colour weight from a table by interpolation
-    // instead of exp. It has no L2 norm and no 64f form.
+    // distance and the squared distance, but over the disc of radius k / 2 inside the square (5, 13, 29
+    // and 49 of the 9, 25, 49 and 81 taps), and for 32f takes the colour weight from a table by
+    // interpolation instead of exp. It has no L2 norm and no 64f form.
     if constexpr (!L2 && sizeof(T) != 8) {
       cv::setNumThreads(1);
       pair(name, "opencv", wyq,

@@ -107,21 +107,18 @@ struct BlockF {
     }
   }
 
-  // G groups of N pixels from x of row y; the centre's weight from its own difference, as the runs form it.
+  // G groups of N pixels from x of row y; the centre's weight is kCentreWeight.
   template <int G>
   WYQ_SIMD_INLINE void filterLanes(const RowTaps& r, intptr_t x, float* o) const {
-    const VF Dv = simd::splat<VF>(D);
-    VF sum[G], acc[G], w0[G];
+    VF sum[G], acc[G];
     for (int g = 0; g < G; ++g) {
       sum[g] = simd::zero<VF>();
       acc[g] = simd::zero<VF>();
-      const VF v = simd::load<VF>(r.p[c] + x + g * N);
-      w0[g] = weightOf(v - v, Dv);
     }
     for (int32_t i = 0; i < T; ++i) {
       const VF tv = simd::splat<VF>(t[i]);
       for (int g = 0; g < G; ++g) {
-        const VF w = i == c ? w0[g] : simd::load<VF>(r.w[i] + x + g * N);
+        const VF w = i == c ? simd::splat<VF>(kCentreWeight) : simd::load<VF>(r.w[i] + x + g * N);
         const VF v = simd::load<VF>(r.p[i] + x + g * N);
         sum[g] = sum[g] + w * tv;
         acc[g] = acc[g] + (v * w) * tv;
@@ -134,7 +131,7 @@ struct BlockF {
     float sum = 0.0f, acc = 0.0f;
     for (int32_t i = 0; i < T; ++i) {
       const float v = r.p[i][x];
-      const float w = i == c ? weightOne(v - v) : r.w[i][x];
+      const float w = i == c ? kCentreWeight : r.w[i][x];
       sum = sum + w * t[i];
       acc = acc + (v * w) * t[i];
     }

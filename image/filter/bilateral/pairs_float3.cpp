@@ -155,25 +155,18 @@ struct BlockF3 {
     memcpy(dst[ch] + y * dstep[ch] + x * EL * 4, &v, 4);
   }
 
-  // G groups of N pixels from x of row y; the centre's weight from its own differences, as the runs form it.
+  // G groups of N pixels from x of row y; the centre's weight is kCentreWeight.
   template <int G>
   WYQ_SIMD_INLINE void filterLanes(const RowTaps& r, intptr_t y, intptr_t x) const {
-    const VF Dv = simd::splat<VF>(D);
-    VF sum[G], acc[G][3], w0[G];
+    VF sum[G], acc[G][3];
     for (int g = 0; g < G; ++g) {
       sum[g] = simd::zero<VF>();
-      VF d[3];
-      for (int ch = 0; ch < 3; ++ch) {
-        acc[g][ch] = simd::zero<VF>();
-        const VF v = simd::load<VF>(r.p[c] + ch * L + x + g * N);
-        d[ch] = v - v;
-      }
-      w0[g] = rangeWeight(distance(d[0], d[1], d[2], Dv));
+      for (int ch = 0; ch < 3; ++ch) acc[g][ch] = simd::zero<VF>();
     }
     for (int32_t i = 0; i < T; ++i) {
       const VF tv = simd::splat<VF>(t[i]);
       for (int g = 0; g < G; ++g) {
-        const VF w = i == c ? w0[g] : simd::load<VF>(r.w[i] + x + g * N);
+        const VF w = i == c ? simd::splat<VF>(kCentreWeight) : simd::load<VF>(r.w[i] + x + g * N);
         sum[g] = sum[g] + w * tv;
         for (int ch = 0; ch < 3; ++ch) {
           const VF v = simd::load<VF>(r.p[i] + ch * L + x + g * N);
@@ -195,9 +188,9 @@ struct BlockF3 {
   void filterOne(const RowTaps& r, intptr_t y, intptr_t x) const {
     float sum = 0.0f, acc[3] = {};
     for (int32_t i = 0; i < T; ++i) {
-      float v[3], d[3];
-      for (int ch = 0; ch < 3; ++ch) v[ch] = r.p[i][ch * L + x], d[ch] = v[ch] - v[ch];
-      const float w = i == c ? rangeWeightOne(distance(d[0], d[1], d[2], D)) : r.w[i][x];
+      float v[3];
+      for (int ch = 0; ch < 3; ++ch) v[ch] = r.p[i][ch * L + x];
+      const float w = i == c ? kCentreWeight : r.w[i][x];
       sum = sum + w * t[i];
       for (int ch = 0; ch < 3; ++ch) acc[ch] = acc[ch] + (v[ch] * w) * t[i];
     }

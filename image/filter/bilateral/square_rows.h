@@ -249,6 +249,11 @@ inline bool pairBlockKernel(int32_t KW, int32_t KH, float D, const float* table,
   return true;
 }
 
+// The centre's range weight in the 32f pair blocks, whose reach holds finite values only and whose D is
+// finite and positive: the centre's difference v − v is ±0 in every rounding mode, its distance (either
+// norm) +0, and the weight of +0 is x + 1 at x = −0, exactly 1 (as rangeWeight and rangeWeightOne give it).
+constexpr float kCentreWeight = 1.0f;
+
 // What the 32f pair blocks need to know of the values in their reach, added span by span: any not finite
 // (exponent field all ones), any not an integer (below 2^22 in magnitude, v + 1.5·2^23 − 1.5·2^23 is v
 // exactly in any rounding mode when v is an integer, another integer when not), and the least and the

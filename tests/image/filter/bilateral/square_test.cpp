@@ -502,6 +502,24 @@ void pairBlocks32f(const int (&widths)[NW]) {
       }
 }
 
+// The 32f three-plane filter on the frames' planes (each region r rows and r pixels in, rows FW floats
+// apart), its results interleaved into out (W·H·3).
+StatusCode planes32f(const std::vector<std::unique_ptr<GuardedImage<float>>>& frames, int r, int FW, int W, int H,
+                     int word, const float* value, Spec& sp, std::vector<float>& out) {
+  std::vector<float> o[3];
+  const float* ps[3];
+  float* pd[3];
+  const int32_t ss[3] = {FW * 4, FW * 4, FW * 4}, ds[3] = {W * 4, W * 4, W * 4};
+  for (int c = 0; c < 3; ++c) {
+    o[c].assign(size_t(W) * H, 0.0f);
+    ps[c] = frames[c]->row(r) + r, pd[c] = o[c].data();
+  }
+  const StatusCode st = wyqiFilterBilateral_32f_P3R(ps, ss, pd, ds, {W, H}, word, value, sp.p(), sp.buffer.data());
+  for (int c = 0; c < 3; ++c)
+    for (size_t i = 0; i < o[c].size(); ++i) out[i * 3 + c] = o[c][i];
+  return st;
+}
+
 // 32f three channels, interleaved and as three planes, L1 and L2: the block reads the window's rows as
 // planes copied apart once a tile; kernels it serves and one it leaves to the runs (15), every width tail
 // of two registers of lanes and a few wider, as above. Values in steps of 1/4, or in every other case
@@ -533,18 +551,9 @@ void pairBlocks32f3(const int (&widths)[NW]) {
             std::vector<float> out(size_t(W) * H * 3);
             std::vector<std::vector<float>> planes;
             if (planar) {
-              std::vector<float> o[3];
-              const float* ps[3];
-              float* pd[3];
-              const int32_t ss[3] = {FW * 4, FW * 4, FW * 4}, ds[3] = {W * 4, W * 4, W * 4};
-              for (int c = 0; c < 3; ++c) {
-                o[c].assign(size_t(W) * H, 0.0f);
-                ps[c] = frames[c]->row(r) + r, pd[c] = o[c].data();
-                planes.push_back(padPlane(ps[c], FW * 4, 1, 0, W, H, r, word, (const float*)nullptr));
-              }
-              ASSERT_EQ(wyqiFilterBilateral_32f_P3R(ps, ss, pd, ds, {W, H}, word, nullptr, sp.p(), sp.buffer.data()), StatusOk);
               for (int c = 0; c < 3; ++c)
-                for (size_t i = 0; i < o[c].size(); ++i) out[i * 3 + c] = o[c][i];
+                planes.push_back(padPlane(frames[c]->row(r) + r, FW * 4, 1, 0, W, H, r, word, (const float*)nullptr));
+              ASSERT_EQ(planes32f(frames, r, FW, W, H, word, nullptr, sp, out), StatusOk);
             } else {
               const float* org = frames[0]->row(r) + r * 3;
               ASSERT_EQ(wyqiFilterBilateral_32f_C3R(org, FW * 12, out.data(), W * 12, {W, H}, word, nullptr, sp.p(), sp.buffer.data()), StatusOk);
@@ -554,6 +563,63 @@ void pairBlocks32f3(const int (&widths)[NW]) {
                                      std::to_string(k) + " " + std::to_string(W) + "x" + std::to_string(H) + " word " +
                                      std::to_string(word);
             expectNear(out, reference<float>(planes, W, H, k, method, sp), what.c_str());
+          }
+          ++seed;
+        }
+}
+
+// The 32f pair blocks against the per-tap runs, bit for bit: a NaN at the region's first pixel sends the
+// whole region to the runs (the blocks take only finite values), and every pixel whose window does not
+// reach that one (x > r or y > r, under every border rule) must come out as from the clean region through
+// the block. One channel, three interleaved and three planes, L1 and L2; reals (the weights by exp) and
+// integers (the L1 weights by a table of integer distances); widths 1 … 25 and heights 1 … 9, the frame
+// flush against a guard page; in memory (0xF0) and each border kind, the block then covering the inside.
+TEST(FilterBilateralSquare, PairBlocks32fEqualRuns) {
+  uint64_t seed = 2500;
+  for (auto [ch, method, planar] : {std::tuple{1, kL1, false}, {3, kL1, false}, {3, kL2, false}, {3, kL1, true}})
+    for (int k : {3, 5, 15})
+      for (int W = 1; W <= 25; ++W)
+        for (int H = 1; H <= 9; ++H) {
+          if (k == 15 && (W % 4 || H % 4)) continue;
+          const int r = k / 2, FW = W + 2 * r, FH = H + 2 * r, C = planar ? 1 : ch, P = planar ? 3 : 1;
+          const bool integers = seed % 2;
+          std::vector<std::unique_ptr<GuardedImage<float>>> frames;
+          for (int p = 0; p < P; ++p)
+            frames.push_back(std::make_unique<GuardedImage<float>>(FW * C, FH, FW * C * 4, (seed & 2) ? Guard::After : Guard::Before));
+          std::vector<Wyq8u> b(size_t(FW) * FH * 3);
+          fillRandom<Wyq8u>(b.data(), b.size(), seed);
+          for (int p = 0; p < P; ++p)
+            for (int y = 0; y < FH; ++y)
+              for (int i = 0; i < FW * C; ++i) {
+                const Wyq8u u = b[(size_t(y) * FW * C + i) * P + p];
+                frames[p]->row(y)[i] = integers ? float(u % 64) - 20.0f : float(u) * 0.3f - 17.0f;
+              }
+          Spec sp = makeSpec(k, 13, ch, method, integers ? 200.0 : 60.0, 2.5, {W, H});
+          for (int word : {0xF0, 1, 3, 6}) {
+            const float value[3] = {1.5f, -2.0f, 7.25f};
+            std::vector<float> out[2];
+            for (int pass = 0; pass < 2; ++pass) {
+              const float keep = frames[0]->row(r)[r * C];
+              if (pass) frames[0]->row(r)[r * C] = std::nanf("");
+              out[pass].assign(size_t(W) * H * ch, 0.0f);
+              if (planar) {
+                ASSERT_EQ(planes32f(frames, r, FW, W, H, word, value, sp, out[pass]), StatusOk);
+              } else {
+                const auto fn = ch == 1 ? wyqiFilterBilateral_32f_C1R : wyqiFilterBilateral_32f_C3R;
+                ASSERT_EQ(fn(frames[0]->row(r) + r * C, FW * C * 4, out[pass].data(), W * ch * 4, {W, H}, word, value,
+                             sp.p(), sp.buffer.data()),
+                          StatusOk);
+              }
+              frames[0]->row(r)[r * C] = keep;
+            }
+            for (int y = 0; y < H; ++y)
+              for (int x = 0; x < W; ++x) {
+                if (x <= r && y <= r) continue;
+                const size_t i = (size_t(y) * W + x) * ch;
+                ASSERT_EQ(std::memcmp(&out[0][i], &out[1][i], 4 * ch), 0)
+                    << "channels " << ch << " method " << method << " planes " << planar << " k " << k << " " << W
+                    << "x" << H << " word " << word << " at " << x << "," << y << ": " << out[0][i] << " vs " << out[1][i];
+              }
           }
           ++seed;
         }
