@@ -192,16 +192,13 @@ bool maskedBlocks(AccOp op, int srcBytes, const void* s1, int32_t s1Step, const 
   if (op == AccOp::Weighted || (srcBytes != 1 && srcBytes != 2)) return false;
   // A step reads all its operands before it stores: where a source's or the mask's bytes meet the
   // accumulator's, the engine keeps its own order of reads and writes.
-  auto span = [&roi](const void* p, int32_t step, int64_t rowBytes) {
-    const uintptr_t b = reinterpret_cast<uintptr_t>(p);
-    return std::pair<uintptr_t, uintptr_t>{
-        b, b + static_cast<uintptr_t>(static_cast<int64_t>(step) * (roi.height - 1) + rowBytes)};
+  const uint64_t h = static_cast<uint64_t>(roi.height), srcRow = static_cast<uint64_t>(srcBytes) * roi.width;
+  auto clear = [&](const void* p, int32_t step, uint64_t rowBytes) {
+    return image::apart(reinterpret_cast<const uint8_t*>(acc), accStep, 4 * static_cast<uint64_t>(roi.width),
+                        static_cast<const uint8_t*>(p), step, rowBytes, h);
   };
-  const auto a = span(acc, accStep, 4 * static_cast<int64_t>(roi.width));
-  auto meets = [&a](std::pair<uintptr_t, uintptr_t> v) { return v.first < a.second && a.first < v.second; };
-  const int64_t srcRow = static_cast<int64_t>(srcBytes) * roi.width;
-  if (meets(span(s1, s1Step, srcRow)) || meets(span(mask, maskStep, roi.width)) ||
-      (op == AccOp::Product && meets(span(s2, s2Step, srcRow))))
+  if (!clear(s1, s1Step, srcRow) || !clear(mask, maskStep, static_cast<uint64_t>(roi.width)) ||
+      (op == AccOp::Product && !clear(s2, s2Step, srcRow)))
     return false;
   if (op == AccOp::Add) regionOf<AccOp::Add>(srcBytes, s1, s1Step, s2, s2Step, mask, maskStep, acc, accStep, roi);
   else if (op == AccOp::Square)
