@@ -283,9 +283,11 @@ void second8u(const uint8_t* src, intptr_t ss, uint8_t* dst, intptr_t ds, int32_
     return;
   }
   using Q = Pass<OP, 1>;
-  // Columns x .. x + n - 1 of a row, zero-extended (16 bytes read in the 32-byte build, 8 in the others).
+  // Columns x .. x + n - 1 of a row, zero-extended (16 bytes read in the 32-byte build, 8 in the others, as
+  // one 64-bit load: the layer's partial load of 8 lanes went through the stack here).
   auto widen = [](const uint8_t* p) {
-    return simd::extendLow<V>(n == 16 ? simd::load<B>(p) : simd::loadPartial<B>(p, n));
+    if constexpr (n == 16) return simd::extendLow<V>(simd::load<B>(p));
+    else return simd::extendLow<V>(simd::as<B>(simd::Vec<uint64_t, 16>{simd::ld<uint64_t>(p), 0}));
   };
   auto run = [&](auto rows, int32_t y) {
     constexpr int N = decltype(rows)::value;
