@@ -65,7 +65,9 @@ RowDriver driverOf() {
     else if constexpr (sizeof(S) == 2) return &robertsRing<int16_t, int32_t, OP == RobertsDown>;
     else return &robertsRing<float, float, OP == RobertsDown>;
   } else {
-    if constexpr (sizeof(S) == 1) return &direct8u<OP, R>;
+    if constexpr (sizeof(S) == 1 && R == 1 && (OP == SobelVertSecond || OP == SobelHorizSecond))
+      return &second8u<OP>;
+    else if constexpr (sizeof(S) == 1) return &direct8u<OP, R>;
     else if constexpr (sizeof(S) == 2) return &ring<int16_t, int32_t, Pass<OP, R>, R>;
     else return &paths32f<OP, R>;
   }

@@ -4,13 +4,15 @@
 // Every operator but Roberts is separable: a first pass along each source row gives one value d(i) per row
 // offset i (`row`, reading s[-r..r] around the column), and a second pass down the column combines the
 // 2r + 1 of them (`col`). Integer pairs compute both passes exactly in 32 bits (every 8u16s result lies in
-// -12240..12240, every 16s one within 16 x 65535) and saturate once. 32f evaluates each parenthesis in
+// -12240..12240, every 16s one within 16 x 65535; the 8u16s 3x3 second derivatives in 16-bit lanes, exact
+// there too) and saturate once. 32f evaluates each parenthesis in
 // single precision (2v is v + v, exact), in the grouping of the path a piece takes (paths32f): `Pass` on
 // strips, bordered copies and steps below 16 bytes, `RingPass` in place, `ColumnPass` otherwise.
 #ifndef WYQ_IMAGE_FILTER_FIXED_DERIVATIVE_H
 #define WYQ_IMAGE_FILTER_FIXED_DERIVATIVE_H
 
 #include "image/filter/filter.h"
+#include "simd/simd.h"
 
 WYQ_NS_BEGIN
 namespace image {
@@ -262,6 +264,65 @@ void direct8u(const uint8_t* src, intptr_t ss, uint8_t* dst, intptr_t ds, int32_
       o[x] = static_cast<int16_t>(Pass<OP, R>::col(v));
     }
   }
+}
+
+// 8u16s 3x3 second derivatives in 16-bit lanes: both passes add, subtract and double only, every first
+// pass lies in -510..1020 and every output in -2040..2040, so lanes that wrap modulo 2^16 hold the exact
+// values and no output saturates. A run of N output rows takes the first pass of each of its N + 2 source
+// rows once (N + 2 first passes in place of 3N), a register of columns at a time; the last register of a
+// row is taken from w - n, computing columns already stored again with the same values. Pieces narrower
+// than a register take direct8u, so every load stays inside the windows of the piece.
+template <int OP>
+void second8u(const uint8_t* src, intptr_t ss, uint8_t* dst, intptr_t ds, int32_t w, int32_t h, const void* ctx,
+              uint8_t* work) {
+  using V = simd::VS16;
+  using B = simd::Vec<uint8_t, 16>;
+  constexpr int n = simd::Lanes<V>::kN;
+  if (w < n) {
+    direct8u<OP, 1>(src, ss, dst, ds, w, h, ctx, work);
+    return;
+  }
+  using Q = Pass<OP, 1>;
+  // Columns x .. x + n - 1 of a row, zero-extended (16 bytes read in the 32-byte build, 8 in the others, as
+  // one 64-bit load: the layer's partial load of 8 lanes went through the stack here).
+  auto widen = [](const uint8_t* p) {
+    if constexpr (n == 16) return simd::extendLow<V>(simd::load<B>(p));
+    else return simd::extendLow<V>(simd::as<B>(simd::Vec<uint64_t, 16>{simd::ld<uint64_t>(p), 0}));
+  };
+  auto run = [&](auto rows, int32_t y) {
+    constexpr int N = decltype(rows)::value;
+    const uint8_t* r[N + 2];
+    for (int i = 0; i < N + 2; ++i) r[i] = rowAt(src, ss, y + i - 1);
+    int16_t* o[N];
+    for (int i = 0; i < N; ++i) o[i] = reinterpret_cast<int16_t*>(rowAt(dst, ds, y + i));
+    for (int32_t x = 0;;) {
+      V f[N + 2];
+      for (int i = 0; i < N + 2; ++i) {
+        const V t[3] = {widen(r[i] + x - 1), widen(r[i] + x), widen(r[i] + x + 1)};
+        f[i] = Q::row(t + 1);
+      }
+      for (int i = 0; i < N; ++i) simd::store(o[i] + x, Q::col(f + i));
+      if (x == w - n) break;
+      x = x + n > w - n ? w - n : x + n;
+    }
+  };
+  // Output rows a run: 4 with 16 lanes, 8 with 8 (measured best of 2, 4 and 8 in each).
+  constexpr int kRows = n == 16 ? 4 : 8;
+  int32_t y = 0;
+  for (; y + kRows <= h; y += kRows) run(std::integral_constant<int, kRows>{}, y);
+  if constexpr (kRows > 4) {
+    if (y + 4 <= h) {
+      run(std::integral_constant<int, 4>{}, y);
+      y += 4;
+    }
+  }
+  if constexpr (kRows > 2) {
+    if (y + 2 <= h) {
+      run(std::integral_constant<int, 2>{}, y);
+      y += 2;
+    }
+  }
+  if (y < h) run(std::integral_constant<int, 1>{}, y);
 }
 
 // 16s and 32f: the first pass of every source row once, into a ring of 2R rows; output row y combines the

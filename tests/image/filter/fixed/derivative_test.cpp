@@ -162,6 +162,43 @@ TEST(FixedDerivative, EveryWidthUpToTwoVectorsAndThree) {
   }
 }
 
+// The 3x3 second derivatives 8u16s at widths 1 ... 3 x 16 + 1 and heights 1 ... 9 (every register tail and
+// every remainder of the row runs), each border kind with no side, the top and left, the bottom and right
+// or all sides in memory (inner parts w - 2, w - 1 and w wide): the source framed by one readable pixel
+// against a guard page after the frame (even widths) or before it (odd), on bytes of 0 and 255 (the ends
+// of both passes' ranges) or random ones.
+TEST(FixedDerivative, SecondDerivatives8u16sEveryWidthHeightAndBorder) {
+  std::vector<unsigned> words{0xF0};
+  for (unsigned kind : {1u, 3u, 6u})
+    for (unsigned sides : {0x00u, 0x50u, 0xA0u, 0xF0u}) words.push_back(kind | sides);
+  for (int o : {8, 9})
+    for (int w = 1; w <= 49; ++w)
+      for (int h = 1; h <= 9; ++h)
+        for (unsigned b : words) {
+          Rng rng(o * 100003 + w * 1009 + h * 31 + b);
+          Framed<Wyq8u> src(w, h, 1, 1);
+          const bool extremes = rng.below(2) == 0;
+          for (auto& v : src.data) v = extremes ? (rng.below(2) ? 255 : 0) : static_cast<Wyq8u>(rng.next());
+          const Wyq8u value = static_cast<Wyq8u>(rng.next());
+          const int step = src.stride();
+          GuardedImage<Wyq8u> img(step, h + 2, step, w % 2 ? Guard::Before : Guard::After);
+          for (int y = 0; y < h + 2; ++y) std::memcpy(img.row(y), &src.data[size_t(y) * step], size_t(step));
+          int32_t size = 0;
+          ASSERT_EQ(kOps[o].query({w, h}, 33, Elem8u, Elem16s, 1, &size), StatusOk);
+          GuardedBuffer<uint8_t> buf(size_t(size), Guard::After);
+          SentinelImage<Wyq16s> dst(w, h, 8, size_t(h % 4) * 2);
+          ASSERT_EQ(kFns[o].u(img.row(1) + 1, step, dst.data(), dst.step(), {w, h}, 33, static_cast<BorderWord>(b),
+                              value, buf.data()),
+                    StatusOk);
+          ASSERT_TRUE(dst.intact());
+          const auto ref = fixed_ref::correlate(src, kOps[o].k3, b, &value, 1);
+          for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+              ASSERT_EQ(dst.row(y)[x], static_cast<long long>(ref[size_t(y) * w + x]))
+                  << kOps[o].stem << " " << w << "x" << h << " border " << b << " at (" << x << ", " << y << ")";
+        }
+}
+
 // The worked values: one source pattern, the value every inner pixel takes (all sides in memory).
 TEST(FixedDerivative, WorkedValues) {
   struct Case {
