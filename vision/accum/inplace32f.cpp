@@ -1,5 +1,6 @@
 // In-place 32f squares, products and weighted updates, and under a mask sums, squares and products, in the
-// x86-64 SSE4.2 and AVX2 builds (and the masked ones of 16u sources in large regions): the rows' whole
+// x86-64 SSE4.2 and AVX2 builds (and in large regions the masked ones of 16u sources and the unmasked
+// products of 16u and, in the SSE4.2 build, 8u sources): the rows' whole
 // blocks of 32 pixels, each register computed as the row engine computes it, with the streams fetched
 // ahead in large regions; the rest of each row goes to the engine. In a source of its own so that
 // the other accumulator kernels compile as they did (their inlining, and with it which of two NaNs a sum
@@ -17,6 +18,29 @@ namespace {
 using V = simd::Vec<float, simd::kFloatBytes>;
 constexpr int kLanes = simd::kFloatBytes / 4;
 constexpr int kBlock = 32;  // pixels a step: two 64-byte lines of each stream
+
+// Sixteen unmasked 8u products a + s * t in 16-byte registers, at dst[0 ... 15]: the engine's step (its
+// productBlock16, which keeps its own copy so that the engine's kernels compile as they did). The bytes
+// are widened to 16-bit lanes and multiplied there (at most 255 * 255 = 65025, exact) and the words
+// converted: one conversion a pixel in place of two and a multiply. A product of two bytes is exact in
+// single precision too, so a + s * t rounds the same value once either way. The sixteen sources and
+// accumulators are read before any sum is stored.
+WYQ_SIMD_INLINE void products16(const uint8_t* sp, const uint8_t* tp, const float* in, float* dst) {
+  using F = simd::Vec<float, 16>;
+  using VW = simd::Vec<uint16_t, 16>;
+  using VI = simd::Vec<int32_t, 16>;
+  const VW lo = simd::loadWiden<VW, uint8_t>(sp) * simd::loadWiden<VW, uint8_t>(tp);
+  const VW hi = simd::loadWiden<VW, uint8_t>(sp + 8) * simd::loadWiden<VW, uint8_t>(tp + 8);
+  const F a0 = simd::load<F>(in), a1 = simd::load<F>(in + 4), a2 = simd::load<F>(in + 8), a3 = simd::load<F>(in + 12);
+  const F r0 = a0 + __builtin_convertvector(simd::as<VI>(simd::interleaveLo(lo, VW{})), F);
+  const F r1 = a1 + __builtin_convertvector(simd::as<VI>(simd::interleaveHi(lo, VW{})), F);
+  const F r2 = a2 + __builtin_convertvector(simd::as<VI>(simd::interleaveLo(hi, VW{})), F);
+  const F r3 = a3 + __builtin_convertvector(simd::as<VI>(simd::interleaveHi(hi, VW{})), F);
+  simd::store(dst, r0);
+  simd::store(dst + 4, r1);
+  simd::store(dst + 8, r2);
+  simd::store(dst + 12, r3);
+}
 
 // One register of the engine's vector step, in the operand order of its instructions (which of two NaNs
 // is kept): a + s*s and a + s*t with the product first in the sum (s first in the product; t first in the
@@ -47,6 +71,13 @@ int32_t blocks(const S* s, const S* t, const uint8_t* m, float* a, int32_t w, V 
       }
       if constexpr (M) __builtin_prefetch(m + x + D / 4);
     }
+    if constexpr (O == AccOp::Product && !M && sizeof(S) == 1 && kLanes == 4) {
+      // Unmasked 8u products: the engine's sixteen-pixel steps (their values are a + s * t whatever the
+      // form; the caller keeps the sources apart from the accumulator).
+      products16(s + x, t + x, a + x, a + x);
+      products16(s + x + 16, t + x + 16, a + x + 16, a + x + 16);
+      continue;
+    }
     for (int k = 0; k < kBlock; k += kLanes) {
       const V sv = floatsOf<V>(s + x + k);
       V tv{};
@@ -63,11 +94,15 @@ int32_t blocks(const S* s, const S* t, const uint8_t* m, float* a, int32_t w, V 
 // How far ahead each operation fetches in large regions (0: not at all), measured on 1080p against the
 // hardware's stream detection alone: squares and weighted updates 4 KiB (about 1.5 times as fast in both
 // builds; 2 KiB gained less), products 2 KiB in the SSE4.2 build and not at all with AVX2 (no gain there);
-// masked 16u sources 4 KiB, products 2 KiB in both builds (1.2-1.45 times as fast).
+// masked 16u sources 4 KiB, products 2 KiB in both builds (1.2-1.45 times as fast), and so unmasked 16u
+// products; unmasked 8u products 4 KiB (1.15 and 1.44 times as fast on 2 and 3.7 million pixels, 2 KiB
+// 1.08 and 1.27).
 // The blocks alone, in cache: 1.1-1.15 times the engine's speed on 640 x 480 in the SSE4.2 build, 1.01-1.03
 // with AVX2.
 template <AccOp O, class S>
-constexpr int kAhead = O != AccOp::Product ? 4096 : simd::kFloatBytes == 16 || sizeof(S) == 2 ? 2048 : 0;
+constexpr int kAhead = O != AccOp::Product || sizeof(S) == 1 ? 4096
+                       : simd::kFloatBytes == 16 || sizeof(S) == 2 ? 2048
+                                                                   : 0;
 
 template <AccOp O, bool M, class S>
 void region(const S* s1, int32_t s1Step, const S* s2, int32_t s2Step, const uint8_t* mask, int32_t maskStep,
@@ -127,6 +162,35 @@ bool inPlace32f(AccOp op, const float* s1, int32_t s1Step, const float* s2, int3
       region<AccOp::Weighted>(s1, s1Step, s2, s2Step, mask, maskStep, acc, accStep, roi, alpha, far);
       break;
   }
+  return true;
+}
+
+bool productsAhead(int srcBytes, const void* s1, int32_t s1Step, const void* s2, int32_t s2Step, float* acc,
+                   int32_t accStep, Size2D roi, Ahead ahead) {
+  // Measured on 1920 x 1080 against the engine: 16u 1.1-1.4 times as fast in both builds, 8u 1.02-1.15 in
+  // the SSE4.2 build (the AVX2 build's 8u engine lost nothing to the fetches there, 0.96-0.97 with them);
+  // in cache and on 1.5 million 16u pixels (the rule's threshold) the engine is as fast or faster
+  // (0.92-0.99). The rule counts the bytes moved: both sources read, the accumulator read and written.
+  if (srcBytes == 1 && kLanes != 4) return false;
+  const uint64_t px = static_cast<uint64_t>(roi.width) * static_cast<uint64_t>(roi.height);
+  const uint64_t bytes = (2 * static_cast<uint64_t>(srcBytes) + 8) * px;
+  const image::StreamRule rule{uint64_t{1} << 20, 0, 1, false};
+  if (ahead == Ahead::Never || (ahead == Ahead::Decide && !image::streams(image::Stream::Decide, rule, bytes, 0)))
+    return false;
+  // Integer sources are never NaN and their products finite, so the order of the operands cannot choose a
+  // payload; a source that shares bytes with the accumulator keeps the engine's order of reads and writes.
+  const uint64_t h = static_cast<uint64_t>(roi.height), srcRow = static_cast<uint64_t>(srcBytes) * roi.width;
+  auto clear = [&](const void* p, int32_t step) {
+    return image::apart(reinterpret_cast<const uint8_t*>(acc), accStep, 4 * static_cast<uint64_t>(roi.width),
+                        static_cast<const uint8_t*>(p), step, srcRow, h);
+  };
+  if (!clear(s1, s1Step) || !clear(s2, s2Step)) return false;
+  if (srcBytes == 1)
+    region<AccOp::Product, false>(static_cast<const uint8_t*>(s1), s1Step, static_cast<const uint8_t*>(s2), s2Step,
+                                  nullptr, 0, acc, accStep, roi, 0.0f, true);
+  else
+    region<AccOp::Product, false>(static_cast<const uint16_t*>(s1), s1Step, static_cast<const uint16_t*>(s2),
+                                  s2Step, nullptr, 0, acc, accStep, roi, 0.0f, true);
   return true;
 }
 

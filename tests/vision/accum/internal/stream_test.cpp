@@ -126,38 +126,57 @@ TEST(AccumStreaming, InPlaceRowsWriteTheEngineBytes) {
   EXPECT_GT(ran, 0);
 }
 
-// The masked 16u blocks fetched ahead write the engine's bytes: widths through three blocks and one,
-// heights 1-9, sources of every magnitude (0 and 65535 among them; their squares and products round),
-// NaN accumulators, masks with a third of their bytes 0, every image flush against a no-access page.
-TEST(AccumStreaming, Masked16uBlocksWriteTheEngineBytes) {
-  test::Rng rng(1372);
+// The in-place 8u and 16u blocks fetched ahead write the engine's bytes: the masked 16u sums, squares and
+// products and the unmasked 16u and (SSE4.2 build) 8u products; widths through three blocks and one,
+// heights 1-9, sources of every magnitude (0 and the type's largest among them; 16u squares and products
+// round), NaN accumulators, masks with a third of their bytes 0, every image flush against a no-access page.
+template <class S>
+void aheadBlocksCase(bool masked, AccOp op, test::Rng& rng) {
+  constexpr uint32_t kTop = sizeof(S) == 1 ? 255 : 65535;
   test::GuardedArena s1Room(1 << 14), s2Room(1 << 14), accRoom(1 << 16), maskRoom(1 << 14);
-  std::vector<uint16_t> s1, s2;
+  std::vector<S> s1, s2;
   std::vector<float> acc, want;
   std::vector<uint8_t> mask;
-  for (AccOp op : {AccOp::Add, AccOp::Square, AccOp::Product})
-    for (int w = 1; w <= 3 * 32 + 1; ++w)
-      for (int h = 1; h <= 9; h += (w % 4 == 0 ? 1 : 4)) {
-        const test::Guard side = (w + h) % 2 ? test::Guard::After : test::Guard::Before;
-        const size_t n = static_cast<size_t>(w) * h;
-        s1.resize(n), s2.resize(n), acc.resize(n), mask.resize(n);
-        for (size_t i = 0; i < n; ++i) {
-          const uint32_t r = rng.below(8);
-          s1[i] = r == 0 ? 0 : r == 1 ? 65535 : static_cast<uint16_t>(rng.below(65536));
-          s2[i] = static_cast<uint16_t>(rng.below(65536));
-          mask[i] = rng.below(3) == 0 ? 0 : static_cast<uint8_t>(1 + rng.below(255));
-        }
-        test::fillRandom(acc.data(), n, rng.next(), 0.1);
-        for (float& a : acc)
-          if (rng.below(5) == 0) a = __builtin_bit_cast(float, 0x7F800001u | static_cast<uint32_t>(rng.below(1u << 22)));
-        want = acc;
-        accumulateRegion(op, 2, s1.data(), 2 * w, s2.data(), 2 * w, mask.data(), w, want.data(), 4 * w, want.data(),
-                         4 * w, {w, h}, 0.0f, false);
-        float* a = accRoom.place(acc, side);
-        ASSERT_TRUE(maskedAhead16u(op, s1Room.place(s1, side), 2 * w, s2Room.place(s2, side), 2 * w,
-                                   maskRoom.place(mask, side), w, a, 4 * w, {w, h}, Ahead::Always));
-        ASSERT_EQ(std::memcmp(a, want.data(), n * 4), 0) << static_cast<int>(op) << " w " << w << " h " << h;
+  for (int w = 1; w <= 3 * 32 + 1; ++w)
+    for (int h = 1; h <= 9; h += (w % 4 == 0 ? 1 : 4)) {
+      const test::Guard side = (w + h) % 2 ? test::Guard::After : test::Guard::Before;
+      const size_t n = static_cast<size_t>(w) * h;
+      const int32_t ss = static_cast<int32_t>(sizeof(S)) * w;
+      s1.resize(n), s2.resize(n), acc.resize(n), mask.resize(n);
+      for (size_t i = 0; i < n; ++i) {
+        const uint32_t r = rng.below(8);
+        s1[i] = static_cast<S>(r == 0 ? 0 : r == 1 ? kTop : rng.below(kTop + 1));
+        s2[i] = static_cast<S>(r == 2 ? kTop : rng.below(kTop + 1));
+        mask[i] = rng.below(3) == 0 ? 0 : static_cast<uint8_t>(1 + rng.below(255));
       }
+      test::fillRandom(acc.data(), n, rng.next(), 0.1);
+      for (float& a : acc)
+        if (rng.below(5) == 0) a = __builtin_bit_cast(float, 0x7F800001u | static_cast<uint32_t>(rng.below(1u << 22)));
+      want = acc;
+      accumulateRegion(op, sizeof(S), s1.data(), ss, s2.data(), ss, masked ? mask.data() : nullptr, w, want.data(),
+                       4 * w, want.data(), 4 * w, {w, h}, 0.0f, false);
+      float* a = accRoom.place(acc, side);
+      const S* p1 = s1Room.place(s1, side);
+      const S* p2 = s2Room.place(s2, side);
+      if (masked) {
+        ASSERT_TRUE(maskedAhead16u(op, reinterpret_cast<const uint16_t*>(p1), ss, reinterpret_cast<const uint16_t*>(p2),
+                                   ss, maskRoom.place(mask, side), w, a, 4 * w, {w, h}, Ahead::Always));
+      } else {
+        ASSERT_TRUE(productsAhead(sizeof(S), p1, ss, p2, ss, a, 4 * w, {w, h}, Ahead::Always));
+      }
+      ASSERT_EQ(std::memcmp(a, want.data(), n * 4), 0)
+          << sizeof(S) << "-byte sources, masked " << masked << ", op " << static_cast<int>(op) << " w " << w << " h " << h;
+    }
+}
+
+TEST(AccumStreaming, AheadBlocksWriteTheEngineBytes) {
+  test::Rng rng(1372);
+  for (AccOp op : {AccOp::Add, AccOp::Square, AccOp::Product}) aheadBlocksCase<uint16_t>(true, op, rng);
+  aheadBlocksCase<uint16_t>(false, AccOp::Product, rng);
+  if (simd::kFloatBytes == 16) aheadBlocksCase<uint8_t>(false, AccOp::Product, rng);
+  // A source that shares bytes with the accumulator keeps the engine's order: the blocks decline it.
+  std::vector<float> acc(64 * 4, 1.0f);
+  EXPECT_FALSE(productsAhead(2, acc.data(), 128, acc.data() + 32, 128, acc.data(), 256, {64, 4}, Ahead::Always));
 }
 #endif
 
