@@ -42,6 +42,14 @@ WYQ_SIMD_INLINE void products16(const uint8_t* sp, const uint8_t* tp, const floa
   simd::store(dst + 12, r3);
 }
 
+// Whether the 32 mask bytes at m are all set.
+WYQ_SIMD_INLINE bool allSet(const uint8_t* m) {
+  using VB = simd::Vec<uint8_t, 16>;
+  const VB clear =
+      reinterpret_cast<VB>(simd::load<VB>(m) == VB{}) | reinterpret_cast<VB>(simd::load<VB>(m + 16) == VB{});
+  return simd::byteSignBits(clear) == 0;
+}
+
 // One register of the engine's vector step, in the operand order of its instructions (which of two NaNs
 // is kept): a + s*s and a + s*t with the product first in the sum (s first in the product; t first in the
 // masked form), a + (s - a)*alpha with the difference first in the product and the product first in the
@@ -59,7 +67,7 @@ WYQ_SIMD_INLINE V step(V a, V s, V t, V alpha) {
 // the same bytes wherever the operands meet); with D > 0 each block first fetches its streams' lines D
 // bytes ahead (a prefetch never faults, so past the row's end too). Under a mask (m not null) a lane whose
 // mask byte is 0 keeps the accumulator's bits, as the engine's select does. Returns the first pixel left.
-template <AccOp O, int D, bool M, class S>
+template <AccOp O, int D, bool M, bool Whole, class S>
 int32_t blocks(const S* s, const S* t, const uint8_t* m, float* a, int32_t w, V alpha) {
   int32_t x = 0;
   for (; x + kBlock <= w; x += kBlock) {
@@ -78,14 +86,25 @@ int32_t blocks(const S* s, const S* t, const uint8_t* m, float* a, int32_t w, V 
       products16(s + x + 16, t + x + 16, a + x + 16, a + x + 16);
       continue;
     }
-    for (int k = 0; k < kBlock; k += kLanes) {
-      const V sv = floatsOf<V>(s + x + k);
-      V tv{};
-      if constexpr (O == AccOp::Product) tv = floatsOf<V>(t + x + k);
-      const V av = simd::load<V>(a + x + k);
-      const V r = step<O, M>(av, sv, tv, alpha);
-      if constexpr (M) simd::store(a + x + k, selectedOf<V>(m + x + k) ? r : av);
-      else simd::store(a + x + k, r);
+    // Under a mask apart from the accumulator (Whole), a block whose 32 mask bytes are all set stores its
+    // sums as they are (the select would pick every one of them). A mask in the accumulator's bytes is read
+    // as the engine reads it, each register's bytes after the stores before it.
+    auto registers = [&](auto select) __attribute__((always_inline)) {
+      for (int k = 0; k < kBlock; k += kLanes) {
+        const V sv = floatsOf<V>(s + x + k);
+        V tv{};
+        if constexpr (O == AccOp::Product) tv = floatsOf<V>(t + x + k);
+        const V av = simd::load<V>(a + x + k);
+        const V r = step<O, M>(av, sv, tv, alpha);
+        if constexpr (decltype(select)::value) simd::store(a + x + k, selectedOf<V>(m + x + k) ? r : av);
+        else simd::store(a + x + k, r);
+      }
+    };
+    if constexpr (M) {
+      if (Whole && allSet(m + x)) registers(std::false_type{});
+      else registers(std::true_type{});
+    } else {
+      registers(std::false_type{});
     }
   }
   return x;
@@ -108,13 +127,25 @@ template <AccOp O, bool M, class S>
 void region(const S* s1, int32_t s1Step, const S* s2, int32_t s2Step, const uint8_t* mask, int32_t maskStep,
             float* acc, int32_t accStep, Size2D roi, float alpha, bool ahead) {
   const V va = simd::splat<V>(alpha);
+  // Whole blocks in the SSE4.2 build, where they measured 1.11-1.12 times as fast on 640 x 480 under masks
+  // that select every pixel (0.95-0.96 with half the bytes 0 at random); with AVX2 0.99 either way.
+  constexpr bool kWholeBlocks = M && kLanes == 4;
+  const uint64_t w = static_cast<uint64_t>(roi.width), h = static_cast<uint64_t>(roi.height);
+  const bool whole =
+      kWholeBlocks && image::apart(reinterpret_cast<const uint8_t*>(acc), accStep, 4 * w, mask, maskStep, w, h);
   for (int32_t y = 0; y < roi.height; ++y) {
     const S* s = rowAt(s1, s1Step, y);
     const S* t = O == AccOp::Product ? rowAt(s2, s2Step, y) : nullptr;
     const uint8_t* m = M ? rowAt(mask, maskStep, y) : nullptr;
     float* a = rowAt(acc, accStep, y);
-    const int32_t x = ahead ? blocks<O, kAhead<O, S>, M>(s, t, m, a, roi.width, va)
-                            : blocks<O, 0, M>(s, t, m, a, roi.width, va);
+    auto run = [&](auto wholeBlocks) {
+      constexpr bool kWhole = decltype(wholeBlocks)::value;
+      return ahead ? blocks<O, kAhead<O, S>, M, kWhole>(s, t, m, a, roi.width, va)
+                   : blocks<O, 0, M, kWhole>(s, t, m, a, roi.width, va);
+    };
+    int32_t x;
+    if constexpr (kWholeBlocks) x = whole ? run(std::true_type{}) : run(std::false_type{});
+    else x = run(std::false_type{});
     // The rest: x is a whole number of the engine's registers, so it takes the steps and the tail that it
     // takes there in the whole row.
     if (x < roi.width)
@@ -167,14 +198,15 @@ bool inPlace32f(AccOp op, const float* s1, int32_t s1Step, const float* s2, int3
 
 bool productsAhead(int srcBytes, const void* s1, int32_t s1Step, const void* s2, int32_t s2Step, float* acc,
                    int32_t accStep, Size2D roi, Ahead ahead) {
-  // Measured on 1920 x 1080 against the engine: 16u 1.1-1.4 times as fast in both builds, 8u 1.02-1.15 in
+  // Measured against the engine on 1920 x 1080: 16u 1.1-1.4 times as fast in both builds, 8u 1.02-1.15 in
   // the SSE4.2 build (the AVX2 build's 8u engine lost nothing to the fetches there, 0.96-0.97 with them);
-  // in cache and on 1.5 million 16u pixels (the rule's threshold) the engine is as fast or faster
-  // (0.92-0.99). The rule counts the bytes moved: both sources read, the accumulator read and written.
+  // on 1.5 million 16u pixels 0.92-1.10 and on 1.7 million 8u ones 0.92-1.0. The rule counts the bytes
+  // moved (both sources read, the accumulator read and written): more than 18 MiB, and half the largest
+  // data cache.
   if (srcBytes == 1 && kLanes != 4) return false;
   const uint64_t px = static_cast<uint64_t>(roi.width) * static_cast<uint64_t>(roi.height);
   const uint64_t bytes = (2 * static_cast<uint64_t>(srcBytes) + 8) * px;
-  const image::StreamRule rule{uint64_t{1} << 20, 0, 1, false};
+  const image::StreamRule rule{uint64_t{18} << 20, 0, 1, false};
   if (ahead == Ahead::Never || (ahead == Ahead::Decide && !image::streams(image::Stream::Decide, rule, bytes, 0)))
     return false;
   // Integer sources are never NaN and their products finite, so the order of the operands cannot choose a

@@ -73,8 +73,9 @@ TEST(AccumStreaming, DecisionInSixtyFourBits) {
 // The in-place 32f rows (squares, products, weighted updates; under a mask sums, squares and products;
 // fetching ahead and not) write the row engine's bytes: widths through three blocks of 32 and one,
 // heights 1-9, NaNs with random payloads in every operand and alpha (which of two is kept), masks with a
-// third of their bytes 0, the source apart, the accumulator itself or the accumulator shifted by a few
-// pixels; packed images and masks flush against a no-access page after and before.
+// third of their bytes 0, with every byte set, or with all but one set, the source apart, the accumulator
+// itself or the accumulator shifted by a few pixels; packed images and masks flush against a no-access
+// page after and before.
 TEST(AccumStreaming, InPlaceRowsWriteTheEngineBytes) {
   test::Rng rng(1371);
   auto nans = [&](float* r, size_t n) {
@@ -102,6 +103,11 @@ TEST(AccumStreaming, InPlaceRowsWriteTheEngineBytes) {
               nans(s1.data(), n), nans(s2.data(), n), nans(acc.data(), acc.size());
               mask.assign(masked ? n : 0, 0);
               for (uint8_t& b : mask) b = rng.below(3) == 0 ? 0 : static_cast<uint8_t>(1 + rng.below(255));
+              // Also masks whose blocks are all set (stored without the select), or all set but one byte.
+              const int kind = (w + h + place) % 3;
+              if (kind > 0)
+                for (uint8_t& b : mask) b = b ? b : 0x80;
+              if (kind == 2 && masked) mask[(static_cast<size_t>(w) * 7 + h) % n] = 0;
               const float alpha = rng.below(8) == 0 ? __builtin_bit_cast(float, 0xFFC01234u) : 0.3f;
               // The engine's bytes on a copy, then the rows on the guarded images.
               want = acc;
@@ -129,7 +135,8 @@ TEST(AccumStreaming, InPlaceRowsWriteTheEngineBytes) {
 // The in-place 8u and 16u blocks fetched ahead write the engine's bytes: the masked 16u sums, squares and
 // products and the unmasked 16u and (SSE4.2 build) 8u products; widths through three blocks and one,
 // heights 1-9, sources of every magnitude (0 and the type's largest among them; 16u squares and products
-// round), NaN accumulators, masks with a third of their bytes 0, every image flush against a no-access page.
+// round), NaN accumulators, masks with a third of their bytes 0, with every byte set or all but one, or
+// read from the accumulator's own bytes, every image flush against a no-access page.
 template <class S>
 void aheadBlocksCase(bool masked, AccOp op, test::Rng& rng) {
   constexpr uint32_t kTop = sizeof(S) == 1 ? 255 : 65535;
@@ -149,6 +156,11 @@ void aheadBlocksCase(bool masked, AccOp op, test::Rng& rng) {
         s2[i] = static_cast<S>(r == 2 ? kTop : rng.below(kTop + 1));
         mask[i] = rng.below(3) == 0 ? 0 : static_cast<uint8_t>(1 + rng.below(255));
       }
+      // Also masks whose blocks are all set (stored without the select), or all set but one byte.
+      const int kind = (w + h) % 3;
+      if (kind > 0)
+        for (uint8_t& b : mask) b = b ? b : 0x80;
+      if (kind == 2) mask[(static_cast<size_t>(w) * 7 + h) % n] = 0;
       test::fillRandom(acc.data(), n, rng.next(), 0.1);
       for (float& a : acc)
         if (rng.below(5) == 0) a = __builtin_bit_cast(float, 0x7F800001u | static_cast<uint32_t>(rng.below(1u << 22)));
@@ -166,6 +178,19 @@ void aheadBlocksCase(bool masked, AccOp op, test::Rng& rng) {
       }
       ASSERT_EQ(std::memcmp(a, want.data(), n * 4), 0)
           << sizeof(S) << "-byte sources, masked " << masked << ", op " << static_cast<int>(op) << " w " << w << " h " << h;
+      // The mask read from the accumulator's own bytes (rows of w bytes from byte 2): each register's mask
+      // bytes as the stores before it left them, as in the engine's squares and products (its 16u sums in
+      // the SSE4.2 build read sixteen mask bytes a step).
+      if (!masked || op == AccOp::Add) continue;
+      test::fillRandom(acc.data(), n, rng.next(), 0.1);
+      want = acc;
+      accumulateRegion(op, sizeof(S), s1.data(), ss, s2.data(), ss, reinterpret_cast<const uint8_t*>(want.data()) + 2, w,
+                       want.data(), 4 * w, want.data(), 4 * w, {w, h}, 0.0f, false);
+      a = accRoom.place(acc, side);
+      ASSERT_TRUE(maskedAhead16u(op, reinterpret_cast<const uint16_t*>(p1), ss, reinterpret_cast<const uint16_t*>(p2), ss,
+                                 reinterpret_cast<const uint8_t*>(a) + 2, w, a, 4 * w, {w, h}, Ahead::Always));
+      ASSERT_EQ(std::memcmp(a, want.data(), n * 4), 0) << "mask in the accumulator, op " << static_cast<int>(op)
+                                                        << " w " << w << " h " << h;
     }
 }
 
