@@ -176,19 +176,19 @@ void aheadBlocksCase(bool masked, AccOp op, test::Rng& rng) {
       } else {
         ASSERT_TRUE(productsAhead(sizeof(S), p1, ss, p2, ss, a, 4 * w, {w, h}, Ahead::Always));
       }
-      ASSERT_EQ(std::memcmp(a, want.data(), n * 4), 0)
-          << sizeof(S) << "-byte sources, masked " << masked << ", op " << static_cast<int>(op) << " w " << w << " h " << h;
+      ASSERT_EQ(std::memcmp(a, want.data(), n * 4), 0) << sizeof(S) << "-byte sources, masked " << masked << ", op "
+                                                        << static_cast<int>(op) << " w " << w << " h " << h;
       // The mask read from the accumulator's own bytes (rows of w bytes from byte 2): each register's mask
       // bytes as the stores before it left them, as in the engine's squares and products (its 16u sums in
       // the SSE4.2 build read sixteen mask bytes a step).
       if (!masked || op == AccOp::Add) continue;
       test::fillRandom(acc.data(), n, rng.next(), 0.1);
       want = acc;
-      accumulateRegion(op, sizeof(S), s1.data(), ss, s2.data(), ss, reinterpret_cast<const uint8_t*>(want.data()) + 2, w,
-                       want.data(), 4 * w, want.data(), 4 * w, {w, h}, 0.0f, false);
+      accumulateRegion(op, sizeof(S), s1.data(), ss, s2.data(), ss, reinterpret_cast<const uint8_t*>(want.data()) + 2,
+                       w, want.data(), 4 * w, want.data(), 4 * w, {w, h}, 0.0f, false);
       a = accRoom.place(acc, side);
-      ASSERT_TRUE(maskedAhead16u(op, reinterpret_cast<const uint16_t*>(p1), ss, reinterpret_cast<const uint16_t*>(p2), ss,
-                                 reinterpret_cast<const uint8_t*>(a) + 2, w, a, 4 * w, {w, h}, Ahead::Always));
+      ASSERT_TRUE(maskedAhead16u(op, reinterpret_cast<const uint16_t*>(p1), ss, reinterpret_cast<const uint16_t*>(p2),
+                                 ss, reinterpret_cast<const uint8_t*>(a) + 2, w, a, 4 * w, {w, h}, Ahead::Always));
       ASSERT_EQ(std::memcmp(a, want.data(), n * 4), 0) << "mask in the accumulator, op " << static_cast<int>(op)
                                                         << " w " << w << " h " << h;
     }
