@@ -127,9 +127,11 @@ template <AccOp O, bool M, class S>
 void region(const S* s1, int32_t s1Step, const S* s2, int32_t s2Step, const uint8_t* mask, int32_t maskStep,
             float* acc, int32_t accStep, Size2D roi, float alpha, bool ahead) {
   const V va = simd::splat<V>(alpha);
-  // Whole blocks in the SSE4.2 build, where they measured 1.11-1.12 times as fast on 640 x 480 under masks
-  // that select every pixel (0.95-0.96 with half the bytes 0 at random); with AVX2 0.99 either way.
-  constexpr bool kWholeBlocks = M && kLanes == 4;
+  // Whole blocks for 32f sources in the SSE4.2 build, where they measured 1.11-1.16 times as fast on
+  // 640 x 480 under masks that select every pixel, 1.07-1.09 with 1 % of the bytes 0 at random and
+  // 0.93-0.96 with half of them; with AVX2 0.99 either way, and the 16u sources' fetched-ahead blocks
+  // 0.84-0.87 with 1 % of the bytes 0.
+  constexpr bool kWholeBlocks = M && kLanes == 4 && sizeof(S) == 4;
   const uint64_t w = static_cast<uint64_t>(roi.width), h = static_cast<uint64_t>(roi.height);
   const bool whole =
       kWholeBlocks && image::apart(reinterpret_cast<const uint8_t*>(acc), accStep, 4 * w, mask, maskStep, w, h);

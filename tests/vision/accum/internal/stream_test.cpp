@@ -132,6 +132,34 @@ TEST(AccumStreaming, InPlaceRowsWriteTheEngineBytes) {
   EXPECT_GT(ran, 0);
 }
 
+// A mask read from the accumulator's own bytes (rows of w bytes from byte 2; random floats, so most blocks'
+// mask bytes are all set): the in-place 32f rows read each register's mask bytes as the stores before it
+// left them, as the engine does.
+TEST(AccumStreaming, InPlaceRowsReadAMaskInTheAccumulatorAsTheEngine) {
+  test::Rng rng(1373);
+  test::GuardedArena s1Room(1 << 16), s2Room(1 << 16), accRoom(1 << 16);
+  std::vector<float> s1, s2, acc, want;
+  for (AccOp op : {AccOp::Add, AccOp::Square, AccOp::Product})
+    for (int w = 1; w <= 3 * 32 + 1; ++w)
+      for (int h = 1; h <= 9; h += 4)
+        for (Ahead ahead : {Ahead::Never, Ahead::Always}) {
+          const test::Guard side = (w + h) % 2 ? test::Guard::After : test::Guard::Before;
+          const size_t n = static_cast<size_t>(w) * h;
+          s1.resize(n), s2.resize(n), acc.resize(n);
+          test::fillRandom(s1.data(), n, rng.next(), 0.1);
+          test::fillRandom(s2.data(), n, rng.next(), 0.1);
+          test::fillRandom(acc.data(), n, rng.next(), 0.1);
+          want = acc;
+          accumulateRegion(op, 4, s1.data(), 4 * w, s2.data(), 4 * w, reinterpret_cast<const uint8_t*>(want.data()) + 2,
+                           w, want.data(), 4 * w, want.data(), 4 * w, {w, h}, 0.0f, false);
+          float* a = accRoom.place(acc, side);
+          ASSERT_TRUE(inPlace32f(op, s1Room.place(s1, side), 4 * w, s2Room.place(s2, side), 4 * w,
+                                 reinterpret_cast<const uint8_t*>(a) + 2, w, a, 4 * w, {w, h}, 0.0f, ahead));
+          ASSERT_TRUE(test::equalBitsUnlessSanitized(a, want.data(), n))
+              << static_cast<int>(op) << " w " << w << " h " << h << " ahead " << (ahead == Ahead::Always);
+        }
+}
+
 // The in-place 8u and 16u blocks fetched ahead write the engine's bytes: the masked 16u sums, squares and
 // products and the unmasked 16u and (SSE4.2 build) 8u products; widths through three blocks and one,
 // heights 1-9, sources of every magnitude (0 and the type's largest among them; 16u squares and products
@@ -156,7 +184,7 @@ void aheadBlocksCase(bool masked, AccOp op, test::Rng& rng) {
         s2[i] = static_cast<S>(r == 2 ? kTop : rng.below(kTop + 1));
         mask[i] = rng.below(3) == 0 ? 0 : static_cast<uint8_t>(1 + rng.below(255));
       }
-      // Also masks whose blocks are all set (stored without the select), or all set but one byte.
+      // Also masks whose blocks are all set, or all set but one byte.
       const int kind = (w + h) % 3;
       if (kind > 0)
         for (uint8_t& b : mask) b = b ? b : 0x80;
