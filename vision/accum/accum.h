@@ -149,6 +149,12 @@ bool inPlace32f(AccOp op, const float* s1, int32_t s1Step, const float* s2, int3
 // mask's bytes meet the accumulator's or the operation is another.
 bool maskedBlocks(AccOp op, int srcBytes, const void* s1, int32_t s1Step, const void* s2, int32_t s2Step,
                   const uint8_t* mask, int32_t maskStep, float* acc, int32_t accStep, Size2D roi);
+// The unmasked in-place products of 16u sources (srcBytes 2) and, in the SSE4.2 build, of 8u ones (1) in
+// large regions, the engine's bytes, their streams fetched ahead: false, nothing written, where the region
+// is not fetched ahead (by the rule, or never), a source's bytes meet the accumulator's, or the build or
+// source type does not take this path.
+bool productsAhead(int srcBytes, const void* s1, int32_t s1Step, const void* s2, int32_t s2Step, float* acc,
+                   int32_t accStep, Size2D roi, Ahead ahead);
 // The masked in-place sums, squares and products of 16u sources in the same blocks, their streams fetched
 // ahead: false, nothing written, where the region is not fetched ahead (by the rule, or never) or the
 // operation is another.

@@ -90,6 +90,12 @@ StatusCode accEntry(const S* s1, int32_t s1Step, const S* s2, int32_t s2Step, co
     if (!nt && static_cast<int64_t>(roi.width) * roi.height >= (int64_t{1} << 20) &&
         maskedAhead16u(O, s1, s1Step, s2, s2Step, mask, maskStep, acc, accStep, roi, Ahead::Decide))
       return StatusOk;
+  // Unmasked 8u and 16u products of large regions take the in-place blocks, their streams fetched ahead;
+  // regions below 2^20 pixels skip the call.
+  if constexpr (!M && O == AccOp::Product && sizeof(S) < 4)
+    if (static_cast<int64_t>(roi.width) * roi.height >= (int64_t{1} << 20) &&
+        productsAhead(sizeof(S), s1, s1Step, s2, s2Step, acc, accStep, roi, Ahead::Decide))
+      return StatusOk;
   // Masked 8u and 16u sums, squares and products otherwise go 64 pixels a block, whole blocks of set or
   // clear mask bytes without a blend (1.1-1.6 times the engine's speed on 64 x 64 and 640 x 480 under
   // region masks; 0.87-0.96 where zero bytes are scattered through every block).

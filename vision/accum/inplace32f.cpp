@@ -1,5 +1,6 @@
 // In-place 32f squares, products and weighted updates, and under a mask sums, squares and products, in the
-// x86-64 SSE4.2 and AVX2 builds (and the masked ones of 16u sources in large regions): the rows' whole
+// x86-64 SSE4.2 and AVX2 builds (and in large regions the masked ones of 16u sources and the unmasked
+// products of 16u and, in the SSE4.2 build, 8u sources): the rows' whole
 // blocks of 32 pixels, each register computed as the row engine computes it, with the streams fetched
 // ahead in large regions; the rest of each row goes to the engine. In a source of its own so that
 // the other accumulator kernels compile as they did (their inlining, and with it which of two NaNs a sum
@@ -18,6 +19,37 @@ using V = simd::Vec<float, simd::kFloatBytes>;
 constexpr int kLanes = simd::kFloatBytes / 4;
 constexpr int kBlock = 32;  // pixels a step: two 64-byte lines of each stream
 
+// Sixteen unmasked 8u products a + s * t in 16-byte registers, at dst[0 ... 15]: the engine's step (its
+// productBlock16, which keeps its own copy so that the engine's kernels compile as they did). The bytes
+// are widened to 16-bit lanes and multiplied there (at most 255 * 255 = 65025, exact) and the words
+// converted: one conversion a pixel in place of two and a multiply. A product of two bytes is exact in
+// single precision too, so a + s * t rounds the same value once either way. The sixteen sources and
+// accumulators are read before any sum is stored.
+WYQ_SIMD_INLINE void products16(const uint8_t* sp, const uint8_t* tp, const float* in, float* dst) {
+  using F = simd::Vec<float, 16>;
+  using VW = simd::Vec<uint16_t, 16>;
+  using VI = simd::Vec<int32_t, 16>;
+  const VW lo = simd::loadWiden<VW, uint8_t>(sp) * simd::loadWiden<VW, uint8_t>(tp);
+  const VW hi = simd::loadWiden<VW, uint8_t>(sp + 8) * simd::loadWiden<VW, uint8_t>(tp + 8);
+  const F a0 = simd::load<F>(in), a1 = simd::load<F>(in + 4), a2 = simd::load<F>(in + 8), a3 = simd::load<F>(in + 12);
+  const F r0 = a0 + __builtin_convertvector(simd::as<VI>(simd::interleaveLo(lo, VW{})), F);
+  const F r1 = a1 + __builtin_convertvector(simd::as<VI>(simd::interleaveHi(lo, VW{})), F);
+  const F r2 = a2 + __builtin_convertvector(simd::as<VI>(simd::interleaveLo(hi, VW{})), F);
+  const F r3 = a3 + __builtin_convertvector(simd::as<VI>(simd::interleaveHi(hi, VW{})), F);
+  simd::store(dst, r0);
+  simd::store(dst + 4, r1);
+  simd::store(dst + 8, r2);
+  simd::store(dst + 12, r3);
+}
+
+// Whether the 32 mask bytes at m are all set.
+WYQ_SIMD_INLINE bool allSet(const uint8_t* m) {
+  using VB = simd::Vec<uint8_t, 16>;
+  const VB clear =
+      reinterpret_cast<VB>(simd::load<VB>(m) == VB{}) | reinterpret_cast<VB>(simd::load<VB>(m + 16) == VB{});
+  return simd::byteSignBits(clear) == 0;
+}
+
 // One register of the engine's vector step, in the operand order of its instructions (which of two NaNs
 // is kept): a + s*s and a + s*t with the product first in the sum (s first in the product; t first in the
 // masked form), a + (s - a)*alpha with the difference first in the product and the product first in the
@@ -35,7 +67,7 @@ WYQ_SIMD_INLINE V step(V a, V s, V t, V alpha) {
 // the same bytes wherever the operands meet); with D > 0 each block first fetches its streams' lines D
 // bytes ahead (a prefetch never faults, so past the row's end too). Under a mask (m not null) a lane whose
 // mask byte is 0 keeps the accumulator's bits, as the engine's select does. Returns the first pixel left.
-template <AccOp O, int D, bool M, class S>
+template <AccOp O, int D, bool M, bool Whole, class S>
 int32_t blocks(const S* s, const S* t, const uint8_t* m, float* a, int32_t w, V alpha) {
   int32_t x = 0;
   for (; x + kBlock <= w; x += kBlock) {
@@ -47,14 +79,32 @@ int32_t blocks(const S* s, const S* t, const uint8_t* m, float* a, int32_t w, V 
       }
       if constexpr (M) __builtin_prefetch(m + x + D / 4);
     }
-    for (int k = 0; k < kBlock; k += kLanes) {
-      const V sv = floatsOf<V>(s + x + k);
-      V tv{};
-      if constexpr (O == AccOp::Product) tv = floatsOf<V>(t + x + k);
-      const V av = simd::load<V>(a + x + k);
-      const V r = step<O, M>(av, sv, tv, alpha);
-      if constexpr (M) simd::store(a + x + k, selectedOf<V>(m + x + k) ? r : av);
-      else simd::store(a + x + k, r);
+    if constexpr (O == AccOp::Product && !M && sizeof(S) == 1 && kLanes == 4) {
+      // Unmasked 8u products: the engine's sixteen-pixel steps (their values are a + s * t whatever the
+      // form; the caller keeps the sources apart from the accumulator).
+      products16(s + x, t + x, a + x, a + x);
+      products16(s + x + 16, t + x + 16, a + x + 16, a + x + 16);
+      continue;
+    }
+    // Under a mask apart from the accumulator (Whole), a block whose 32 mask bytes are all set stores its
+    // sums as they are (the select would pick every one of them). A mask in the accumulator's bytes is read
+    // as the engine reads it, each register's bytes after the stores before it.
+    auto registers = [&](auto select) __attribute__((always_inline)) {
+      for (int k = 0; k < kBlock; k += kLanes) {
+        const V sv = floatsOf<V>(s + x + k);
+        V tv{};
+        if constexpr (O == AccOp::Product) tv = floatsOf<V>(t + x + k);
+        const V av = simd::load<V>(a + x + k);
+        const V r = step<O, M>(av, sv, tv, alpha);
+        if constexpr (decltype(select)::value) simd::store(a + x + k, selectedOf<V>(m + x + k) ? r : av);
+        else simd::store(a + x + k, r);
+      }
+    };
+    if constexpr (M) {
+      if (Whole && allSet(m + x)) registers(std::false_type{});
+      else registers(std::true_type{});
+    } else {
+      registers(std::false_type{});
     }
   }
   return x;
@@ -63,23 +113,41 @@ int32_t blocks(const S* s, const S* t, const uint8_t* m, float* a, int32_t w, V 
 // How far ahead each operation fetches in large regions (0: not at all), measured on 1080p against the
 // hardware's stream detection alone: squares and weighted updates 4 KiB (about 1.5 times as fast in both
 // builds; 2 KiB gained less), products 2 KiB in the SSE4.2 build and not at all with AVX2 (no gain there);
-// masked 16u sources 4 KiB, products 2 KiB in both builds (1.2-1.45 times as fast).
+// masked 16u sources 4 KiB, products 2 KiB in both builds (1.2-1.45 times as fast), and so unmasked 16u
+// products; unmasked 8u products 4 KiB (1.15 and 1.44 times as fast on 2 and 3.7 million pixels, 2 KiB
+// 1.08 and 1.27).
 // The blocks alone, in cache: 1.1-1.15 times the engine's speed on 640 x 480 in the SSE4.2 build, 1.01-1.03
 // with AVX2.
 template <AccOp O, class S>
-constexpr int kAhead = O != AccOp::Product ? 4096 : simd::kFloatBytes == 16 || sizeof(S) == 2 ? 2048 : 0;
+constexpr int kAhead = O != AccOp::Product || sizeof(S) == 1 ? 4096
+                       : simd::kFloatBytes == 16 || sizeof(S) == 2 ? 2048
+                                                                   : 0;
 
 template <AccOp O, bool M, class S>
 void region(const S* s1, int32_t s1Step, const S* s2, int32_t s2Step, const uint8_t* mask, int32_t maskStep,
             float* acc, int32_t accStep, Size2D roi, float alpha, bool ahead) {
   const V va = simd::splat<V>(alpha);
+  // Whole blocks for 32f sources in the SSE4.2 build, where they measured 1.11-1.16 times as fast on
+  // 640 x 480 under masks that select every pixel, 1.07-1.09 with 1 % of the bytes 0 at random and
+  // 0.93-0.96 with half of them; with AVX2 0.99 either way, and the 16u sources' fetched-ahead blocks
+  // 0.84-0.87 with 1 % of the bytes 0.
+  constexpr bool kWholeBlocks = M && kLanes == 4 && sizeof(S) == 4;
+  const uint64_t w = static_cast<uint64_t>(roi.width), h = static_cast<uint64_t>(roi.height);
+  const bool whole =
+      kWholeBlocks && image::apart(reinterpret_cast<const uint8_t*>(acc), accStep, 4 * w, mask, maskStep, w, h);
   for (int32_t y = 0; y < roi.height; ++y) {
     const S* s = rowAt(s1, s1Step, y);
     const S* t = O == AccOp::Product ? rowAt(s2, s2Step, y) : nullptr;
     const uint8_t* m = M ? rowAt(mask, maskStep, y) : nullptr;
     float* a = rowAt(acc, accStep, y);
-    const int32_t x = ahead ? blocks<O, kAhead<O, S>, M>(s, t, m, a, roi.width, va)
-                            : blocks<O, 0, M>(s, t, m, a, roi.width, va);
+    auto run = [&](auto wholeBlocks) {
+      constexpr bool kWhole = decltype(wholeBlocks)::value;
+      return ahead ? blocks<O, kAhead<O, S>, M, kWhole>(s, t, m, a, roi.width, va)
+                   : blocks<O, 0, M, kWhole>(s, t, m, a, roi.width, va);
+    };
+    int32_t x;
+    if constexpr (kWholeBlocks) x = whole ? run(std::true_type{}) : run(std::false_type{});
+    else x = run(std::false_type{});
     // The rest: x is a whole number of the engine's registers, so it takes the steps and the tail that it
     // takes there in the whole row.
     if (x < roi.width)
@@ -127,6 +195,36 @@ bool inPlace32f(AccOp op, const float* s1, int32_t s1Step, const float* s2, int3
       region<AccOp::Weighted>(s1, s1Step, s2, s2Step, mask, maskStep, acc, accStep, roi, alpha, far);
       break;
   }
+  return true;
+}
+
+bool productsAhead(int srcBytes, const void* s1, int32_t s1Step, const void* s2, int32_t s2Step, float* acc,
+                   int32_t accStep, Size2D roi, Ahead ahead) {
+  // Measured against the engine on 1920 x 1080: 16u 1.1-1.4 times as fast in both builds, 8u 1.02-1.15 in
+  // the SSE4.2 build (the AVX2 build's 8u engine lost nothing to the fetches there, 0.96-0.97 with them);
+  // on 1.5 million 16u pixels 0.92-1.10 and on 1.7 million 8u ones 0.92-1.0. The rule counts the bytes
+  // moved (both sources read, the accumulator read and written): more than 18 MiB, and half the largest
+  // data cache.
+  if (srcBytes == 1 && kLanes != 4) return false;
+  const uint64_t px = static_cast<uint64_t>(roi.width) * static_cast<uint64_t>(roi.height);
+  const uint64_t bytes = (2 * static_cast<uint64_t>(srcBytes) + 8) * px;
+  const image::StreamRule rule{uint64_t{18} << 20, 0, 1, false};
+  if (ahead == Ahead::Never || (ahead == Ahead::Decide && !image::streams(image::Stream::Decide, rule, bytes, 0)))
+    return false;
+  // Integer sources are never NaN and their products finite, so the order of the operands cannot choose a
+  // payload; a source that shares bytes with the accumulator keeps the engine's order of reads and writes.
+  const uint64_t h = static_cast<uint64_t>(roi.height), srcRow = static_cast<uint64_t>(srcBytes) * roi.width;
+  auto clear = [&](const void* p, int32_t step) {
+    return image::apart(reinterpret_cast<const uint8_t*>(acc), accStep, 4 * static_cast<uint64_t>(roi.width),
+                        static_cast<const uint8_t*>(p), step, srcRow, h);
+  };
+  if (!clear(s1, s1Step) || !clear(s2, s2Step)) return false;
+  if (srcBytes == 1)
+    region<AccOp::Product, false>(static_cast<const uint8_t*>(s1), s1Step, static_cast<const uint8_t*>(s2), s2Step,
+                                  nullptr, 0, acc, accStep, roi, 0.0f, true);
+  else
+    region<AccOp::Product, false>(static_cast<const uint16_t*>(s1), s1Step, static_cast<const uint16_t*>(s2),
+                                  s2Step, nullptr, 0, acc, accStep, roi, 0.0f, true);
   return true;
 }
 

@@ -73,8 +73,9 @@ TEST(AccumStreaming, DecisionInSixtyFourBits) {
 // The in-place 32f rows (squares, products, weighted updates; under a mask sums, squares and products;
 // fetching ahead and not) write the row engine's bytes: widths through three blocks of 32 and one,
 // heights 1-9, NaNs with random payloads in every operand and alpha (which of two is kept), masks with a
-// third of their bytes 0, the source apart, the accumulator itself or the accumulator shifted by a few
-// pixels; packed images and masks flush against a no-access page after and before.
+// third of their bytes 0, with every byte set, or with all but one set, the source apart, the accumulator
+// itself or the accumulator shifted by a few pixels; packed images and masks flush against a no-access
+// page after and before.
 TEST(AccumStreaming, InPlaceRowsWriteTheEngineBytes) {
   test::Rng rng(1371);
   auto nans = [&](float* r, size_t n) {
@@ -102,6 +103,11 @@ TEST(AccumStreaming, InPlaceRowsWriteTheEngineBytes) {
               nans(s1.data(), n), nans(s2.data(), n), nans(acc.data(), acc.size());
               mask.assign(masked ? n : 0, 0);
               for (uint8_t& b : mask) b = rng.below(3) == 0 ? 0 : static_cast<uint8_t>(1 + rng.below(255));
+              // Also masks whose blocks are all set (stored without the select), or all set but one byte.
+              const int kind = (w + h + place) % 3;
+              if (kind > 0)
+                for (uint8_t& b : mask) b = b ? b : 0x80;
+              if (kind == 2 && masked) mask[(static_cast<size_t>(w) * 7 + h) % n] = 0;
               const float alpha = rng.below(8) == 0 ? __builtin_bit_cast(float, 0xFFC01234u) : 0.3f;
               // The engine's bytes on a copy, then the rows on the guarded images.
               want = acc;
@@ -126,38 +132,104 @@ TEST(AccumStreaming, InPlaceRowsWriteTheEngineBytes) {
   EXPECT_GT(ran, 0);
 }
 
-// The masked 16u blocks fetched ahead write the engine's bytes: widths through three blocks and one,
-// heights 1-9, sources of every magnitude (0 and 65535 among them; their squares and products round),
-// NaN accumulators, masks with a third of their bytes 0, every image flush against a no-access page.
-TEST(AccumStreaming, Masked16uBlocksWriteTheEngineBytes) {
-  test::Rng rng(1372);
-  test::GuardedArena s1Room(1 << 14), s2Room(1 << 14), accRoom(1 << 16), maskRoom(1 << 14);
-  std::vector<uint16_t> s1, s2;
-  std::vector<float> acc, want;
-  std::vector<uint8_t> mask;
+// A mask read from the accumulator's own bytes (rows of w bytes from byte 2; random floats, so most blocks'
+// mask bytes are all set): the in-place 32f rows read each register's mask bytes as the stores before it
+// left them, as the engine does.
+TEST(AccumStreaming, InPlaceRowsReadAMaskInTheAccumulatorAsTheEngine) {
+  test::Rng rng(1373);
+  test::GuardedArena s1Room(1 << 16), s2Room(1 << 16), accRoom(1 << 16);
+  std::vector<float> s1, s2, acc, want;
   for (AccOp op : {AccOp::Add, AccOp::Square, AccOp::Product})
     for (int w = 1; w <= 3 * 32 + 1; ++w)
-      for (int h = 1; h <= 9; h += (w % 4 == 0 ? 1 : 4)) {
-        const test::Guard side = (w + h) % 2 ? test::Guard::After : test::Guard::Before;
-        const size_t n = static_cast<size_t>(w) * h;
-        s1.resize(n), s2.resize(n), acc.resize(n), mask.resize(n);
-        for (size_t i = 0; i < n; ++i) {
-          const uint32_t r = rng.below(8);
-          s1[i] = r == 0 ? 0 : r == 1 ? 65535 : static_cast<uint16_t>(rng.below(65536));
-          s2[i] = static_cast<uint16_t>(rng.below(65536));
-          mask[i] = rng.below(3) == 0 ? 0 : static_cast<uint8_t>(1 + rng.below(255));
+      for (int h = 1; h <= 9; h += 4)
+        for (Ahead ahead : {Ahead::Never, Ahead::Always}) {
+          const test::Guard side = (w + h) % 2 ? test::Guard::After : test::Guard::Before;
+          const size_t n = static_cast<size_t>(w) * h;
+          s1.resize(n), s2.resize(n), acc.resize(n);
+          test::fillRandom(s1.data(), n, rng.next(), 0.1);
+          test::fillRandom(s2.data(), n, rng.next(), 0.1);
+          test::fillRandom(acc.data(), n, rng.next(), 0.1);
+          want = acc;
+          accumulateRegion(op, 4, s1.data(), 4 * w, s2.data(), 4 * w, reinterpret_cast<const uint8_t*>(want.data()) + 2,
+                           w, want.data(), 4 * w, want.data(), 4 * w, {w, h}, 0.0f, false);
+          float* a = accRoom.place(acc, side);
+          ASSERT_TRUE(inPlace32f(op, s1Room.place(s1, side), 4 * w, s2Room.place(s2, side), 4 * w,
+                                 reinterpret_cast<const uint8_t*>(a) + 2, w, a, 4 * w, {w, h}, 0.0f, ahead));
+          ASSERT_TRUE(test::equalBitsUnlessSanitized(a, want.data(), n))
+              << static_cast<int>(op) << " w " << w << " h " << h << " ahead " << (ahead == Ahead::Always);
         }
-        test::fillRandom(acc.data(), n, rng.next(), 0.1);
-        for (float& a : acc)
-          if (rng.below(5) == 0) a = __builtin_bit_cast(float, 0x7F800001u | static_cast<uint32_t>(rng.below(1u << 22)));
-        want = acc;
-        accumulateRegion(op, 2, s1.data(), 2 * w, s2.data(), 2 * w, mask.data(), w, want.data(), 4 * w, want.data(),
-                         4 * w, {w, h}, 0.0f, false);
-        float* a = accRoom.place(acc, side);
-        ASSERT_TRUE(maskedAhead16u(op, s1Room.place(s1, side), 2 * w, s2Room.place(s2, side), 2 * w,
-                                   maskRoom.place(mask, side), w, a, 4 * w, {w, h}, Ahead::Always));
-        ASSERT_EQ(std::memcmp(a, want.data(), n * 4), 0) << static_cast<int>(op) << " w " << w << " h " << h;
+}
+
+// The in-place 8u and 16u blocks fetched ahead write the engine's bytes: the masked 16u sums, squares and
+// products and the unmasked 16u and (SSE4.2 build) 8u products; widths through three blocks and one,
+// heights 1-9, sources of every magnitude (0 and the type's largest among them; 16u squares and products
+// round), NaN accumulators, masks with a third of their bytes 0, with every byte set or all but one, or
+// read from the accumulator's own bytes, every image flush against a no-access page.
+template <class S>
+void aheadBlocksCase(bool masked, AccOp op, test::Rng& rng) {
+  constexpr uint32_t kTop = sizeof(S) == 1 ? 255 : 65535;
+  test::GuardedArena s1Room(1 << 14), s2Room(1 << 14), accRoom(1 << 16), maskRoom(1 << 14);
+  std::vector<S> s1, s2;
+  std::vector<float> acc, want;
+  std::vector<uint8_t> mask;
+  for (int w = 1; w <= 3 * 32 + 1; ++w)
+    for (int h = 1; h <= 9; h += (w % 4 == 0 ? 1 : 4)) {
+      const test::Guard side = (w + h) % 2 ? test::Guard::After : test::Guard::Before;
+      const size_t n = static_cast<size_t>(w) * h;
+      const int32_t ss = static_cast<int32_t>(sizeof(S)) * w;
+      s1.resize(n), s2.resize(n), acc.resize(n), mask.resize(n);
+      for (size_t i = 0; i < n; ++i) {
+        const uint32_t r = rng.below(8);
+        s1[i] = static_cast<S>(r == 0 ? 0 : r == 1 ? kTop : rng.below(kTop + 1));
+        s2[i] = static_cast<S>(r == 2 ? kTop : rng.below(kTop + 1));
+        mask[i] = rng.below(3) == 0 ? 0 : static_cast<uint8_t>(1 + rng.below(255));
       }
+      // Also masks whose blocks are all set, or all set but one byte.
+      const int kind = (w + h) % 3;
+      if (kind > 0)
+        for (uint8_t& b : mask) b = b ? b : 0x80;
+      if (kind == 2) mask[(static_cast<size_t>(w) * 7 + h) % n] = 0;
+      test::fillRandom(acc.data(), n, rng.next(), 0.1);
+      for (float& a : acc)
+        if (rng.below(5) == 0) a = __builtin_bit_cast(float, 0x7F800001u | static_cast<uint32_t>(rng.below(1u << 22)));
+      want = acc;
+      accumulateRegion(op, sizeof(S), s1.data(), ss, s2.data(), ss, masked ? mask.data() : nullptr, w, want.data(),
+                       4 * w, want.data(), 4 * w, {w, h}, 0.0f, false);
+      float* a = accRoom.place(acc, side);
+      const S* p1 = s1Room.place(s1, side);
+      const S* p2 = s2Room.place(s2, side);
+      if (masked) {
+        ASSERT_TRUE(maskedAhead16u(op, reinterpret_cast<const uint16_t*>(p1), ss, reinterpret_cast<const uint16_t*>(p2),
+                                   ss, maskRoom.place(mask, side), w, a, 4 * w, {w, h}, Ahead::Always));
+      } else {
+        ASSERT_TRUE(productsAhead(sizeof(S), p1, ss, p2, ss, a, 4 * w, {w, h}, Ahead::Always));
+      }
+      ASSERT_EQ(std::memcmp(a, want.data(), n * 4), 0) << sizeof(S) << "-byte sources, masked " << masked << ", op "
+                                                        << static_cast<int>(op) << " w " << w << " h " << h;
+      // The mask read from the accumulator's own bytes (rows of w bytes from byte 2): each register's mask
+      // bytes as the stores before it left them, as in the engine's squares and products (its 16u sums in
+      // the SSE4.2 build read sixteen mask bytes a step).
+      if (!masked || op == AccOp::Add) continue;
+      test::fillRandom(acc.data(), n, rng.next(), 0.1);
+      want = acc;
+      accumulateRegion(op, sizeof(S), s1.data(), ss, s2.data(), ss, reinterpret_cast<const uint8_t*>(want.data()) + 2,
+                       w, want.data(), 4 * w, want.data(), 4 * w, {w, h}, 0.0f, false);
+      a = accRoom.place(acc, side);
+      ASSERT_TRUE(maskedAhead16u(op, reinterpret_cast<const uint16_t*>(p1), ss, reinterpret_cast<const uint16_t*>(p2),
+                                 ss, reinterpret_cast<const uint8_t*>(a) + 2, w, a, 4 * w, {w, h}, Ahead::Always));
+      ASSERT_EQ(std::memcmp(a, want.data(), n * 4), 0) << "mask in the accumulator, op " << static_cast<int>(op)
+                                                        << " w " << w << " h " << h;
+    }
+}
+
+TEST(AccumStreaming, AheadBlocksWriteTheEngineBytes) {
+  test::Rng rng(1372);
+  for (AccOp op : {AccOp::Add, AccOp::Square, AccOp::Product}) aheadBlocksCase<uint16_t>(true, op, rng);
+  aheadBlocksCase<uint16_t>(false, AccOp::Product, rng);
+  if (simd::kFloatBytes == 16) aheadBlocksCase<uint8_t>(false, AccOp::Product, rng);
+  // A source that shares bytes with the accumulator keeps the engine's order: the blocks decline it.
+  std::vector<float> acc(64 * 4, 1.0f);
+  EXPECT_FALSE(productsAhead(2, acc.data(), 128, acc.data() + 32, 128, acc.data(), 256, {64, 4}, Ahead::Always));
 }
 #endif
 
