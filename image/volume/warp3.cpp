@@ -3,7 +3,7 @@
 // image when that lies inside the clipped source box, and keeps its value otherwise. Row and plane start
 // points are carried by additions. A source one plane deep goes to the two-dimensional bilinear warp, which
 // also sizes its buffer.
-#include "image/volume/interp3.h"
+#include "image/volume/warp3.h"
 #include "signal/math/scalar_math.h"
 #include "wyq/wyqimage.h"
 
@@ -19,56 +19,9 @@ namespace {
 
 using interp::rowBytesOf;
 using interp::BlockSrc;
-using interp::Box;
 using interp::PlaneSrc;
 
-bool badSizes(Size3D sv, Box3D s, Box3D d) {
-  return sv.width < 1 || sv.height < 1 || sv.depth < 1 || s.x < 0 || s.y < 0 || s.z < 0 || s.width < 1 ||
-         s.height < 1 || s.depth < 1 || d.x < 0 || d.y < 0 || d.z < 0 || d.width < 1 || d.height < 1 || d.depth < 1;
-}
 bool badCode(int32_t c) { return c != 1 && c != 2 && (c < 4 || c > 7); }
-
-// Rows 1 and 2 parallel: for the column pairs (1, 2), (0, 2), (0, 1), u = c1j·c2k and v = c1k·c2j measure
-// |v| when |u| <= 1e-200, else |(u − v)/u|; parallel when every measure is at most 1e-10. A coefficient that
-// is not finite fails too (its NaN measures would pass).
-bool badCoefficients(const double c[3][4]) {
-  for (int r = 0; r < 3; ++r)
-    for (int k = 0; k < 4; ++k)
-      if (!(c[r][k] - c[r][k] == 0.0)) return true;
-  const int pairs[3][2] = {{1, 2}, {0, 2}, {0, 1}};
-  for (const auto& jk : pairs) {
-    const double u = c[1][jk[0]] * c[2][jk[1]], v = c[1][jk[1]] * c[2][jk[0]];
-    const double m = wyqsFabsOne(u) <= 1e-200 ? wyqsFabsOne(v) : wyqsFabsOne((u - v) / u);
-    if (!(m <= 1e-10)) return false;
-  }
-  return true;
-}
-
-// The inverse by cofactors; ErrCoefficients when −1e-10 < det < 1e-10 (m not written).
-StatusCode ownrGetInverseMatrix(const double c[3][4], double m[3][4]) {
-  const double a = c[1][1] * c[2][2] - c[2][1] * c[1][2];
-  const double b = c[2][2] * c[1][0] - c[1][2] * c[2][0];
-  const double d = c[2][1] * c[1][0] - c[1][1] * c[2][0];
-  const double det = c[0][0] * a - c[0][1] * b + c[0][2] * d;
-  if (det > -1e-10 && det < 1e-10) return ErrCoefficients;
-  const double s = 1.0 / det;
-  m[0][0] = a * s, m[1][0] = -b * s, m[2][0] = d * s;
-  m[0][1] = -(c[2][2] * c[0][1] - c[2][1] * c[0][2]) * s;
-  m[1][1] = (c[2][2] * c[0][0] - c[2][0] * c[0][2]) * s;
-  m[2][1] = -(c[2][1] * c[0][0] - c[2][0] * c[0][1]) * s;
-  m[0][2] = (c[1][2] * c[0][1] - c[1][1] * c[0][2]) * s;
-  m[1][2] = -(c[1][2] * c[0][0] - c[0][2] * c[1][0]) * s;
-  m[2][2] = (c[1][1] * c[0][0] - c[1][0] * c[0][1]) * s;
-  const double e = c[1][2] * c[2][3] - c[2][2] * c[1][3];
-  const double g = c[0][2] * c[2][3] - c[2][2] * c[0][3];
-  const double h = c[0][2] * c[1][3] - c[1][2] * c[0][3];
-  m[0][3] = -(c[0][1] * e - c[1][1] * g + c[2][1] * h) * s;
-  m[1][3] = (e * c[0][0] - g * c[1][0] + h * c[2][0]) * s;
-  m[2][3] = -(c[0][0] * (c[1][1] * c[2][3] - c[1][3] * c[2][1]) - c[1][0] * (c[2][3] * c[0][1] - c[2][1] * c[0][3]) +
-              c[2][0] * (c[0][1] * c[1][3] - c[1][1] * c[0][3])) *
-            s;
-  return StatusOk;
-}
 
 // The bilinear block of a one-plane source: no xy terms, the plane-0 transform with its own translation.
 void planeCoeffsOf(const double c[3][4], double p[2][4]) {
@@ -86,24 +39,6 @@ StatusCode warp2d(const T* src, Size2D size, int32_t step, Rect2D roi, T* dst, i
   else
     return WYQ_FN(wyqiWarpBilinear_32f_C1R)(src, size, step, roi, dst, dstStep, droi, p, interp, buf);
 }
-
-struct PlaneDst {
-  uint8_t* const* arr;
-  intptr_t rowStep;
-  uint8_t* row(int32_t z, int32_t y) const { return arr[z] + y * rowStep; }
-};
-struct BlockDst {
-  uint8_t* base;
-  intptr_t planeStep, rowStep;
-  uint8_t* row(int32_t z, int32_t y) const { return base + z * planeStep + y * rowStep; }
-};
-
-struct Plan {
-  Box box;
-  int32_t dx0, dy0, dz0, dx1, dy1, dz1;
-  double m[3][4];
-  int kind;
-};
 
 template <class T, int Kind, class S, class D>
 void warpVolume(const S& s, const D& d, const Plan& p) {
@@ -130,22 +65,6 @@ void dispatch(const S& s, const D& d, const Plan& p) {
     case 4: return warpVolume<T, 4>(s, d, p);
     default: return warpVolume<T, 5>(s, d, p);
   }
-}
-
-// Steps 6 to 9 of both layouts: the source box's start, clipping, small volumes, the inverse.
-StatusCode plan(Size3D sv, Box3D s, Box3D d, const double c[3][4], int32_t code, Plan* p) {
-  if (s.x >= sv.width || s.y >= sv.height || s.z >= sv.depth) return WarnSrcVoiOutside;
-  const auto last = [](int32_t o, int32_t w, int32_t n) { return o + (w < n - o ? w : n - o) - 1; };
-  p->box = {s.x, last(s.x, s.width, sv.width), s.y, last(s.y, s.height, sv.height),
-            s.z, last(s.z, s.depth, sv.depth)};
-  p->dx0 = d.x, p->dy0 = d.y, p->dz0 = d.z;
-  p->dx1 = d.x + d.width - 1, p->dy1 = d.y + d.height - 1, p->dz1 = d.z + d.depth - 1;
-  p->kind = interp::kindOf(code);
-  const int32_t small = sv.width < sv.height ? sv.width : sv.height;
-  const int32_t least = small < sv.depth ? small : sv.depth;
-  if (least < 4 && p->kind >= 2) p->kind = 1;
-  if (least < 2) p->kind = 0;
-  return ownrGetInverseMatrix(c, p->m);
 }
 
 template <class T>
@@ -203,6 +122,9 @@ using namespace wyq::WYQ_CODE::image::volume;
       const T* pSrc, Size3D srcVolume, int32_t srcStep, int32_t srcPlaneStep, Box3D srcVoi, T* pDst,             \
       int32_t dstStep, int32_t dstPlaneStep, Box3D dstVoi, const double coeffs[3][4], int32_t interpolation,     \
       Wyq8u* pBuffer) {                                                                                          \
+    if (interpolation == 2 && warpLinearBlock<T>(pSrc, srcVolume, srcStep, srcPlaneStep, srcVoi, pDst, dstStep,  \
+                                                 dstPlaneStep, dstVoi, coeffs))                                  \
+      return StatusOk;                                                                                           \
     return warpBlock<T>(pSrc, srcVolume, srcStep, srcPlaneStep, srcVoi, pDst, dstStep, dstPlaneStep, dstVoi,     \
                         coeffs, interpolation, pBuffer);                                                         \
   }                                                                                                              \

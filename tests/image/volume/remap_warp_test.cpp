@@ -568,6 +568,19 @@ TEST(VolumeRemapWarp, OneVoxelBoxAtZeroReadsNothingBeforeTheVolume) {
             StatusOk);
   EXPECT_EQ(row[0], 1.0f);
   EXPECT_EQ(row[1], -1.0f) << "column 1 lies outside the box";
+  // The block layout (its trilinear rows keep the point in lanes): a block that begins at a guard page, the
+  // point on all six faces of the box at once.
+  GuardedBuffer<float> block(5 * 5 * 4, Guard::Before);
+  for (int z = 0; z < 4; ++z)
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 5; ++x) block[(z * 5 + y) * 5 + x] = float(100 * z + 10 * y + x + 1);
+  float line[3] = {-1, -1, -1};
+  ASSERT_EQ(wyqrWarpAffine_32f_C1V(block.data(), {5, 5, 4}, 20, 100, {0, 0, 0, 1, 1, 1}, line, 12, 12,
+                                   {0, 0, 0, 3, 1, 1}, id, 2, nullptr),
+            StatusOk);
+  EXPECT_EQ(line[0], 1.0f);
+  EXPECT_EQ(line[1], -1.0f) << "block layout: column 1 lies outside the box";
+  EXPECT_EQ(line[2], -1.0f) << "block layout: column 2 lies outside the box";
 }
 
 // ---- affine warp ----------------------------------------------------------------------------------------
