@@ -393,6 +393,22 @@ bool separablePass(const BinaryCall& a, const BinaryHeader& hd, uint8_t* buffer)
   const auto combineSome = SeparableKernels<kDilate>::combine(0);
 
   const uint32_t absorbing = kDilate ? 1u : 0u;
+  // Output rows whose member rows all lie in the region (rows inner0 to inner1 - 1) take their source rows
+  // at fixed offsets from the row, in the order and count the loop below finds them (no row is clamped or
+  // repeated there, and with at most kBatch of them they are combined in one call).
+  intptr_t rowOff[kBatch];
+  int32_t inner0 = 0, inner1 = 0;
+  if (memberRows <= kBatch) {
+    int32_t first = -1, lastRow = -1;
+    for (int32_t i = 0, t = 0; i < mh; ++i)
+      if (m[static_cast<intptr_t>(i) * mw + j0]) {
+        rowOff[t++] = static_cast<intptr_t>(i - ay) * a.srcStep + static_cast<intptr_t>(b0);
+        if (first < 0) first = i;
+        lastRow = i;
+      }
+    inner0 = ay - first;            // y + first - ay >= 0
+    inner1 = a.h - (lastRow - ay);  // y + lastRow - ay < h
+  }
   // V of output row y into v; false when the output row is the constant c throughout (every window meets
   // the absorbing constant, or only constant rows that leave the identity c).
   auto make = [&](int32_t y, uint8_t* v) {
@@ -400,24 +416,29 @@ bool separablePass(const BinaryCall& a, const BinaryHeader& hd, uint8_t* buffer)
     int n = 0;
     bool combined = false;
     const uint8_t* last = nullptr;
-    for (int32_t i = 0; i < mh; ++i) {
-      if (!m[static_cast<intptr_t>(i) * mw + j0]) continue;
-      int32_t r = y + i - ay;
-      if ((r < 0 && !(a.flags & 0x10)) || (r >= a.h && !(a.flags & 0x20))) {
-        if (a.constant) {
-          if (a.c == absorbing) return false;
-          continue;
+    if (y >= inner0 && y < inner1) {
+      const uint8_t* at = a.src + static_cast<intptr_t>(y) * a.srcStep;
+      for (; n < memberRows; ++n) rows[n] = at + rowOff[n];
+    } else {
+      for (int32_t i = 0; i < mh; ++i) {
+        if (!m[static_cast<intptr_t>(i) * mw + j0]) continue;
+        int32_t r = y + i - ay;
+        if ((r < 0 && !(a.flags & 0x10)) || (r >= a.h && !(a.flags & 0x20))) {
+          if (a.constant) {
+            if (a.c == absorbing) return false;
+            continue;
+          }
+          r = r < 0 ? 0 : a.h - 1;
         }
-        r = r < 0 ? 0 : a.h - 1;
-      }
-      const uint8_t* p = a.src + static_cast<intptr_t>(r) * a.srcStep + b0;
-      if (p == last) continue;  // clamped rows repeat
-      last = p;
-      rows[n++] = p;
-      if (n == kBatch) {
-        combineSome(v + pre, rows, n, nb, combined);
-        combined = true;
-        n = 0;
+        const uint8_t* p = a.src + static_cast<intptr_t>(r) * a.srcStep + b0;
+        if (p == last) continue;  // clamped rows repeat
+        last = p;
+        rows[n++] = p;
+        if (n == kBatch) {
+          combineSome(v + pre, rows, n, nb, combined);
+          combined = true;
+          n = 0;
+        }
       }
     }
     if (!combined && n == 0) return false;
