@@ -286,6 +286,24 @@ void shiftRows(const uint8_t* v, const Member* mem, int n, int64_t k0, int64_t k
     }
     for (int b = 0; b < kBlock; ++b) simd::store(out + 8 * (k - k0 + L * b), r[b]);
   }
+  // Then pairs of registers (a 640-pixel row, ten words, is one pair and one register where it was three
+  // single registers, each taking the members' positions and counts again).
+  for (; k + 2 * L <= k1; k += 2 * L) {
+    V r0 = none, r1 = none;
+    for (int i = 0; i < n; ++i) {
+      const uint8_t* q = v + 8 * (mem[i].word + k);
+      const uint32_t sh = mem[i].sh;
+      V t0 = simd::load<V>(q), t1 = simd::load<V>(q + 8 * L);
+      if (sh) {
+        t0 = simd::shiftRightBy(t0, sh) | simd::shiftLeftBy(simd::load<V>(q + 8), 64 - sh);
+        t1 = simd::shiftRightBy(t1, sh) | simd::shiftLeftBy(simd::load<V>(q + 8 * L + 8), 64 - sh);
+      }
+      r0 = kDilate ? r0 | t0 : r0 & t0;
+      r1 = kDilate ? r1 | t1 : r1 & t1;
+    }
+    simd::store(out + 8 * (k - k0), r0);
+    simd::store(out + 8 * (k - k0 + L), r1);
+  }
   for (; k + L <= k1; k += L) one(k);
   if (k == k1) return;
   if (k1 - k0 >= L) {
