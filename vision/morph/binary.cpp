@@ -415,7 +415,7 @@ bool separablePass(const BinaryCall& a, const BinaryHeader& hd, uint8_t* buffer)
   // at fixed offsets from the row, in the order and count the loop below finds them (no row is clamped or
   // repeated there, and with at most kBatch of them they are combined in one call).
   intptr_t rowOff[kBatch];
-  int32_t inner0 = 0, inner1 = 0;
+  int64_t inner0 = 0, inner1 = 0;  // 64-bit: the mask's rows may lie far below its anchor
   if (memberRows <= kBatch) {
     int32_t first = -1, lastRow = -1;
     for (int32_t i = 0, t = 0; i < mh; ++i)
@@ -424,8 +424,8 @@ bool separablePass(const BinaryCall& a, const BinaryHeader& hd, uint8_t* buffer)
         if (first < 0) first = i;
         lastRow = i;
       }
-    inner0 = ay - first;            // y + first - ay >= 0
-    inner1 = a.h - (lastRow - ay);  // y + lastRow - ay < h
+    inner0 = static_cast<int64_t>(ay) - first;            // y + first - ay >= 0
+    inner1 = static_cast<int64_t>(a.h) - (lastRow - ay);  // y + lastRow - ay < h
   }
   // V of output row y into v; false when the output row is the constant c throughout (every window meets
   // the absorbing constant, or only constant rows that leave the identity c).
