@@ -286,6 +286,24 @@ void shiftRows(const uint8_t* v, const Member* mem, int n, int64_t k0, int64_t k
     }
     for (int b = 0; b < kBlock; ++b) simd::store(out + 8 * (k - k0 + L * b), r[b]);
   }
+  // Then pairs of registers (a 640-pixel row, ten words, is one pair and one register where it was three
+  // single registers, each taking the members' positions and counts again).
+  for (; k + 2 * L <= k1; k += 2 * L) {
+    V r0 = none, r1 = none;
+    for (int i = 0; i < n; ++i) {
+      const uint8_t* q = v + 8 * (mem[i].word + k);
+      const uint32_t sh = mem[i].sh;
+      V t0 = simd::load<V>(q), t1 = simd::load<V>(q + 8 * L);
+      if (sh) {
+        t0 = simd::shiftRightBy(t0, sh) | simd::shiftLeftBy(simd::load<V>(q + 8), 64 - sh);
+        t1 = simd::shiftRightBy(t1, sh) | simd::shiftLeftBy(simd::load<V>(q + 8 * L + 8), 64 - sh);
+      }
+      r0 = kDilate ? r0 | t0 : r0 & t0;
+      r1 = kDilate ? r1 | t1 : r1 & t1;
+    }
+    simd::store(out + 8 * (k - k0), r0);
+    simd::store(out + 8 * (k - k0 + L), r1);
+  }
   for (; k + L <= k1; k += L) one(k);
   if (k == k1) return;
   if (k1 - k0 >= L) {
@@ -393,6 +411,22 @@ bool separablePass(const BinaryCall& a, const BinaryHeader& hd, uint8_t* buffer)
   const auto combineSome = SeparableKernels<kDilate>::combine(0);
 
   const uint32_t absorbing = kDilate ? 1u : 0u;
+  // Output rows whose member rows all lie in the region (rows inner0 to inner1 - 1) take their source rows
+  // at fixed offsets from the row, in the order and count the loop below finds them (no row is clamped or
+  // repeated there, and with at most kBatch of them they are combined in one call).
+  intptr_t rowOff[kBatch];
+  int64_t inner0 = 0, inner1 = 0;  // 64-bit: the mask's rows may lie far below its anchor
+  if (memberRows <= kBatch) {
+    int32_t first = -1, lastRow = -1;
+    for (int32_t i = 0, t = 0; i < mh; ++i)
+      if (m[static_cast<intptr_t>(i) * mw + j0]) {
+        rowOff[t++] = static_cast<intptr_t>(i - ay) * a.srcStep + static_cast<intptr_t>(b0);
+        if (first < 0) first = i;
+        lastRow = i;
+      }
+    inner0 = static_cast<int64_t>(ay) - first;            // y + first - ay >= 0
+    inner1 = static_cast<int64_t>(a.h) - (lastRow - ay);  // y + lastRow - ay < h
+  }
   // V of output row y into v; false when the output row is the constant c throughout (every window meets
   // the absorbing constant, or only constant rows that leave the identity c).
   auto make = [&](int32_t y, uint8_t* v) {
@@ -400,24 +434,29 @@ bool separablePass(const BinaryCall& a, const BinaryHeader& hd, uint8_t* buffer)
     int n = 0;
     bool combined = false;
     const uint8_t* last = nullptr;
-    for (int32_t i = 0; i < mh; ++i) {
-      if (!m[static_cast<intptr_t>(i) * mw + j0]) continue;
-      int32_t r = y + i - ay;
-      if ((r < 0 && !(a.flags & 0x10)) || (r >= a.h && !(a.flags & 0x20))) {
-        if (a.constant) {
-          if (a.c == absorbing) return false;
-          continue;
+    if (y >= inner0 && y < inner1) {
+      const uint8_t* at = a.src + static_cast<intptr_t>(y) * a.srcStep;
+      for (; n < memberRows; ++n) rows[n] = at + rowOff[n];
+    } else {
+      for (int32_t i = 0; i < mh; ++i) {
+        if (!m[static_cast<intptr_t>(i) * mw + j0]) continue;
+        int32_t r = y + i - ay;
+        if ((r < 0 && !(a.flags & 0x10)) || (r >= a.h && !(a.flags & 0x20))) {
+          if (a.constant) {
+            if (a.c == absorbing) return false;
+            continue;
+          }
+          r = r < 0 ? 0 : a.h - 1;
         }
-        r = r < 0 ? 0 : a.h - 1;
-      }
-      const uint8_t* p = a.src + static_cast<intptr_t>(r) * a.srcStep + b0;
-      if (p == last) continue;  // clamped rows repeat
-      last = p;
-      rows[n++] = p;
-      if (n == kBatch) {
-        combineSome(v + pre, rows, n, nb, combined);
-        combined = true;
-        n = 0;
+        const uint8_t* p = a.src + static_cast<intptr_t>(r) * a.srcStep + b0;
+        if (p == last) continue;  // clamped rows repeat
+        last = p;
+        rows[n++] = p;
+        if (n == kBatch) {
+          combineSome(v + pre, rows, n, nb, combined);
+          combined = true;
+          n = 0;
+        }
       }
     }
     if (!combined && n == 0) return false;
