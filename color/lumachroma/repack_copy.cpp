@@ -11,13 +11,14 @@ namespace lumachroma {
 
 void rowCopy(const uint8_t* src, uint8_t* dst, size_t len, bool streaming) {
   typedef simd::Vec<uint8_t, 16> V;
-  if constexpr (sizeof(simd::VMove) == 32) {
-    // Builds with 32-byte moves, cached runs: 32-byte aligned stores, each of two 16-byte loads. At
-    // 640 x 480 (4:2:0 planes to and from two-plane images, repeated calls) the same copy's time moved by
-    // up to a quarter from one process to another; where it was slowest, 16-byte stores took 7-14 %
-    // longer than 32-byte ones, elsewhere the forms ran within 5 %, and of the 32-byte forms this one
-    // gave the shortest whole calls.
-    typedef simd::VMove W;
+  if constexpr (sizeof(simd::VU8) == 32) {
+    // Builds with 32-byte integer registers, cached runs: 32-byte aligned stores, each of two 16-byte
+    // loads. At 640 x 480 (4:2:0 planes to and from two-plane images, repeated calls) the same copy's
+    // time moved by up to a quarter from one process to another; where it was slowest, 16-byte stores
+    // took 7-14 % longer than 32-byte ones, elsewhere the forms ran within 5 %, and of the 32-byte forms
+    // this one gave the shortest whole calls. The AVX build keeps the 16-byte stores: there the form ran
+    // from 4 % slower to 6 % faster.
+    typedef simd::VU8 W;
     if (!streaming && len >= 64) {
       if (reinterpret_cast<uintptr_t>(dst) & 31) {
         simd::store(dst, simd::loadHalves<W>(src, src + 16));
