@@ -1,6 +1,8 @@
-// The byte-row copy of the repacking kernels: every length 0..300 at every source and destination offset
-// mod 16, with and without the streaming path, and the distances between source and destination at which
-// the streaming path falls back to ordinary stores; the bytes around the copy keep their values.
+// The byte-row copy of the repacking kernels: every length 0..300 at every source offset mod 16 and every
+// destination offset mod 64 (the heads to a 16- and a 32-byte store boundary), with and without the
+// streaming path, source and destination flush against no-access pages, and the distances between source
+// and destination at which the streaming path falls back to ordinary stores; the bytes around the copy
+// keep their values.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "color/lumachroma/repack.h"
+#include "support/buffers.h"
 #include "support/random.h"
 
 namespace {
@@ -21,7 +24,7 @@ TEST(LumaChromaRowCopy, EveryLengthAndOffset) {
   alignas(64) static uint8_t aligned[1024];
   for (int streaming = 0; streaming < 2; ++streaming)
     for (size_t so = 0; so < 16; ++so)
-      for (size_t dof = 0; dof < 16; ++dof)
+      for (size_t dof = 0; dof < 64; ++dof)
         for (size_t len = 0; len <= 300; len += (len < 80 ? 1 : 13)) {
           uint8_t* d = aligned + 64 + dof;
           std::memset(aligned, 0xC3, sizeof aligned);
@@ -32,6 +35,23 @@ TEST(LumaChromaRowCopy, EveryLengthAndOffset) {
               ASSERT_EQ(aligned[i], 0xC3) << len << " at " << i;
             }
         }
+}
+
+// Flush against a guard page at either end the copy reads and writes only its bytes: the lengths sweep
+// the page-end alignments of both sides.
+TEST(LumaChromaRowCopy, AgainstGuardPages) {
+  wyq::test::Rng rng(7);
+  std::vector<uint8_t> bytes(700);
+  for (uint8_t& b : bytes) b = uint8_t(rng.next());
+  wyq::test::GuardedArena sa(700), da(700);
+  for (wyq::test::Guard side : {wyq::test::Guard::After, wyq::test::Guard::Before})
+    for (int streaming = 0; streaming < 2; ++streaming)
+      for (size_t len = 0; len <= 700; ++len) {
+        const uint8_t* s = sa.place(bytes.data(), len, side);
+        uint8_t* d = da.room<uint8_t>(len, side);
+        lc::rowCopy(s, d, len, streaming != 0);
+        ASSERT_EQ(std::memcmp(d, bytes.data(), len), 0) << len << " streaming " << streaming;
+      }
 }
 
 // A streaming copy whose destination lies 16..320 bytes after its source (mod 64 KiB) takes ordinary
