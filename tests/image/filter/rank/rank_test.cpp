@@ -430,6 +430,38 @@ void smallMasks(const Entry<T> (&entries)[N], uint64_t seed) {
   }
 }
 
+// Integer minimum and maximum under masks of 8 rows and more, which fold blocks of mH output rows from
+// suffixes and prefixes: heights short of a block, one and two blocks and the rows after them, widths
+// around one register and the tails of three, every layout (AC4 keeps the two-row fold), every border
+// word; the work buffer and destination between guards and, one-channel, every third case source and
+// destination flush against a no-access page.
+template <class T, size_t N>
+void tallMasks(const Entry<T> (&entries)[N], uint64_t seed) {
+  const unsigned words[] = {0xF0, 0x01, 0x03, 0x06, 0x51, 0xA3, 0x36, 0xC6};
+  const unsigned plain[] = {0x01, 0x03, 0x06};
+  const int masks[][2] = {{1, 8}, {3, 9}, {15, 15}, {9, 15}};
+  const int lanes = 32 / static_cast<int>(sizeof(T));
+  for (const auto& e : entries) {
+    if (e.op == Op::Median) continue;
+    for (auto& mk : masks)
+      for (int h : {7, 8, 9, 15, 16, 17, 29, 30, 31, 46})
+        for (int w : {1, 2, lanes / 2, lanes - 1, lanes, lanes + 1, 2 * lanes + 1, 3 * lanes - 1, 3 * lanes + 1}) {
+          if (e.ch > 1 && w > lanes + 1) continue;
+          checkCase(e, w, h, mk[0], mk[1], words[(w + h) % 8], seed, int(seed % 32));
+          if (e.ch == 1 && seed % 3 == 0)
+            checkGuarded(e, w, h, mk[0], mk[1], plain[(w + h) % 3], seed, seed % 2 ? Guard::After : Guard::Before, 40);
+          ++seed;
+          if (testing::Test::HasFailure()) return;
+        }
+  }
+}
+
+TEST(FilterRankBorder, TallIntegerMasksEveryBlockAndBorder) {
+  tallMasks(k8u, 22000);
+  tallMasks(k16u, 24000);
+  tallMasks(k16s, 26000);
+}
+
 TEST(FilterRankBorder, SmallMasksEveryTailHeightAndBorder) {
   smallMasks(k8u, 12000);
   smallMasks(k16u, 14000);
