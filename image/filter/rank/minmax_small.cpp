@@ -2,8 +2,8 @@
 // a source of their own as the slid fold is. They fold the samples and ring rows rowFoldDirect and
 // colFoldPairRow fold, in the same order, with the mask's loops unrolled and the window's ring rows
 // addressed once a call: in the general loops the loop control and the ring's slot arithmetic took more
-// instructions than the extrema themselves (a 5 x 5 8u output register 55 instructions in all, about 22
-// of them loads, extrema and stores).
+// instructions than the extrema themselves (a register of two 5 x 5 8u output rows took 55 instructions,
+// 22 of them loads, extrema and stores; here 26).
 #include "image/filter/rank/minmax_fold.h"
 
 WYQ_NS_BEGIN
