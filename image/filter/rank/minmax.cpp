@@ -37,8 +37,10 @@ struct RowPieces {
 // R32(w x CH x sizeof(T)) bytes. rowOf(j) gives source row j - T (j = 0 .. h + mH - 2) from its window's
 // first column, w + mW - 1 pixels, as RowPieces; a row it gives stays valid until the next call. Output
 // row y folds the ring rows of source rows y .. y + mH - 1 from the slot of row y on, so its result does
-// not depend on where the pass started.
-template <class T, int CH, bool Alpha, bool IsMax, class Rows>
+// not depend on where the pass started. Small (one-channel rows under a 3 x 3 or 5 x 5 mask) takes the
+// unrolled kernels of minmax_small.cpp, which fold the same samples in the same order; it is a template
+// parameter so that the other masks' passes stay as they are.
+template <class T, int CH, bool Alpha, bool IsMax, bool Small, class Rows>
 void foldPass(Rows&& rowOf, uint8_t* dst, intptr_t ds, int32_t w, int32_t h, const MinMaxCtx& c, uint8_t* work) {
   const intptr_t n = static_cast<intptr_t>(w) * CH;
   const intptr_t stride = static_cast<intptr_t>(r32(static_cast<uint64_t>(n) * sizeof(T)) / sizeof(T));
@@ -53,8 +55,16 @@ void foldPass(Rows&& rowOf, uint8_t* dst, intptr_t ds, int32_t w, int32_t h, con
     const RowPieces<T> r = rowOf(j);
     T* out = ring + (j % c.mH) * stride;
     bool clean = true;
-    for (int k = 0; k < r.count; ++k)
-      clean &= rowFold<T, CH, IsMax>(r.q[k], out + r.at[k], r.at[k + 1] - r.at[k], c.mW, order);
+    for (int k = 0; k < r.count; ++k) {
+      const intptr_t len = r.at[k + 1] - r.at[k];
+      if constexpr (Small) {
+        if (len >= simd::Lanes<FoldVec<T>>::kN) {
+          clean &= rowFoldSmall<T, IsMax>(r.q[k], out + r.at[k], len, c.mW);
+          continue;
+        }
+      }
+      clean &= rowFold<T, CH, IsMax>(r.q[k], out + r.at[k], len, c.mW, order);
+    }
     if (!clean) lastMixed = j;
   };
   for (intptr_t j = 0; j + 1 < c.mH; ++j) rowStep(j);
@@ -63,6 +73,21 @@ void foldPass(Rows&& rowOf, uint8_t* dst, intptr_t ds, int32_t w, int32_t h, con
   // block, column block by column block, and then into the slot of row y, which the pair was the last to
   // need. Blocks hold at least one register (the last two share out what is left).
   constexpr intptr_t N = simd::Lanes<FoldVec<T>>::kN, C = 512;
+  // Integer masks of 8 rows and more: blocks of mH output rows, each from the suffix folds of its own mH
+  // ring rows and the prefix folds of the mH - 1 rows below (written into the ring's slots as the block's
+  // own rows are done with), about three extrema an element where the pairs take (mH + 1) / 2. Every
+  // grouping of integer extrema gives the same values; AC4 rows keep the pairs (their fourth channel is
+  // never written).
+  if constexpr (std::is_integral_v<T> && !Alpha) {
+    if (c.mH >= 8 && n >= N)
+      for (; y + c.mH <= h; y += c.mH) {
+        const int32_t first = static_cast<int32_t>(y % c.mH);
+        rowStep(y + c.mH - 1);
+        tallSuffixes<T, IsMax>(ring, stride, first, c.mH, rowAt(dst, ds, y), ds, n);
+        for (intptr_t t = 1; t < c.mH; ++t) rowStep(y + c.mH - 1 + t);
+        tallPrefixes<T, IsMax>(ring, stride, first, c.mH, rowAt(dst, ds, y), ds, n);
+      }
+  }
   if (c.mH >= 2 && n >= N) {
     T next[C];
     while (y + 1 < h) {
@@ -85,6 +110,10 @@ void foldPass(Rows&& rowOf, uint8_t* dst, intptr_t ds, int32_t w, int32_t h, con
       bool clean = true;
       for (int k = 0; k < s.count; ++k) {
         const intptr_t a = s.at[k], b = s.at[k + 1];
+        if constexpr (Small) {
+          clean &= colFoldPairRowSmall<T, IsMax>(ring + a, stride, first, s.q[k], c.mW, d0 + a, d1 + a, b - a);
+          continue;
+        }
         if (c.mW < 8) {
           clean &= colFoldPairRow<T, CH, Alpha, IsMax>(ring + a, stride, first, c.mH, s.q[k], c.mW, d0 + a, d1 + a,
                                                        b - a);
@@ -110,14 +139,14 @@ void foldPass(Rows&& rowOf, uint8_t* dst, intptr_t ds, int32_t w, int32_t h, con
 }
 
 // The row driver of a piece whose windows are all readable.
-template <class T, int CH, bool Alpha, bool IsMax>
+template <class T, int CH, bool Alpha, bool IsMax, bool Small>
 void pass(const uint8_t* src, intptr_t ss, uint8_t* dst, intptr_t ds, int32_t w, int32_t h, const void* ctxp,
           uint8_t* work) {
   const MinMaxCtx& c = *static_cast<const MinMaxCtx*>(ctxp);
   const uint8_t* s0 = advance(rowAt(src, ss, -static_cast<intptr_t>(c.T)),
                               -static_cast<intptr_t>(c.L) * CH * static_cast<intptr_t>(sizeof(T)));
   const intptr_t n = static_cast<intptr_t>(w) * CH;
-  foldPass<T, CH, Alpha, IsMax>(
+  foldPass<T, CH, Alpha, IsMax, Small>(
       [&](intptr_t j) { return RowPieces<T>{{reinterpret_cast<const T*>(rowAt(s0, ss, j))}, {0, n}, 1}; }, dst, ds,
       w, h, c, work);
 }
@@ -129,7 +158,7 @@ void pass(const uint8_t* src, intptr_t ss, uint8_t* dst, intptr_t ds, int32_t w,
 // and the last pC pixels (at least a register each, and every result whose window holds a made column),
 // or where the row is too short for that built whole (w + mW - 1 pixels). Side strips of a few columns
 // then cost no ring passes of their own, which at small regions is most of the work.
-template <class T, int CH, bool Alpha, bool IsMax>
+template <class T, int CH, bool Alpha, bool IsMax, bool Small>
 void extendedPass(const T* src, intptr_t ss, uint8_t* dst, intptr_t ds, int32_t w, int32_t h, uint32_t border,
                   const T* value, const MinMaxCtx& c, T* line, uint8_t* work) {
   const strips::Geometry g = strips::geometry(w, h, c.mW, c.mH, border);
@@ -178,7 +207,7 @@ void extendedPass(const T* src, intptr_t ss, uint8_t* dst, intptr_t ds, int32_t 
     build(s, w - pC, g.extW, right);
     return {{line, s + (g.left + pA - nl) * CH, right}, {0, pA * CH, n - pC * CH, n}, 3};
   };
-  foldPass<T, CH, Alpha, IsMax>(rowOf, dst, ds, w, h, c, work);
+  foldPass<T, CH, Alpha, IsMax, Small>(rowOf, dst, ds, w, h, c, work);
 }
 
 template <class T, int CH, bool Alpha, bool IsMax>
@@ -209,16 +238,28 @@ StatusCode filterMinMax(const T* pSrc, int32_t srcStep, T* pDst, int32_t dstStep
   // larger; a mask one row high can leave less) and a row is short enough that copying it costs less than
   // the side strips' passes save (at 7680-byte rows of 32f the copies took a quarter of a 3x3 call).
   constexpr uint64_t kExtendedRowBytes = 4096;
-  if (mask.width < roi.width && mask.height < roi.height && border != 0xF0 &&
+  const bool extended =
+      mask.width < roi.width && mask.height < roi.height && border != 0xF0 &&
       static_cast<uint64_t>(roi.width) * P <= kExtendedRowBytes &&
-      borderArea(mask.width, mask.height, roi.width, roi.height) >= static_cast<uint64_t>(roi.width) + mask.width - 1) {
-    extendedPass<T, CH, Alpha, IsMax>(pSrc, srcStep, reinterpret_cast<uint8_t*>(pDst), dstStep, roi.width, roi.height,
-                                      border, value, ctx, reinterpret_cast<T*>(strips), ring);
-    return StatusOk;
+      borderArea(mask.width, mask.height, roi.width, roi.height) >= static_cast<uint64_t>(roi.width) + mask.width - 1;
+  auto run = [&](auto small) {
+    constexpr bool S = decltype(small)::value;
+    if (extended) {
+      extendedPass<T, CH, Alpha, IsMax, S>(pSrc, srcStep, reinterpret_cast<uint8_t*>(pDst), dstStep, roi.width,
+                                           roi.height, border, value, ctx, reinterpret_cast<T*>(strips), ring);
+      return;
+    }
+    filterWithStrips(reinterpret_cast<const uint8_t*>(pSrc), srcStep, reinterpret_cast<uint8_t*>(pDst), dstStep,
+                     roi.width, roi.height, g, static_cast<int32_t>(border), value,
+                     CopyKind{static_cast<int>(sizeof(T)), CH}, strips, &pass<T, CH, Alpha, IsMax, S>, &ctx, ring);
+  };
+  if constexpr (CH == 1) {
+    if (mask.width == mask.height && (mask.width == 3 || mask.width == 5)) {
+      run(std::true_type{});
+      return StatusOk;
+    }
   }
-  filterWithStrips(reinterpret_cast<const uint8_t*>(pSrc), srcStep, reinterpret_cast<uint8_t*>(pDst), dstStep,
-                   roi.width, roi.height, g, static_cast<int32_t>(border), value,
-                   CopyKind{static_cast<int>(sizeof(T)), CH}, strips, &pass<T, CH, Alpha, IsMax>, &ctx, ring);
+  run(std::false_type{});
   return StatusOk;
 }
 

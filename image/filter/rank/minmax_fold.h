@@ -146,6 +146,26 @@ bool doublingFits(intptr_t n, int32_t mW) {
 template <class T, bool IsMax>
 bool rowFoldSlidRow(const T* s, T* r, intptr_t n, int32_t mW, RowOrder order);
 
+// One-channel row folds of n >= one register under a mask 3 or 5 wide (rowFoldDirect's results and
+// clean), and colFoldPairRow for one-channel rows under a 3 x 3 or 5 x 5 mask (k = mW = mH): the same
+// folds in the same order with the mask's loops unrolled (minmax_small.cpp, a source of its own as the
+// slid fold's is).
+template <class T, bool IsMax>
+bool rowFoldSmall(const T* s, T* r, intptr_t n, int32_t mW);
+template <class T, bool IsMax>
+bool colFoldPairRowSmall(T* ring, intptr_t stride, int32_t first, const T* s, int32_t k, T* d0, T* d1, intptr_t n);
+
+// Integer column folds of a block of mH output rows (mH >= 2), the block's rows dst + j ds (j < mH), for
+// n >= one register elements: ring slot first + j (mod mH) holds source row y + j for j < mH (A), then
+// tallSuffixes writes d_j = fold of A_j .. A_{mH-1} (d_0 is the first output); with the slots then holding
+// the rows below, slot first + t - 1 the row of y + mH - 1 + t (B_t, t = 1 .. mH - 1), tallPrefixes makes
+// d_t = fold(d_t, fold of B_1 .. B_t), output row y + t. Integer extrema only: the grouping differs from
+// the two-row fold's (minmax_tall.cpp).
+template <class T, bool IsMax>
+void tallSuffixes(const T* ring, intptr_t stride, int32_t first, int32_t mH, uint8_t* dst, intptr_t ds, intptr_t n);
+template <class T, bool IsMax>
+void tallPrefixes(const T* ring, intptr_t stride, int32_t first, int32_t mH, uint8_t* dst, intptr_t ds, intptr_t n);
+
 // The doubling where order allows it and the row fits (else false, nothing done); clean as rowFoldDirect.
 // With RowOrder::Look the first level, which reads every sample of a chunk (the register ending at the
 // chunk's reach both at its start and one pixel on), looks at them: a chunk holding a NaN is folded

@@ -378,6 +378,97 @@ TEST(FilterRankBorder, SlidRowsOf32f) {
   }
 }
 
+// The definition on a source and destination of exactly the region's rows, each flush against a no-access
+// page on the given side (border words without side bits: nothing outside the region is read).
+template <class T>
+void checkGuarded(const Entry<T>& e, int w, int h, int mw, int mh, unsigned border, uint64_t seed, Guard g,
+                  uint32_t odds) {
+  SCOPED_TRACE(testing::Message() << e.name << " guarded roi " << w << "x" << h << " mask " << mw << "x" << mh
+                                  << " border 0x" << std::hex << border << (g == Guard::After ? " after" : " before"));
+  Framed<T> ref(w, h, 1, 0);
+  Rng rng(seed);
+  for (auto& v : ref.data) v = sample<T>(rng, odds);
+  const T value = sample<T>(rng);
+  const auto want = rank_ref::filter(ref, mw, mh, border, &value, 1, e.op);
+  const int step = w * static_cast<int>(sizeof(T));
+  GuardedImage<T> src(w, h, step, g), dst(w, h, step, g);
+  for (int y = 0; y < h; ++y) std::memcpy(src.row(y), &ref.data[size_t(y) * ref.stride()], step);
+  std::vector<uint8_t> buf(query(e.query(), {w, h}, {mw, mh}, elemOf<T>(), 1));
+  ASSERT_EQ(e.call(src.data(), step, dst.data(), step, {w, h}, {mw, mh}, border, &value, buf.data()), StatusOk);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (!same(dst.row(y)[x], want[size_t(y) * w + x])) {
+        ADD_FAILURE() << "(" << x << ", " << y << "): " << +dst.row(y)[x] << " against " << +want[size_t(y) * w + x];
+        return;
+      }
+}
+
+// One-channel minimum and maximum under 3 x 3 and 5 x 5 masks, which take unrolled folds (two output rows
+// and the next ring row a pass): widths 1 ... 3 x lanes + 1 of the widest register, heights 1 ... 9, every
+// border word, the work buffer and the destination between guards (checkCase) and every third case with
+// source and destination flush against a no-access page; 32f samples with a NaN, infinity or -0 in about
+// 150 (windows that may regroup beside ones that may not). The 3 x 5 and 5 x 3 masks keep the general
+// folds and check the same cases against them.
+template <class T, size_t N>
+void smallMasks(const Entry<T> (&entries)[N], uint64_t seed) {
+  const unsigned words[] = {0xF0, 0x01, 0x03, 0x06, 0x51, 0xA3, 0x36, 0xC6};
+  const unsigned plain[] = {0x01, 0x03, 0x06};
+  const int masks[][2] = {{3, 3}, {5, 5}, {3, 5}, {5, 3}};
+  const int widest = 3 * 32 / static_cast<int>(sizeof(T)) + 1;
+  for (const auto& e : entries) {
+    if (e.op == Op::Median || e.ch != 1) continue;
+    for (auto& mk : masks)
+      for (int w = 1; w <= widest; ++w)
+        for (int h = 1; h <= 9; ++h) {
+          checkCase(e, w, h, mk[0], mk[1], words[(w + 3 * h) % 8], seed, int(seed % 32), static_cast<const T*>(nullptr),
+                    150);
+          if (seed % 3 == 0)
+            checkGuarded(e, w, h, mk[0], mk[1], plain[(w + h) % 3], seed, seed % 2 ? Guard::After : Guard::Before, 150);
+          ++seed;
+          if (testing::Test::HasFailure()) return;
+        }
+  }
+}
+
+// Integer minimum and maximum under masks of 8 rows and more, which fold blocks of mH output rows from
+// suffixes and prefixes: heights short of a block, one and two blocks and the rows after them, widths
+// around one register and the tails of three, every layout (AC4 keeps the two-row fold), every border
+// word; the work buffer and destination between guards and, one-channel, every third case source and
+// destination flush against a no-access page.
+template <class T, size_t N>
+void tallMasks(const Entry<T> (&entries)[N], uint64_t seed) {
+  const unsigned words[] = {0xF0, 0x01, 0x03, 0x06, 0x51, 0xA3, 0x36, 0xC6};
+  const unsigned plain[] = {0x01, 0x03, 0x06};
+  const int masks[][2] = {{1, 8}, {3, 9}, {15, 15}, {9, 15}};
+  const int lanes = 32 / static_cast<int>(sizeof(T));
+  for (const auto& e : entries) {
+    if (e.op == Op::Median) continue;
+    for (auto& mk : masks)
+      for (int h : {7, 8, 9, 15, 16, 17, 29, 30, 31, 46})
+        for (int w : {1, 2, lanes / 2, lanes - 1, lanes, lanes + 1, 2 * lanes + 1, 3 * lanes - 1, 3 * lanes + 1}) {
+          if (e.ch > 1 && w > lanes + 1) continue;
+          checkCase(e, w, h, mk[0], mk[1], words[(w + h) % 8], seed, int(seed % 32));
+          if (e.ch == 1 && seed % 3 == 0)
+            checkGuarded(e, w, h, mk[0], mk[1], plain[(w + h) % 3], seed, seed % 2 ? Guard::After : Guard::Before, 40);
+          ++seed;
+          if (testing::Test::HasFailure()) return;
+        }
+  }
+}
+
+TEST(FilterRankBorder, TallIntegerMasksEveryBlockAndBorder) {
+  tallMasks(k8u, 22000);
+  tallMasks(k16u, 24000);
+  tallMasks(k16s, 26000);
+}
+
+TEST(FilterRankBorder, SmallMasksEveryTailHeightAndBorder) {
+  smallMasks(k8u, 12000);
+  smallMasks(k16u, 14000);
+  smallMasks(k16s, 16000);
+  smallMasks(k32f, 18000);
+}
+
 template <class T>
 T runOne(const Entry<T>& e, std::vector<T> img, int w, int h, int mw, int mh, unsigned border = 0xF0) {
   const int size = query(e.query(), {1, 1}, {mw, mh}, elemOf<T>(), e.ch);

@@ -1,7 +1,8 @@
 // The vector row and column folds of the minimum and maximum filters against their scalar bodies, bit
 // for bit: every row length from 1 to 2·64 + 3 elements (below one register, whole registers, the pair
 // loop and the overlapping last register), one, three and four channels and four with the fourth kept,
-// mask extents around the unrolled loop, every ring slot as the first row, the row pairs; samples with many ties and,
+// mask extents around the unrolled loop, every ring slot as the first row, the row pairs (the unrolled
+// 3 x 3 and 5 x 5 folds and the integer block folds of tall masks too); samples with many ties and,
 // for 32f, NaN of both signs, infinities and both zeros, so that any change of fold order shows (the
 // regrouped 32f folds on samples without NaNs, and the looked-at row fold on both).
 #include <gtest/gtest.h>
@@ -64,6 +65,14 @@ void checkRow(std::mt19937_64& rng) {
       rk::rowFoldScalar<T, CH, IsMax>(s.data(), want.data(), n, mW);
       rk::rowFold<T, CH, IsMax>(s.data(), got.data(), n, mW);
       ASSERT_TRUE(sameBits(want, got)) << "CH " << CH << " mW " << mW << " n " << n;
+      // The unrolled one-channel folds of 3 and 5 samples, with their results' NaN-freedom.
+      if constexpr (CH == 1) {
+        constexpr intptr_t N = wyq::WYQ_CODE::simd::Lanes<rk::FoldVec<T>>::kN;
+        if ((mW == 3 || mW == 5) && n >= N) {
+          const bool clean = rk::rowFoldSmall<T, IsMax>(s.data(), got.data(), n, mW);
+          ASSERT_TRUE(sameBits(want, got) && clean == rk::noNaN(want.data(), n)) << "small, mW " << mW << " n " << n;
+        }
+      }
       // 32f looked at as the samples are read: regrouped where a doubling block holds no NaN (every sample
       // free, or one NaN in one block), in order elsewhere, and the results' NaN-freedom reported.
       if constexpr (std::is_floating_point_v<T>) {
@@ -87,7 +96,7 @@ void checkRow(std::mt19937_64& rng) {
 template <class T, bool Alpha, bool IsMax>
 void checkColumn(std::mt19937_64& rng) {
   const intptr_t stride = 2 * 64 + 16;
-  for (int32_t mH : {1, 2, 3, 4, 7}) {
+  for (int32_t mH : {1, 2, 3, 4, 5, 7}) {
     for (intptr_t n = 1; n <= 2 * 64 + 3; ++n) {
       if (Alpha && n % 4) continue;
       std::vector<T> ring(static_cast<size_t>(stride * mH));
@@ -135,11 +144,66 @@ void checkColumn(std::mt19937_64& rng) {
           for (intptr_t i = 0; i < n; ++i) wantClean &= lower[first * stride + i] == lower[first * stride + i];
           ASSERT_TRUE(sameBits(want0, got0) && sameBits(want1, got1) && sameBits(lower, moved) && clean == wantClean)
               << "pair with row, alpha " << Alpha << " mH " << mH << " first " << first << " n " << n;
+          // The unrolled pair of a square 3 x 3 or 5 x 5 mask, one channel.
+          if constexpr (!Alpha) {
+            if (mH == 3 || mH == 5) {
+              std::vector<T> srow(static_cast<size_t>(n + mH - 1));
+              for (auto& v : srow) v = sampleOf<T>(rng);
+              lower = ring;
+              rk::rowFoldScalar<T, 1, IsMax>(srow.data(), lower.data() + first * stride, n, mH);
+              for (size_t i = 0; i < want.size(); ++i) want0[i] = want1[i] = sampleOf<T>(rng);
+              got0 = want0, got1 = want1;
+              rk::colFoldScalar<T, false, IsMax>(ring.data(), stride, first, mH, want0.data(), n);
+              rk::colFoldScalar<T, false, IsMax>(lower.data(), stride, (first + 1) % mH, mH, want1.data(), n);
+              moved = ring;
+              const bool cleanSmall = rk::colFoldPairRowSmall<T, IsMax>(moved.data(), stride, first, srow.data(), mH,
+                                                                        got0.data(), got1.data(), n);
+              ASSERT_TRUE(sameBits(want0, got0) && sameBits(want1, got1) && sameBits(lower, moved) &&
+                          cleanSmall == rk::noNaN(lower.data() + first * stride, n))
+                  << "small pair, mH " << mH << " first " << first << " n " << n;
+            }
+          }
           ring = withNaNs;
         }
       }
     }
   }
+}
+
+// The integer block folds: mH rows A in the ring from slot first, their suffixes written to a block of
+// mH rows, then the mH - 1 rows B below in slots first .. first + mH - 2 and the prefixes folded in:
+// output t the fold of rows t .. t + mH - 1 of A then B (integers: any order), rows apart by a byte step.
+template <class T, bool IsMax>
+void checkTall(std::mt19937_64& rng) {
+  constexpr intptr_t N = wyq::WYQ_CODE::simd::Lanes<rk::FoldVec<T>>::kN;
+  const intptr_t stride = 2 * 64 + 16;
+  for (int32_t mH : {2, 3, 8, 15})
+    for (intptr_t n = N; n <= 2 * 64 + 3; ++n)
+      for (int32_t first = 0; first < mH; ++first) {
+        std::vector<T> rows(static_cast<size_t>(stride * (2 * mH - 1)));
+        for (auto& v : rows) v = sampleOf<T>(rng);
+        std::vector<T> ring(static_cast<size_t>(stride * mH));
+        for (int32_t j = 0; j < mH; ++j)
+          std::copy_n(rows.begin() + j * stride, n, ring.begin() + ((first + j) % mH) * stride);
+        const intptr_t ds = static_cast<intptr_t>(sizeof(T)) * (n + 3) + 1;
+        std::vector<uint8_t> block(static_cast<size_t>(ds * mH + 64));
+        for (auto& b : block) b = static_cast<uint8_t>(rng());
+        const std::vector<uint8_t> before = block;
+        rk::tallSuffixes<T, IsMax>(ring.data(), stride, first, mH, block.data(), ds, n);
+        for (int32_t t = 1; t < mH; ++t)
+          std::copy_n(rows.begin() + (mH - 1 + t) * stride, n, ring.begin() + ((first + t - 1) % mH) * stride);
+        rk::tallPrefixes<T, IsMax>(ring.data(), stride, first, mH, block.data(), ds, n);
+        for (int32_t t = 0; t < mH; ++t) {
+          std::vector<T> want(static_cast<size_t>(n)), got(want.size());
+          rk::colFoldScalar<T, false, IsMax>(rows.data() + t * stride, stride, 0, mH, want.data(), n);
+          std::memcpy(got.data(), block.data() + t * ds, sizeof(T) * static_cast<size_t>(n));
+          ASSERT_TRUE(sameBits(want, got)) << "tall, mH " << mH << " first " << first << " n " << n << " row " << t;
+          const size_t end = static_cast<size_t>(t * ds) + sizeof(T) * static_cast<size_t>(n);
+          const size_t stop = t + 1 < mH ? static_cast<size_t>((t + 1) * ds) : block.size();
+          ASSERT_TRUE(std::equal(block.begin() + end, block.begin() + stop, before.begin() + end))
+              << "tall wrote past row " << t;
+        }
+      }
 }
 
 template <class T, bool IsMax>
@@ -150,6 +214,7 @@ void checkType() {
   checkRow<T, 4, IsMax>(rng);
   checkColumn<T, false, IsMax>(rng);
   checkColumn<T, true, IsMax>(rng);
+  if constexpr (std::is_integral_v<T>) checkTall<T, IsMax>(rng);
 }
 
 TEST(MinMaxFold, VectorEqualsScalar) {
