@@ -134,8 +134,10 @@ TEST(AccumStreaming, InPlaceRowsWriteTheEngineBytes) {
 
 // A mask read from the accumulator's own bytes (rows of w bytes from byte 2; random floats, so most blocks'
 // mask bytes are all set): the in-place 32f rows read each register's mask bytes as the stores before it
-// left them, as the engine does.
+// left them, as the engine does. Skipped in sanitized builds: there a sum of two NaNs can keep the other
+// payload, and here a payload's bytes are a later row's mask.
 TEST(AccumStreaming, InPlaceRowsReadAMaskInTheAccumulatorAsTheEngine) {
+  if (wyq::test::librarySanitized()) GTEST_SKIP() << "NaN payloads feed the mask";
   test::Rng rng(1373);
   test::GuardedArena s1Room(1 << 16), s2Room(1 << 16), accRoom(1 << 16);
   std::vector<float> s1, s2, acc, want;
