@@ -210,9 +210,11 @@ bool runCase(EntryFn<T> fn, int ch, const KernelSet& k, const Finish& f, int w, 
 const int kKernels[][2] = {{1, 1}, {1, 5}, {3, 1}, {2, 2}, {2, 3}, {3, 2}, {3, 3},
                            {4, 4}, {5, 5}, {7, 7}, {9, 1}, {15, 3}, {17, 2}, {25, 1}};
 
+// The last region's inner part runs in several bands of rows and a short one where a 32f kernel row of 8 taps
+// or more leaves a rest.
 std::vector<std::pair<int, int>> regions(int kw) {
   return {{1, 1}, {3, 3}, {4, 4}, {10, 10}, {5, 5}, {64, 9}, {15, 3}, {16, 3}, {17, 2},
-          {5, 2}, {6, 3}, {4, 2}, {kw + 8, 3}, {kw + 9, 4}};
+          {5, 2}, {6, 3}, {4, 2}, {kw + 8, 3}, {kw + 9, 4}, {kw + 9, 21}};
 }
 
 std::vector<int> borders() {
