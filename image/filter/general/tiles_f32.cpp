@@ -1,5 +1,5 @@
-// The 32f entries' row driver: kernels 8 taps wide or more that leave a rest of 1 … 7 taps run f32Driver in
-// bands of destination rows; every other piece runs it once.
+// The 32f entries' row driver: pieces of 256 KiB of destination or more whose kernel is 8 taps wide or more
+// and leaves a rest of 1 … 7 taps run f32Driver in bands of destination rows; every other piece runs it once.
 //
 // f32Driver gives each destination row its group contributions over the whole piece before the rest's
 // kernel adds the last kw & 7 taps in a second sweep, which at 1080p reads the destination back from
@@ -20,6 +20,9 @@ namespace general {
 namespace {
 
 constexpr int32_t kBand = 8;
+// Destination bytes from which a piece runs in bands: below, the piece and its windows stay in the level-2
+// cache for the second sweep anyway, and the bands' calls only add their own cost (1-2 % at 64 x 64).
+constexpr uint64_t kBandFrom = 256 * 1024;
 
 }  // namespace
 
@@ -29,7 +32,7 @@ void f32BandDriver(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t 
   const SpecHeader* s = static_cast<const SpecHeader*>(spec);
   const Window g(s->kernelWidth, s->kernelHeight);
   const uint64_t pixel = static_cast<uint64_t>(CH) * 4;
-  if (g.kw < 8 || (g.kw & 7) == 0 || h <= kBand ||
+  if (g.kw < 8 || (g.kw & 7) == 0 || h <= kBand || static_cast<uint64_t>(w) * pixel * h < kBandFrom ||
       !windowsApart(advance(rowAt(src, srcStep, -g.ay), -static_cast<intptr_t>(g.ax) * CH * 4), srcStep,
                     (static_cast<uint64_t>(w) + g.kw - 1) * pixel, static_cast<uint64_t>(h) + g.kh - 1, dst,
                     dstStep, static_cast<uint64_t>(w) * pixel, static_cast<uint64_t>(h))) {

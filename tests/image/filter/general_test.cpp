@@ -210,11 +210,9 @@ bool runCase(EntryFn<T> fn, int ch, const KernelSet& k, const Finish& f, int w, 
 const int kKernels[][2] = {{1, 1}, {1, 5}, {3, 1}, {2, 2}, {2, 3}, {3, 2}, {3, 3},
                            {4, 4}, {5, 5}, {7, 7}, {9, 1}, {15, 3}, {17, 2}, {25, 1}};
 
-// The last region's inner part runs in several bands of rows and a short one where a 32f kernel row of 8 taps
-// or more leaves a rest.
 std::vector<std::pair<int, int>> regions(int kw) {
   return {{1, 1}, {3, 3}, {4, 4}, {10, 10}, {5, 5}, {64, 9}, {15, 3}, {16, 3}, {17, 2},
-          {5, 2}, {6, 3}, {4, 2}, {kw + 8, 3}, {kw + 9, 4}, {kw + 9, 21}};
+          {5, 2}, {6, 3}, {4, 2}, {kw + 8, 3}, {kw + 9, 4}};
 }
 
 std::vector<int> borders() {
@@ -352,6 +350,22 @@ TEST(FilterBorder, SinglePrecisionAssociations) {
   sweep<float>(wyqiFilterBorder_32f_C1R, 1, Taps::Float32);
   sweep<float>(wyqiFilterBorder_32f_C3R, 3, Taps::Float32);
   sweep<float>(wyqiFilterBorder_32f_C4R, 4, Taps::Float32);
+}
+
+// Regions of 256 KiB of destination or more, whose inner part runs in bands of 8 rows and a shorter last one
+// where a kernel row of 8 taps or more leaves a rest.
+TEST(FilterBorder, SinglePrecisionBands) {
+  const EntryFn<float> fns[] = {nullptr, wyqiFilterBorder_32f_C1R, nullptr, wyqiFilterBorder_32f_C3R,
+                                wyqiFilterBorder_32f_C4R};
+  const int sizes[][3] = {{1, 300, 260}, {3, 110, 240}, {4, 90, 220}};  // channels, width, height
+  uint64_t seed = 77;
+  for (const auto& z : sizes)
+    for (const auto& kk : {std::pair<int, int>{9, 1}, {15, 3}, {11, 11}})
+      for (int border : {int{BorderRepl}, BorderConst | 0x30, 0xF0}) {
+        const KernelSet k = makeKernel(kk.first, kk.second, ++seed, 9);
+        const Finish f{Taps::Float32};
+        if (!runCase<float>(fns[z[0]], z[0], k, f, z[1], z[2], border, seed, static_cast<int>(seed % 64))) return;
+      }
 }
 
 TEST(FilterBorder, DoublePrecisionOrders) { sweep<double>(wyqiFilterBorder_64f_C1R, 1, Taps::Float64); }
