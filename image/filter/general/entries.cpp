@@ -47,7 +47,7 @@ constexpr Entry floats16u() {
 }
 template <int CH>
 constexpr Entry floats32f() {
-  return {4, CH, Kind32f, Kind32f, &f32Driver<CH>, &f32Driver<CH>, {4, CH}};
+  return {4, CH, Kind32f, Kind32f, &f32BandDriver<CH>, &f32BandDriver<CH>, {4, CH}};
 }
 // A 64f pixel moves through the 16-bit four-channel copies as eight bytes.
 constexpr Entry kDouble{8, 1, Kind64f, Kind64f, &f64Driver, &f64Driver, {2, 4}};

@@ -97,6 +97,11 @@ void floatTapsDriver(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_
 template <int CH>
 void f32Driver(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t w, int32_t h,
                const void* spec, uint8_t* work);
+// The 32f entries' driver: f32Driver, in bands of rows for large pieces whose kernel rows leave a rest after
+// groups of eight taps (tiles_f32.cpp).
+template <int CH>
+void f32BandDriver(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t w, int32_t h,
+                   const void* spec, uint8_t* work);
 void f64Driver(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t w, int32_t h,
                const void* spec, uint8_t* work);
 

@@ -352,6 +352,22 @@ TEST(FilterBorder, SinglePrecisionAssociations) {
   sweep<float>(wyqiFilterBorder_32f_C4R, 4, Taps::Float32);
 }
 
+// Regions of 256 KiB of destination or more, whose inner part runs in bands of 8 rows and a shorter last one
+// where a kernel row of 8 taps or more leaves a rest.
+TEST(FilterBorder, SinglePrecisionBands) {
+  const EntryFn<float> fns[] = {nullptr, wyqiFilterBorder_32f_C1R, nullptr, wyqiFilterBorder_32f_C3R,
+                                wyqiFilterBorder_32f_C4R};
+  const int sizes[][3] = {{1, 300, 260}, {3, 110, 240}, {4, 90, 220}};  // channels, width, height
+  uint64_t seed = 77;
+  for (const auto& z : sizes)
+    for (const auto& kk : {std::pair<int, int>{9, 1}, {15, 3}, {11, 11}})
+      for (int border : {int{BorderRepl}, BorderConst | 0x30, 0xF0}) {
+        const KernelSet k = makeKernel(kk.first, kk.second, ++seed, 9);
+        const Finish f{Taps::Float32};
+        if (!runCase<float>(fns[z[0]], z[0], k, f, z[1], z[2], border, seed, static_cast<int>(seed % 64))) return;
+      }
+}
+
 TEST(FilterBorder, DoublePrecisionOrders) { sweep<double>(wyqiFilterBorder_64f_C1R, 1, Taps::Float64); }
 
 // Sums beyond 32 bits on 8u (625 taps of 32766 on 255) and the 16s tap bound on both sides of 65534.
