@@ -28,6 +28,16 @@ WYQ_DECLARE_ENTRY(wyqiResizeGetSize_32f)
 WYQ_DECLARE_ENTRY(wyqiResizeGetBufferSize_32f)
 WYQ_DECLARE_ENTRY(wyqiResizeSuperInit_32f)
 
+// The 32f pair kernels are used as the library's object has them. Their sums are written with the vector
+// type's +, whose operands the compiler may swap, and a swap changes which of two NaNs survives: a copy
+// instantiated in this source can keep the other NaN than the library's, and the linker keeps whichever
+// copy it meets first, so the unit-weight check would depend on the order the objects are linked. These
+// declarations keep every call here on the library object's instantiation.
+extern template bool wyq::WYQ_CODE::image::resize::super::pairs32f<
+    1, wyq::WYQ_CODE::image::resize::super::Sum::OneChannel>(const wyq::WYQ_CODE::image::resize::super::Geometry&);
+extern template bool wyq::WYQ_CODE::image::resize::super::pairs32f<
+    4, wyq::WYQ_CODE::image::resize::super::Sum::LeftToRight>(const wyq::WYQ_CODE::image::resize::super::Geometry&);
+
 namespace {
 
 namespace rz = wyq::WYQ_CODE::image::resize;
