@@ -199,14 +199,14 @@ void square5(const Frame<T>& f) {
   }
 }
 
-// 32f 3x3 with the integer minimum and maximum (SSE4.1 on; without them a step of a key network takes four
-// instructions): samples that are +0, normal and positive or +Inf compare as their bit patterns do, raise no
+// 32f 3x3 where integer registers are as wide as floating ones (the AVX2 build; measured, the 128-bit integer
+// networks of the other builds gain nothing on the SSE builds' floating one and lose to the AVX build's
+// 256-bit one): samples that are +0, normal and positive or +Inf compare as their bit patterns do, raise no
 // exception in the network's minimum and maximum, and no two of them compare equal with different bits, so
 // any exact selection of the fifth of nine gives the network's sample. Bands whose samples all are such run
 // medianTripleBands on the patterns (sorted row triples shared by three output rows); other bands (a NaN, a
 // negative sample, -0 or a subnormal read, or DAZ making one compare as zero) run square3, the network
 // itself with its exceptions. Rows shorter than a register go to square3 whole.
-#if defined(__SSE4_1__)
 template <int CH>
 bool square3Patterns(const Frame<float>& f) {
   using V = simd::Vec<int32_t, simd::kIntBytes>;
@@ -230,7 +230,6 @@ bool square3Patterns(const Frame<float>& f) {
   medianTripleBands<V, CH>(f.src, f.ss, f.dst, f.ds, f.N, f.H, V{} - 1, fold, ok, raw, put, other);
   return true;
 }
-#endif
 
 template <class T>
 bool fixedShape(const Frame<T>& f, int32_t mW, int32_t mH) {
@@ -333,9 +332,8 @@ StatusCode median32f(const float* pSrc, int32_t srcStep, float* pDst, int32_t ds
     for (intptr_t y = 0; y < roi.height; ++y) memmove(f.drow(y), f.srow(y), 4 * static_cast<size_t>(f.N));
     return StatusOk;
   }
-#if defined(__SSE4_1__)
-  if (mask.width == 3 && mask.height == 3 && square3Patterns<CH>(f)) return StatusOk;
-#endif
+  if constexpr (simd::kIntBytes == 32 && simd::kFloatBytes == 32)
+    if (mask.width == 3 && mask.height == 3 && square3Patterns<CH>(f)) return StatusOk;
   if (fixedShape(f, mask.width, mask.height)) return StatusOk;
   if (!pBuffer) return ErrNullPointer;
   general32f(f, mask.width, mask.height, reinterpret_cast<float*>(pBuffer));
