@@ -2,8 +2,9 @@
 // median of the mW x mH window whose anchor (ax, ay) lies on it, read from the caller's memory (columns
 // x - ax .. x - ax + mW - 1, rows y - ay .. y - ay + mH - 1, all channels alike).
 //
-// 1x3, 1x5, 3x1, 5x1, 3x3 and 5x5 run fixed min/max networks (net.h), one operand order on every path;
-// other masks gather the window: 32f sorts it up to its middle entry (each position in turn takes every
+// 1x3, 1x5, 3x1, 5x1, 3x3 and 5x5 run fixed min/max networks (net.h), one operand order on every path (the
+// AVX2 build selects 32f 3x3 bands of samples that order as their bit patterns on those patterns, with the
+// network's results: square3Patterns); other masks gather the window: 32f sorts it up to its middle entry (each position in turn takes every
 // later value smaller than the one it holds), 64f selects on bit patterns, where every value with the sign
 // bit set lies below every other (-0 below +0) and NaN lies beyond the infinity of its sign. Rows lie at
 // the byte steps as passed.
