@@ -84,7 +84,8 @@ void medianTripleBand(const uint8_t* top, intptr_t ss, uint8_t* out, intptr_t ds
 
 // The rows in bands of kTripleBand output rows, each band first read through: when fold takes every register of its
 // source rows (rows + 2 of n + 2 CH elements) from init to an accumulator that ok accepts, the band runs on
-// load and put, else other(y0, rows) writes its rows y0 .. y0 + rows - 1.
+// load and put, else other(y0, rows) writes its rows y0 .. y0 + rows - 1. The reading stops at the first row
+// after which ok refuses (a band of signed samples costs one row's reading more).
 constexpr intptr_t kTripleBand = 12;
 template <class V, int CH, class Fold, class Ok, class Load, class Put, class Other>
 void medianTripleBands(const uint8_t* s0, intptr_t ss, uint8_t* dst, intptr_t ds, intptr_t n, intptr_t h, V init,
@@ -95,7 +96,7 @@ void medianTripleBands(const uint8_t* s0, intptr_t ss, uint8_t* dst, intptr_t ds
     const intptr_t rows = h - y0 < kTripleBand ? h - y0 : kTripleBand;
     const uint8_t* top = rowAt(s0, ss, y0);
     V acc = init;
-    for (intptr_t j = 0; j < rows + 2; ++j) {
+    for (intptr_t j = 0; j < rows + 2 && ok(acc); ++j) {  // a refused accumulator stays refused
       const uint8_t* r = rowAt(top, ss, j);
       intptr_t e = 0;
       for (; e + N <= cols; e += N) acc = fold(acc, simd::load<V>(r + e * es));
