@@ -2,8 +2,9 @@
 // median of the mW x mH window whose anchor (ax, ay) lies on it, read from the caller's memory (columns
 // x - ax .. x - ax + mW - 1, rows y - ay .. y - ay + mH - 1, all channels alike).
 //
-// 1x3, 1x5, 3x1, 5x1, 3x3 and 5x5 run fixed min/max networks (net.h), one operand order on every path;
-// other masks gather the window: 32f sorts it up to its middle entry (each position in turn takes every
+// 1x3, 1x5, 3x1, 5x1, 3x3 and 5x5 run fixed min/max networks (net.h), one operand order on every path (the
+// AVX2 build selects 32f 3x3 bands of samples that order as their bit patterns on those patterns, with the
+// network's results: square3Patterns); other masks gather the window: 32f sorts it up to its middle entry (each position in turn takes every
 // later value smaller than the one it holds), 64f selects on bit patterns, where every value with the sign
 // bit set lies below every other (-0 below +0) and NaN lies beyond the infinity of its sign. Rows lie at
 // the byte steps as passed.
@@ -11,6 +12,7 @@
 
 #include <type_traits>
 
+#include "image/filter/rank/median_net.h"
 #include "image/filter/rank/net.h"
 #include "image/filter/rank/select.h"
 #include "simd/simd.h"
@@ -198,6 +200,38 @@ void square5(const Frame<T>& f) {
   }
 }
 
+// 32f 3x3 where integer registers are as wide as floating ones (the AVX2 build; measured, the 128-bit integer
+// networks of the other builds gain nothing on the SSE builds' floating one and lose to the AVX build's
+// 256-bit one): samples that are +0, normal and positive or +Inf compare as their bit patterns do, raise no
+// exception in the network's minimum and maximum, and no two of them compare equal with different bits, so
+// any exact selection of the fifth of nine gives the network's sample. Bands whose samples all are such run
+// medianTripleBands on the patterns (sorted row triples shared by three output rows); other bands (a NaN, a
+// negative sample, -0 or a subnormal read, or DAZ making one compare as zero) run square3, the network
+// itself with its exceptions. Rows shorter than a register go to square3 whole.
+template <int CH>
+bool square3Patterns(const Frame<float>& f) {
+  using V = simd::Vec<int32_t, simd::kIntBytes>;
+  using F = simd::Vec<float, simd::kIntBytes>;
+  if (f.N < simd::Lanes<V>::kN) return false;
+  const F smallest = F{} + 1.17549435e-38f;  // the smallest normal, 2^-126
+  auto fold = [&](V acc, V v) {
+    const V normal = reinterpret_cast<F>(v) >= smallest;  // false for NaN, negatives, zeros and subnormals
+    return acc & (normal | (v == 0));
+  };
+  auto ok = [](V acc) { return simd::signBits(acc) == simd::allLanes(simd::Lanes<V>::kN); };
+  auto raw = [](const uint8_t* p) { return simd::load<V>(p); };
+  auto put = [](uint8_t* d, V m) { simd::store(d, m); };
+  auto other = [&](intptr_t y0, intptr_t rows) {
+    Frame<float> b = f;
+    b.src = rowAt(f.src, f.ss, y0);
+    b.dst = rowAt(f.dst, f.ds, y0);
+    b.H = rows;
+    square3(b);
+  };
+  medianTripleBands<V, CH>(f.src, f.ss, f.dst, f.ds, f.N, f.H, V{} - 1, fold, ok, raw, put, other);
+  return true;
+}
+
 template <class T>
 bool fixedShape(const Frame<T>& f, int32_t mW, int32_t mH) {
   if (mH == 1 && (mW == 3 || mW == 5)) horizontal(f, mW);
@@ -299,6 +333,8 @@ StatusCode median32f(const float* pSrc, int32_t srcStep, float* pDst, int32_t ds
     for (intptr_t y = 0; y < roi.height; ++y) memmove(f.drow(y), f.srow(y), 4 * static_cast<size_t>(f.N));
     return StatusOk;
   }
+  if constexpr (simd::kIntBytes == 32 && simd::kFloatBytes == 32)
+    if (mask.width == 3 && mask.height == 3 && square3Patterns<CH>(f)) return StatusOk;
   if (fixedShape(f, mask.width, mask.height)) return StatusOk;
   if (!pBuffer) return ErrNullPointer;
   general32f(f, mask.width, mask.height, reinterpret_cast<float*>(pBuffer));

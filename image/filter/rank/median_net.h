@@ -44,6 +44,69 @@ struct Key<Wyq32f> {
   }
 };
 
+// 3x3 medians of a band of rows of n >= one register of keys (CH elements from a sample to its neighbour),
+// walked down one register of positions at a time: the triple of each source row (elements e, e + CH,
+// e + 2 CH) is sorted once and serves the three output rows whose windows hold it, and two output rows at a
+// time share their middle rows' minima, maxima and ordered middles. The median of nine keys is med3 of the
+// largest row minimum, the median of the row middles and the smallest row maximum, as it is for columns. A
+// last part of a row shorter than a register is covered by one register ending at the row's end (some
+// outputs written twice with the same value). load(p) gives the register of keys at p, put(p, m) stores a
+// register of keys as samples. Each row is read a line ahead: a band's rows are more streams than the
+// prefetchers follow.
+template <class V, int CH, class Load, class Put>
+void medianTripleBand(const uint8_t* top, intptr_t ss, uint8_t* out, intptr_t ds, intptr_t n, intptr_t rows, Load load,
+                      Put put) {
+  constexpr intptr_t N = simd::Lanes<V>::kN, es = sizeof(typename simd::Lanes<V>::T), kAhead = 256;
+  auto med3s = [](V a, V b, V c) { return mn(mx(a, b), mx(mn(a, b), c)); };
+  for (intptr_t e = 0; e < n; e += N) {
+    const intptr_t o = (e + N <= n ? e : n - N) * es;
+    if ((o & 63) == 0) {
+      for (intptr_t j = 0; j < rows + 2; ++j) __builtin_prefetch(rowAt(top, ss, j) + o + kAhead, 0, 3);
+      for (intptr_t j = 0; j < rows; ++j) __builtin_prefetch(rowAt(out, ds, j) + o + kAhead, 1, 3);
+    }
+    auto triple = [&](intptr_t j) {
+      const uint8_t* p = rowAt(top, ss, j) + o;
+      return sort3(load(p), load(p + CH * es), load(p + 2 * CH * es));
+    };
+    Sorted3<V> r0 = triple(0), r1 = triple(1);
+    intptr_t j = 0;
+    for (; j + 2 <= rows; j += 2) {
+      const Sorted3<V> r2 = triple(j + 2), r3 = triple(j + 3);
+      const V lo = mx(r1.lo, r2.lo), hi = mn(r1.hi, r2.hi), ml = mn(r1.mid, r2.mid), mh = mx(r1.mid, r2.mid);
+      put(rowAt(out, ds, j) + o, med3s(mx(lo, r0.lo), mx(ml, mn(mh, r0.mid)), mn(hi, r0.hi)));
+      put(rowAt(out, ds, j + 1) + o, med3s(mx(lo, r3.lo), mx(ml, mn(mh, r3.mid)), mn(hi, r3.hi)));
+      r0 = r2;
+      r1 = r3;
+    }
+    if (j < rows) put(rowAt(out, ds, j) + o, median3x3(r0, r1, triple(j + 2)));
+  }
+}
+
+// The rows in bands of kTripleBand output rows, each band first read through: when fold takes every register of its
+// source rows (rows + 2 of n + 2 CH elements) from init to an accumulator that ok accepts, the band runs on
+// load and put, else other(y0, rows) writes its rows y0 .. y0 + rows - 1. The reading stops at the first row
+// after which ok refuses (a band of signed samples costs one row's reading more).
+constexpr intptr_t kTripleBand = 12;
+template <class V, int CH, class Fold, class Ok, class Load, class Put, class Other>
+void medianTripleBands(const uint8_t* s0, intptr_t ss, uint8_t* dst, intptr_t ds, intptr_t n, intptr_t h, V init,
+                       Fold fold, Ok ok, Load load, Put put, Other other) {
+  constexpr intptr_t N = simd::Lanes<V>::kN, es = sizeof(typename simd::Lanes<V>::T);
+  const intptr_t cols = n + 2 * CH;
+  for (intptr_t y0 = 0; y0 < h; y0 += kTripleBand) {
+    const intptr_t rows = h - y0 < kTripleBand ? h - y0 : kTripleBand;
+    const uint8_t* top = rowAt(s0, ss, y0);
+    V acc = init;
+    for (intptr_t j = 0; j < rows + 2 && ok(acc); ++j) {  // a refused accumulator stays refused
+      const uint8_t* r = rowAt(top, ss, j);
+      intptr_t e = 0;
+      for (; e + N <= cols; e += N) acc = fold(acc, simd::load<V>(r + e * es));
+      if (e < cols) acc = fold(acc, simd::load<V>(r + (cols - N) * es));
+    }
+    if (ok(acc)) medianTripleBand<V, CH>(top, ss, rowAt(dst, ds, y0), ds, n, rows, load, put);
+    else other(y0, rows);
+  }
+}
+
 // The small masks (1x3, 3x1, 1x5, 5x1, 3x3, 5x5; 7x7 for 8u) as selection networks on whole registers of
 // keys, the lanes consecutive elements of the row (for several channels a flat run: the neighbour of
 // element e in the next column is e + CH). The keys are totally ordered and equal keys are equal samples,
@@ -69,6 +132,20 @@ void medianNetRows(const uint8_t* s0, intptr_t ss, uint8_t* dst, intptr_t ds, in
     if constexpr (Alpha) m = simd::select(alpha, simd::load<V>(d + e * es), m);
     simd::store(d + e * es, m);
   };
+  if constexpr (MW == 3 && MH == 3 && std::is_same_v<T, Wyq32f> && !Alpha) {
+    // Samples with the sign bit clear are their own keys: a band whose samples all are runs without the
+    // conversions.
+    auto raw = [](const uint8_t* p) { return simd::load<V>(p); };
+    auto keyed = [&](const uint8_t* p) { return key(simd::load<V>(p)); };
+    auto store = [](uint8_t* d, V m) { simd::store(d, m); };
+    auto putKeyed = [&](uint8_t* d, V m) { simd::store(d, key(m)); };
+    medianTripleBands<V, CH>(
+        s0, ss, dst, ds, n, h, V{}, [](V acc, V v) { return acc | v; },
+        [](V acc) { return simd::signBits(acc) == 0; }, raw, store, [&](intptr_t y0, intptr_t rows) {
+          medianTripleBand<V, CH>(rowAt(s0, ss, y0), ss, rowAt(dst, ds, y0), ds, n, rows, keyed, putKeyed);
+        });
+    return;
+  }
   intptr_t y = 0;
   if constexpr (MW == 3 && MH == 3) {
     // Two output rows at a time: their windows share the middle two of four source rows, so each column

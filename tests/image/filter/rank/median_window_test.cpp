@@ -185,15 +185,23 @@ T network3x3(const T* r0, const T* r1, const T* r2, int e, int D) {
 // registers + 1 and around the column chunks, heights 1 to 9, NaN of both signs, infinities and both zeros;
 // the source against a no-access page after its last or before its first element, the destination after
 // its last.
+// kind 1: only +0, positive normals (with ties) and +Inf, the samples whose bands the AVX2 build selects on
+// their bit patterns; kind 2: the same with one sample of another kind (-0, a NaN, a negative or a
+// subnormal) somewhere, so that one band of rows takes the network and the others not.
 template <class T, class Fn>
-void square3Case(Fn fn, int ch, int w, int h, Guard side, uint64_t seed) {
-  SCOPED_TRACE(testing::Message() << ch << " ch " << w << "x" << h << (side == Guard::After ? " after" : " before"));
+void square3Case(Fn fn, int ch, int w, int h, Guard side, uint64_t seed, int kind = 0) {
+  SCOPED_TRACE(testing::Message() << ch << " ch " << w << "x" << h << (side == Guard::After ? " after" : " before")
+                                  << " kind " << kind);
   const int stride = (w + 2) * ch;  // elements a source row
   GuardedBuffer<T> src(size_t(stride) * (h + 2), side);
   Rng rng(seed);
   const T nan = std::numeric_limits<T>::quiet_NaN(), inf = std::numeric_limits<T>::infinity();
   const T vals[] = {T(-0.0), T(0.0), nan, -nan, inf, -inf, T(1.5), T(-2)};
-  for (size_t i = 0; i < src.size(); ++i) src[i] = rng.below(2) ? vals[rng.below(8)] : T(int(rng.below(7)) - 3);
+  const T plain[] = {T(0.0), inf, T(1.5), T(2), T(2), T(3.25), std::numeric_limits<T>::min(), std::numeric_limits<T>::max()};
+  const T other[] = {T(-0.0), nan, -nan, T(-1), std::numeric_limits<T>::denorm_min()};
+  for (size_t i = 0; i < src.size(); ++i)
+    src[i] = kind ? plain[rng.below(8)] : rng.below(2) ? vals[rng.below(8)] : T(int(rng.below(7)) - 3);
+  if (kind == 2) src[rng.below(uint32_t(src.size()))] = other[rng.below(5)];
   GuardedBuffer<T> dst(size_t(w) * ch * h, Guard::After);
   const int ss = stride * int(sizeof(T)), ds = w * ch * int(sizeof(T));
   ASSERT_EQ(fn(src.data() + stride + ch, ss, dst.data(), ds, {w, h}, {3, 3}, {1, 1}, nullptr), StatusOk);
@@ -225,6 +233,22 @@ TEST(FilterMedianAnchored, Square3NetworkAtEveryWidth) {
         };
         square3Case<double>(f64, 1, w, h, side, seed);
       }
+}
+
+// The same on samples whose bands may be selected on their bit patterns, heights across several bands of rows.
+TEST(FilterMedianAnchored, Square3PatternBands) {
+  std::vector<int> widths;
+  for (int w = 1; w <= 3 * 8 + 1; ++w) widths.push_back(w);
+  for (int w : {64, 87, 260}) widths.push_back(w);
+  uint64_t seed = 7000;
+  for (const Guard side : {Guard::After, Guard::Before})
+    for (const int w : widths)
+      for (int h : {1, 2, 3, 5, 8, 9, 12, 13, 25, 26})
+        for (int kind : {1, 2}) {
+          square3Case<float>(wyqiFilterMedian_32f_C3R, 3, w, h, side, seed++, kind);
+          square3Case<float>(wyqiFilterMedian_32f_C4R, 4, w, h, side, seed++, kind);
+          if (testing::Test::HasFailure()) return;
+        }
 }
 
 TEST(FilterMedianAnchored, WorkedValues) {

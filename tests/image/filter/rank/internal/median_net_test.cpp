@@ -23,10 +23,24 @@ namespace rk = wyq::WYQ_CODE::image::filter::rank;
 using wyq::test::Guard;
 using wyq::test::GuardedBuffer;
 
+// For 32f, signs: 0 both signs throughout; 1 the sign bit clear everywhere (+0, +Inf and +NaN of any payload
+// among positive values: the samples that are their own keys); 2 the same with a few 4 x 4 patches of
+// negative samples (the columns of a band holding one take the conversions; windows inside a patch have
+// their median among negative keys).
 template <class T>
-T sampleOf(std::mt19937_64& rng) {
+T sampleOf(std::mt19937_64& rng, int signs = 0) {
   const uint64_t r = rng();
   if constexpr (std::is_same_v<T, float>) {
+    if (signs) {
+      uint32_t b = static_cast<uint32_t>(r >> 32) % 0x7F800000u;
+      if ((r & 15) == 0) b = 0;
+      else if ((r & 15) == 1) b = 0x7F800000u;
+      else if ((r & 15) == 2) b = 0x7F800000u | (1u + static_cast<uint32_t>(r >> 8) % 0x7FFFFFu);
+      else if ((r & 15) < 6) b = 0x40000000u + static_cast<uint32_t>(r >> 12) % 4;  // ties
+      float v;
+      std::memcpy(&v, &b, 4);
+      return v;
+    }
     const float v[] = {-0.0f, 0.0f, std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN(),
                        std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(), 1.5f, -2.0f};
     return (r & 8) ? v[r % 8] : static_cast<float>(static_cast<int>(r >> 8) % 7) - 3.0f;
@@ -39,7 +53,7 @@ T sampleOf(std::mt19937_64& rng) {
 }
 
 template <class T, int CH, bool Alpha, int MW, int MH>
-void checkMask(std::mt19937_64& rng) {
+void checkMask(std::mt19937_64& rng, int signs = 0) {
   using KT = typename rk::Key<T>::K;
   using V = wyq::WYQ_CODE::simd::Vec<KT, wyq::WYQ_CODE::simd::kIntBytes>;
   constexpr int N = wyq::WYQ_CODE::simd::Lanes<V>::kN;
@@ -48,14 +62,24 @@ void checkMask(std::mt19937_64& rng) {
   std::vector<int> widths;
   for (int w = (N + CH - 1) / CH; w * CH <= 2 * 64 + 3 + CH; ++w) widths.push_back(w);
   for (int e : {8 * N - 1, 8 * N, 8 * N + 1, 9 * N - 1, 9 * N + 1, 16 * N + 3}) widths.push_back((e + CH - 1) / CH);
-  // Heights 1 to 9 for 3x3, whose rows go two at a time with a single last one; two for the others.
-  const std::vector<int> heights = MW == 3 && MH == 3 ? std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9} : std::vector<int>{2};
+  // Heights 1 to 9 for 3x3, whose rows go two at a time with a single last one (32f also around its
+  // bands of 12 rows); two for the others.
+  std::vector<int> heights = MW == 3 && MH == 3 ? std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9} : std::vector<int>{2};
+  if (MW == 3 && MH == 3 && std::is_same_v<T, float>)
+    for (int h : {11, 12, 13, 14, 25}) heights.push_back(h);
   for (int w : widths)
     for (int h : heights) {
       const int gw = w + MW - 1, gh = h + MH - 1;
       // The source's last row ends against a guard page: no register reads past it.
       GuardedBuffer<T> src(static_cast<size_t>(gw) * CH * gh, Guard::After);
-      for (size_t i = 0; i < src.size(); ++i) src[i] = sampleOf<T>(rng);
+      for (size_t i = 0; i < src.size(); ++i) src[i] = sampleOf<T>(rng, signs);
+      if constexpr (std::is_same_v<T, float>)
+        if (signs == 2)
+          for (int k = 0; k <= gw * gh / 300; ++k) {
+            const int px = static_cast<int>(rng() % gw), py = static_cast<int>(rng() % gh);
+            for (int j = py; j < std::min(gh, py + 4); ++j)
+              for (int i = px * CH; i < std::min(gw, px + 4) * CH; ++i) src[static_cast<size_t>(j) * gw * CH + i] = -src[static_cast<size_t>(j) * gw * CH + i];
+          }
       std::vector<T> dst(static_cast<size_t>(w) * CH * h);
       for (auto& v : dst) v = sampleOf<T>(rng);
       const std::vector<T> before = dst;
@@ -106,6 +130,15 @@ TEST(RankMedianNetworks, EqualTheSelectedKey) {
   checkType<int16_t>(2);
   checkType<uint16_t>(3);
   checkType<float>(4);
+}
+
+// 32f 3x3 on samples that are their own keys, and on such samples with rare negative ones.
+TEST(RankMedianNetworks, Square32fSignBits) {
+  std::mt19937_64 rng(5);
+  for (int signs : {1, 2}) {
+    checkMask<float, 1, false, 3, 3>(rng, signs);
+    checkMask<float, 3, false, 3, 3>(rng, signs);
+  }
 }
 
 }  // namespace
