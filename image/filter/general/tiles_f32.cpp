@@ -9,13 +9,13 @@
 // where the destination shares no byte with the windows, whose rows a band's stores could otherwise
 // change before a later band reads them.
 //
-// In the x86-64 AVX2 build, four-channel kernels three taps wide run every window row of a destination row
-// in registers (fusedFour3 below) where the destination shares no byte with the windows.
+// In the x86-64 AVX2 and SSE4.2 builds, four-channel kernels three taps wide run every window row of a
+// destination row in registers (fusedFour3 below) where the destination shares no byte with the windows.
 //
 // A translation unit of its own, placed after the other kernels of this directory, so that their code and
 // its placement stay what they are without it.
 #include "image/filter/general/general.h"
-#if defined(__AVX2__) && defined(__x86_64__)
+#if (defined(__AVX2__) || (defined(__SSE4_2__) && !defined(__AVX__))) && defined(__x86_64__)
 #include "simd/first_nan_add.h"
 #endif
 
@@ -30,69 +30,96 @@ constexpr int32_t kBand = 8;
 // cache for the second sweep anyway, and the bands' calls only add their own cost (1-2 % at 64 x 64).
 constexpr uint64_t kBandFrom = 256 * 1024;
 
-#if defined(__AVX2__) && defined(__x86_64__)
+#if (defined(__AVX2__) || (defined(__SSE4_2__) && !defined(__AVX__))) && defined(__x86_64__)
+#define WYQ_F32_FUSED_FOUR3 1
 // f32Driver<4> with a kernel three taps wide, in one sweep a destination row: each output float receives
 // its kh row contributions in registers and is stored once, where kernel<4, 3> stores the first and adds
 // every later one to the stored value (kh sweeps over the row, which at 1080p lives in the level-2 cache).
 // The values are those of kernel<4, 3>: the same products and sums in the same association, kept or
 // rounded alike in every rounding mode. Where two NaNs meet in a product or a sum, the result is the
-// first operand's, so every operation also takes the operand order that build's kernel<4, 3> gives it,
-// which differs between its loop's 8-float body (floats 0 … len & ~7, len = 4 * width) and the 4-float
-// step that ends rows of an odd width; the orders below are that code's (p_j = u_j * s_j):
-//   body,  store:      (u1 s1 + s0 u0) + u2 s2       accumulate:  (u1 s1 + (s0 u0 + d)) + s2 u2
-//   step,  store:      (u1 s1 + u0 s0) + u2 s2       accumulate:  ((u0 s0 + d) + u1 s1) + u2 s2
-// where a product or sum's first operand is written first. Those orders are the compiler's choice for
-// f32.h's loops, not the source's: GeneralFilter32f.RowDriverGivesOneCallsBitsEveryWidth holds this path to
-// f32Driver<4> at every width residue with NaNs of random payloads.
-template <int KH>
-void fusedFour3(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t width,
-                int32_t height, const float* kLast, int32_t khRun) {
+// first operand's, so every operation also takes the operand order that the build's kernel<4, 3> gives
+// it, which differs between the parts of that loop. An order word says it: bit j (0 … 2) the first row's
+// product j with the tap first (p_j = u_j * s_j, else s_j * u_j), bit 3 its first sum p1 + p0 (else
+// p0 + p1); bits 4 … 7 the same for every later row, whose sums are (p1 + (p0 + d)) + p2 with bit 7, else
+// ((p0 + d) + p1) + p2, p0 + d always with p0 first. The words are read from the instructions the
+// compiler gives f32.h's loop in each build (its choice, not the source's), and only builds whose words
+// are known run this path; GeneralFilter32f.RowDriverGivesOneCallsBitsEveryWidth holds it to f32Driver<4>
+// at every width with NaNs of random payloads:
+// - AVX2 (x86-64): floats 0 … (len & ~7) - 1 of a row (len = 4 * width) in steps of 8, word 0xAE; an odd
+//   width's last pixel, word 0x7F.
+// - SSE4.2 (x86-64): one pixel a step. Widths of 1 or 2 pixels: word 0x00. Else the pixels below
+//   P = ((width - 3) & ~1) + 2 in pairs, 0x6C for the even one and 0x48 for the odd one, then 0x00.
+template <class V, bool TapFirst>
+inline V product(V u, V s) {
+  return TapFirst ? simd::mulKeepingFirstNaN(u, s) : simd::mulKeepingFirstNaN(s, u);
+}
+
+// One register of outputs: window row t's taps tap(t, j), the first window row's samples at s.
+template <class V, unsigned O, class Tap>
+inline V windowRows(const uint8_t* s, intptr_t srcStep, int32_t kh, const Tap& tap) {
   using simd::addKeepingFirstNaN;
   using simd::load;
-  using simd::mulKeepingFirstNaN;
-  using simd::splat;
-  using V8 = simd::VF;
+  V a;
+  {
+    const V p0 = product<V, (O & 1) != 0>(tap(0, 0), load<V>(s));
+    const V p1 = product<V, (O & 2) != 0>(tap(0, 1), load<V>(s + 16));
+    const V p2 = product<V, (O & 4) != 0>(tap(0, 2), load<V>(s + 32));
+    a = addKeepingFirstNaN((O & 8) ? addKeepingFirstNaN(p1, p0) : addKeepingFirstNaN(p0, p1), p2);
+  }
+  for (int32_t t = 1; t < kh; ++t) {
+    const uint8_t* r = rowAt(s, srcStep, t);
+    const V p0 = product<V, (O & 0x10) != 0>(tap(t, 0), load<V>(r));
+    const V p1 = product<V, (O & 0x20) != 0>(tap(t, 1), load<V>(r + 16));
+    const V p2 = product<V, (O & 0x40) != 0>(tap(t, 2), load<V>(r + 32));
+    const V q = addKeepingFirstNaN(p0, a);
+    a = addKeepingFirstNaN((O & 0x80) ? addKeepingFirstNaN(p1, q) : addKeepingFirstNaN(q, p1), p2);
+  }
+  return a;
+}
+
+template <class V, unsigned O, int KH>
+inline void outputsAt(const uint8_t* s, intptr_t srcStep, int32_t kh, uint8_t* d, const float* kLast,
+                      const V* taps) {
+  if constexpr (KH != 0) {
+    simd::store(d, windowRows<V, O>(s, srcStep, KH, [&](int32_t t, int j) { return taps[3 * t + j]; }));
+  } else {
+    simd::store(d, windowRows<V, O>(s, srcStep, kh, [&](int32_t t, int j) {
+                  return simd::splat<V>(kLast[-(static_cast<intptr_t>(t) * 3) - j]);
+                }));
+  }
+}
+
+// KH = 3: the taps in registers; KH = 0: any kh, each tap broadcast where it is used.
+template <int KH>
+void fusedFour3(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t width,
+                int32_t height, const float* kLast, int32_t kh) {
+#if defined(__AVX2__)
+  using V = simd::VF;
   using V4 = simd::Vec<float, 16>;
-  static_assert(sizeof(V8) == 32, "the 8-float body of the AVX2 build");
-  const int32_t kh = KH ? KH : khRun;
-  const int64_t len = static_cast<int64_t>(width) * 4, body = len & ~int64_t{7};
-  // KH rows: their taps in registers for the whole piece.
-  V8 u8[KH ? 3 * KH : 1];
+  static_assert(sizeof(V) == 32, "the 8-float body of the AVX2 build");
+#else
+  using V = simd::Vec<float, 16>;
+#endif
+  V taps[KH ? 3 * KH : 1];
   if constexpr (KH != 0)
-    for (int j = 0; j < 3 * KH; ++j) u8[j] = splat<V8>(kLast[-j]);
-  auto tap8 = [&](int32_t t, int j) {
-    return KH ? u8[3 * t + j] : splat<V8>(kLast[-(static_cast<intptr_t>(t) * 3) - j]);
-  };
-  auto tap4 = [&](int32_t t, int j) { return splat<V4>(kLast[-(static_cast<intptr_t>(t) * 3) - j]); };
+    for (int j = 0; j < 3 * KH; ++j) taps[j] = simd::splat<V>(kLast[-j]);
   for (int32_t y = 0; y < height; ++y) {
     const uint8_t* top = rowAt(origin, srcStep, y);
     uint8_t* d = rowAt(dst, dstStep, y);
-    for (int64_t v = 0; v < body; v += 8) {
-      const uint8_t* s = top + v * 4;
-      V8 a = addKeepingFirstNaN(mulKeepingFirstNaN(tap8(0, 1), load<V8>(s + 16)),
-                                mulKeepingFirstNaN(load<V8>(s), tap8(0, 0)));
-      a = addKeepingFirstNaN(a, mulKeepingFirstNaN(tap8(0, 2), load<V8>(s + 32)));
-      for (int32_t t = 1; t < kh; ++t) {
-        const uint8_t* r = rowAt(s, srcStep, t);
-        const V8 q = addKeepingFirstNaN(mulKeepingFirstNaN(load<V8>(r), tap8(t, 0)), a);
-        a = addKeepingFirstNaN(addKeepingFirstNaN(mulKeepingFirstNaN(tap8(t, 1), load<V8>(r + 16)), q),
-                               mulKeepingFirstNaN(load<V8>(r + 32), tap8(t, 2)));
+#if defined(__AVX2__)
+    const int64_t body = (static_cast<int64_t>(width) * 4) & ~int64_t{7};
+    for (int64_t v = 0; v < body; v += 8) outputsAt<V, 0xAE, KH>(top + v * 4, srcStep, kh, d + v * 4, kLast, taps);
+    if (width & 1) outputsAt<V4, 0x7F, 0>(top + body * 4, srcStep, kh, d + body * 4, kLast, nullptr);
+#else
+    int32_t x = 0;
+    if (width > 2) {
+      for (const int32_t pairs = ((width - 3) & ~1) + 2; x < pairs; x += 2) {
+        outputsAt<V, 0x6C, KH>(top + x * 16, srcStep, kh, d + x * 16, kLast, taps);
+        outputsAt<V, 0x48, KH>(top + x * 16 + 16, srcStep, kh, d + x * 16 + 16, kLast, taps);
       }
-      simd::store(d + v * 4, a);
     }
-    if (body < len) {
-      const uint8_t* s = top + body * 4;
-      V4 a = addKeepingFirstNaN(mulKeepingFirstNaN(tap4(0, 1), load<V4>(s + 16)),
-                                mulKeepingFirstNaN(tap4(0, 0), load<V4>(s)));
-      a = addKeepingFirstNaN(a, mulKeepingFirstNaN(tap4(0, 2), load<V4>(s + 32)));
-      for (int32_t t = 1; t < kh; ++t) {
-        const uint8_t* r = rowAt(s, srcStep, t);
-        const V4 q = addKeepingFirstNaN(mulKeepingFirstNaN(tap4(t, 0), load<V4>(r)), a);
-        a = addKeepingFirstNaN(addKeepingFirstNaN(q, mulKeepingFirstNaN(tap4(t, 1), load<V4>(r + 16))),
-                               mulKeepingFirstNaN(tap4(t, 2), load<V4>(r + 32)));
-      }
-      simd::store(d + body * 4, a);
-    }
+    for (; x < width; ++x) outputsAt<V, 0x00, KH>(top + x * 16, srcStep, kh, d + x * 16, kLast, taps);
+#endif
   }
 }
 #endif
@@ -105,7 +132,7 @@ void f32BandDriver(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t 
   const SpecHeader* s = static_cast<const SpecHeader*>(spec);
   const Window g(s->kernelWidth, s->kernelHeight);
   const uint64_t pixel = static_cast<uint64_t>(CH) * 4;
-#if defined(__AVX2__) && defined(__x86_64__)
+#ifdef WYQ_F32_FUSED_FOUR3
   if (CH == 4 && g.kw == 3) {
     const uint8_t* origin = advance(rowAt(src, srcStep, -g.ay), -static_cast<intptr_t>(g.ax) * CH * 4);
     if (windowsApart(origin, srcStep, (static_cast<uint64_t>(w) + 2) * pixel, static_cast<uint64_t>(h) + g.kh - 1,

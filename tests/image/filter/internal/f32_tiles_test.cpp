@@ -1,10 +1,11 @@
 // The 32f entries' row driver against one f32Driver call on the same piece, bit for bit: four channels,
-// kernels three taps wide (which the AVX2 build runs with every window row in registers) and a few other
-// shapes, widths 1 … 3 × 8 + 1 pixels and two wide ones (both the 8-float body and the 4-float step that
-// ends rows of an odd width), kernel heights 1 … 5, samples and taps with NaNs of random payloads and both
-// signs, ±infinity, −0 and subnormals, every rounding mode with FTZ and DAZ. Sources and destinations lie
-// against a no-access page (after the last row, or before the first), the destination rows with padding
-// that must keep its bytes.
+// kernels three taps wide (which the x86-64 AVX2 and SSE4.2 builds run with every window row in registers,
+// each part of a row in its own operand order) and a few other shapes, widths 1 … 3 × 8 + 1 pixels and two
+// wide ones (the 8-float body and the last pixel of odd widths; the pixel pairs and the one or two last
+// pixels), kernel heights 1 … 5, samples and taps with NaNs of random payloads and both signs, ±infinity,
+// −0 and subnormals, every rounding mode with FTZ and DAZ. Sources and destinations lie against a
+// no-access page (after the last row, or before the first), the destination rows with padding that must
+// keep its bytes.
 #include <gtest/gtest.h>
 #include <xmmintrin.h>
 
