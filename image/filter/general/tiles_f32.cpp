@@ -10,7 +10,8 @@
 // change before a later band reads them.
 //
 // In the x86-64 AVX2 and SSE4.2 builds, four-channel kernels three taps wide run every window row of a
-// destination row in registers (fusedFour3 below) where the destination shares no byte with the windows.
+// destination row in registers (fusedFour3 below), and so do three-channel ones of pieces 16 pixels wide or
+// more in the AVX2 build (fusedThree3), where the destination shares no byte with the windows.
 //
 // A translation unit of its own, placed after the other kernels of this directory, so that their code and
 // its placement stay what they are without it.
@@ -122,6 +123,73 @@ void fusedFour3(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t 
 #endif
   }
 }
+
+#if defined(__AVX2__)
+// The same for three channels in the AVX2 build, whose kernel<3, 3> sums every row's products (taps first
+// in all of them) as pair + p0 in the first row and pair + (p0 + d) in later ones, the pair p1 + p2 or
+// p2 + p1: bit 0 of the word gives p2 + p1 in the first row, bit 1 in later ones. Its loop runs floats 0 …
+// (len & ~7) - 1 (len = 3 * width) in steps of 8, word 1; of the 0 … 7 left, four in one step where there
+// are four or more, word 0; then the last 0 … 3 one at a time, words 1, 3, 1.
+template <class V>
+inline V splatAs(float x) {
+  if constexpr (std::is_same_v<V, float>) return x;
+  else return simd::splat<V>(x);
+}
+
+template <class V, unsigned O, class Tap>
+inline void outputsOf3(const uint8_t* s, intptr_t srcStep, int32_t kh, uint8_t* d, const Tap& tap) {
+  using simd::addKeepingFirstNaN;
+  using simd::load;
+  using simd::mulKeepingFirstNaN;
+  auto pair = [](V p1, V p2, bool p2First) {
+    return p2First ? addKeepingFirstNaN(p2, p1) : addKeepingFirstNaN(p1, p2);
+  };
+  V a = addKeepingFirstNaN(pair(mulKeepingFirstNaN(tap(0, 1), load<V>(s + 12)),
+                                mulKeepingFirstNaN(tap(0, 2), load<V>(s + 24)), (O & 1) != 0),
+                           mulKeepingFirstNaN(tap(0, 0), load<V>(s)));
+  for (int32_t t = 1; t < kh; ++t) {
+    const uint8_t* r = rowAt(s, srcStep, t);
+    const V q = addKeepingFirstNaN(mulKeepingFirstNaN(tap(t, 0), load<V>(r)), a);
+    a = addKeepingFirstNaN(pair(mulKeepingFirstNaN(tap(t, 1), load<V>(r + 12)),
+                                mulKeepingFirstNaN(tap(t, 2), load<V>(r + 24)), (O & 2) != 0),
+                           q);
+  }
+  simd::store(d, a);
+}
+
+// KH = 3: the 8-float body's taps in registers; KH = 0: any kh, each tap broadcast where it is used.
+template <int KH>
+void fusedThree3(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t width,
+                 int32_t height, const float* kLast, int32_t kh) {
+  using V = simd::VF;
+  auto from = [kLast](auto lanes) {
+    using L = decltype(lanes);
+    return [kLast](int32_t t, int j) { return splatAs<L>(kLast[-(static_cast<intptr_t>(t) * 3) - j]); };
+  };
+  V taps[KH ? 3 * KH : 1];
+  if constexpr (KH != 0)
+    for (int j = 0; j < 3 * KH; ++j) taps[j] = simd::splat<V>(kLast[-j]);
+  const auto held = [&taps](int32_t t, int j) { return taps[3 * t + j]; };
+  const int64_t len = static_cast<int64_t>(width) * 3, body = len & ~int64_t{7};
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* top = rowAt(origin, srcStep, y);
+    uint8_t* d = rowAt(dst, dstStep, y);
+    int64_t v = 0;
+    for (; v < body; v += 8) {
+      if constexpr (KH != 0) outputsOf3<V, 1>(top + v * 4, srcStep, KH, d + v * 4, held);
+      else outputsOf3<V, 1>(top + v * 4, srcStep, kh, d + v * 4, from(V{}));
+    }
+    if (len - v >= 4) {
+      outputsOf3<simd::Vec<float, 16>, 0>(top + v * 4, srcStep, kh, d + v * 4, from(simd::Vec<float, 16>{}));
+      v += 4;
+    }
+    for (int64_t k = 0; v < len; ++v, ++k) {
+      if (k == 1) outputsOf3<float, 3>(top + v * 4, srcStep, kh, d + v * 4, from(0.0f));
+      else outputsOf3<float, 1>(top + v * 4, srcStep, kh, d + v * 4, from(0.0f));
+    }
+  }
+}
+#endif
 #endif
 
 }  // namespace
@@ -133,13 +201,27 @@ void f32BandDriver(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t 
   const Window g(s->kernelWidth, s->kernelHeight);
   const uint64_t pixel = static_cast<uint64_t>(CH) * 4;
 #ifdef WYQ_F32_FUSED_FOUR3
-  if (CH == 4 && g.kw == 3) {
+#if defined(__AVX2__)
+  constexpr bool kThree = true;
+#else
+  constexpr bool kThree = false;
+#endif
+  // Narrow three-channel pieces (the border strips) keep f32Driver, which costs less on them.
+  if (g.kw == 3 && (CH == 4 || (kThree && CH == 3 && w >= 16))) {
     const uint8_t* origin = advance(rowAt(src, srcStep, -g.ay), -static_cast<intptr_t>(g.ax) * CH * 4);
     if (windowsApart(origin, srcStep, (static_cast<uint64_t>(w) + 2) * pixel, static_cast<uint64_t>(h) + g.kh - 1,
                      dst, dstStep, static_cast<uint64_t>(w) * pixel, static_cast<uint64_t>(h))) {
       const float* kLast = static_cast<const float*>(s->kernel) + (static_cast<intptr_t>(g.kw) * g.kh - 1);
-      if (g.kh == 3) fusedFour3<3>(origin, srcStep, dst, dstStep, w, h, kLast, 3);
-      else fusedFour3<0>(origin, srcStep, dst, dstStep, w, h, kLast, g.kh);
+      if constexpr (CH == 4) {
+        if (g.kh == 3) fusedFour3<3>(origin, srcStep, dst, dstStep, w, h, kLast, 3);
+        else fusedFour3<0>(origin, srcStep, dst, dstStep, w, h, kLast, g.kh);
+      }
+#if defined(__AVX2__)
+      if constexpr (CH == 3) {
+        if (g.kh == 3) fusedThree3<3>(origin, srcStep, dst, dstStep, w, h, kLast, 3);
+        else fusedThree3<0>(origin, srcStep, dst, dstStep, w, h, kLast, g.kh);
+      }
+#endif
       return;
     }
   }
