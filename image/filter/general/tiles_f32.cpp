@@ -32,7 +32,7 @@ constexpr int32_t kBand = 8;
 constexpr uint64_t kBandFrom = 256 * 1024;
 
 #if (defined(__AVX2__) || (defined(__SSE4_2__) && !defined(__AVX__))) && defined(__x86_64__)
-#define WYQ_F32_FUSED_FOUR3 1
+#define WYQ_F32_ONE_SWEEP 1
 // f32Driver<4> with a kernel three taps wide, in one sweep a destination row: each output float receives
 // its kh row contributions in registers and is stored once, where kernel<4, 3> stores the first and adds
 // every later one to the stored value (kh sweeps over the row, which at 1080p lives in the level-2 cache).
@@ -200,7 +200,7 @@ void f32BandDriver(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t 
   const SpecHeader* s = static_cast<const SpecHeader*>(spec);
   const Window g(s->kernelWidth, s->kernelHeight);
   const uint64_t pixel = static_cast<uint64_t>(CH) * 4;
-#ifdef WYQ_F32_FUSED_FOUR3
+#ifdef WYQ_F32_ONE_SWEEP
 #if defined(__AVX2__)
   constexpr bool kThree = true;
 #else
