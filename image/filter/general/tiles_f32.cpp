@@ -9,9 +9,16 @@
 // where the destination shares no byte with the windows, whose rows a band's stores could otherwise
 // change before a later band reads them.
 //
+// In the x86-64 AVX2 and SSE4.2 builds, four-channel kernels three taps wide run every window row of a
+// destination row in registers (fusedFour3 below), and so do three-channel ones of pieces 16 pixels wide or
+// more in the AVX2 build (fusedThree3), where the destination shares no byte with the windows.
+//
 // A translation unit of its own, placed after the other kernels of this directory, so that their code and
 // its placement stay what they are without it.
 #include "image/filter/general/general.h"
+#if (defined(__AVX2__) || (defined(__SSE4_2__) && !defined(__AVX__))) && defined(__x86_64__)
+#include "simd/first_nan_add.h"
+#endif
 
 WYQ_NS_BEGIN
 namespace image {
@@ -24,6 +31,167 @@ constexpr int32_t kBand = 8;
 // cache for the second sweep anyway, and the bands' calls only add their own cost (1-2 % at 64 x 64).
 constexpr uint64_t kBandFrom = 256 * 1024;
 
+#if (defined(__AVX2__) || (defined(__SSE4_2__) && !defined(__AVX__))) && defined(__x86_64__)
+#define WYQ_F32_ONE_SWEEP 1
+// f32Driver<4> with a kernel three taps wide, in one sweep a destination row: each output float receives
+// its kh row contributions in registers and is stored once, where kernel<4, 3> stores the first and adds
+// every later one to the stored value (kh sweeps over the row, which at 1080p lives in the level-2 cache).
+// The values are those of kernel<4, 3>: the same products and sums in the same association, kept or
+// rounded alike in every rounding mode. Where two NaNs meet in a product or a sum, the result is the
+// first operand's, so every operation also takes the operand order that the build's kernel<4, 3> gives
+// it, which differs between the parts of that loop. An order word says it: bit j (0 … 2) the first row's
+// product j with the tap first (p_j = u_j * s_j, else s_j * u_j), bit 3 its first sum p1 + p0 (else
+// p0 + p1); bits 4 … 7 the same for every later row, whose sums are (p1 + (p0 + d)) + p2 with bit 7, else
+// ((p0 + d) + p1) + p2, p0 + d always with p0 first. The words are read from the instructions the
+// compiler gives f32.h's loop in each build (its choice, not the source's), and only builds whose words
+// are known run this path; GeneralFilter32f.RowDriverGivesOneCallsBitsEveryWidth holds it to f32Driver<4>
+// at every width with NaNs of random payloads:
+// - AVX2 (x86-64): floats 0 … (len & ~7) - 1 of a row (len = 4 * width) in steps of 8, word 0xAE; an odd
+//   width's last pixel, word 0x7F.
+// - SSE4.2 (x86-64): one pixel a step. Widths of 1 or 2 pixels: word 0x00. Else the pixels below
+//   P = ((width - 3) & ~1) + 2 in pairs, 0x6C for the even one and 0x48 for the odd one, then 0x00.
+template <class V, bool TapFirst>
+inline V product(V u, V s) {
+  return TapFirst ? simd::mulKeepingFirstNaN(u, s) : simd::mulKeepingFirstNaN(s, u);
+}
+
+// One register of outputs: window row t's taps tap(t, j), the first window row's samples at s.
+template <class V, unsigned O, class Tap>
+inline V windowRows(const uint8_t* s, intptr_t srcStep, int32_t kh, const Tap& tap) {
+  using simd::addKeepingFirstNaN;
+  using simd::load;
+  V a;
+  {
+    const V p0 = product<V, (O & 1) != 0>(tap(0, 0), load<V>(s));
+    const V p1 = product<V, (O & 2) != 0>(tap(0, 1), load<V>(s + 16));
+    const V p2 = product<V, (O & 4) != 0>(tap(0, 2), load<V>(s + 32));
+    a = addKeepingFirstNaN((O & 8) ? addKeepingFirstNaN(p1, p0) : addKeepingFirstNaN(p0, p1), p2);
+  }
+  for (int32_t t = 1; t < kh; ++t) {
+    const uint8_t* r = rowAt(s, srcStep, t);
+    const V p0 = product<V, (O & 0x10) != 0>(tap(t, 0), load<V>(r));
+    const V p1 = product<V, (O & 0x20) != 0>(tap(t, 1), load<V>(r + 16));
+    const V p2 = product<V, (O & 0x40) != 0>(tap(t, 2), load<V>(r + 32));
+    const V q = addKeepingFirstNaN(p0, a);
+    a = addKeepingFirstNaN((O & 0x80) ? addKeepingFirstNaN(p1, q) : addKeepingFirstNaN(q, p1), p2);
+  }
+  return a;
+}
+
+template <class V, unsigned O, int KH>
+inline void outputsAt(const uint8_t* s, intptr_t srcStep, int32_t kh, uint8_t* d, const float* kLast,
+                      const V* taps) {
+  if constexpr (KH != 0) {
+    simd::store(d, windowRows<V, O>(s, srcStep, KH, [&](int32_t t, int j) { return taps[3 * t + j]; }));
+  } else {
+    simd::store(d, windowRows<V, O>(s, srcStep, kh, [&](int32_t t, int j) {
+                  return simd::splat<V>(kLast[-(static_cast<intptr_t>(t) * 3) - j]);
+                }));
+  }
+}
+
+// KH = 3: the taps in registers; KH = 0: any kh, each tap broadcast where it is used.
+template <int KH>
+void fusedFour3(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t width,
+                int32_t height, const float* kLast, int32_t kh) {
+#if defined(__AVX2__)
+  using V = simd::VF;
+  using V4 = simd::Vec<float, 16>;
+  static_assert(sizeof(V) == 32, "the 8-float body of the AVX2 build");
+#else
+  using V = simd::Vec<float, 16>;
+#endif
+  V taps[KH ? 3 * KH : 1];
+  if constexpr (KH != 0)
+    for (int j = 0; j < 3 * KH; ++j) taps[j] = simd::splat<V>(kLast[-j]);
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* top = rowAt(origin, srcStep, y);
+    uint8_t* d = rowAt(dst, dstStep, y);
+#if defined(__AVX2__)
+    const int64_t body = (static_cast<int64_t>(width) * 4) & ~int64_t{7};
+    for (int64_t v = 0; v < body; v += 8) outputsAt<V, 0xAE, KH>(top + v * 4, srcStep, kh, d + v * 4, kLast, taps);
+    if (width & 1) outputsAt<V4, 0x7F, 0>(top + body * 4, srcStep, kh, d + body * 4, kLast, nullptr);
+#else
+    int32_t x = 0;
+    if (width > 2) {
+      for (const int32_t pairs = ((width - 3) & ~1) + 2; x < pairs; x += 2) {
+        outputsAt<V, 0x6C, KH>(top + x * 16, srcStep, kh, d + x * 16, kLast, taps);
+        outputsAt<V, 0x48, KH>(top + x * 16 + 16, srcStep, kh, d + x * 16 + 16, kLast, taps);
+      }
+    }
+    for (; x < width; ++x) outputsAt<V, 0x00, KH>(top + x * 16, srcStep, kh, d + x * 16, kLast, taps);
+#endif
+  }
+}
+
+#if defined(__AVX2__)
+// The same for three channels in the AVX2 build, whose kernel<3, 3> sums every row's products (taps first
+// in all of them) as pair + p0 in the first row and pair + (p0 + d) in later ones, the pair p1 + p2 or
+// p2 + p1: bit 0 of the word gives p2 + p1 in the first row, bit 1 in later ones. Its loop runs floats 0 …
+// (len & ~7) - 1 (len = 3 * width) in steps of 8, word 1; of the 0 … 7 left, four in one step where there
+// are four or more, word 0; then the last 0 … 3 one at a time, words 1, 3, 1.
+template <class V>
+inline V splatAs(float x) {
+  if constexpr (std::is_same_v<V, float>) return x;
+  else return simd::splat<V>(x);
+}
+
+template <class V, unsigned O, class Tap>
+inline void outputsOf3(const uint8_t* s, intptr_t srcStep, int32_t kh, uint8_t* d, const Tap& tap) {
+  using simd::addKeepingFirstNaN;
+  using simd::load;
+  using simd::mulKeepingFirstNaN;
+  auto pair = [](V p1, V p2, bool p2First) {
+    return p2First ? addKeepingFirstNaN(p2, p1) : addKeepingFirstNaN(p1, p2);
+  };
+  V a = addKeepingFirstNaN(pair(mulKeepingFirstNaN(tap(0, 1), load<V>(s + 12)),
+                                mulKeepingFirstNaN(tap(0, 2), load<V>(s + 24)), (O & 1) != 0),
+                           mulKeepingFirstNaN(tap(0, 0), load<V>(s)));
+  for (int32_t t = 1; t < kh; ++t) {
+    const uint8_t* r = rowAt(s, srcStep, t);
+    const V q = addKeepingFirstNaN(mulKeepingFirstNaN(tap(t, 0), load<V>(r)), a);
+    a = addKeepingFirstNaN(pair(mulKeepingFirstNaN(tap(t, 1), load<V>(r + 12)),
+                                mulKeepingFirstNaN(tap(t, 2), load<V>(r + 24)), (O & 2) != 0),
+                           q);
+  }
+  simd::store(d, a);
+}
+
+// KH = 3: the 8-float body's taps in registers; KH = 0: any kh, each tap broadcast where it is used.
+template <int KH>
+void fusedThree3(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t width,
+                 int32_t height, const float* kLast, int32_t kh) {
+  using V = simd::VF;
+  auto from = [kLast](auto lanes) {
+    using L = decltype(lanes);
+    return [kLast](int32_t t, int j) { return splatAs<L>(kLast[-(static_cast<intptr_t>(t) * 3) - j]); };
+  };
+  V taps[KH ? 3 * KH : 1];
+  if constexpr (KH != 0)
+    for (int j = 0; j < 3 * KH; ++j) taps[j] = simd::splat<V>(kLast[-j]);
+  const auto held = [&taps](int32_t t, int j) { return taps[3 * t + j]; };
+  const int64_t len = static_cast<int64_t>(width) * 3, body = len & ~int64_t{7};
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* top = rowAt(origin, srcStep, y);
+    uint8_t* d = rowAt(dst, dstStep, y);
+    int64_t v = 0;
+    for (; v < body; v += 8) {
+      if constexpr (KH != 0) outputsOf3<V, 1>(top + v * 4, srcStep, KH, d + v * 4, held);
+      else outputsOf3<V, 1>(top + v * 4, srcStep, kh, d + v * 4, from(V{}));
+    }
+    if (len - v >= 4) {
+      outputsOf3<simd::Vec<float, 16>, 0>(top + v * 4, srcStep, kh, d + v * 4, from(simd::Vec<float, 16>{}));
+      v += 4;
+    }
+    for (int64_t k = 0; v < len; ++v, ++k) {
+      if (k == 1) outputsOf3<float, 3>(top + v * 4, srcStep, kh, d + v * 4, from(0.0f));
+      else outputsOf3<float, 1>(top + v * 4, srcStep, kh, d + v * 4, from(0.0f));
+    }
+  }
+}
+#endif
+#endif
+
 }  // namespace
 
 template <int CH>
@@ -32,6 +200,32 @@ void f32BandDriver(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t 
   const SpecHeader* s = static_cast<const SpecHeader*>(spec);
   const Window g(s->kernelWidth, s->kernelHeight);
   const uint64_t pixel = static_cast<uint64_t>(CH) * 4;
+#ifdef WYQ_F32_ONE_SWEEP
+#if defined(__AVX2__)
+  constexpr bool kThree = true;
+#else
+  constexpr bool kThree = false;
+#endif
+  // Narrow three-channel pieces (the border strips) keep f32Driver, which costs less on them.
+  if (g.kw == 3 && (CH == 4 || (kThree && CH == 3 && w >= 16))) {
+    const uint8_t* origin = advance(rowAt(src, srcStep, -g.ay), -static_cast<intptr_t>(g.ax) * CH * 4);
+    if (windowsApart(origin, srcStep, (static_cast<uint64_t>(w) + 2) * pixel, static_cast<uint64_t>(h) + g.kh - 1,
+                     dst, dstStep, static_cast<uint64_t>(w) * pixel, static_cast<uint64_t>(h))) {
+      const float* kLast = static_cast<const float*>(s->kernel) + (static_cast<intptr_t>(g.kw) * g.kh - 1);
+      if constexpr (CH == 4) {
+        if (g.kh == 3) fusedFour3<3>(origin, srcStep, dst, dstStep, w, h, kLast, 3);
+        else fusedFour3<0>(origin, srcStep, dst, dstStep, w, h, kLast, g.kh);
+      }
+#if defined(__AVX2__)
+      if constexpr (CH == 3) {
+        if (g.kh == 3) fusedThree3<3>(origin, srcStep, dst, dstStep, w, h, kLast, 3);
+        else fusedThree3<0>(origin, srcStep, dst, dstStep, w, h, kLast, g.kh);
+      }
+#endif
+      return;
+    }
+  }
+#endif
   if (g.kw < 8 || (g.kw & 7) == 0 || h <= kBand || static_cast<uint64_t>(w) * pixel * h < kBandFrom ||
       !windowsApart(advance(rowAt(src, srcStep, -g.ay), -static_cast<intptr_t>(g.ax) * CH * 4), srcStep,
                     (static_cast<uint64_t>(w) + g.kw - 1) * pixel, static_cast<uint64_t>(h) + g.kh - 1, dst,

@@ -1,0 +1,115 @@
+// The 32f entries' row driver against one f32Driver call on the same piece, bit for bit: four and three
+// channels, kernels three taps wide (which the x86-64 AVX2 build, and for four channels the SSE4.2 build,
+// run with every window row in registers, each part of a row in its own operand order) and a few other
+// shapes, widths 1 … 3 × 8 + 1 pixels and four wide ones (every part of a row: the 8-float body, the
+// 4-float step and the last floats one at a time; the pixel pairs and the one or two last pixels), kernel
+// heights 1 … 5, samples and taps with NaNs of random payloads and both signs, ±infinity, −0 and
+// subnormals, every rounding mode with FTZ and DAZ. Sources and destinations lie against a no-access page
+// (after the last row, or before the first), the destination rows with padding that must keep its bytes.
+#include <gtest/gtest.h>
+#include <xmmintrin.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "image/filter/general/general.h"
+#include "support/buffers.h"
+#include "support/random.h"
+#include "support/test_code.h"
+
+namespace {
+
+namespace gen = wyq::WYQ_CODE::image::filter::general;
+using wyq::test::Guard;
+using wyq::test::GuardedImage;
+using wyq::test::Rng;
+
+// NaNs (quiet and signalling, both signs, random payloads) in about a quarter of the values, so that two
+// NaNs meet in many products and sums; the rest ordinary values, ±infinity, −0 and subnormals.
+float oddValue(Rng& rng) {
+  uint32_t u;
+  switch (rng.below(12)) {
+    case 0: case 1: case 2: u = 0x7F800000u | static_cast<uint32_t>(1 + rng.below(0x7FFFFF)); break;
+    case 3: u = 0xFF800000u | static_cast<uint32_t>(1 + rng.below(0x7FFFFF)); break;
+    case 4: u = rng.below(2) ? 0x7F800000u : 0xFF800000u; break;
+    case 5: u = 0x80000000u; break;
+    case 6: u = static_cast<uint32_t>(1 + rng.below(0x7FFFFF)) | (rng.below(2) ? 0x80000000u : 0); break;
+    default: {
+      const float v = static_cast<float>(rng.unit() * 4 - 2);
+      std::memcpy(&u, &v, 4);
+    }
+  }
+  float v;
+  std::memcpy(&v, &u, 4);
+  return v;
+}
+
+// One piece through f32BandDriver<CH> and through f32Driver<CH>; false after the first difference.
+template <int CH>
+bool samePiece(int kw, int kh, int w, int h, uint64_t seed) {
+  Rng rng(seed);
+  const int ax = (kw - 1) / 2, ay = (kh - 1) / 2;
+  const int sw = w + kw - 1, sh = h + kh - 1;
+  const Guard side = seed & 1 ? Guard::After : Guard::Before;
+  GuardedImage<float> src(sw * CH, sh, static_cast<int>(sw * CH * 4 + 4 * (seed % 3)), side);
+  for (int y = 0; y < sh; ++y)
+    for (int x = 0; x < sw * CH; ++x) src.row(y)[x] = oddValue(rng);
+  std::vector<float> taps(static_cast<size_t>(kw) * kh);
+  for (float& t : taps) t = rng.below(3) ? static_cast<float>(rng.unit() - 0.5) : oddValue(rng);
+  gen::SpecHeader spec{};
+  spec.kind = gen::Kind32f;
+  spec.kernelWidth = kw;
+  spec.kernelHeight = kh;
+  spec.kernel = taps.data();
+  spec.numChannels = CH;
+  const int rowBytes = w * CH * 4, pad = static_cast<int>(4 * (seed % 5));
+  GuardedImage<uint8_t> a(rowBytes, h, rowBytes + pad, side == Guard::After ? Guard::Before : Guard::After);
+  GuardedImage<uint8_t> b(rowBytes, h, rowBytes + pad, side == Guard::After ? Guard::Before : Guard::After);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < (y + 1 < h ? rowBytes + pad : rowBytes); ++x)
+      a.row(y)[x] = b.row(y)[x] = static_cast<uint8_t>(0xA5 ^ x);
+  const uint8_t* first = reinterpret_cast<const uint8_t*>(src.row(ay)) + ax * CH * 4;
+  static const unsigned kModes[] = {0x1F80, 0x3F80, 0x5F80, 0x7F80, 0x9FC0, 0xFFC0};
+  const unsigned saved = _mm_getcsr();
+  _mm_setcsr(kModes[seed % 6]);
+  gen::f32BandDriver<CH>(first, src.step(), a.data(), a.step(), w, h, &spec, nullptr);
+  gen::f32Driver<CH>(first, src.step(), b.data(), b.step(), w, h, &spec, nullptr);
+  _mm_setcsr(saved);
+  for (int y = 0; y < h; ++y) {
+    const int n = y + 1 < h ? rowBytes + pad : rowBytes;
+    if (std::memcmp(a.row(y), b.row(y), n) != 0) {
+      int x = 0;
+      while (a.row(y)[x] == b.row(y)[x]) ++x;
+      uint32_t ga, gb;
+      std::memcpy(&ga, a.row(y) + (x & ~3), 4);
+      std::memcpy(&gb, b.row(y) + (x & ~3), 4);
+      ADD_FAILURE() << "C" << CH << " kernel " << kw << "x" << kh << " region " << w << "x" << h << " seed " << seed
+                    << ": row " << y << " byte " << x << " reads " << std::hex << ga << ", one call gives " << gb;
+      return false;
+    }
+  }
+  return true;
+}
+
+TEST(GeneralFilter32f, RowDriverGivesOneCallsBitsEveryWidth) {
+  // NaN payloads of an instrumented library's build need not be the optimised build's.
+  if (wyq::test::librarySanitized()) GTEST_SKIP() << "NaN payloads";
+  const int shapes[][2] = {{3, 1}, {3, 2}, {3, 3}, {3, 4}, {3, 5}, {1, 3}, {5, 3}};
+  uint64_t seed = 11;
+  for (const auto& k : shapes)
+    for (int w = 1; w <= 3 * 8 + 1; ++w)
+      for (int h : {1, 2, 4}) {
+        ASSERT_TRUE(samePiece<4>(k[0], k[1], w, h, ++seed));
+        ASSERT_TRUE(samePiece<3>(k[0], k[1], w, h, ++seed));
+        if (k[0] == 3 && k[1] == 3) {
+          ASSERT_TRUE(samePiece<1>(3, 3, w, h, ++seed));
+        }
+      }
+  for (int w : {301, 302, 303, 304}) {
+    ASSERT_TRUE(samePiece<4>(3, 3, w, 5, ++seed));
+    ASSERT_TRUE(samePiece<3>(3, 3, w, 5, ++seed));
+  }
+}
+
+}  // namespace
