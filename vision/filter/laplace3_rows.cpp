@@ -1,3 +1,4 @@
+// The 3x3 Laplacian's rows between the first and the last in one sweep of the source (laplace3_rows.h).
 #include "vision/filter/laplace3_rows.h"
 
 #if defined(WYQ_LAPLACE3_ONE_PASS)
@@ -24,8 +25,8 @@ namespace {
 // half-register step, which on rows of more than 10 runs once at inner output n q (n lanes, q the whole
 // registers of the w - 2 inner outputs) when the rest r = (w - 2) - n q is at least n / 2, and takes the
 // right neighbour first for its n / 2 outputs. Steps in elements; w > 10, h >= 3.
-void inner(const float* src, int64_t ss, float* dst, int64_t ds, int32_t w, int32_t h, uint32_t border,
-                   float value) {
+void middleRows(const float* src, int64_t ss, float* dst, int64_t ds, int32_t w, int32_t h, uint32_t border,
+                float value) {
   using V = simd::VF;
   using M = simd::Lanes<V>::Mask;
   using MT = std::remove_reference_t<decltype(M{}[0])>;
@@ -94,7 +95,7 @@ bool laplace3OnePass(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t ds
     convolve<float, float, float>(src + y * ss, ss, dst + y * ds, ds, roi.width, 1, rowPass<Lap3, float, float>, colLap3, 3,
                                   2.0f * value, border | (y ? BorderTopInMem : BorderBottomInMem), value, strip, slots,
                                   2 * half, half);
-  inner(src, ss, dst, ds, roi.width, roi.height, border, value);
+  middleRows(src, ss, dst, ds, roi.width, roi.height, border, value);
   return true;
 }
 

@@ -1,3 +1,4 @@
+// The 3 x 3 double-precision band in registers (f64_3x3.h).
 #include "image/filter/general/f64_3x3.h"
 
 #if defined(WYQ_F64_BAND3_ROWS)
