@@ -80,8 +80,12 @@ void middleRows(const float* src, int64_t ss, float* dst, int64_t ds, int32_t w,
 bool laplace3OnePass(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roi, uint32_t border,
                      Wyq32f value, Wyq8u* buffer) {
   const int64_t ss = srcStep / 4, ds = dstStep / 4, w = roi.width, h = roi.height;
-  const uintptr_t s0 = reinterpret_cast<uintptr_t>(src) - static_cast<uintptr_t>(4 * ss + 4);
-  const uintptr_t s1 = reinterpret_cast<uintptr_t>(src) + static_cast<uintptr_t>(4 * (h * ss + w + 1));
+  // The source bytes read: rows and columns of the region, and those beside it that the border word names
+  // as in memory.
+  const int64_t r0 = (border & BorderTopInMem) ? -1 : 0, r1 = (border & BorderBottomInMem) ? h : h - 1;
+  const int64_t c0 = (border & 0x40u) ? -1 : 0, c1 = (border & 0x80u) ? w + 1 : w;
+  const uintptr_t s0 = reinterpret_cast<uintptr_t>(src) + static_cast<uintptr_t>(4 * (r0 * ss + c0));
+  const uintptr_t s1 = reinterpret_cast<uintptr_t>(src) + static_cast<uintptr_t>(4 * (r1 * ss + c1));
   const uintptr_t d0 = reinterpret_cast<uintptr_t>(dst), d1 = d0 + static_cast<uintptr_t>(4 * ((h - 1) * ds + w));
   if (w <= 10 || h < 3 || (d0 < s1 && s0 < d1)) return false;
   // The first and the last row by the driver, as one-row regions with the other side in memory (the same

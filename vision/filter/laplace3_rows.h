@@ -18,8 +18,8 @@ namespace fixed {
 
 #if defined(WYQ_LAPLACE3_ONE_PASS)
 // The filter's 3x3 Laplacian on checked arguments: a region wider than 10 and at least 3 high whose
-// destination shares no byte with source rows -1 .. h, made here (true); any other is left to the caller
-// (false, nothing written).
+// destination shares no byte with the source bytes the filter reads, made here (true); any other is left
+// to the caller (false, nothing written).
 bool laplace3OnePass(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roi, uint32_t border,
                      Wyq32f value, Wyq8u* buffer);
 #endif
