@@ -5,6 +5,7 @@
 // smoothing column pass added to it), except the 3x3 cross Sobel, which always takes the one-pass form.
 // A constant border row is borderValue times the row kernel's tap sum, summed in single precision.
 #include "vision/filter/fixed_common.h"
+#include "vision/filter/laplace3_rows.h"
 
 WYQ_NS_BEGIN
 namespace fixed {
@@ -48,6 +49,9 @@ extern "C" StatusCode WYQ_FN(wyqiFilterLaplacianBorder_32f_C1R)(const Wyq32f* pS
   const StatusCode s = check(pSrc, srcStep, pDst, dstStep, roiSize, mask, border, pBuffer, 4, 4, true, true, &k);
   if (s != StatusOk) return s;
   if (k == 3) {
+#if defined(WYQ_LAPLACE3_ONE_PASS)
+    if (laplace3OnePass(pSrc, srcStep, pDst, dstStep, roiSize, border, borderValue, pBuffer)) return StatusOk;
+#endif
     const Run r[] = {{rowPass<Lap3, float, float>, colLap3, 2.0f}};
     return run32f(pSrc, srcStep, pDst, dstStep, roiSize, k, border, borderValue, pBuffer, r, 1, true);
   }

@@ -15,6 +15,7 @@
 //     three-column groups as c, c + 2, c + 1); a 3 x 3 kernel starts from +0.0.
 // The sums of the band path and of the column filter live in the destination row, which must not overlap
 // the neighbourhood.
+#include "image/filter/general/f64_3x3.h"
 #include "image/filter/general/general.h"
 #include "simd/simd.h"
 
@@ -227,7 +228,30 @@ void filter64f(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t d
                int32_t height, const double* kLast, int32_t kw, int32_t kh, uint8_t* work) {
   if (kw == 1) columns(origin, srcStep, dst, dstStep, width, height, kLast, kh, work);
   else if (kh == 1) rows(origin, srcStep, dst, dstStep, width, height, kLast, kw);
+#if defined(WYQ_F64_BAND3_ROWS)
+  else {
+    // 3 x 3 rows in registers where the destination shares no byte with the windows; a row with a NaN
+    // output again by the band path (its bits, payloads included), through its one call.
+    const bool fast = kw == 3 && kh == 3 &&
+                      windowsApart(origin, srcStep, (static_cast<uint64_t>(width) + 2) * 8,
+                                   static_cast<uint64_t>(height) + 2, dst, dstStep, static_cast<uint64_t>(width) * 8,
+                                   static_cast<uint64_t>(height));
+    int32_t left = height, n = height;
+    for (;;) {
+      if (fast) {
+        for (; left > 0 && band3Row(origin, srcStep, dst, width, kLast); --left)
+          origin = rowAt(origin, srcStep, 1), dst = rowAt(dst, dstStep, 1);
+        if (left == 0) return;
+        n = 1;
+      }
+      bands(origin, srcStep, dst, dstStep, width, n, kLast, kw, kh);
+      if (!fast || --left == 0) return;
+      origin = rowAt(origin, srcStep, 1), dst = rowAt(dst, dstStep, 1);
+    }
+  }
+#else
   else bands(origin, srcStep, dst, dstStep, width, height, kLast, kw, kh);
+#endif
 }
 
 void f64Driver(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t w, int32_t h,

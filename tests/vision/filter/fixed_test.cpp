@@ -15,6 +15,7 @@
 #include "support/buffers.h"
 #include "support/crossbuild.h"
 #include "support/random.h"
+#include "support/test_code.h"
 #include "wyq/wyqvision.h"
 
 namespace wyq::test {
@@ -401,6 +402,43 @@ TEST(FixedFilters, InPlaceLowpassEqualsTwoPlanes) {
             ASSERT_EQ(__builtin_bit_cast(uint32_t, p[y * sw + x]), __builtin_bit_cast(uint32_t, out[y * w + x]))
                 << k << " 0x" << std::hex << b << " " << w << "x" << h << " at " << x << "," << y;
       }
+}
+
+TEST(FixedFilters, LaplacianNaNsAsInPlace) {
+  // Where both operands of a sum are NaN the first one's payload survives. A separate destination may take
+  // another loop than the in-place call (which must read every source row before it writes over it), and
+  // both must give the same bits: half the samples NaNs of random payloads, every width residue of 16 above
+  // the narrow rows, heights 1-9, every border kind and side bit, the source against a guard page.
+  if (librarySanitized()) GTEST_SKIP() << "NaN payloads";
+  Rng rng(140);
+  for (int w = 11; w <= 58; ++w)
+    for (int h = 1; h <= 9; ++h) {
+      const uint32_t b = kBorders[(w * 9 + h) % (sizeof kBorders / sizeof kBorders[0])];
+      const int L = (b & kLeft) ? 1 : 0, T = (b & kTop) ? 1 : 0, sw = w + L + ((b & kRight) ? 1 : 0);
+      const int sh = h + T + ((b & kBottom) ? 1 : 0), step = 4 * sw;
+      GuardedImage<float> src(sw, sh, step, h % 2 ? Guard::After : Guard::Before);
+      GuardedImage<float> in(sw, sh, step, Guard::After);
+      for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x) {
+          const uint32_t nan = 0x7F800001u | static_cast<uint32_t>(rng.next() & 0x807FFFFFu);
+          src.row(y)[x] = rng.below(2) ? __builtin_bit_cast(float, nan) : static_cast<float>(rng.unit() * 8 - 4);
+          in.row(y)[x] = src.row(y)[x];
+        }
+      int size = 0;
+      ASSERT_EQ(wyqiFilterLaplacianGetBufferSize_32f_C1R({w, h}, 33, &size), StatusOk);
+      GuardedBuffer<uint8_t> buf(size, Guard::After);
+      SentinelImage<float> dst(w, h, 8, 4 * (w % 16));
+      ASSERT_EQ(wyqiFilterLaplacianBorder_32f_C1R(src.row(T) + L, step, dst.data(), dst.step(), {w, h}, 33, b, -0.5f,
+                                                  buf.data()),
+                StatusOk);
+      EXPECT_TRUE(dst.intact());
+      float* p = in.row(T) + L;
+      ASSERT_EQ(wyqiFilterLaplacianBorder_32f_C1R(p, step, p, step, {w, h}, 33, b, -0.5f, buf.data()), StatusOk);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          ASSERT_EQ(__builtin_bit_cast(uint32_t, dst.row(y)[x]), __builtin_bit_cast(uint32_t, p[y * sw + x]))
+              << w << "x" << h << " border 0x" << std::hex << b << " at " << std::dec << x << "," << y;
+    }
 }
 
 TEST(FixedFilters, SizesAndChecks) {
