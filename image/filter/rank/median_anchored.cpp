@@ -228,7 +228,19 @@ bool square3Patterns(const Frame<float>& f) {
     b.H = rows;
     square3(b);
   };
-  medianTripleBands<V, CH>(f.src, f.ss, f.dst, f.ds, f.N, f.H, V{} - 1, fold, ok, raw, put, other);
+  // Three-channel bands of 256 KiB and more (14 source and 12 destination rows) check as they run, where the
+  // source rows 0 .. H + 1 (rows 0 .. H - 1 and 2 .. H + 1) lie apart from the destination's: 1.06-1.14
+  // times as fast from 1024 x 768 to 1080p, 0.87-0.89 at 640 x 480 (where the band stays in the level-2
+  // cache between the reading and the selection); four-channel rows measured 0.87-1.11 and keep the check.
+  constexpr bool kSpeculate = CH == 3;
+  constexpr uint64_t kSpeculateBand = uint64_t{256} << 10;
+  const uint64_t sRow = static_cast<uint64_t>(f.N + 2 * CH) * 4, dRow = static_cast<uint64_t>(f.N) * 4,
+                 H = static_cast<uint64_t>(f.H);
+  const bool speculate = kSpeculate && (kTripleBand + 2) * sRow + kTripleBand * dRow >= kSpeculateBand &&
+                         image::apart(f.src, f.ss, sRow, f.dst, f.ds, dRow, H) &&
+                         image::apart(rowAt(f.src, f.ss, 2), f.ss, sRow, f.dst, f.ds, dRow, H);
+  medianTripleBands<V, CH, kSpeculate>(f.src, f.ss, f.dst, f.ds, f.N, f.H, V{} - 1, fold, ok, raw, put, other,
+                                       speculate);
   return true;
 }
 
