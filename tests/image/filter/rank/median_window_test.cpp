@@ -254,16 +254,17 @@ TEST(FilterMedianAnchored, Square3PatternBands) {
 }
 
 // Three-channel rows whose bands of 14 source rows reach 256 KiB, where a band after an accepted one is
-// checked as it runs and written again through the network when refused.
+// checked as it runs and written again through the network when refused; and rows whose steps are whole
+// 4 KiB (C3 1022, C4 254 and 1022 pixels and their two margin pixels), which take the network whole.
 TEST(FilterMedianAnchored, Square3PatternBandsCheckedAsTheyRun) {
   uint64_t seed = 9000;
   for (const Guard side : {Guard::After, Guard::Before})
-    for (const int w : {850, 1003})
-      for (int h : {12, 13, 24, 25, 37})
-        for (int kind : {1, 2, 3}) {
-          square3Case<float>(wyqiFilterMedian_32f_C3R, 3, w, h, side, seed++, kind);
-          if (testing::Test::HasFailure()) return;
-        }
+    for (int h : {12, 13, 24, 25, 37})
+      for (int kind : {1, 2, 3}) {
+        for (const int w : {850, 1003, 1022}) square3Case<float>(wyqiFilterMedian_32f_C3R, 3, w, h, side, seed++, kind);
+        for (const int w : {254, 1022}) square3Case<float>(wyqiFilterMedian_32f_C4R, 4, w, h, side, seed++, kind);
+        if (testing::Test::HasFailure()) return;
+      }
 }
 
 TEST(FilterMedianAnchored, WorkedValues) {
