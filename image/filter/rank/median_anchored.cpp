@@ -213,6 +213,25 @@ bool square3Patterns(const Frame<float>& f) {
   using V = simd::Vec<int32_t, simd::kIntBytes>;
   using F = simd::Vec<float, simd::kIntBytes>;
   if (f.N < simd::Lanes<V>::kN) return false;
+  // The source rows 0 .. H + 1 (rows 0 .. H - 1 and 2 .. H + 1) apart from the destination's.
+  const uint64_t sRow = static_cast<uint64_t>(f.N + 2 * CH) * 4, dRow = static_cast<uint64_t>(f.N) * 4,
+                 H = static_cast<uint64_t>(f.H);
+  const bool apart = image::apart(f.src, f.ss, sRow, f.dst, f.ds, dRow, H) &&
+                     image::apart(rowAt(f.src, f.ss, 2), f.ss, sRow, f.dst, f.ds, dRow, H);
+  // The bands walk their 14 source and 12 destination rows a register column at a time. Where the steps put
+  // more than the level-1 cache's 8 ways of those rows in one of its 64 sets of lines (4 KiB apart), the
+  // rows evict each other: 0.51-0.59 of square3's speed at 1024 x 768 C3 and C4, 256 x 256 C4 and
+  // 342 x 342 C3, 0.80-0.92 at 128 x 128, 640 x 480 and 1080p C4. Those take square3 whole where the
+  // images lie apart (overlapping ones keep the bands' order of stores).
+  auto crowded = [](intptr_t step, int rows) {
+    int count[64] = {}, most = 0;
+    for (int j = 0; j < rows; ++j) {
+      const int c = ++count[(static_cast<uintptr_t>(j) * static_cast<uintptr_t>(step) >> 6) & 63];
+      most = c > most ? c : most;
+    }
+    return most;
+  };
+  if (apart && crowded(f.ss, kTripleBand + 2) + crowded(f.ds, kTripleBand) > 8) return false;
   const F smallest = F{} + 1.17549435e-38f;  // the smallest normal, 2^-126
   auto fold = [&](V acc, V v) {
     const V normal = reinterpret_cast<F>(v) >= smallest;  // false for NaN, negatives, zeros and subnormals
@@ -228,7 +247,15 @@ bool square3Patterns(const Frame<float>& f) {
     b.H = rows;
     square3(b);
   };
-  medianTripleBands<V, CH>(f.src, f.ss, f.dst, f.ds, f.N, f.H, V{} - 1, fold, ok, raw, put, other);
+  // Three-channel bands of 256 KiB and more (14 source and 12 destination rows) check as they run where the
+  // images lie apart: 1.06-1.09 times as fast at 1280 x 720, 1.12-1.15 at 1080p, 0.87-0.89 at 640 x 480
+  // (where the band stays in the level-2 cache between the reading and the selection); four-channel rows
+  // measured 0.87-1.11 and keep the check.
+  constexpr bool kSpeculate = CH == 3;
+  constexpr uint64_t kSpeculateBand = uint64_t{256} << 10;
+  const bool speculate = kSpeculate && apart && (kTripleBand + 2) * sRow + kTripleBand * dRow >= kSpeculateBand;
+  medianTripleBands<V, CH, kSpeculate>(f.src, f.ss, f.dst, f.ds, f.N, f.H, V{} - 1, fold, ok, raw, put, other,
+                                       speculate);
   return true;
 }
 

@@ -85,25 +85,50 @@ void medianTripleBand(const uint8_t* top, intptr_t ss, uint8_t* out, intptr_t ds
 // The rows in bands of kTripleBand output rows, each band first read through: when fold takes every register of its
 // source rows (rows + 2 of n + 2 CH elements) from init to an accumulator that ok accepts, the band runs on
 // load and put, else other(y0, rows) writes its rows y0 .. y0 + rows - 1. The reading stops at the first row
-// after which ok refuses (a band of signed samples costs one row's reading more).
+// after which ok refuses (a band of signed samples costs one row's reading more). Where the caller's
+// destination lies apart from its source (Speculate), a band after one that was accepted runs on load and
+// put at once, folding each register it loads (the same registers: every element of the band's source rows),
+// and goes to other when refused then, which writes every element again from the untouched source: at
+// 1080p C3 the band's 14 source rows of 23 KiB, read once for the check and once for the selection, took a
+// quarter of the call.
 constexpr intptr_t kTripleBand = 12;
-template <class V, int CH, class Fold, class Ok, class Load, class Put, class Other>
+template <class V, int CH, bool Speculate = false, class Fold, class Ok, class Load, class Put, class Other>
 void medianTripleBands(const uint8_t* s0, intptr_t ss, uint8_t* dst, intptr_t ds, intptr_t n, intptr_t h, V init,
-                       Fold fold, Ok ok, Load load, Put put, Other other) {
+                       Fold fold, Ok ok, Load load, Put put, Other other, bool apart = false) {
   constexpr intptr_t N = simd::Lanes<V>::kN, es = sizeof(typename simd::Lanes<V>::T);
   const intptr_t cols = n + 2 * CH;
+  bool speculate = false;
   for (intptr_t y0 = 0; y0 < h; y0 += kTripleBand) {
     const intptr_t rows = h - y0 < kTripleBand ? h - y0 : kTripleBand;
     const uint8_t* top = rowAt(s0, ss, y0);
     V acc = init;
+    if constexpr (Speculate) {
+      if (speculate) {
+        auto folding = [&](const uint8_t* p) {
+          const V v = load(p);
+          acc = fold(acc, v);
+          return v;
+        };
+        medianTripleBand<V, CH>(top, ss, rowAt(dst, ds, y0), ds, n, rows, folding, put);
+        if (!ok(acc)) {
+          speculate = false;
+          other(y0, rows);
+        }
+        continue;
+      }
+    }
     for (intptr_t j = 0; j < rows + 2 && ok(acc); ++j) {  // a refused accumulator stays refused
       const uint8_t* r = rowAt(top, ss, j);
       intptr_t e = 0;
       for (; e + N <= cols; e += N) acc = fold(acc, simd::load<V>(r + e * es));
       if (e < cols) acc = fold(acc, simd::load<V>(r + (cols - N) * es));
     }
-    if (ok(acc)) medianTripleBand<V, CH>(top, ss, rowAt(dst, ds, y0), ds, n, rows, load, put);
-    else other(y0, rows);
+    if (ok(acc)) {
+      medianTripleBand<V, CH>(top, ss, rowAt(dst, ds, y0), ds, n, rows, load, put);
+      speculate = apart;
+    } else {
+      other(y0, rows);
+    }
   }
 }
 

@@ -187,7 +187,8 @@ T network3x3(const T* r0, const T* r1, const T* r2, int e, int D) {
 // its last.
 // kind 1: only +0, positive normals (with ties) and +Inf, the samples whose bands the AVX2 build selects on
 // their bit patterns; kind 2: the same with one sample of another kind (-0, a NaN, a negative or a
-// subnormal) somewhere, so that one band of rows takes the network and the others not.
+// subnormal) somewhere, so that one band of rows takes the network and the others not; kind 3: that sample
+// in the last source row, read by the last band alone.
 template <class T, class Fn>
 void square3Case(Fn fn, int ch, int w, int h, Guard side, uint64_t seed, int kind = 0) {
   SCOPED_TRACE(testing::Message() << ch << " ch " << w << "x" << h << (side == Guard::After ? " after" : " before")
@@ -202,6 +203,7 @@ void square3Case(Fn fn, int ch, int w, int h, Guard side, uint64_t seed, int kin
   for (size_t i = 0; i < src.size(); ++i)
     src[i] = kind ? plain[rng.below(8)] : rng.below(2) ? vals[rng.below(8)] : T(int(rng.below(7)) - 3);
   if (kind == 2) src[rng.below(uint32_t(src.size()))] = other[rng.below(5)];
+  if (kind == 3) src[size_t(h + 1) * stride + rng.below(uint32_t(stride))] = other[rng.below(5)];  // the last row
   GuardedBuffer<T> dst(size_t(w) * ch * h, Guard::After);
   const int ss = stride * int(sizeof(T)), ds = w * ch * int(sizeof(T));
   ASSERT_EQ(fn(src.data() + stride + ch, ss, dst.data(), ds, {w, h}, {3, 3}, {1, 1}, nullptr), StatusOk);
@@ -249,6 +251,20 @@ TEST(FilterMedianAnchored, Square3PatternBands) {
           square3Case<float>(wyqiFilterMedian_32f_C4R, 4, w, h, side, seed++, kind);
           if (testing::Test::HasFailure()) return;
         }
+}
+
+// Three-channel rows whose bands of 14 source rows reach 256 KiB, where a band after an accepted one is
+// checked as it runs and written again through the network when refused; and rows whose steps are whole
+// 4 KiB (C3 1022, C4 254 and 1022 pixels and their two margin pixels), which take the network whole.
+TEST(FilterMedianAnchored, Square3PatternBandsCheckedAsTheyRun) {
+  uint64_t seed = 9000;
+  for (const Guard side : {Guard::After, Guard::Before})
+    for (int h : {12, 13, 24, 25, 37})
+      for (int kind : {1, 2, 3}) {
+        for (const int w : {850, 1003, 1022}) square3Case<float>(wyqiFilterMedian_32f_C3R, 3, w, h, side, seed++, kind);
+        for (const int w : {254, 1022}) square3Case<float>(wyqiFilterMedian_32f_C4R, 4, w, h, side, seed++, kind);
+        if (testing::Test::HasFailure()) return;
+      }
 }
 
 TEST(FilterMedianAnchored, WorkedValues) {
