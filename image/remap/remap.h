@@ -814,6 +814,11 @@ void ownpi_RemapS_L3(WYQ_REMAP_ARGS);
 // (kLanczos64Groups), which the table takes in place of ownpi_Remap_L3<double, kC1> there.
 constexpr bool kLanczos64Groups = simd::Lanes<simd::VD>::kN == 4 && sizeof(void*) == 8;
 void ownpi_Remap_L3_64f_C1(WYQ_REMAP_ARGS);
+// The one-element 64f Lagrange cubic functions of the two-lane builds (kGroup64TwoLanes; lagrange_64f.cpp),
+// whose groups ask for the lines ahead: the tables take them in place of ownpi_Remap_C<double, kC1> and
+// ownpi_RemapS_C<double, kC1> there.
+void ownpi_Remap_C_64f_C1(WYQ_REMAP_ARGS);
+void ownpi_RemapS_C_64f_C1(WYQ_REMAP_ARGS);
 // The plain linear function of 32f four-channel pixels of the SSE4.1 64-bit build (kLinear32fC4Pixels: a
 // pixel a register), which the table takes in place of ownpi_Remap_L<float, kC4> there.
 constexpr bool kLinear32fC4Pixels = kGroup64TwoLanes;
