@@ -12,6 +12,9 @@ struct CrGroupTaps : CrTaps {
   // Bit 3r + k − 1 and 11 + r as in addInOrder: every product before its row's sum so far but the fourth
   // tap's of row 1 and the second tap's of row 2, every row's weighted sum after the sum above.
   static constexpr uint32_t kSumOrder64 = 0xEDFu;
+  // The lines ahead asked for (TapLinesAhead): this source holds only the groups, so no other row's code
+  // moves with them.
+  static constexpr bool kLinesAhead = true;
 };
 
 }  // namespace

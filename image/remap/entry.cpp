@@ -65,6 +65,14 @@ constexpr RemapFn lanczosOf() {
   else return ownpi_Remap_L3<T, L>;
 }
 
+// Lagrange cubic: the one-element 64f functions of lagrange_64f.cpp where the build has them.
+template <class T, int L, bool Smooth>
+constexpr RemapFn cubicOf() {
+  if constexpr (std::is_same<T, double>::value && L == kC1 && kGroup64TwoLanes)
+    return Smooth ? ownpi_RemapS_C_64f_C1 : ownpi_Remap_C_64f_C1;
+  else return Smooth ? ownpi_RemapS_C<T, L> : ownpi_Remap_C<T, L>;
+}
+
 // Linear: the 32f four-channel function above where the build has it.
 template <class T, int L>
 constexpr RemapFn linearOf() {
@@ -73,10 +81,10 @@ constexpr RemapFn linearOf() {
 }
 
 #define WYQ_REMAP_SLOTS(T, L)                                                                     \
-  { ownpi_Remap_NN<NearestStorage<T>, L>, linearOf<T, L>(), ownpi_Remap_C<T, L>, ownpi_Remap_CR<T, L>, \
+  { ownpi_Remap_NN<NearestStorage<T>, L>, linearOf<T, L>(), cubicOf<T, L, false>(), ownpi_Remap_CR<T, L>, \
     lanczosOf<T, L>() }
 #define WYQ_REMAP_SSLOTS(T, L)                                                                          \
-  { ownpi_RemapS_NN<T, L>, ownpi_RemapS_L<T, L>, ownpi_RemapS_C<T, L>, ownpi_RemapS_CR<T, L>, ownpi_RemapS_L3<T, L> }
+  { ownpi_RemapS_NN<T, L>, ownpi_RemapS_L<T, L>, cubicOf<T, L, true>(), ownpi_RemapS_CR<T, L>, ownpi_RemapS_L3<T, L> }
 #define WYQ_REMAP_ROW(S, T) { S(T, kC1), S(T, kC3), S(T, kC4), S(T, kAC4) }
 
 // [type][layout][slot]: nearest, linear, cubic, Catmull-Rom, Lanczos-3.

@@ -498,6 +498,25 @@ inline void tapRows64(const uint8_t* const (&p)[4], W (&out)[4]) {
   out[2] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7), out[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
 }
 
+// The look-ahead of the two-lane 64f groups (for the policies whose kLinesAhead asks for it): a group's
+// first tap moves along the map about as it moved over the last kSpan groups, so the line of the bottom tap
+// row kSpan groups on is asked for now. On a rotation each destination row reads most of the source lines
+// the row before it read, and the bottom rows of the windows reach the lines no earlier row did; fetched
+// only when summed, they stalled the sums (the Catmull-Rom groups on a 1920 x 1080 rotation took 9.9 ns a
+// pixel against 7.7 at 640 x 480; with the look-ahead 7.5 and 7.2). Only a hint: a map that jumps asks for
+// a line it never reads, and no result changes.
+struct TapLinesAhead {
+  static constexpr int kSpan = 12;
+  uintptr_t seen[kSpan] = {};
+  int slot = 0;
+  void ask(const uint8_t* tap0, int32_t step) {
+    const uintptr_t now = reinterpret_cast<uintptr_t>(tap0), then = seen[slot] ? seen[slot] : now;
+    seen[slot] = now;
+    slot = slot + 1 == kSpan ? 0 : slot + 1;
+    __builtin_prefetch(reinterpret_cast<const void*>(now + (now - then) + static_cast<uintptr_t>(intptr_t{3} * step)));
+  }
+};
+
 // The operand orders of a 4x4 sum's additions where two NaN taps meet (the sum passes on the first
 // operand's NaN): bit 3r + k − 1 set adds row r's k-th product before the row's sum so far (k = 1 … 3),
 // bit 11 + r adds row r's weighted sum before the sum of the rows above (r = 1 … 3), a clear bit the other
@@ -530,6 +549,7 @@ int32_t tapGroupRow64(const void* src, int32_t step, uint8_t* dst, const uint8_t
   constexpr int kN = simd::Lanes<W>::kN;
   const Limits<double> l(b);
   int32_t j = 0;
+  TapLinesAhead ahead;
   for (; j + kN <= width; j += kN) {
     const uint8_t* xj = xm + static_cast<intptr_t>(j) * 8;
     const uint8_t* yj = ym + static_cast<intptr_t>(j) * 8;
@@ -562,6 +582,7 @@ int32_t tapGroupRow64(const void* src, int32_t step, uint8_t* dst, const uint8_t
         continue;
       }
     }
+    if constexpr (kN == 2 && P::kLinesAhead) ahead.ask(p[0], step);
     W wx[4], wy[4];
     P::weights64(fx, wx);
     P::weights64(fy, wy);
@@ -706,6 +727,8 @@ struct InteriorTaps {
   // and their points then pass on other NaNs where two NaN taps meet (the 32f three- and four-channel
   // smooth rows among them). W::groups64 runs them from a source of their own.
   static constexpr bool kTwoLanes64 = false;
+  // Whether the two-lane 64f groups ask for the lines ahead (TapLinesAhead).
+  static constexpr bool kLinesAhead = false;
   VI xHi, yHi;
   explicit InteriorTaps(const Bounds& b)
       : xHi(simd::splat<VI>(b.xLast - N / 2)), yHi(simd::splat<VI>(b.yLast - N / 2)) {}
@@ -736,6 +759,7 @@ struct InteriorTaps {
 struct AllLanesTaps {
   using VF = GroupF;
   using VI = GroupI;
+  static constexpr bool kLinesAhead = false;
   VI bound[2], all;
   AllLanesTaps(int32_t bx, int32_t by, bool usable)
       : bound{simd::splat<VI>(bx), simd::splat<VI>(by)}, all(simd::splat<VI>(usable ? -1 : 0)) {}
@@ -790,6 +814,11 @@ void ownpi_RemapS_L3(WYQ_REMAP_ARGS);
 // (kLanczos64Groups), which the table takes in place of ownpi_Remap_L3<double, kC1> there.
 constexpr bool kLanczos64Groups = simd::Lanes<simd::VD>::kN == 4 && sizeof(void*) == 8;
 void ownpi_Remap_L3_64f_C1(WYQ_REMAP_ARGS);
+// The one-element 64f Lagrange cubic functions of the two-lane builds (kGroup64TwoLanes; lagrange_64f.cpp),
+// whose groups ask for the lines ahead: the tables take them in place of ownpi_Remap_C<double, kC1> and
+// ownpi_RemapS_C<double, kC1> there.
+void ownpi_Remap_C_64f_C1(WYQ_REMAP_ARGS);
+void ownpi_RemapS_C_64f_C1(WYQ_REMAP_ARGS);
 // The plain linear function of 32f four-channel pixels of the SSE4.1 64-bit build (kLinear32fC4Pixels: a
 // pixel a register), which the table takes in place of ownpi_Remap_L<float, kC4> there.
 constexpr bool kLinear32fC4Pixels = kGroup64TwoLanes;
