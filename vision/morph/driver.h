@@ -29,6 +29,7 @@
 #include <limits>
 
 #include "simd/simd.h"
+#include "image/filter/rank/minmax_tall.h"
 #include "simd/slide.h"
 #include "vision/morph/morph.h"
 
@@ -536,8 +537,11 @@ void separable3x3(Feed&& feed, T* dst, intptr_t dstStep, int32_t w, int32_t h, u
   }
 }
 
-// Masks of this height and taller pair destination rows in the separable path (below).
-constexpr int32_t kPairedRowsFrom = 5;
+// Masks of this height and taller pair destination rows in the separable path (below); integer masks of
+// kTallRowsFrom rows and more fold blocks of mh rows there (measured against the pairs in one process: 9
+// to 13 rows 0.85-1.13 of the pairs' speed, mostly below 1 on 640 x 480, 15 rows 0.96-1.28, 21 and 31
+// rows 1.01-1.42).
+constexpr int32_t kPairedRowsFrom = 5, kTallRowsFrom = 15;
 
 // The separable path: next(out) writes the horizontal extremes of the next window row (in order, each
 // once) to out, a row of a ring of mh rows, and returns whether that row is known to hold no NaN (as
@@ -559,14 +563,36 @@ void separable(Next&& next, T* dst, intptr_t dstStep, int32_t w, int32_t h, int3
     ++made;
   };
   for (int32_t r = 0; r < mh - 1; ++r) make(ring + static_cast<intptr_t>(r) * ringLen);
-  int32_t slot = mh - 1;
+  int32_t slot = mh - 1, y = 0;
+  // Extended row j lies in slot j % mh from here on. Integer masks of kTallRowsFrom rows and more: blocks
+  // of mh destination rows, each from the suffix folds of its own mh window rows into the destination
+  // rows, then the prefix folds of the mh - 1 rows below (made into the slots of the block's rows as
+  // those are done with), as the rank filters fold them (about three extrema an output value where the
+  // pairs take (mh + 1) / 2). Every grouping of integer extremes gives the same values. The source is
+  // never the destination here (integer passes refuse it), so the destination rows may be written before
+  // the rows below them are read; the rows after the last whole block take the pairs.
+  if constexpr (!std::is_same_v<T, float>) {
+    if (mh >= kTallRowsFrom && n >= Pick<T, kMax>::kN) {
+      for (; y + mh <= h; y += mh) {
+        const int32_t first = y % mh;
+        make(ring + static_cast<intptr_t>(first == 0 ? mh - 1 : first - 1) * ringLen);
+        image::filter::rank::tallSuffixes<T, kMax>(ring, ringLen, first, mh, reinterpret_cast<uint8_t*>(dst),
+                                                   dstStep, n);
+        for (int32_t t = 1; t < mh; ++t) make(ring + static_cast<intptr_t>((first + t - 1) % mh) * ringLen);
+        image::filter::rank::tallPrefixes<T, kMax>(ring, ringLen, first, mh, reinterpret_cast<uint8_t*>(dst),
+                                                   dstStep, n);
+        dst = byteAdd(dst, static_cast<intptr_t>(mh) * dstStep);
+      }
+      slot = (y + mh - 1) % mh;
+    }
+  }
   if (mh >= kPairedRowsFrom) {
     // Two destination rows share mh - 1 window rows. The row below them is made in the second destination
     // row, then one pass folds the shared rows with the oldest into the first destination row and with
     // that row into the second, and moves it into the oldest row's slot. 32f pairs only where the window
     // of the first row (extended rows y .. y + mh - 1) holds no NaN; otherwise that row alone.
     auto at = [&](int32_t k) { return ring + static_cast<intptr_t>(k) * ringLen; };
-    for (int32_t y = 0; y < h;) {
+    while (y < h) {
       make(at(slot));
       const int32_t oldest = slot + 1 == mh ? 0 : slot + 1;
       if (y + 2 < h && dirty < y) {
