@@ -473,7 +473,8 @@ TEST(MorphFlat, OnePassRectanglesEveryTailHeightAndBorder) {
 // folds of a block's own rows, then the prefix folds of the rows below it), and the rows after the last
 // whole block in pairs: heights on both sides of one, two and three blocks, widths to three of the widest
 // vector's values and one, every border kind with and without sides in memory, both generations, guarded
-// rows (masks to 19 rows, which the sources' margins hold); a 1080p-wide region of several blocks.
+// rows (masks to 19 rows, which the sources' margins hold); 1080p-wide regions of several blocks, one of
+// rows too long for the blocks' cache budget with 16-byte registers (those builds take the pairs there).
 TEST(MorphFlat, TallIntegerRectanglesEveryBlockEdge) {
   static const uint32_t words[] = {1, 3, 5, 6, 0xF0, 0x13, 0x23, 0x43, 0x83, 0x31, 0xC6, 0x101, 0x205};
   constexpr int kWordCount = sizeof words / sizeof words[0];
@@ -501,6 +502,8 @@ TEST(MorphFlat, TallIntegerRectanglesEveryBlockEdge) {
   const Mask& k = tall[2];
   const Prepared p = prepare(k16s[0], 1, k, {1920, 47}, 0);
   for (uint32_t word : {3u, 0x43u}) checkOne(k16s[0], 1, static_cast<int>(word % 2), k, p, 1920, 47, word, ++seed);
+  const Prepared q = prepare(k8u[2], 0, k, {1920, 33}, 0);
+  checkOne(k8u[2], 0, 1, k, q, 1920, 33, 1, ++seed);
 }
 
 // Nothing is read outside the region on sides that are not in memory: the region ends against a guard page
