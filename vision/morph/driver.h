@@ -29,6 +29,7 @@
 #include <limits>
 
 #include "simd/simd.h"
+#include "image/filter/rank/minmax_tall.h"
 #include "simd/slide.h"
 #include "vision/morph/morph.h"
 
@@ -536,8 +537,40 @@ void separable3x3(Feed&& feed, T* dst, intptr_t dstStep, int32_t w, int32_t h, u
   }
 }
 
-// Masks of this height and taller pair destination rows in the separable path (below).
-constexpr int32_t kPairedRowsFrom = 5;
+// Masks of this height and taller pair destination rows in the separable path (below); integer masks of
+// kTallRowsFrom rows and more fold blocks of mh rows there (measured against the pairs in one process: 9
+// to 13 rows 0.85-1.13 of the pairs' speed, mostly below 1 on 640 x 480, 15 rows 0.96-1.28, 21 and 31
+// rows 1.01-1.42).
+constexpr int32_t kPairedRowsFrom = 5, kTallRowsFrom = 15;
+// The blocks' ring (mh rows) holds at most this many bytes: each destination value is stored twice, mh - 1
+// rows apart, so the block's destination rows must stay in cache between the two. 1080p 8u rows of three
+// and four channels (84 and 113 KiB at 15 rows, 158 KiB at 21) measured 0.88-1.00 of the pairs' speed with
+// 16-byte registers and 1.18-1.35 with 32-byte ones, 16-bit 1080p rows (56 KiB at 15 rows, 79 KiB at 21)
+// 1.05-1.46 with either.
+constexpr int64_t kTallBlockBytes = simd::kIntBytes >= 32 ? int64_t{256} << 10 : int64_t{80} << 10;
+
+// The blocks of the separable path for integer masks of kTallRowsFrom rows and more: make(out) writes the
+// next extended row into out; on entry rows 0 .. mh - 2 lie in slots 0 .. mh - 2, and extended row j lies
+// in slot j % mh throughout. Each block of mh destination rows takes the suffix folds of its own mh window
+// rows into the destination rows, then the prefix folds of the mh - 1 rows below (made into the slots of
+// the block's rows as those are done with), as the rank filters fold them: about three extrema an output
+// value where the pairs take (mh + 1) / 2. Every grouping of integer extremes gives the same values. The
+// source is never the destination here (integer passes refuse it), so destination rows may be written
+// before the rows below them are read. Returns the destination rows made (whole blocks; the pairs take the
+// rest). Out of line: one call a pass.
+template <class T, bool kMax, class Make>
+__attribute__((noinline)) int32_t tallBlocks(Make& make, T* ring, int32_t ringLen, T* dst, intptr_t dstStep,
+                                             int32_t h, int32_t mh, int32_t n) {
+  int32_t y = 0;
+  for (; y + mh <= h; y += mh, dst = byteAdd(dst, static_cast<intptr_t>(mh) * dstStep)) {
+    const int32_t first = y % mh;
+    make(ring + static_cast<intptr_t>(first == 0 ? mh - 1 : first - 1) * ringLen);
+    image::filter::rank::tallSuffixes<T, kMax>(ring, ringLen, first, mh, reinterpret_cast<uint8_t*>(dst), dstStep, n);
+    for (int32_t t = 1; t < mh; ++t) make(ring + static_cast<intptr_t>((first + t - 1) % mh) * ringLen);
+    image::filter::rank::tallPrefixes<T, kMax>(ring, ringLen, first, mh, reinterpret_cast<uint8_t*>(dst), dstStep, n);
+  }
+  return y;
+}
 
 // The separable path: next(out) writes the horizontal extremes of the next window row (in order, each
 // once) to out, a row of a ring of mh rows, and returns whether that row is known to hold no NaN (as
@@ -559,14 +592,22 @@ void separable(Next&& next, T* dst, intptr_t dstStep, int32_t w, int32_t h, int3
     ++made;
   };
   for (int32_t r = 0; r < mh - 1; ++r) make(ring + static_cast<intptr_t>(r) * ringLen);
-  int32_t slot = mh - 1;
+  int32_t slot = mh - 1, y = 0;
+  if constexpr (!std::is_same_v<T, float>) {
+    if (mh >= kTallRowsFrom && n >= Pick<T, kMax>::kN &&
+        static_cast<int64_t>(mh) * ringLen * static_cast<int64_t>(sizeof(T)) <= kTallBlockBytes) {
+      y = tallBlocks<T, kMax>(make, ring, ringLen, dst, dstStep, h, mh, n);
+      slot = (y + mh - 1) % mh;
+      dst = byteAdd(dst, static_cast<intptr_t>(y) * dstStep);
+    }
+  }
   if (mh >= kPairedRowsFrom) {
     // Two destination rows share mh - 1 window rows. The row below them is made in the second destination
     // row, then one pass folds the shared rows with the oldest into the first destination row and with
     // that row into the second, and moves it into the oldest row's slot. 32f pairs only where the window
     // of the first row (extended rows y .. y + mh - 1) holds no NaN; otherwise that row alone.
     auto at = [&](int32_t k) { return ring + static_cast<intptr_t>(k) * ringLen; };
-    for (int32_t y = 0; y < h;) {
+    while (y < h) {
       make(at(slot));
       const int32_t oldest = slot + 1 == mh ? 0 : slot + 1;
       if (y + 2 < h && dirty < y) {

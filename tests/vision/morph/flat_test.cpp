@@ -404,6 +404,29 @@ TEST(MorphFlat, FloatRegroupedFoldsKeepTheBits) {
     }
 }
 
+// Source and destination rows exactly the region wide against a no-access page before or after them (the
+// kinds that read no side from memory), against the model.
+template <class T>
+void checkGuarded(const Layout<T>& lay, int gen, int op, const Mask& k, const Prepared& p, int w, int h, uint32_t word,
+                  uint64_t& seed) {
+  const T value[4] = {static_cast<T>(17), static_cast<T>(200), static_cast<T>(3), static_cast<T>(99)};
+  const int n = w * lay.ch;
+  const int bytes = n * static_cast<int>(sizeof(T));
+  for (Guard g : {Guard::After, Guard::Before}) {
+    const Source<T> src(w, h, lay.ch, ++seed, (w + h) % 3 == 1);
+    GuardedImage<T> s(n, h, bytes, g), d(n, h, bytes, g);
+    for (int y = 0; y < h; ++y) std::memcpy(s.row(y), src.roi() + static_cast<size_t>(y) * src.stride, bytes);
+    ASSERT_EQ(lay.call(gen, op, s.data(), s.step(), d.data(), d.step(), {w, h}, word, value, p.spec, p.buf->data()),
+              StatusOk);
+    const std::vector<T> want = model(src, oddOf(k), word, value, op, gen == 1 || (op == 0 && lay.dilateFolds));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < n; ++x)
+        ASSERT_TRUE(sameBits(d.row(y)[x], want[static_cast<size_t>(y) * n + x]))
+            << lay.name << " " << k.name << " gen " << gen << " op " << op << " " << w << "x" << h << " word "
+            << word << " at (" << x << "," << y << ")";
+  }
+}
+
 // Rectangles whose rows or columns take a one-pass form (32f 3 x 3: each destination row made in one pass
 // over the source row below it, the last row in two; 8u (one and three channels) and 16-bit rows of 9 to 15
 // taps in 16-byte registers: windows doubled across registers, the last outputs by the value-by-value fold): every tail of the widest vector in values
@@ -416,38 +439,20 @@ void everyTailHeightAndBorder(const Layout<T>& lay, const Mask& k, int maxW, std
                               uint64_t seed) {
   static const uint32_t words[] = {1, 3, 5, 6, 0xF0, 0x13, 0x23, 0x43, 0x83, 0x31, 0xC6, 0x101, 0x205};
   constexpr int kWordCount = sizeof words / sizeof words[0];
-  const T value[4] = {static_cast<T>(17), static_cast<T>(200), static_cast<T>(3), static_cast<T>(99)};
   int most = maxW;
   for (int w : wide) most = std::max(most, w);
   for (int gen = 0; gen < 2; ++gen) {
     const Prepared p = prepare(lay, gen, k, {most, 9}, 0);
-    const bool foldsL = gen == 1;
-    auto guarded = [&](int w, int h, int op, uint32_t word) {
-      const int n = w * lay.ch;
-      const int bytes = n * static_cast<int>(sizeof(T));
-      for (Guard g : {Guard::After, Guard::Before}) {
-        const Source<T> src(w, h, lay.ch, ++seed, (w + h) % 3 == 1);
-        GuardedImage<T> s(n, h, bytes, g), d(n, h, bytes, g);
-        for (int y = 0; y < h; ++y) std::memcpy(s.row(y), src.roi() + static_cast<size_t>(y) * src.stride, bytes);
-        ASSERT_EQ(lay.call(gen, op, s.data(), s.step(), d.data(), d.step(), {w, h}, word, value, p.spec, p.buf->data()),
-                  StatusOk);
-        const std::vector<T> want = model(src, oddOf(k), word, value, op, foldsL || (op == 0 && lay.dilateFolds));
-        for (int y = 0; y < h; ++y)
-          for (int x = 0; x < n; ++x)
-            ASSERT_TRUE(sameBits(d.row(y)[x], want[static_cast<size_t>(y) * n + x]))
-                << lay.name << " " << k.name << " gen " << gen << " op " << op << " " << w << "x" << h << " word "
-                << word << " at (" << x << "," << y << ")";
-      }
-    };
     for (int w = 1; w <= maxW; ++w)
       for (int h = 1; h <= 9; ++h) {
         const int op = (w + h) % 2;
         checkOne(lay, gen, op, k, p, w, h, words[(w * 9 + h + gen) % kWordCount], ++seed, (w + h + gen) % 3 == 0);
-        guarded(w, h, op, words[(w + h) % 4]);
+        checkGuarded(lay, gen, op, k, p, w, h, words[(w + h) % 4], seed);
       }
     // Rows long enough to be read in place between their bordered edges.
     for (int w : wide)
-      for (uint32_t word : {1u, 3u, 5u, 6u}) guarded(w, 1 + static_cast<int>(word % 3), static_cast<int>(word % 2), word);
+      for (uint32_t word : {1u, 3u, 5u, 6u})
+        checkGuarded(lay, gen, static_cast<int>(word % 2), k, p, w, 1 + static_cast<int>(word % 3), word, seed);
   }
 }
 
@@ -462,6 +467,43 @@ TEST(MorphFlat, OnePassRectanglesEveryTailHeightAndBorder) {
     everyTailHeightAndBorder(k16u[0], k, 49, {1024, 1031, 1039}, 5505);
     everyTailHeightAndBorder(k16s[0], k, 49, {1024, 1031, 1039}, 7707);
   }
+}
+
+// Integer rectangles of 15 rows and more fold the columns in blocks of mh destination rows (the suffix
+// folds of a block's own rows, then the prefix folds of the rows below it), and the rows after the last
+// whole block in pairs: heights on both sides of one, two and three blocks, widths to three of the widest
+// vector's values and one, every border kind with and without sides in memory, both generations, guarded
+// rows (masks to 19 rows, which the sources' margins hold); 1080p-wide regions of several blocks, one of
+// rows too long for the blocks' cache budget with 16-byte registers (those builds take the pairs there).
+TEST(MorphFlat, TallIntegerRectanglesEveryBlockEdge) {
+  static const uint32_t words[] = {1, 3, 5, 6, 0xF0, 0x13, 0x23, 0x43, 0x83, 0x31, 0xC6, 0x101, 0x205};
+  constexpr int kWordCount = sizeof words / sizeof words[0];
+  const Mask tall[] = {shape("full1x15", 1, 15, nullptr), shape("full3x16", 3, 16, nullptr),
+                       shape("full15x15", 15, 15, nullptr), shape("full5x19", 5, 19, nullptr)};
+  uint64_t seed = 9109;
+  auto run = [&](auto& lay, int maxW) {
+    for (const Mask& k : tall) {
+      const int H[] = {k.h - 1, k.h, k.h + 1, 2 * k.h - 1, 2 * k.h, 2 * k.h + 3, 3 * k.h + 1};
+      for (int gen = 0; gen < 2; ++gen) {
+        const Prepared p = prepare(lay, gen, k, {maxW, 3 * k.h + 1}, 0);
+        for (int w = 1; w <= maxW; ++w) {
+          const int h = H[(w + gen) % 7], op = (w + gen) % 2;
+          checkOne(lay, gen, op, k, p, w, h, words[(w * 5 + gen) % kWordCount], ++seed, w % 3 == 0);
+          checkGuarded(lay, gen, 1 - op, k, p, w, H[(w + 3) % 7], words[w % 4], seed);
+        }
+      }
+    }
+  };
+  run(k8u[0], 97);
+  run(k8u[1], 33);
+  run(k8u[2], 25);
+  run(k16u[0], 49);
+  run(k16s[0], 49);
+  const Mask& k = tall[2];
+  const Prepared p = prepare(k16s[0], 1, k, {1920, 47}, 0);
+  for (uint32_t word : {3u, 0x43u}) checkOne(k16s[0], 1, static_cast<int>(word % 2), k, p, 1920, 47, word, ++seed);
+  const Prepared q = prepare(k8u[2], 0, k, {1920, 33}, 0);
+  checkOne(k8u[2], 0, 1, k, q, 1920, 33, 1, ++seed);
 }
 
 // Nothing is read outside the region on sides that are not in memory: the region ends against a guard page
