@@ -421,9 +421,9 @@ TEST(VolumeRemap, EdgeAndInteriorRoundingDiffer) {
 }
 
 // Whole remaps: the block and plane-pointer layouts, and negative steps, give the same destination. The
-// large form's source box passes 1 MiB, where trilinear calls go row by row with the source prefetched
-// ahead of the walk; its maps turn the destination rows through the box (and jitter them), its rows are
-// 1 … 3 widest registers and one long.
+// large form's clipped source box passes 8 MiB and its maps turn the destination rows across the box
+// (jittered; every eighth point drawn at random), where trilinear calls go row by row with the source
+// prefetched ahead of the walk; its rows are 3 or 4 registers of the widest build and a few points long.
 struct LayoutCase {
   int w, h, d, dw, dh, dd;
   bool rotated;
@@ -438,7 +438,7 @@ void layoutsAgree(const LayoutCase& lc) {
   const double a = 0.35, cs = std::cos(a), sn = std::sin(a);
   for (size_t i = 0; i < mx.size(); ++i) {
     const int l = int(i % DW), j = int(i / DW % DH), k = int(i / (size_t(DW) * DH));
-    if (lc.rotated && rng() % 8 != 0) {
+    if (lc.rotated && i % 8 != 3) {
       const double u = l * double(W) / DW - W / 2.0, v = j * double(H) / DH - H / 2.0;
       mx[i] = float(W / 2.0 + cs * u - sn * v + double(rng() % 100) / 400);
       my[i] = float(H / 2.0 + sn * u + cs * v + double(rng() % 100) / 400);
@@ -488,11 +488,11 @@ void layoutsAgree(const LayoutCase& lc) {
   }
 }
 constexpr LayoutCase kSmallLayouts{7, 6, 5, 9, 4, 3, false};
-// Sources of 1.2-1.6 MiB, so that the box clipped by one voxel on three sides still passes 1 MiB.
+// Boxes of 8.4-8.8 MiB once clipped by one voxel on three sides.
 template <class T>
-constexpr LayoutCase kLargeLayouts = sizeof(T) == 1   ? LayoutCase{160, 120, 72, 33, 40, 3, true}
-                                     : sizeof(T) == 2 ? LayoutCase{120, 100, 60, 25, 44, 3, true}
-                                                      : LayoutCase{96, 80, 48, 29, 36, 3, true};
+constexpr LayoutCase kLargeLayouts = sizeof(T) == 1   ? LayoutCase{256, 256, 136, 33, 40, 3, true}
+                                     : sizeof(T) == 2 ? LayoutCase{256, 200, 88, 25, 44, 3, true}
+                                                      : LayoutCase{160, 160, 88, 29, 36, 3, true};
 TEST(VolumeRemap, LayoutsAndSignedStepsAgree8u) {
   layoutsAgree<uint8_t>(kSmallLayouts);
   layoutsAgree<uint8_t>(kLargeLayouts<uint8_t>);
