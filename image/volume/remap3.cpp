@@ -1,8 +1,7 @@
 // Volume remap: destination voxel (i, j, k) takes the source value interpolated at the position held by
 // element (i, j, k) of the x, y and z maps (absolute source coordinates); positions outside the clipped
 // source box leave their voxel. A source one plane deep goes to the two-dimensional remap of plane 0.
-#include "image/volume/interp3.h"
-#include "wyq/wyqimage.h"
+#include "image/volume/remap3.h"
 
 extern "C" decltype(wyqiRemap_8u_C1R) WYQ_FN(wyqiRemap_8u_C1R);
 extern "C" decltype(wyqiRemap_16u_C1R) WYQ_FN(wyqiRemap_16u_C1R);
@@ -27,20 +26,6 @@ StatusCode remap2d(const T* src, Size2D size, int32_t step, Rect2D roi, const fl
   else
     return WYQ_FN(wyqiRemap_32f_C1R)(src, size, step, roi, xm, xs, ym, ys, dst, dstStep, dsize, interp);
 }
-
-// Where the rows of a layout lie: the plane-pointer form indexes its arrays, the block form adds plane steps.
-struct PlaneRows {
-  const void* const* arr;
-  intptr_t rowStep;
-  const uint8_t* row(int32_t z, int32_t y) const {
-    return static_cast<const uint8_t*>(arr[z]) + y * rowStep;
-  }
-};
-struct BlockRows {
-  const uint8_t* base;
-  intptr_t planeStep, rowStep;
-  const uint8_t* row(int32_t z, int32_t y) const { return base + z * planeStep + y * rowStep; }
-};
 
 template <class T, int Kind, class S, class R>
 void remapVolume(const S& s, const Box& b, const R& dst, const R& xm, const R& ym, const R& zm, Size3D dv) {
@@ -143,23 +128,23 @@ WYQ_NS_END
 
 using namespace wyq::WYQ_CODE::image::volume;
 
+// The layouts' calls as the exported entries made them; the entries (remap3_ahead.cpp) choose between these
+// and the trilinear walk with the prefetch ahead.
 #define WYQ_VOLUME_REMAP(W, T)                                                                                     \
-  extern "C" StatusCode WYQ_FN(wyqrRemap_##W##_C1V)(                                                               \
+  StatusCode wyq::WYQ_CODE::image::volume::remapBlockOf(                                                           \
       const T* pSrc, Size3D srcVolume, int32_t srcStep, int32_t srcPlaneStep, Box3D srcVoi, const Wyq32f* pxMap,   \
       const Wyq32f* pyMap, const Wyq32f* pzMap, int32_t mapStep, int32_t mapPlaneStep, T* pDst, int32_t dstStep,   \
       int32_t dstPlaneStep, Size3D dstVolume, int32_t interpolation) {                                             \
     return remapBlock<T>(pSrc, srcVolume, srcStep, srcPlaneStep, srcVoi, pxMap, pyMap, pzMap, mapStep,             \
                          mapPlaneStep, pDst, dstStep, dstPlaneStep, dstVolume, interpolation);                     \
   }                                                                                                                \
-  WYQ_CHECK_SIGNATURE(wyqrRemap_##W##_C1V);                                                                        \
-  extern "C" StatusCode WYQ_FN(wyqrRemap_##W##_C1PV)(                                                              \
+  StatusCode wyq::WYQ_CODE::image::volume::remapPlanesOf(                                                          \
       const T* const pSrc[], Size3D srcVolume, int32_t srcStep, Box3D srcVoi, const Wyq32f* const pxMap[],         \
       const Wyq32f* const pyMap[], const Wyq32f* const pzMap[], int32_t mapStep, T* const pDst[], int32_t dstStep, \
       Size3D dstVolume, int32_t interpolation) {                                                                   \
     return remapPlanes<T>(pSrc, srcVolume, srcStep, srcVoi, pxMap, pyMap, pzMap, mapStep, pDst, dstStep,           \
                           dstVolume, interpolation);                                                               \
-  }                                                                                                                \
-  WYQ_CHECK_SIGNATURE(wyqrRemap_##W##_C1PV);
+  }
 WYQ_VOLUME_REMAP(8u, Wyq8u)
 WYQ_VOLUME_REMAP(16u, Wyq16u)
 WYQ_VOLUME_REMAP(32f, Wyq32f)

@@ -420,57 +420,91 @@ TEST(VolumeRemap, EdgeAndInteriorRoundingDiffer) {
   EXPECT_NEAR(fo, 103.5 / 6, 1e-4) << "the fraction is kept";
 }
 
-// Whole remaps: the block and plane-pointer layouts, and negative steps, give the same destination.
+// Whole remaps: the block and plane-pointer layouts, and negative steps, give the same destination. The
+// large form's clipped source box passes 8 MiB and its maps turn the destination rows across the box
+// (jittered; every eighth point drawn at random), where trilinear calls go row by row with the source
+// prefetched ahead of the walk; its rows are 3 or 4 registers of the widest build and a few points long.
+struct LayoutCase {
+  int w, h, d, dw, dh, dd;
+  bool rotated;
+};
 template <class T>
-void layoutsAgree() {
-  Vol<T> s(7, 6, 5);
+void layoutsAgree(const LayoutCase& lc) {
+  const int W = lc.w, H = lc.h, D = lc.d, DW = lc.dw, DH = lc.dh, DD = lc.dd;
+  Vol<T> s(W, H, D);
   fillRandom(s, 8);
-  const int DW = 9, DH = 4, DD = 3;
   std::mt19937 rng(2);
-  std::vector<float> mx(DW * DH * DD), my(mx.size()), mz(mx.size());
-  for (size_t i = 0; i < mx.size(); ++i)
-    mx[i] = float(rng() % 800) / 100.0f - 0.5f, my[i] = float(rng() % 650) / 100.0f - 0.3f,
-    mz[i] = float(rng() % 520) / 100.0f - 0.2f;
+  std::vector<float> mx(size_t(DW) * DH * DD), my(mx.size()), mz(mx.size());
+  const double a = 0.35, cs = std::cos(a), sn = std::sin(a);
+  for (size_t i = 0; i < mx.size(); ++i) {
+    const int l = int(i % DW), j = int(i / DW % DH), k = int(i / (size_t(DW) * DH));
+    if (lc.rotated && i % 8 != 3) {
+      const double u = l * double(W) / DW - W / 2.0, v = j * double(H) / DH - H / 2.0;
+      mx[i] = float(W / 2.0 + cs * u - sn * v + double(rng() % 100) / 400);
+      my[i] = float(H / 2.0 + sn * u + cs * v + double(rng() % 100) / 400);
+      mz[i] = float(k * (D - 1.0) / DD + double(rng() % 100) / 100);
+    } else {
+      mx[i] = float(rng() % (W * 100 + 100)) / 100.0f - 0.5f, my[i] = float(rng() % (H * 100 + 50)) / 100.0f - 0.3f,
+      mz[i] = float(rng() % (D * 100 + 20)) / 100.0f - 0.2f;
+    }
+  }
   std::vector<const float*> px, py, pz;
   for (int k = 0; k < DD; ++k)
-    px.push_back(&mx[k * DW * DH]), py.push_back(&my[k * DW * DH]), pz.push_back(&mz[k * DW * DH]);
+    px.push_back(&mx[size_t(k) * DW * DH]), py.push_back(&my[size_t(k) * DW * DH]),
+        pz.push_back(&mz[size_t(k) * DW * DH]);
   // The same source with planes and rows stored last to first.
-  Vol<T> r(7, 6, 5);
-  for (int z = 0; z < 5; ++z)
-    for (int y = 0; y < 6; ++y)
-      for (int x = 0; x < 7; ++x) r.set(x, 5 - y, 4 - z, s.at(x, y, z));
-  const T* rOrigin = reinterpret_cast<const T*>(r.mem.data() + size_t(4) * r.planeStep() + size_t(5) * r.step);
+  Vol<T> r(W, H, D);
+  for (int z = 0; z < D; ++z)
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) r.set(x, H - 1 - y, D - 1 - z, s.at(x, y, z));
+  const T* rOrigin =
+      reinterpret_cast<const T*>(r.mem.data() + size_t(D - 1) * r.planeStep() + size_t(H - 1) * r.step);
+  const int rowBytes = DW * int(sizeof(T)), planeBytes = DW * DH * int(sizeof(T));
   for (int code : {1, 2, 4, 5, 6, 7}) {
-    std::vector<T> a(DW * DH * DD, T(9)), b = a, c = a;
+    std::vector<T> a(size_t(DW) * DH * DD, T(9)), b = a, c = a;
     std::vector<T*> pb;
-    for (int k = 0; k < DD; ++k) pb.push_back(&b[k * DW * DH]);
-    const Box3D voi = {1, 0, 1, 6, 5, 9};
-    ASSERT_EQ(remapV<T>()(s.data(), {7, 6, 5}, s.step, s.planeStep(), voi, mx.data(), my.data(), mz.data(),
-                          DW * 4, DW * DH * 4, a.data(), DW * int(sizeof(T)), DW * DH * int(sizeof(T)), {DW, DH, DD},
-                          code),
+    for (int k = 0; k < DD; ++k) pb.push_back(&b[size_t(k) * DW * DH]);
+    const Box3D voi = {1, 0, 1, W - 1, H - 1, D + 4};
+    ASSERT_EQ(remapV<T>()(s.data(), {W, H, D}, s.step, s.planeStep(), voi, mx.data(), my.data(), mz.data(), DW * 4,
+                          DW * DH * 4, a.data(), rowBytes, planeBytes, {DW, DH, DD}, code),
               StatusOk);
-    ASSERT_EQ(remapPV<T>()(s.planes.data(), {7, 6, 5}, s.step, voi, px.data(), py.data(), pz.data(), DW * 4,
-                           pb.data(), DW * int(sizeof(T)), {DW, DH, DD}, code),
+    ASSERT_EQ(remapPV<T>()(s.planes.data(), {W, H, D}, s.step, voi, px.data(), py.data(), pz.data(), DW * 4,
+                           pb.data(), rowBytes, {DW, DH, DD}, code),
               StatusOk);
-    ASSERT_EQ(remapV<T>()(rOrigin, {7, 6, 5}, -r.step, -r.planeStep(), voi, mx.data(), my.data(), mz.data(), DW * 4,
-                          DW * DH * 4, c.data(), DW * int(sizeof(T)), DW * DH * int(sizeof(T)), {DW, DH, DD}, code),
+    ASSERT_EQ(remapV<T>()(rOrigin, {W, H, D}, -r.step, -r.planeStep(), voi, mx.data(), my.data(), mz.data(), DW * 4,
+                          DW * DH * 4, c.data(), rowBytes, planeBytes, {DW, DH, DD}, code),
               StatusOk);
     EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(T)), 0) << code;
     EXPECT_EQ(std::memcmp(a.data(), c.data(), a.size() * sizeof(T)), 0) << code;
-    // And each voxel is the model's (the box clipped to x 1 … 6, z 1 … 4).
+    // And each voxel is the model's (the box clipped to x 1 … W − 1, y 0 … H − 2, z 1 … D − 1).
     for (int k = 0; k < DD; ++k)
       for (int j = 0; j < DH; ++j)
         for (int i = 0; i < DW; ++i) {
           const size_t n = (size_t(k) * DH + j) * DW + i;
           T want = T(9);
-          modelPoint(s, Box{1, 6, 0, 4, 1, 4}, code, mx[n], my[n], mz[n], &want);
+          modelPoint(s, Box{1, W - 1, 0, H - 2, 1, D - 1}, code, mx[n], my[n], mz[n], &want);
           ASSERT_EQ(std::memcmp(&a[n], &want, sizeof(T)), 0) << code << " at " << i << "," << j << "," << k;
         }
   }
 }
-TEST(VolumeRemap, LayoutsAndSignedStepsAgree8u) { layoutsAgree<uint8_t>(); }
-TEST(VolumeRemap, LayoutsAndSignedStepsAgree16u) { layoutsAgree<uint16_t>(); }
-TEST(VolumeRemap, LayoutsAndSignedStepsAgree32f) { layoutsAgree<float>(); }
+constexpr LayoutCase kSmallLayouts{7, 6, 5, 9, 4, 3, false};
+// Boxes of 8.4-8.8 MiB once clipped by one voxel on three sides.
+template <class T>
+constexpr LayoutCase kLargeLayouts = sizeof(T) == 1   ? LayoutCase{256, 256, 136, 33, 40, 3, true}
+                                     : sizeof(T) == 2 ? LayoutCase{256, 200, 88, 25, 44, 3, true}
+                                                      : LayoutCase{160, 160, 88, 29, 36, 3, true};
+TEST(VolumeRemap, LayoutsAndSignedStepsAgree8u) {
+  layoutsAgree<uint8_t>(kSmallLayouts);
+  layoutsAgree<uint8_t>(kLargeLayouts<uint8_t>);
+}
+TEST(VolumeRemap, LayoutsAndSignedStepsAgree16u) {
+  layoutsAgree<uint16_t>(kSmallLayouts);
+  layoutsAgree<uint16_t>(kLargeLayouts<uint16_t>);
+}
+TEST(VolumeRemap, LayoutsAndSignedStepsAgree32f) {
+  layoutsAgree<float>(kSmallLayouts);
+  layoutsAgree<float>(kLargeLayouts<float>);
+}
 
 TEST(VolumeRemap, SmallVolumesReduceTheKind) {
   // 3 wide: cubic runs trilinear; 1 wide: every code runs nearest.

@@ -1,0 +1,46 @@
+// The volume remap's two layouts (remap3.cpp) and where the rows of each lie, for the exported entries
+// (remap3_ahead.cpp), which send large trilinear calls to a walk that prefetches the source ahead of it.
+#ifndef WYQ_IMAGE_VOLUME_REMAP3_H
+#define WYQ_IMAGE_VOLUME_REMAP3_H
+
+#include "image/volume/interp3.h"
+#include "wyq/wyqimage.h"
+
+WYQ_NS_BEGIN
+namespace image {
+namespace volume {
+
+// Where the rows of a layout lie: the plane-pointer form indexes its arrays, the block form adds plane steps.
+struct PlaneRows {
+  const void* const* arr;
+  intptr_t rowStep;
+  const uint8_t* row(int32_t z, int32_t y) const {
+    return static_cast<const uint8_t*>(arr[z]) + y * rowStep;
+  }
+};
+struct BlockRows {
+  const uint8_t* base;
+  intptr_t planeStep, rowStep;
+  const uint8_t* row(int32_t z, int32_t y) const { return base + z * planeStep + y * rowStep; }
+};
+
+// The remap of one block (signed plane steps) or of plane pointers: every check, every interpolation code.
+#define WYQ_VOLUME_REMAP_LAYOUTS(T)                                                                               \
+  StatusCode remapBlockOf(const T* pSrc, Size3D srcVolume, int32_t srcStep, int32_t srcPlaneStep, Box3D srcVoi, \
+                          const Wyq32f* pxMap, const Wyq32f* pyMap, const Wyq32f* pzMap, int32_t mapStep,       \
+                          int32_t mapPlaneStep, T* pDst, int32_t dstStep, int32_t dstPlaneStep, Size3D dstVolume, \
+                          int32_t interpolation);                                                               \
+  StatusCode remapPlanesOf(const T* const pSrc[], Size3D srcVolume, int32_t srcStep, Box3D srcVoi,              \
+                           const Wyq32f* const pxMap[], const Wyq32f* const pyMap[], const Wyq32f* const pzMap[], \
+                           int32_t mapStep, T* const pDst[], int32_t dstStep, Size3D dstVolume,                 \
+                           int32_t interpolation);
+WYQ_VOLUME_REMAP_LAYOUTS(Wyq8u)
+WYQ_VOLUME_REMAP_LAYOUTS(Wyq16u)
+WYQ_VOLUME_REMAP_LAYOUTS(Wyq32f)
+#undef WYQ_VOLUME_REMAP_LAYOUTS
+
+}  // namespace volume
+}  // namespace image
+WYQ_NS_END
+
+#endif
