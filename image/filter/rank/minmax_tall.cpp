@@ -1,7 +1,8 @@
-// The column folds of the integer minimum and maximum filters under masks of 8 rows and more, in blocks of
-// mH output rows (minmax_fold.h): the suffix folds of a block's own rows, then the prefix folds of the rows
+// The column folds of the minimum and maximum filters under masks of 8 rows and more, in blocks of mH
+// output rows (minmax_fold.h): the suffix folds of a block's own rows, then the prefix folds of the rows
 // below it, each output the extremum of one of each. About three extrema an output element where the
-// two-row column fold takes (mH + 1) / 2.
+// two-row column fold takes (mH + 1) / 2. Integers, and 32f windows free of NaN (the fold of samples in
+// their order, grouped any way, is the same sample).
 #include "image/filter/rank/minmax_fold.h"
 
 WYQ_NS_BEGIN
@@ -29,7 +30,8 @@ void tallSuffixes(const T* ring, intptr_t stride, int32_t first, int32_t mH, uin
 }
 
 template <class T, bool IsMax>
-void tallPrefixes(const T* ring, intptr_t stride, int32_t first, int32_t mH, uint8_t* dst, intptr_t ds, intptr_t n) {
+void tallPrefixes(const T* ring, intptr_t stride, int32_t first, int32_t mH, int32_t rows, uint8_t* dst, intptr_t ds,
+                  intptr_t n) {
   using V = FoldVec<T>;
   constexpr intptr_t N = simd::Lanes<V>::kN;
   // A last register that overlaps the one before finds some rows' results there already: the extremum
@@ -38,7 +40,7 @@ void tallPrefixes(const T* ring, intptr_t stride, int32_t first, int32_t mH, uin
     if (i > n - N) i = n - N;
     int32_t slot = first;
     V p = simd::load<V>(ring + static_cast<intptr_t>(slot) * stride + i);
-    for (int32_t t = 1; t < mH; ++t) {
+    for (int32_t t = 1; t < rows; ++t) {
       if (t > 1) {
         slot = slot == mH - 1 ? 0 : slot + 1;
         p = foldReg<IsMax>(p, simd::load<V>(ring + static_cast<intptr_t>(slot) * stride + i));
@@ -51,13 +53,15 @@ void tallPrefixes(const T* ring, intptr_t stride, int32_t first, int32_t mH, uin
 
 #define WYQ_MINMAX_TALL(T, ISMAX)                                                                         \
   template void tallSuffixes<T, ISMAX>(const T*, intptr_t, int32_t, int32_t, uint8_t*, intptr_t, intptr_t); \
-  template void tallPrefixes<T, ISMAX>(const T*, intptr_t, int32_t, int32_t, uint8_t*, intptr_t, intptr_t);
+  template void tallPrefixes<T, ISMAX>(const T*, intptr_t, int32_t, int32_t, int32_t, uint8_t*, intptr_t, intptr_t);
 WYQ_MINMAX_TALL(uint8_t, true)
 WYQ_MINMAX_TALL(uint8_t, false)
 WYQ_MINMAX_TALL(uint16_t, true)
 WYQ_MINMAX_TALL(uint16_t, false)
 WYQ_MINMAX_TALL(int16_t, true)
 WYQ_MINMAX_TALL(int16_t, false)
+WYQ_MINMAX_TALL(float, true)
+WYQ_MINMAX_TALL(float, false)
 #undef WYQ_MINMAX_TALL
 
 }  // namespace rank
