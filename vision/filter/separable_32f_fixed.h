@@ -4,7 +4,8 @@
 // Values. Every output is the sum separable.h defines, in its grouping: the row stage's order of the
 // channel count and width (orderOf), the column stage's two runs split at the ring's wrap with paired
 // accumulators, the constant border rows fl(b S). Only the operand order inside a product or a sum may
-// differ from the general driver's instructions. For operands that are not NaN, addition and
+// differ from the general driver's instructions, and where MXCSR flushes nothing the column sums leave
+// out additions of +0.0 that change no value (columnSumLean). For operands that are not NaN, addition and
 // multiplication are commutative exactly (signed zeros, infinities, every rounding mode, flush-to-zero and
 // denormals-are-zero included), and an output that is not NaN had no NaN anywhere in its sums (every
 // product and sum passes a NaN on): such an output has the general driver's bits. Which payload a NaN
@@ -159,9 +160,43 @@ void rowOf(const RowJob& j, const float* row, float* d) {
   rowSums<Ch, K>(d, d, m, j.taps, j.tapsV);
 }
 
+// columnSum's paired runs (Seq false) with each odd accumulator started at its first product instead of
+// +0.0 plus it, and no +0.0 added for a run of one tap: one addition of +0.0 a sum (the even
+// accumulator's first) in place of one a run and one an odd accumulator. The same value wherever flush-
+// to-zero and denormals-are-zero are both off. Rounding toward -inf: x + +0.0 is x for every x but a
+// signalling NaN, and no product is one. The other roundings: with nothing flushed an addition gives
+// -0.0 only from two -0.0, so the even accumulator, started at +0.0 + p(0), is never -0.0; an odd
+// accumulator started at its first product differs from the defined one at most in the sign of a zero
+// (-0.0 where +0.0), and adding it, or the skipped +0.0, to an even accumulator that is not -0.0 gives
+// the same value. (Flush-to-zero makes -0.0 of a tiny negative sum, denormals-are-zero reads a denormal
+// accumulator as a zero of its sign: there the defined order runs.) A dropped +0.0 raises no flag an
+// operand of a later addition does not (it is exact; a denormal operand stays an operand).
+template <class F, class P>
+WYQ_SIMD_INLINE F columnSumLean(int32_t h, int32_t n1, const P& p) {
+  F E{};
+  for (int run = 0; run < 2; ++run) {
+    const int32_t from = run == 0 ? 0 : n1, n = run == 0 ? n1 : h - n1;
+    if (n == 0) break;
+    if (n >= 2) {
+      E = E + p(from);
+      F O = p(from + 1);
+      for (int32_t j = 1; 2 * j + 1 < n; ++j) {
+        E = E + p(from + 2 * j);
+        O = O + p(from + 2 * j + 1);
+      }
+      E = E + O;
+    }
+    if (n & 1) E = E + p(from + n - 1);
+  }
+  return E;
+}
+// MXCSR's flush-to-zero and denormals-are-zero bits: columnSumLean is exact where both are clear.
+constexpr uint32_t kFlushBits = 0x8040u;
+
 // One destination row of the column stage, H taps, the ring's first N1 taps in slots s = H - N1 ... H - 1
-// and the rest in slots 0 ... s - 1 (slot i at rows + i rowBytes). Returns the lanes of NaN outputs.
-template <int H, int N1>
+// and the rest in slots 0 ... s - 1 (slot i at rows + i rowBytes), in columnSum's order or (Lean)
+// columnSumLean's. Returns the lanes of NaN outputs.
+template <int H, int N1, bool Lean>
 VM columnSums(const uint8_t* rows, intptr_t rowBytes, const float* t, const VF* tv, float* dst, int64_t m) {
   constexpr int s = H - N1;
   const float* R[H];
@@ -179,7 +214,7 @@ VM columnSums(const uint8_t* rows, intptr_t rowBytes, const float* t, const VF* 
         return t[k] * x;
       }
     };
-    const P sum = columnSum<P, false>(H, N1, p);
+    const P sum = Lean ? columnSumLean<P>(H, N1, p) : columnSum<P, false>(H, N1, p);
     simd::storePack(dst + i, sum);
     return sum;
   };
@@ -204,7 +239,7 @@ VM columnSums(const uint8_t* rows, intptr_t rowBytes, const float* t, const VF* 
   int32_t bad = 0;
   for (int64_t i = 0; i < m; ++i) {
     auto p = [&](int32_t k) { return t[k] * R[k][i]; };
-    const float v = columnSum<float, false>(H, N1, p);
+    const float v = Lean ? columnSumLean<float>(H, N1, p) : columnSum<float, false>(H, N1, p);
     dst[i] = v;
     bad |= v != v;
   }
@@ -225,21 +260,26 @@ RowFn rowFnOf(int32_t w) {
     default: return nullptr;
   }
 }
-template <int H, int... I>
+template <int H, bool Lean, int... I>
 ColumnFn columnFnOf(int32_t n1, std::integer_sequence<int, I...>) {
   ColumnFn f = nullptr;
-  ((n1 == I + 1 ? (f = columnSums<H, I + 1>, 0) : 0), ...);
+  ((n1 == I + 1 ? (f = columnSums<H, I + 1, Lean>, 0) : 0), ...);
   return f;
 }
-// The column function of h taps whose ring wraps after its first n1 taps (1 <= n1 <= h).
-inline ColumnFn columnFnOf(int32_t h, int32_t n1) {
+template <bool Lean>
+ColumnFn columnFnOf(int32_t h, int32_t n1) {
   switch (h) {
-    case 3: return columnFnOf<3>(n1, std::make_integer_sequence<int, 3>{});
-    case 5: return columnFnOf<5>(n1, std::make_integer_sequence<int, 5>{});
-    case 7: return columnFnOf<7>(n1, std::make_integer_sequence<int, 7>{});
-    case 9: return columnFnOf<9>(n1, std::make_integer_sequence<int, 9>{});
+    case 3: return columnFnOf<3, Lean>(n1, std::make_integer_sequence<int, 3>{});
+    case 5: return columnFnOf<5, Lean>(n1, std::make_integer_sequence<int, 5>{});
+    case 7: return columnFnOf<7, Lean>(n1, std::make_integer_sequence<int, 7>{});
+    case 9: return columnFnOf<9, Lean>(n1, std::make_integer_sequence<int, 9>{});
     default: return nullptr;
   }
+}
+// The column function of h taps whose ring wraps after its first n1 taps (1 <= n1 <= h); lean: in
+// columnSumLean's order (MXCSR without flush-to-zero and denormals-are-zero).
+inline ColumnFn columnFnOf(int32_t h, int32_t n1, bool lean = false) {
+  return lean ? columnFnOf<true>(h, n1) : columnFnOf<false>(h, n1);
 }
 
 // Whether [a, a + an) and [b, b + bn) share a byte.
@@ -286,7 +326,8 @@ Ran run(const float* pSrc, intptr_t srcStep, float* pDst, intptr_t dstStep, int3
   for (int32_t k = 0; k < w; ++k) rt[k] = ld<float>(rowTaps + static_cast<intptr_t>(k) * 4), rtv[k] = simd::splat<VF>(rt[k]);
   for (int32_t k = 0; k < h; ++k) ct[k] = ld<float>(colTaps + static_cast<intptr_t>(k) * 4), ctv[k] = simd::splat<VF>(ct[k]);
   ColumnFn colFn[9];
-  for (int32_t n1 = 1; n1 <= h; ++n1) colFn[n1 - 1] = columnFnOf(h, n1);
+  const bool lean = (fpenv::readMxcsr() & kFlushBits) == 0;
+  for (int32_t n1 = 1; n1 <= h; ++n1) colFn[n1 - 1] = columnFnOf(h, n1, lean);
 
   uint8_t* rows = reinterpret_cast<uint8_t*>(
       (reinterpret_cast<uintptr_t>(pBuffer) + static_cast<uintptr_t>(h) * sizeof(void*) + 3) & ~uintptr_t(3));

@@ -567,7 +567,7 @@ __attribute__((noinline)) int32_t tallBlocks(Make& make, T* ring, int32_t ringLe
     make(ring + static_cast<intptr_t>(first == 0 ? mh - 1 : first - 1) * ringLen);
     image::filter::rank::tallSuffixes<T, kMax>(ring, ringLen, first, mh, reinterpret_cast<uint8_t*>(dst), dstStep, n);
     for (int32_t t = 1; t < mh; ++t) make(ring + static_cast<intptr_t>((first + t - 1) % mh) * ringLen);
-    image::filter::rank::tallPrefixes<T, kMax>(ring, ringLen, first, mh, reinterpret_cast<uint8_t*>(dst), dstStep, n);
+    image::filter::rank::tallPrefixes<T, kMax>(ring, ringLen, first, mh, mh, reinterpret_cast<uint8_t*>(dst), dstStep, n);
   }
   return y;
 }

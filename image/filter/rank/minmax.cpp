@@ -73,19 +73,28 @@ void foldPass(Rows&& rowOf, uint8_t* dst, intptr_t ds, int32_t w, int32_t h, con
   // block, column block by column block, and then into the slot of row y, which the pair was the last to
   // need. Blocks hold at least one register (the last two share out what is left).
   constexpr intptr_t N = simd::Lanes<FoldVec<T>>::kN, C = 512;
-  // Integer masks of 8 rows and more: blocks of mH output rows, each from the suffix folds of its own mH
-  // ring rows and the prefix folds of the mH - 1 rows below (written into the ring's slots as the block's
-  // own rows are done with), about three extrema an element where the pairs take (mH + 1) / 2. Every
-  // grouping of integer extrema gives the same values; AC4 rows keep the pairs (their fourth channel is
-  // never written).
-  if constexpr (std::is_integral_v<T> && !Alpha) {
+  // Masks of 8 rows and more: blocks of mH output rows, each from the suffix folds of its own mH ring rows
+  // and the prefix folds of the mH - 1 rows below (written into the ring's slots as the block's own rows
+  // are done with), about three extrema an element where the pairs take (mH + 1) / 2. Every grouping of
+  // integer extrema gives the same values, and every grouping in order of 32f samples without a NaN: a
+  // 32f block starts only where the ring rows hold none, and at the first row below with a NaN (row
+  // y + mH - 1 + t) its outputs y + t and on go to the pairs, whose window of row y + t the ring then
+  // holds. AC4 rows keep the pairs (their fourth channel is never written).
+  if constexpr ((std::is_integral_v<T> || std::is_same_v<T, float>) && !Alpha) {
+    constexpr bool kNaNs = !std::is_integral_v<T>;
     if (c.mH >= 8 && n >= N)
-      for (; y + c.mH <= h; y += c.mH) {
+      while (y + c.mH <= h && !(kNaNs && lastMixed >= y)) {
         const int32_t first = static_cast<int32_t>(y % c.mH);
         rowStep(y + c.mH - 1);
+        if (kNaNs && lastMixed >= y) break;  // the pairs fold this row again into the same slot
         tallSuffixes<T, IsMax>(ring, stride, first, c.mH, rowAt(dst, ds, y), ds, n);
-        for (intptr_t t = 1; t < c.mH; ++t) rowStep(y + c.mH - 1 + t);
-        tallPrefixes<T, IsMax>(ring, stride, first, c.mH, rowAt(dst, ds, y), ds, n);
+        int32_t t = 1;
+        for (; t < c.mH; ++t) {
+          rowStep(y + c.mH - 1 + t);
+          if (kNaNs && lastMixed >= y) break;
+        }
+        tallPrefixes<T, IsMax>(ring, stride, first, c.mH, t, rowAt(dst, ds, y), ds, n);
+        y += t;
       }
   }
   if (c.mH >= 2 && n >= N) {

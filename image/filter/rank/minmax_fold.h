@@ -155,16 +155,18 @@ bool rowFoldSmall(const T* s, T* r, intptr_t n, int32_t mW);
 template <class T, bool IsMax>
 bool colFoldPairRowSmall(T* ring, intptr_t stride, int32_t first, const T* s, int32_t k, T* d0, T* d1, intptr_t n);
 
-// Integer column folds of a block of mH output rows (mH >= 2), the block's rows dst + j ds (j < mH), for
-// n >= one register elements: ring slot first + j (mod mH) holds source row y + j for j < mH (A), then
+// Column folds of a block of mH output rows (mH >= 2), the block's rows dst + j ds (j < mH), for n >= one
+// register elements: ring slot first + j (mod mH) holds source row y + j for j < mH (A), then
 // tallSuffixes writes d_j = fold of A_j .. A_{mH-1} (d_0 is the first output); with the slots then holding
-// the rows below, slot first + t - 1 the row of y + mH - 1 + t (B_t, t = 1 .. mH - 1), tallPrefixes makes
-// d_t = fold(d_t, fold of B_1 .. B_t), output row y + t. Integer extrema only: the grouping differs from
-// the two-row fold's (minmax_tall.cpp).
+// the rows below, slot first + t - 1 the row of y + mH - 1 + t (B_t, t = 1 .. rows - 1), tallPrefixes
+// makes d_t = fold(d_t, fold of B_1 .. B_t), output row y + t, for t < rows <= mH. The grouping differs
+// from the two-row fold's but keeps the samples' order: integer extrema, and 32f windows without a NaN
+// (minmax_tall.cpp).
 template <class T, bool IsMax>
 void tallSuffixes(const T* ring, intptr_t stride, int32_t first, int32_t mH, uint8_t* dst, intptr_t ds, intptr_t n);
 template <class T, bool IsMax>
-void tallPrefixes(const T* ring, intptr_t stride, int32_t first, int32_t mH, uint8_t* dst, intptr_t ds, intptr_t n);
+void tallPrefixes(const T* ring, intptr_t stride, int32_t first, int32_t mH, int32_t rows, uint8_t* dst, intptr_t ds,
+                  intptr_t n);
 
 // The doubling where order allows it and the row fits (else false, nothing done); clean as rowFoldDirect.
 // With RowOrder::Look the first level, which reads every sample of a chunk (the register ending at the

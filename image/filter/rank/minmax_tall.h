@@ -1,4 +1,4 @@
-// The integer column folds of a block of mH output rows (see the declarations in minmax_fold.h): the
+// The column folds of a block of mH output rows (see the declarations in minmax_fold.h): the
 // suffix folds of a block's own rows, then the prefix folds of the rows below it, each output the
 // extremum of one of each. About three extrema an output element where the two-row column fold takes
 // (mH + 1) / 2. The rank filters instantiate them in minmax_tall.cpp; the morphology of tall integer
@@ -33,7 +33,8 @@ void tallSuffixes(const T* ring, intptr_t stride, int32_t first, int32_t mH, uin
 }
 
 template <class T, bool IsMax>
-void tallPrefixes(const T* ring, intptr_t stride, int32_t first, int32_t mH, uint8_t* dst, intptr_t ds, intptr_t n) {
+void tallPrefixes(const T* ring, intptr_t stride, int32_t first, int32_t mH, int32_t rows, uint8_t* dst, intptr_t ds,
+                  intptr_t n) {
   using V = FoldVec<T>;
   constexpr intptr_t N = simd::Lanes<V>::kN;
   // A last register that overlaps the one before finds some rows' results there already: the extremum
@@ -42,7 +43,7 @@ void tallPrefixes(const T* ring, intptr_t stride, int32_t first, int32_t mH, uin
     if (i > n - N) i = n - N;
     int32_t slot = first;
     V p = simd::load<V>(ring + static_cast<intptr_t>(slot) * stride + i);
-    for (int32_t t = 1; t < mH; ++t) {
+    for (int32_t t = 1; t < rows; ++t) {
       if (t > 1) {
         slot = slot == mH - 1 ? 0 : slot + 1;
         p = foldReg<IsMax>(p, simd::load<V>(ring + static_cast<intptr_t>(slot) * stride + i));

@@ -5,6 +5,7 @@
 
 #include <xmmintrin.h>
 
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -287,18 +288,36 @@ constexpr ElemType typeOf() {
   return std::is_same_v<S, Wyq8u> ? Elem8u : std::is_same_v<S, Wyq16u> ? Elem16u : std::is_same_v<S, Wyq16s> ? Elem16s : Elem32f;
 }
 
+// Single-precision values that are mostly signed zeros, with +-1, +-2^-126 and subnormals between.
+float zeroish(Rng& rng) {
+  const uint32_t r = static_cast<uint32_t>(rng.next());
+  switch (r % 8) {
+    case 0: case 1: case 2: return 0.0f;
+    case 3: case 4: return -0.0f;
+    case 5: return r & 8 ? 1.0f : -1.0f;
+    case 6: return r & 8 ? 0x1p-126f : -0x1p-126f;
+    default: return (r & 8 ? 1.0f : -1.0f) * static_cast<float>(1 + (r >> 9) % 0x7FFFFF) * 0x1p-149f;
+  }
+}
+
 template <class S>
-S pixel(Rng& rng) {
+S pixel(Rng& rng, bool zeros = false) {
   if constexpr (std::is_same_v<S, Wyq32f>)
-    return static_cast<float>(static_cast<int>(rng.next() % 20001) - 10000) / 7.0f;
+    return zeros ? zeroish(rng) : static_cast<float>(static_cast<int>(rng.next() % 20001) - 10000) / 7.0f;
   else
     return static_cast<S>(rng.next());
 }
 
 // The filter on a w x H region with a kw x kh kernel against the model. The source is guarded and holds
-// exactly what the border word declares; the spec sits `specOffset` bytes past a 64-byte boundary.
+// exactly what the border word declares; the spec sits `specOffset` bytes past a 64-byte boundary. zeros:
+// single-precision pixels and taps mostly signed zeros (taps +-0, +-1, 0.5, -2).
 template <class S, class D, int Ch>
-::testing::AssertionResult check(int w, int H, int kw, int kh, int border, uint64_t seed, size_t specOffset = 0) {
+::testing::AssertionResult check(int w, int H, int kw, int kh, int border, uint64_t seed, size_t specOffset = 0,
+                                 bool zeros = false, unsigned mxcsr = 0) {
+  // The call and the model under `mxcsr` (0: the caller's word), the rest under the caller's.
+  const unsigned callerWord = _mm_getcsr();
+  auto underWord = [&](bool on) { _mm_setcsr(on && mxcsr ? mxcsr : callerWord); };
+  static const float zeroTaps[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, -2.0f};
   constexpr bool intTaps = kIntTaps<S>;
   Rng rng(seed);
   std::vector<double> rt(kw), ct(kh);
@@ -307,11 +326,13 @@ template <class S, class D, int Ch>
   for (int i = 0; i < kw; ++i) {
     r16[i] = static_cast<Wyq16s>(static_cast<int>(rng.next() % 61) - 20);
     r32[i] = static_cast<float>(static_cast<int>(rng.next() % 2001) - 600) / 1024.0f;
+    if (zeros) r32[i] = zeroTaps[rng.next() % 6];
     rt[i] = intTaps ? r16[i] : r32[i];
   }
   for (int i = 0; i < kh; ++i) {
     c16[i] = static_cast<Wyq16s>(static_cast<int>(rng.next() % 61) - 20);
     c32[i] = static_cast<float>(static_cast<int>(rng.next() % 2001) - 600) / 1024.0f;
+    if (zeros) c32[i] = zeroTaps[rng.next() % 6];
     ct[i] = intTaps ? c16[i] : c32[i];
   }
   const int divisor = (static_cast<int>(rng.next() % 400) + 1) * (seed % 5 == 0 ? -1 : 1);
@@ -331,15 +352,17 @@ template <class S, class D, int Ch>
   const int step = gw * static_cast<int>(sizeof(S)) + static_cast<int>(sizeof(S)) * static_cast<int>(seed % 3);
   GuardedImage<S> g(gw, gh, step, Guard::After);
   for (int y = 0; y < gh; ++y)
-    for (int x = 0; x < gw; ++x) g.row(y)[x] = pixel<S>(rng);
+    for (int x = 0; x < gw; ++x) g.row(y)[x] = pixel<S>(rng, zeros);
   S values[4];
-  for (auto& v : values) v = pixel<S>(rng);
+  for (auto& v : values) v = pixel<S>(rng, zeros);
   intptr_t bs = 0;
   if (wyqiFilterSeparableGetBufferSize_L({w, H}, {kw, kh}, typeOf<S>(), intTaps ? Elem16s : Elem32f, Ch, &bs) != StatusOk)
     return ::testing::AssertionFailure() << "buffer size";
   SentinelBuffer<Wyq8u> buf(static_cast<size_t>(bs), seed % 7);
   SentinelImage<D> dst(w * Ch, H, sizeof(D) * (1 + seed % 3), (seed * 11) % 64);
+  underWord(true);
   st = callSep<S, D, Ch>(g.row(y0) + x0 * Ch, step, dst.data(), dst.step(), {w, H}, border, values, sp.spec, buf.data());
+  underWord(false);
   if (st != StatusOk) return ::testing::AssertionFailure() << "status " << st;
   if (auto ok = dst.intact(); !ok) return ok;
   if (auto ok = buf.intact(); !ok) return ::testing::AssertionFailure() << "buffer: " << ok.message();
@@ -347,6 +370,9 @@ template <class S, class D, int Ch>
   // Work rows for window rows -ay .. H - 1 + ry.
   std::vector<std::vector<float>> rows(H + kh - 1, std::vector<float>(static_cast<size_t>(w) * Ch));
   std::vector<S> win(kw);
+  std::vector<D> want(static_cast<size_t>(w) * Ch * H);
+  std::vector<float> p(kh);
+  underWord(true);
   for (int q = -ay; q < H + ry; ++q) {
     auto& row = rows[q + ay];
     const long src = vmap(q, H, kind, top, bottom);
@@ -364,16 +390,20 @@ template <class S, class D, int Ch>
         row[x * Ch + c] = rowValue<S, Ch>(win, rt, divisor);
       }
   }
-  std::vector<float> p(kh);
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < w * Ch; ++x) {
       for (int k = 0; k < kh; ++k) p[k] = static_cast<float>(ct[k]) * rows[y + k][x];
-      const D want = columnValue<D, intTaps>(p, y % kh, divisor);
-      if (std::memcmp(&want, &dst.row(y)[x], sizeof(D)) != 0)
+      want[static_cast<size_t>(y) * w * Ch + x] = columnValue<D, intTaps>(p, y % kh, divisor);
+    }
+  underWord(false);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < w * Ch; ++x) {
+      const D want1 = want[static_cast<size_t>(y) * w * Ch + x];
+      if (std::memcmp(&want1, &dst.row(y)[x], sizeof(D)) != 0)
         return ::testing::AssertionFailure() << "w " << w << " H " << H << " kernel " << kw << "x" << kh << " Ch " << Ch
                                              << " border 0x" << std::hex << border << std::dec << " seed " << seed
                                              << " row " << y << " element " << x << " got " << +dst.row(y)[x]
-                                             << " want " << +want;
+                                             << " want " << +want1;
     }
   return ::testing::AssertionSuccess();
 }
@@ -471,6 +501,32 @@ TEST(FilterSeparable, FixedKernels32fEveryTailHeightAndBorder) {
       EXPECT_TRUE((check<Wyq32f, Wyq32f, 3>(w, H, kh, kw, kBorders[(w + H) % 14], seed++)));
       EXPECT_TRUE((check<Wyq32f, Wyq32f, 4>(w, H, kw, kw, kBorders[(w + 5 * H) % 14], seed++)));
     }
+}
+
+// Signed zeros through the single-precision kernels of 3, 5, 7 and 9 taps: a sum's sign of zero depends
+// on where it starts from +0.0, under each rounding with flush-to-zero and denormals-are-zero off and on
+// (where the model's arithmetic follows MXCSR); heights 1 ... 9, widths to 3 x 8 + 1, the border words
+// in turn.
+TEST(FilterSeparable, FixedKernels32fSignedZerosEveryRoundingAndFlush) {
+  const int ks[] = {3, 5, 7, 9};
+  const unsigned saved = _mm_getcsr();
+  unsigned words[17] = {saved};
+  int nWords = 1;
+#if FLT_EVAL_METHOD == 0
+  for (unsigned rc = 0; rc < 4; ++rc)
+    for (unsigned flush : {0x0000u, 0x8000u, 0x0040u, 0x8040u}) words[nWords++] = (saved & ~0xE040u) | rc << 13 | flush;
+#endif
+  uint64_t seed = 7000;
+  for (int i = 0; i < nWords; ++i) {
+    for (int w = 1; w <= 25; w += 1 + i % 3)
+      for (int H = 1; H <= 9; ++H) {
+        const int kw = ks[(w + H) % 4], kh = ks[(w / 3 + H + i) % 4];
+        EXPECT_TRUE((check<Wyq32f, Wyq32f, 1>(w, H, kw, kh, kBorders[(w + H) % 14], seed++, 0, true, words[i])))
+            << "MXCSR 0x" << std::hex << words[i];
+        EXPECT_TRUE((check<Wyq32f, Wyq32f, 3>(w, H, kh, kw, kBorders[(w * 3 + H) % 14], seed++, 0, true, words[i])))
+            << "MXCSR 0x" << std::hex << words[i];
+      }
+  }
 }
 
 // A 1 x 1 region of a source held in memory all round, one-channel, kernels given in full.

@@ -430,11 +430,12 @@ void smallMasks(const Entry<T> (&entries)[N], uint64_t seed) {
   }
 }
 
-// Integer minimum and maximum under masks of 8 rows and more, which fold blocks of mH output rows from
-// suffixes and prefixes: heights short of a block, one and two blocks and the rows after them, widths
-// around one register and the tails of three, every layout (AC4 keeps the two-row fold), every border
-// word; the work buffer and destination between guards and, one-channel, every third case source and
-// destination flush against a no-access page.
+// Minimum and maximum under masks of 8 rows and more, which fold blocks of mH output rows from suffixes
+// and prefixes: heights short of a block, one and two blocks and the rows after them, widths around one
+// register and the tails of three, every layout (AC4 keeps the two-row fold), every border word; the work
+// buffer and destination between guards and, one-channel, every third case source and destination flush
+// against a no-access page. 32f samples in turn without specials, with a NaN, infinity or -0 in about one
+// in 600 (a NaN row at any place of a block, beside whole blocks) and in about one in 60.
 template <class T, size_t N>
 void tallMasks(const Entry<T> (&entries)[N], uint64_t seed) {
   const unsigned words[] = {0xF0, 0x01, 0x03, 0x06, 0x51, 0xA3, 0x36, 0xC6};
@@ -447,9 +448,12 @@ void tallMasks(const Entry<T> (&entries)[N], uint64_t seed) {
       for (int h : {7, 8, 9, 15, 16, 17, 29, 30, 31, 46})
         for (int w : {1, 2, lanes / 2, lanes - 1, lanes, lanes + 1, 2 * lanes + 1, 3 * lanes - 1, 3 * lanes + 1}) {
           if (e.ch > 1 && w > lanes + 1) continue;
-          checkCase(e, w, h, mk[0], mk[1], words[(w + h) % 8], seed, int(seed % 32));
+          const uint32_t odds = seed % 3 == 0 ? 1u << 30 : seed % 3 == 1 ? 600 : 60;
+          checkCase(e, w, h, mk[0], mk[1], words[(w + h) % 8], seed, int(seed % 32), static_cast<const T*>(nullptr),
+                    odds);
           if (e.ch == 1 && seed % 3 == 0)
-            checkGuarded(e, w, h, mk[0], mk[1], plain[(w + h) % 3], seed, seed % 2 ? Guard::After : Guard::Before, 40);
+            checkGuarded(e, w, h, mk[0], mk[1], plain[(w + h) % 3], seed, seed % 2 ? Guard::After : Guard::Before,
+                         seed % 2 ? 600 : 1u << 30);
           ++seed;
           if (testing::Test::HasFailure()) return;
         }
@@ -461,6 +465,8 @@ TEST(FilterRankBorder, TallIntegerMasksEveryBlockAndBorder) {
   tallMasks(k16u, 24000);
   tallMasks(k16s, 26000);
 }
+
+TEST(FilterRankBorder, TallFloatMasksEveryBlockNaNRowAndBorder) { tallMasks(k32f, 28000); }
 
 TEST(FilterRankBorder, SmallMasksEveryTailHeightAndBorder) {
   smallMasks(k8u, 12000);

@@ -192,7 +192,7 @@ void checkTall(std::mt19937_64& rng) {
         rk::tallSuffixes<T, IsMax>(ring.data(), stride, first, mH, block.data(), ds, n);
         for (int32_t t = 1; t < mH; ++t)
           std::copy_n(rows.begin() + (mH - 1 + t) * stride, n, ring.begin() + ((first + t - 1) % mH) * stride);
-        rk::tallPrefixes<T, IsMax>(ring.data(), stride, first, mH, block.data(), ds, n);
+        rk::tallPrefixes<T, IsMax>(ring.data(), stride, first, mH, mH, block.data(), ds, n);
         for (int32_t t = 0; t < mH; ++t) {
           std::vector<T> want(static_cast<size_t>(n)), got(want.size());
           rk::colFoldScalar<T, false, IsMax>(rows.data() + t * stride, stride, 0, mH, want.data(), n);
