@@ -11,7 +11,7 @@
 //
 // In the x86-64 AVX2 and SSE4.2 builds, four-channel kernels three taps wide run every window row of a
 // destination row in registers (fusedFour3 below), and so do three-channel ones of pieces 16 pixels wide or
-// more in the AVX2 build (fusedThree3), where the destination shares no byte with the windows.
+// more (fusedThree3), where the destination shares no byte with the windows.
 //
 // A translation unit of its own, placed after the other kernels of this directory, so that their code and
 // its placement stay what they are without it.
@@ -124,12 +124,15 @@ void fusedFour3(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t 
   }
 }
 
-#if defined(__AVX2__)
-// The same for three channels in the AVX2 build, whose kernel<3, 3> sums every row's products (taps first
-// in all of them) as pair + p0 in the first row and pair + (p0 + d) in later ones, the pair p1 + p2 or
-// p2 + p1: bit 0 of the word gives p2 + p1 in the first row, bit 1 in later ones. Its loop runs floats 0 …
-// (len & ~7) - 1 (len = 3 * width) in steps of 8, word 1; of the 0 … 7 left, four in one step where there
-// are four or more, word 0; then the last 0 … 3 one at a time, words 1, 3, 1.
+// The same for three channels, whose kernel<3, 3> sums every row's products as pair + p0 in the first row
+// and pair + (p0 + d) in later ones, the pair p1 + p2 or p2 + p1. The word: bit 0 gives p2 + p1 in the
+// first row, bit 1 in later ones; bits 2 … 4 the first row's product j with the sample first (else the
+// tap first), bits 5 … 7 the same for every later row.
+// - AVX2: floats 0 … (len & ~7) - 1 of a row (len = 3 * width) in steps of 8, word 0x01; of the 0 … 7
+//   left, four in one step where there are four or more, word 0x00; then the last 0 … 3 one at a time,
+//   words 0x01, 0x03, 0x01.
+// - SSE4.2: floats 0 … (len & ~3) - 1 in steps of 4, word 0xFD; of the 0 … 3 left, one alone takes word
+//   0x90; two or three take a step of two floats, word 0xFC, and a third one 0x90.
 template <class V>
 inline V splatAs(float x) {
   if constexpr (std::is_same_v<V, float>) return x;
@@ -140,28 +143,35 @@ template <class V, unsigned O, class Tap>
 inline void outputsOf3(const uint8_t* s, intptr_t srcStep, int32_t kh, uint8_t* d, const Tap& tap) {
   using simd::addKeepingFirstNaN;
   using simd::load;
-  using simd::mulKeepingFirstNaN;
   auto pair = [](V p1, V p2, bool p2First) {
     return p2First ? addKeepingFirstNaN(p2, p1) : addKeepingFirstNaN(p1, p2);
   };
-  V a = addKeepingFirstNaN(pair(mulKeepingFirstNaN(tap(0, 1), load<V>(s + 12)),
-                                mulKeepingFirstNaN(tap(0, 2), load<V>(s + 24)), (O & 1) != 0),
-                           mulKeepingFirstNaN(tap(0, 0), load<V>(s)));
+  V a = addKeepingFirstNaN(pair(product<V, (O & 0x08) == 0>(tap(0, 1), load<V>(s + 12)),
+                                product<V, (O & 0x10) == 0>(tap(0, 2), load<V>(s + 24)), (O & 1) != 0),
+                           product<V, (O & 0x04) == 0>(tap(0, 0), load<V>(s)));
   for (int32_t t = 1; t < kh; ++t) {
     const uint8_t* r = rowAt(s, srcStep, t);
-    const V q = addKeepingFirstNaN(mulKeepingFirstNaN(tap(t, 0), load<V>(r)), a);
-    a = addKeepingFirstNaN(pair(mulKeepingFirstNaN(tap(t, 1), load<V>(r + 12)),
-                                mulKeepingFirstNaN(tap(t, 2), load<V>(r + 24)), (O & 2) != 0),
+    const V q = addKeepingFirstNaN(product<V, (O & 0x20) == 0>(tap(t, 0), load<V>(r)), a);
+    a = addKeepingFirstNaN(pair(product<V, (O & 0x40) == 0>(tap(t, 1), load<V>(r + 12)),
+                                product<V, (O & 0x80) == 0>(tap(t, 2), load<V>(r + 24)), (O & 2) != 0),
                            q);
   }
   simd::store(d, a);
 }
 
-// KH = 3: the 8-float body's taps in registers; KH = 0: any kh, each tap broadcast where it is used.
+// KH = 3: the body's taps in registers; KH = 0: any kh, each tap broadcast where it is used.
 template <int KH>
 void fusedThree3(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t width,
                  int32_t height, const float* kLast, int32_t kh) {
+  using V4 = simd::Vec<float, 16>;
+#if defined(__AVX2__)
   using V = simd::VF;
+  constexpr unsigned kBody = 0x01;
+#else
+  using V = V4;
+  constexpr unsigned kBody = 0xFD;
+#endif
+  constexpr int64_t kStep = sizeof(V) / 4;
   auto from = [kLast](auto lanes) {
     using L = decltype(lanes);
     return [kLast](int32_t t, int j) { return splatAs<L>(kLast[-(static_cast<intptr_t>(t) * 3) - j]); };
@@ -170,26 +180,35 @@ void fusedThree3(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t
   if constexpr (KH != 0)
     for (int j = 0; j < 3 * KH; ++j) taps[j] = simd::splat<V>(kLast[-j]);
   const auto held = [&taps](int32_t t, int j) { return taps[3 * t + j]; };
-  const int64_t len = static_cast<int64_t>(width) * 3, body = len & ~int64_t{7};
+  const int64_t len = static_cast<int64_t>(width) * 3, body = len & ~(kStep - 1);
   for (int32_t y = 0; y < height; ++y) {
     const uint8_t* top = rowAt(origin, srcStep, y);
     uint8_t* d = rowAt(dst, dstStep, y);
     int64_t v = 0;
-    for (; v < body; v += 8) {
-      if constexpr (KH != 0) outputsOf3<V, 1>(top + v * 4, srcStep, KH, d + v * 4, held);
-      else outputsOf3<V, 1>(top + v * 4, srcStep, kh, d + v * 4, from(V{}));
+    for (; v < body; v += kStep) {
+      if constexpr (KH != 0) outputsOf3<V, kBody>(top + v * 4, srcStep, KH, d + v * 4, held);
+      else outputsOf3<V, kBody>(top + v * 4, srcStep, kh, d + v * 4, from(V{}));
     }
+#if defined(__AVX2__)
     if (len - v >= 4) {
-      outputsOf3<simd::Vec<float, 16>, 0>(top + v * 4, srcStep, kh, d + v * 4, from(simd::Vec<float, 16>{}));
+      outputsOf3<V4, 0x00>(top + v * 4, srcStep, kh, d + v * 4, from(V4{}));
       v += 4;
     }
     for (int64_t k = 0; v < len; ++v, ++k) {
-      if (k == 1) outputsOf3<float, 3>(top + v * 4, srcStep, kh, d + v * 4, from(0.0f));
-      else outputsOf3<float, 1>(top + v * 4, srcStep, kh, d + v * 4, from(0.0f));
+      if (k == 1) outputsOf3<float, 0x03>(top + v * 4, srcStep, kh, d + v * 4, from(0.0f));
+      else outputsOf3<float, 0x01>(top + v * 4, srcStep, kh, d + v * 4, from(0.0f));
     }
+#else
+    if (len - v >= 2) {
+      // The two floats' lanes, each by itself in the step's order.
+      outputsOf3<float, 0xFC>(top + v * 4, srcStep, kh, d + v * 4, from(0.0f));
+      outputsOf3<float, 0xFC>(top + v * 4 + 4, srcStep, kh, d + v * 4 + 4, from(0.0f));
+      v += 2;
+    }
+    if (v < len) outputsOf3<float, 0x90>(top + v * 4, srcStep, kh, d + v * 4, from(0.0f));
+#endif
   }
 }
-#endif
 #endif
 
 }  // namespace
@@ -201,13 +220,8 @@ void f32BandDriver(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t 
   const Window g(s->kernelWidth, s->kernelHeight);
   const uint64_t pixel = static_cast<uint64_t>(CH) * 4;
 #ifdef WYQ_F32_ONE_SWEEP
-#if defined(__AVX2__)
-  constexpr bool kThree = true;
-#else
-  constexpr bool kThree = false;
-#endif
   // Narrow three-channel pieces (the border strips) keep f32Driver, which costs less on them.
-  if (g.kw == 3 && (CH == 4 || (kThree && CH == 3 && w >= 16))) {
+  if (g.kw == 3 && (CH == 4 || (CH == 3 && w >= 16))) {
     const uint8_t* origin = advance(rowAt(src, srcStep, -g.ay), -static_cast<intptr_t>(g.ax) * CH * 4);
     if (windowsApart(origin, srcStep, (static_cast<uint64_t>(w) + 2) * pixel, static_cast<uint64_t>(h) + g.kh - 1,
                      dst, dstStep, static_cast<uint64_t>(w) * pixel, static_cast<uint64_t>(h))) {
@@ -216,12 +230,10 @@ void f32BandDriver(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t 
         if (g.kh == 3) fusedFour3<3>(origin, srcStep, dst, dstStep, w, h, kLast, 3);
         else fusedFour3<0>(origin, srcStep, dst, dstStep, w, h, kLast, g.kh);
       }
-#if defined(__AVX2__)
       if constexpr (CH == 3) {
         if (g.kh == 3) fusedThree3<3>(origin, srcStep, dst, dstStep, w, h, kLast, 3);
         else fusedThree3<0>(origin, srcStep, dst, dstStep, w, h, kLast, g.kh);
       }
-#endif
       return;
     }
   }
