@@ -17,6 +17,8 @@
 // its placement stay what they are without it.
 #include "image/filter/general/general.h"
 #if (defined(__AVX2__) || (defined(__SSE4_2__) && !defined(__AVX__))) && defined(__x86_64__)
+#include <utility>
+
 #include "simd/first_nan_add.h"
 #endif
 
@@ -124,6 +126,88 @@ void fusedFour3(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t 
   }
 }
 
+#if defined(__AVX2__)
+// f32Driver<4> with a kernel five taps wide in the AVX2 build, the same way: kernel<4, 5> sums a row's
+// products as ((p0, p1) + (p2, p3)) + p4 in the first row and (((p0, p1) + (p2, p3)) + d) + p4 in later
+// ones, each pair and the sum of the pairs in the order the word gives. Its byte 0 is for the first row,
+// byte 1 for every later one: bit j (0 … 4) product j with the tap first (else the sample first), bit 5
+// p1 + p0 (else p0 + p1), bit 6 p3 + p2 (else p2 + p3), bit 7 the second pair first. Its loop runs n =
+// (len >> 3) steps of 8 floats (len = 4 * width): for n of 3 or more, steps 0 … P - 1 (P = ((n - 3) &
+// ~1) + 2) in pairs, words 0x0AF8 for the even one and 0x461A for the odd one; the steps left, word
+// 0xFF9F; an odd width's last pixel, word 0xBFBF. The pairs run here eight, four or two steps side by
+// side, which changes no output's operations.
+
+// One window row's terms of one step by word byte w: the sum of the pairs and p4.
+template <unsigned w, class V>
+inline std::pair<V, V> termsOf5(const uint8_t* q, const V (&u)[5]) {
+  using simd::addKeepingFirstNaN;
+  const V p0 = product<V, (w & 1) != 0>(u[0], simd::load<V>(q));
+  const V p1 = product<V, (w & 2) != 0>(u[1], simd::load<V>(q + 16));
+  const V p2 = product<V, (w & 4) != 0>(u[2], simd::load<V>(q + 32));
+  const V p3 = product<V, (w & 8) != 0>(u[3], simd::load<V>(q + 48));
+  const V a = (w & 0x20) ? addKeepingFirstNaN(p1, p0) : addKeepingFirstNaN(p0, p1);
+  const V b = (w & 0x40) ? addKeepingFirstNaN(p3, p2) : addKeepingFirstNaN(p2, p3);
+  return {(w & 0x80) ? addKeepingFirstNaN(b, a) : addKeepingFirstNaN(a, b),
+          product<V, (w & 0x10) != 0>(u[4], simd::load<V>(q + 64))};
+}
+
+template <unsigned w, class V>
+inline V firstOf5(const uint8_t* q, const V (&u)[5]) {
+  const std::pair<V, V> c = termsOf5<w>(q, u);
+  return simd::addKeepingFirstNaN(c.first, c.second);
+}
+
+template <unsigned w, class V>
+inline V laterOf5(const uint8_t* q, const V (&u)[5], V acc) {
+  const std::pair<V, V> c = termsOf5<w>(q, u);
+  return simd::addKeepingFirstNaN(simd::addKeepingFirstNaN(c.first, acc), c.second);
+}
+
+// The outputs of steps of 8 floats (or one of 4) side by side, step k at s + 32 k with word W_k: each
+// window row's five taps are broadcast once for all of them.
+template <class V, unsigned... W>
+inline void stepsOf5(const uint8_t* s, intptr_t srcStep, int32_t kh, const float* kLast, uint8_t* d) {
+  V acc[sizeof...(W)];
+  V u[5];
+  for (int j = 0; j < 5; ++j) u[j] = simd::splat<V>(kLast[-j]);
+  {
+    size_t k = 0;
+    ((acc[k] = firstOf5<(W & 0xFF)>(s + 32 * k, u), ++k), ...);
+  }
+  for (int32_t t = 1; t < kh; ++t) {
+    const uint8_t* r = rowAt(s, srcStep, t);
+    for (int j = 0; j < 5; ++j) u[j] = simd::splat<V>(kLast[-(static_cast<intptr_t>(t) * 5) - j]);
+    size_t k = 0;
+    ((acc[k] = laterOf5<(W >> 8)>(r + 32 * k, u, acc[k]), ++k), ...);
+  }
+  for (size_t k = 0; k < sizeof...(W); ++k) simd::store(d + 32 * k, acc[k]);
+}
+
+void fusedFour5(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t width,
+                int32_t height, const float* kLast, int32_t kh) {
+  using V = simd::VF;
+  constexpr unsigned kEven = 0x0AF8, kOdd = 0x461A;
+  const int64_t n = (static_cast<int64_t>(width) * 4) >> 3, paired = n >= 3 ? ((n - 3) & ~int64_t{1}) + 2 : 0;
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* top = rowAt(origin, srcStep, y);
+    uint8_t* d = rowAt(dst, dstStep, y);
+    int64_t i = 0;
+    // Eight steps a time where there are, so that many steps' chains of row sums overlap.
+    for (; i + 8 <= paired; i += 8) {
+      stepsOf5<V, kEven, kOdd, kEven, kOdd, kEven, kOdd, kEven, kOdd>(top + i * 32, srcStep, kh, kLast, d + i * 32);
+    }
+    if (i + 4 <= paired) {
+      stepsOf5<V, kEven, kOdd, kEven, kOdd>(top + i * 32, srcStep, kh, kLast, d + i * 32);
+      i += 4;
+    }
+    if (i < paired) stepsOf5<V, kEven, kOdd>(top + i * 32, srcStep, kh, kLast, d + i * 32);
+    i = paired;
+    for (; i < n; ++i) stepsOf5<V, 0xFF9F>(top + i * 32, srcStep, kh, kLast, d + i * 32);
+    if (width & 1) stepsOf5<simd::Vec<float, 16>, 0xBFBF>(top + n * 32, srcStep, kh, kLast, d + n * 32);
+  }
+}
+#endif
+
 // The same for three channels, whose kernel<3, 3> sums every row's products as pair + p0 in the first row
 // and pair + (p0 + d) in later ones, the pair p1 + p2 or p2 + p1. The word: bit 0 gives p2 + p1 in the
 // first row, bit 1 in later ones; bits 2 … 4 the first row's product j with the sample first (else the
@@ -220,13 +304,25 @@ void f32BandDriver(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t 
   const Window g(s->kernelWidth, s->kernelHeight);
   const uint64_t pixel = static_cast<uint64_t>(CH) * 4;
 #ifdef WYQ_F32_ONE_SWEEP
+#if defined(__AVX2__)
+  const bool five = CH == 4 && g.kw == 5;
+#else
+  constexpr bool five = false;
+#endif
   // Narrow three-channel pieces (the border strips) keep f32Driver, which costs less on them.
-  if (g.kw == 3 && (CH == 4 || (CH == 3 && w >= 16))) {
+  if ((g.kw == 3 && (CH == 4 || (CH == 3 && w >= 16))) || five) {
     const uint8_t* origin = advance(rowAt(src, srcStep, -g.ay), -static_cast<intptr_t>(g.ax) * CH * 4);
-    if (windowsApart(origin, srcStep, (static_cast<uint64_t>(w) + 2) * pixel, static_cast<uint64_t>(h) + g.kh - 1,
-                     dst, dstStep, static_cast<uint64_t>(w) * pixel, static_cast<uint64_t>(h))) {
+    if (windowsApart(origin, srcStep, (static_cast<uint64_t>(w) + (five ? 4 : 2)) * pixel,
+                     static_cast<uint64_t>(h) + g.kh - 1, dst, dstStep, static_cast<uint64_t>(w) * pixel,
+                     static_cast<uint64_t>(h))) {
       const float* kLast = static_cast<const float*>(s->kernel) + (static_cast<intptr_t>(g.kw) * g.kh - 1);
       if constexpr (CH == 4) {
+#if defined(__AVX2__)
+        if (five) {
+          fusedFour5(origin, srcStep, dst, dstStep, w, h, kLast, g.kh);
+          return;
+        }
+#endif
         if (g.kh == 3) fusedFour3<3>(origin, srcStep, dst, dstStep, w, h, kLast, 3);
         else fusedFour3<0>(origin, srcStep, dst, dstStep, w, h, kLast, g.kh);
       }
