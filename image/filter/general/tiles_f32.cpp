@@ -293,6 +293,81 @@ void fusedThree3(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t
 #endif
   }
 }
+#if defined(__AVX2__)
+// Three channels and five taps in the AVX2 build: kernel<3, 5> takes every product with the tap first and
+// sums a row as ((p4, p0) + p3) + (p1, p2) in the first row and (((p0 + d) + p4) + p3) + (p1, p2) in
+// later ones. The word: bit 0 p4 + p0 in the first row (else p0 + p4), bit 1 its pair p2 + p1 (else
+// p1 + p2), bit 2 the later rows' pair p2 + p1. Its loop runs the floats of a row as kernel<3, 3> does:
+// the 8-float body, word 0x3; four in one step, word 0x1; the last 0 … 3 one at a time, words 0x1, 0x5,
+// 0x3. The body runs here eight, four, two or one steps side by side, the taps broadcast once a window row for all.
+template <unsigned O, bool Later, class V>
+inline V termsOf3x5(const uint8_t* q, const V (&u)[5], V acc) {
+  using simd::addKeepingFirstNaN;
+  using simd::mulKeepingFirstNaN;
+  const V p0 = mulKeepingFirstNaN(u[0], simd::load<V>(q));
+  const V p1 = mulKeepingFirstNaN(u[1], simd::load<V>(q + 12));
+  const V p2 = mulKeepingFirstNaN(u[2], simd::load<V>(q + 24));
+  const V p3 = mulKeepingFirstNaN(u[3], simd::load<V>(q + 36));
+  const V p4 = mulKeepingFirstNaN(u[4], simd::load<V>(q + 48));
+  V a;
+  if constexpr (Later) a = addKeepingFirstNaN(addKeepingFirstNaN(p0, acc), p4);
+  else a = (O & 1) ? addKeepingFirstNaN(p4, p0) : addKeepingFirstNaN(p0, p4);
+  constexpr bool p2First = Later ? (O & 4) != 0 : (O & 2) != 0;
+  return addKeepingFirstNaN(addKeepingFirstNaN(a, p3), p2First ? addKeepingFirstNaN(p2, p1) : addKeepingFirstNaN(p1, p2));
+}
+
+template <class V, unsigned... W>
+inline void stepsOf3x5(const uint8_t* s, intptr_t srcStep, int32_t kh, const float* kLast, uint8_t* d) {
+  constexpr size_t kBytes = sizeof(V);
+  V acc[sizeof...(W)];
+  V u[5];
+  for (int j = 0; j < 5; ++j) u[j] = splatAs<V>(kLast[-j]);
+  {
+    size_t k = 0;
+    ((acc[k] = termsOf3x5<W, false>(s + kBytes * k, u, u[0]), ++k), ...);
+  }
+  for (int32_t t = 1; t < kh; ++t) {
+    const uint8_t* r = rowAt(s, srcStep, t);
+    for (int j = 0; j < 5; ++j) u[j] = splatAs<V>(kLast[-(static_cast<intptr_t>(t) * 5) - j]);
+    size_t k = 0;
+    ((acc[k] = termsOf3x5<W, true>(r + kBytes * k, u, acc[k]), ++k), ...);
+  }
+  for (size_t k = 0; k < sizeof...(W); ++k) simd::store(d + kBytes * k, acc[k]);
+}
+
+void fusedThree5(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t width,
+                 int32_t height, const float* kLast, int32_t kh) {
+  using V = simd::VF;
+  const int64_t len = static_cast<int64_t>(width) * 3, body = len & ~int64_t{7};
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* top = rowAt(origin, srcStep, y);
+    uint8_t* d = rowAt(dst, dstStep, y);
+    int64_t v = 0;
+    for (; v + 64 <= body; v += 64) stepsOf3x5<V, 3, 3, 3, 3, 3, 3, 3, 3>(top + v * 4, srcStep, kh, kLast, d + v * 4);
+    if (v + 32 <= body) {
+      stepsOf3x5<V, 3, 3, 3, 3>(top + v * 4, srcStep, kh, kLast, d + v * 4);
+      v += 32;
+    }
+    if (v + 16 <= body) {
+      stepsOf3x5<V, 3, 3>(top + v * 4, srcStep, kh, kLast, d + v * 4);
+      v += 16;
+    }
+    if (v < body) {
+      stepsOf3x5<V, 3>(top + v * 4, srcStep, kh, kLast, d + v * 4);
+      v += 8;
+    }
+    if (len - v >= 4) {
+      stepsOf3x5<simd::Vec<float, 16>, 1>(top + v * 4, srcStep, kh, kLast, d + v * 4);
+      v += 4;
+    }
+    for (int64_t k = 0; v < len; ++v, ++k) {
+      if (k == 0) stepsOf3x5<float, 1>(top + v * 4, srcStep, kh, kLast, d + v * 4);
+      else if (k == 1) stepsOf3x5<float, 5>(top + v * 4, srcStep, kh, kLast, d + v * 4);
+      else stepsOf3x5<float, 3>(top + v * 4, srcStep, kh, kLast, d + v * 4);
+    }
+  }
+}
+#endif
 #endif
 
 }  // namespace
@@ -305,7 +380,7 @@ void f32BandDriver(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t 
   const uint64_t pixel = static_cast<uint64_t>(CH) * 4;
 #ifdef WYQ_F32_ONE_SWEEP
 #if defined(__AVX2__)
-  const bool five = CH == 4 && g.kw == 5;
+  const bool five = g.kw == 5 && (CH == 4 || (CH == 3 && w >= 16));
 #else
   constexpr bool five = false;
 #endif
@@ -327,6 +402,12 @@ void f32BandDriver(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t 
         else fusedFour3<0>(origin, srcStep, dst, dstStep, w, h, kLast, g.kh);
       }
       if constexpr (CH == 3) {
+#if defined(__AVX2__)
+        if (five) {
+          fusedThree5(origin, srcStep, dst, dstStep, w, h, kLast, g.kh);
+          return;
+        }
+#endif
         if (g.kh == 3) fusedThree3<3>(origin, srcStep, dst, dstStep, w, h, kLast, 3);
         else fusedThree3<0>(origin, srcStep, dst, dstStep, w, h, kLast, g.kh);
       }
