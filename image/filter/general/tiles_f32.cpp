@@ -11,7 +11,8 @@
 //
 // In the x86-64 AVX2 and SSE4.2 builds, four-channel kernels three taps wide run every window row of a
 // destination row in registers (fusedFour3 below), and so do three-channel ones of pieces 16 pixels wide or
-// more (fusedThree3), where the destination shares no byte with the windows.
+// more (fusedThree3), where the destination shares no byte with the windows; in the AVX2 build kernels
+// five taps wide too (fusedFour5, fusedThree5).
 //
 // A translation unit of its own, placed after the other kernels of this directory, so that their code and
 // its placement stay what they are without it.
@@ -193,9 +194,8 @@ void fusedFour5(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t 
     uint8_t* d = rowAt(dst, dstStep, y);
     int64_t i = 0;
     // Eight steps a time where there are, so that many steps' chains of row sums overlap.
-    for (; i + 8 <= paired; i += 8) {
+    for (; i + 8 <= paired; i += 8)
       stepsOf5<V, kEven, kOdd, kEven, kOdd, kEven, kOdd, kEven, kOdd>(top + i * 32, srcStep, kh, kLast, d + i * 32);
-    }
     if (i + 4 <= paired) {
       stepsOf5<V, kEven, kOdd, kEven, kOdd>(top + i * 32, srcStep, kh, kLast, d + i * 32);
       i += 4;
@@ -299,7 +299,8 @@ void fusedThree3(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t
 // later ones. The word: bit 0 p4 + p0 in the first row (else p0 + p4), bit 1 its pair p2 + p1 (else
 // p1 + p2), bit 2 the later rows' pair p2 + p1. Its loop runs the floats of a row as kernel<3, 3> does:
 // the 8-float body, word 0x3; four in one step, word 0x1; the last 0 … 3 one at a time, words 0x1, 0x5,
-// 0x3. The body runs here eight, four, two or one steps side by side, the taps broadcast once a window row for all.
+// 0x3. The body runs here eight, four, two or one steps side by side, the taps broadcast once a window
+// row for all of them.
 template <unsigned O, bool Later, class V>
 inline V termsOf3x5(const uint8_t* q, const V (&u)[5], V acc) {
   using simd::addKeepingFirstNaN;
@@ -313,7 +314,8 @@ inline V termsOf3x5(const uint8_t* q, const V (&u)[5], V acc) {
   if constexpr (Later) a = addKeepingFirstNaN(addKeepingFirstNaN(p0, acc), p4);
   else a = (O & 1) ? addKeepingFirstNaN(p4, p0) : addKeepingFirstNaN(p0, p4);
   constexpr bool p2First = Later ? (O & 4) != 0 : (O & 2) != 0;
-  return addKeepingFirstNaN(addKeepingFirstNaN(a, p3), p2First ? addKeepingFirstNaN(p2, p1) : addKeepingFirstNaN(p1, p2));
+  const V pair = p2First ? addKeepingFirstNaN(p2, p1) : addKeepingFirstNaN(p1, p2);
+  return addKeepingFirstNaN(addKeepingFirstNaN(a, p3), pair);
 }
 
 template <class V, unsigned... W>
@@ -343,7 +345,8 @@ void fusedThree5(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t
     const uint8_t* top = rowAt(origin, srcStep, y);
     uint8_t* d = rowAt(dst, dstStep, y);
     int64_t v = 0;
-    for (; v + 64 <= body; v += 64) stepsOf3x5<V, 3, 3, 3, 3, 3, 3, 3, 3>(top + v * 4, srcStep, kh, kLast, d + v * 4);
+    for (; v + 64 <= body; v += 64)
+      stepsOf3x5<V, 3, 3, 3, 3, 3, 3, 3, 3>(top + v * 4, srcStep, kh, kLast, d + v * 4);
     if (v + 32 <= body) {
       stepsOf3x5<V, 3, 3, 3, 3>(top + v * 4, srcStep, kh, kLast, d + v * 4);
       v += 32;
