@@ -11,12 +11,15 @@
 //
 // In the x86-64 AVX2 and SSE4.2 builds, four-channel kernels three taps wide run every window row of a
 // destination row in registers (fusedFour3 below), and so do three-channel ones of pieces 16 pixels wide or
-// more in the AVX2 build (fusedThree3), where the destination shares no byte with the windows.
+// more (fusedThree3), where the destination shares no byte with the windows; in the AVX2 build kernels
+// five taps wide too (fusedFour5, fusedThree5).
 //
 // A translation unit of its own, placed after the other kernels of this directory, so that their code and
 // its placement stay what they are without it.
 #include "image/filter/general/general.h"
 #if (defined(__AVX2__) || (defined(__SSE4_2__) && !defined(__AVX__))) && defined(__x86_64__)
+#include <utility>
+
 #include "simd/first_nan_add.h"
 #endif
 
@@ -125,11 +128,95 @@ void fusedFour3(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t 
 }
 
 #if defined(__AVX2__)
-// The same for three channels in the AVX2 build, whose kernel<3, 3> sums every row's products (taps first
-// in all of them) as pair + p0 in the first row and pair + (p0 + d) in later ones, the pair p1 + p2 or
-// p2 + p1: bit 0 of the word gives p2 + p1 in the first row, bit 1 in later ones. Its loop runs floats 0 …
-// (len & ~7) - 1 (len = 3 * width) in steps of 8, word 1; of the 0 … 7 left, four in one step where there
-// are four or more, word 0; then the last 0 … 3 one at a time, words 1, 3, 1.
+// f32Driver<4> with a kernel five taps wide in the AVX2 build, the same way: kernel<4, 5> sums a row's
+// products as ((p0, p1) + (p2, p3)) + p4 in the first row and (((p0, p1) + (p2, p3)) + d) + p4 in later
+// ones, each pair and the sum of the pairs in the order the word gives. Its byte 0 is for the first row,
+// byte 1 for every later one: bit j (0 … 4) product j with the tap first (else the sample first), bit 5
+// p1 + p0 (else p0 + p1), bit 6 p3 + p2 (else p2 + p3), bit 7 the second pair first. Its loop runs n =
+// (len >> 3) steps of 8 floats (len = 4 * width): for n of 3 or more, steps 0 … P - 1 (P = ((n - 3) &
+// ~1) + 2) in pairs, words 0x0AF8 for the even one and 0x461A for the odd one; the steps left, word
+// 0xFF9F; an odd width's last pixel, word 0xBFBF. The pairs run here eight, four or two steps side by
+// side, which changes no output's operations.
+
+// One window row's terms of one step by word byte w: the sum of the pairs and p4.
+template <unsigned w, class V>
+inline std::pair<V, V> termsOf5(const uint8_t* q, const V (&u)[5]) {
+  using simd::addKeepingFirstNaN;
+  const V p0 = product<V, (w & 1) != 0>(u[0], simd::load<V>(q));
+  const V p1 = product<V, (w & 2) != 0>(u[1], simd::load<V>(q + 16));
+  const V p2 = product<V, (w & 4) != 0>(u[2], simd::load<V>(q + 32));
+  const V p3 = product<V, (w & 8) != 0>(u[3], simd::load<V>(q + 48));
+  const V a = (w & 0x20) ? addKeepingFirstNaN(p1, p0) : addKeepingFirstNaN(p0, p1);
+  const V b = (w & 0x40) ? addKeepingFirstNaN(p3, p2) : addKeepingFirstNaN(p2, p3);
+  return {(w & 0x80) ? addKeepingFirstNaN(b, a) : addKeepingFirstNaN(a, b),
+          product<V, (w & 0x10) != 0>(u[4], simd::load<V>(q + 64))};
+}
+
+template <unsigned w, class V>
+inline V firstOf5(const uint8_t* q, const V (&u)[5]) {
+  const std::pair<V, V> c = termsOf5<w>(q, u);
+  return simd::addKeepingFirstNaN(c.first, c.second);
+}
+
+template <unsigned w, class V>
+inline V laterOf5(const uint8_t* q, const V (&u)[5], V acc) {
+  const std::pair<V, V> c = termsOf5<w>(q, u);
+  return simd::addKeepingFirstNaN(simd::addKeepingFirstNaN(c.first, acc), c.second);
+}
+
+// The outputs of steps of 8 floats (or one of 4) side by side, step k at s + 32 k with word W_k: each
+// window row's five taps are broadcast once for all of them.
+template <class V, unsigned... W>
+inline void stepsOf5(const uint8_t* s, intptr_t srcStep, int32_t kh, const float* kLast, uint8_t* d) {
+  V acc[sizeof...(W)];
+  V u[5];
+  for (int j = 0; j < 5; ++j) u[j] = simd::splat<V>(kLast[-j]);
+  {
+    size_t k = 0;
+    ((acc[k] = firstOf5<(W & 0xFF)>(s + 32 * k, u), ++k), ...);
+  }
+  for (int32_t t = 1; t < kh; ++t) {
+    const uint8_t* r = rowAt(s, srcStep, t);
+    for (int j = 0; j < 5; ++j) u[j] = simd::splat<V>(kLast[-(static_cast<intptr_t>(t) * 5) - j]);
+    size_t k = 0;
+    ((acc[k] = laterOf5<(W >> 8)>(r + 32 * k, u, acc[k]), ++k), ...);
+  }
+  for (size_t k = 0; k < sizeof...(W); ++k) simd::store(d + 32 * k, acc[k]);
+}
+
+void fusedFour5(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t width,
+                int32_t height, const float* kLast, int32_t kh) {
+  using V = simd::VF;
+  constexpr unsigned kEven = 0x0AF8, kOdd = 0x461A;
+  const int64_t n = (static_cast<int64_t>(width) * 4) >> 3, paired = n >= 3 ? ((n - 3) & ~int64_t{1}) + 2 : 0;
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* top = rowAt(origin, srcStep, y);
+    uint8_t* d = rowAt(dst, dstStep, y);
+    int64_t i = 0;
+    // Eight steps a time where there are, so that many steps' chains of row sums overlap.
+    for (; i + 8 <= paired; i += 8)
+      stepsOf5<V, kEven, kOdd, kEven, kOdd, kEven, kOdd, kEven, kOdd>(top + i * 32, srcStep, kh, kLast, d + i * 32);
+    if (i + 4 <= paired) {
+      stepsOf5<V, kEven, kOdd, kEven, kOdd>(top + i * 32, srcStep, kh, kLast, d + i * 32);
+      i += 4;
+    }
+    if (i < paired) stepsOf5<V, kEven, kOdd>(top + i * 32, srcStep, kh, kLast, d + i * 32);
+    i = paired;
+    for (; i < n; ++i) stepsOf5<V, 0xFF9F>(top + i * 32, srcStep, kh, kLast, d + i * 32);
+    if (width & 1) stepsOf5<simd::Vec<float, 16>, 0xBFBF>(top + n * 32, srcStep, kh, kLast, d + n * 32);
+  }
+}
+#endif
+
+// The same for three channels, whose kernel<3, 3> sums every row's products as pair + p0 in the first row
+// and pair + (p0 + d) in later ones, the pair p1 + p2 or p2 + p1. The word: bit 0 gives p2 + p1 in the
+// first row, bit 1 in later ones; bits 2 … 4 the first row's product j with the sample first (else the
+// tap first), bits 5 … 7 the same for every later row.
+// - AVX2: floats 0 … (len & ~7) - 1 of a row (len = 3 * width) in steps of 8, word 0x01; of the 0 … 7
+//   left, four in one step where there are four or more, word 0x00; then the last 0 … 3 one at a time,
+//   words 0x01, 0x03, 0x01.
+// - SSE4.2: floats 0 … (len & ~3) - 1 in steps of 4, word 0xFD; of the 0 … 3 left, one alone takes word
+//   0x90; two or three take a step of two floats, word 0xFC, and a third one 0x90.
 template <class V>
 inline V splatAs(float x) {
   if constexpr (std::is_same_v<V, float>) return x;
@@ -140,28 +227,35 @@ template <class V, unsigned O, class Tap>
 inline void outputsOf3(const uint8_t* s, intptr_t srcStep, int32_t kh, uint8_t* d, const Tap& tap) {
   using simd::addKeepingFirstNaN;
   using simd::load;
-  using simd::mulKeepingFirstNaN;
   auto pair = [](V p1, V p2, bool p2First) {
     return p2First ? addKeepingFirstNaN(p2, p1) : addKeepingFirstNaN(p1, p2);
   };
-  V a = addKeepingFirstNaN(pair(mulKeepingFirstNaN(tap(0, 1), load<V>(s + 12)),
-                                mulKeepingFirstNaN(tap(0, 2), load<V>(s + 24)), (O & 1) != 0),
-                           mulKeepingFirstNaN(tap(0, 0), load<V>(s)));
+  V a = addKeepingFirstNaN(pair(product<V, (O & 0x08) == 0>(tap(0, 1), load<V>(s + 12)),
+                                product<V, (O & 0x10) == 0>(tap(0, 2), load<V>(s + 24)), (O & 1) != 0),
+                           product<V, (O & 0x04) == 0>(tap(0, 0), load<V>(s)));
   for (int32_t t = 1; t < kh; ++t) {
     const uint8_t* r = rowAt(s, srcStep, t);
-    const V q = addKeepingFirstNaN(mulKeepingFirstNaN(tap(t, 0), load<V>(r)), a);
-    a = addKeepingFirstNaN(pair(mulKeepingFirstNaN(tap(t, 1), load<V>(r + 12)),
-                                mulKeepingFirstNaN(tap(t, 2), load<V>(r + 24)), (O & 2) != 0),
+    const V q = addKeepingFirstNaN(product<V, (O & 0x20) == 0>(tap(t, 0), load<V>(r)), a);
+    a = addKeepingFirstNaN(pair(product<V, (O & 0x40) == 0>(tap(t, 1), load<V>(r + 12)),
+                                product<V, (O & 0x80) == 0>(tap(t, 2), load<V>(r + 24)), (O & 2) != 0),
                            q);
   }
   simd::store(d, a);
 }
 
-// KH = 3: the 8-float body's taps in registers; KH = 0: any kh, each tap broadcast where it is used.
+// KH = 3: the body's taps in registers; KH = 0: any kh, each tap broadcast where it is used.
 template <int KH>
 void fusedThree3(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t width,
                  int32_t height, const float* kLast, int32_t kh) {
+  using V4 = simd::Vec<float, 16>;
+#if defined(__AVX2__)
   using V = simd::VF;
+  constexpr unsigned kBody = 0x01;
+#else
+  using V = V4;
+  constexpr unsigned kBody = 0xFD;
+#endif
+  constexpr int64_t kStep = sizeof(V) / 4;
   auto from = [kLast](auto lanes) {
     using L = decltype(lanes);
     return [kLast](int32_t t, int j) { return splatAs<L>(kLast[-(static_cast<intptr_t>(t) * 3) - j]); };
@@ -170,22 +264,109 @@ void fusedThree3(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t
   if constexpr (KH != 0)
     for (int j = 0; j < 3 * KH; ++j) taps[j] = simd::splat<V>(kLast[-j]);
   const auto held = [&taps](int32_t t, int j) { return taps[3 * t + j]; };
+  const int64_t len = static_cast<int64_t>(width) * 3, body = len & ~(kStep - 1);
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* top = rowAt(origin, srcStep, y);
+    uint8_t* d = rowAt(dst, dstStep, y);
+    int64_t v = 0;
+    for (; v < body; v += kStep) {
+      if constexpr (KH != 0) outputsOf3<V, kBody>(top + v * 4, srcStep, KH, d + v * 4, held);
+      else outputsOf3<V, kBody>(top + v * 4, srcStep, kh, d + v * 4, from(V{}));
+    }
+#if defined(__AVX2__)
+    if (len - v >= 4) {
+      outputsOf3<V4, 0x00>(top + v * 4, srcStep, kh, d + v * 4, from(V4{}));
+      v += 4;
+    }
+    for (int64_t k = 0; v < len; ++v, ++k) {
+      if (k == 1) outputsOf3<float, 0x03>(top + v * 4, srcStep, kh, d + v * 4, from(0.0f));
+      else outputsOf3<float, 0x01>(top + v * 4, srcStep, kh, d + v * 4, from(0.0f));
+    }
+#else
+    if (len - v >= 2) {
+      // The two floats' lanes, each by itself in the step's order.
+      outputsOf3<float, 0xFC>(top + v * 4, srcStep, kh, d + v * 4, from(0.0f));
+      outputsOf3<float, 0xFC>(top + v * 4 + 4, srcStep, kh, d + v * 4 + 4, from(0.0f));
+      v += 2;
+    }
+    if (v < len) outputsOf3<float, 0x90>(top + v * 4, srcStep, kh, d + v * 4, from(0.0f));
+#endif
+  }
+}
+#if defined(__AVX2__)
+// Three channels and five taps in the AVX2 build: kernel<3, 5> takes every product with the tap first and
+// sums a row as ((p4, p0) + p3) + (p1, p2) in the first row and (((p0 + d) + p4) + p3) + (p1, p2) in
+// later ones. The word: bit 0 p4 + p0 in the first row (else p0 + p4), bit 1 its pair p2 + p1 (else
+// p1 + p2), bit 2 the later rows' pair p2 + p1. Its loop runs the floats of a row as kernel<3, 3> does:
+// the 8-float body, word 0x3; four in one step, word 0x1; the last 0 … 3 one at a time, words 0x1, 0x5,
+// 0x3. The body runs here eight, four, two or one steps side by side, the taps broadcast once a window
+// row for all of them.
+template <unsigned O, bool Later, class V>
+inline V termsOf3x5(const uint8_t* q, const V (&u)[5], V acc) {
+  using simd::addKeepingFirstNaN;
+  using simd::mulKeepingFirstNaN;
+  const V p0 = mulKeepingFirstNaN(u[0], simd::load<V>(q));
+  const V p1 = mulKeepingFirstNaN(u[1], simd::load<V>(q + 12));
+  const V p2 = mulKeepingFirstNaN(u[2], simd::load<V>(q + 24));
+  const V p3 = mulKeepingFirstNaN(u[3], simd::load<V>(q + 36));
+  const V p4 = mulKeepingFirstNaN(u[4], simd::load<V>(q + 48));
+  V a;
+  if constexpr (Later) a = addKeepingFirstNaN(addKeepingFirstNaN(p0, acc), p4);
+  else a = (O & 1) ? addKeepingFirstNaN(p4, p0) : addKeepingFirstNaN(p0, p4);
+  constexpr bool p2First = Later ? (O & 4) != 0 : (O & 2) != 0;
+  const V pair = p2First ? addKeepingFirstNaN(p2, p1) : addKeepingFirstNaN(p1, p2);
+  return addKeepingFirstNaN(addKeepingFirstNaN(a, p3), pair);
+}
+
+template <class V, unsigned... W>
+inline void stepsOf3x5(const uint8_t* s, intptr_t srcStep, int32_t kh, const float* kLast, uint8_t* d) {
+  constexpr size_t kBytes = sizeof(V);
+  V acc[sizeof...(W)];
+  V u[5];
+  for (int j = 0; j < 5; ++j) u[j] = splatAs<V>(kLast[-j]);
+  {
+    size_t k = 0;
+    ((acc[k] = termsOf3x5<W, false>(s + kBytes * k, u, u[0]), ++k), ...);
+  }
+  for (int32_t t = 1; t < kh; ++t) {
+    const uint8_t* r = rowAt(s, srcStep, t);
+    for (int j = 0; j < 5; ++j) u[j] = splatAs<V>(kLast[-(static_cast<intptr_t>(t) * 5) - j]);
+    size_t k = 0;
+    ((acc[k] = termsOf3x5<W, true>(r + kBytes * k, u, acc[k]), ++k), ...);
+  }
+  for (size_t k = 0; k < sizeof...(W); ++k) simd::store(d + kBytes * k, acc[k]);
+}
+
+void fusedThree5(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t width,
+                 int32_t height, const float* kLast, int32_t kh) {
+  using V = simd::VF;
   const int64_t len = static_cast<int64_t>(width) * 3, body = len & ~int64_t{7};
   for (int32_t y = 0; y < height; ++y) {
     const uint8_t* top = rowAt(origin, srcStep, y);
     uint8_t* d = rowAt(dst, dstStep, y);
     int64_t v = 0;
-    for (; v < body; v += 8) {
-      if constexpr (KH != 0) outputsOf3<V, 1>(top + v * 4, srcStep, KH, d + v * 4, held);
-      else outputsOf3<V, 1>(top + v * 4, srcStep, kh, d + v * 4, from(V{}));
+    for (; v + 64 <= body; v += 64)
+      stepsOf3x5<V, 3, 3, 3, 3, 3, 3, 3, 3>(top + v * 4, srcStep, kh, kLast, d + v * 4);
+    if (v + 32 <= body) {
+      stepsOf3x5<V, 3, 3, 3, 3>(top + v * 4, srcStep, kh, kLast, d + v * 4);
+      v += 32;
+    }
+    if (v + 16 <= body) {
+      stepsOf3x5<V, 3, 3>(top + v * 4, srcStep, kh, kLast, d + v * 4);
+      v += 16;
+    }
+    if (v < body) {
+      stepsOf3x5<V, 3>(top + v * 4, srcStep, kh, kLast, d + v * 4);
+      v += 8;
     }
     if (len - v >= 4) {
-      outputsOf3<simd::Vec<float, 16>, 0>(top + v * 4, srcStep, kh, d + v * 4, from(simd::Vec<float, 16>{}));
+      stepsOf3x5<simd::Vec<float, 16>, 1>(top + v * 4, srcStep, kh, kLast, d + v * 4);
       v += 4;
     }
     for (int64_t k = 0; v < len; ++v, ++k) {
-      if (k == 1) outputsOf3<float, 3>(top + v * 4, srcStep, kh, d + v * 4, from(0.0f));
-      else outputsOf3<float, 1>(top + v * 4, srcStep, kh, d + v * 4, from(0.0f));
+      if (k == 0) stepsOf3x5<float, 1>(top + v * 4, srcStep, kh, kLast, d + v * 4);
+      else if (k == 1) stepsOf3x5<float, 5>(top + v * 4, srcStep, kh, kLast, d + v * 4);
+      else stepsOf3x5<float, 3>(top + v * 4, srcStep, kh, kLast, d + v * 4);
     }
   }
 }
@@ -202,26 +383,37 @@ void f32BandDriver(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t 
   const uint64_t pixel = static_cast<uint64_t>(CH) * 4;
 #ifdef WYQ_F32_ONE_SWEEP
 #if defined(__AVX2__)
-  constexpr bool kThree = true;
+  const bool five = g.kw == 5 && (CH == 4 || (CH == 3 && w >= 16));
 #else
-  constexpr bool kThree = false;
+  constexpr bool five = false;
 #endif
   // Narrow three-channel pieces (the border strips) keep f32Driver, which costs less on them.
-  if (g.kw == 3 && (CH == 4 || (kThree && CH == 3 && w >= 16))) {
+  if ((g.kw == 3 && (CH == 4 || (CH == 3 && w >= 16))) || five) {
     const uint8_t* origin = advance(rowAt(src, srcStep, -g.ay), -static_cast<intptr_t>(g.ax) * CH * 4);
-    if (windowsApart(origin, srcStep, (static_cast<uint64_t>(w) + 2) * pixel, static_cast<uint64_t>(h) + g.kh - 1,
-                     dst, dstStep, static_cast<uint64_t>(w) * pixel, static_cast<uint64_t>(h))) {
+    if (windowsApart(origin, srcStep, (static_cast<uint64_t>(w) + (five ? 4 : 2)) * pixel,
+                     static_cast<uint64_t>(h) + g.kh - 1, dst, dstStep, static_cast<uint64_t>(w) * pixel,
+                     static_cast<uint64_t>(h))) {
       const float* kLast = static_cast<const float*>(s->kernel) + (static_cast<intptr_t>(g.kw) * g.kh - 1);
       if constexpr (CH == 4) {
+#if defined(__AVX2__)
+        if (five) {
+          fusedFour5(origin, srcStep, dst, dstStep, w, h, kLast, g.kh);
+          return;
+        }
+#endif
         if (g.kh == 3) fusedFour3<3>(origin, srcStep, dst, dstStep, w, h, kLast, 3);
         else fusedFour3<0>(origin, srcStep, dst, dstStep, w, h, kLast, g.kh);
       }
-#if defined(__AVX2__)
       if constexpr (CH == 3) {
+#if defined(__AVX2__)
+        if (five) {
+          fusedThree5(origin, srcStep, dst, dstStep, w, h, kLast, g.kh);
+          return;
+        }
+#endif
         if (g.kh == 3) fusedThree3<3>(origin, srcStep, dst, dstStep, w, h, kLast, 3);
         else fusedThree3<0>(origin, srcStep, dst, dstStep, w, h, kLast, g.kh);
       }
-#endif
       return;
     }
   }
