@@ -261,7 +261,12 @@ int32_t slideRow3(const T* s, T* d, int32_t n) {
 // which is associative: any grouping in order gives the same bits, overlapping windows included (the later
 // window covers the end, so a tie still goes to the last of the tied values). A NaN resets the fold, and
 // such a chunk keeps the value-by-value order.
+//
+// With 32-byte registers the 16-bit instances start on a cache line: at half a line, where the code ahead
+// of them in the object may put them, 9-row 16-bit dilations ran at 0.94-0.95 of the speed they have
+// there. The other instances keep the default alignment (8u on a line start ran 0.92-0.96).
 template <class T, bool kMax>
+__attribute__((aligned(sizeof(T) == 2 && simd::kIntBytes >= 32 ? 64 : 1)))
 bool rowPass(const T* s, T* d, int32_t n, int32_t taps, int32_t stride, bool check) {
   // Integer chunks of 2048 bytes with 32-byte registers: each doubling pass reads the one before it at
   // offsets that straddle that pass's stores, and a load that straddles stores still in flight waits for
