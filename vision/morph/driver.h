@@ -261,7 +261,12 @@ int32_t slideRow3(const T* s, T* d, int32_t n) {
 // which is associative: any grouping in order gives the same bits, overlapping windows included (the later
 // window covers the end, so a tie still goes to the last of the tied values). A NaN resets the fold, and
 // such a chunk keeps the value-by-value order.
+//
+// With 32-byte registers the 16-bit instances start on a cache line: at half a line, where the code ahead
+// of them in the object may put them, 9-row 16-bit dilations ran at 0.94-0.95 of the speed they have
+// there. The other instances keep the default alignment (8u on a line start ran 0.92-0.96).
 template <class T, bool kMax>
+__attribute__((aligned(sizeof(T) == 2 && simd::kIntBytes >= 32 ? 64 : 1)))
 bool rowPass(const T* s, T* d, int32_t n, int32_t taps, int32_t stride, bool check) {
   // Integer chunks of 2048 bytes with 32-byte registers: each doubling pass reads the one before it at
   // offsets that straddle that pass's stores, and a load that straddles stores still in flight waits for
@@ -572,6 +577,14 @@ __attribute__((noinline)) int32_t tallBlocks(Make& make, T* ring, int32_t ringLe
   return y;
 }
 
+// separable with the blocks of tallBlocks, for the passes that take them (tested at separable's entry). Out
+// of line and a template choice: the blocks take the address of separable's row counters, and inside the
+// pass that kept them in memory for the pairs of every other integer mask as well (9-row 16-bit dilations
+// read 0.80-0.95 old/new).
+template <class T, bool kMax, class Next>
+__attribute__((noinline)) void separableTall(Next& next, T* dst, intptr_t dstStep, int32_t w, int32_t h, int32_t mh,
+                                             uint8_t* work, int32_t ch);
+
 // The separable path: next(out) writes the horizontal extremes of the next window row (in order, each
 // once) to out, a row of a ring of mh rows, and returns whether that row is known to hold no NaN (as
 // rowPass); each destination row is folded from its window's ring rows.
@@ -580,11 +593,18 @@ __attribute__((noinline)) int32_t tallBlocks(Make& make, T* ring, int32_t ringLe
 // y + (mh - 1) - (mh - 1) / 2 on, at or below y, before row y is written; a pair's second row, used for
 // the row below the pair before it is written, already lies in the ring, and is never the last row (that
 // row's pair would make the rows below the image, the last row itself, into it).
-template <class T, bool kMax, class Next>
+template <class T, bool kMax, bool kTall = false, class Next>
 void separable(Next&& next, T* dst, intptr_t dstStep, int32_t w, int32_t h, int32_t mh, uint8_t* work, int32_t ch) {
   const int32_t n = w * ch;
   T* ring = reinterpret_cast<T*>(work);
   const int32_t ringLen = static_cast<int32_t>(align32(static_cast<int64_t>(n) * sizeof(T)) / sizeof(T));
+  if constexpr (!kTall && !std::is_same_v<T, float>) {
+    if (mh >= kTallRowsFrom && n >= Pick<T, kMax>::kN &&
+        static_cast<int64_t>(mh) * ringLen * static_cast<int64_t>(sizeof(T)) <= kTallBlockBytes) {
+      separableTall<T, kMax>(next, dst, dstStep, w, h, mh, work, ch);
+      return;
+    }
+  }
   // Extended rows are numbered from 0 as made; dirty is the last one that may hold a NaN.
   int32_t made = 0, dirty = -1;
   auto make = [&](T* out) {
@@ -593,13 +613,10 @@ void separable(Next&& next, T* dst, intptr_t dstStep, int32_t w, int32_t h, int3
   };
   for (int32_t r = 0; r < mh - 1; ++r) make(ring + static_cast<intptr_t>(r) * ringLen);
   int32_t slot = mh - 1, y = 0;
-  if constexpr (!std::is_same_v<T, float>) {
-    if (mh >= kTallRowsFrom && n >= Pick<T, kMax>::kN &&
-        static_cast<int64_t>(mh) * ringLen * static_cast<int64_t>(sizeof(T)) <= kTallBlockBytes) {
-      y = tallBlocks<T, kMax>(make, ring, ringLen, dst, dstStep, h, mh, n);
-      slot = (y + mh - 1) % mh;
-      dst = byteAdd(dst, static_cast<intptr_t>(y) * dstStep);
-    }
+  if constexpr (kTall) {
+    y = tallBlocks<T, kMax>(make, ring, ringLen, dst, dstStep, h, mh, n);
+    slot = (y + mh - 1) % mh;
+    dst = byteAdd(dst, static_cast<intptr_t>(y) * dstStep);
   }
   if (mh >= kPairedRowsFrom) {
     // Two destination rows share mh - 1 window rows. The row below them is made in the second destination
@@ -633,6 +650,11 @@ void separable(Next&& next, T* dst, intptr_t dstStep, int32_t w, int32_t h, int3
     // After the write, `slot` is the oldest row of this destination row's window.
     columnPass<T, kMax>(ring, ringLen, mh, slot, mh, dst, n);
   }
+}
+
+template <class T, bool kMax, class Next>
+void separableTall(Next& next, T* dst, intptr_t dstStep, int32_t w, int32_t h, int32_t mh, uint8_t* work, int32_t ch) {
+  separable<T, kMax, true>(next, dst, dstStep, w, h, mh, work, ch);
 }
 
 // separable's fold for a pass whose rows feed another while they are made (the composites' strips):
