@@ -891,6 +891,27 @@ void borderLinear(const T* src, T* dst, intptr_t srcStep, intptr_t dstStep, int3
                   int32_t left, int32_t right) {
   const int32_t leftEdge = -srcX0, rightEdge = C * srcWidth - srcX0 - C;
   auto along = [&](const T* s, T* d) {
+    if constexpr (std::is_same_v<Wt, Q14Weights> && C == 1 && simd::kFloatBytes == 16) {
+      // Enlarging by two, a column between the side strips is (a + 3 b + 2) >> 2 of its taps a, b (weights
+      // 4096 and 12288, in either order): the rows' formula of twiceRowsQ14 with both its rows this one.
+      // Builds with 16-byte registers only: in the AVX2 build this path measured about 5 % slower at
+      // 64 x 64, the compiler splitting the tile's code differently around it.
+      if (wt.twiceX && width - left - right > 0) {
+        auto pixel = [&](int32_t j) {
+          int32_t i0 = xIndex[j], i1 = i0 + C;
+          if (i0 < leftEdge && left != 0) {
+            i0 = i1 = leftEdge;
+          } else if (i0 > rightEdge - C && right != 0) {
+            i0 = i1 = rightEdge;
+          }
+          d[j] = wt.template alongX<T>(s[i0], s[i1], dstX + j);
+        };
+        for (int32_t j = 0; j < left; ++j) pixel(j);
+        twiceRowsQ14<C>(s, s, d + left, nullptr, width - left - right, xIndex + left, wt.x + 2 * (dstX + left));
+        for (int32_t j = width - right; j < width; ++j) pixel(j);
+        return;
+      }
+    }
     for (int32_t j = 0; j < width; ++j) {
       int32_t i0 = xIndex[j], i1 = i0 + C;
       if (i0 < leftEdge && left != 0) {

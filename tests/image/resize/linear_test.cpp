@@ -694,6 +694,58 @@ TEST(ResizeLinear, TilesReadOnlyTheImage) {
   tilesReadOnlyTheImage<Wyq32f, 4>(wyqiResizeLinear_32f_C4R, Make::F32, false);
 }
 
+// Enlargements by two on both axes and along x only (the top and bottom strips in the rows' vector blocks):
+// source widths 2 ... 49 (destination tails of 16- and 32-column blocks; odd widths as the tile from
+// column 1) and heights 2 ... 9 (a source needs two rows), the source flush against a no-access page after
+// and before it and the destination flush against one after it, with the replicate border; each side in
+// memory from a source with readable margins at every seventh width.
+template <int C>
+void checkTwice(LinFn<Wyq8u> fn, uint64_t seed) {
+  std::vector<uint8_t> buf(1 << 14);
+  for (int sh = 2; sh <= 9; ++sh)
+    for (int sw = 2; sw <= 3 * 16 + 1; ++sw) {
+      const Size2D src{sw, sh}, dst{2 * sw, sh % 3 == 0 ? 3 * sh - 1 : 2 * sh};
+      std::vector<uint8_t> spec = makeSpec(Make::Q14, src, dst);
+      auto* sp = reinterpret_cast<const ResizeSpec*>(spec.data());
+      auto run = [&](const Wyq8u* origin, int step, SrcView<Wyq8u> v, int border, int x0, const char* what) {
+        const Size2D tile{dst.width - x0, dst.height};
+        GuardedImage<Wyq8u> out(tile.width * C, tile.height, tile.width * C, Guard::After);
+        Point2D o;
+        ASSERT_EQ(wyqiResizeGetSrcOffset_8u(sp, {x0, 0}, &o), StatusOk);
+        ASSERT_EQ(fn(origin + static_cast<intptr_t>(o.y) * step + o.x * C, step, out.data(), out.step(), {x0, 0},
+                     tile, border, nullptr, sp, buf.data()),
+                  StatusOk);
+        for (int i = 0; i < tile.height; ++i)
+          for (int j = 0; j < tile.width; ++j)
+            for (int c = 0; c < C; ++c)
+              ASSERT_EQ(out.row(i)[j * C + c], expected(v, dst.width, dst.height, x0 + j, i, c, border, true))
+                  << sw << "x" << sh << " -> " << dst.width << "x" << dst.height << ", " << what << ", border 0x"
+                  << std::hex << border << std::dec << ", tile from column " << x0 << ", pixel " << x0 + j << "," << i << " channel " << c;
+      };
+      const int step = sw * C;
+      for (int x0 = 0; x0 <= 1; ++x0) {
+        for (Guard g : {Guard::After, Guard::Before}) {
+          GuardedImage<Wyq8u> img(step, sh, step, g);
+          fillRandom(img.data(), static_cast<size_t>(step) * sh, seed++);
+          run(img.data(), step, {img.data(), step, sw, sh, C}, BorderRepl, x0,
+              g == Guard::After ? "guard after" : "guard before");
+        }
+        if (sw % 7 != 0) continue;
+        for (int border : {0x51, 0xA1, 0x31, 0xC1, 0xF0}) {
+          Source<Wyq8u> s(sw, sh, C, (seed & 1) != 0, seed);
+          ++seed;
+          run(reinterpret_cast<const Wyq8u*>(s.view.origin), static_cast<int>(s.view.step), s.view, border, x0,
+              "margins in memory");
+        }
+      }
+    }
+}
+
+TEST(ResizeLinear, TwiceEveryWidthAndHeight) {
+  checkTwice<1>(wyqiResizeLinear_8u_C1R, 51);
+  checkTwice<4>(wyqiResizeLinear_8u_C4R, 52);
+}
+
 TEST(ResizeLinear, BuildsAgree) {
   const Size2D src{37, 11}, dst{53, 17};
   std::vector<Wyq8u> in(37 * 4 * 11);
