@@ -223,6 +223,12 @@ inline V splatAs(float x) {
   else return simd::splat<V>(x);
 }
 
+// The taps of a kernel three taps wide, each broadcast to lanes L where it is used.
+template <class L>
+inline auto broadcastTaps(const float* kLast) {
+  return [kLast](int32_t t, int j) { return splatAs<L>(kLast[-(static_cast<intptr_t>(t) * 3) - j]); };
+}
+
 template <class V, unsigned O, class Tap>
 inline void outputsOf3(const uint8_t* s, intptr_t srcStep, int32_t kh, uint8_t* d, const Tap& tap) {
   using simd::addKeepingFirstNaN;
@@ -256,10 +262,7 @@ void fusedThree3(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t
   constexpr unsigned kBody = 0xFD;
 #endif
   constexpr int64_t kStep = sizeof(V) / 4;
-  auto from = [kLast](auto lanes) {
-    using L = decltype(lanes);
-    return [kLast](int32_t t, int j) { return splatAs<L>(kLast[-(static_cast<intptr_t>(t) * 3) - j]); };
-  };
+  const auto from = [kLast](auto lanes) { return broadcastTaps<decltype(lanes)>(kLast); };
   V taps[KH ? 3 * KH : 1];
   if constexpr (KH != 0)
     for (int j = 0; j < 3 * KH; ++j) taps[j] = simd::splat<V>(kLast[-j]);
@@ -328,10 +331,7 @@ void fusedOne3(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t d
                int32_t height, const float* kLast, int32_t kh) {
   using V = simd::VF;
   using V4 = simd::Vec<float, 16>;
-  auto from = [kLast](auto lanes) {
-    using L = decltype(lanes);
-    return [kLast](int32_t t, int j) { return splatAs<L>(kLast[-(static_cast<intptr_t>(t) * 3) - j]); };
-  };
+  const auto from = [kLast](auto lanes) { return broadcastTaps<decltype(lanes)>(kLast); };
   V taps[KH ? 3 * KH : 1];
   if constexpr (KH != 0)
     for (int j = 0; j < 3 * KH; ++j) taps[j] = simd::splat<V>(kLast[-j]);
