@@ -12,7 +12,7 @@
 // In the x86-64 AVX2 and SSE4.2 builds, four-channel kernels three taps wide run every window row of a
 // destination row in registers (fusedFour3 below), and so do three-channel ones of pieces 16 pixels wide or
 // more (fusedThree3), where the destination shares no byte with the windows; in the AVX2 build kernels
-// five taps wide too (fusedFour5, fusedThree5).
+// five taps wide too (fusedFour5, fusedThree5); in both, one-channel ones three taps wide (fusedOne3).
 //
 // A translation unit of its own, placed after the other kernels of this directory, so that their code and
 // its placement stay what they are without it.
@@ -223,6 +223,12 @@ inline V splatAs(float x) {
   else return simd::splat<V>(x);
 }
 
+// The taps of a kernel three taps wide, each broadcast to lanes L where it is used.
+template <class L>
+inline auto broadcastTaps(const float* kLast) {
+  return [kLast](int32_t t, int j) { return splatAs<L>(kLast[-(static_cast<intptr_t>(t) * 3) - j]); };
+}
+
 template <class V, unsigned O, class Tap>
 inline void outputsOf3(const uint8_t* s, intptr_t srcStep, int32_t kh, uint8_t* d, const Tap& tap) {
   using simd::addKeepingFirstNaN;
@@ -256,10 +262,7 @@ void fusedThree3(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t
   constexpr unsigned kBody = 0xFD;
 #endif
   constexpr int64_t kStep = sizeof(V) / 4;
-  auto from = [kLast](auto lanes) {
-    using L = decltype(lanes);
-    return [kLast](int32_t t, int j) { return splatAs<L>(kLast[-(static_cast<intptr_t>(t) * 3) - j]); };
-  };
+  const auto from = [kLast](auto lanes) { return broadcastTaps<decltype(lanes)>(kLast); };
   V taps[KH ? 3 * KH : 1];
   if constexpr (KH != 0)
     for (int j = 0; j < 3 * KH; ++j) taps[j] = simd::splat<V>(kLast[-j]);
@@ -290,6 +293,87 @@ void fusedThree3(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t
       v += 2;
     }
     if (v < len) outputsOf3<float, 0x90>(top + v * 4, srcStep, kh, d + v * 4, from(0.0f));
+#endif
+  }
+}
+// One channel and three taps in the x86-64 AVX2 and SSE4.2 builds: kernel<1, 3> sums a row as p0 + (p1, p2)
+// and later rows as (p0 + d) + (p1 + p2), the products, the pair and the sums in the orders the word gives.
+// The word: bits 0 … 2 the first row's product j with the sample first (else the tap first), bit 3 its pair
+// p2 + p1 (else p1 + p2), bit 4 its sum p0 + pair (else pair + p0); bits 5 … 7 the later rows' products
+// likewise, their pair always p1 + p2, bit 8 their sum q + pair (else pair + q), q = p0 + d always with p0
+// first. Its loop runs the floats of a row (len = width):
+// - AVX2: the 8-float body, word 0x008; four in one step where there are four or more, word 0x000; of the
+//   last 0 … 3, three take a step of two floats, word 0x103, and one more 0x110; two take 0x110 and 0x100;
+//   one 0x110.
+// - SSE4.2: the 4-float body, word 0x0EF; of the last 0 … 3, two or three take a step of two floats, word
+//   0x0E7, and one alone or the third 0x084.
+template <class V, unsigned O, class Tap>
+inline void outputsOf1(const uint8_t* s, intptr_t srcStep, int32_t kh, uint8_t* d, const Tap& tap) {
+  using simd::addKeepingFirstNaN;
+  using simd::load;
+  const V p0 = product<V, (O & 0x01) == 0>(tap(0, 0), load<V>(s));
+  const V p1 = product<V, (O & 0x02) == 0>(tap(0, 1), load<V>(s + 4));
+  const V p2 = product<V, (O & 0x04) == 0>(tap(0, 2), load<V>(s + 8));
+  const V pair = (O & 0x08) ? addKeepingFirstNaN(p2, p1) : addKeepingFirstNaN(p1, p2);
+  V a = (O & 0x10) ? addKeepingFirstNaN(p0, pair) : addKeepingFirstNaN(pair, p0);
+  for (int32_t t = 1; t < kh; ++t) {
+    const uint8_t* r = rowAt(s, srcStep, t);
+    const V q = addKeepingFirstNaN(product<V, (O & 0x20) == 0>(tap(t, 0), load<V>(r)), a);
+    const V later = addKeepingFirstNaN(product<V, (O & 0x40) == 0>(tap(t, 1), load<V>(r + 4)),
+                                       product<V, (O & 0x80) == 0>(tap(t, 2), load<V>(r + 8)));
+    a = (O & 0x100) ? addKeepingFirstNaN(q, later) : addKeepingFirstNaN(later, q);
+  }
+  simd::store(d, a);
+}
+
+// KH = 3: the body's taps in registers; KH = 0: any kh, each tap broadcast where it is used.
+template <int KH>
+void fusedOne3(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t width,
+               int32_t height, const float* kLast, int32_t kh) {
+  using V4 = simd::Vec<float, 16>;
+#if defined(__AVX2__)
+  using V = simd::VF;
+  constexpr unsigned kBody = 0x008;
+#else
+  using V = V4;
+  constexpr unsigned kBody = 0x0EF;
+#endif
+  constexpr int64_t kStep = sizeof(V) / 4;
+  const auto from = [kLast](auto lanes) { return broadcastTaps<decltype(lanes)>(kLast); };
+  V taps[KH ? 3 * KH : 1];
+  if constexpr (KH != 0)
+    for (int j = 0; j < 3 * KH; ++j) taps[j] = simd::splat<V>(kLast[-j]);
+  const auto held = [&taps](int32_t t, int j) { return taps[3 * t + j]; };
+  const int64_t len = width, body = len & ~(kStep - 1);
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* top = rowAt(origin, srcStep, y);
+    uint8_t* d = rowAt(dst, dstStep, y);
+    int64_t v = 0;
+    for (; v < body; v += kStep) {
+      if constexpr (KH != 0) outputsOf1<V, kBody>(top + v * 4, srcStep, KH, d + v * 4, held);
+      else outputsOf1<V, kBody>(top + v * 4, srcStep, kh, d + v * 4, from(V{}));
+    }
+#if defined(__AVX2__)
+    if (len - v >= 4) {
+      outputsOf1<V4, 0x000>(top + v * 4, srcStep, kh, d + v * 4, from(V4{}));
+      v += 4;
+    }
+    if (len - v == 3) {
+      // The two floats' lanes, each by itself in the step's order.
+      outputsOf1<float, 0x103>(top + v * 4, srcStep, kh, d + v * 4, from(0.0f));
+      outputsOf1<float, 0x103>(top + v * 4 + 4, srcStep, kh, d + v * 4 + 4, from(0.0f));
+      v += 2;
+    }
+    if (v < len) outputsOf1<float, 0x110>(top + v * 4, srcStep, kh, d + v * 4, from(0.0f));
+    if (v + 1 < len) outputsOf1<float, 0x100>(top + v * 4 + 4, srcStep, kh, d + v * 4 + 4, from(0.0f));
+#else
+    if (len - v >= 2) {
+      // The two floats' lanes, each by itself in the step's order.
+      outputsOf1<float, 0x0E7>(top + v * 4, srcStep, kh, d + v * 4, from(0.0f));
+      outputsOf1<float, 0x0E7>(top + v * 4 + 4, srcStep, kh, d + v * 4 + 4, from(0.0f));
+      v += 2;
+    }
+    if (v < len) outputsOf1<float, 0x084>(top + v * 4, srcStep, kh, d + v * 4, from(0.0f));
 #endif
   }
 }
@@ -388,7 +472,8 @@ void f32BandDriver(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t 
   constexpr bool five = false;
 #endif
   // Narrow three-channel pieces (the border strips) keep f32Driver, which costs less on them.
-  if ((g.kw == 3 && (CH == 4 || (CH == 3 && w >= 16))) || five) {
+  const bool one = g.kw == 3 && CH == 1;
+  if ((g.kw == 3 && (CH == 4 || (CH == 3 && w >= 16))) || five || one) {
     const uint8_t* origin = advance(rowAt(src, srcStep, -g.ay), -static_cast<intptr_t>(g.ax) * CH * 4);
     if (windowsApart(origin, srcStep, (static_cast<uint64_t>(w) + (five ? 4 : 2)) * pixel,
                      static_cast<uint64_t>(h) + g.kh - 1, dst, dstStep, static_cast<uint64_t>(w) * pixel,
@@ -403,6 +488,10 @@ void f32BandDriver(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t 
 #endif
         if (g.kh == 3) fusedFour3<3>(origin, srcStep, dst, dstStep, w, h, kLast, 3);
         else fusedFour3<0>(origin, srcStep, dst, dstStep, w, h, kLast, g.kh);
+      }
+      if constexpr (CH == 1) {
+        if (g.kh == 3) fusedOne3<3>(origin, srcStep, dst, dstStep, w, h, kLast, 3);
+        else fusedOne3<0>(origin, srcStep, dst, dstStep, w, h, kLast, g.kh);
       }
       if constexpr (CH == 3) {
 #if defined(__AVX2__)

@@ -1,12 +1,12 @@
 // The 32f entries' row driver against one f32Driver call on the same piece, bit for bit: four and three
 // channels, kernels three taps wide (which the x86-64 AVX2 and SSE4.2 builds run with every window row in
-// registers, each part of a row in its own operand order), five wide (which the AVX2 build runs so too)
-// and one wide, widths 1 … 3 × 8 + 1 pixels and four wide ones (every part of a row: the 8- or
-// 4-float body, the 4- or 2-float step and the last floats one at a time; the pixel pairs, the steps
-// after them and the one or two last pixels), kernel heights 1 … 5, samples and taps with NaNs of random
-// payloads and both signs, ±infinity, −0 and subnormals, every rounding mode with FTZ and DAZ. Sources
-// and destinations lie against a no-access page (after the last row, or before the first), the
-// destination rows with padding that must keep its bytes.
+// registers, each part of a row in its own operand order), five wide (which the AVX2 build runs so too) and
+// one wide; one channel three wide (which both builds run so too), widths 1 … 3 × 8 + 1 pixels and four wide
+// ones (every part of a row: the 8- or 4-float body, the 4- or 2-float step and the last floats one at a
+// time; the pixel pairs, the steps after them and the one or two last pixels), kernel heights 1 … 5, samples
+// and taps with NaNs of random payloads and both signs, ±infinity, −0 and subnormals, every rounding mode
+// with FTZ and DAZ. Sources and destinations lie against a no-access page (after the last row, or before the
+// first), the destination rows with padding that must keep its bytes.
 #include <gtest/gtest.h>
 #include <xmmintrin.h>
 
@@ -105,13 +105,15 @@ TEST(GeneralFilter32f, RowDriverGivesOneCallsBitsEveryWidth) {
         for (int h : {1, 2, 4}) {
           ASSERT_TRUE(samePiece<4>(k[0], k[1], w, h, ++seed));
           ASSERT_TRUE(samePiece<3>(k[0], k[1], w, h, ++seed));
-          if (k[0] == 3 && k[1] == 3) {
-            ASSERT_TRUE(samePiece<1>(3, 3, w, h, ++seed));
+          if (k[0] == 3) {
+            ASSERT_TRUE(samePiece<1>(3, k[1], w, h, ++seed));
           }
         }
   for (int w : {301, 302, 303, 304}) {
     ASSERT_TRUE(samePiece<4>(3, 3, w, 5, ++seed));
     ASSERT_TRUE(samePiece<3>(3, 3, w, 5, ++seed));
+    ASSERT_TRUE(samePiece<1>(3, 3, w, 5, ++seed));
+    ASSERT_TRUE(samePiece<1>(3, 4, w + 4, 5, ++seed));
     ASSERT_TRUE(samePiece<4>(5, 5, w, 5, ++seed));
     ASSERT_TRUE(samePiece<3>(5, 5, w, 5, ++seed));
   }
