@@ -229,6 +229,30 @@ inline auto broadcastTaps(const float* kLast) {
   return [kLast](int32_t t, int j) { return splatAs<L>(kLast[-(static_cast<intptr_t>(t) * 3) - j]); };
 }
 
+// The rows of a three-tap one-sweep kernel over len floats a row: the whole registers of V from the row
+// start through body(top, d, v, tap) (KH = 3: the taps in registers; KH = 0: any kh, each tap broadcast
+// where it is used), then tail(top, d, v) for the floats from v on.
+template <int KH, class V, class Body, class Tail>
+inline void threeTapRows(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int64_t len,
+                         int32_t height, const float* kLast, const Body& body, const Tail& tail) {
+  constexpr int64_t kStep = sizeof(V) / 4;
+  V taps[KH ? 3 * KH : 1];
+  if constexpr (KH != 0)
+    for (int j = 0; j < 3 * KH; ++j) taps[j] = simd::splat<V>(kLast[-j]);
+  const auto held = [&taps](int32_t t, int j) { return taps[3 * t + j]; };
+  const int64_t whole = len & ~(kStep - 1);
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* top = rowAt(origin, srcStep, y);
+    uint8_t* d = rowAt(dst, dstStep, y);
+    int64_t v = 0;
+    for (; v < whole; v += kStep) {
+      if constexpr (KH != 0) body(top, d, v, held);
+      else body(top, d, v, broadcastTaps<V>(kLast));
+    }
+    tail(top, d, v);
+  }
+}
+
 template <class V, unsigned O, class Tap>
 inline void outputsOf3(const uint8_t* s, intptr_t srcStep, int32_t kh, uint8_t* d, const Tap& tap) {
   using simd::addKeepingFirstNaN;
@@ -256,26 +280,18 @@ void fusedThree3(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t
   using V4 = simd::Vec<float, 16>;
 #if defined(__AVX2__)
   using V = simd::VF;
-  constexpr unsigned kBody = 0x01;
+  [[maybe_unused]] constexpr unsigned kBody = 0x01;
 #else
   using V = V4;
-  constexpr unsigned kBody = 0xFD;
+  [[maybe_unused]] constexpr unsigned kBody = 0xFD;
 #endif
-  constexpr int64_t kStep = sizeof(V) / 4;
   const auto from = [kLast](auto lanes) { return broadcastTaps<decltype(lanes)>(kLast); };
-  V taps[KH ? 3 * KH : 1];
-  if constexpr (KH != 0)
-    for (int j = 0; j < 3 * KH; ++j) taps[j] = simd::splat<V>(kLast[-j]);
-  const auto held = [&taps](int32_t t, int j) { return taps[3 * t + j]; };
-  const int64_t len = static_cast<int64_t>(width) * 3, body = len & ~(kStep - 1);
-  for (int32_t y = 0; y < height; ++y) {
-    const uint8_t* top = rowAt(origin, srcStep, y);
-    uint8_t* d = rowAt(dst, dstStep, y);
-    int64_t v = 0;
-    for (; v < body; v += kStep) {
-      if constexpr (KH != 0) outputsOf3<V, kBody>(top + v * 4, srcStep, KH, d + v * 4, held);
-      else outputsOf3<V, kBody>(top + v * 4, srcStep, kh, d + v * 4, from(V{}));
-    }
+  const int64_t len = static_cast<int64_t>(width) * 3;
+  const auto body = [srcStep, kh](const uint8_t* top, uint8_t* d, int64_t v, const auto& tap) {
+    outputsOf3<V, kBody>(top + v * 4, srcStep, KH ? KH : kh, d + v * 4, tap);
+  };
+  threeTapRows<KH, V>(origin, srcStep, dst, dstStep, len, height, kLast, body, [&](const uint8_t* top, uint8_t* d,
+                                                                                  int64_t v) {
 #if defined(__AVX2__)
     if (len - v >= 4) {
       outputsOf3<V4, 0x00>(top + v * 4, srcStep, kh, d + v * 4, from(V4{}));
@@ -294,7 +310,7 @@ void fusedThree3(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t
     }
     if (v < len) outputsOf3<float, 0x90>(top + v * 4, srcStep, kh, d + v * 4, from(0.0f));
 #endif
-  }
+  });
 }
 // One channel and three taps in the x86-64 AVX2 and SSE4.2 builds: kernel<1, 3> sums a row as p0 + (p1, p2)
 // and later rows as (p0 + d) + (p1 + p2), the products, the pair and the sums in the orders the word gives.
@@ -333,26 +349,18 @@ void fusedOne3(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t d
   using V4 = simd::Vec<float, 16>;
 #if defined(__AVX2__)
   using V = simd::VF;
-  constexpr unsigned kBody = 0x008;
+  [[maybe_unused]] constexpr unsigned kBody = 0x008;
 #else
   using V = V4;
-  constexpr unsigned kBody = 0x0EF;
+  [[maybe_unused]] constexpr unsigned kBody = 0x0EF;
 #endif
-  constexpr int64_t kStep = sizeof(V) / 4;
   const auto from = [kLast](auto lanes) { return broadcastTaps<decltype(lanes)>(kLast); };
-  V taps[KH ? 3 * KH : 1];
-  if constexpr (KH != 0)
-    for (int j = 0; j < 3 * KH; ++j) taps[j] = simd::splat<V>(kLast[-j]);
-  const auto held = [&taps](int32_t t, int j) { return taps[3 * t + j]; };
-  const int64_t len = width, body = len & ~(kStep - 1);
-  for (int32_t y = 0; y < height; ++y) {
-    const uint8_t* top = rowAt(origin, srcStep, y);
-    uint8_t* d = rowAt(dst, dstStep, y);
-    int64_t v = 0;
-    for (; v < body; v += kStep) {
-      if constexpr (KH != 0) outputsOf1<V, kBody>(top + v * 4, srcStep, KH, d + v * 4, held);
-      else outputsOf1<V, kBody>(top + v * 4, srcStep, kh, d + v * 4, from(V{}));
-    }
+  const int64_t len = width;
+  const auto body = [srcStep, kh](const uint8_t* top, uint8_t* d, int64_t v, const auto& tap) {
+    outputsOf1<V, kBody>(top + v * 4, srcStep, KH ? KH : kh, d + v * 4, tap);
+  };
+  threeTapRows<KH, V>(origin, srcStep, dst, dstStep, len, height, kLast, body, [&](const uint8_t* top, uint8_t* d,
+                                                                                  int64_t v) {
 #if defined(__AVX2__)
     if (len - v >= 4) {
       outputsOf1<V4, 0x000>(top + v * 4, srcStep, kh, d + v * 4, from(V4{}));
@@ -375,7 +383,7 @@ void fusedOne3(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t d
     }
     if (v < len) outputsOf1<float, 0x084>(top + v * 4, srcStep, kh, d + v * 4, from(0.0f));
 #endif
-  }
+  });
 }
 #if defined(__AVX2__)
 // Three channels and five taps in the AVX2 build: kernel<3, 5> takes every product with the tap first and
