@@ -462,6 +462,162 @@ void fusedThree5(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t
     }
   }
 }
+
+// One channel and kernels 8G + 3 taps wide (G >= 1: 11, 19, ...) in the AVX2 build: f32Driver<1> gives every
+// output the group contributions of all its window rows (groups of eight taps, row by row, group 0 first),
+// then kernel<1, 3> adds the last three taps' share of each row, each contribution a sweep over the row
+// through the destination. Here an output register takes all of them in registers, in that order, and is
+// stored once; two destination rows and two registers of each are computed together, so that each loaded
+// sample serves the kernel rows of two outputs and each broadcast tap two registers. The operations and
+// their operand orders are those of the 8-float body of each sweep: the group kernel takes every product
+// with the tap first and sums a first row as ((p2 + p1) + (p3 + p0) + p4 + p5) + (p7 + p6) and a later row
+// as ((p1 + p2) + (p3 + p0) + p4 + p5) + ((p7 + d) + p6), left to right; kernel<1, 3>'s later rows are
+// (p1 + p2) + (p0 + d). The floats past the last whole register of a row run in the loop's other parts
+// (4-float step, the last floats), which depend only on their count: f32Driver<1> serves them as a piece.
+// One source row's group contribution (taps ua, ub, samples at q + 32 c) to outputs a (mode MA) and b (MB) of
+// N registers each: mode 0 none, 1 the row's first, 2 a later one. Written tap by tap, so that each sample
+// and each broadcast tap is loaded once for every output it serves.
+template <int N, int MA, int MB, class V>
+inline void groupRow(const uint8_t* q, const float* ua, const float* ub, V (&a)[N], V (&b)[N]) {
+  using simd::addKeepingFirstNaN;
+  using simd::mulKeepingFirstNaN;
+  constexpr int M[2] = {MA, MB};
+  V* acc[2] = {a, b};
+  const float* u[2] = {ua, ub};
+  V x0[2][N], x1[2][N], y[2][N];
+  const auto tap = [&](int o, int j) { return simd::splat<V>(u[o][-j]); };
+  // The load as an instruction of its own: a plain load the compiler folds into each multiply that uses it,
+  // which reads the sample once for every output.
+  const auto sample = [&](int c, int j) {
+    V r;
+    __asm__("vmovups %1, %0" : "=x"(r) : "m"(*reinterpret_cast<const V*>(q + 32 * c + 4 * j)));
+    return r;
+  };
+#pragma GCC unroll 8
+  for (int j = 0; j < 8; ++j) {
+    V t[2];
+#pragma GCC unroll 2
+    for (int o = 0; o < 2; ++o)
+      if (M[o]) t[o] = tap(o, j);
+#pragma GCC unroll 4
+    for (int c = 0; c < N; ++c) {
+      const V sj = sample(c, j);
+#pragma GCC unroll 2
+      for (int o = 0; o < 2; ++o) {
+        if (!M[o]) continue;
+        const V p = mulKeepingFirstNaN(t[o], sj);
+        switch (j) {
+          case 0: x0[o][c] = p; break;
+          case 1: x1[o][c] = p; break;
+          case 2: x1[o][c] = M[o] == 1 ? addKeepingFirstNaN(p, x1[o][c]) : addKeepingFirstNaN(x1[o][c], p); break;
+          case 3: y[o][c] = addKeepingFirstNaN(x1[o][c], addKeepingFirstNaN(p, x0[o][c])); break;
+          case 4:
+          case 5: y[o][c] = addKeepingFirstNaN(y[o][c], p); break;
+          case 6: x0[o][c] = p; break;
+          default:
+            acc[o][c] = addKeepingFirstNaN(y[o][c], M[o] == 1 ? addKeepingFirstNaN(p, x0[o][c])
+                                                              : addKeepingFirstNaN(addKeepingFirstNaN(p, acc[o][c]), x0[o][c]));
+        }
+      }
+    }
+  }
+}
+
+// The same for kernel<1, 3>'s later rows: (p1 + p2) + (p0 + d).
+template <int N, bool A, bool B, class V>
+inline void restRow(const uint8_t* q, const float* ua, const float* ub, V (&a)[N], V (&b)[N]) {
+  using simd::addKeepingFirstNaN;
+  using simd::mulKeepingFirstNaN;
+  constexpr bool M[2] = {A, B};
+  V* acc[2] = {a, b};
+  const float* u[2] = {ua, ub};
+  V x0[2][N], x1[2][N];
+#pragma GCC unroll 3
+  for (int j = 0; j < 3; ++j) {
+    V t[2];
+#pragma GCC unroll 2
+    for (int o = 0; o < 2; ++o)
+      if (M[o]) t[o] = simd::splat<V>(u[o][-j]);
+#pragma GCC unroll 4
+    for (int c = 0; c < N; ++c) {
+      const V sj = simd::load<V>(q + 32 * c + 4 * j);
+#pragma GCC unroll 2
+      for (int o = 0; o < 2; ++o) {
+        if (!M[o]) continue;
+        const V p = mulKeepingFirstNaN(t[o], sj);
+        if (j == 0) x0[o][c] = addKeepingFirstNaN(p, acc[o][c]);
+        else if (j == 1) x1[o][c] = p;
+        else acc[o][c] = addKeepingFirstNaN(addKeepingFirstNaN(x1[o][c], p), x0[o][c]);
+      }
+    }
+  }
+}
+
+// Two destination rows (R = 2) or one of N registers each, the window of the first at s: source row r
+// serves kernel row r of the first and r - 1 of the second.
+template <int R, int N>
+inline void wideOutputs(const uint8_t* s, intptr_t srcStep, int32_t kh, int32_t kw, const float* kLast,
+                        uint8_t* d, intptr_t dstStep) {
+  using V = simd::VF;
+  const int32_t groups = kw >> 3;
+  V a[N], b[N];
+  const auto tapsOf = [&](int32_t t, int32_t g) { return kLast - static_cast<intptr_t>(t) * kw - 8 * g; };
+  for (int32_t g = 0; g < groups; ++g) {
+    const uint8_t* row = s + 32 * g;
+    if (g == 0) groupRow<N, 1, 0>(row, tapsOf(0, 0), nullptr, a, b);
+    else groupRow<N, 2, 0>(row, tapsOf(0, g), nullptr, a, b);
+  }
+  for (int32_t r = 1; r < kh; ++r) {
+    const uint8_t* row = rowAt(s, srcStep, r);
+    for (int32_t g = 0; g < groups; ++g) {
+      if constexpr (R == 2) {
+        if (r == 1 && g == 0) groupRow<N, 2, 1>(row + 32 * g, tapsOf(r, g), tapsOf(r - 1, g), a, b);
+        else groupRow<N, 2, 2>(row + 32 * g, tapsOf(r, g), tapsOf(r - 1, g), a, b);
+      } else {
+        groupRow<N, 2, 0>(row + 32 * g, tapsOf(r, g), nullptr, a, b);
+      }
+    }
+  }
+  if constexpr (R == 2) {
+    const uint8_t* row = rowAt(s, srcStep, kh);
+    for (int32_t g = 0; g < groups; ++g) {
+      if (kh == 1 && g == 0) groupRow<N, 0, 1>(row + 32 * g, nullptr, tapsOf(kh - 1, g), a, b);
+      else groupRow<N, 0, 2>(row + 32 * g, nullptr, tapsOf(kh - 1, g), a, b);
+    }
+  }
+  const int64_t rest = 32 * groups;
+  restRow<N, true, false>(s + rest, tapsOf(0, groups), nullptr, a, b);
+  for (int32_t r = 1; r < kh; ++r) {
+    if constexpr (R == 2) restRow<N, true, true>(rowAt(s, srcStep, r) + rest, tapsOf(r, groups), tapsOf(r - 1, groups), a, b);
+    else restRow<N, true, false>(rowAt(s, srcStep, r) + rest, tapsOf(r, groups), nullptr, a, b);
+  }
+  if constexpr (R == 2) restRow<N, false, true>(rowAt(s, srcStep, kh) + rest, nullptr, tapsOf(kh - 1, groups), a, b);
+  for (int c = 0; c < N; ++c) simd::store(d + 32 * c, a[c]);
+  if constexpr (R == 2)
+    for (int c = 0; c < N; ++c) simd::store(rowAt(d, dstStep, 1) + 32 * c, b[c]);
+}
+
+// The whole registers of every row; returns how many floats of a row they cover.
+int64_t fusedOneWide(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t width,
+                     int32_t height, const float* kLast, int32_t kw, int32_t kh) {
+  const int64_t body = width & ~int64_t{7};
+  int32_t y = 0;
+  for (; y + 2 <= height; y += 2) {
+    const uint8_t* top = rowAt(origin, srcStep, y);
+    uint8_t* d = rowAt(dst, dstStep, y);
+    int64_t v = 0;
+    for (; v + 16 <= body; v += 16) wideOutputs<2, 2>(top + v * 4, srcStep, kh, kw, kLast, d + v * 4, dstStep);
+    if (v < body) wideOutputs<2, 1>(top + v * 4, srcStep, kh, kw, kLast, d + v * 4, dstStep);
+  }
+  if (y < height) {
+    const uint8_t* top = rowAt(origin, srcStep, y);
+    uint8_t* d = rowAt(dst, dstStep, y);
+    int64_t v = 0;
+    for (; v + 16 <= body; v += 16) wideOutputs<1, 2>(top + v * 4, srcStep, kh, kw, kLast, d + v * 4, dstStep);
+    if (v < body) wideOutputs<1, 1>(top + v * 4, srcStep, kh, kw, kLast, d + v * 4, dstStep);
+  }
+  return body;
+}
 #endif
 #endif
 
@@ -478,6 +634,20 @@ void f32BandDriver(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t 
   const bool five = g.kw == 5 && (CH == 4 || (CH == 3 && w >= 16));
 #else
   constexpr bool five = false;
+#endif
+#if defined(__AVX2__)
+  if (CH == 1 && g.kw >= 11 && (g.kw & 7) == 3 && w >= 8) {
+    const uint8_t* origin = advance(rowAt(src, srcStep, -g.ay), -static_cast<intptr_t>(g.ax) * 4);
+    if (windowsApart(origin, srcStep, (static_cast<uint64_t>(w) + g.kw - 1) * 4, static_cast<uint64_t>(h) + g.kh - 1,
+                     dst, dstStep, static_cast<uint64_t>(w) * 4, static_cast<uint64_t>(h))) {
+      const float* kLast = static_cast<const float*>(s->kernel) + (static_cast<intptr_t>(g.kw) * g.kh - 1);
+      const int64_t done = fusedOneWide(origin, srcStep, dst, dstStep, w, h, kLast, g.kw, g.kh);
+      if (done < w)
+        f32Driver<1>(advance(src, done * 4), srcStep, advance(dst, done * 4), dstStep, static_cast<int32_t>(w - done),
+                     h, spec, work);
+      return;
+    }
+  }
 #endif
   // Narrow three-channel pieces (the border strips) keep f32Driver, which costs less on them.
   const bool one = g.kw == 3 && CH == 1;
