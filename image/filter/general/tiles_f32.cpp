@@ -484,7 +484,8 @@ inline void groupRow(const uint8_t* q, const float* ua, const float* ub, V (&a)[
   constexpr int M[2] = {MA, MB};
   V* acc[2] = {a, b};
   const float* u[2] = {ua, ub};
-  V x0[2][N], x1[2][N], y[2][N];
+  // Every lane is written before it is read; the zeros only spare the compiler that proof.
+  V x0[2][N]{}, x1[2][N]{}, y[2][N]{};
   const auto tap = [&](int o, int j) { return simd::splat<V>(u[o][-j]); };
   // The load as an instruction of its own: a plain load the compiler folds into each multiply that uses it,
   // which reads the sample once for every output.
@@ -495,7 +496,7 @@ inline void groupRow(const uint8_t* q, const float* ua, const float* ub, V (&a)[
   };
 #pragma GCC unroll 8
   for (int j = 0; j < 8; ++j) {
-    V t[2];
+    V t[2]{};
 #pragma GCC unroll 2
     for (int o = 0; o < 2; ++o)
       if (M[o]) t[o] = tap(o, j);
@@ -531,10 +532,10 @@ inline void restRow(const uint8_t* q, const float* ua, const float* ub, V (&a)[N
   constexpr bool M[2] = {A, B};
   V* acc[2] = {a, b};
   const float* u[2] = {ua, ub};
-  V x0[2][N], x1[2][N];
+  V x0[2][N]{}, x1[2][N]{};
 #pragma GCC unroll 3
   for (int j = 0; j < 3; ++j) {
-    V t[2];
+    V t[2]{};
 #pragma GCC unroll 2
     for (int o = 0; o < 2; ++o)
       if (M[o]) t[o] = simd::splat<V>(u[o][-j]);
@@ -560,7 +561,7 @@ inline void wideOutputs(const uint8_t* s, intptr_t srcStep, int32_t kh, int32_t 
                         uint8_t* d, intptr_t dstStep) {
   using V = simd::VF;
   const int32_t groups = kw >> 3;
-  V a[N], b[N];
+  V a[N]{}, b[N]{};
   const auto tapsOf = [&](int32_t t, int32_t g) { return kLast - static_cast<intptr_t>(t) * kw - 8 * g; };
   for (int32_t g = 0; g < groups; ++g) {
     const uint8_t* row = s + 32 * g;
