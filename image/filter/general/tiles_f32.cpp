@@ -598,6 +598,96 @@ inline void wideOutputs(const uint8_t* s, intptr_t srcStep, int32_t kh, int32_t 
     for (int c = 0; c < N; ++c) simd::store(rowAt(d, dstStep, 1) + 32 * c, b[c]);
 }
 
+#endif
+
+// The floats past a row's last whole register (and pieces narrower than one register: the border strips)
+// by the order words of the loops' other parts, each output's contributions in registers as above. A group
+// word: bits 0 … 7 product j with the sample first (else the tap first); bit 8 B = p2 + p1 (else p1 + p2);
+// 9 A = p0 + p3 (else p3 + p0); 10 S = A + B (else B + A); 11 p4 + S (else S + p4); 12 p5 + S; a first row
+// then 13 C = p6 + p7 (else p7 + p6) and 14 C + S (else S + C), a later one 13 E1 = d + p7 (else p7 + d),
+// 14 E = p6 + E1 (else E1 + p6) and 15 E + S (else S + E). A rest word: bits 0 … 2 product j with the
+// sample first; 3 p2 + p1; 4 q = d + p0 (else p0 + d); 5 q + pair (else pair + q). The AVX2 build's group
+// kernel runs the floats of a row shorter than 8 (and the last 1 … 7 of a longer one) as one 4-float step
+// where there are four or more, words 0x2100 (first row) and 0x0000 (later rows), then the last 0 … 3 one
+// at a time, words 0x2776 / 0x0676, 0x2677 / 0x0677, 0x0677 / 0x0577 by their place; kernel<1, 3> the
+// step with rest word 0x00 and the last floats with 0x20. GeneralFilter32f.RowDriverGivesOneCallsBitsEveryWidth
+// holds them to f32Driver<1> at every width.
+template <unsigned W, bool First, class V>
+inline V groupBy(const uint8_t* q, const float* u, V d) {
+  using simd::addKeepingFirstNaN;
+  const auto p = [&](int j) {
+    const V t = splatAs<V>(u[-j]), x = simd::load<V>(q + 4 * j);
+    return (W >> j) & 1 ? simd::mulKeepingFirstNaN(x, t) : simd::mulKeepingFirstNaN(t, x);
+  };
+  const auto sum = [](bool swap, V a, V b) { return swap ? addKeepingFirstNaN(b, a) : addKeepingFirstNaN(a, b); };
+  const V B = sum(W & 0x100, p(1), p(2)), A = sum(W & 0x200, p(3), p(0));
+  V S = sum(W & 0x400, B, A);
+  S = sum(W & 0x800, S, p(4));
+  S = sum(W & 0x1000, S, p(5));
+  if constexpr (First) return sum(W & 0x4000, S, sum(W & 0x2000, p(7), p(6)));
+  else return sum(W & 0x8000, S, sum(W & 0x4000, sum(W & 0x2000, p(7), d), p(6)));
+}
+
+template <unsigned W, class V>
+inline V restBy(const uint8_t* q, const float* u, V d) {
+  using simd::addKeepingFirstNaN;
+  const auto p = [&](int j) {
+    const V t = splatAs<V>(u[-j]), x = simd::load<V>(q + 4 * j);
+    return (W >> j) & 1 ? simd::mulKeepingFirstNaN(x, t) : simd::mulKeepingFirstNaN(t, x);
+  };
+  const auto sum = [](bool swap, V a, V b) { return swap ? addKeepingFirstNaN(b, a) : addKeepingFirstNaN(a, b); };
+  return sum(W & 0x20, sum(W & 0x8, p(1), p(2)), sum(W & 0x10, p(0), d));
+}
+
+// One output register (V: 4 floats or one) of a kernel kw = 8G + 3 wide, its window at s.
+template <class V, unsigned WFirst, unsigned WLater, unsigned WRest>
+inline void narrowOutput(const uint8_t* s, intptr_t srcStep, int32_t kh, int32_t kw, const float* kLast, uint8_t* d) {
+  const int32_t groups = kw >> 3;
+  V a = groupBy<WFirst, true>(s, kLast, V{});
+  for (int32_t g = 1; g < groups; ++g) a = groupBy<WLater, false>(s + 32 * g, kLast - 8 * g, a);
+  for (int32_t t = 1; t < kh; ++t) {
+    const uint8_t* r = rowAt(s, srcStep, t);
+    const float* u = kLast - static_cast<intptr_t>(t) * kw;
+    for (int32_t g = 0; g < groups; ++g) a = groupBy<WLater, false>(r + 32 * g, u - 8 * g, a);
+  }
+  for (int32_t t = 0; t < kh; ++t)
+    a = restBy<WRest>(rowAt(s, srcStep, t) + 32 * groups, kLast - static_cast<intptr_t>(t) * kw - 8 * groups, a);
+  simd::store(d, a);
+}
+
+// A piece 1 … 7 floats wide, as f32Driver<1> runs it (or a row's last floats past its whole registers).
+void narrowOne(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t width,
+               int32_t height, const float* kLast, int32_t kw, int32_t kh) {
+  using V4 = simd::Vec<float, 16>;
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* top = rowAt(origin, srcStep, y);
+    uint8_t* d = rowAt(dst, dstStep, y);
+    int32_t x = 0;
+#if defined(__AVX2__)
+    if (width >= 4) {
+      narrowOutput<V4, 0x2100, 0x0000, 0x00>(top, srcStep, kh, kw, kLast, d);
+      x = 4;
+    }
+    if (x < width) narrowOutput<float, 0x2776, 0x0676, 0x20>(top + 4 * x, srcStep, kh, kw, kLast, d + 4 * x);
+    if (x + 1 < width) narrowOutput<float, 0x2677, 0x0677, 0x20>(top + 4 * x + 4, srcStep, kh, kw, kLast, d + 4 * x + 4);
+    if (x + 2 < width) narrowOutput<float, 0x0677, 0x0577, 0x20>(top + 4 * x + 8, srcStep, kh, kw, kLast, d + 4 * x + 8);
+#else
+    if (width >= 4) {
+      narrowOutput<V4, 0x040F, 0x000F, 0x07>(top, srcStep, kh, kw, kLast, d);
+      x = 4;
+    }
+    if (width - x >= 2) {
+      // The two floats' lanes, each by itself in the step's order.
+      narrowOutput<float, 0x21FF, 0x00FF, 0x07>(top + 4 * x, srcStep, kh, kw, kLast, d + 4 * x);
+      narrowOutput<float, 0x21FF, 0x00FF, 0x07>(top + 4 * x + 4, srcStep, kh, kw, kLast, d + 4 * x + 4);
+      x += 2;
+    }
+    if (x < width) narrowOutput<float, 0x1900, 0x9800, 0x04>(top + 4 * x, srcStep, kh, kw, kLast, d + 4 * x);
+#endif
+  }
+}
+
+#if defined(__AVX2__)
 // The whole registers of every row; returns how many floats of a row they cover.
 int64_t fusedOneWide(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t width,
                      int32_t height, const float* kLast, int32_t kw, int32_t kh) {
@@ -636,20 +726,29 @@ void f32BandDriver(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t 
 #else
   constexpr bool five = false;
 #endif
+  // One channel, kernels 8G + 3 wide: pieces narrower than 8 floats (the border strips) in both builds,
+  // wider ones in the AVX2 build (in the SSE4.2 build the one-sweep body ran at main's speed, 0.99-1.01).
 #if defined(__AVX2__)
-  if (CH == 1 && g.kw >= 11 && (g.kw & 7) == 3 && w >= 8) {
+  constexpr bool kWideOne = true;
+#else
+  constexpr bool kWideOne = false;
+#endif
+  if (CH == 1 && g.kw >= 11 && (g.kw & 7) == 3 && (kWideOne || w < 8)) {
     const uint8_t* origin = advance(rowAt(src, srcStep, -g.ay), -static_cast<intptr_t>(g.ax) * 4);
     if (windowsApart(origin, srcStep, (static_cast<uint64_t>(w) + g.kw - 1) * 4, static_cast<uint64_t>(h) + g.kh - 1,
                      dst, dstStep, static_cast<uint64_t>(w) * 4, static_cast<uint64_t>(h))) {
       const float* kLast = static_cast<const float*>(s->kernel) + (static_cast<intptr_t>(g.kw) * g.kh - 1);
-      const int64_t done = fusedOneWide(origin, srcStep, dst, dstStep, w, h, kLast, g.kw, g.kh);
+#if defined(__AVX2__)
+      const int64_t done = w >= 8 ? fusedOneWide(origin, srcStep, dst, dstStep, w, h, kLast, g.kw, g.kh) : 0;
+#else
+      constexpr int64_t done = 0;
+#endif
       if (done < w)
-        f32Driver<1>(advance(src, done * 4), srcStep, advance(dst, done * 4), dstStep, static_cast<int32_t>(w - done),
-                     h, spec, work);
+        narrowOne(advance(origin, done * 4), srcStep, advance(dst, done * 4), dstStep, static_cast<int32_t>(w - done),
+                  h, kLast, g.kw, g.kh);
       return;
     }
   }
-#endif
   // Narrow three-channel pieces (the border strips) keep f32Driver, which costs less on them.
   const bool one = g.kw == 3 && CH == 1;
   if ((g.kw == 3 && (CH == 4 || (CH == 3 && w >= 16))) || five || one) {

@@ -109,13 +109,13 @@ TEST(GeneralFilter32f, RowDriverGivesOneCallsBitsEveryWidth) {
             ASSERT_TRUE(samePiece<1>(3, k[1], w, h, ++seed));
           }
         }
-  // One channel, kernels 8G + 3 wide: whole registers of two rows at a time, an odd last row, one register
-  // left of a pair, and the floats past the last register.
+  // One channel, kernels 8G + 3 wide: pieces narrower than a register (the border strips), whole registers
+  // of two rows at a time, an odd last row, one register left of a pair, and the floats past the last one.
   for (int round = 0; round < 2; ++round)
     for (int kh : {1, 2, 3, 11})
-      for (int w = 8; w <= 3 * 8 + 1; ++w)
+      for (int w = 1; w <= 3 * 8 + 1; ++w)
         for (int h : {1, 2, 3, 4}) ASSERT_TRUE(samePiece<1>(11, kh, w, h, ++seed));
-  for (int w : {8, 16, 17, 33, 45})
+  for (int w : {1, 2, 3, 5, 7, 8, 16, 17, 33, 45})
     for (int h : {1, 5}) ASSERT_TRUE(samePiece<1>(19, 3, w, h, ++seed));
   for (int w : {301, 302, 303, 304}) {
     ASSERT_TRUE(samePiece<4>(3, 3, w, 5, ++seed));
