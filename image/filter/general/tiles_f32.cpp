@@ -463,72 +463,97 @@ void fusedThree5(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t
   }
 }
 
-// One channel and kernels 8G + 3 taps wide (G >= 1: 11, 19, ...) in the AVX2 build: f32Driver<1> gives every
-// output the group contributions of all its window rows (groups of eight taps, row by row, group 0 first),
-// then kernel<1, 3> adds the last three taps' share of each row, each contribution a sweep over the row
-// through the destination. Here an output register takes all of them in registers, in that order, and is
-// stored once; two destination rows and two registers of each are computed together, so that each loaded
-// sample serves the kernel rows of two outputs and each broadcast tap two registers. The operations and
-// their operand orders are those of the 8-float body of each sweep: the group kernel takes every product
-// with the tap first and sums a first row as ((p2 + p1) + (p3 + p0) + p4 + p5) + (p7 + p6) and a later row
-// as ((p1 + p2) + (p3 + p0) + p4 + p5) + ((p7 + d) + p6), left to right; kernel<1, 3>'s later rows are
-// (p1 + p2) + (p0 + d). The floats past the last whole register of a row run in the loop's other parts
-// (4-float step, the last floats), which depend only on their count: f32Driver<1> serves them as a piece.
-// One source row's group contribution (taps ua, ub, samples at q + 32 c) to outputs a (mode MA) and b (MB) of
-// N registers each: mode 0 none, 1 the row's first, 2 a later one. Written tap by tap, so that each sample
-// and each broadcast tap is loaded once for every output it serves.
-template <int N, int MA, int MB, class V>
+#endif
+
+// One channel and kernels 8G + 3 taps wide (G >= 1: 11, 19, ...): f32Driver<1> gives every output the group
+// contributions of all its window rows (groups of eight taps, row by row, group 0 first), then kernel<1, 3>
+// adds the last three taps' share of each row, each contribution a sweep over the row through the
+// destination. Here an output register takes all of them in registers, in that order, and is stored once.
+// The values are those sweeps': the same products and sums in the same association, and the operand
+// orders (which of two NaNs survives) of the part of each sweep's loop that f32Driver<1> gives the output's
+// place, by order words. A group word: bits 0 … 7 product j with the sample first (else the tap first);
+// bit 8 B = p2 + p1 (else p1 + p2); 9 A = p0 + p3 (else p3 + p0); 10 S = A + B (else B + A); 11 p4 + S
+// (else S + p4); 12 p5 + S; a first row then 13 C = p6 + p7 (else p7 + p6) and 14 C + S (else S + C), a
+// later one 13 E1 = d + p7 (else p7 + d), 14 E = p6 + E1 (else E1 + p6) and 15 E + S (else S + E). A rest
+// word (kernel<1, 3>'s later rows, pair + q): bits 0 … 2 product j with the sample first; 3 pair p2 + p1
+// (else p1 + p2); 4 q = d + p0 (else p0 + d); 5 q + pair (else pair + q). The words of each part (first
+// row, later rows, rest) are read from the build's instructions and from f32Driver<1>'s results on NaNs
+// of random payloads; GeneralFilter32f.RowDriverGivesOneCallsBitsEveryWidth holds them to it at every width:
+// - AVX2: the 8-float body 0x0100, 0x0000, 0x00; of the last 1 … 7 floats of a row, four in one step where
+//   there are four or more, 0x2100, 0x0000, 0x00; then the last 0 … 3 one at a time by their place,
+//   0x2776, 0x0676, 0x20; 0x2677, 0x0677, 0x20; 0x0677, 0x0577, 0x20.
+// - SSE4.2: the 4-float body 0x040F, 0x000F, 0x07; of the last 1 … 3, two take a step of two floats,
+//   0x21FF, 0x00FF, 0x07, and one alone or the third 0x1900, 0x9800, 0x04.
+template <unsigned W, class V>
+inline V productBy(int j, V u, V s) {
+  return (W >> j) & 1 ? simd::mulKeepingFirstNaN(s, u) : simd::mulKeepingFirstNaN(u, s);
+}
+
+template <class V>
+inline V sumBy(bool swap, V a, V b) {
+  return swap ? simd::addKeepingFirstNaN(b, a) : simd::addKeepingFirstNaN(a, b);
+}
+
+// One source row's group contribution (taps ua, ub, samples at q + sizeof(V) c) to outputs a (mode MA) and
+// b (MB) of N registers each: mode 0 none, 1 the output's first (word WF), 2 a later one (WL). Written tap
+// by tap, so that each sample and each broadcast tap is loaded once for every output it serves.
+template <int N, int MA, int MB, unsigned WF, unsigned WL, class V>
 inline void groupRow(const uint8_t* q, const float* ua, const float* ub, V (&a)[N], V (&b)[N]) {
-  using simd::addKeepingFirstNaN;
-  using simd::mulKeepingFirstNaN;
   constexpr int M[2] = {MA, MB};
   V* acc[2] = {a, b};
   const float* u[2] = {ua, ub};
   // Every lane is written before it is read; the zeros only spare the compiler that proof.
   V x0[2][N]{}, x1[2][N]{}, y[2][N]{};
-  const auto tap = [&](int o, int j) { return simd::splat<V>(u[o][-j]); };
-  // The load as an instruction of its own: a plain load the compiler folds into each multiply that uses it,
-  // which reads the sample once for every output.
+  // The whole register's load as an instruction of its own: else the compiler folds it into each multiply
+  // that uses it, which reads the sample once for every output.
   const auto sample = [&](int c, int j) {
-    V r;
-    __asm__("vmovups %1, %0" : "=x"(r) : "m"(*reinterpret_cast<const V*>(q + 32 * c + 4 * j)));
-    return r;
+    const uint8_t* at = q + sizeof(V) * c + 4 * j;
+    if constexpr (std::is_same_v<V, simd::VF> && sizeof(V) == 32) {
+      V r;
+      __asm__("vmovups %1, %0" : "=x"(r) : "m"(*reinterpret_cast<const V*>(at)));
+      return r;
+    } else {
+      return simd::load<V>(at);
+    }
   };
 #pragma GCC unroll 8
   for (int j = 0; j < 8; ++j) {
     V t[2]{};
 #pragma GCC unroll 2
     for (int o = 0; o < 2; ++o)
-      if (M[o]) t[o] = tap(o, j);
+      if (M[o]) t[o] = splatAs<V>(u[o][-j]);
 #pragma GCC unroll 4
     for (int c = 0; c < N; ++c) {
       const V sj = sample(c, j);
 #pragma GCC unroll 2
       for (int o = 0; o < 2; ++o) {
         if (!M[o]) continue;
-        const V p = mulKeepingFirstNaN(t[o], sj);
+        const unsigned w = M[o] == 1 ? WF : WL;
+        const V p = M[o] == 1 ? productBy<WF>(j, t[o], sj) : productBy<WL>(j, t[o], sj);
+        V& x = acc[o][c];
         switch (j) {
           case 0: x0[o][c] = p; break;
           case 1: x1[o][c] = p; break;
-          case 2: x1[o][c] = M[o] == 1 ? addKeepingFirstNaN(p, x1[o][c]) : addKeepingFirstNaN(x1[o][c], p); break;
-          case 3: y[o][c] = addKeepingFirstNaN(x1[o][c], addKeepingFirstNaN(p, x0[o][c])); break;
-          case 4:
-          case 5: y[o][c] = addKeepingFirstNaN(y[o][c], p); break;
+          case 2: x1[o][c] = sumBy(w & 0x100, x1[o][c], p); break;
+          case 3:
+            x0[o][c] = sumBy(w & 0x200, p, x0[o][c]);
+            y[o][c] = sumBy(w & 0x400, x1[o][c], x0[o][c]);
+            break;
+          case 4: y[o][c] = sumBy(w & 0x800, y[o][c], p); break;
+          case 5: y[o][c] = sumBy(w & 0x1000, y[o][c], p); break;
           case 6: x0[o][c] = p; break;
           default:
-            acc[o][c] = addKeepingFirstNaN(y[o][c], M[o] == 1 ? addKeepingFirstNaN(p, x0[o][c])
-                                                              : addKeepingFirstNaN(addKeepingFirstNaN(p, acc[o][c]), x0[o][c]));
+            if (M[o] == 1) x = sumBy(w & 0x4000, y[o][c], sumBy(w & 0x2000, p, x0[o][c]));
+            else x = sumBy(w & 0x8000, y[o][c], sumBy(w & 0x4000, sumBy(w & 0x2000, p, x), x0[o][c]));
         }
       }
     }
   }
 }
 
-// The same for kernel<1, 3>'s later rows: (p1 + p2) + (p0 + d).
-template <int N, bool A, bool B, class V>
+// The same for kernel<1, 3>'s later rows by rest word WR (outputs a if A, b if B).
+template <int N, bool A, bool B, unsigned WR, class V>
 inline void restRow(const uint8_t* q, const float* ua, const float* ub, V (&a)[N], V (&b)[N]) {
-  using simd::addKeepingFirstNaN;
-  using simd::mulKeepingFirstNaN;
   constexpr bool M[2] = {A, B};
   V* acc[2] = {a, b};
   const float* u[2] = {ua, ub};
@@ -538,121 +563,71 @@ inline void restRow(const uint8_t* q, const float* ua, const float* ub, V (&a)[N
     V t[2]{};
 #pragma GCC unroll 2
     for (int o = 0; o < 2; ++o)
-      if (M[o]) t[o] = simd::splat<V>(u[o][-j]);
+      if (M[o]) t[o] = splatAs<V>(u[o][-j]);
 #pragma GCC unroll 4
     for (int c = 0; c < N; ++c) {
-      const V sj = simd::load<V>(q + 32 * c + 4 * j);
+      const V sj = simd::load<V>(q + sizeof(V) * c + 4 * j);
 #pragma GCC unroll 2
       for (int o = 0; o < 2; ++o) {
         if (!M[o]) continue;
-        const V p = mulKeepingFirstNaN(t[o], sj);
-        if (j == 0) x0[o][c] = addKeepingFirstNaN(p, acc[o][c]);
+        const V p = productBy<WR>(j, t[o], sj);
+        if (j == 0) x0[o][c] = sumBy(WR & 0x10, p, acc[o][c]);
         else if (j == 1) x1[o][c] = p;
-        else acc[o][c] = addKeepingFirstNaN(addKeepingFirstNaN(x1[o][c], p), x0[o][c]);
+        else acc[o][c] = sumBy(WR & 0x20, sumBy(WR & 0x8, x1[o][c], p), x0[o][c]);
       }
     }
   }
 }
 
-// Two destination rows (R = 2) or one of N registers each, the window of the first at s: source row r
-// serves kernel row r of the first and r - 1 of the second.
-template <int R, int N>
+// Two destination rows (R = 2) or one of N registers V each, the window of the first at s, by the words of
+// one part: source row r serves kernel row r of the first and r - 1 of the second.
+template <int R, int N, class V, unsigned WF, unsigned WL, unsigned WR>
 inline void wideOutputs(const uint8_t* s, intptr_t srcStep, int32_t kh, int32_t kw, const float* kLast,
                         uint8_t* d, intptr_t dstStep) {
-  using V = simd::VF;
   const int32_t groups = kw >> 3;
   V a[N]{}, b[N]{};
   const auto tapsOf = [&](int32_t t, int32_t g) { return kLast - static_cast<intptr_t>(t) * kw - 8 * g; };
   for (int32_t g = 0; g < groups; ++g) {
     const uint8_t* row = s + 32 * g;
-    if (g == 0) groupRow<N, 1, 0>(row, tapsOf(0, 0), nullptr, a, b);
-    else groupRow<N, 2, 0>(row, tapsOf(0, g), nullptr, a, b);
+    if (g == 0) groupRow<N, 1, 0, WF, WL>(row, tapsOf(0, 0), nullptr, a, b);
+    else groupRow<N, 2, 0, WF, WL>(row, tapsOf(0, g), nullptr, a, b);
   }
   for (int32_t r = 1; r < kh; ++r) {
     const uint8_t* row = rowAt(s, srcStep, r);
     for (int32_t g = 0; g < groups; ++g) {
       if constexpr (R == 2) {
-        if (r == 1 && g == 0) groupRow<N, 2, 1>(row + 32 * g, tapsOf(r, g), tapsOf(r - 1, g), a, b);
-        else groupRow<N, 2, 2>(row + 32 * g, tapsOf(r, g), tapsOf(r - 1, g), a, b);
+        if (r == 1 && g == 0) groupRow<N, 2, 1, WF, WL>(row + 32 * g, tapsOf(r, g), tapsOf(r - 1, g), a, b);
+        else groupRow<N, 2, 2, WF, WL>(row + 32 * g, tapsOf(r, g), tapsOf(r - 1, g), a, b);
       } else {
-        groupRow<N, 2, 0>(row + 32 * g, tapsOf(r, g), nullptr, a, b);
+        groupRow<N, 2, 0, WF, WL>(row + 32 * g, tapsOf(r, g), nullptr, a, b);
       }
     }
   }
   if constexpr (R == 2) {
     const uint8_t* row = rowAt(s, srcStep, kh);
     for (int32_t g = 0; g < groups; ++g) {
-      if (kh == 1 && g == 0) groupRow<N, 0, 1>(row + 32 * g, nullptr, tapsOf(kh - 1, g), a, b);
-      else groupRow<N, 0, 2>(row + 32 * g, nullptr, tapsOf(kh - 1, g), a, b);
+      if (kh == 1 && g == 0) groupRow<N, 0, 1, WF, WL>(row + 32 * g, nullptr, tapsOf(kh - 1, g), a, b);
+      else groupRow<N, 0, 2, WF, WL>(row + 32 * g, nullptr, tapsOf(kh - 1, g), a, b);
     }
   }
   const int64_t rest = 32 * groups;
-  restRow<N, true, false>(s + rest, tapsOf(0, groups), nullptr, a, b);
+  restRow<N, true, false, WR>(s + rest, tapsOf(0, groups), nullptr, a, b);
   for (int32_t r = 1; r < kh; ++r) {
-    if constexpr (R == 2) restRow<N, true, true>(rowAt(s, srcStep, r) + rest, tapsOf(r, groups), tapsOf(r - 1, groups), a, b);
-    else restRow<N, true, false>(rowAt(s, srcStep, r) + rest, tapsOf(r, groups), nullptr, a, b);
+    if constexpr (R == 2)
+      restRow<N, true, true, WR>(rowAt(s, srcStep, r) + rest, tapsOf(r, groups), tapsOf(r - 1, groups), a, b);
+    else
+      restRow<N, true, false, WR>(rowAt(s, srcStep, r) + rest, tapsOf(r, groups), nullptr, a, b);
   }
-  if constexpr (R == 2) restRow<N, false, true>(rowAt(s, srcStep, kh) + rest, nullptr, tapsOf(kh - 1, groups), a, b);
-  for (int c = 0; c < N; ++c) simd::store(d + 32 * c, a[c]);
+  if constexpr (R == 2) restRow<N, false, true, WR>(rowAt(s, srcStep, kh) + rest, nullptr, tapsOf(kh - 1, groups), a, b);
+  for (int c = 0; c < N; ++c) simd::store(d + sizeof(V) * c, a[c]);
   if constexpr (R == 2)
-    for (int c = 0; c < N; ++c) simd::store(rowAt(d, dstStep, 1) + 32 * c, b[c]);
+    for (int c = 0; c < N; ++c) simd::store(rowAt(d, dstStep, 1) + sizeof(V) * c, b[c]);
 }
 
-#endif
-
-// The floats past a row's last whole register (and pieces narrower than one register: the border strips)
-// by the order words of the loops' other parts, each output's contributions in registers as above. A group
-// word: bits 0 … 7 product j with the sample first (else the tap first); bit 8 B = p2 + p1 (else p1 + p2);
-// 9 A = p0 + p3 (else p3 + p0); 10 S = A + B (else B + A); 11 p4 + S (else S + p4); 12 p5 + S; a first row
-// then 13 C = p6 + p7 (else p7 + p6) and 14 C + S (else S + C), a later one 13 E1 = d + p7 (else p7 + d),
-// 14 E = p6 + E1 (else E1 + p6) and 15 E + S (else S + E). A rest word: bits 0 … 2 product j with the
-// sample first; 3 p2 + p1; 4 q = d + p0 (else p0 + d); 5 q + pair (else pair + q). The AVX2 build's group
-// kernel runs the floats of a row shorter than 8 (and the last 1 … 7 of a longer one) as one 4-float step
-// where there are four or more, words 0x2100 (first row) and 0x0000 (later rows), then the last 0 … 3 one
-// at a time, words 0x2776 / 0x0676, 0x2677 / 0x0677, 0x0677 / 0x0577 by their place; kernel<1, 3> the
-// step with rest word 0x00 and the last floats with 0x20. GeneralFilter32f.RowDriverGivesOneCallsBitsEveryWidth
-// holds them to f32Driver<1> at every width.
-template <unsigned W, bool First, class V>
-inline V groupBy(const uint8_t* q, const float* u, V d) {
-  using simd::addKeepingFirstNaN;
-  const auto p = [&](int j) {
-    const V t = splatAs<V>(u[-j]), x = simd::load<V>(q + 4 * j);
-    return (W >> j) & 1 ? simd::mulKeepingFirstNaN(x, t) : simd::mulKeepingFirstNaN(t, x);
-  };
-  const auto sum = [](bool swap, V a, V b) { return swap ? addKeepingFirstNaN(b, a) : addKeepingFirstNaN(a, b); };
-  const V B = sum(W & 0x100, p(1), p(2)), A = sum(W & 0x200, p(3), p(0));
-  V S = sum(W & 0x400, B, A);
-  S = sum(W & 0x800, S, p(4));
-  S = sum(W & 0x1000, S, p(5));
-  if constexpr (First) return sum(W & 0x4000, S, sum(W & 0x2000, p(7), p(6)));
-  else return sum(W & 0x8000, S, sum(W & 0x4000, sum(W & 0x2000, p(7), d), p(6)));
-}
-
-template <unsigned W, class V>
-inline V restBy(const uint8_t* q, const float* u, V d) {
-  using simd::addKeepingFirstNaN;
-  const auto p = [&](int j) {
-    const V t = splatAs<V>(u[-j]), x = simd::load<V>(q + 4 * j);
-    return (W >> j) & 1 ? simd::mulKeepingFirstNaN(x, t) : simd::mulKeepingFirstNaN(t, x);
-  };
-  const auto sum = [](bool swap, V a, V b) { return swap ? addKeepingFirstNaN(b, a) : addKeepingFirstNaN(a, b); };
-  return sum(W & 0x20, sum(W & 0x8, p(1), p(2)), sum(W & 0x10, p(0), d));
-}
-
-// One output register (V: 4 floats or one) of a kernel kw = 8G + 3 wide, its window at s.
-template <class V, unsigned WFirst, unsigned WLater, unsigned WRest>
+// One output (V: 4 floats or one) by one part's words.
+template <class V, unsigned WF, unsigned WL, unsigned WR>
 inline void narrowOutput(const uint8_t* s, intptr_t srcStep, int32_t kh, int32_t kw, const float* kLast, uint8_t* d) {
-  const int32_t groups = kw >> 3;
-  V a = groupBy<WFirst, true>(s, kLast, V{});
-  for (int32_t g = 1; g < groups; ++g) a = groupBy<WLater, false>(s + 32 * g, kLast - 8 * g, a);
-  for (int32_t t = 1; t < kh; ++t) {
-    const uint8_t* r = rowAt(s, srcStep, t);
-    const float* u = kLast - static_cast<intptr_t>(t) * kw;
-    for (int32_t g = 0; g < groups; ++g) a = groupBy<WLater, false>(r + 32 * g, u - 8 * g, a);
-  }
-  for (int32_t t = 0; t < kh; ++t)
-    a = restBy<WRest>(rowAt(s, srcStep, t) + 32 * groups, kLast - static_cast<intptr_t>(t) * kw - 8 * groups, a);
-  simd::store(d, a);
+  wideOutputs<1, 1, V, WF, WL, WR>(s, srcStep, kh, kw, kLast, d, 0);
 }
 
 // A piece 1 … 7 floats wide, as f32Driver<1> runs it (or a row's last floats past its whole registers).
@@ -697,15 +672,15 @@ int64_t fusedOneWide(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intp
     const uint8_t* top = rowAt(origin, srcStep, y);
     uint8_t* d = rowAt(dst, dstStep, y);
     int64_t v = 0;
-    for (; v + 16 <= body; v += 16) wideOutputs<2, 2>(top + v * 4, srcStep, kh, kw, kLast, d + v * 4, dstStep);
-    if (v < body) wideOutputs<2, 1>(top + v * 4, srcStep, kh, kw, kLast, d + v * 4, dstStep);
+    for (; v + 16 <= body; v += 16) wideOutputs<2, 2, simd::VF, 0x0100, 0x0000, 0x00>(top + v * 4, srcStep, kh, kw, kLast, d + v * 4, dstStep);
+    if (v < body) wideOutputs<2, 1, simd::VF, 0x0100, 0x0000, 0x00>(top + v * 4, srcStep, kh, kw, kLast, d + v * 4, dstStep);
   }
   if (y < height) {
     const uint8_t* top = rowAt(origin, srcStep, y);
     uint8_t* d = rowAt(dst, dstStep, y);
     int64_t v = 0;
-    for (; v + 16 <= body; v += 16) wideOutputs<1, 2>(top + v * 4, srcStep, kh, kw, kLast, d + v * 4, dstStep);
-    if (v < body) wideOutputs<1, 1>(top + v * 4, srcStep, kh, kw, kLast, d + v * 4, dstStep);
+    for (; v + 16 <= body; v += 16) wideOutputs<1, 2, simd::VF, 0x0100, 0x0000, 0x00>(top + v * 4, srcStep, kh, kw, kLast, d + v * 4, dstStep);
+    if (v < body) wideOutputs<1, 1, simd::VF, 0x0100, 0x0000, 0x00>(top + v * 4, srcStep, kh, kw, kLast, d + v * 4, dstStep);
   }
   return body;
 }
