@@ -624,42 +624,51 @@ inline void wideOutputs(const uint8_t* s, intptr_t srcStep, int32_t kh, int32_t 
     for (int c = 0; c < N; ++c) simd::store(rowAt(d, dstStep, 1) + sizeof(V) * c, b[c]);
 }
 
-// One output (V: 4 floats or one) by one part's words.
-template <class V, unsigned WF, unsigned WL, unsigned WR>
-inline void narrowOutput(const uint8_t* s, intptr_t srcStep, int32_t kh, int32_t kw, const float* kLast, uint8_t* d) {
-  wideOutputs<1, 1, V, WF, WL, WR>(s, srcStep, kh, kw, kLast, d, 0);
+// One output (V: 4 floats or one) of R rows by one part's words.
+template <int R, class V, unsigned WF, unsigned WL, unsigned WR>
+inline void narrowOutput(const uint8_t* s, intptr_t srcStep, int32_t kh, int32_t kw, const float* kLast, uint8_t* d,
+                         intptr_t dstStep) {
+  wideOutputs<R, 1, V, WF, WL, WR>(s, srcStep, kh, kw, kLast, d, dstStep);
 }
 
 // A piece 1 … 7 floats wide, as f32Driver<1> runs it (or a row's last floats past its whole registers).
+// Two rows at a time, as the wide body, so that each sample and tap serves two outputs.
+template <int R>
+void narrowRows(const uint8_t* top, intptr_t srcStep, uint8_t* d, intptr_t dstStep, int32_t width,
+                const float* kLast, int32_t kw, int32_t kh) {
+  using V4 = simd::Vec<float, 16>;
+  int32_t x = 0;
+#if defined(__AVX2__)
+  if (width >= 4) {
+    narrowOutput<R, V4, 0x2100, 0x0000, 0x00>(top, srcStep, kh, kw, kLast, d, dstStep);
+    x = 4;
+  }
+  if (x < width) narrowOutput<R, float, 0x2776, 0x0676, 0x20>(top + 4 * x, srcStep, kh, kw, kLast, d + 4 * x, dstStep);
+  if (x + 1 < width)
+    narrowOutput<R, float, 0x2677, 0x0677, 0x20>(top + 4 * x + 4, srcStep, kh, kw, kLast, d + 4 * x + 4, dstStep);
+  if (x + 2 < width)
+    narrowOutput<R, float, 0x0677, 0x0577, 0x20>(top + 4 * x + 8, srcStep, kh, kw, kLast, d + 4 * x + 8, dstStep);
+#else
+  if (width >= 4) {
+    narrowOutput<R, V4, 0x040F, 0x000F, 0x07>(top, srcStep, kh, kw, kLast, d, dstStep);
+    x = 4;
+  }
+  if (width - x >= 2) {
+    // The two floats' lanes, each by itself in the step's order.
+    narrowOutput<R, float, 0x21FF, 0x00FF, 0x07>(top + 4 * x, srcStep, kh, kw, kLast, d + 4 * x, dstStep);
+    narrowOutput<R, float, 0x21FF, 0x00FF, 0x07>(top + 4 * x + 4, srcStep, kh, kw, kLast, d + 4 * x + 4, dstStep);
+    x += 2;
+  }
+  if (x < width) narrowOutput<R, float, 0x1900, 0x9800, 0x04>(top + 4 * x, srcStep, kh, kw, kLast, d + 4 * x, dstStep);
+#endif
+}
+
 void narrowOne(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t width,
                int32_t height, const float* kLast, int32_t kw, int32_t kh) {
-  using V4 = simd::Vec<float, 16>;
-  for (int32_t y = 0; y < height; ++y) {
-    const uint8_t* top = rowAt(origin, srcStep, y);
-    uint8_t* d = rowAt(dst, dstStep, y);
-    int32_t x = 0;
-#if defined(__AVX2__)
-    if (width >= 4) {
-      narrowOutput<V4, 0x2100, 0x0000, 0x00>(top, srcStep, kh, kw, kLast, d);
-      x = 4;
-    }
-    if (x < width) narrowOutput<float, 0x2776, 0x0676, 0x20>(top + 4 * x, srcStep, kh, kw, kLast, d + 4 * x);
-    if (x + 1 < width) narrowOutput<float, 0x2677, 0x0677, 0x20>(top + 4 * x + 4, srcStep, kh, kw, kLast, d + 4 * x + 4);
-    if (x + 2 < width) narrowOutput<float, 0x0677, 0x0577, 0x20>(top + 4 * x + 8, srcStep, kh, kw, kLast, d + 4 * x + 8);
-#else
-    if (width >= 4) {
-      narrowOutput<V4, 0x040F, 0x000F, 0x07>(top, srcStep, kh, kw, kLast, d);
-      x = 4;
-    }
-    if (width - x >= 2) {
-      // The two floats' lanes, each by itself in the step's order.
-      narrowOutput<float, 0x21FF, 0x00FF, 0x07>(top + 4 * x, srcStep, kh, kw, kLast, d + 4 * x);
-      narrowOutput<float, 0x21FF, 0x00FF, 0x07>(top + 4 * x + 4, srcStep, kh, kw, kLast, d + 4 * x + 4);
-      x += 2;
-    }
-    if (x < width) narrowOutput<float, 0x1900, 0x9800, 0x04>(top + 4 * x, srcStep, kh, kw, kLast, d + 4 * x);
-#endif
-  }
+  int32_t y = 0;
+  for (; y + 2 <= height; y += 2)
+    narrowRows<2>(rowAt(origin, srcStep, y), srcStep, rowAt(dst, dstStep, y), dstStep, width, kLast, kw, kh);
+  if (y < height) narrowRows<1>(rowAt(origin, srcStep, y), srcStep, rowAt(dst, dstStep, y), dstStep, width, kLast, kw, kh);
 }
 
 #if defined(__AVX2__)
