@@ -12,7 +12,9 @@
 // In the x86-64 AVX2 and SSE4.2 builds, four-channel kernels three taps wide run every window row of a
 // destination row in registers (fusedFour3 below), and so do three-channel ones of pieces 16 pixels wide or
 // more (fusedThree3), where the destination shares no byte with the windows; in the AVX2 build kernels
-// five taps wide too (fusedFour5, fusedThree5); in both, one-channel ones three taps wide (fusedOne3).
+// five taps wide too (fusedFour5, fusedThree5); in both, one-channel ones three taps wide (fusedOne3), and
+// one-channel ones 8G + 3 taps wide (11, 19, ...): pieces narrower than 8 floats (narrowOne) and, in the
+// AVX2 build, wider ones (fusedOneWide, its last floats through narrowOne).
 //
 // A translation unit of its own, placed after the other kernels of this directory, so that their code and
 // its placement stay what they are without it.
@@ -717,20 +719,22 @@ void f32BandDriver(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t 
 #else
   constexpr bool kWideOne = false;
 #endif
-  if (CH == 1 && g.kw >= 11 && (g.kw & 7) == 3 && (kWideOne || w < 8)) {
-    const uint8_t* origin = advance(rowAt(src, srcStep, -g.ay), -static_cast<intptr_t>(g.ax) * 4);
-    if (windowsApart(origin, srcStep, (static_cast<uint64_t>(w) + g.kw - 1) * 4, static_cast<uint64_t>(h) + g.kh - 1,
-                     dst, dstStep, static_cast<uint64_t>(w) * 4, static_cast<uint64_t>(h))) {
-      const float* kLast = static_cast<const float*>(s->kernel) + (static_cast<intptr_t>(g.kw) * g.kh - 1);
+  if constexpr (CH == 1) {
+    if (g.kw >= 11 && (g.kw & 7) == 3 && (kWideOne || w < 8)) {
+      const uint8_t* origin = advance(rowAt(src, srcStep, -g.ay), -static_cast<intptr_t>(g.ax) * 4);
+      if (windowsApart(origin, srcStep, (static_cast<uint64_t>(w) + g.kw - 1) * 4, static_cast<uint64_t>(h) + g.kh - 1,
+                       dst, dstStep, static_cast<uint64_t>(w) * 4, static_cast<uint64_t>(h))) {
+        const float* kLast = static_cast<const float*>(s->kernel) + (static_cast<intptr_t>(g.kw) * g.kh - 1);
 #if defined(__AVX2__)
-      const int64_t done = w >= 8 ? fusedOneWide(origin, srcStep, dst, dstStep, w, h, kLast, g.kw, g.kh) : 0;
+        const int64_t done = w >= 8 ? fusedOneWide(origin, srcStep, dst, dstStep, w, h, kLast, g.kw, g.kh) : 0;
 #else
-      constexpr int64_t done = 0;
+        constexpr int64_t done = 0;
 #endif
-      if (done < w)
-        narrowOne(advance(origin, done * 4), srcStep, advance(dst, done * 4), dstStep, static_cast<int32_t>(w - done),
-                  h, kLast, g.kw, g.kh);
-      return;
+        if (done < w)
+          narrowOne(advance(origin, done * 4), srcStep, advance(dst, done * 4), dstStep, static_cast<int32_t>(w - done),
+                    h, kLast, g.kw, g.kh);
+        return;
+      }
     }
   }
   // Narrow three-channel pieces (the border strips) keep f32Driver, which costs less on them.
