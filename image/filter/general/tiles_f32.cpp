@@ -12,7 +12,9 @@
 // In the x86-64 AVX2 and SSE4.2 builds, four-channel kernels three taps wide run every window row of a
 // destination row in registers (fusedFour3 below), and so do three-channel ones of pieces 16 pixels wide or
 // more (fusedThree3), where the destination shares no byte with the windows; in the AVX2 build kernels
-// five taps wide too (fusedFour5, fusedThree5); in both, one-channel ones three taps wide (fusedOne3).
+// five taps wide too (fusedFour5, fusedThree5); in both, one-channel ones three taps wide (fusedOne3), and
+// one-channel ones 8G + 3 taps wide (11, 19, ...): pieces narrower than 8 floats (narrowOne) and, in the
+// AVX2 build, wider ones (fusedOneWide, its last floats through narrowOne).
 //
 // A translation unit of its own, placed after the other kernels of this directory, so that their code and
 // its placement stay what they are without it.
@@ -462,6 +464,237 @@ void fusedThree5(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t
     }
   }
 }
+
+#endif
+
+// One channel and kernels 8G + 3 taps wide (G >= 1: 11, 19, ...): f32Driver<1> gives every output the group
+// contributions of all its window rows (groups of eight taps, row by row, group 0 first), then kernel<1, 3>
+// adds the last three taps' share of each row, each contribution a sweep over the row through the
+// destination. Here an output register takes all of them in registers, in that order, and is stored once.
+// The values are those sweeps': the same products and sums in the same association, and the operand
+// orders (which of two NaNs survives) of the part of each sweep's loop that f32Driver<1> gives the output's
+// place, by order words. A group word: bits 0 … 7 product j with the sample first (else the tap first);
+// bit 8 B = p2 + p1 (else p1 + p2); 9 A = p0 + p3 (else p3 + p0); 10 S = A + B (else B + A); 11 p4 + S
+// (else S + p4); 12 p5 + S; a first row then 13 C = p6 + p7 (else p7 + p6) and 14 C + S (else S + C), a
+// later one 13 E1 = d + p7 (else p7 + d), 14 E = p6 + E1 (else E1 + p6) and 15 E + S (else S + E). A rest
+// word (kernel<1, 3>'s later rows, pair + q): bits 0 … 2 product j with the sample first; 3 pair p2 + p1
+// (else p1 + p2); 4 q = d + p0 (else p0 + d); 5 q + pair (else pair + q). The words of each part (first
+// row, later rows, rest) are read from the build's instructions and from f32Driver<1>'s results on NaNs
+// of random payloads; GeneralFilter32f.RowDriverGivesOneCallsBitsEveryWidth holds them to it at every width:
+// - AVX2: the 8-float body 0x0100, 0x0000, 0x00; of the last 1 … 7 floats of a row, four in one step where
+//   there are four or more, 0x2100, 0x0000, 0x00; then the last 0 … 3 one at a time by their place,
+//   0x2776, 0x0676, 0x20; 0x2677, 0x0677, 0x20; 0x0677, 0x0577, 0x20.
+// - SSE4.2: the 4-float body 0x040F, 0x000F, 0x07; of the last 1 … 3, two take a step of two floats,
+//   0x21FF, 0x00FF, 0x07, and one alone or the third 0x1900, 0x9800, 0x04.
+template <unsigned W, class V>
+inline V productBy(int j, V u, V s) {
+  return (W >> j) & 1 ? simd::mulKeepingFirstNaN(s, u) : simd::mulKeepingFirstNaN(u, s);
+}
+
+template <class V>
+inline V sumBy(bool swap, V a, V b) {
+  return swap ? simd::addKeepingFirstNaN(b, a) : simd::addKeepingFirstNaN(a, b);
+}
+
+// One source row's group contribution (taps ua, ub, samples at q + sizeof(V) c) to outputs a (mode MA) and
+// b (MB) of N registers each: mode 0 none, 1 the output's first (word WF), 2 a later one (WL). Written tap
+// by tap, so that each sample and each broadcast tap is loaded once for every output it serves.
+template <int N, int MA, int MB, unsigned WF, unsigned WL, class V>
+inline void groupRow(const uint8_t* q, const float* ua, const float* ub, V (&a)[N], V (&b)[N]) {
+  constexpr int M[2] = {MA, MB};
+  V* acc[2] = {a, b};
+  const float* u[2] = {ua, ub};
+  // Every lane is written before it is read; the zeros only spare the compiler that proof.
+  V x0[2][N]{}, x1[2][N]{}, y[2][N]{};
+  // The whole register's load as an instruction of its own: else the compiler folds it into each multiply
+  // that uses it, which reads the sample once for every output.
+  const auto sample = [&](int c, int j) {
+    const uint8_t* at = q + sizeof(V) * c + 4 * j;
+    if constexpr (std::is_same_v<V, simd::VF> && sizeof(V) == 32) {
+      V r;
+      __asm__("vmovups %1, %0" : "=x"(r) : "m"(*reinterpret_cast<const V*>(at)));
+      return r;
+    } else {
+      return simd::load<V>(at);
+    }
+  };
+#pragma GCC unroll 8
+  for (int j = 0; j < 8; ++j) {
+    V t[2]{};
+#pragma GCC unroll 2
+    for (int o = 0; o < 2; ++o)
+      if (M[o]) t[o] = splatAs<V>(u[o][-j]);
+#pragma GCC unroll 4
+    for (int c = 0; c < N; ++c) {
+      const V sj = sample(c, j);
+#pragma GCC unroll 2
+      for (int o = 0; o < 2; ++o) {
+        if (!M[o]) continue;
+        const unsigned w = M[o] == 1 ? WF : WL;
+        const V p = M[o] == 1 ? productBy<WF>(j, t[o], sj) : productBy<WL>(j, t[o], sj);
+        V& x = acc[o][c];
+        switch (j) {
+          case 0: x0[o][c] = p; break;
+          case 1: x1[o][c] = p; break;
+          case 2: x1[o][c] = sumBy(w & 0x100, x1[o][c], p); break;
+          case 3:
+            x0[o][c] = sumBy(w & 0x200, p, x0[o][c]);
+            y[o][c] = sumBy(w & 0x400, x1[o][c], x0[o][c]);
+            break;
+          case 4: y[o][c] = sumBy(w & 0x800, y[o][c], p); break;
+          case 5: y[o][c] = sumBy(w & 0x1000, y[o][c], p); break;
+          case 6: x0[o][c] = p; break;
+          default:
+            if (M[o] == 1) x = sumBy(w & 0x4000, y[o][c], sumBy(w & 0x2000, p, x0[o][c]));
+            else x = sumBy(w & 0x8000, y[o][c], sumBy(w & 0x4000, sumBy(w & 0x2000, p, x), x0[o][c]));
+        }
+      }
+    }
+  }
+}
+
+// The same for kernel<1, 3>'s later rows by rest word WR (outputs a if A, b if B).
+template <int N, bool A, bool B, unsigned WR, class V>
+inline void restRow(const uint8_t* q, const float* ua, const float* ub, V (&a)[N], V (&b)[N]) {
+  constexpr bool M[2] = {A, B};
+  V* acc[2] = {a, b};
+  const float* u[2] = {ua, ub};
+  V x0[2][N]{}, x1[2][N]{};
+#pragma GCC unroll 3
+  for (int j = 0; j < 3; ++j) {
+    V t[2]{};
+#pragma GCC unroll 2
+    for (int o = 0; o < 2; ++o)
+      if (M[o]) t[o] = splatAs<V>(u[o][-j]);
+#pragma GCC unroll 4
+    for (int c = 0; c < N; ++c) {
+      const V sj = simd::load<V>(q + sizeof(V) * c + 4 * j);
+#pragma GCC unroll 2
+      for (int o = 0; o < 2; ++o) {
+        if (!M[o]) continue;
+        const V p = productBy<WR>(j, t[o], sj);
+        if (j == 0) x0[o][c] = sumBy(WR & 0x10, p, acc[o][c]);
+        else if (j == 1) x1[o][c] = p;
+        else acc[o][c] = sumBy(WR & 0x20, sumBy(WR & 0x8, x1[o][c], p), x0[o][c]);
+      }
+    }
+  }
+}
+
+// Two destination rows (R = 2) or one of N registers V each, the window of the first at s, by the words of
+// one part: source row r serves kernel row r of the first and r - 1 of the second.
+template <int R, int N, class V, unsigned WF, unsigned WL, unsigned WR>
+inline void wideOutputs(const uint8_t* s, intptr_t srcStep, int32_t kh, int32_t kw, const float* kLast,
+                        uint8_t* d, intptr_t dstStep) {
+  const int32_t groups = kw >> 3;
+  V a[N]{}, b[N]{};
+  const auto tapsOf = [&](int32_t t, int32_t g) { return kLast - static_cast<intptr_t>(t) * kw - 8 * g; };
+  for (int32_t g = 0; g < groups; ++g) {
+    const uint8_t* row = s + 32 * g;
+    if (g == 0) groupRow<N, 1, 0, WF, WL>(row, tapsOf(0, 0), nullptr, a, b);
+    else groupRow<N, 2, 0, WF, WL>(row, tapsOf(0, g), nullptr, a, b);
+  }
+  for (int32_t r = 1; r < kh; ++r) {
+    const uint8_t* row = rowAt(s, srcStep, r);
+    for (int32_t g = 0; g < groups; ++g) {
+      if constexpr (R == 2) {
+        if (r == 1 && g == 0) groupRow<N, 2, 1, WF, WL>(row + 32 * g, tapsOf(r, g), tapsOf(r - 1, g), a, b);
+        else groupRow<N, 2, 2, WF, WL>(row + 32 * g, tapsOf(r, g), tapsOf(r - 1, g), a, b);
+      } else {
+        groupRow<N, 2, 0, WF, WL>(row + 32 * g, tapsOf(r, g), nullptr, a, b);
+      }
+    }
+  }
+  if constexpr (R == 2) {
+    const uint8_t* row = rowAt(s, srcStep, kh);
+    for (int32_t g = 0; g < groups; ++g) {
+      if (kh == 1 && g == 0) groupRow<N, 0, 1, WF, WL>(row + 32 * g, nullptr, tapsOf(kh - 1, g), a, b);
+      else groupRow<N, 0, 2, WF, WL>(row + 32 * g, nullptr, tapsOf(kh - 1, g), a, b);
+    }
+  }
+  const int64_t rest = 32 * groups;
+  restRow<N, true, false, WR>(s + rest, tapsOf(0, groups), nullptr, a, b);
+  for (int32_t r = 1; r < kh; ++r) {
+    if constexpr (R == 2)
+      restRow<N, true, true, WR>(rowAt(s, srcStep, r) + rest, tapsOf(r, groups), tapsOf(r - 1, groups), a, b);
+    else
+      restRow<N, true, false, WR>(rowAt(s, srcStep, r) + rest, tapsOf(r, groups), nullptr, a, b);
+  }
+  if constexpr (R == 2) restRow<N, false, true, WR>(rowAt(s, srcStep, kh) + rest, nullptr, tapsOf(kh - 1, groups), a, b);
+  for (int c = 0; c < N; ++c) simd::store(d + sizeof(V) * c, a[c]);
+  if constexpr (R == 2)
+    for (int c = 0; c < N; ++c) simd::store(rowAt(d, dstStep, 1) + sizeof(V) * c, b[c]);
+}
+
+// One output (V: 4 floats or one) of R rows by one part's words.
+template <int R, class V, unsigned WF, unsigned WL, unsigned WR>
+inline void narrowOutput(const uint8_t* s, intptr_t srcStep, int32_t kh, int32_t kw, const float* kLast, uint8_t* d,
+                         intptr_t dstStep) {
+  wideOutputs<R, 1, V, WF, WL, WR>(s, srcStep, kh, kw, kLast, d, dstStep);
+}
+
+// A piece 1 … 7 floats wide, as f32Driver<1> runs it (or a row's last floats past its whole registers).
+// Two rows at a time, as the wide body, so that each sample and tap serves two outputs.
+template <int R>
+void narrowRows(const uint8_t* top, intptr_t srcStep, uint8_t* d, intptr_t dstStep, int32_t width,
+                const float* kLast, int32_t kw, int32_t kh) {
+  using V4 = simd::Vec<float, 16>;
+  int32_t x = 0;
+#if defined(__AVX2__)
+  if (width >= 4) {
+    narrowOutput<R, V4, 0x2100, 0x0000, 0x00>(top, srcStep, kh, kw, kLast, d, dstStep);
+    x = 4;
+  }
+  if (x < width) narrowOutput<R, float, 0x2776, 0x0676, 0x20>(top + 4 * x, srcStep, kh, kw, kLast, d + 4 * x, dstStep);
+  if (x + 1 < width)
+    narrowOutput<R, float, 0x2677, 0x0677, 0x20>(top + 4 * x + 4, srcStep, kh, kw, kLast, d + 4 * x + 4, dstStep);
+  if (x + 2 < width)
+    narrowOutput<R, float, 0x0677, 0x0577, 0x20>(top + 4 * x + 8, srcStep, kh, kw, kLast, d + 4 * x + 8, dstStep);
+#else
+  if (width >= 4) {
+    narrowOutput<R, V4, 0x040F, 0x000F, 0x07>(top, srcStep, kh, kw, kLast, d, dstStep);
+    x = 4;
+  }
+  if (width - x >= 2) {
+    // The two floats' lanes, each by itself in the step's order.
+    narrowOutput<R, float, 0x21FF, 0x00FF, 0x07>(top + 4 * x, srcStep, kh, kw, kLast, d + 4 * x, dstStep);
+    narrowOutput<R, float, 0x21FF, 0x00FF, 0x07>(top + 4 * x + 4, srcStep, kh, kw, kLast, d + 4 * x + 4, dstStep);
+    x += 2;
+  }
+  if (x < width) narrowOutput<R, float, 0x1900, 0x9800, 0x04>(top + 4 * x, srcStep, kh, kw, kLast, d + 4 * x, dstStep);
+#endif
+}
+
+void narrowOne(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t width,
+               int32_t height, const float* kLast, int32_t kw, int32_t kh) {
+  int32_t y = 0;
+  for (; y + 2 <= height; y += 2)
+    narrowRows<2>(rowAt(origin, srcStep, y), srcStep, rowAt(dst, dstStep, y), dstStep, width, kLast, kw, kh);
+  if (y < height) narrowRows<1>(rowAt(origin, srcStep, y), srcStep, rowAt(dst, dstStep, y), dstStep, width, kLast, kw, kh);
+}
+
+#if defined(__AVX2__)
+// The whole registers of every row; returns how many floats of a row they cover.
+int64_t fusedOneWide(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t width,
+                     int32_t height, const float* kLast, int32_t kw, int32_t kh) {
+  const int64_t body = width & ~int64_t{7};
+  int32_t y = 0;
+  for (; y + 2 <= height; y += 2) {
+    const uint8_t* top = rowAt(origin, srcStep, y);
+    uint8_t* d = rowAt(dst, dstStep, y);
+    int64_t v = 0;
+    for (; v + 16 <= body; v += 16) wideOutputs<2, 2, simd::VF, 0x0100, 0x0000, 0x00>(top + v * 4, srcStep, kh, kw, kLast, d + v * 4, dstStep);
+    if (v < body) wideOutputs<2, 1, simd::VF, 0x0100, 0x0000, 0x00>(top + v * 4, srcStep, kh, kw, kLast, d + v * 4, dstStep);
+  }
+  if (y < height) {
+    const uint8_t* top = rowAt(origin, srcStep, y);
+    uint8_t* d = rowAt(dst, dstStep, y);
+    int64_t v = 0;
+    for (; v + 16 <= body; v += 16) wideOutputs<1, 2, simd::VF, 0x0100, 0x0000, 0x00>(top + v * 4, srcStep, kh, kw, kLast, d + v * 4, dstStep);
+    if (v < body) wideOutputs<1, 1, simd::VF, 0x0100, 0x0000, 0x00>(top + v * 4, srcStep, kh, kw, kLast, d + v * 4, dstStep);
+  }
+  return body;
+}
 #endif
 #endif
 
@@ -479,6 +712,31 @@ void f32BandDriver(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t 
 #else
   constexpr bool five = false;
 #endif
+  // One channel, kernels 8G + 3 wide: pieces narrower than 8 floats (the border strips) in both builds,
+  // wider ones in the AVX2 build (in the SSE4.2 build the one-sweep body ran at main's speed, 0.99-1.01).
+#if defined(__AVX2__)
+  constexpr bool kWideOne = true;
+#else
+  constexpr bool kWideOne = false;
+#endif
+  if constexpr (CH == 1) {
+    if (g.kw >= 11 && (g.kw & 7) == 3 && (kWideOne || w < 8)) {
+      const uint8_t* origin = advance(rowAt(src, srcStep, -g.ay), -static_cast<intptr_t>(g.ax) * 4);
+      if (windowsApart(origin, srcStep, (static_cast<uint64_t>(w) + g.kw - 1) * 4, static_cast<uint64_t>(h) + g.kh - 1,
+                       dst, dstStep, static_cast<uint64_t>(w) * 4, static_cast<uint64_t>(h))) {
+        const float* kLast = static_cast<const float*>(s->kernel) + (static_cast<intptr_t>(g.kw) * g.kh - 1);
+#if defined(__AVX2__)
+        const int64_t done = w >= 8 ? fusedOneWide(origin, srcStep, dst, dstStep, w, h, kLast, g.kw, g.kh) : 0;
+#else
+        constexpr int64_t done = 0;
+#endif
+        if (done < w)
+          narrowOne(advance(origin, done * 4), srcStep, advance(dst, done * 4), dstStep, static_cast<int32_t>(w - done),
+                    h, kLast, g.kw, g.kh);
+        return;
+      }
+    }
+  }
   // Narrow three-channel pieces (the border strips) keep f32Driver, which costs less on them.
   const bool one = g.kw == 3 && CH == 1;
   if ((g.kw == 3 && (CH == 4 || (CH == 3 && w >= 16))) || five || one) {

@@ -28,9 +28,11 @@ using wyq::test::Rng;
 
 // NaNs (quiet and signalling, both signs, random payloads) in about a quarter of the values, so that two
 // NaNs meet in many products and sums; the rest ordinary values, ±infinity, −0 and subnormals.
-float oddValue(Rng& rng) {
+// sparse: NaNs in about one value in twelve, so that the NaN of one product often survives a row's sums
+// and the operand order of its last additions decides the payload.
+float oddValue(Rng& rng, bool sparse = false) {
   uint32_t u;
-  switch (rng.below(12)) {
+  switch (rng.below(sparse ? 48 : 12)) {
     case 0: case 1: case 2: u = 0x7F800000u | static_cast<uint32_t>(1 + rng.below(0x7FFFFF)); break;
     case 3: u = 0xFF800000u | static_cast<uint32_t>(1 + rng.below(0x7FFFFF)); break;
     case 4: u = rng.below(2) ? 0x7F800000u : 0xFF800000u; break;
@@ -48,16 +50,16 @@ float oddValue(Rng& rng) {
 
 // One piece through f32BandDriver<CH> and through f32Driver<CH>; false after the first difference.
 template <int CH>
-bool samePiece(int kw, int kh, int w, int h, uint64_t seed) {
+bool samePiece(int kw, int kh, int w, int h, uint64_t seed, bool sparse = false) {
   Rng rng(seed);
   const int ax = (kw - 1) / 2, ay = (kh - 1) / 2;
   const int sw = w + kw - 1, sh = h + kh - 1;
   const Guard side = seed & 1 ? Guard::After : Guard::Before;
   GuardedImage<float> src(sw * CH, sh, static_cast<int>(sw * CH * 4 + 4 * (seed % 3)), side);
   for (int y = 0; y < sh; ++y)
-    for (int x = 0; x < sw * CH; ++x) src.row(y)[x] = oddValue(rng);
+    for (int x = 0; x < sw * CH; ++x) src.row(y)[x] = oddValue(rng, sparse);
   std::vector<float> taps(static_cast<size_t>(kw) * kh);
-  for (float& t : taps) t = rng.below(3) ? static_cast<float>(rng.unit() - 0.5) : oddValue(rng);
+  for (float& t : taps) t = rng.below(3) ? static_cast<float>(rng.unit() - 0.5) : oddValue(rng, sparse);
   gen::SpecHeader spec{};
   spec.kind = gen::Kind32f;
   spec.kernelWidth = kw;
@@ -109,11 +111,20 @@ TEST(GeneralFilter32f, RowDriverGivesOneCallsBitsEveryWidth) {
             ASSERT_TRUE(samePiece<1>(3, k[1], w, h, ++seed));
           }
         }
+  // One channel, kernels 8G + 3 wide: pieces narrower than a register (the border strips), whole registers
+  // of two rows at a time, an odd last row, one register left of a pair, and the floats past the last one.
+  for (int round = 0; round < 4; ++round)
+    for (int kh : {1, 2, 3, 11})
+      for (int w = 1; w <= 3 * 8 + 1; ++w)
+        for (int h : {1, 2, 3, 4}) ASSERT_TRUE(samePiece<1>(11, kh, w, h, ++seed, round & 1));
+  for (int w : {1, 2, 3, 5, 7, 8, 16, 17, 33, 45})
+    for (int h : {1, 5}) ASSERT_TRUE(samePiece<1>(19, 3, w, h, ++seed));
   for (int w : {301, 302, 303, 304}) {
     ASSERT_TRUE(samePiece<4>(3, 3, w, 5, ++seed));
     ASSERT_TRUE(samePiece<3>(3, 3, w, 5, ++seed));
     ASSERT_TRUE(samePiece<1>(3, 3, w, 5, ++seed));
     ASSERT_TRUE(samePiece<1>(3, 4, w + 4, 5, ++seed));
+    ASSERT_TRUE(samePiece<1>(11, 11, w, 5, ++seed));
     ASSERT_TRUE(samePiece<4>(5, 5, w, 5, ++seed));
     ASSERT_TRUE(samePiece<3>(5, 5, w, 5, ++seed));
   }
