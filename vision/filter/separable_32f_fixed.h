@@ -245,15 +245,16 @@ VM columnSums(const uint8_t* rows, intptr_t rowBytes, const float* t, const VF* 
   using P = simd::Pack<VF, U>;
   using P1 = simd::Pack<VF, 1>;
   if constexpr (Lean && kFlagTrack) {
-    // Eight registers a block up to five taps (the three- and five-tap columns at 640 x 480 and 1920 x 1080
-    // took 0.83-0.96 of the time of four there), four below eight registers of outputs.
+    // Eight registers a block for five taps (0.91-0.98 of the time of four at 64 x 64 to 1920 x 1080, one
+    // and three channels; three-tap columns took 0.99-1.09 of it with eight), four below eight registers of
+    // outputs.
     auto sweep = [&](auto tag) __attribute__((always_inline)) {
       constexpr int64_t n = sizeof(tag) / sizeof(float);
       int64_t i = 0;
       for (; i + n <= m; i += n) raiseForNaN(block(tag, i));
       if (i < m) raiseForNaN(block(tag, m - n));
     };
-    using P2 = simd::Pack<VF, H <= 5 ? 2 * U : U>;
+    using P2 = simd::Pack<VF, H == 5 ? 2 * U : U>;
     if (m >= kN) {
       if (m >= static_cast<int64_t>(sizeof(P2) / sizeof(float)))
         sweep(P2{});
