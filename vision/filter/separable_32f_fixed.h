@@ -193,9 +193,29 @@ WYQ_SIMD_INLINE F columnSumLean(int32_t h, int32_t n1, const P& p) {
 // MXCSR's flush-to-zero and denormals-are-zero bits: columnSumLean is exact where both are clear.
 constexpr uint32_t kFlushBits = 0x8040u;
 
+// How the lean column sums report NaN outputs in the 64-bit builds of 16-byte registers (sixteen of them):
+// by the invalid flag instead of lanes. A maximum of each pair of stored output registers, its value
+// dropped, raises the invalid flag for a NaN lane, the denormal flag for a denormal one (as the unordered
+// comparison of the pair, which returns the lanes instead, does) and no other flag; the flag raised for a
+// NaN output goes with the run, which the general entry then repeats from the caller's word. The
+// comparison and the OR of its lanes took 0.13 of the SSE4.2 build's five-tap column stage; the maximum is
+// one instruction a pair. The lean order runs there only where the invalid exception is masked (the
+// maximum of a NaN would trap) and its flag clear at the start (a set flag tells nothing); elsewhere the
+// defined order, which gives the same bits and flags where nothing is flushed.
+constexpr bool kFlagTrack = kN == 4 && sizeof(void*) == 8;
+constexpr uint32_t kInvalidFlag = 0x1u, kInvalidMask = 0x80u;
+template <int U>
+WYQ_SIMD_INLINE void raiseForNaN(const simd::Pack<VF, U>& s) {
+  for (int u = 0; u < U; u += 2) {
+    const VF t = _mm_max_ps(s.v[u], s.v[u + 1 < U ? u + 1 : u]);
+    __asm__ volatile("" ::"x"(t));
+  }
+}
+
 // One destination row of the column stage, H taps, the ring's first N1 taps in slots s = H - N1 ... H - 1
 // and the rest in slots 0 ... s - 1 (slot i at rows + i rowBytes), in columnSum's order or (Lean)
-// columnSumLean's. Returns the lanes of NaN outputs.
+// columnSumLean's. Returns the lanes of NaN outputs (Lean in the kFlagTrack builds: those of rows narrower
+// than a register; wider rows raise the invalid flag for them).
 template <int H, int N1, bool Lean>
 VM columnSums(const uint8_t* rows, intptr_t rowBytes, const float* t, const VF* tv, float* dst, int64_t m) {
   constexpr int s = H - N1;
@@ -224,6 +244,27 @@ VM columnSums(const uint8_t* rows, intptr_t rowBytes, const float* t, const VF* 
   constexpr int64_t B = U * kN;
   using P = simd::Pack<VF, U>;
   using P1 = simd::Pack<VF, 1>;
+  if constexpr (Lean && kFlagTrack) {
+    // Eight registers a block for five taps (0.91-0.98 of the time of four at 64 x 64 to 1920 x 1080, one
+    // and three channels; three-tap columns took 0.99-1.09 of it with eight), four below eight registers of
+    // outputs.
+    auto sweep = [&](auto tag) __attribute__((always_inline)) {
+      constexpr int64_t n = sizeof(tag) / sizeof(float);
+      int64_t i = 0;
+      for (; i + n <= m; i += n) raiseForNaN(block(tag, i));
+      if (i < m) raiseForNaN(block(tag, m - n));
+    };
+    using P2 = simd::Pack<VF, H == 5 ? 2 * U : U>;
+    if (m >= kN) {
+      if (m >= static_cast<int64_t>(sizeof(P2) / sizeof(float)))
+        sweep(P2{});
+      else if (m >= B)
+        sweep(P{});
+      else
+        sweep(P1{});
+      return nan;
+    }
+  }
   if (m >= B) {
     int64_t i = 0;
     for (; i + B <= m; i += B) nan = nan | unordered(block(P{}, i));
@@ -326,7 +367,8 @@ Ran run(const float* pSrc, intptr_t srcStep, float* pDst, intptr_t dstStep, int3
   for (int32_t k = 0; k < w; ++k) rt[k] = ld<float>(rowTaps + static_cast<intptr_t>(k) * 4), rtv[k] = simd::splat<VF>(rt[k]);
   for (int32_t k = 0; k < h; ++k) ct[k] = ld<float>(colTaps + static_cast<intptr_t>(k) * 4), ctv[k] = simd::splat<VF>(ct[k]);
   ColumnFn colFn[9];
-  const bool lean = (fpenv::readMxcsr() & kFlushBits) == 0;
+  const uint32_t word = fpenv::readMxcsr();
+  const bool lean = (word & kFlushBits) == 0 && (!kFlagTrack || (word & (kInvalidFlag | kInvalidMask)) == kInvalidMask);
   for (int32_t n1 = 1; n1 <= h; ++n1) colFn[n1 - 1] = columnFnOf(h, n1, lean);
 
   uint8_t* rows = reinterpret_cast<uint8_t*>(
@@ -377,7 +419,20 @@ Ran run(const float* pSrc, intptr_t srcStep, float* pDst, intptr_t dstStep, int3
     nan = nan | colFn[h - 1 - s](rows, L * 4, ct, ctv, dst, m);
     s = s + 1 == h ? 0 : s + 1;
   }
-  return simd::signBits(nan) ? Ran::FoundNaN : Ran::Done;
+  if (simd::signBits(nan)) return Ran::FoundNaN;
+  if constexpr (kFlagTrack) {
+    // The invalid flag raised in the run: by the maximum of a NaN output, by an operation that made a NaN
+    // (every one reaches an output), or by the product of a constant border pixel no row takes (top and
+    // bottom in memory). The stored rows tell which, by integer tests (no flag).
+    if (lean && (fpenv::readMxcsr() & kInvalidFlag)) {
+      for (int32_t y = 0; y < H; ++y) {
+        const uint8_t* d = bytes(pDst) + static_cast<intptr_t>(y) * dstStep;
+        for (int64_t i = 0; i < m; ++i)
+          if ((ld<uint32_t>(d + i * 4) & 0x7FFFFFFFu) > 0x7F800000u) return Ran::FoundNaN;
+      }
+    }
+  }
+  return Ran::Done;
 }
 
 }  // namespace fixed

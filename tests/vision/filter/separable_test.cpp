@@ -15,6 +15,7 @@
 #include "support/buffers.h"
 #include "support/crossbuild.h"
 #include "support/random.h"
+#include "support/test_code.h"
 #include "wyq/wyqvision.h"
 
 namespace wyq::test {
@@ -525,6 +526,67 @@ TEST(FilterSeparable, FixedKernels32fSignedZerosEveryRoundingAndFlush) {
             << "MXCSR 0x" << std::hex << words[i];
         EXPECT_TRUE((check<Wyq32f, Wyq32f, 3>(w, H, kh, kw, kBorders[(w * 3 + H) % 14], seed++, 0, true, words[i])))
             << "MXCSR 0x" << std::hex << words[i];
+      }
+  }
+}
+
+// NaN outputs of the common single-precision kernels. Which payload a NaN output carries depends on the
+// order of the operands, so a run that stored a NaN is repeated by the general driver, which an in-place
+// call takes from the start: both calls must give the same bytes and the same MXCSR. Half the pixels and a
+// third of the taps quiet NaNs of random payloads (so that NaNs meet in sums and products; a quiet NaN
+// raises no flag on its way to an output), rows of 1 ... 71 floats (every block width of the column stage
+// and its tails), heights 1 ... 9, under the caller's word, with the invalid flag set at entry, and with
+// the invalid exception unmasked (where neither call may trap).
+TEST(FilterSeparable, FixedKernels32fNaNOutputsAsInPlace) {
+  if (librarySanitized()) GTEST_SKIP() << "NaN payloads";
+  const int ks[] = {3, 5, 7, 9};
+  const unsigned saved = _mm_getcsr();
+  const unsigned words[] = {saved & ~0x3Fu, (saved & ~0x3Fu) | 0x1u, saved & ~0xBFu};
+  Rng rng(137);
+  for (const unsigned word : words) {
+    auto nan = [&] { return __builtin_bit_cast(float, 0x7FC00001u | static_cast<uint32_t>(rng.next() & 0x803FFFFFu)); };
+    for (int m = 1; m <= 71; ++m)
+      for (const int ch : {1, 3}) {
+        if (m % ch) continue;
+        const int w = m / ch, H = 1 + (m + ch) % 9;
+        const int kw = ks[(m + H) % 4], kh = ks[(m / 4 + ch) % 4];
+        std::vector<Wyq32f> rt(kw), ct(kh);
+        for (auto& t : rt) t = rng.below(3) ? static_cast<float>(rng.unit() * 2 - 0.5) : nan();
+        for (auto& t : ct) t = rng.below(3) ? static_cast<float>(rng.unit() * 2 - 0.5) : nan();
+        SepSpec sp(kw, kh, true);
+        ASSERT_EQ(wyqiFilterSeparableInit_32f_L(rt.data(), ct.data(), {kw, kh}, Elem32f, ch, sp.spec), StatusOk);
+        intptr_t bs = 0;
+        ASSERT_EQ(wyqiFilterSeparableGetBufferSize_L({w, H}, {kw, kh}, Elem32f, Elem32f, ch, &bs), StatusOk);
+        std::vector<Wyq8u> buf(static_cast<size_t>(bs));
+        const int step = 4 * m;
+        GuardedImage<Wyq32f> src(m, H, step, Guard::After), in(m, H, step, Guard::After);
+        for (int y = 0; y < H; ++y)
+          for (int x = 0; x < m; ++x)
+            in.row(y)[x] = src.row(y)[x] = rng.below(2) ? nan() : static_cast<float>(rng.unit() * 8 - 4);
+        const Wyq32f values[3] = {0, 0, 0};
+        SentinelImage<Wyq32f> dst(m, H, 8, 4 * (m % 16));
+        _mm_setcsr(word);
+        const StatusCode st = ch == 1 ? callSep<Wyq32f, Wyq32f, 1>(src.data(), step, dst.data(), dst.step(), {w, H},
+                                                                   BorderRepl, values, sp.spec, buf.data())
+                                      : callSep<Wyq32f, Wyq32f, 3>(src.data(), step, dst.data(), dst.step(), {w, H},
+                                                                   BorderRepl, values, sp.spec, buf.data());
+        const unsigned after = _mm_getcsr();
+        _mm_setcsr(word);
+        const StatusCode sti = ch == 1 ? callSep<Wyq32f, Wyq32f, 1>(in.data(), step, in.data(), step, {w, H},
+                                                                    BorderRepl, values, sp.spec, buf.data())
+                                       : callSep<Wyq32f, Wyq32f, 3>(in.data(), step, in.data(), step, {w, H},
+                                                                    BorderRepl, values, sp.spec, buf.data());
+        const unsigned afterIn = _mm_getcsr();
+        _mm_setcsr(saved);
+        ASSERT_EQ(st, StatusOk);
+        ASSERT_EQ(sti, StatusOk);
+        EXPECT_TRUE(dst.intact());
+        EXPECT_EQ(after, afterIn) << "C" << ch << " " << w << "x" << H << " kernel " << kw << "x" << kh;
+        for (int y = 0; y < H; ++y)
+          for (int x = 0; x < m; ++x)
+            ASSERT_EQ(__builtin_bit_cast(uint32_t, dst.row(y)[x]), __builtin_bit_cast(uint32_t, in.row(y)[x]))
+                << "C" << ch << " " << w << "x" << H << " kernel " << kw << "x" << kh << " MXCSR 0x" << std::hex
+                << word << " at " << std::dec << x << "," << y;
       }
   }
 }
