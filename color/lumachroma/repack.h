@@ -185,8 +185,10 @@ inline void copyUnlessInPlace(const uint8_t* from, uint8_t* to, size_t n, bool s
   if (from != to) rowCopy(from, to, n, stream);
 }
 
-// The image size (w·h luma pixels, four bytes moved each) above which planes joined into packed rows
-// no longer fit the level-2 cache and take joinGroups' half-register chroma loads.
+// The image size (w·h luma pixels, four bytes moved each) above which 4:2:2 planes joined into packed
+// rows no longer fit the level-2 cache and take joinGroups' half-register chroma loads. (4:2:0 planes,
+// whose chroma rows serve two rows and so are read the second time from the cache, keep the whole
+// registers: the half loads ran 2-30 % slower there in 11 of 12 paired runs, 640 x 480 and 1080p.)
 constexpr int64_t kJoinBeyondCache = 131072;
 
 // 2·groups luma bytes at y and a sample of each chroma component a group joined into four-byte groups in
@@ -336,7 +338,7 @@ inline void joinRows(const PlanesSide<const uint8_t>& s, const PackedSide<uint8_
                      bool stream) {
   if (stream) return joinRowsBypassing(s, d, w, h, repeatRows);
   const size_t g = w / 2;
-  const bool half = sizeof(simd::VU8) == 32 && int64_t(w) * h > kJoinBeyondCache;
+  const bool half = sizeof(simd::VU8) == 32 && !repeatRows && int64_t(w) * h > kJoinBeyondCache;
   if (!repeatRows && oneRun(s.step, d.step, w)) return joinGroups(s.p[0], s.p[1], s.p[2], d.o, d.p, g * size_t(h), half);
   for (intptr_t r = 0; r < h; ++r) {
     const intptr_t cr = repeatRows ? r >> 1 : r;
