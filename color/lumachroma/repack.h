@@ -185,12 +185,19 @@ inline void copyUnlessInPlace(const uint8_t* from, uint8_t* to, size_t n, bool s
   if (from != to) rowCopy(from, to, n, stream);
 }
 
+// The image size (w·h luma pixels, four bytes moved each) above which 4:2:2 planes joined into packed
+// rows no longer fit the level-2 cache and take joinGroups' half-register chroma loads. (4:2:0 planes,
+// whose chroma rows serve two rows and so are read the second time from the cache, keep the whole
+// registers: the half loads ran 2-30 % slower there in 11 of 12 paired runs, 640 x 480 and 1080p.)
+constexpr int64_t kJoinBeyondCache = 131072;
+
 // 2·groups luma bytes at y and a sample of each chroma component a group joined into four-byte groups in
 // order o at p. Stream: the whole registers go out with cache-bypassing stores (p register-aligned; the
-// caller fences).
+// caller fences). halfLoads (32-byte registers; for images beyond the level-2 cache): half a register
+// of each chroma component at a time.
 template <bool Stream = false>
 inline void joinGroups(const uint8_t* __restrict y, const uint8_t* __restrict c0, const uint8_t* __restrict c1, const C2Order o,
-                       uint8_t* __restrict p, size_t groups) {
+                       uint8_t* __restrict p, size_t groups, bool halfLoads = false) {
   // A group is a luma pair and a chroma pair, interleaved byte by byte in the order's sense: the chroma
   // pairs of a register are zipped first, then zipped with the luma (luma first unless the order starts
   // with chroma). The groups past the last whole register go one at a time.
@@ -200,6 +207,21 @@ inline void joinGroups(const uint8_t* __restrict y, const uint8_t* __restrict c0
   const uint8_t* __restrict ca = cbFirst ? c0 : c1;
   const uint8_t* __restrict cb = cbFirst ? c1 : c0;
   size_t k = 0;
+  if constexpr (kN == 32) {
+    // Half a register of each component zero-extended to byte pairs and joined into one register of
+    // chroma pairs, a register of luma zipped with it. Beyond the level-2 cache the whole-register
+    // chroma loads below cost 1-3 % (1080p; the same loop with each of them formed from two half loads
+    // ran as fast as this one); within it this form ran 0.5-4 % slower than theirs.
+    using W = simd::VU16;
+    using H = simd::Vec<uint8_t, kN / 2>;
+    for (; halfLoads && k + kN / 2 <= groups; k += kN / 2) {
+      const W a = simd::widenLo<W>(simd::broadcast16<V>(simd::load<H>(ca + k)));
+      const W b = simd::widenLo<W>(simd::broadcast16<V>(simd::load<H>(cb + k)));
+      const V c = simd::as<V>(W(a | (b << 8))), y0 = simd::load<V>(y + 2 * k);
+      if (lumaFirst) simd::zipBytes<Stream>(p + 4 * k, y0, c);
+      else simd::zipBytes<Stream>(p + 4 * k, c, y0);
+    }
+  }
   for (; k + kN <= groups; k += kN) {
     const V a = simd::load<V>(ca + k), b = simd::load<V>(cb + k);
     const V lo = simd::zipLo(a, b), hi = simd::zipHi(a, b);
@@ -316,11 +338,12 @@ inline void joinRows(const PlanesSide<const uint8_t>& s, const PackedSide<uint8_
                      bool stream) {
   if (stream) return joinRowsBypassing(s, d, w, h, repeatRows);
   const size_t g = w / 2;
-  if (!repeatRows && oneRun(s.step, d.step, w)) return joinGroups(s.p[0], s.p[1], s.p[2], d.o, d.p, g * size_t(h));
+  const bool half = sizeof(simd::VU8) == 32 && !repeatRows && int64_t(w) * h > kJoinBeyondCache;
+  if (!repeatRows && oneRun(s.step, d.step, w)) return joinGroups(s.p[0], s.p[1], s.p[2], d.o, d.p, g * size_t(h), half);
   for (intptr_t r = 0; r < h; ++r) {
     const intptr_t cr = repeatRows ? r >> 1 : r;
     joinGroups(rowAt(s.p[0], s.step[0], r), rowAt(s.p[1], s.step[1], cr), rowAt(s.p[2], s.step[2], cr), d.o,
-               rowAt(d.p, d.step, r), g);
+               rowAt(d.p, d.step, r), g, half);
   }
 }
 inline void partRows(const PackedSide<const uint8_t>& s, const PlanesSide<uint8_t>& d, size_t w, intptr_t h, bool evenRows) {
