@@ -793,6 +793,17 @@ inline int32_t twiceRowsBytes(const uint8_t* a, const uint8_t* b, uint8_t* dTop,
     if (dTop) emit(h0, h1, dTop);
     if (dBottom) emit(g0, g1, dBottom);
   };
+  if constexpr (simd::kFloatBytes == 16) {
+    // The blocks from the first column of the first kind at a 16-byte boundary of the first row written,
+    // one block at j covering the columns before it: stores that cross no cache line (a row from its
+    // second column, as between side strips, measured 1-9 % slower with every fourth store split).
+    const uint8_t* d0 = dTop ? dTop : dBottom;
+    const int32_t at = j + static_cast<int32_t>((0 - reinterpret_cast<uintptr_t>(d0 + j)) & 15);
+    if (at > j && ((at - j0) & 1) == 0 && at + 16 <= width) {
+      block(j);
+      j = at;
+    }
+  }
   return twiceRun(width, j0, j, 16, block);
 }
 

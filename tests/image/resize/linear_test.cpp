@@ -695,12 +695,13 @@ TEST(ResizeLinear, TilesReadOnlyTheImage) {
 }
 
 // Enlargements by two on both axes and along x only (the top and bottom strips in the rows' vector blocks;
-// in the 16-byte builds the rows of one channel in bands of 32 with their side pixels): source widths
-// 2 ... 49 (destination tails of 16- and 32-column blocks; odd widths as the tile from column 1) and heights
-// 2 ... 9 (a source needs two rows), 20 and 40 (bands of 32 rows and a part; the tall ones as the tile from
-// row 1 and 2, the second with a band boundary inside a row pair), the source flush against a no-access page
-// after and before it and the destination flush against one after it, with the replicate border; each side
-// in memory from a source with readable margins at every seventh width.
+// in the 16-byte builds the rows of one channel in bands of 32 with their side pixels, their blocks from a
+// 16-byte boundary of the destination, which the widths move): source widths 2 ... 49 (destination tails
+// of 16- and 32-column blocks; odd widths as the tile from column 1) and heights 2 ... 9 (a source needs
+// two rows), 20 and 40 (bands of 32 rows and a part; the tall ones as the tile from row 1 and 2, the second
+// with a band boundary inside a row pair), the source flush against a no-access page after and before it
+// and the destination flush against one after it, with the replicate border; each side in memory from a
+// source with readable margins at every seventh width.
 template <int C>
 void checkTwice(LinFn<Wyq8u> fn, uint64_t seed) {
   std::vector<uint8_t> buf(1 << 14);
