@@ -793,6 +793,17 @@ inline int32_t twiceRowsBytes(const uint8_t* a, const uint8_t* b, uint8_t* dTop,
     if (dTop) emit(h0, h1, dTop);
     if (dBottom) emit(g0, g1, dBottom);
   };
+  if constexpr (simd::kFloatBytes == 16) {
+    // The blocks from the first column of the first kind at a 16-byte boundary of the first row written,
+    // one block at j covering the columns before it: stores that cross no cache line (a row from its
+    // second column, as between side strips, measured 1-9 % slower with every fourth store split).
+    const uint8_t* d0 = dTop ? dTop : dBottom;
+    const int32_t at = j + static_cast<int32_t>((0 - reinterpret_cast<uintptr_t>(d0 + j)) & 15);
+    if (at > j && ((at - j0) & 1) == 0 && at + 16 <= width) {
+      block(j);
+      j = at;
+    }
+  }
   return twiceRun(width, j0, j, 16, block);
 }
 
@@ -1086,6 +1097,47 @@ void halfLinearFloat(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, i
 }
 
 
+// An enlargement by two on both axes with side strips of at most one pixel (every row between the top and
+// bottom strips of weight 4096 or 12288), 8u one channel in the builds of 16-byte registers: the rows between
+// the strips in bands of about kBand rows, each band's rows by twiceTileQ14 and then its side pixels, so that
+// a side pixel's line is written while the band's rows hold it (a pass of the side strips over the whole tile
+// first fetches each of those lines once for the strip and again for the rows once the tile outgrows the
+// level-2 cache), each pixel stored as a byte (borderLinear's strip loop becomes a call to memset a row).
+// A band ends after the second row of a pair on the same source rows. The same values in another order.
+// False, having written nothing, for other tiles.
+template <int C>
+bool twiceBands(const uint8_t* src, uint8_t* dst, intptr_t sStep, intptr_t dStep, int32_t srcX0, int32_t srcY0,
+                int32_t srcWidth, int32_t srcHeight, const Tile& t, const int32_t* yIndex, const int32_t* xIndex,
+                const Q14Weights& wt, int32_t top, int32_t bottom, int32_t left, int32_t right) {
+  constexpr int32_t kBand = 32;
+  const int32_t end = t.height - bottom, innerW = t.width - left - right;
+  if (!wt.twiceX || top >= end || innerW <= 0 || (left | right) == 0 || left > 1 || right > 1) return false;
+  for (int32_t i = top; i < end; ++i)
+    if (wt.y[t.y + i] != 4096 && wt.y[t.y + i] != 12288) return false;
+  auto strips = [&](int32_t r0, int32_t n, int32_t stripTop, int32_t stripBottom) {
+    borderLinear<uint8_t, C>(src, dst + static_cast<intptr_t>(r0) * dStep, sStep, dStep, srcX0, srcY0, srcWidth,
+                             srcHeight, t.x, t.y + r0, t.width, n, yIndex + r0, xIndex, wt, stripTop, stripBottom,
+                             left, right);
+  };
+  const int32_t leftEdge = -srcX0, rightEdge = C * srcWidth - srcX0 - C;
+  strips(0, top, top, 0);
+  for (int32_t r0 = top; r0 < end;) {
+    int32_t n = end - r0 < kBand ? end - r0 : kBand;
+    if (r0 + n < end && yIndex[r0 + n] == yIndex[r0 + n - 1]) ++n;
+    twiceTileQ14<C>(src, dst + static_cast<intptr_t>(r0) * dStep + static_cast<intptr_t>(left) * C, sStep, dStep,
+                    innerW, n, yIndex + r0, xIndex + left, wt.advanced(t.y + r0, t.x + left));
+    for (int32_t r = r0; r < r0 + n; ++r) {
+      const uint8_t* a = src + static_cast<intptr_t>(yIndex[r]) * sStep;
+      uint8_t* d = dst + static_cast<intptr_t>(r) * dStep;
+      if (left) d[0] = wt.alongY<uint8_t>(a[leftEdge], a[leftEdge + sStep], t.y + r);
+      if (right) d[t.width - 1] = wt.alongY<uint8_t>(a[rightEdge], a[rightEdge + sStep], t.y + r);
+    }
+    r0 += n;
+  }
+  strips(end, bottom, 0, bottom);
+  return true;
+}
+
 // ---- tile driver -----------------------------------------------------------------------------------------
 
 // One clipped tile (the entry's checks done). The work buffer: xIndex at its first 64-byte boundary, yIndex
@@ -1125,6 +1177,11 @@ StatusCode linearTile(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, 
   if (bottom > t.height) bottom = t.height;
   if (left > t.width) left = t.width;
   if (right > t.width) right = t.width;
+  if constexpr (std::is_same_v<Wt, Q14Weights> && C == 1 && simd::kFloatBytes == 16) {
+    if (twiceBands<C>(src, dst, sStep, dStep, C * x0, y0, ax.srcLen, ay.srcLen, t, yIndex, xIndex, wt, top, bottom,
+                      left, right))
+      return StatusOk;
+  }
   borderLinear<T, C>(src, dst, sStep, dStep, C * x0, y0, ax.srcLen, ay.srcLen, t.x, t.y, t.width, t.height, yIndex,
                      xIndex, wt, top, bottom, left, right);
   const int32_t innerH = t.height - top - bottom, innerW = t.width - left - right;

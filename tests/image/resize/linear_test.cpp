@@ -694,33 +694,38 @@ TEST(ResizeLinear, TilesReadOnlyTheImage) {
   tilesReadOnlyTheImage<Wyq32f, 4>(wyqiResizeLinear_32f_C4R, Make::F32, false);
 }
 
-// Enlargements by two on both axes and along x only (the top and bottom strips in the rows' vector blocks):
-// source widths 2 ... 49 (destination tails of 16- and 32-column blocks; odd widths as the tile from
-// column 1) and heights 2 ... 9 (a source needs two rows), the source flush against a no-access page after
-// and before it and the destination flush against one after it, with the replicate border; each side in
-// memory from a source with readable margins at every seventh width.
+// Enlargements by two on both axes and along x only (the top and bottom strips in the rows' vector blocks;
+// in the 16-byte builds the rows of one channel in bands of 32 with their side pixels, their blocks from a
+// 16-byte boundary of the destination, which the widths move): source widths 2 ... 49 (destination tails
+// of 16- and 32-column blocks; odd widths as the tile from column 1) and heights 2 ... 9 (a source needs
+// two rows), 20 and 40 (bands of 32 rows and a part; the tall ones as the tile from row 1 and 2, the second
+// with a band boundary inside a row pair), the source flush against a no-access page after and before it
+// and the destination flush against one after it, with the replicate border; each side in memory from a
+// source with readable margins at every seventh width.
 template <int C>
 void checkTwice(LinFn<Wyq8u> fn, uint64_t seed) {
   std::vector<uint8_t> buf(1 << 14);
-  for (int sh = 2; sh <= 9; ++sh)
+  for (int sh : {2, 3, 4, 5, 6, 7, 8, 9, 20, 40})
     for (int sw = 2; sw <= 3 * 16 + 1; ++sw) {
       const Size2D src{sw, sh}, dst{2 * sw, sh % 3 == 0 ? 3 * sh - 1 : 2 * sh};
       std::vector<uint8_t> spec = makeSpec(Make::Q14, src, dst);
       auto* sp = reinterpret_cast<const ResizeSpec*>(spec.data());
       auto run = [&](const Wyq8u* origin, int step, SrcView<Wyq8u> v, int border, int x0, const char* what) {
-        const Size2D tile{dst.width - x0, dst.height};
+        const int y0 = sh > 9 ? sh / 20 : 0;
+        const Size2D tile{dst.width - x0, dst.height - y0};
         GuardedImage<Wyq8u> out(tile.width * C, tile.height, tile.width * C, Guard::After);
         Point2D o;
-        ASSERT_EQ(wyqiResizeGetSrcOffset_8u(sp, {x0, 0}, &o), StatusOk);
-        ASSERT_EQ(fn(origin + static_cast<intptr_t>(o.y) * step + o.x * C, step, out.data(), out.step(), {x0, 0},
+        ASSERT_EQ(wyqiResizeGetSrcOffset_8u(sp, {x0, y0}, &o), StatusOk);
+        ASSERT_EQ(fn(origin + static_cast<intptr_t>(o.y) * step + o.x * C, step, out.data(), out.step(), {x0, y0},
                      tile, border, nullptr, sp, buf.data()),
                   StatusOk);
         for (int i = 0; i < tile.height; ++i)
           for (int j = 0; j < tile.width; ++j)
             for (int c = 0; c < C; ++c)
-              ASSERT_EQ(out.row(i)[j * C + c], expected(v, dst.width, dst.height, x0 + j, i, c, border, true))
+              ASSERT_EQ(out.row(i)[j * C + c], expected(v, dst.width, dst.height, x0 + j, y0 + i, c, border, true))
                   << sw << "x" << sh << " -> " << dst.width << "x" << dst.height << ", " << what << ", border 0x"
-                  << std::hex << border << std::dec << ", tile from column " << x0 << ", pixel " << x0 + j << "," << i << " channel " << c;
+                  << std::hex << border << std::dec << ", tile from " << x0 << "," << y0 << ", pixel " << x0 + j
+                  << "," << y0 + i << " channel " << c;
       };
       const int step = sw * C;
       for (int x0 = 0; x0 <= 1; ++x0) {
