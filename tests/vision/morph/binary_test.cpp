@@ -199,6 +199,46 @@ TEST(MorphBinary, SeparableMasksAtEveryTail) {
     }
 }
 
+// With the source at bit offset 0 and no in-memory left or right side, a separable mask's rows are combined
+// and shifted in registers, the border columns as whole words beside them: every tail of three 128-pixel
+// registers and one more (and of the widest register at a few widths), heights 1 to 9, members up to 63
+// columns either side of the anchor (and one past, which takes the other path), up to eight member rows
+// (and nine), constant and clamped borders with the top and bottom in memory or not, both destination
+// offsets kinds.
+TEST(MorphBinary, RegisterRowsAtEveryTail) {
+  auto rowsAlike = [](int w, int h, std::vector<int> rows, std::vector<int> cols) {
+    BinMask k{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h)};
+    for (int i : rows)
+      for (int j : cols) k.m[i * w + j] = static_cast<uint8_t>(1 + (i * 5 + j) % 250);
+    return k;
+  };
+  const BinMask masks[] = {binMask(3, 3, 0, true),  binMask(5, 5, 0, true), binMask(1, 3, 0, true),
+                           binMask(2, 2, 0, true),  binMask(3, 8, 0, true), binMask(3, 9, 0, true),
+                           rowsAlike(7, 2, {1}, {0, 3, 6}), rowsAlike(127, 1, {0}, {0, 1, 62, 63, 64, 125, 126}),
+                           rowsAlike(129, 2, {0, 1}, {0, 64, 128})};
+  std::vector<std::pair<int, int>> shapes;  // width, height
+  for (int w = 1; w <= 3 * 128 + 1; ++w) shapes.push_back({w, 1 + w % 9});
+  for (int w : {1, 2, 7, 8, 9, 63, 64, 65, 127, 128, 129, 255, 256, 257, 383, 384, 385, 3 * 256 + 1})
+    for (int h = 1; h <= 9; ++h) shapes.push_back({w, h});
+  const uint32_t words[] = {1, 5, 6, 0x11, 0x26, 0x35, 0x21, 0x16};
+  uint64_t seed = 4100;
+  for (const BinMask& k : masks) {
+    int last = -1, gen = 0;
+    std::unique_ptr<Prepared> p;
+    for (auto [w, h] : shapes) {
+      ++seed;
+      if (w != last) {
+        gen = static_cast<int>((seed / 5) % 2);
+        p = std::make_unique<Prepared>(prepare(gen, k, {w, 9}, seed % 3));
+        last = w;
+      }
+      checkCase(gen, seed % 2, k, *p, w, h, 0, seed % 3 == 0 ? static_cast<int>(seed / 3 % 8) : 0, words[seed % 8],
+                static_cast<Wyq8u>(seed / 7 % 3), seed);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
 TEST(MorphBinary, EveryOffsetPair) {
   const BinMask k = binMask(3, 2, 4);
   const Prepared p = prepare(0, k, {19, 4}, 0);
@@ -289,6 +329,12 @@ TEST(MorphBinary, BuildsAgree) {
   EXPECT_TRUE(buildsAgree("wyqvision", "wyqiDilateBorder_1u_C1R", 39 * 9,
                           [&](decltype(&wyqiDilateBorder_1u_C1R) f, Wyq8u* out) {
                             return f(t.roi(), t.step, 5, out, 39, 2, {300, 9}, BorderRepl, 0,
+                                     static_cast<const MorphBinarySpec*>(q.p), q.buf->data());
+                          }));
+  // At source offset 0: the 16-byte builds make the rows in registers.
+  EXPECT_TRUE(buildsAgree("wyqvision", "wyqiErodeBorder_1u_C1R", 39 * 9,
+                          [&](decltype(&wyqiErodeBorder_1u_C1R) f, Wyq8u* out) {
+                            return f(t.roi(), t.step, 0, out, 39, 0, {300, 9}, BorderRepl, 0,
                                      static_cast<const MorphBinarySpec*>(q.p), q.buf->data());
                           }));
 }
