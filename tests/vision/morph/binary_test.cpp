@@ -146,6 +146,14 @@ BinMask binMask(int w, int h, uint64_t seed, bool full = false) {
   return k;
 }
 
+// A mask whose member rows are alike: the given columns of the given rows, other elements 0.
+BinMask rowsAlike(int w, int h, std::vector<int> rows, std::vector<int> cols) {
+  BinMask k{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h)};
+  for (int i : rows)
+    for (int j : cols) k.m[i * w + j] = static_cast<uint8_t>(1 + (i * 7 + j) % 200);
+  return k;
+}
+
 TEST(MorphBinary, OffsetsBordersAndPathsMatchTheModel) {
   const BinMask masks[] = {binMask(3, 3, 0, true), binMask(2, 2, 0, true), binMask(5, 3, 7), binMask(4, 2, 9), binMask(1, 4, 2),
                            binMask(9, 1, 3), binMask(1, 1, 0, true)};
@@ -170,12 +178,6 @@ TEST(MorphBinary, OffsetsBordersAndPathsMatchTheModel) {
 // of them and one more, heights 1 to 9, the border words in turn, each buffer exactly the size queried for
 // the region, against a guard page.
 TEST(MorphBinary, SeparableMasksAtEveryTail) {
-  auto rowsAlike = [](int w, int h, std::vector<int> rows, std::vector<int> cols) {
-    BinMask k{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h)};
-    for (int i : rows)
-      for (int j : cols) k.m[i * w + j] = static_cast<uint8_t>(1 + (i * 7 + j) % 200);
-    return k;
-  };
   const BinMask masks[] = {binMask(3, 3, 0, true), binMask(2, 2, 0, true), rowsAlike(5, 3, {0, 2}, {0, 2, 3}),
                            rowsAlike(7, 1, {0}, {1, 2, 3, 4, 5, 6}), rowsAlike(1, 5, {0, 1, 4}, {0}),
                            rowsAlike(65, 2, {1}, {0, 31, 63, 64}), binMask(4, 9, 0, true)};
@@ -206,12 +208,6 @@ TEST(MorphBinary, SeparableMasksAtEveryTail) {
 // (and nine), constant and clamped borders with the top and bottom in memory or not, both destination
 // offsets kinds.
 TEST(MorphBinary, RegisterRowsAtEveryTail) {
-  auto rowsAlike = [](int w, int h, std::vector<int> rows, std::vector<int> cols) {
-    BinMask k{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h)};
-    for (int i : rows)
-      for (int j : cols) k.m[i * w + j] = static_cast<uint8_t>(1 + (i * 5 + j) % 250);
-    return k;
-  };
   const BinMask masks[] = {binMask(3, 3, 0, true),  binMask(5, 5, 0, true), binMask(1, 3, 0, true),
                            binMask(2, 2, 0, true),  binMask(3, 8, 0, true), binMask(3, 9, 0, true),
                            rowsAlike(7, 2, {1}, {0, 3, 6}), rowsAlike(127, 1, {0}, {0, 1, 62, 63, 64, 125, 126}),
