@@ -604,37 +604,49 @@ struct RegisterRow {
       }
   }
   // Output registers j .. j + B - 1, the last B of the row (j + B = regs): after V's registers to j + B - 2
-  // come `last` and the right border.
-  template <int B>
+  // come `last` and the right border. Register j goes to to(j).
+  template <int B, class To>
   static WYQ_SIMD_INLINE void ending(V* c, const uint8_t* const* rows, int rn, const Near* mem, int n, int64_t j,
-                                     V last, V br, uint8_t* const* at) {
+                                     V last, V br, To to) {
     if constexpr (B >= 3) cols<B - 2>(c + 2, rows, rn, j + 1);
     if constexpr (B >= 2) c[B] = last;
     c[B + 1] = br;
     V r[B];
     shift<B>(c, mem, n, r);
-    for (int b = 0; b < B; ++b) simd::store(at[b], r[b]);
+    for (int b = 0; b < B; ++b) simd::store(to(j + b), r[b]);
   }
 
   // One output row of w pixels from the rn member rows (bytes from 0, bit offset 0): output register j to
-  // d + 16 j below register dRegs, else to acc + 16 (j - dRegs). bl and br: the left and right border words.
-  static WYQ_SIMD_INLINE void row(const uint8_t* const* rows, int rn, const Near* mem, int n, int64_t w, V bl, V br,
-                                  V lastMask, uint8_t* d, int64_t dRegs, uint8_t* acc) {
+  // d + 16 j below register dRegs, else to acc + 16 (j - dRegs). The border columns: the constant c0, or
+  // (clamped columns) V's own edge pixels.
+  static WYQ_SIMD_INLINE void row(const uint8_t* const* rows, int rn, const Near* mem, int n, int64_t w,
+                                  bool constant, uint32_t c0, V lastMask, uint8_t* d, int64_t dRegs, uint8_t* acc) {
     constexpr int kB = 4, R8 = simd::kIntBytes;
     const int64_t nb = (w + 7) >> 3, regs = (w + 64 * L - 1) / (64 * L), whole = nb / R8;
-    // The register holding the last pixel, its bits past the row set to the right border's.
+    // The register holding the last pixel, then its bits past the row set to the right border's.
     V last;
     if (regs - 1 < whole) {
       cols<1>(&last, rows, rn, regs - 1);
     } else {
       last = part(rows, rn, R8 * whole, nb);
     }
-    last = (last & lastMask) | (br & ~lastMask);
-    auto to = [&](int64_t j) { return j < dRegs ? d + R8 * j : acc + R8 * (j - dRegs); };
     V c[kB + 3];
-    c[0] = bl;
     if (regs == 1) c[1] = last;
     else cols<1>(c + 1, rows, rn, 0);
+    uint64_t bw = constant && c0 ? ~uint64_t{0} : 0, ew = bw;
+    if (!constant) {
+      const int64_t e = w - 1 - 64 * L * (regs - 1);  // the last pixel in `last`
+      bw = 0 - (c[1][0] & 1);
+      uint64_t lastWord;
+      if constexpr (L == 2) lastWord = e < 64 ? last[0] : last[1];
+      else lastWord = last[e >> 6];
+      ew = 0 - ((lastWord >> (e & 63)) & 1);
+    }
+    const V br = simd::splat<V>(ew);
+    last = (last & lastMask) | (br & ~lastMask);
+    if (regs == 1) c[1] = last;
+    c[0] = simd::splat<V>(bw);
+    auto to = [&](int64_t j) { return j < dRegs ? d + R8 * j : acc + R8 * (j - dRegs); };
     int64_t j = 0;
     // Blocks whose next registers are all whole and before the last one.
     for (; j + kB + 1 < regs; j += kB) {
@@ -646,14 +658,12 @@ struct RegisterRow {
       c[1] = c[kB + 1];
     }
     // The last 1 to kB + 1 registers in one block.
-    uint8_t* at[kB + 1];
-    for (int b = 0; b < kB + 1; ++b) at[b] = to(j + b);
     switch (regs - j) {
-      case 1: ending<1>(c, rows, rn, mem, n, j, last, br, at); break;
-      case 2: ending<2>(c, rows, rn, mem, n, j, last, br, at); break;
-      case 3: ending<3>(c, rows, rn, mem, n, j, last, br, at); break;
-      case 4: ending<4>(c, rows, rn, mem, n, j, last, br, at); break;
-      default: ending<5>(c, rows, rn, mem, n, j, last, br, at); break;
+      case 1: ending<1>(c, rows, rn, mem, n, j, last, br, to); break;
+      case 2: ending<2>(c, rows, rn, mem, n, j, last, br, to); break;
+      case 3: ending<3>(c, rows, rn, mem, n, j, last, br, to); break;
+      case 4: ending<4>(c, rows, rn, mem, n, j, last, br, to); break;
+      default: ending<5>(c, rows, rn, mem, n, j, last, br, to); break;
     }
   }
 
@@ -663,7 +673,7 @@ struct RegisterRow {
     const int64_t w = a.w;
     const int n = N ? N : k.members;
     const uint32_t absorbing = kDilate ? 1u : 0u;
-    const V ones = simd::splat<V>(~uint64_t{0}), zeros = simd::splat<V>(0), lastMask = simd::load<V>(k.lastMask);
+    const V lastMask = simd::load<V>(k.lastMask);
     const uint8_t* rows[RegisterCall::kRows];
     for (int32_t y = 0; y < a.h; ++y) {
       uint8_t* drow = a.dst + static_cast<intptr_t>(y) * a.dstStep;
@@ -696,19 +706,7 @@ struct RegisterRow {
         fillBits(drow, a.dstOff, w, a.c);
         continue;
       }
-      // The border columns: the constant, or (clamped columns) V's own edge pixel.
-      uint32_t bl = a.c, br = a.c;
-      if (!a.constant) {
-        const int64_t e = w - 1;
-        bl = rows[0][0] & 1u;
-        br = (rows[0][e >> 3] >> (e & 7)) & 1u;
-        for (int t = 1; t < rn; ++t) {
-          const uint32_t l = rows[t][0] & 1u, r = (rows[t][e >> 3] >> (e & 7)) & 1u;
-          bl = kDilate ? bl | l : bl & l;
-          br = kDilate ? br | r : br & r;
-        }
-      }
-      row(rows, rn, k.mem, n, w, bl ? ones : zeros, br ? ones : zeros, lastMask, drow, k.dWords / L, k.acc);
+      row(rows, rn, k.mem, n, w, a.constant, a.c, lastMask, drow, k.dWords / L, k.acc);
       // The whole words of the register in acc, then the pixels after the last whole word.
       for (int64_t q = k.dWords; q < k.direct; ++q)
         simd::st<uint64_t>(drow + 8 * q, simd::ld<uint64_t>(k.acc + 8 * (q - k.dWords)));
@@ -731,7 +729,7 @@ struct RegisterPasses {
 
 // The separable path with V in registers; false (nothing written) where it does not apply: a source bit
 // offset, an in-memory left or right side, a member more than 64 columns from the output column, more than
-// kBatch member rows, or a buffer too small for the output words.
+// eight member rows, or a buffer too small for the output words.
 template <bool kDilate>
 bool registerPass(const BinaryCall& a, const BinaryHeader& hd, uint8_t* buffer) {
   constexpr int L = simd::kIntBytes / 8;
