@@ -13,8 +13,8 @@
 // (AND) over the member columns of one row V, the OR (AND) of the member rows. That path combines the
 // source rows' bytes straight into V, whole registers at a time, puts the border columns in around them,
 // and shifts V by each member column a register of 64-bit words at a time; the ring path serves the rest.
-// The 16-byte builds keep V in registers where the source starts at bit 0 and no left or right side is in
-// memory (registerPass): there V's words are the source rows' own words.
+// Where the source starts at bit 0 and no left or right side is in memory, V stays in registers
+// (registerPass): there V's words are the source rows' own words.
 #include <stdint.h>
 #include <string.h>
 
@@ -493,14 +493,13 @@ bool separablePass(const BinaryCall& a, const BinaryHeader& hd, uint8_t* buffer)
   return true;
 }
 
-// ---- separable masks, the row made in registers (16-byte builds) ----------------------------------------
+// ---- separable masks, the row made in registers -----------------------------------------------------------
 
 // With the source at bit offset 0 and no in-memory side columns, V's words are the source rows' words
 // themselves: a register of V is the OR (AND) of the member rows' registers at the same place, and its
 // neighbour words come from the registers before and after it (PALIGNR), so V never goes to memory and its
-// border columns are whole words of the border bit rather than bits written into a stored row. In the
-// 16-byte builds that saves the V row's stores and reloads, its border writes and the shifts' unaligned
-// neighbour loads, most of a row pass there.
+// border columns are whole words of the border bit rather than bits written into a stored row. That saves
+// the V row's stores and reloads, its border writes and the shifts' unaligned neighbour loads.
 
 // A member at column offset d (-64 <= d < 64) from the output column: output word k takes the bits of V's
 // words k + q and k + q + 1 from bit sh on, q = -1 below d = 0, else 0.
@@ -559,17 +558,34 @@ struct RegisterRow {
     }
   }
 
-  // Bytes [at, nb) of the rows combined, fewer than a register's (zero above them), as the two words of a
+  // Bytes [at, nb) of the rows combined, fewer than a register's (zero above them), as the words of a
   // register: 8-byte loads that end at a row's last byte where the row holds 8 bytes, so no byte past it is
   // read, and the words joined in registers (two 8-byte stores read back as one register would wait on them).
   static WYQ_SIMD_INLINE V part(const uint8_t* const* rows, int rn, int64_t at, int64_t nb) {
     const int64_t left = nb - at;
     if constexpr (L != 2) {
-      V r = simd::as<V>(simd::loadPartial<simd::VU8>(rows[0] + at, static_cast<int>(left)));
-      for (int t = 1; t < rn; ++t) {
-        const V x = simd::as<V>(simd::loadPartial<simd::VU8>(rows[t] + at, static_cast<int>(left)));
-        r = kDilate ? r | x : r & x;
-      }
+      // Each word the same way: whole, the last bytes of the row (an 8-byte load ending at its last byte),
+      // or nothing; one word at a time over the rows, so each stays in a register.
+      auto word = [&](int q) {
+        const int64_t from = at + 8 * q, n = nb - from;
+        if (n <= 0) return uint64_t{0};
+        uint64_t x = kDilate ? 0 : ~uint64_t{0};
+        for (int t = 0; t < rn; ++t) {
+          uint64_t y;
+          if (n >= 8) {
+            y = simd::ld<uint64_t>(rows[t] + from);
+          } else if (nb >= 8) {
+            y = simd::ld<uint64_t>(rows[t] + nb - 8) >> (64 - 8 * n);
+          } else {
+            y = 0;
+            for (int64_t i = n - 1; i >= 0; --i) y = y << 8 | rows[t][from + i];
+          }
+          x = kDilate ? x | y : x & y;
+        }
+        return x;
+      };
+      V r{};
+      for (int q = 0; q < L; ++q) r[q] = word(q);
       return r;
     }
     uint64_t lo = kDilate ? 0 : ~uint64_t{0}, hi = left > 8 ? lo : 0;
@@ -617,8 +633,8 @@ struct RegisterRow {
   }
 
   // One output row of w pixels from the rn member rows (bytes from 0, bit offset 0): output register j to
-  // d + 16 j below register dRegs, else to acc + 16 (j - dRegs). The border columns: the constant c0, or
-  // (clamped columns) V's own edge pixels.
+  // register j of d below register dRegs, else to register j - dRegs of acc. The border columns: the
+  // constant c0, or (clamped columns) V's own edge pixels.
   static WYQ_SIMD_INLINE void row(const uint8_t* const* rows, int rn, const Near* mem, int n, int64_t w,
                                   bool constant, uint32_t c0, V lastMask, uint8_t* d, int64_t dRegs, uint8_t* acc) {
     constexpr int kB = 4, R8 = simd::kIntBytes;
@@ -710,7 +726,8 @@ struct RegisterRow {
       // The whole words of the register in acc, then the pixels after the last whole word.
       for (int64_t q = k.dWords; q < k.direct; ++q)
         simd::st<uint64_t>(drow + 8 * q, simd::ld<uint64_t>(k.acc + 8 * (q - k.dWords)));
-      if (64 * k.direct < w) copy1u(k.acc + 8 * (k.direct - k.dWords), 0, drow + 8 * k.direct, a.dstOff, w - 64 * k.direct);
+      if (64 * k.direct < w)
+        copy1u(k.acc + 8 * (k.direct - k.dWords), 0, drow + 8 * k.direct, a.dstOff, w - 64 * k.direct);
     }
   }
 };
@@ -834,9 +851,7 @@ StatusCode binaryEntry(const uint8_t* pSrc, intptr_t srcStep, int32_t srcOff, ui
   const uint32_t flags = border == 0xF0 ? 0xF0 : border & 0xF0;
   const BinaryCall call{pSrc, srcStep, srcOff, pDst, dstStep, dstOff, static_cast<int32_t>(w), static_cast<int32_t>(h),
                         flags, kind == BorderConst, c};
-  if constexpr (simd::kIntBytes == 16) {
-    if (registerPass<kDilate>(call, hd, pBuffer)) return StatusOk;
-  }
+  if (registerPass<kDilate>(call, hd, pBuffer)) return StatusOk;
   if (!separablePass<kDilate>(call, hd, pBuffer)) binaryPass<kDilate>(call, hd, pBuffer);
   return StatusOk;
 }

@@ -202,8 +202,8 @@ TEST(MorphBinary, SeparableMasksAtEveryTail) {
 }
 
 // With the source at bit offset 0 and no in-memory left or right side, a separable mask's rows are combined
-// and shifted in registers, the border columns as whole words beside them: every tail of three 128-pixel
-// registers and one more (and of the widest register at a few widths), heights 1 to 9, members up to 63
+// and shifted in registers, the border columns as whole words beside them: every tail of three of the
+// widest registers and one more, heights 1 to 9, members up to 63
 // columns either side of the anchor (and one past, which takes the other path), up to eight member rows
 // (and nine), constant and clamped borders with the top and bottom in memory or not, both destination
 // offsets kinds.
@@ -212,15 +212,18 @@ TEST(MorphBinary, RegisterRowsAtEveryTail) {
                            binMask(2, 2, 0, true),  binMask(3, 8, 0, true), binMask(3, 9, 0, true),
                            rowsAlike(7, 2, {1}, {0, 3, 6}), rowsAlike(127, 1, {0}, {0, 1, 62, 63, 64, 125, 126}),
                            rowsAlike(129, 2, {0, 1}, {0, 64, 128})};
-  std::vector<std::pair<int, int>> shapes;  // width, height
-  for (int w = 1; w <= 3 * 128 + 1; ++w) shapes.push_back({w, 1 + w % 9});
-  for (int w : {1, 2, 7, 8, 9, 63, 64, 65, 127, 128, 129, 255, 256, 257, 383, 384, 385, 3 * 256 + 1})
-    for (int h = 1; h <= 9; ++h) shapes.push_back({w, h});
+  // Every width with the first four masks; every height at the registers' edges with all of them.
+  std::vector<std::pair<int, int>> every, edges;  // width, height
+  for (int w = 1; w <= 3 * 256 + 1; ++w) every.push_back({w, 1 + w % 9});
+  for (int w : {1, 2, 7, 8, 9, 63, 64, 65, 127, 128, 129, 255, 256, 257, 383, 384, 385, 511, 512, 513, 3 * 256 + 1})
+    for (int h = 1; h <= 9; ++h) edges.push_back({w, h});
   const uint32_t words[] = {1, 5, 6, 0x11, 0x26, 0x35, 0x21, 0x16};
   uint64_t seed = 4100;
   for (const BinMask& k : masks) {
     int last = -1, gen = 0;
     std::unique_ptr<Prepared> p;
+    std::vector<std::pair<int, int>> shapes = edges;
+    if (&k - masks < 4) shapes.insert(shapes.end(), every.begin(), every.end());
     for (auto [w, h] : shapes) {
       ++seed;
       if (w != last) {
