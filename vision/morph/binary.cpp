@@ -13,12 +13,15 @@
 // (AND) over the member columns of one row V, the OR (AND) of the member rows. That path combines the
 // source rows' bytes straight into V, whole registers at a time, puts the border columns in around them,
 // and shifts V by each member column a register of 64-bit words at a time; the ring path serves the rest.
+// Where the source starts at bit 0 and no left or right side is in memory, V stays in registers
+// (registerPass): there V's words are the source rows' own words.
 #include <stdint.h>
 #include <string.h>
 
 #include <utility>
 
 #include "simd/simd.h"
+#include "simd/slide.h"
 #include "vision/morph/morph.h"
 
 WYQ_NS_BEGIN
@@ -490,6 +493,328 @@ bool separablePass(const BinaryCall& a, const BinaryHeader& hd, uint8_t* buffer)
   return true;
 }
 
+// ---- separable masks, the row made in registers -----------------------------------------------------------
+
+// With the source at bit offset 0 and no in-memory side columns, V's words are the source rows' words
+// themselves: a register of V is the OR (AND) of the member rows' registers at the same place, and its
+// neighbour words come from the registers before and after it (PALIGNR), so V never goes to memory and its
+// border columns are whole words of the border bit rather than bits written into a stored row. That saves
+// the V row's stores and reloads, its border writes and the shifts' unaligned neighbour loads.
+
+// A member at column offset d (-64 <= d < 64) from the output column: output word k takes the bits of V's
+// words k + q and k + q + 1 from bit sh on, q = -1 below d = 0, else 0.
+struct Near {
+  int32_t q;
+  uint32_t sh;
+};
+
+// What a pass over the rows needs, made once a call.
+struct RegisterCall {
+  static constexpr int kRows = 8;  // member rows at most
+  const BinaryCall* a;
+  const uint8_t* m;  // the mask's elements of this operation
+  int32_t mw, mh, ay, j0, memberRows, members;
+  intptr_t rowOff[kRows];  // rows inner0 to inner1 - 1: member row t at the output row plus rowOff[t]
+  int64_t inner0, inner1;
+  int64_t direct, dWords;  // whole destination words; those of them in whole registers
+  uint64_t lastMask[simd::kIntBytes / 8];
+  Near mem[kMaxMembers];
+  uint8_t* acc;
+};
+
+template <bool kDilate, int N>
+struct RegisterRow {
+  using V = simd::VU64;
+  static constexpr int L = simd::kIntBytes / 8;
+  // Output registers j .. j + B - 1 from V's registers c[0 .. B + 1] = j - 1 .. j + B.
+  template <int B>
+  static WYQ_SIMD_INLINE void shift(const V* c, const Near* mem, int n, V* r) {
+    if (N) n = N;
+    V lo[B], hi[B];  // words from 64 below and 64 above each output register's
+    for (int b = 0; b < B; ++b) {
+      lo[b] = simd::slideDown<L - 1>(c[b], c[b + 1]);
+      hi[b] = simd::slideDown<1>(c[b + 1], c[b + 2]);
+      r[b] = simd::splat<V>(kDilate ? 0 : ~uint64_t{0});
+    }
+    for (int i = 0; i < n; ++i) {
+      const uint32_t sh = mem[i].sh;
+      if (mem[i].q) {
+        if (sh) {
+          for (int b = 0; b < B; ++b) {
+            const V t = simd::shiftRightBy(lo[b], sh) | simd::shiftLeftBy(c[b + 1], 64 - sh);
+            r[b] = kDilate ? r[b] | t : r[b] & t;
+          }
+        } else {
+          for (int b = 0; b < B; ++b) r[b] = kDilate ? r[b] | lo[b] : r[b] & lo[b];
+        }
+      } else if (sh) {
+        for (int b = 0; b < B; ++b) {
+          const V t = simd::shiftRightBy(c[b + 1], sh) | simd::shiftLeftBy(hi[b], 64 - sh);
+          r[b] = kDilate ? r[b] | t : r[b] & t;
+        }
+      } else {
+        for (int b = 0; b < B; ++b) r[b] = kDilate ? r[b] | c[b + 1] : r[b] & c[b + 1];
+      }
+    }
+  }
+
+  // Bytes [at, nb) of the rows combined, fewer than a register's (zero above them), as the words of a
+  // register: 8-byte loads that end at a row's last byte where the row holds 8 bytes, so no byte past it is
+  // read, and the words joined in registers (two 8-byte stores read back as one register would wait on them).
+  static WYQ_SIMD_INLINE V part(const uint8_t* const* rows, int rn, int64_t at, int64_t nb) {
+    const int64_t left = nb - at;
+    if constexpr (L != 2) {
+      // Each word the same way: whole, the last bytes of the row (an 8-byte load ending at its last byte),
+      // or nothing; one word at a time over the rows, so each stays in a register.
+      auto word = [&](int q) {
+        const int64_t from = at + 8 * q, n = nb - from;
+        if (n <= 0) return uint64_t{0};
+        uint64_t x = kDilate ? 0 : ~uint64_t{0};
+        for (int t = 0; t < rn; ++t) {
+          uint64_t y;
+          if (n >= 8) {
+            y = simd::ld<uint64_t>(rows[t] + from);
+          } else if (nb >= 8) {
+            y = simd::ld<uint64_t>(rows[t] + nb - 8) >> (64 - 8 * n);
+          } else {
+            y = 0;
+            for (int64_t i = n - 1; i >= 0; --i) y = y << 8 | rows[t][from + i];
+          }
+          x = kDilate ? x | y : x & y;
+        }
+        return x;
+      };
+      V r{};
+      for (int q = 0; q < L; ++q) r[q] = word(q);
+      return r;
+    }
+    uint64_t lo = kDilate ? 0 : ~uint64_t{0}, hi = left > 8 ? lo : 0;
+    for (int t = 0; t < rn; ++t) {
+      const uint8_t* row = rows[t];
+      uint64_t x, y = 0;
+      if (left >= 8) {
+        x = simd::ld<uint64_t>(row + at);
+        if (left > 8) y = simd::ld<uint64_t>(row + nb - 8) >> (8 * (16 - left));
+      } else if (nb >= 8) {
+        x = simd::ld<uint64_t>(row + nb - 8) >> (8 * (8 - left));
+      } else {
+        x = 0;
+        for (int64_t i = nb - 1; i >= 0; --i) x = x << 8 | row[i];
+      }
+      lo = kDilate ? lo | x : lo & x;
+      hi = kDilate ? hi | y : hi & y;
+    }
+    V r{};
+    r[0] = lo;
+    r[1] = hi;
+    return r;
+  }
+  // V's registers k .. k + B - 1 (every byte of them in the rows) into c[0 .. B - 1].
+  template <int B>
+  static WYQ_SIMD_INLINE void cols(V* c, const uint8_t* const* rows, int rn, int64_t k) {
+    for (int b = 0; b < B; ++b) c[b] = simd::load<V>(rows[0] + simd::kIntBytes * (k + b));
+    for (int t = 1; t < rn; ++t)
+      for (int b = 0; b < B; ++b) {
+        const V x = simd::load<V>(rows[t] + simd::kIntBytes * (k + b));
+        c[b] = kDilate ? c[b] | x : c[b] & x;
+      }
+  }
+  // Output registers j .. j + B - 1, the last B of the row (j + B = regs): after V's registers to j + B - 2
+  // come `last` and the right border. Register j goes to to(j).
+  template <int B, class To>
+  static WYQ_SIMD_INLINE void ending(V* c, const uint8_t* const* rows, int rn, const Near* mem, int n, int64_t j,
+                                     V last, V br, To to) {
+    if constexpr (B >= 3) cols<B - 2>(c + 2, rows, rn, j + 1);
+    if constexpr (B >= 2) c[B] = last;
+    c[B + 1] = br;
+    V r[B];
+    shift<B>(c, mem, n, r);
+    for (int b = 0; b < B; ++b) simd::store(to(j + b), r[b]);
+  }
+
+  // One output row of w pixels from the rn member rows (bytes from 0, bit offset 0): output register j to
+  // register j of d below register dRegs, else to register j - dRegs of acc. The border columns: the
+  // constant c0, or (clamped columns) V's own edge pixels.
+  static WYQ_SIMD_INLINE void row(const uint8_t* const* rows, int rn, const Near* mem, int n, int64_t w,
+                                  bool constant, uint32_t c0, V lastMask, uint8_t* d, int64_t dRegs, uint8_t* acc) {
+    constexpr int kB = 4, R8 = simd::kIntBytes;
+    const int64_t nb = (w + 7) >> 3, regs = (w + 64 * L - 1) / (64 * L), whole = nb / R8;
+    // The register holding the last pixel, then its bits past the row set to the right border's.
+    V last;
+    if (regs - 1 < whole) {
+      cols<1>(&last, rows, rn, regs - 1);
+    } else {
+      last = part(rows, rn, R8 * whole, nb);
+    }
+    V c[kB + 3];
+    if (regs == 1) c[1] = last;
+    else cols<1>(c + 1, rows, rn, 0);
+    uint64_t bw = constant && c0 ? ~uint64_t{0} : 0, ew = bw;
+    if (!constant) {
+      const int64_t e = w - 1 - 64 * L * (regs - 1);  // the last pixel in `last`
+      bw = 0 - (c[1][0] & 1);
+      uint64_t lastWord;
+      if constexpr (L == 2) lastWord = e < 64 ? last[0] : last[1];
+      else lastWord = last[e >> 6];
+      ew = 0 - ((lastWord >> (e & 63)) & 1);
+    }
+    const V br = simd::splat<V>(ew);
+    last = (last & lastMask) | (br & ~lastMask);
+    if (regs == 1) c[1] = last;
+    c[0] = simd::splat<V>(bw);
+    auto to = [&](int64_t j) { return j < dRegs ? d + R8 * j : acc + R8 * (j - dRegs); };
+    int64_t j = 0;
+    // Blocks whose next registers are all whole and before the last one.
+    for (; j + kB + 1 < regs; j += kB) {
+      cols<kB>(c + 2, rows, rn, j + 1);
+      V r[kB];
+      shift<kB>(c, mem, n, r);
+      for (int b = 0; b < kB; ++b) simd::store(to(j + b), r[b]);
+      c[0] = c[kB];
+      c[1] = c[kB + 1];
+    }
+    // The last 1 to kB + 1 registers in one block.
+    switch (regs - j) {
+      case 1: ending<1>(c, rows, rn, mem, n, j, last, br, to); break;
+      case 2: ending<2>(c, rows, rn, mem, n, j, last, br, to); break;
+      case 3: ending<3>(c, rows, rn, mem, n, j, last, br, to); break;
+      case 4: ending<4>(c, rows, rn, mem, n, j, last, br, to); break;
+      default: ending<5>(c, rows, rn, mem, n, j, last, br, to); break;
+    }
+  }
+
+  // Every output row of the call.
+  static void pass(const RegisterCall& k) {
+    const BinaryCall& a = *k.a;
+    const int64_t w = a.w;
+    const int n = N ? N : k.members;
+    const uint32_t absorbing = kDilate ? 1u : 0u;
+    const V lastMask = simd::load<V>(k.lastMask);
+    const uint8_t* rows[RegisterCall::kRows];
+    for (int32_t y = 0; y < a.h; ++y) {
+      uint8_t* drow = a.dst + static_cast<intptr_t>(y) * a.dstStep;
+      int rn = 0;
+      bool constant = false;
+      if (y >= k.inner0 && y < k.inner1) {
+        const uint8_t* at = a.src + static_cast<intptr_t>(y) * a.srcStep;
+        for (; rn < k.memberRows; ++rn) rows[rn] = at + k.rowOff[rn];
+      } else {
+        // The member rows' source rows: clamped (repeats dropped), or constant rows that decide the output
+        // or take no part.
+        const uint8_t* last = nullptr;
+        for (int32_t i = 0; i < k.mh && !constant; ++i) {
+          if (!k.m[static_cast<intptr_t>(i) * k.mw + k.j0]) continue;
+          int32_t r = y + i - k.ay;
+          if ((r < 0 && !(a.flags & 0x10)) || (r >= a.h && !(a.flags & 0x20))) {
+            if (a.constant) {
+              constant = a.c == absorbing;
+              continue;
+            }
+            r = r < 0 ? 0 : a.h - 1;
+          }
+          const uint8_t* p = a.src + static_cast<intptr_t>(r) * a.srcStep;
+          if (p == last) continue;
+          last = p;
+          rows[rn++] = p;
+        }
+      }
+      if (constant || rn == 0) {
+        fillBits(drow, a.dstOff, w, a.c);
+        continue;
+      }
+      row(rows, rn, k.mem, n, w, a.constant, a.c, lastMask, drow, k.dWords / L, k.acc);
+      // The whole words of the register in acc, then the pixels after the last whole word.
+      for (int64_t q = k.dWords; q < k.direct; ++q)
+        simd::st<uint64_t>(drow + 8 * q, simd::ld<uint64_t>(k.acc + 8 * (q - k.dWords)));
+      if (64 * k.direct < w)
+        copy1u(k.acc + 8 * (k.direct - k.dWords), 0, drow + 8 * k.direct, a.dstOff, w - 64 * k.direct);
+    }
+  }
+};
+
+template <bool kDilate>
+struct RegisterPasses {
+  using Pass = void (*)(const RegisterCall&);
+  template <int... I>
+  static Pass of(int n, std::integer_sequence<int, I...>) {
+    Pass f = RegisterRow<kDilate, 0>::pass;
+    ((n == I + 1 ? (f = RegisterRow<kDilate, I + 1>::pass) : f), ...);
+    return f;
+  }
+  static Pass pass(int n) { return of(n, std::make_integer_sequence<int, kFixed>{}); }
+};
+
+// The separable path with V in registers; false (nothing written) where it does not apply: a source bit
+// offset, an in-memory left or right side, a member more than 64 columns from the output column, more than
+// eight member rows, or a buffer too small for the output words.
+template <bool kDilate>
+bool registerPass(const BinaryCall& a, const BinaryHeader& hd, uint8_t* buffer) {
+  constexpr int L = simd::kIntBytes / 8;
+  if (a.srcOff != 0 || (a.flags & 0xC0)) return false;
+  RegisterCall k;
+  k.a = &a;
+  k.mw = hd.maskWidth;
+  k.mh = hd.maskHeight;
+  k.ay = hd.anchorY;
+  const int32_t mw = hd.maskWidth, mh = hd.maskHeight, ax = hd.anchorX, ay = hd.anchorY;
+  const uint8_t* m = kDilate ? hd.dilateElements : hd.erodeElements;
+  k.m = m;
+  // The first member row is the pattern; every other row has no members or the same ones.
+  const uint8_t* pat = nullptr;
+  for (int32_t i = 0; i < mh; ++i) {
+    const uint8_t* row = m + static_cast<intptr_t>(i) * mw;
+    bool any = false, same = true;
+    for (int32_t j = 0; j < mw; ++j) {
+      any |= row[j] != 0;
+      if (pat) same &= (row[j] != 0) == (pat[j] != 0);
+    }
+    if (!pat && any) pat = row;
+    if (any && !same) return false;
+  }
+  if (!pat) return false;
+  int32_t j0 = 0, members = 0, memberRows = 0;
+  while (!pat[j0]) ++j0;
+  for (int32_t j = 0; j < mw; ++j)
+    if (pat[j]) {
+      const int32_t dx = j - ax;
+      if (dx < -64 || dx > 63 || members == kMaxMembers) return false;
+      k.mem[members++] = {dx < 0 ? -1 : 0, static_cast<uint32_t>(dx & 63)};
+    }
+  for (int32_t i = 0; i < mh; ++i) memberRows += m[static_cast<intptr_t>(i) * mw + j0] != 0;
+  if (memberRows > RegisterCall::kRows) return false;
+  k.j0 = j0;
+  k.members = members;
+  k.memberRows = memberRows;
+  const int64_t w = a.w, regs = (w + 64 * L - 1) / (64 * L);
+  // The output words of the registers after the whole destination ones, in the buffer (sized as the V-row
+  // path sizes it, which needs more).
+  const int64_t step = hd.workStep;
+  int64_t roiLow = step - 15 < 8 * (step - 15) - mw - 6 ? step - 15 : 8 * (step - 15) - mw - 6;
+  if (roiLow > w) roiLow = w;
+  if (roiLow < 1) roiLow = 1;
+  if (simd::kIntBytes * regs + 32 > binarySizes(roiLow, mw, mh).buffer) return false;
+  k.acc = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(buffer) + 31) & ~uintptr_t{31});
+  // The last register's pixels of the row (bits below w - 64 L (regs - 1)).
+  for (int t = 0; t < L; ++t) {
+    const int64_t bits = w - 64 * (L * (regs - 1) + t);
+    k.lastMask[t] = bits >= 64 ? ~uint64_t{0} : bits <= 0 ? 0 : (uint64_t{1} << bits) - 1;
+  }
+  // Output rows whose member rows all lie in the region take their source rows at fixed offsets.
+  int32_t first = -1, lastRow = -1;
+  for (int32_t i = 0, t = 0; i < mh; ++i)
+    if (m[static_cast<intptr_t>(i) * mw + j0]) {
+      k.rowOff[t++] = static_cast<intptr_t>(i - ay) * a.srcStep;
+      if (first < 0) first = i;
+      lastRow = i;
+    }
+  k.inner0 = static_cast<int64_t>(ay) - first;
+  k.inner1 = static_cast<int64_t>(a.h) - (lastRow - ay);
+  k.direct = a.dstOff == 0 ? w >> 6 : 0;
+  k.dWords = k.direct / L * L;
+  RegisterPasses<kDilate>::pass(members)(k);
+  return true;
+}
+
 template <bool kDilate>
 StatusCode binaryEntry(const uint8_t* pSrc, intptr_t srcStep, int32_t srcOff, uint8_t* pDst, intptr_t dstStep,
                        int32_t dstOff, intptr_t w, intptr_t h, uint32_t border, const uint8_t* pValue,
@@ -526,6 +851,7 @@ StatusCode binaryEntry(const uint8_t* pSrc, intptr_t srcStep, int32_t srcOff, ui
   const uint32_t flags = border == 0xF0 ? 0xF0 : border & 0xF0;
   const BinaryCall call{pSrc, srcStep, srcOff, pDst, dstStep, dstOff, static_cast<int32_t>(w), static_cast<int32_t>(h),
                         flags, kind == BorderConst, c};
+  if (registerPass<kDilate>(call, hd, pBuffer)) return StatusOk;
   if (!separablePass<kDilate>(call, hd, pBuffer)) binaryPass<kDilate>(call, hd, pBuffer);
   return StatusOk;
 }

@@ -146,6 +146,14 @@ BinMask binMask(int w, int h, uint64_t seed, bool full = false) {
   return k;
 }
 
+// A mask whose member rows are alike: the given columns of the given rows, other elements 0.
+BinMask rowsAlike(int w, int h, std::vector<int> rows, std::vector<int> cols) {
+  BinMask k{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h)};
+  for (int i : rows)
+    for (int j : cols) k.m[i * w + j] = static_cast<uint8_t>(1 + (i * 7 + j) % 200);
+  return k;
+}
+
 TEST(MorphBinary, OffsetsBordersAndPathsMatchTheModel) {
   const BinMask masks[] = {binMask(3, 3, 0, true), binMask(2, 2, 0, true), binMask(5, 3, 7), binMask(4, 2, 9), binMask(1, 4, 2),
                            binMask(9, 1, 3), binMask(1, 1, 0, true)};
@@ -170,12 +178,6 @@ TEST(MorphBinary, OffsetsBordersAndPathsMatchTheModel) {
 // of them and one more, heights 1 to 9, the border words in turn, each buffer exactly the size queried for
 // the region, against a guard page.
 TEST(MorphBinary, SeparableMasksAtEveryTail) {
-  auto rowsAlike = [](int w, int h, std::vector<int> rows, std::vector<int> cols) {
-    BinMask k{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h)};
-    for (int i : rows)
-      for (int j : cols) k.m[i * w + j] = static_cast<uint8_t>(1 + (i * 7 + j) % 200);
-    return k;
-  };
   const BinMask masks[] = {binMask(3, 3, 0, true), binMask(2, 2, 0, true), rowsAlike(5, 3, {0, 2}, {0, 2, 3}),
                            rowsAlike(7, 1, {0}, {1, 2, 3, 4, 5, 6}), rowsAlike(1, 5, {0, 1, 4}, {0}),
                            rowsAlike(65, 2, {1}, {0, 31, 63, 64}), binMask(4, 9, 0, true)};
@@ -197,6 +199,43 @@ TEST(MorphBinary, SeparableMasksAtEveryTail) {
         if (HasFatalFailure()) return;
       }
     }
+}
+
+// With the source at bit offset 0 and no in-memory left or right side, a separable mask's rows are combined
+// and shifted in registers, the border columns as whole words beside them: every tail of three of the
+// widest registers and one more, heights 1 to 9, members up to 63
+// columns either side of the anchor (and one past, which takes the other path), up to eight member rows
+// (and nine), constant and clamped borders with the top and bottom in memory or not, both destination
+// offsets kinds.
+TEST(MorphBinary, RegisterRowsAtEveryTail) {
+  const BinMask masks[] = {binMask(3, 3, 0, true),  binMask(5, 5, 0, true), binMask(1, 3, 0, true),
+                           binMask(2, 2, 0, true),  binMask(3, 8, 0, true), binMask(3, 9, 0, true),
+                           rowsAlike(7, 2, {1}, {0, 3, 6}), rowsAlike(127, 1, {0}, {0, 1, 62, 63, 64, 125, 126}),
+                           rowsAlike(129, 2, {0, 1}, {0, 64, 128})};
+  // Every width with the first four masks; every height at the registers' edges with all of them.
+  std::vector<std::pair<int, int>> every, edges;  // width, height
+  for (int w = 1; w <= 3 * 256 + 1; ++w) every.push_back({w, 1 + w % 9});
+  for (int w : {1, 2, 7, 8, 9, 63, 64, 65, 127, 128, 129, 255, 256, 257, 383, 384, 385, 511, 512, 513, 3 * 256 + 1})
+    for (int h = 1; h <= 9; ++h) edges.push_back({w, h});
+  const uint32_t words[] = {1, 5, 6, 0x11, 0x26, 0x35, 0x21, 0x16};
+  uint64_t seed = 4100;
+  for (const BinMask& k : masks) {
+    int last = -1, gen = 0;
+    std::unique_ptr<Prepared> p;
+    std::vector<std::pair<int, int>> shapes = edges;
+    if (&k - masks < 4) shapes.insert(shapes.end(), every.begin(), every.end());
+    for (auto [w, h] : shapes) {
+      ++seed;
+      if (w != last) {
+        gen = static_cast<int>((seed / 5) % 2);
+        p = std::make_unique<Prepared>(prepare(gen, k, {w, 9}, seed % 3));
+        last = w;
+      }
+      checkCase(gen, seed % 2, k, *p, w, h, 0, seed % 3 == 0 ? static_cast<int>(seed / 3 % 8) : 0, words[seed % 8],
+                static_cast<Wyq8u>(seed / 7 % 3), seed);
+      if (HasFatalFailure()) return;
+    }
+  }
 }
 
 TEST(MorphBinary, EveryOffsetPair) {
@@ -289,6 +328,12 @@ TEST(MorphBinary, BuildsAgree) {
   EXPECT_TRUE(buildsAgree("wyqvision", "wyqiDilateBorder_1u_C1R", 39 * 9,
                           [&](decltype(&wyqiDilateBorder_1u_C1R) f, Wyq8u* out) {
                             return f(t.roi(), t.step, 5, out, 39, 2, {300, 9}, BorderRepl, 0,
+                                     static_cast<const MorphBinarySpec*>(q.p), q.buf->data());
+                          }));
+  // At source offset 0: the 16-byte builds make the rows in registers.
+  EXPECT_TRUE(buildsAgree("wyqvision", "wyqiErodeBorder_1u_C1R", 39 * 9,
+                          [&](decltype(&wyqiErodeBorder_1u_C1R) f, Wyq8u* out) {
+                            return f(t.roi(), t.step, 0, out, 39, 0, {300, 9}, BorderRepl, 0,
                                      static_cast<const MorphBinarySpec*>(q.p), q.buf->data());
                           }));
 }
