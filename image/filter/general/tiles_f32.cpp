@@ -13,8 +13,9 @@
 // destination row in registers (fusedFour3 below), and so do three-channel ones of pieces 16 pixels wide or
 // more (fusedThree3), where the destination shares no byte with the windows; in the AVX2 build kernels
 // five taps wide too (fusedFour5, fusedThree5); in both, one-channel ones three taps wide (fusedOne3), and
-// one-channel ones 8G + 3 taps wide (11, 19, ...): pieces narrower than 8 floats (narrowOne) and, in the
-// AVX2 build, wider ones (fusedOneWide, its last floats through narrowOne).
+// one-channel ones 8G + 3 taps wide (11, 19, ...): pieces narrower than 8 floats (narrowOne) and wider ones
+// (AVX2: fusedOneWide; SSE4.2: sweptOneWide, f32Driver<1>'s sweeps with taps in registers; the last floats
+// through narrowOne).
 //
 // A translation unit of its own, placed after the other kernels of this directory, so that their code and
 // its placement stay what they are without it.
@@ -695,6 +696,65 @@ int64_t fusedOneWide(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intp
   }
   return body;
 }
+#else
+// The SSE4.2 build's wider pieces keep f32Driver<1>'s sweeps (each destination row once for every window
+// row and group of eight taps, then once for every window row's last three taps), but a sweep splats its
+// taps into registers once: the compiler's loop of f32.h keeps all eight on the stack and reloads them for
+// every register (13 loads a register of 8 products, here 10). Floats 0 … (width & ~3) - 1 of a row, by
+// the 4-float body's words.
+template <unsigned W, bool First>
+inline void groupSweep(const uint8_t* s, uint8_t* d, int64_t bytes, const float* u) {
+  using V4 = simd::Vec<float, 16>;
+  V4 t[8];
+#pragma GCC unroll 8
+  for (int j = 0; j < 8; ++j) t[j] = splatAs<V4>(u[-j]);
+  for (int64_t v = 0; v < bytes; v += 16) {
+    V4 p[8];
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j) p[j] = productBy<W>(j, t[j], simd::load<V4>(s + v + 4 * j));
+    const V4 x1 = sumBy(W & 0x100, p[1], p[2]);
+    const V4 x0 = sumBy(W & 0x200, p[3], p[0]);
+    const V4 y = sumBy(W & 0x1000, sumBy(W & 0x800, sumBy(W & 0x400, x1, x0), p[4]), p[5]);
+    V4 r;
+    if constexpr (First) r = sumBy(W & 0x4000, y, sumBy(W & 0x2000, p[7], p[6]));
+    else r = sumBy(W & 0x8000, y, sumBy(W & 0x4000, sumBy(W & 0x2000, p[7], simd::load<V4>(d + v)), p[6]));
+    simd::store(d + v, r);
+  }
+}
+
+template <unsigned W>
+inline void restSweep(const uint8_t* s, uint8_t* d, int64_t bytes, const float* u) {
+  using V4 = simd::Vec<float, 16>;
+  const V4 t0 = splatAs<V4>(u[0]), t1 = splatAs<V4>(u[-1]), t2 = splatAs<V4>(u[-2]);
+  for (int64_t v = 0; v < bytes; v += 16) {
+    const V4 p0 = productBy<W>(0, t0, simd::load<V4>(s + v));
+    const V4 p1 = productBy<W>(1, t1, simd::load<V4>(s + v + 4));
+    const V4 p2 = productBy<W>(2, t2, simd::load<V4>(s + v + 8));
+    const V4 x0 = sumBy(W & 0x10, p0, simd::load<V4>(d + v));
+    simd::store(d + v, sumBy(W & 0x20, sumBy(W & 0x8, p1, p2), x0));
+  }
+}
+
+// Returns how many floats of a row the sweeps cover.
+int64_t sweptOneWide(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t width,
+                     int32_t height, const float* kLast, int32_t kw, int32_t kh) {
+  const int64_t body = width & ~int64_t{3};
+  const int32_t groups = kw >> 3;
+  const auto tapsOf = [&](int32_t t, int32_t g) { return kLast - static_cast<intptr_t>(t) * kw - 8 * g; };
+  for (int32_t y = 0; y < height; ++y) {
+    uint8_t* d = rowAt(dst, dstStep, y);
+    for (int32_t t = 0; t < kh; ++t) {
+      const uint8_t* s = rowAt(origin, srcStep, static_cast<intptr_t>(y) + t);
+      for (int32_t g = 0; g < groups; ++g) {
+        if (t == 0 && g == 0) groupSweep<0x040F, true>(s, d, 4 * body, tapsOf(0, 0));
+        else groupSweep<0x000F, false>(s + 32 * g, d, 4 * body, tapsOf(t, g));
+      }
+    }
+    for (int32_t t = 0; t < kh; ++t)
+      restSweep<0x07>(rowAt(origin, srcStep, static_cast<intptr_t>(y) + t) + 32 * groups, d, 4 * body, tapsOf(t, groups));
+  }
+  return body;
+}
 #endif
 #endif
 
@@ -712,15 +772,10 @@ void f32BandDriver(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t 
 #else
   constexpr bool five = false;
 #endif
-  // One channel, kernels 8G + 3 wide: pieces narrower than 8 floats (the border strips) in both builds,
-  // wider ones in the AVX2 build (in the SSE4.2 build the one-sweep body ran at main's speed, 0.99-1.01).
-#if defined(__AVX2__)
-  constexpr bool kWideOne = true;
-#else
-  constexpr bool kWideOne = false;
-#endif
+  // One channel, kernels 8G + 3 wide: pieces narrower than 8 floats (the border strips) through narrowOne,
+  // wider ones through fusedOneWide (AVX2) or sweptOneWide (SSE4.2), their last floats through narrowOne.
   if constexpr (CH == 1) {
-    if (g.kw >= 11 && (g.kw & 7) == 3 && (kWideOne || w < 8)) {
+    if (g.kw >= 11 && (g.kw & 7) == 3) {
       const uint8_t* origin = advance(rowAt(src, srcStep, -g.ay), -static_cast<intptr_t>(g.ax) * 4);
       if (windowsApart(origin, srcStep, (static_cast<uint64_t>(w) + g.kw - 1) * 4, static_cast<uint64_t>(h) + g.kh - 1,
                        dst, dstStep, static_cast<uint64_t>(w) * 4, static_cast<uint64_t>(h))) {
@@ -728,7 +783,7 @@ void f32BandDriver(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t 
 #if defined(__AVX2__)
         const int64_t done = w >= 8 ? fusedOneWide(origin, srcStep, dst, dstStep, w, h, kLast, g.kw, g.kh) : 0;
 #else
-        constexpr int64_t done = 0;
+        const int64_t done = w >= 8 ? sweptOneWide(origin, srcStep, dst, dstStep, w, h, kLast, g.kw, g.kh) : 0;
 #endif
         if (done < w)
           narrowOne(advance(origin, done * 4), srcStep, advance(dst, done * 4), dstStep, static_cast<int32_t>(w - done),

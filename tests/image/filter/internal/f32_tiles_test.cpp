@@ -112,7 +112,8 @@ TEST(GeneralFilter32f, RowDriverGivesOneCallsBitsEveryWidth) {
           }
         }
   // One channel, kernels 8G + 3 wide: pieces narrower than a register (the border strips), whole registers
-  // of two rows at a time, an odd last row, one register left of a pair, and the floats past the last one.
+  // of two rows at a time (AVX2) or of the row sweeps with their taps in registers (SSE4.2), an odd last
+  // row, one register left of a pair, and the floats past the last one.
   for (int round = 0; round < 4; ++round)
     for (int kh : {1, 2, 3, 11})
       for (int w = 1; w <= 3 * 8 + 1; ++w)
