@@ -5,6 +5,7 @@
 // chroma row serving two rows), the bytes between rows kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -51,7 +52,7 @@ TEST(LumaChromaJoinGroups, EveryCountBothLoadFormsAgainstGuardPages) {
           wyq::test::guardNote("groups %zu half %d order %d", groups, half, o.y0 + 2 * o.c1);
           lc::joinGroups(ya.place(y.data(), y.size(), side), ua.place(c0.data(), groups, side), va.place(c1.data(), groups, side), o, p,
                          groups, half != 0);
-          ASSERT_EQ(std::memcmp(p, want.data(), want.size()), 0) << groups << " half " << half << " order " << o.y0 << o.c1;
+          ASSERT_TRUE(std::equal(want.begin(), want.end(), p)) << groups << " half " << half << " order " << o.y0 << o.c1;
         }
 }
 
