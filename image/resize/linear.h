@@ -1097,15 +1097,24 @@ void halfLinearFloat(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, i
 }
 
 
+// The fixed-point weights under a type of their own, for a second copy of borderLinear (the same code).
+struct Q14Strips : Q14Weights {};
+
 // An enlargement by two on both axes with side strips of at most one pixel (every row between the top and
-// bottom strips of weight 4096 or 12288), 8u one channel in the builds of 16-byte registers: the rows between
-// the strips in bands of about kBand rows, each band's rows by twiceTileQ14 and then its side pixels, so that
-// a side pixel's line is written while the band's rows hold it (a pass of the side strips over the whole tile
-// first fetches each of those lines once for the strip and again for the rows once the tile outgrows the
-// level-2 cache), each pixel stored as a byte (borderLinear's strip loop becomes a call to memset a row).
+// bottom strips of weight 4096 or 12288), 8u one channel: the rows between the strips in bands of about
+// kBand rows, each band's rows by twiceTileQ14 and then its side pixels, so that a side pixel's line is
+// written while the band's rows hold it (a pass of the side strips over the whole tile first fetches each of
+// those lines once for the strip and again for the rows once the tile outgrows the level-2 cache), each
+// pixel stored as a byte (borderLinear's strip loop becomes a call to memset a row).
 // A band ends after the second row of a pair on the same source rows. The same values in another order.
-// False, having written nothing, for other tiles.
+// False, having written nothing, for other tiles. In the builds of 32-byte registers one call out of line
+// with everything it calls inlined into it: inlined into the tile driver it used up the compiler's inlining
+// budget for the file, and the entries and other tile functions were split into calls (7-9 % slower at
+// 64 x 64, whether the bands ran or not).
 template <int C>
+#if defined(__AVX__)
+__attribute__((noinline, flatten))
+#endif
 bool twiceBands(const uint8_t* src, uint8_t* dst, intptr_t sStep, intptr_t dStep, int32_t srcX0, int32_t srcY0,
                 int32_t srcWidth, int32_t srcHeight, const Tile& t, const int32_t* yIndex, const int32_t* xIndex,
                 const Q14Weights& wt, int32_t top, int32_t bottom, int32_t left, int32_t right) {
@@ -1114,9 +1123,12 @@ bool twiceBands(const uint8_t* src, uint8_t* dst, intptr_t sStep, intptr_t dStep
   if (!wt.twiceX || top >= end || innerW <= 0 || (left | right) == 0 || left > 1 || right > 1) return false;
   for (int32_t i = top; i < end; ++i)
     if (wt.y[t.y + i] != 4096 && wt.y[t.y + i] != 12288) return false;
+  // In the builds of 32-byte registers the strips take a copy of borderLinear of their own: with a second
+  // caller the tile driver's copy would go out of line.
+  const std::conditional_t<simd::kFloatBytes == 16, const Q14Weights&, const Q14Strips> sw{wt};
   auto strips = [&](int32_t r0, int32_t n, int32_t stripTop, int32_t stripBottom) {
     borderLinear<uint8_t, C>(src, dst + static_cast<intptr_t>(r0) * dStep, sStep, dStep, srcX0, srcY0, srcWidth,
-                             srcHeight, t.x, t.y + r0, t.width, n, yIndex + r0, xIndex, wt, stripTop, stripBottom,
+                             srcHeight, t.x, t.y + r0, t.width, n, yIndex + r0, xIndex, sw, stripTop, stripBottom,
                              left, right);
   };
   const int32_t leftEdge = -srcX0, rightEdge = C * srcWidth - srcX0 - C;
@@ -1177,7 +1189,7 @@ StatusCode linearTile(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, 
   if (bottom > t.height) bottom = t.height;
   if (left > t.width) left = t.width;
   if (right > t.width) right = t.width;
-  if constexpr (std::is_same_v<Wt, Q14Weights> && C == 1 && simd::kFloatBytes == 16) {
+  if constexpr (std::is_same_v<Wt, Q14Weights> && C == 1) {
     if (twiceBands<C>(src, dst, sStep, dStep, C * x0, y0, ax.srcLen, ay.srcLen, t, yIndex, xIndex, wt, top, bottom,
                       left, right))
       return StatusOk;
