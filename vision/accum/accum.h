@@ -149,6 +149,13 @@ bool inPlace32f(AccOp op, const float* s1, int32_t s1Step, const float* s2, int3
 // mask's bytes meet the accumulator's or the operation is another.
 bool maskedBlocks(AccOp op, int srcBytes, const void* s1, int32_t s1Step, const void* s2, int32_t s2Step,
                   const uint8_t* mask, int32_t maskStep, float* acc, int32_t accStep, Size2D roi);
+#if defined(__AVX2__)
+// The in-place 32f products of the AVX2 build, under a mask (not null) or not, in regions that inPlace32f's
+// rule fetches ahead (or always, or never, as `ahead` says), with the engine's bytes, the streams fetched
+// 2 KiB ahead: false, nothing written, where the region is not fetched ahead.
+bool productsAhead32f(const float* s1, int32_t s1Step, const float* s2, int32_t s2Step, const uint8_t* mask,
+                      int32_t maskStep, float* acc, int32_t accStep, Size2D roi, Ahead ahead);
+#endif
 // The unmasked in-place products of 16u sources (srcBytes 2) and, in the SSE4.2 build, of 8u ones (1) in
 // large regions, the engine's bytes, their streams fetched ahead: false, nothing written, where the region
 // is not fetched ahead (by the rule, or never), a source's bytes meet the accumulator's, or the build or

@@ -112,6 +112,14 @@ StatusCode accEntry(const S* s1, int32_t s1Step, const S* s2, int32_t s2Step, co
   roi = runOf(sizeof(S), s1, s1Step, two ? s2 : nullptr, s2Step, M ? mask : nullptr, maskStep, acc, accStep, acc,
               accStep, roi, nt);
 #endif
+#if defined(__x86_64__) && defined(__AVX2__)
+  // 32f products of large regions where their stores stay in the cache, their streams fetched ahead;
+  // regions of at most 1 MiB skip the call.
+  if constexpr (O == AccOp::Product && sizeof(S) == 4)
+    if (!nt && static_cast<int64_t>(roi.width) * roi.height * 12 > (int64_t{1} << 20) &&
+        productsAhead32f(s1, s1Step, s2, s2Step, M ? mask : nullptr, maskStep, acc, accStep, roi, Ahead::Decide))
+      return StatusOk;
+#endif
 #if defined(__x86_64__) && ((defined(__SSE4_1__) && !defined(__AVX__)) || defined(__AVX2__))
   // Unmasked 32f squares, products and weighted updates take rows of their own (measured in these builds
   // only), and so do masked 32f sums, squares and products where their stores stay in the cache (1.1-1.4

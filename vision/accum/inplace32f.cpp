@@ -112,7 +112,8 @@ int32_t blocks(const S* s, const S* t, const uint8_t* m, float* a, int32_t w, V 
 
 // How far ahead each operation fetches in large regions (0: not at all), measured on 1080p against the
 // hardware's stream detection alone: squares and weighted updates 4 KiB (about 1.5 times as fast in both
-// builds; 2 KiB gained less), products 2 KiB in the SSE4.2 build and not at all with AVX2 (no gain there);
+// builds; 2 KiB gained less), products 2 KiB in the SSE4.2 build and here not at all with AVX2 (its 32f
+// ones fetch in productsAhead32f);
 // masked 16u sources 4 KiB, products 2 KiB in both builds (1.2-1.45 times as fast), and so unmasked 16u
 // products; unmasked 8u products 4 KiB (1.15 and 1.44 times as fast on 2 and 3.7 million pixels, 2 KiB
 // 1.08 and 1.27).
@@ -123,7 +124,8 @@ constexpr int kAhead = O != AccOp::Product || sizeof(S) == 1 ? 4096
                        : simd::kFloatBytes == 16 || sizeof(S) == 2 ? 2048
                                                                    : 0;
 
-template <AccOp O, bool M, class S>
+// D: how far ahead a region fetched ahead fetches.
+template <AccOp O, bool M, class S, int D = kAhead<O, S>>
 void region(const S* s1, int32_t s1Step, const S* s2, int32_t s2Step, const uint8_t* mask, int32_t maskStep,
             float* acc, int32_t accStep, Size2D roi, float alpha, bool ahead) {
   const V va = simd::splat<V>(alpha);
@@ -142,7 +144,7 @@ void region(const S* s1, int32_t s1Step, const S* s2, int32_t s2Step, const uint
     float* a = rowAt(acc, accStep, y);
     auto run = [&](auto wholeBlocks) {
       constexpr bool kWhole = decltype(wholeBlocks)::value;
-      return ahead ? blocks<O, kAhead<O, S>, M, kWhole>(s, t, m, a, roi.width, va)
+      return ahead ? blocks<O, D, M, kWhole>(s, t, m, a, roi.width, va)
                    : blocks<O, 0, M, kWhole>(s, t, m, a, roi.width, va);
     };
     int32_t x;
@@ -197,6 +199,27 @@ bool inPlace32f(AccOp op, const float* s1, int32_t s1Step, const float* s2, int3
   }
   return true;
 }
+
+#if defined(__AVX2__)
+bool productsAhead32f(const float* s1, int32_t s1Step, const float* s2, int32_t s2Step, const uint8_t* mask,
+                      int32_t maskStep, float* acc, int32_t accStep, Size2D roi, Ahead ahead) {
+  // inPlace32f's rule for products decides; the blocks fetch 2 KiB ahead, the other products' distance
+  // (inPlace32f leaves the AVX2 build's 32f products to the hardware's stream detection): 1.06-1.28 times as
+  // fast on 1080p and 1.15-1.26 on 1440 x 1080, masked or not (0.5 KiB gained 1.02-1.17, 1 KiB 1.08-1.32,
+  // 3 KiB as much as 2). Regions in the cache keep inPlace32f, whose code stays as it was: with these
+  // fetches inlined there, its other paths changed their register use (64 x 64 unmasked products ran
+  // 0.96-0.97 times as fast).
+  const image::StreamRule rule{uint64_t{1} << 20, 0, 1, false};
+  const uint64_t px = static_cast<uint64_t>(roi.width) * static_cast<uint64_t>(roi.height);
+  if (ahead == Ahead::Never ||
+      (ahead == Ahead::Decide && !image::streams(image::Stream::Decide, rule, (mask ? 13 : 12) * px, 0)))
+    return false;
+  constexpr auto P = AccOp::Product;
+  if (mask) region<P, true, float, 2048>(s1, s1Step, s2, s2Step, mask, maskStep, acc, accStep, roi, 0.0f, true);
+  else region<P, false, float, 2048>(s1, s1Step, s2, s2Step, mask, maskStep, acc, accStep, roi, 0.0f, true);
+  return true;
+}
+#endif
 
 bool productsAhead(int srcBytes, const void* s1, int32_t s1Step, const void* s2, int32_t s2Step, float* acc,
                    int32_t accStep, Size2D roi, Ahead ahead) {

@@ -70,6 +70,20 @@ TEST(AccumStreaming, DecisionInSixtyFourBits) {
 }
 
 #if defined(__x86_64__) && ((defined(__SSE4_1__) && !defined(__AVX__)) || defined(__AVX2__))
+// Random 32f operands of n pixels (the accumulator with `margin` floats on either side), a third of every
+// image NaNs with random payloads and signs, and under a mask (masked) its bytes, a third of them 0.
+void fillOperands(test::Rng& rng, size_t n, size_t margin, bool masked, std::vector<float>& s1, std::vector<float>& s2,
+                  std::vector<float>& acc, std::vector<uint8_t>& mask) {
+  s1.resize(n), s2.resize(n), acc.resize(n + 2 * margin);
+  for (std::vector<float>* v : {&s1, &s2, &acc}) test::fillRandom(v->data(), v->size(), rng.next(), 0.1);
+  for (std::vector<float>* v : {&s1, &s2, &acc})
+    for (float& f : *v)
+      if (rng.below(3) == 0) f = __builtin_bit_cast(float, 0x7F800001u | static_cast<uint32_t>(rng.below(1u << 22)) |
+                                                               (rng.below(2) ? 0x80000000u : 0u));
+  mask.assign(masked ? n : 0, 0);
+  for (uint8_t& b : mask) b = rng.below(3) == 0 ? 0 : static_cast<uint8_t>(1 + rng.below(255));
+}
+
 // The in-place 32f rows (squares, products, weighted updates; under a mask sums, squares and products;
 // fetching ahead and not) write the row engine's bytes: widths through three blocks of 32 and one,
 // heights 1-9, NaNs with random payloads in every operand and alpha (which of two is kept), masks with a
@@ -78,11 +92,6 @@ TEST(AccumStreaming, DecisionInSixtyFourBits) {
 // page after and before.
 TEST(AccumStreaming, InPlaceRowsWriteTheEngineBytes) {
   test::Rng rng(1371);
-  auto nans = [&](float* r, size_t n) {
-    for (size_t x = 0; x < n; ++x)
-      if (rng.below(3) == 0) r[x] = __builtin_bit_cast(float, 0x7F800001u | static_cast<uint32_t>(rng.below(1u << 22)) |
-                                                              (rng.below(2) ? 0x80000000u : 0u));
-  };
   test::GuardedArena s1Room(1 << 16), s2Room(1 << 16), accRoom(1 << 16), maskRoom(1 << 14);
   std::vector<float> s1, s2, acc, want;
   std::vector<uint8_t> mask;
@@ -96,13 +105,7 @@ TEST(AccumStreaming, InPlaceRowsWriteTheEngineBytes) {
               const test::Guard side = (w + h) % 2 ? test::Guard::After : test::Guard::Before;
               const int shift = place == 2 ? static_cast<int>(rng.below(7)) - 3 : 0;
               const size_t n = static_cast<size_t>(w) * h, margin = place == 2 ? 4 : 0;  // room for the shift
-              s1.resize(n), s2.resize(n), acc.resize(n + 2 * margin);
-              test::fillRandom(s1.data(), n, rng.next(), 0.1);
-              test::fillRandom(s2.data(), n, rng.next(), 0.1);
-              test::fillRandom(acc.data(), acc.size(), rng.next(), 0.1);
-              nans(s1.data(), n), nans(s2.data(), n), nans(acc.data(), acc.size());
-              mask.assign(masked ? n : 0, 0);
-              for (uint8_t& b : mask) b = rng.below(3) == 0 ? 0 : static_cast<uint8_t>(1 + rng.below(255));
+              fillOperands(rng, n, margin, masked, s1, s2, acc, mask);
               // Also masks whose blocks are all set (stored without the select), or all set but one byte.
               const int kind = (w + h + place) % 3;
               if (kind > 0)
@@ -233,6 +236,47 @@ TEST(AccumStreaming, AheadBlocksWriteTheEngineBytes) {
   std::vector<float> acc(64 * 4, 1.0f);
   EXPECT_FALSE(productsAhead(2, acc.data(), 128, acc.data() + 32, 128, acc.data(), 256, {64, 4}, Ahead::Always));
 }
+
+#if defined(__AVX2__)
+// The AVX2 build's 32f products fetched ahead write the engine's bytes: widths through three blocks of 32
+// and one, heights 1-9, masked or not, NaNs with random payloads in every operand (which of two is kept),
+// masks with a third of their bytes 0; the sources apart, the first the accumulator itself or shifted by a
+// few pixels, or the mask in the accumulator's bytes; every image flush against a no-access page after or
+// before. Not fetched ahead, the call declines.
+TEST(AccumStreaming, ProductsAhead32fWriteTheEngineBytes) {
+  test::Rng rng(1374);
+  test::GuardedArena s1Room(1 << 16), s2Room(1 << 16), accRoom(1 << 16), maskRoom(1 << 14);
+  std::vector<float> s1, s2, acc, want;
+  std::vector<uint8_t> mask;
+  for (bool masked : {false, true})
+    for (int w = 1; w <= 3 * 32 + 1; ++w)
+      for (int h = 1; h <= 9; h += (w % 4 == 0 ? 1 : 4))
+        for (int place = 0; place < 4; ++place) {  // 0 apart, 1 the accumulator, 2 shifted, 3 mask in it
+          // (in sanitized builds a sum of two NaNs can keep the other payload, whose bytes are here a later
+          // row's mask)
+          if (place == 3 && (!masked || wyq::test::librarySanitized())) continue;
+          const test::Guard side = (w + h + place) % 2 ? test::Guard::After : test::Guard::Before;
+          const int shift = place == 2 ? static_cast<int>(rng.below(7)) - 3 : 0;
+          const size_t n = static_cast<size_t>(w) * h, margin = place == 2 ? 4 : 0;
+          fillOperands(rng, n, margin, masked, s1, s2, acc, mask);
+          want = acc;
+          const float* e1 = place == 1 || place == 2 ? want.data() + margin + shift : s1.data();
+          const uint8_t* em = place == 3 ? reinterpret_cast<const uint8_t*>(want.data()) + 2 : mask.data();
+          accumulateRegion(AccOp::Product, 4, e1, 4 * w, s2.data(), 4 * w, masked ? em : nullptr, w,
+                           want.data() + margin, 4 * w, want.data() + margin, 4 * w, {w, h}, 0.0f, false);
+          float* a = accRoom.place(acc, side);
+          const float* p1 = place == 1 || place == 2 ? a + margin + shift : s1Room.place(s1, side);
+          const float* p2 = s2Room.place(s2, side);
+          const uint8_t* m =
+              !masked ? nullptr : place == 3 ? reinterpret_cast<const uint8_t*>(a) + 2 : maskRoom.place(mask, side);
+          ASSERT_FALSE(productsAhead32f(p1, 4 * w, p2, 4 * w, m, w, a + margin, 4 * w, {w, h}, Ahead::Never));
+          ASSERT_TRUE(productsAhead32f(p1, 4 * w, p2, 4 * w, m, w, a + margin, 4 * w, {w, h}, Ahead::Always));
+          // (the sanitizer build orders the engine's operands otherwise: there only the values)
+          ASSERT_TRUE(test::equalBitsUnlessSanitized(a, want.data(), acc.size()))
+              << "masked " << masked << " w " << w << " h " << h << " place " << place << " shift " << shift;
+        }
+}
+#endif
 #endif
 
 }  // namespace
