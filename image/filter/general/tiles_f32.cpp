@@ -14,8 +14,10 @@
 // more (fusedThree3), where the destination shares no byte with the windows; in the AVX2 build kernels
 // five taps wide too (fusedFour5, fusedThree5); in both, one-channel ones three taps wide (fusedOne3), and
 // one-channel ones 8G + 3 taps wide (11, 19, ...): pieces narrower than 8 floats (narrowOne) and wider ones
-// (AVX2: fusedOneWide; SSE4.2: sweptOneWide, f32Driver<1>'s sweeps with taps in registers; the last floats
-// through narrowOne).
+// (AVX2: fusedOneWide, the last floats through narrowOne; SSE4.2: sweptOneWide, f32Driver<1>'s sweeps with
+// taps in registers: where every exception is masked and no tap is NaN in the compiler's operand order, the
+// registers that hold a NaN output computed again in the one call's, up to a row of many; else, and after
+// such a row, in the one call's order, the last floats through narrowOne).
 //
 // A translation unit of its own, placed after the other kernels of this directory, so that their code and
 // its placement stay what they are without it.
@@ -24,6 +26,9 @@
 #include <utility>
 
 #include "simd/first_nan_add.h"
+#endif
+#if defined(__SSE4_2__) && !defined(__AVX__) && defined(__x86_64__)
+#include <smmintrin.h>
 #endif
 
 WYQ_NS_BEGIN
@@ -666,8 +671,16 @@ void narrowRows(const uint8_t* top, intptr_t srcStep, uint8_t* d, intptr_t dstSt
 #endif
 }
 
-void narrowOne(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t width,
-               int32_t height, const float* kLast, int32_t kw, int32_t kh) {
+// In the SSE4.2 build a function the compiler compiles by itself (no inlining, cloning or other
+// interprocedural change) wherever it is called from, so that its order of operations, and so where an
+// unmasked exception traps, stays the one of its own code.
+#if defined(__AVX2__)
+#define WYQ_NARROW_ONE
+#else
+#define WYQ_NARROW_ONE __attribute__((noipa))
+#endif
+WYQ_NARROW_ONE void narrowOne(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t width,
+                              int32_t height, const float* kLast, int32_t kw, int32_t kh) {
   int32_t y = 0;
   for (; y + 2 <= height; y += 2)
     narrowRows<2>(rowAt(origin, srcStep, y), srcStep, rowAt(dst, dstStep, y), dstStep, width, kLast, kw, kh);
@@ -702,42 +715,153 @@ int64_t fusedOneWide(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intp
 // taps into registers once: the compiler's loop of f32.h keeps all eight on the stack and reloads them for
 // every register (13 loads a register of 8 products, here 10). Floats 0 … (width & ~3) - 1 of a row, by
 // the 4-float body's words.
-template <unsigned W, bool First>
-inline void groupSweep(const uint8_t* s, uint8_t* d, int64_t bytes, const float* u) {
+//
+// Free: every product and sum in its operand order of the compiler's choice (the association kept), which
+// lets it read a sample straight into the register it multiplies. Only which of two NaNs survives
+// depends on that order: every result that is not NaN is the same in either order, in every rounding mode
+// and with FTZ and DAZ, and so are the flags each operation raises.
+template <bool Free, unsigned W, class V>
+inline V productOf(int j, V u, V s) {
+  if constexpr (Free) return u * s;
+  else return productBy<W>(j, u, s);
+}
+
+template <bool Free, class V>
+inline V sumOf(bool swap, V a, V b) {
+  if constexpr (Free) return a + b;
+  else return sumBy(swap, a, b);
+}
+
+// Twice the bits of each lane of r, the largest so far in seen: a lane above 0xFF000000 is a NaN. Integer
+// operations, which raise no flag (a compare of floats would raise the denormal flag on a subnormal).
+inline __m128i widestBits(__m128i seen, simd::Vec<float, 16> r) {
+  return _mm_max_epu32(seen, _mm_slli_epi32(_mm_castps_si128(r), 1));
+}
+
+inline bool anyNaN(__m128i seen) {
+  const __m128i inf = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
+  return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_max_epu32(seen, inf), inf)) != 0xFFFF;
+}
+
+// Registers v = 0, 16, … below bytes through step(v); Free: four a time where there are four, which spares
+// three in four of the loop's own instructions (8 % faster than one a time at 640 x 480 and 11 x 11).
+template <bool Free, class Step>
+inline void registersOf(int64_t bytes, const Step& step) {
+  int64_t v = 0;
+  if constexpr (Free) {
+    for (; v + 64 <= bytes; v += 64) {
+      step(v);
+      step(v + 16);
+      step(v + 32);
+      step(v + 48);
+    }
+  }
+  for (; v < bytes; v += 16) step(v);
+}
+
+// Free with tail >= 0: a register of the floats at byte tail … tail + 15 too, the last of a row that is not a
+// whole number of registers wide, which keeps its sums in acc (it overlaps the row's last whole register).
+template <unsigned W, bool First, bool Free>
+inline void groupSweep(const uint8_t* s, uint8_t* d, int64_t bytes, const float* u, int64_t tail = -1,
+                       uint8_t* acc = nullptr) {
   using V4 = simd::Vec<float, 16>;
   V4 t[8];
 #pragma GCC unroll 8
   for (int j = 0; j < 8; ++j) t[j] = splatAs<V4>(u[-j]);
-  for (int64_t v = 0; v < bytes; v += 16) {
+  const auto step = [&](int64_t v, uint8_t* o) {
     V4 p[8];
 #pragma GCC unroll 8
-    for (int j = 0; j < 8; ++j) p[j] = productBy<W>(j, t[j], simd::load<V4>(s + v + 4 * j));
-    const V4 x1 = sumBy(W & 0x100, p[1], p[2]);
-    const V4 x0 = sumBy(W & 0x200, p[3], p[0]);
-    const V4 y = sumBy(W & 0x1000, sumBy(W & 0x800, sumBy(W & 0x400, x1, x0), p[4]), p[5]);
+    for (int j = 0; j < 8; ++j) p[j] = productOf<Free, W>(j, t[j], simd::load<V4>(s + v + 4 * j));
+    const V4 x1 = sumOf<Free>(W & 0x100, p[1], p[2]);
+    const V4 x0 = sumOf<Free>(W & 0x200, p[3], p[0]);
+    const V4 y = sumOf<Free>(W & 0x1000, sumOf<Free>(W & 0x800, sumOf<Free>(W & 0x400, x1, x0), p[4]), p[5]);
     V4 r;
-    if constexpr (First) r = sumBy(W & 0x4000, y, sumBy(W & 0x2000, p[7], p[6]));
-    else r = sumBy(W & 0x8000, y, sumBy(W & 0x4000, sumBy(W & 0x2000, p[7], simd::load<V4>(d + v)), p[6]));
-    simd::store(d + v, r);
-  }
+    if constexpr (First) {
+      r = sumOf<Free>(W & 0x4000, y, sumOf<Free>(W & 0x2000, p[7], p[6]));
+    } else {
+      r = sumOf<Free>(W & 0x8000, y,
+                      sumOf<Free>(W & 0x4000, sumOf<Free>(W & 0x2000, p[7], simd::load<V4>(o)), p[6]));
+    }
+    simd::store(o, r);
+  };
+  registersOf<Free>(bytes, [&](int64_t v) { step(v, d + v); });
+  if (Free && tail >= 0) step(tail, acc);
 }
 
-template <unsigned W>
-inline void restSweep(const uint8_t* s, uint8_t* d, int64_t bytes, const float* u) {
+// Watch: returns widestBits over the outputs stored.
+template <unsigned W, bool Free, bool Watch>
+inline __m128i restSweep(const uint8_t* s, uint8_t* d, int64_t bytes, const float* u, int64_t tail = -1,
+                         uint8_t* acc = nullptr) {
   using V4 = simd::Vec<float, 16>;
   const V4 t0 = splatAs<V4>(u[0]), t1 = splatAs<V4>(u[-1]), t2 = splatAs<V4>(u[-2]);
-  for (int64_t v = 0; v < bytes; v += 16) {
-    const V4 p0 = productBy<W>(0, t0, simd::load<V4>(s + v));
-    const V4 p1 = productBy<W>(1, t1, simd::load<V4>(s + v + 4));
-    const V4 p2 = productBy<W>(2, t2, simd::load<V4>(s + v + 8));
-    const V4 x0 = sumBy(W & 0x10, p0, simd::load<V4>(d + v));
-    simd::store(d + v, sumBy(W & 0x20, sumBy(W & 0x8, p1, p2), x0));
-  }
+  __m128i seen = _mm_setzero_si128();
+  const auto step = [&](int64_t v, uint8_t* o) {
+    const V4 p0 = productOf<Free, W>(0, t0, simd::load<V4>(s + v));
+    const V4 p1 = productOf<Free, W>(1, t1, simd::load<V4>(s + v + 4));
+    const V4 p2 = productOf<Free, W>(2, t2, simd::load<V4>(s + v + 8));
+    const V4 x0 = sumOf<Free>(W & 0x10, p0, simd::load<V4>(o));
+    const V4 r = sumOf<Free>(W & 0x20, sumOf<Free>(W & 0x8, p1, p2), x0);
+    simd::store(o, r);
+    if constexpr (Watch) seen = widestBits(seen, r);
+  };
+  registersOf<Free>(bytes, [&](int64_t v) { step(v, d + v); });
+  if (Free && tail >= 0) step(tail, acc);
+  return seen;
 }
 
-// Returns how many floats of a row the sweeps cover.
-int64_t sweptOneWide(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t width,
-                     int32_t height, const float* kLast, int32_t kw, int32_t kh) {
+// A second run of a register by the words costs about twice what the free sweeps save on one: after a row
+// of which more than one register in kNaNShare took one, the rest of the piece takes the words' sweeps.
+constexpr int64_t kNaNShare = 16;
+
+// Rows 0 … height - 1 of width floats through f32Driver<1>'s sweeps in the free order, every exception
+// masked, every float of a row (the last width & 3 in a register of the row's last four floats); each
+// row's registers (and last floats) that hold a NaN output are computed again by narrowOne, which gives
+// the one call's bits (its 4-float step takes the body's words) by the same operations on the same values,
+// which raise no flag the first run did not; the windows share no byte with the destination. Returns the
+// row it stopped before: height, or the row after one of many NaN outputs. A function of its own, so that the words' sweeps in sweptOneWide keep their code, and so
+// their order of operations where an exception may trap.
+__attribute__((noinline)) int32_t freeSweeps(const uint8_t* origin, intptr_t srcStep, uint8_t* dst,
+                                             intptr_t dstStep, int32_t width, int32_t height, const float* kLast,
+                                             int32_t kw, int32_t kh) {
+  using V4 = simd::Vec<float, 16>;
+  const int64_t bytes = 4 * (width & ~int64_t{3}), last = width & 3 ? 4 * static_cast<int64_t>(width) - 16 : -1;
+  const int32_t groups = kw >> 3;
+  const auto tapsOf = [&](int32_t t, int32_t g) { return kLast - static_cast<intptr_t>(t) * kw - 8 * g; };
+  alignas(16) uint8_t acc[16];
+  for (int32_t y = 0; y < height; ++y) {
+    uint8_t* d = rowAt(dst, dstStep, y);
+    const auto row = [&](int32_t t) { return rowAt(origin, srcStep, static_cast<intptr_t>(y) + t); };
+    for (int32_t t = 0; t < kh; ++t)
+      for (int32_t g = 0; g < groups; ++g) {
+        if (t == 0 && g == 0) groupSweep<0x040F, true, true>(row(0), d, bytes, tapsOf(0, 0), last, acc);
+        else groupSweep<0x000F, false, true>(row(t) + 32 * g, d, bytes, tapsOf(t, g), last, acc);
+      }
+    for (int32_t t = 0; t + 1 < kh; ++t)
+      restSweep<0x07, true, false>(row(t) + 32 * groups, d, bytes, tapsOf(t, groups), last, acc);
+    const __m128i seen =
+        restSweep<0x07, true, true>(row(kh - 1) + 32 * groups, d, bytes, tapsOf(kh - 1, groups), last, acc);
+    if (last >= 0) {
+      memcpy(d + bytes, acc + (bytes - last), static_cast<size_t>(4 * width - bytes));
+      if (anyNaN(widestBits(_mm_setzero_si128(), simd::load<V4>(acc))))
+        narrowOne(row(0) + bytes, srcStep, d + bytes, dstStep, width & 3, 1, kLast, kw, kh);
+    }
+    if (!anyNaN(seen)) continue;
+    int64_t again = 0;
+    for (int64_t v = 0; v < bytes; v += 16)
+      if (anyNaN(widestBits(_mm_setzero_si128(), simd::load<V4>(d + v)))) {
+        narrowOne(row(0) + v, srcStep, d + v, dstStep, 4, 1, kLast, kw, kh);
+        ++again;
+      }
+    if (again * kNaNShare > bytes / 16) return y + 1;
+  }
+  return height;
+}
+
+// Rows 0 … height - 1, floats 0 … (width & ~3) - 1, by the words' sweeps. A function of its own, so that
+// its code, and so its order of operations where an exception may trap, is the same for either caller.
+__attribute__((noinline)) void wordSweeps(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dstStep,
+                                          int32_t width, int32_t height, const float* kLast, int32_t kw,
+                                          int32_t kh) {
   const int64_t body = width & ~int64_t{3};
   const int32_t groups = kw >> 3;
   const auto tapsOf = [&](int32_t t, int32_t g) { return kLast - static_cast<intptr_t>(t) * kw - 8 * g; };
@@ -746,16 +870,37 @@ int64_t sweptOneWide(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intp
     for (int32_t t = 0; t < kh; ++t) {
       const uint8_t* s = rowAt(origin, srcStep, static_cast<intptr_t>(y) + t);
       for (int32_t g = 0; g < groups; ++g) {
-        if (t == 0 && g == 0) groupSweep<0x040F, true>(s, d, 4 * body, tapsOf(0, 0));
-        else groupSweep<0x000F, false>(s + 32 * g, d, 4 * body, tapsOf(t, g));
+        if (t == 0 && g == 0) groupSweep<0x040F, true, false>(s, d, 4 * body, tapsOf(0, 0));
+        else groupSweep<0x000F, false, false>(s + 32 * g, d, 4 * body, tapsOf(t, g));
       }
     }
     for (int32_t t = 0; t < kh; ++t)
-      restSweep<0x07>(rowAt(origin, srcStep, static_cast<intptr_t>(y) + t) + 32 * groups, d, 4 * body, tapsOf(t, groups));
+      restSweep<0x07, false, false>(rowAt(origin, srcStep, static_cast<intptr_t>(y) + t) + 32 * groups, d, 4 * body,
+                                    tapsOf(t, groups));
   }
-  return body;
+}
+
+// Returns how many floats of a row it covers: every one through freeSweeps where every exception is masked
+// (a trap would otherwise fire at another operation, after other stores) and no tap is NaN (which would
+// make every output NaN); else, and in the rows after one of many NaN outputs, the whole registers of a row
+// by the words' sweeps (rows that freeSweeps took get their last floats from narrowOne a second time,
+// the same bits and flags).
+int64_t sweptOneWide(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t width,
+                     int32_t height, const float* kLast, int32_t kw, int32_t kh) {
+  bool anyOrder = (_mm_getcsr() & 0x1F80u) == 0x1F80u;
+  for (intptr_t i = 0; anyOrder && i < static_cast<intptr_t>(kw) * kh; ++i) {
+    uint32_t u;
+    memcpy(&u, kLast - i, 4);
+    anyOrder = (u & 0x7FFFFFFFu) <= 0x7F800000u;
+  }
+  const int32_t from = anyOrder ? freeSweeps(origin, srcStep, dst, dstStep, width, height, kLast, kw, kh) : 0;
+  if (from == height) return width;
+  wordSweeps(rowAt(origin, srcStep, from), srcStep, rowAt(dst, dstStep, from), dstStep, width, height - from, kLast,
+             kw, kh);
+  return width & ~int64_t{3};
 }
 #endif
+#undef WYQ_NARROW_ONE
 #endif
 
 }  // namespace
@@ -773,7 +918,8 @@ void f32BandDriver(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t 
   constexpr bool five = false;
 #endif
   // One channel, kernels 8G + 3 wide: pieces narrower than 8 floats (the border strips) through narrowOne,
-  // wider ones through fusedOneWide (AVX2) or sweptOneWide (SSE4.2), their last floats through narrowOne.
+  // wider ones through fusedOneWide (AVX2) or sweptOneWide (SSE4.2), the floats past what they cover
+  // through narrowOne.
   if constexpr (CH == 1) {
     if (g.kw >= 11 && (g.kw & 7) == 3) {
       const uint8_t* origin = advance(rowAt(src, srcStep, -g.ay), -static_cast<intptr_t>(g.ax) * 4);

@@ -48,18 +48,33 @@ float oddValue(Rng& rng, bool sparse = false) {
   return v;
 }
 
-// One piece through f32BandDriver<CH> and through f32Driver<CH>; false after the first difference.
+// A sample's bits placed at window column x, row y of a piece.
+struct Planted {
+  int x, y;
+  uint32_t bits;
+};
+
+// One piece through f32BandDriver<CH> and through f32Driver<CH>; false after the first difference. With
+// planted values: every other sample and every tap ordinary (the taps finite, a few zero), so that NaN
+// outputs are only where a planted value reaches.
 template <int CH>
-bool samePiece(int kw, int kh, int w, int h, uint64_t seed, bool sparse = false) {
+bool samePiece(int kw, int kh, int w, int h, uint64_t seed, bool sparse = false,
+               const std::vector<Planted>* planted = nullptr) {
   Rng rng(seed);
   const int ax = (kw - 1) / 2, ay = (kh - 1) / 2;
   const int sw = w + kw - 1, sh = h + kh - 1;
   const Guard side = seed & 1 ? Guard::After : Guard::Before;
   GuardedImage<float> src(sw * CH, sh, static_cast<int>(sw * CH * 4 + 4 * (seed % 3)), side);
   for (int y = 0; y < sh; ++y)
-    for (int x = 0; x < sw * CH; ++x) src.row(y)[x] = oddValue(rng, sparse);
+    for (int x = 0; x < sw * CH; ++x)
+      src.row(y)[x] = planted ? static_cast<float>(rng.unit() * 4 - 2) : oddValue(rng, sparse);
+  if (planted)
+    for (const Planted& p : *planted) std::memcpy(&src.row(p.y)[p.x], &p.bits, 4);
   std::vector<float> taps(static_cast<size_t>(kw) * kh);
-  for (float& t : taps) t = rng.below(3) ? static_cast<float>(rng.unit() - 0.5) : oddValue(rng, sparse);
+  for (float& t : taps) {
+    if (planted) t = rng.below(16) ? static_cast<float>(rng.unit() - 0.5) : 0.0f;
+    else t = rng.below(3) ? static_cast<float>(rng.unit() - 0.5) : oddValue(rng, sparse);
+  }
   gen::SpecHeader spec{};
   spec.kind = gen::Kind32f;
   spec.kernelWidth = kw;
@@ -129,6 +144,50 @@ TEST(GeneralFilter32f, RowDriverGivesOneCallsBitsEveryWidth) {
     ASSERT_TRUE(samePiece<4>(5, 5, w, 5, ++seed));
     ASSERT_TRUE(samePiece<3>(5, 5, w, 5, ++seed));
   }
+}
+
+// The SSE4.2 build's one-channel kernels 8G + 3 wide run their whole registers in an operand order of the
+// compiler's choice where no tap is NaN and every exception is masked, and take the registers of a row
+// that hold a NaN output again by the one call's order: two NaNs of different payloads (or one and the
+// NaN of infinity × 0) placed so that they meet only in the last register of a row, only in the floats
+// past it, only in one row (the first or the last) of many, or in many rows and registers; and in a tall
+// piece, rows of many NaN outputs apart, the rows after the first taking the words.
+TEST(GeneralFilter32f, RowDriverGivesOneCallsNaNsWhereNaNsMeet) {
+  if (wyq::test::librarySanitized()) GTEST_SKIP() << "NaN payloads";
+  Rng rng(140);
+  const auto nan = [&rng] {
+    return (rng.below(2) ? 0x7F800000u : 0xFF800000u) | static_cast<uint32_t>(1 + rng.below(0x7FFFFF));
+  };
+  uint64_t seed = 500;
+  for (int round = 0; round < 24; ++round)
+    for (int kh : {1, 3, 11})
+      for (int w : {8, 40, 41, 43, 64}) {
+        const int body = w & ~3, sw = w + 10, sh = (kh == 1 ? 6 : 7) + kh - 1, h = sh - kh + 1;
+        // Window columns c reach the outputs c - 10 … c of a row, window rows r the rows r - kh + 1 … r.
+        const int spots[][2] = {{body + 5 + static_cast<int>(rng.below(4)), static_cast<int>(rng.below(sh))},
+                                {sw - 2, static_cast<int>(rng.below(sh))},
+                                {static_cast<int>(rng.below(sw - 1)), 0},
+                                {static_cast<int>(rng.below(sw - 1)), sh - 1},
+                                {static_cast<int>(rng.below(sw - 1)), static_cast<int>(rng.below(sh))}};
+        for (const auto& at : spots) {
+          const int x = at[0] < sw - 1 ? at[0] : sw - 2;
+          std::vector<Planted> planted = {{x, at[1], nan()}, {x + 1, at[1], rng.below(4) ? nan() : 0x7F800000u}};
+          if (rng.below(3) == 0) planted.push_back({static_cast<int>(rng.below(sw)), at[1], nan()});
+          ASSERT_TRUE(samePiece<1>(11, kh, w, h, ++seed, false, &planted));
+        }
+      }
+  // A tall piece: a row of many NaN outputs sends the rows after it to the words (one more such row among
+  // them).
+  for (int round = 0; round < 8; ++round)
+    for (int kh : {1, 3}) {
+      std::vector<Planted> planted;
+      for (int y : {4, 5 + kh + 17 + static_cast<int>(rng.below(6))})
+        for (int x = 0; x + 1 < 50; x += 12) {
+          planted.push_back({x, y, nan()});
+          planted.push_back({x + 1, y, nan()});
+        }
+      ASSERT_TRUE(samePiece<1>(11, kh, 40, 44, ++seed, false, &planted));
+    }
 }
 
 }  // namespace
