@@ -768,6 +768,24 @@ inline void groupSweep(const uint8_t* s, uint8_t* d, int64_t bytes, const float*
   V4 t[8];
 #pragma GCC unroll 8
   for (int j = 0; j < 8; ++j) t[j] = splatAs<V4>(u[-j]);
+  // By the words, a loop of its own: in it the compiler schedules the operations in the order they have
+  // always run in, which decides which one traps where an exception is unmasked (the free form's loop,
+  // compiled with the words, puts the eighth product before two sums).
+  if constexpr (!Free) {
+    for (int64_t v = 0; v < bytes; v += 16) {
+      V4 p[8];
+#pragma GCC unroll 8
+      for (int j = 0; j < 8; ++j) p[j] = productBy<W>(j, t[j], simd::load<V4>(s + v + 4 * j));
+      const V4 x1 = sumBy(W & 0x100, p[1], p[2]);
+      const V4 x0 = sumBy(W & 0x200, p[3], p[0]);
+      const V4 y = sumBy(W & 0x1000, sumBy(W & 0x800, sumBy(W & 0x400, x1, x0), p[4]), p[5]);
+      V4 r;
+      if constexpr (First) r = sumBy(W & 0x4000, y, sumBy(W & 0x2000, p[7], p[6]));
+      else r = sumBy(W & 0x8000, y, sumBy(W & 0x4000, sumBy(W & 0x2000, p[7], simd::load<V4>(d + v)), p[6]));
+      simd::store(d + v, r);
+    }
+    return;
+  }
   const auto step = [&](int64_t v, uint8_t* o) {
     V4 p[8];
 #pragma GCC unroll 8
@@ -857,11 +875,11 @@ __attribute__((noinline)) int32_t freeSweeps(const uint8_t* origin, intptr_t src
   return height;
 }
 
-// Rows 0 … height - 1, floats 0 … (width & ~3) - 1, by the words' sweeps. A function of its own, so that
-// its code, and so its order of operations where an exception may trap, is the same for either caller.
-__attribute__((noinline)) void wordSweeps(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dstStep,
-                                          int32_t width, int32_t height, const float* kLast, int32_t kw,
-                                          int32_t kh) {
+// Rows 0 … height - 1, floats 0 … (width & ~3) - 1, by the words' sweeps. Inlined, with sweptOneWide, into
+// f32BandDriver<1>, where its operations compile to the order they have always run in (out of line they do
+// not), which decides which one traps where an exception is unmasked.
+inline void wordSweeps(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t width,
+                       int32_t height, const float* kLast, int32_t kw, int32_t kh) {
   const int64_t body = width & ~int64_t{3};
   const int32_t groups = kw >> 3;
   const auto tapsOf = [&](int32_t t, int32_t g) { return kLast - static_cast<intptr_t>(t) * kw - 8 * g; };
@@ -885,8 +903,9 @@ __attribute__((noinline)) void wordSweeps(const uint8_t* origin, intptr_t srcSte
 // make every output NaN); else, and in the rows after one of many NaN outputs, the whole registers of a row
 // by the words' sweeps (rows that freeSweeps took get their last floats from narrowOne a second time,
 // the same bits and flags).
-int64_t sweptOneWide(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t width,
-                     int32_t height, const float* kLast, int32_t kw, int32_t kh) {
+inline __attribute__((always_inline)) int64_t sweptOneWide(const uint8_t* origin, intptr_t srcStep, uint8_t* dst,
+                                                           intptr_t dstStep, int32_t width, int32_t height,
+                                                           const float* kLast, int32_t kw, int32_t kh) {
   bool anyOrder = (_mm_getcsr() & 0x1F80u) == 0x1F80u;
   for (intptr_t i = 0; anyOrder && i < static_cast<intptr_t>(kw) * kh; ++i) {
     uint32_t u;
