@@ -836,8 +836,9 @@ constexpr int64_t kNaNShare = 16;
 // row's registers (and last floats) that hold a NaN output are computed again by narrowOne, which gives
 // the one call's bits (its 4-float step takes the body's words) by the same operations on the same values,
 // which raise no flag the first run did not; the windows share no byte with the destination. Returns the
-// row it stopped before: height, or the row after one of many NaN outputs. A function of its own, so that the words' sweeps in sweptOneWide keep their code, and so
-// their order of operations where an exception may trap.
+// row it stopped before: height, or the row after one of many NaN outputs. A function of its own, so that
+// the words' sweeps inlined into f32BandDriver<1> keep their code, and so their order of operations where
+// an exception may trap.
 __attribute__((noinline)) int32_t freeSweeps(const uint8_t* origin, intptr_t srcStep, uint8_t* dst,
                                              intptr_t dstStep, int32_t width, int32_t height, const float* kLast,
                                              int32_t kw, int32_t kh) {
