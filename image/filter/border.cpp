@@ -262,24 +262,25 @@ void filterWithStrips(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr
     driver(s + pb * (ay * W + ax), pb * W, o, ts, roiW, static_cast<int32_t>(bottom), ctx, work);
     h -= bottom;
   }
+  // The side strips' widths: sl and sr pixels, of which the kernel's extents need ax and right.
+  const intptr_t sl = cut.left ? cut.left : ax, sr = cut.right ? cut.right : right;
   // A tight cut can leave no rows between the top and bottom pieces: then nothing remains to do.
   if (h > 0 && !inL) {
-    const intptr_t sw = ax + kw - 1;
-    const Block b{kw - 1, kh + h - 1, sw, kh + h - 1, 0, ax};
+    const intptr_t sw = sl + kw - 1;
+    const Block b{kw - 1 + sl - ax, kh + h - 1, sw, kh + h - 1, 0, ax};
     copyBlock(copy, kind, at(src, srcStep, x0, y0 - ay, pb), srcStep, s, pb * sw, b, value);
-    uint8_t* o = target(x0, y0, ax, h, ts);
-    driver(s + pb * (ay * sw + ax), pb * sw, o, ts, static_cast<int32_t>(ax), static_cast<int32_t>(h), ctx, work);
-    x0 += ax;
-    w -= ax;
+    uint8_t* o = target(x0, y0, sl, h, ts);
+    driver(s + pb * (ay * sw + ax), pb * sw, o, ts, static_cast<int32_t>(sl), static_cast<int32_t>(h), ctx, work);
+    x0 += sl;
+    w -= sl;
   }
   if (h > 0 && !inR) {
-    const intptr_t cols = mirror2w ? 2 : kw - 1, sw = right + kw - 1;
+    const intptr_t cols = (mirror2w ? 2 : kw - 1) + sr - right, sw = sr + kw - 1;
     const Block b{cols, kh + h - 1, sw, kh + h - 1, 0, 0};
     copyBlock(copy, kind, at(src, srcStep, x0 + w - cols, y0 - ay, pb), srcStep, s, pb * sw, b, value);
-    uint8_t* o = target(x0 + w - right, y0, right, h, ts);
-    driver(s + pb * (ay * sw + ax), pb * sw, o, ts, static_cast<int32_t>(right), static_cast<int32_t>(h), ctx,
-           work);
-    w -= right;
+    uint8_t* o = target(x0 + w - sr, y0, sr, h, ts);
+    driver(s + pb * (ay * sw + ax), pb * sw, o, ts, static_cast<int32_t>(sr), static_cast<int32_t>(h), ctx, work);
+    w -= sr;
   }
   if (w > 0 && h > 0)
     driver(at(src, srcStep, x0, y0, pb), srcStep, at(dst, dstStep, x0, y0, dpb), dstStep, static_cast<int32_t>(w),

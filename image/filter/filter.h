@@ -74,6 +74,10 @@ struct Cut {
   bool tight = false;
   uint8_t* edges = nullptr;
   int dstPixelBytes = 0;
+  // The widths of the left and right strips where they are made (0: the kernel's extents ax and right); a
+  // wider strip copies that many more source columns and the inner region is that much narrower. The
+  // caller sees that the region is wider than both and that the strip area holds them.
+  int32_t left = 0, right = 0;
 };
 
 // Filters the roiW x roiH region at src into dst: border is a validated border word (kind 1, 3 or 6 with

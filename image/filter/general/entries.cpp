@@ -31,6 +31,12 @@ StatusCode run(const Entry& e, const void* pSrc, int32_t srcStep, void* pDst, in
   const Window g(s->kernelWidth, s->kernelHeight);
   const uint64_t stripBytes = borderArea(g.kw, g.kh, roi.width, roi.height) * e.sampleBytes * e.channels;
   uint8_t* work = workArea(pBuffer, stripBytes);
+#ifdef WYQ_F32_WIDE_SIDES
+  if (e.sampleBytes == 4 && e.channels == 1 &&
+      f32WideSides(static_cast<const uint8_t*>(pSrc), srcStep, static_cast<uint8_t*>(pDst), dstStep, roi.width,
+                   roi.height, border & 0xFF, value, pBuffer, s, work))
+    return StatusOk;
+#endif
   filterWithBorder(static_cast<const uint8_t*>(pSrc), srcStep, static_cast<uint8_t*>(pDst), dstStep, roi.width,
                    roi.height, g, border & 0xFF, value, e.copy, pBuffer, s->kind == e.kindA ? e.driverA : e.driverB,
                    s, work);

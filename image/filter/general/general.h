@@ -104,6 +104,13 @@ void f32BandDriver(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t 
                    const void* spec, uint8_t* work);
 void f64Driver(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t w, int32_t h,
                const void* spec, uint8_t* work);
+#if (defined(__AVX2__) || (defined(__SSE4_2__) && !defined(__AVX__))) && defined(__x86_64__)
+#define WYQ_F32_WIDE_SIDES 1
+// The one-channel 32f entry's call after its checks, for kernels 8G + 3 wide where it can take side strips
+// of whole registers (tiles_f32.cpp); false where it takes the common cut.
+bool f32WideSides(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t w, int32_t h,
+                  int32_t border, const void* value, void* buffer, const SpecHeader* s, uint8_t* work);
+#endif
 
 // Whether the windows of a piece (srcRows rows of srcRow bytes from origin) and its destination (dstRows rows
 // of dstRow bytes) share no byte, for steps of either sign: then a row driver may read all of a run of rows

@@ -13,7 +13,8 @@
 // destination row in registers (fusedFour3 below), and so do three-channel ones of pieces 16 pixels wide or
 // more (fusedThree3), where the destination shares no byte with the windows; in the AVX2 build kernels
 // five taps wide too (fusedFour5, fusedThree5); in both, one-channel ones three taps wide (fusedOne3), and
-// one-channel ones 8G + 3 taps wide (11, 19, ...): pieces narrower than 8 floats (narrowOne) and wider ones
+// one-channel ones 8G + 3 taps wide (11, 19, ...; the entry's side strips of whole registers, f32WideSides):
+// pieces narrower than 8 floats (narrowOne) and wider ones
 // (AVX2: fusedOneWide, the last floats through narrowOne; SSE4.2: sweptOneWide, f32Driver<1>'s sweeps with
 // taps in registers: where every exception is masked and no tap is NaN in the compiler's operand order, the
 // registers that hold a NaN output computed again in the one call's, up to a row of many; else, and after
@@ -671,6 +672,19 @@ void narrowRows(const uint8_t* top, intptr_t srcStep, uint8_t* d, intptr_t dstSt
 #endif
 }
 
+// Whether a call may compute its outputs in an order other than the one call's: every exception masked
+// (else a trap would fire at another operation, after other stores) and none of the n taps before kLast
+// NaN (which would make every output NaN).
+inline bool anyOrder(const float* kLast, intptr_t n) {
+  bool any = (_mm_getcsr() & 0x1F80u) == 0x1F80u;
+  for (intptr_t i = 0; any && i < n; ++i) {
+    uint32_t u;
+    memcpy(&u, kLast - i, 4);
+    any = (u & 0x7FFFFFFFu) <= 0x7F800000u;
+  }
+  return any;
+}
+
 // In the SSE4.2 build a function the compiler compiles by itself (no inlining, cloning or other
 // interprocedural change) wherever it is called from, so that its order of operations, and so where an
 // unmasked exception traps, stays the one of its own code.
@@ -907,13 +921,8 @@ inline void wordSweeps(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, in
 inline __attribute__((always_inline)) int64_t sweptOneWide(const uint8_t* origin, intptr_t srcStep, uint8_t* dst,
                                                            intptr_t dstStep, int32_t width, int32_t height,
                                                            const float* kLast, int32_t kw, int32_t kh) {
-  bool anyOrder = (_mm_getcsr() & 0x1F80u) == 0x1F80u;
-  for (intptr_t i = 0; anyOrder && i < static_cast<intptr_t>(kw) * kh; ++i) {
-    uint32_t u;
-    memcpy(&u, kLast - i, 4);
-    anyOrder = (u & 0x7FFFFFFFu) <= 0x7F800000u;
-  }
-  const int32_t from = anyOrder ? freeSweeps(origin, srcStep, dst, dstStep, width, height, kLast, kw, kh) : 0;
+  const bool free = anyOrder(kLast, static_cast<intptr_t>(kw) * kh);
+  const int32_t from = free ? freeSweeps(origin, srcStep, dst, dstStep, width, height, kLast, kw, kh) : 0;
   if (from == height) return width;
   wordSweeps(rowAt(origin, srcStep, from), srcStep, rowAt(dst, dstStep, from), dstStep, width, height - from, kLast,
              kw, kh);
@@ -1010,6 +1019,120 @@ void f32BandDriver(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t 
 template void f32BandDriver<1>(const uint8_t*, intptr_t, uint8_t*, intptr_t, int32_t, int32_t, const void*, uint8_t*);
 template void f32BandDriver<3>(const uint8_t*, intptr_t, uint8_t*, intptr_t, int32_t, int32_t, const void*, uint8_t*);
 template void f32BandDriver<4>(const uint8_t*, intptr_t, uint8_t*, intptr_t, int32_t, int32_t, const void*, uint8_t*);
+
+#ifdef WYQ_F32_WIDE_SIDES
+// The common cut gives the rows between the top and bottom strips three pieces: the left strip (ax
+// pixels), the inner region and the right strip (right pixels). Every float of a piece past its whole
+// registers of V floats (and every float of a piece narrower than 8) runs in narrowOne's steps, which cost
+// about what a whole register does: at 640 x 480 and 11 x 11 those floats took 9 % (AVX2) and 3 % (SSE4.2)
+// of the call. Here the strips are L and R pixels wide, L and R - w % V whole registers, and the inner
+// region is whole registers: w % V floats a row take narrowOne's steps.
+//
+// Which of two NaNs survives depends on a float's place in its piece (its part of the sweeps' loops): a
+// float of the common cut's left strip, or in the last (w - ax - right) % V floats of its inner region or
+// in its right strip, can have another part here. Every other float has the body's part in both cuts, and
+// so has the body's bits. So each row whose floats in those two spans hold a NaN takes them again as the
+// common cut's pieces, each a one-row piece of the region through the same copies, the same row driver and
+// the same values: the common cut's bits, and no flag the first run did not raise. Only where every
+// exception is masked, no tap is NaN, and the source rows share no byte with the destination (the pieces'
+// order is another).
+namespace {
+#if defined(__AVX2__)
+constexpr int32_t V = 8;
+// fusedOneWide takes strips of a register or two as it takes any piece.
+constexpr RowDriver kSides = &f32BandDriver<1>;
+#else
+constexpr int32_t V = 4;
+// The strips (pieces narrower than 16 floats) two rows and two registers at a time, with the body's
+// words (narrowOne's 4-float step): the row sweeps splat their taps for every sweep of such a piece, which
+// at 640 x 480 cost 2 % of the call more.
+void sidesDriver(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t w, int32_t h,
+                 const void* spec, uint8_t* work) {
+  if (w >= 16) {
+    f32BandDriver<1>(src, srcStep, dst, dstStep, w, h, spec, work);
+    return;
+  }
+  using V4 = simd::Vec<float, 16>;
+  const SpecHeader* s = static_cast<const SpecHeader*>(spec);
+  const Window g(s->kernelWidth, s->kernelHeight);
+  const uint8_t* origin = advance(rowAt(src, srcStep, -g.ay), -static_cast<intptr_t>(g.ax) * 4);
+  const float* kLast = static_cast<const float*>(s->kernel) + (static_cast<intptr_t>(g.kw) * g.kh - 1);
+  const int32_t body = w & ~3;
+  int32_t y = 0;
+  for (; y + 2 <= h; y += 2) {
+    int32_t v = 0;
+    for (; v + 8 <= body; v += 8)
+      wideOutputs<2, 2, V4, 0x040F, 0x000F, 0x07>(rowAt(origin, srcStep, y) + 4 * v, srcStep, g.kh, g.kw, kLast,
+                                                  rowAt(dst, dstStep, y) + 4 * v, dstStep);
+    for (; v < body; v += 4)
+      wideOutputs<2, 1, V4, 0x040F, 0x000F, 0x07>(rowAt(origin, srcStep, y) + 4 * v, srcStep, g.kh, g.kw, kLast,
+                                                  rowAt(dst, dstStep, y) + 4 * v, dstStep);
+  }
+  if (y < h)
+    for (int32_t v = 0; v < body; v += 4)
+      wideOutputs<1, 1, V4, 0x040F, 0x000F, 0x07>(rowAt(origin, srcStep, y) + 4 * v, srcStep, g.kh, g.kw, kLast,
+                                                  rowAt(dst, dstStep, y) + 4 * v, dstStep);
+  if (body < w)
+    narrowOne(advance(origin, 4 * body), srcStep, advance(dst, 4 * body), dstStep, w - body, h, kLast, g.kw, g.kh);
+}
+constexpr RowDriver kSides = &sidesDriver;
+#endif
+}  // namespace
+
+bool f32WideSides(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t w, int32_t h,
+                  int32_t border, const void* value, void* buffer, const SpecHeader* s, uint8_t* work) {
+  const Window g(s->kernelWidth, s->kernelHeight);
+  if (g.kw < 11 || (g.kw & 7) != 3 || (border & 0xC0) || g.kw >= w || g.kh >= h) return false;
+  const int32_t L = (g.ax + V - 1) & ~(V - 1), R = ((g.right + V - 1) & ~(V - 1)) + (w & (V - 1));
+  // The common cut's inner floats past its whole registers, and the first float of the right-hand span,
+  // in which this cut's floats past the whole registers must lie.
+  const int32_t tail = (w - g.ax - g.right) & (V - 1), from = w - g.right - tail;
+  if ((w & (V - 1)) > g.right + tail || w - L - R < 8) return false;
+  const int32_t top = border & 0x10 ? 0 : g.ay, rows = h - top - (border & 0x20 ? 0 : g.bottom);
+  const uint64_t area = borderArea(g.kw, g.kh, w, h), H = static_cast<uint64_t>(rows) + g.kh - 1;
+  if ((static_cast<uint64_t>(L) + g.kw - 1) * H > area || (static_cast<uint64_t>(R) + g.kw - 1) * H > area)
+    return false;
+  const float* kLast = static_cast<const float*>(s->kernel) + (static_cast<intptr_t>(g.kw) * g.kh - 1);
+  if (!anyOrder(kLast, static_cast<intptr_t>(g.kw) * g.kh)) return false;
+  // The source rows read: the region's, and those above and below it that are in memory.
+  const int32_t above = border & 0x10 ? g.ay : 0, below = border & 0x20 ? g.bottom : 0;
+  if (!windowsApart(rowAt(src, srcStep, -above), srcStep, static_cast<uint64_t>(w) * 4,
+                    static_cast<uint64_t>(h) + above + below, dst, dstStep, static_cast<uint64_t>(w) * 4,
+                    static_cast<uint64_t>(h)))
+    return false;
+  const int kind = border & 0xF;
+  const CopyKind copy{4, 1};
+  Cut cut;
+  cut.left = L;
+  cut.right = R;
+  filterWithBorder(src, srcStep, dst, dstStep, w, h, g, border, value, copy, buffer, kSides, s, work, cut);
+  const auto nan = [](const uint8_t* p, int32_t n) {
+    uint32_t any = 0;
+    for (int32_t i = 0; i < n; ++i) {
+      uint32_t u;
+      memcpy(&u, p + 4 * i, 4);
+      any |= (u & 0x7FFFFFFFu) > 0x7F800000u;
+    }
+    return any != 0;
+  };
+  // One row of the region, floats x … x + n - 1, as the common cut's piece; the rows above and below are
+  // the image's, the sides in memory by `in`.
+  const auto piece = [&](int32_t y, int32_t x, int32_t n, int in) {
+    filterWithBorder(advance(rowAt(src, srcStep, y), 4 * static_cast<intptr_t>(x)), srcStep,
+                     advance(rowAt(dst, dstStep, y), 4 * static_cast<intptr_t>(x)), dstStep, n, 1, g,
+                     kind | 0x30 | in, value, copy, buffer, &f32BandDriver<1>, s, work);
+  };
+  for (int32_t y = top; y < top + rows; ++y) {
+    const uint8_t* d = rowAt(dst, dstStep, y);
+    if (nan(d, g.ax)) piece(y, 0, g.ax, 0x80);
+    if (nan(d + 4 * static_cast<intptr_t>(from), w - from)) {
+      if (tail) piece(y, from, tail, 0xC0);
+      piece(y, w - g.right, g.right, 0x40);
+    }
+  }
+  return true;
+}
+#endif
 
 }  // namespace general
 }  // namespace filter

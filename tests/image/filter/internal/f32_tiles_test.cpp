@@ -190,4 +190,91 @@ TEST(GeneralFilter32f, RowDriverGivesOneCallsNaNsWhereNaNsMeet) {
     }
 }
 
+#ifdef WYQ_F32_WIDE_SIDES
+// The one-channel entry's side strips of whole registers against the common cut of the same call (the
+// border driver with ax- and right-pixel strips and the same row driver), bit for bit: kernels 11 and 19
+// wide, every width modulo 8 and some wide ones, every border kind with the top and bottom in memory or
+// not, NaN pairs of random payloads planted where the two cuts' pieces differ (the left strip, the inner
+// region's last floats, the right strip) and elsewhere, among the rows. The source lies against a no-access
+// page, the destination rows with padding that must keep its bytes.
+TEST(GeneralFilter32f, WideSidesGiveTheCommonCutsBits) {
+  if (wyq::test::librarySanitized()) GTEST_SKIP() << "NaN payloads";
+  namespace flt = wyq::WYQ_CODE::image::filter;
+  Rng rng(141);
+  const auto nan = [&rng] {
+    return (rng.below(2) ? 0x7F800000u : 0xFF800000u) | static_cast<uint32_t>(1 + rng.below(0x7FFFFF));
+  };
+  const int kinds[] = {BorderRepl, BorderMirr, BorderConst};
+  int taken = 0, cases = 0;
+  for (int kw : {11, 19})
+    for (int kh : {3, 11})
+      for (int w : {2 * kw + 9, 2 * kw + 10, 2 * kw + 11, 2 * kw + 12, 2 * kw + 13, 2 * kw + 14, 2 * kw + 15,
+                    2 * kw + 16, 64, 643, 648})
+        for (int round = 0; round < 6; ++round) {
+          const int h = kh + 1 + static_cast<int>(rng.below(2 * kh));
+          const int border = kinds[round % 3] | (round < 3 ? 0 : 0x10 * static_cast<int>(1 + rng.below(3)));
+          // The source: the region's rows and, where the border word says so, the rows above and below it
+          // that the windows reach; flush against the no-access page at the end without them.
+          const int above = border & 0x10 ? (kh - 1) / 2 : 0, below = border & 0x20 ? kh / 2 : 0;
+          const int sh = h + above + below;
+          GuardedImage<float> src(w, sh, w * 4 + 4 * static_cast<int>(rng.below(3)),
+                                  round & 1 ? Guard::After : Guard::Before);
+          for (int y = 0; y < sh; ++y)
+            for (int x = 0; x < w; ++x) src.row(y)[x] = static_cast<float>(rng.unit() * 4 - 2);
+          for (int i = 0; i < 6; ++i) {
+            // Columns c reach the outputs c - right … c + ax of a row: the left strip, the right-hand span,
+            // anywhere.
+            const int spans[] = {static_cast<int>(rng.below(kw)), w - kw + static_cast<int>(rng.below(kw - 1)),
+                                 static_cast<int>(rng.below(w - 1))};
+            const int x = spans[i % 3], y = static_cast<int>(rng.below(sh));
+            const uint32_t p[2] = {nan(), rng.below(4) ? nan() : 0x7F800000u};
+            std::memcpy(&src.row(y)[x], &p[0], 4);
+            std::memcpy(&src.row(y)[x + 1], &p[1], 4);
+          }
+          std::vector<float> taps(static_cast<size_t>(kw) * kh);
+          for (float& v : taps) v = rng.below(16) ? static_cast<float>(rng.unit() - 0.5) : 0.0f;
+          gen::SpecHeader spec{};
+          spec.kind = gen::Kind32f;
+          spec.kernelWidth = kw;
+          spec.kernelHeight = kh;
+          spec.kernel = taps.data();
+          spec.numChannels = 1;
+          const float value = static_cast<float>(rng.unit());
+          const int rowBytes = w * 4, pad = 4 * static_cast<int>(rng.below(3));
+          const size_t area = 4 * flt::borderArea(kw, kh, w, h) + 256;
+          std::vector<uint8_t> bufA(area), bufB(area);
+          GuardedImage<uint8_t> a(rowBytes, h, rowBytes + pad, Guard::After);
+          GuardedImage<uint8_t> b(rowBytes, h, rowBytes + pad, Guard::After);
+          for (int y = 0; y < h; ++y)
+            for (int x = 0; x < (y + 1 < h ? rowBytes + pad : rowBytes); ++x)
+              a.row(y)[x] = b.row(y)[x] = static_cast<uint8_t>(0xA5 ^ x);
+          const uint8_t* first = reinterpret_cast<const uint8_t*>(src.row(above));
+          // A region whose wider strips the buffer does not hold takes the common cut.
+          ++cases;
+          if (!gen::f32WideSides(first, src.step(), a.data(), a.step(), w, h, border, &value, bufA.data(), &spec,
+                                 flt::workArea(bufA.data(), area - 256)))
+            continue;
+          ++taken;
+          flt::filterWithBorder(first, src.step(), b.data(), b.step(), w, h, flt::Window(kw, kh), border, &value,
+                                flt::CopyKind{4, 1}, bufB.data(), &gen::f32BandDriver<1>, &spec,
+                                flt::workArea(bufB.data(), area - 256));
+          for (int y = 0; y < h; ++y) {
+            const int n = y + 1 < h ? rowBytes + pad : rowBytes;
+            if (std::memcmp(a.row(y), b.row(y), n) != 0) {
+              int x = 0;
+              while (a.row(y)[x] == b.row(y)[x]) ++x;
+              uint32_t ga, gb;
+              std::memcpy(&ga, a.row(y) + (x & ~3), 4);
+              std::memcpy(&gb, b.row(y) + (x & ~3), 4);
+              ADD_FAILURE() << "kernel " << kw << "x" << kh << " region " << w << "x" << h << " border " << std::hex
+                            << border << ": row " << std::dec << y << " float " << x / 4 << " reads " << std::hex
+                            << ga << ", the common cut gives " << gb;
+              return;
+            }
+          }
+        }
+  EXPECT_GT(taken, cases / 2) << "of " << cases;  // regions the wider strips fit
+}
+#endif
+
 }  // namespace
