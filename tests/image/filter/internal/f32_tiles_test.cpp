@@ -54,6 +54,28 @@ struct Planted {
   uint32_t bits;
 };
 
+// The first row and byte at which two destinations of h rows (rowBytes, and pad bytes more but in the last)
+// differ, with the floats there; false where they agree.
+struct Difference {
+  int row, byte;
+  uint32_t a, b;
+};
+bool firstDifference(GuardedImage<uint8_t>& a, GuardedImage<uint8_t>& b, int h, int rowBytes, int pad, Difference* d) {
+  for (int y = 0; y < h; ++y) {
+    const int n = y + 1 < h ? rowBytes + pad : rowBytes;
+    if (std::memcmp(a.row(y), b.row(y), n) != 0) {
+      int x = 0;
+      while (a.row(y)[x] == b.row(y)[x]) ++x;
+      d->row = y;
+      d->byte = x;
+      std::memcpy(&d->a, a.row(y) + (x & ~3), 4);
+      std::memcpy(&d->b, b.row(y) + (x & ~3), 4);
+      return true;
+    }
+  }
+  return false;
+}
+
 // One piece through f32BandDriver<CH> and through f32Driver<CH>; false after the first difference. With
 // planted values: every other sample and every tap ordinary (the taps finite, a few zero), so that NaN
 // outputs are only where a planted value reaches.
@@ -94,18 +116,12 @@ bool samePiece(int kw, int kh, int w, int h, uint64_t seed, bool sparse = false,
   gen::f32BandDriver<CH>(first, src.step(), a.data(), a.step(), w, h, &spec, nullptr);
   gen::f32Driver<CH>(first, src.step(), b.data(), b.step(), w, h, &spec, nullptr);
   _mm_setcsr(saved);
-  for (int y = 0; y < h; ++y) {
-    const int n = y + 1 < h ? rowBytes + pad : rowBytes;
-    if (std::memcmp(a.row(y), b.row(y), n) != 0) {
-      int x = 0;
-      while (a.row(y)[x] == b.row(y)[x]) ++x;
-      uint32_t ga, gb;
-      std::memcpy(&ga, a.row(y) + (x & ~3), 4);
-      std::memcpy(&gb, b.row(y) + (x & ~3), 4);
-      ADD_FAILURE() << "C" << CH << " kernel " << kw << "x" << kh << " region " << w << "x" << h << " seed " << seed
-                    << ": row " << y << " byte " << x << " reads " << std::hex << ga << ", one call gives " << gb;
-      return false;
-    }
+  Difference at;
+  if (firstDifference(a, b, h, rowBytes, pad, &at)) {
+    ADD_FAILURE() << "C" << CH << " kernel " << kw << "x" << kh << " region " << w << "x" << h << " seed " << seed
+                  << ": row " << at.row << " byte " << at.byte << " reads " << std::hex << at.a << ", one call gives "
+                  << at.b;
+    return false;
   }
   return true;
 }
@@ -258,19 +274,12 @@ TEST(GeneralFilter32f, WideSidesGiveTheCommonCutsBits) {
           flt::filterWithBorder(first, src.step(), b.data(), b.step(), w, h, flt::Window(kw, kh), border, &value,
                                 flt::CopyKind{4, 1}, bufB.data(), &gen::f32BandDriver<1>, &spec,
                                 flt::workArea(bufB.data(), area - 256));
-          for (int y = 0; y < h; ++y) {
-            const int n = y + 1 < h ? rowBytes + pad : rowBytes;
-            if (std::memcmp(a.row(y), b.row(y), n) != 0) {
-              int x = 0;
-              while (a.row(y)[x] == b.row(y)[x]) ++x;
-              uint32_t ga, gb;
-              std::memcpy(&ga, a.row(y) + (x & ~3), 4);
-              std::memcpy(&gb, b.row(y) + (x & ~3), 4);
-              ADD_FAILURE() << "kernel " << kw << "x" << kh << " region " << w << "x" << h << " border " << std::hex
-                            << border << ": row " << std::dec << y << " float " << x / 4 << " reads " << std::hex
-                            << ga << ", the common cut gives " << gb;
-              return;
-            }
+          Difference at;
+          if (firstDifference(a, b, h, rowBytes, pad, &at)) {
+            ADD_FAILURE() << "kernel " << kw << "x" << kh << " region " << w << "x" << h << " border " << std::hex
+                          << border << ": row " << std::dec << at.row << " float " << at.byte / 4 << " reads "
+                          << std::hex << at.a << ", the common cut gives " << at.b;
+            return;
           }
         }
   EXPECT_GT(taken, cases / 2) << "of " << cases;  // regions the wider strips fit
