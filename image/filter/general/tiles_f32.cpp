@@ -1088,7 +1088,11 @@ bool f32WideSides(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t d
   // in which this cut's floats past the whole registers must lie.
   const int32_t tail = (w - g.ax - g.right) & (V - 1), from = w - g.right - tail;
   if ((w & (V - 1)) > g.right + tail || w - L - R < 8) return false;
-  const int32_t top = border & 0x10 ? 0 : g.ay, rows = h - top - (border & 0x20 ? 0 : g.bottom);
+  // The common cut's rows between its top and bottom strips (a mirror two rows high takes a bottom strip
+  // of two rows, as the border driver cuts it).
+  const int kind = border & 0xF;
+  const int32_t bottom = kind == BorderMirr && g.kh == 2 ? 2 : g.bottom;
+  const int32_t top = border & 0x10 ? 0 : g.ay, rows = h - top - (border & 0x20 ? 0 : bottom);
   const uint64_t area = borderArea(g.kw, g.kh, w, h), H = static_cast<uint64_t>(rows) + g.kh - 1;
   if ((static_cast<uint64_t>(L) + g.kw - 1) * H > area || (static_cast<uint64_t>(R) + g.kw - 1) * H > area)
     return false;
@@ -1100,7 +1104,6 @@ bool f32WideSides(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t d
                     static_cast<uint64_t>(h) + above + below, dst, dstStep, static_cast<uint64_t>(w) * 4,
                     static_cast<uint64_t>(h)))
     return false;
-  const int kind = border & 0xF;
   const CopyKind copy{4, 1};
   Cut cut;
   cut.left = L;

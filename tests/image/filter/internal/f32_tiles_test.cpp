@@ -209,10 +209,11 @@ TEST(GeneralFilter32f, RowDriverGivesOneCallsNaNsWhereNaNsMeet) {
 #ifdef WYQ_F32_WIDE_SIDES
 // The one-channel entry's side strips of whole registers against the common cut of the same call (the
 // border driver with ax- and right-pixel strips and the same row driver), bit for bit: kernels 11 and 19
-// wide, every width modulo 8 and some wide ones, every border kind with the top and bottom in memory or
-// not, NaN pairs of random payloads planted where the two cuts' pieces differ (the left strip, the inner
-// region's last floats, the right strip) and elsewhere, among the rows. The source lies against a no-access
-// page, the destination rows with padding that must keep its bytes.
+// wide and 1, 2, 3 and 11 high (two rows mirrored: a bottom strip of two rows), every width modulo 8 and
+// some wide ones, every border kind with the top and bottom in memory or not, NaN pairs of random payloads
+// planted where the two cuts' pieces differ (the left strip, the inner region's last floats, the right
+// strip) and elsewhere, among the rows. The source lies against a no-access page, the destination rows with
+// padding that must keep its bytes.
 TEST(GeneralFilter32f, WideSidesGiveTheCommonCutsBits) {
   if (wyq::test::librarySanitized()) GTEST_SKIP() << "NaN payloads";
   namespace flt = wyq::WYQ_CODE::image::filter;
@@ -223,7 +224,7 @@ TEST(GeneralFilter32f, WideSidesGiveTheCommonCutsBits) {
   const int kinds[] = {BorderRepl, BorderMirr, BorderConst};
   int taken = 0, cases = 0;
   for (int kw : {11, 19})
-    for (int kh : {3, 11})
+    for (int kh : {1, 2, 3, 11})
       for (int w : {2 * kw + 9, 2 * kw + 10, 2 * kw + 11, 2 * kw + 12, 2 * kw + 13, 2 * kw + 14, 2 * kw + 15,
                     2 * kw + 16, 64, 643, 648})
         for (int round = 0; round < 6; ++round) {
