@@ -197,13 +197,11 @@ void filterWithStrips(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr
   const intptr_t dpb = cut.dstPixelBytes ? cut.dstPixelBytes : pb;
   const intptr_t kw = g.kw, kh = g.kh, ax = g.ax, ay = g.ay;
   const bool strips = cut.tight ? g.kw - 1 <= roiW && g.kh - 1 <= roiH : g.kw < roiW && g.kh < roiH;
-  intptr_t right = g.right, bottom = g.bottom;
   // A mirror of b pixels reads b + 1 source pixels: a strip of an extent-2 kernel takes one source pixel
   // and one destination pixel more.
-  const bool mirror2w = strips && kind == BorderMirr && g.kw == 2;
-  const bool mirror2h = strips && kind == BorderMirr && g.kh == 2;
-  if (mirror2w) right = 2;
-  if (mirror2h) bottom = 2;
+  const intptr_t right = strips ? stripExtent(kind, g.kw, g.right) : g.right;
+  const intptr_t bottom = strips ? stripExtent(kind, g.kh, g.bottom) : g.bottom;
+  const bool mirror2w = right != g.right, mirror2h = bottom != g.bottom;
   int f = border & 0xF0;
   if (ax == 0) f |= 0x40 | (right == 0 ? 0x80 : 0);
   if (ay == 0) f |= 0x10 | (bottom == 0 ? 0x20 : 0);

@@ -63,6 +63,10 @@ inline uint8_t* workArea(void* buffer, uint64_t stripBytes) {
                                     ~uintptr_t{63});
 }
 
+// The extent past the anchor that a region's bottom (right) strip covers: a mirror of a kernel 2 high
+// (wide) reads a source row (column) more than its border, so its strip takes 2.
+inline int32_t stripExtent(int kind, int32_t k, int32_t extent) { return kind == BorderMirr && k == 2 ? 2 : extent; }
+
 // How a region is cut. tight: strips as soon as the region is kw - 1 wide and kh - 1 high (kernels with
 // the anchor in the middle, whose strips then still hold every column a mirror reaches), so that the whole
 // bordered copy serves only regions narrower or lower than that; else strips only for regions wider and

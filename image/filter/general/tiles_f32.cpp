@@ -672,6 +672,8 @@ void narrowRows(const uint8_t* top, intptr_t srcStep, uint8_t* d, intptr_t dstSt
 #endif
 }
 
+inline bool nanBits(uint32_t u) { return (u & 0x7FFFFFFFu) > 0x7F800000u; }
+
 // Whether a call may compute its outputs in an order other than the one call's: every exception masked
 // (else a trap would fire at another operation, after other stores) and none of the n taps before kLast
 // NaN (which would make every output NaN).
@@ -680,7 +682,7 @@ inline bool anyOrder(const float* kLast, intptr_t n) {
   for (intptr_t i = 0; any && i < n; ++i) {
     uint32_t u;
     memcpy(&u, kLast - i, 4);
-    any = (u & 0x7FFFFFFFu) <= 0x7F800000u;
+    any = !nanBits(u);
   }
   return any;
 }
@@ -701,27 +703,32 @@ WYQ_NARROW_ONE void narrowOne(const uint8_t* origin, intptr_t srcStep, uint8_t* 
   if (y < height) narrowRows<1>(rowAt(origin, srcStep, y), srcStep, rowAt(dst, dstStep, y), dstStep, width, kLast, kw, kh);
 }
 
+// The whole registers V of every row, two rows and two registers at a time where there are two, each by
+// the words of one part (WF, WL, WR); returns how many floats of a row they cover.
+template <class V, unsigned WF, unsigned WL, unsigned WR>
+inline int64_t wholeRegisters(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dstStep,
+                              int32_t width, int32_t height, const float* kLast, int32_t kw, int32_t kh) {
+  constexpr int64_t n = sizeof(V) / 4;
+  const int64_t body = width & ~(n - 1);
+  const auto row = [&](auto rows, int32_t y) {
+    constexpr int R = decltype(rows)::value;
+    const uint8_t* top = rowAt(origin, srcStep, y);
+    uint8_t* d = rowAt(dst, dstStep, y);
+    int64_t v = 0;
+    for (; v + 2 * n <= body; v += 2 * n)
+      wideOutputs<R, 2, V, WF, WL, WR>(top + v * 4, srcStep, kh, kw, kLast, d + v * 4, dstStep);
+    if (v < body) wideOutputs<R, 1, V, WF, WL, WR>(top + v * 4, srcStep, kh, kw, kLast, d + v * 4, dstStep);
+  };
+  int32_t y = 0;
+  for (; y + 2 <= height; y += 2) row(std::integral_constant<int, 2>{}, y);
+  if (y < height) row(std::integral_constant<int, 1>{}, y);
+  return body;
+}
+
 #if defined(__AVX2__)
-// The whole registers of every row; returns how many floats of a row they cover.
 int64_t fusedOneWide(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t width,
                      int32_t height, const float* kLast, int32_t kw, int32_t kh) {
-  const int64_t body = width & ~int64_t{7};
-  int32_t y = 0;
-  for (; y + 2 <= height; y += 2) {
-    const uint8_t* top = rowAt(origin, srcStep, y);
-    uint8_t* d = rowAt(dst, dstStep, y);
-    int64_t v = 0;
-    for (; v + 16 <= body; v += 16) wideOutputs<2, 2, simd::VF, 0x0100, 0x0000, 0x00>(top + v * 4, srcStep, kh, kw, kLast, d + v * 4, dstStep);
-    if (v < body) wideOutputs<2, 1, simd::VF, 0x0100, 0x0000, 0x00>(top + v * 4, srcStep, kh, kw, kLast, d + v * 4, dstStep);
-  }
-  if (y < height) {
-    const uint8_t* top = rowAt(origin, srcStep, y);
-    uint8_t* d = rowAt(dst, dstStep, y);
-    int64_t v = 0;
-    for (; v + 16 <= body; v += 16) wideOutputs<1, 2, simd::VF, 0x0100, 0x0000, 0x00>(top + v * 4, srcStep, kh, kw, kLast, d + v * 4, dstStep);
-    if (v < body) wideOutputs<1, 1, simd::VF, 0x0100, 0x0000, 0x00>(top + v * 4, srcStep, kh, kw, kLast, d + v * 4, dstStep);
-  }
-  return body;
+  return wholeRegisters<simd::VF, 0x0100, 0x0000, 0x00>(origin, srcStep, dst, dstStep, width, height, kLast, kw, kh);
 }
 #else
 // The SSE4.2 build's wider pieces keep f32Driver<1>'s sweeps (each destination row once for every window
@@ -1052,26 +1059,12 @@ void sidesDriver(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t ds
     f32BandDriver<1>(src, srcStep, dst, dstStep, w, h, spec, work);
     return;
   }
-  using V4 = simd::Vec<float, 16>;
   const SpecHeader* s = static_cast<const SpecHeader*>(spec);
   const Window g(s->kernelWidth, s->kernelHeight);
   const uint8_t* origin = advance(rowAt(src, srcStep, -g.ay), -static_cast<intptr_t>(g.ax) * 4);
   const float* kLast = static_cast<const float*>(s->kernel) + (static_cast<intptr_t>(g.kw) * g.kh - 1);
-  const int32_t body = w & ~3;
-  int32_t y = 0;
-  for (; y + 2 <= h; y += 2) {
-    int32_t v = 0;
-    for (; v + 8 <= body; v += 8)
-      wideOutputs<2, 2, V4, 0x040F, 0x000F, 0x07>(rowAt(origin, srcStep, y) + 4 * v, srcStep, g.kh, g.kw, kLast,
-                                                  rowAt(dst, dstStep, y) + 4 * v, dstStep);
-    for (; v < body; v += 4)
-      wideOutputs<2, 1, V4, 0x040F, 0x000F, 0x07>(rowAt(origin, srcStep, y) + 4 * v, srcStep, g.kh, g.kw, kLast,
-                                                  rowAt(dst, dstStep, y) + 4 * v, dstStep);
-  }
-  if (y < h)
-    for (int32_t v = 0; v < body; v += 4)
-      wideOutputs<1, 1, V4, 0x040F, 0x000F, 0x07>(rowAt(origin, srcStep, y) + 4 * v, srcStep, g.kh, g.kw, kLast,
-                                                  rowAt(dst, dstStep, y) + 4 * v, dstStep);
+  const int64_t body = wholeRegisters<simd::Vec<float, 16>, 0x040F, 0x000F, 0x07>(origin, srcStep, dst, dstStep, w,
+                                                                                   h, kLast, g.kw, g.kh);
   if (body < w)
     narrowOne(advance(origin, 4 * body), srcStep, advance(dst, 4 * body), dstStep, w - body, h, kLast, g.kw, g.kh);
 }
@@ -1088,10 +1081,9 @@ bool f32WideSides(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t d
   // in which this cut's floats past the whole registers must lie.
   const int32_t tail = (w - g.ax - g.right) & (V - 1), from = w - g.right - tail;
   if ((w & (V - 1)) > g.right + tail || w - L - R < 8) return false;
-  // The common cut's rows between its top and bottom strips (a mirror two rows high takes a bottom strip
-  // of two rows, as the border driver cuts it).
+  // The common cut's rows between its top and bottom strips.
   const int kind = border & 0xF;
-  const int32_t bottom = kind == BorderMirr && g.kh == 2 ? 2 : g.bottom;
+  const int32_t bottom = stripExtent(kind, g.kh, g.bottom);
   const int32_t top = border & 0x10 ? 0 : g.ay, rows = h - top - (border & 0x20 ? 0 : bottom);
   const uint64_t area = borderArea(g.kw, g.kh, w, h), H = static_cast<uint64_t>(rows) + g.kh - 1;
   if ((static_cast<uint64_t>(L) + g.kw - 1) * H > area || (static_cast<uint64_t>(R) + g.kw - 1) * H > area)
@@ -1114,7 +1106,7 @@ bool f32WideSides(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t d
     for (int32_t i = 0; i < n; ++i) {
       uint32_t u;
       memcpy(&u, p + 4 * i, 4);
-      any |= (u & 0x7FFFFFFFu) > 0x7F800000u;
+      any |= nanBits(u);
     }
     return any != 0;
   };
