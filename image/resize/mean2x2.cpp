@@ -31,18 +31,18 @@ void mean2x2(const T* src, intptr_t srcStep, int32_t width, T* dst, intptr_t dst
           I a, b;
           __builtin_memcpy(&a, s0 + 2 * (j + q * n), sizeof(I));
           __builtin_memcpy(&b, s1 + 2 * (j + q * n), sizeof(I));
-          I sum;
-          if constexpr (std::is_signed_v<T>) {
-            // Each lane's two samples added by one multiply-add of pairs with ones (exact, the same sum).
-            using S = simd::Vec<int16_t, sizeof(I)>;
-            const S ones = simd::splat<S>(1);
-            sum = simd::mulAddPairs(reinterpret_cast<S>(a), ones) + simd::mulAddPairs(reinterpret_cast<S>(b), ones);
-          } else {
-            using U = simd::VU32;
-            const U ua = reinterpret_cast<U>(a), ub = reinterpret_cast<U>(b);
-            sum = reinterpret_cast<I>((ua & 0xFFFFu) + (ua >> 16) + (ub & 0xFFFFu) + (ub >> 16));
+          // Each lane's two samples added by one multiply-add of pairs with ones. Unsigned samples are
+          // first moved to signed by flipping the top bit (x - 32768), so the lane holds s - 4 * 32768 = t;
+          // t >> 2 has the parity of s >> 2, and the rounding's constant adds the 4 * 32768 back.
+          using S = simd::Vec<int16_t, sizeof(I)>;
+          const S ones = simd::splat<S>(1);
+          constexpr int32_t kOff = std::is_signed_v<T> ? 0 : 4 * 32768;
+          if constexpr (!std::is_signed_v<T>) {
+            const I flip = simd::splat<I>(static_cast<int32_t>(0x80008000u));
+            a ^= flip, b ^= flip;
           }
-          r.v[q] = (sum + 1 + ((sum >> 2) & 1)) >> 2;
+          const I sum = simd::mulAddPairs(reinterpret_cast<S>(a), ones) + simd::mulAddPairs(reinterpret_cast<S>(b), ones);
+          r.v[q] = (sum + (kOff + 1) + ((sum >> 2) & 1)) >> 2;
         }
         simd::storeNarrowSat<T, !std::is_signed_v<T>>(d + j, r);
       }

@@ -424,7 +424,7 @@ TEST(ResizeSuper, OneToOneCopiesAndChecksInOrder) {
   EXPECT_EQ(std::memcmp(fs, fd, sizeof fs), 0);
 }
 
-// 2:1 both ways on 16-bit pixels of three and four channels: each channel's four samples added exactly
+// 2:1 both ways on 16-bit pixels of one, three and four channels: each channel's four samples added exactly
 // and divided by 4 to the nearest, ties to even, at every destination width from 1 to 40 (the pixel pairs
 // of the vector bodies and every tail), the source and destination each flush against a no-access page
 // on either side, extremes among the values.
@@ -468,8 +468,10 @@ void exactMeans(StatusCode (*fn)(const T*, int32_t, T*, int32_t, Point2D, Size2D
 }
 
 TEST(ResizeSuper, SixteenBitTwoByTwoMeansAtEveryWidth) {
+  exactMeans<Wyq16u, 1>(wyqiResizeSuper_16u_C1R);
   exactMeans<Wyq16u, 3>(wyqiResizeSuper_16u_C3R);
   exactMeans<Wyq16u, 4>(wyqiResizeSuper_16u_C4R);
+  exactMeans<Wyq16s, 1>(wyqiResizeSuper_16s_C1R);
   exactMeans<Wyq16s, 3>(wyqiResizeSuper_16s_C3R);
   exactMeans<Wyq16s, 4>(wyqiResizeSuper_16s_C4R);
 }
