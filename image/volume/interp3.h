@@ -256,6 +256,147 @@ inline void cubicPoint(const S& s, const Box& b, P x, P y, P z, uint8_t* d) {
   }
 }
 
+// The cubics' weights of a register of points along one axis, lane j from the fraction in lane j of f:
+// cubicWeights' operations, tap by tap (w[k] the weights of tap k).
+// Entries j and j + 1 of each lane's index come as one 8-byte load (the gather instruction, two a lane,
+// measured about 15 cycles each).
+template <class VF>
+WYQ_SIMD_INLINE void cubicWeightLanes(const float* tbl, VF f, VF w[4]) {
+  constexpr int V = simd::Lanes<VF>::kN;
+  using H = simd::Vec<float, 16>;
+  const VF nf = -f, two = simd::splat<VF>(2.0f), hundred = simd::splat<VF>(100.0f);
+  for (int k = 0; k < 4; ++k) {
+    VF dd = nf + simd::splat<VF>(static_cast<float>(k - 1));
+    dd = simd::select(dd < VF{}, -dd, dd);
+    dd = simd::select(dd > two, two, dd);
+    const VF p = hundred * dd;
+    const auto j = simd::truncToInt32(p);
+    alignas(32) int32_t jj[V];
+    simd::store(jj, j);
+    // [entry j, entry j + 1] of lanes a and b.
+    auto pairs = [&](int a, int b) {
+      const simd::Vec<double, 16> v = {load<double>(reinterpret_cast<const uint8_t*>(tbl + jj[a])),
+                                       load<double>(reinterpret_cast<const uint8_t*>(tbl + jj[b]))};
+      return reinterpret_cast<H>(v);
+    };
+    VF t0, t1;
+    if constexpr (V == 8) {
+      const VF y0 = __builtin_shufflevector(pairs(0, 1), pairs(4, 5), 0, 1, 2, 3, 4, 5, 6, 7);
+      const VF y1 = __builtin_shufflevector(pairs(2, 3), pairs(6, 7), 0, 1, 2, 3, 4, 5, 6, 7);
+      t0 = __builtin_shufflevector(y0, y1, 0, 2, 8, 10, 4, 6, 12, 14);
+      t1 = __builtin_shufflevector(y0, y1, 1, 3, 9, 11, 5, 7, 13, 15);
+    } else {
+      const H x0 = pairs(0, 1), x1 = pairs(2, 3);
+      t0 = __builtin_shufflevector(x0, x1, 0, 2, 4, 6);
+      t1 = __builtin_shufflevector(x0, x1, 1, 3, 5, 7);
+    }
+    w[k] = t0 + (p - simd::toFloat(j)) * (t1 - t0);
+  }
+}
+
+// Interior cubic points a register at a time (eight with 32-byte integer registers, four otherwise): the
+// fractions f[axis][lane] and bases of each point (every tap unclamped). Each lane takes cubicInterior's
+// products and sums of its point, the taps of a source row loaded per point and turned to tap-major lanes,
+// so every sum is the point's where it is not NaN (see cubicWarpRow). Returns the sums.
+template <class T, int V, class S>
+WYQ_SIMD_INLINE simd::Vec<float, 4 * V> cubicInteriorLanes(const S& s, const float* tbl, const float (&f)[3][V],
+                                                   const int32_t (&ix)[V], const int32_t (&iy)[V],
+                                                   const int32_t (&iz)[V]) {
+  using VF = simd::Vec<float, 4 * V>;
+  VF wx[4], wy[4], wz[4];
+  cubicWeightLanes(tbl, simd::load<VF>(f[0]), wx);
+  cubicWeightLanes(tbl, simd::load<VF>(f[1]), wy);
+  cubicWeightLanes(tbl, simd::load<VF>(f[2]), wz);
+  VF pl[4];
+  for (int c = 0; c < 4; ++c) {
+    // Each point's first tap row in plane c; the others follow a row step apart in both layouts.
+    const uint8_t* p0[V];
+    for (int k = 0; k < V; ++k) p0[k] = s.at(ix[k] - 1, iy[k] - 1, iz[k] - 1 + c);
+    VF rs[4];
+    for (int q = 0; q < 4; ++q) {
+      Lane4 r[V];
+      for (int k = 0; k < V; ++k) r[k] = taps4<T>(p0[k] + q * s.rowBytes);
+      VF t[4];
+      if constexpr (V == 8) {
+        // Points k and k + 4 in the halves of one register, then the 4 x 4 transpose within the halves:
+        // t[m] holds tap m of points 0 … 7.
+        VF a[4];
+        for (int k = 0; k < 4; ++k) a[k] = __builtin_shufflevector(r[k], r[k + 4], 0, 1, 2, 3, 4, 5, 6, 7);
+        const VF u0 = __builtin_shufflevector(a[0], a[1], 0, 8, 1, 9, 4, 12, 5, 13);
+        const VF u1 = __builtin_shufflevector(a[0], a[1], 2, 10, 3, 11, 6, 14, 7, 15);
+        const VF u2 = __builtin_shufflevector(a[2], a[3], 0, 8, 1, 9, 4, 12, 5, 13);
+        const VF u3 = __builtin_shufflevector(a[2], a[3], 2, 10, 3, 11, 6, 14, 7, 15);
+        t[0] = __builtin_shufflevector(u0, u2, 0, 1, 8, 9, 4, 5, 12, 13);
+        t[1] = __builtin_shufflevector(u0, u2, 2, 3, 10, 11, 6, 7, 14, 15);
+        t[2] = __builtin_shufflevector(u1, u3, 0, 1, 8, 9, 4, 5, 12, 13);
+        t[3] = __builtin_shufflevector(u1, u3, 2, 3, 10, 11, 6, 7, 14, 15);
+      } else {
+        static_assert(V == 4, "four or eight points");
+        for (int k = 0; k < 4; ++k) t[k] = r[k];
+        simd::transposeLanes(t[0], t[1], t[2], t[3]);
+      }
+      rs[q] = (t[0] * wx[0] + t[1] * wx[1]) + (t[2] * wx[2] + t[3] * wx[3]);
+    }
+    pl[c] = (rs[0] * wy[0] + rs[1] * wy[1]) + (rs[2] * wy[2] + rs[3] * wy[3]);
+  }
+  return (pl[0] * wz[0] + pl[2] * wz[2]) + (pl[1] * wz[1] + pl[3] * wz[3]);
+}
+
+// The cubic warp row (warpRow's points and results) with the interior points gathered into registers of V
+// as they come; points with a clamped tap, and the row's last interior points short of a register, go point
+// by point. False as soon as a 32f result is NaN (the row then is unfinished): where two NaNs meet, which one
+// survives depends on an operation's operand order, which the point loop's compiled code fixes; with no NaN
+// result no NaN met any operation, and every result is the point loop's. For callers whose destination
+// shares no byte with the source and who run with every exception masked: the stores and the raised flags
+// do not then depend on the order the points are taken in.
+template <class T, int Kind, class S>
+bool cubicWarpRow(const S& s, const Box& b, uint8_t* dstRow, int32_t first, int32_t last, double x, double y,
+                  double z, double dx, double dy, double dz) {
+  constexpr int V = simd::kIntBytes / 4;
+  constexpr bool kFloat = std::is_same<T, float>::value;
+  using VF = simd::Vec<float, 4 * V>;
+  const float* tbl = tableOf<Kind>();
+  const Bounds<double> bb(b);
+  alignas(32) float f[3][V];
+  int32_t ix[V], iy[V], iz[V], col[V];
+  double px[V], py[V], pz[V];
+  int n = 0;
+  for (int32_t i = first; i <= last; ++i, x += dx, y += dy, z += dz) {
+    if (!bb.inside(x, y, z)) continue;
+    uint8_t* d = dstRow + static_cast<intptr_t>(i) * sizeof(T);
+    const int32_t jx = static_cast<int32_t>(x), jy = static_cast<int32_t>(y), jz = static_cast<int32_t>(z);
+    // cubicTaps' unclamped range on every axis: 1 <= i <= last index - 2.
+    if (!(jx > 0 && jx < b.xMax - 1 && jy > 0 && jy < b.yMax - 1 && jz > 0 && jz < b.zMax - 1)) {
+      cubicPoint<T, Kind>(s, b, x, y, z, d);
+      if (kFloat && load<T>(d) != load<T>(d)) return false;
+      continue;
+    }
+    f[0][n] = fractionOf(x, jx), f[1][n] = fractionOf(y, jy), f[2][n] = fractionOf(z, jz);
+    ix[n] = jx, iy[n] = jy, iz[n] = jz, col[n] = i, px[n] = x, py[n] = y, pz[n] = z;
+    if (++n < V) continue;
+    n = 0;
+    const VF sum = cubicInteriorLanes<T, V>(s, tbl, f, ix, iy, iz);
+    if constexpr (kFloat) {
+      if (simd::signBits(sum != sum) != 0) return false;
+      if (col[V - 1] - col[0] == V - 1) {
+        simd::store(dstRow + static_cast<intptr_t>(col[0]) * sizeof(T), sum);
+      } else {
+        for (int k = 0; k < V; ++k) store<T>(dstRow + static_cast<intptr_t>(col[k]) * sizeof(T), sum[k]);
+      }
+    } else {
+      const VF lo = VF{}, hi = simd::splat<VF>(static_cast<float>(kMaxOf<T>));
+      const auto v = simd::toInt32(simd::select(sum < lo, lo, simd::select(sum > hi, hi, sum)));
+      for (int k = 0; k < V; ++k) store<T>(dstRow + static_cast<intptr_t>(col[k]) * sizeof(T), static_cast<T>(v[k]));
+    }
+  }
+  for (int k = 0; k < n; ++k) {
+    uint8_t* d = dstRow + static_cast<intptr_t>(col[k]) * sizeof(T);
+    cubicPoint<T, Kind>(s, b, px[k], py[k], pz[k], d);
+    if (kFloat && load<T>(d) != load<T>(d)) return false;
+  }
+  return true;
+}
+
 // One accepted point by kind.
 template <class T, int Kind, class S, class P>
 inline void point(const S& s, const Box& b, P x, P y, P z, uint8_t* d) {

@@ -125,23 +125,37 @@ using namespace wyq::WYQ_CODE::image::volume;
     if (interpolation == 2 && warpLinearBlock<T>(pSrc, srcVolume, srcStep, srcPlaneStep, srcVoi, pDst, dstStep,  \
                                                  dstPlaneStep, dstVoi, coeffs))                                  \
       return StatusOk;                                                                                           \
+    if (interpolation >= 4 && warpCubicBlock<T>(pSrc, srcVolume, srcStep, srcPlaneStep, srcVoi, pDst, dstStep,    \
+                                                dstPlaneStep, dstVoi, coeffs, interpolation))                    \
+      return StatusOk;                                                                                           \
     return warpBlock<T>(pSrc, srcVolume, srcStep, srcPlaneStep, srcVoi, pDst, dstStep, dstPlaneStep, dstVoi,     \
                         coeffs, interpolation, pBuffer);                                                         \
   }                                                                                                              \
-  WYQ_CHECK_SIGNATURE(wyqrWarpAffine_##W##_C1V);                                                                 \
-  extern "C" StatusCode WYQ_FN(wyqrWarpAffine_##W##_C1PV)(const T* const pSrc[], Size3D srcVolume,               \
-                                                          int32_t srcStep, Box3D srcVoi, T* const pDst[],        \
-                                                          int32_t dstStep, Box3D dstVoi,                         \
-                                                          const double coeffs[3][4], int32_t interpolation,      \
-                                                          Wyq8u* pBuffer) {                                      \
-    return warpPlanes<T>(pSrc, srcVolume, srcStep, srcVoi, pDst, dstStep, dstVoi, coeffs, interpolation,         \
-                         pBuffer);                                                                               \
-  }                                                                                                              \
-  WYQ_CHECK_SIGNATURE(wyqrWarpAffine_##W##_C1PV);
+  WYQ_CHECK_SIGNATURE(wyqrWarpAffine_##W##_C1V);
 WYQ_VOLUME_WARP(8u, Wyq8u)
 WYQ_VOLUME_WARP(16u, Wyq16u)
 WYQ_VOLUME_WARP(32f, Wyq32f)
 #undef WYQ_VOLUME_WARP
+
+// The plane-pointer warp of every kind, the body its exported entry had before the cubic lanes (which that
+// entry, in warp3_cubic.cpp, tries first): a function of its own, so that its point loop keeps its code.
+WYQ_NS_BEGIN
+namespace image {
+namespace volume {
+#define WYQ_VOLUME_WARP_PLANES(T)                                                                              \
+  StatusCode warpPlanesEvery(const T* const pSrc[], Size3D srcVolume, int32_t srcStep, Box3D srcVoi,           \
+                             T* const pDst[], int32_t dstStep, Box3D dstVoi, const double coeffs[3][4],        \
+                             int32_t interpolation, Wyq8u* pBuffer) {                                          \
+    return warpPlanes<T>(pSrc, srcVolume, srcStep, srcVoi, pDst, dstStep, dstVoi, coeffs, interpolation,       \
+                         pBuffer);                                                                             \
+  }
+WYQ_VOLUME_WARP_PLANES(Wyq8u)
+WYQ_VOLUME_WARP_PLANES(Wyq16u)
+WYQ_VOLUME_WARP_PLANES(Wyq32f)
+#undef WYQ_VOLUME_WARP_PLANES
+}  // namespace volume
+}  // namespace image
+WYQ_NS_END
 
 extern "C" StatusCode WYQ_FN(wyqrWarpAffineGetBufSize)(Size3D srcVolume, Box3D srcVoi, Box3D dstVoi,
                                                        const double coeffs[3][4], int32_t nChannel,

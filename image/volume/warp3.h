@@ -1,6 +1,6 @@
 // The volume affine warp's checks, inverse and plan, and its destination addressing, shared by the warp
-// of every kind (warp3.cpp) and the trilinear block warp (warp3_linear.cpp). The helpers have internal
-// linkage: each source compiles its own copy.
+// of every kind (warp3.cpp), the trilinear block warp (warp3_linear.cpp) and the cubic warps with points
+// in lanes (warp3_cubic.cpp). The helpers have internal linkage: each source compiles its own copy.
 #ifndef WYQ_IMAGE_VOLUME_WARP3_H
 #define WYQ_IMAGE_VOLUME_WARP3_H
 
@@ -17,6 +17,22 @@ namespace volume {
 template <class T>
 bool warpLinearBlock(const T* pSrc, Size3D sv, int32_t srcStep, int32_t srcPlaneStep, Box3D srcVoi, T* pDst,
                      int32_t dstStep, int32_t dstPlaneStep, Box3D dstVoi, const double c[3][4]);
+
+// The cubic block warp (codes 4 … 7), interior points a register at a time: true when it has warped, false
+// otherwise (then the function of every kind warps, and writes every voxel this one wrote).
+template <class T>
+bool warpCubicBlock(const T* pSrc, Size3D sv, int32_t srcStep, int32_t srcPlaneStep, Box3D srcVoi, T* pDst,
+                    int32_t dstStep, int32_t dstPlaneStep, Box3D dstVoi, const double c[3][4], int32_t code);
+// The plane-pointer warp of every kind (warp3.cpp).
+StatusCode warpPlanesEvery(const Wyq8u* const pSrc[], Size3D srcVolume, int32_t srcStep, Box3D srcVoi,
+                           Wyq8u* const pDst[], int32_t dstStep, Box3D dstVoi, const double coeffs[3][4],
+                           int32_t interpolation, Wyq8u* pBuffer);
+StatusCode warpPlanesEvery(const Wyq16u* const pSrc[], Size3D srcVolume, int32_t srcStep, Box3D srcVoi,
+                           Wyq16u* const pDst[], int32_t dstStep, Box3D dstVoi, const double coeffs[3][4],
+                           int32_t interpolation, Wyq8u* pBuffer);
+StatusCode warpPlanesEvery(const Wyq32f* const pSrc[], Size3D srcVolume, int32_t srcStep, Box3D srcVoi,
+                           Wyq32f* const pDst[], int32_t dstStep, Box3D dstVoi, const double coeffs[3][4],
+                           int32_t interpolation, Wyq8u* pBuffer);
 
 namespace {
 
@@ -86,6 +102,24 @@ struct Plan {
   double m[3][4];
   int kind;
 };
+
+// Each destination row of the plan with its first point, as the warp of every kind carries them (warp3.cpp's
+// warpVolume): plane and row starts by additions, row(z, y, x, y, z) until it returns false. True when every
+// row ran.
+template <class F>
+bool forEachRow(const Plan& p, F&& row) {
+  const double(*m)[4] = p.m;
+  double bx = (m[0][1] * p.dy0 + m[0][3]) + m[0][2] * p.dz0;
+  double by = (m[1][1] * p.dy0 + m[1][3]) + m[1][2] * p.dz0;
+  double bz = (m[2][1] * p.dy0 + m[2][3]) + m[2][2] * p.dz0;
+  const double ox = m[0][0] * p.dx0, oy = m[1][0] * p.dx0, oz = m[2][0] * p.dx0;
+  for (int32_t z = p.dz0; z <= p.dz1; ++z, bx += m[0][2], by += m[1][2], bz += m[2][2]) {
+    double rx = bx, ry = by, rz = bz;
+    for (int32_t y = p.dy0; y <= p.dy1; ++y, rx += m[0][1], ry += m[1][1], rz += m[2][1])
+      if (!row(z, y, rx + ox, ry + oy, rz + oz)) return false;
+  }
+  return true;
+}
 
 // Steps 6 to 9 of both layouts: the source box's start, clipping, small volumes, the inverse.
 StatusCode plan(Size3D sv, Box3D s, Box3D d, const double c[3][4], int32_t code, Plan* p) {

@@ -104,17 +104,11 @@ bool warpLinearBlock(const T* pSrc, Size3D sv, int32_t srcStep, int32_t srcPlane
     return false;
   const BlockSrc<T> s{reinterpret_cast<const uint8_t*>(pSrc), srcPlaneStep, interp::rowBytesOf<T>(srcStep)};
   const BlockDst d{reinterpret_cast<uint8_t*>(pDst), dstPlaneStep, dstStep};
-  // Row and plane starts as warpVolume (warp3.cpp) carries them.
   const double(*m)[4] = p.m;
-  double bx = (m[0][1] * p.dy0 + m[0][3]) + m[0][2] * p.dz0;
-  double by = (m[1][1] * p.dy0 + m[1][3]) + m[1][2] * p.dz0;
-  double bz = (m[2][1] * p.dy0 + m[2][3]) + m[2][2] * p.dz0;
-  const double ox = m[0][0] * p.dx0, oy = m[1][0] * p.dx0, oz = m[2][0] * p.dx0;
-  for (int32_t z = p.dz0; z <= p.dz1; ++z, bx += m[0][2], by += m[1][2], bz += m[2][2]) {
-    double rx = bx, ry = by, rz = bz;
-    for (int32_t y = p.dy0; y <= p.dy1; ++y, rx += m[0][1], ry += m[1][1], rz += m[2][1])
-      linearRow<T>(s, p.box, d.row(z, y), p.dx0, p.dx1, rx + ox, ry + oy, rz + oz, m[0][0], m[1][0], m[2][0]);
-  }
+  forEachRow(p, [&](int32_t z, int32_t y, double x0, double y0, double z0) {
+    linearRow<T>(s, p.box, d.row(z, y), p.dx0, p.dx1, x0, y0, z0, m[0][0], m[1][0], m[2][0]);
+    return true;
+  });
   return true;
 }
 
