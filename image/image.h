@@ -30,6 +30,14 @@ inline T* rowAt(T* p, intptr_t step, intptr_t y) {
                               static_cast<uintptr_t>(y) * static_cast<uintptr_t>(step));
 }
 
+// A byte step cut to a whole number of T elements, toward zero: the rows it addresses lie within the rows
+// of the step given, for either sign (cut downward, a negative step would address a last row before the
+// caller's).
+template <class T>
+inline int32_t cutToElements(int32_t step) {
+  return step / static_cast<int32_t>(sizeof(T)) * static_cast<int32_t>(sizeof(T));
+}
+
 // Whether the bytes of two images of h >= 1 rows (row bytes and step of each, steps of either sign) lie
 // apart: then a kernel may store a pixel twice or in another order, recomputing it from a source that no
 // store has touched, and write the same bytes.

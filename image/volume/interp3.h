@@ -50,6 +50,13 @@ inline intptr_t rowBytesOf(int32_t srcStep) {
   return static_cast<intptr_t>(srcStep >> shift) * static_cast<intptr_t>(sizeof(T));
 }
 
+// The source row step an entry gives the volume path: cut to whole elements toward zero (rowBytesOf then
+// keeps it); a source one plane deep goes to the two-dimensional functions, which take it as given.
+template <class T>
+inline int32_t volumeRowStep(Size3D v, int32_t srcStep) {
+  return v.depth != 1 ? cutToElements<T>(srcStep) : srcStep;
+}
+
 // Plane pointers: voxel (x, y, z) is element x of row y of planes[z].
 template <class T>
 struct PlaneSrc {

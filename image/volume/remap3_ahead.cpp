@@ -170,22 +170,24 @@ StatusCode remapPlanesEntry(const T* const pSrc[], Size3D sv, int32_t srcStep, B
 WYQ_NS_END
 
 using namespace wyq::WYQ_CODE::image::volume;
+using wyq::WYQ_CODE::image::volume::interp::volumeRowStep;
 
 #define WYQ_VOLUME_REMAP(W, T)                                                                                     \
   extern "C" StatusCode WYQ_FN(wyqrRemap_##W##_C1V)(                                                               \
       const T* pSrc, Size3D srcVolume, int32_t srcStep, int32_t srcPlaneStep, Box3D srcVoi, const Wyq32f* pxMap,   \
       const Wyq32f* pyMap, const Wyq32f* pzMap, int32_t mapStep, int32_t mapPlaneStep, T* pDst, int32_t dstStep,   \
       int32_t dstPlaneStep, Size3D dstVolume, int32_t interpolation) {                                             \
-    return remapBlockEntry<T>(pSrc, srcVolume, srcStep, srcPlaneStep, srcVoi, pxMap, pyMap, pzMap, mapStep,        \
-                              mapPlaneStep, pDst, dstStep, dstPlaneStep, dstVolume, interpolation);                \
+    return remapBlockEntry<T>(pSrc, srcVolume, volumeRowStep<T>(srcVolume, srcStep), srcPlaneStep, srcVoi,         \
+                              pxMap, pyMap, pzMap, mapStep, mapPlaneStep, pDst, dstStep, dstPlaneStep,             \
+                              dstVolume, interpolation);                                                           \
   }                                                                                                                \
   WYQ_CHECK_SIGNATURE(wyqrRemap_##W##_C1V);                                                                        \
   extern "C" StatusCode WYQ_FN(wyqrRemap_##W##_C1PV)(                                                              \
       const T* const pSrc[], Size3D srcVolume, int32_t srcStep, Box3D srcVoi, const Wyq32f* const pxMap[],         \
       const Wyq32f* const pyMap[], const Wyq32f* const pzMap[], int32_t mapStep, T* const pDst[], int32_t dstStep, \
       Size3D dstVolume, int32_t interpolation) {                                                                   \
-    return remapPlanesEntry<T>(pSrc, srcVolume, srcStep, srcVoi, pxMap, pyMap, pzMap, mapStep, pDst, dstStep,      \
-                               dstVolume, interpolation);                                                          \
+    return remapPlanesEntry<T>(pSrc, srcVolume, volumeRowStep<T>(srcVolume, srcStep), srcVoi, pxMap, pyMap,        \
+                               pzMap, mapStep, pDst, dstStep, dstVolume, interpolation);                           \
   }                                                                                                                \
   WYQ_CHECK_SIGNATURE(wyqrRemap_##W##_C1PV);
 WYQ_VOLUME_REMAP(8u, Wyq8u)

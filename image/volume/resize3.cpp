@@ -115,13 +115,6 @@ StatusCode nearestPath(const VolCall& c) {
   return status;
 }
 
-// A byte step cut down to whole elements, in bytes (the step shifted right by 1 or 2, arithmetic).
-template <class T>
-intptr_t elementBytes(int32_t step) {
-  constexpr int shift = sizeof(T) == 1 ? 0 : sizeof(T) == 2 ? 1 : 2;
-  return static_cast<intptr_t>(step >> shift) * static_cast<intptr_t>(sizeof(T));
-}
-
 template <class T>
 StatusCode run(VolCall& c, int32_t code) {
   c.buf = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(c.buf) + 63) & ~uintptr_t(63));
@@ -145,9 +138,9 @@ StatusCode resizeBlock(const T* pSrc, Size3D sv, int32_t srcStep, int32_t srcPla
   const StatusCode st = ownrPreludeToResize(pSrc, sv, srcVoi, pDst, dstVoi, xf, yf, zf, xs, ys, zs, code, pBuffer, &c.m);
   if (st != StatusOk) return st;
   c.srcBase = reinterpret_cast<const uint8_t*>(pSrc);
-  c.srcPlaneBytes = elementBytes<T>(srcPlaneStep), c.srcRowBytes = elementBytes<T>(srcStep);
+  c.srcPlaneBytes = cutToElements<T>(srcPlaneStep), c.srcRowBytes = cutToElements<T>(srcStep);
   c.srcW = sv.width, c.srcH = sv.height, c.srcD = sv.depth;
-  c.dstPlaneBytes = elementBytes<T>(dstPlaneStep), c.dstRowBytes = elementBytes<T>(dstStep);
+  c.dstPlaneBytes = cutToElements<T>(dstPlaneStep), c.dstRowBytes = cutToElements<T>(dstStep);
   c.dstBase = reinterpret_cast<uint8_t*>(pDst) + static_cast<intptr_t>(c.m.dstZ0) * c.dstPlaneBytes +
               static_cast<intptr_t>(c.m.dstY0) * c.dstRowBytes +
               static_cast<intptr_t>(c.m.dstX0) * static_cast<intptr_t>(sizeof(T));
@@ -163,10 +156,10 @@ StatusCode resizePlanes(const T* const pSrc[], Size3D sv, int32_t srcStep, Box3D
   const StatusCode st = ownrPreludeToResize(pSrc, sv, srcVoi, pDst, dstVoi, xf, yf, zf, xs, ys, zs, code, pBuffer, &c.m);
   if (st != StatusOk) return st;
   c.srcPlanes = reinterpret_cast<const uint8_t* const*>(pSrc);
-  c.srcRowBytes = elementBytes<T>(srcStep);
+  c.srcRowBytes = cutToElements<T>(srcStep);
   c.srcW = sv.width, c.srcH = sv.height, c.srcD = sv.depth;
   c.dstPlanes = reinterpret_cast<uint8_t* const*>(pDst);
-  c.dstRowBytes = elementBytes<T>(dstStep);
+  c.dstRowBytes = cutToElements<T>(dstStep);
   c.dstRegionBytes = static_cast<intptr_t>(c.m.dstY0) * c.dstRowBytes +
                      static_cast<intptr_t>(c.m.dstX0) * static_cast<intptr_t>(sizeof(T));
   c.buf = pBuffer;

@@ -116,12 +116,14 @@ StatusCode warpPlanes(const T* const pSrc[], Size3D sv, int32_t srcStep, Box3D s
 WYQ_NS_END
 
 using namespace wyq::WYQ_CODE::image::volume;
+using wyq::WYQ_CODE::image::volume::interp::volumeRowStep;
 
 #define WYQ_VOLUME_WARP(W, T)                                                                                    \
   extern "C" StatusCode WYQ_FN(wyqrWarpAffine_##W##_C1V)(                                                        \
       const T* pSrc, Size3D srcVolume, int32_t srcStep, int32_t srcPlaneStep, Box3D srcVoi, T* pDst,             \
       int32_t dstStep, int32_t dstPlaneStep, Box3D dstVoi, const double coeffs[3][4], int32_t interpolation,     \
       Wyq8u* pBuffer) {                                                                                          \
+    srcStep = volumeRowStep<T>(srcVolume, srcStep);                                                              \
     if (interpolation == 2 && warpLinearBlock<T>(pSrc, srcVolume, srcStep, srcPlaneStep, srcVoi, pDst, dstStep,  \
                                                  dstPlaneStep, dstVoi, coeffs))                                  \
       return StatusOk;                                                                                           \

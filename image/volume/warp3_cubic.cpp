@@ -103,6 +103,7 @@ template bool warpCubicBlock<float>(const float*, Size3D, int32_t, int32_t, Box3
 WYQ_NS_END
 
 using namespace wyq::WYQ_CODE::image::volume;
+using wyq::WYQ_CODE::image::volume::interp::volumeRowStep;
 
 #define WYQ_VOLUME_WARP_PLANES(W, T)                                                                             \
   extern "C" StatusCode WYQ_FN(wyqrWarpAffine_##W##_C1PV)(const T* const pSrc[], Size3D srcVolume,               \
@@ -110,6 +111,7 @@ using namespace wyq::WYQ_CODE::image::volume;
                                                           int32_t dstStep, Box3D dstVoi,                         \
                                                           const double coeffs[3][4], int32_t interpolation,      \
                                                           Wyq8u* pBuffer) {                                      \
+    srcStep = volumeRowStep<T>(srcVolume, srcStep);                                                              \
     if (interpolation >= 4 &&                                                                                    \
         warpCubicPlanes<T>(pSrc, srcVolume, srcStep, srcVoi, pDst, dstStep, dstVoi, coeffs, interpolation))      \
       return StatusOk;                                                                                           \

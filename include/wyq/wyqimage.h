@@ -4598,7 +4598,8 @@ StatusCode wyqrFilterGetBufSize(Size3D dstVolume, Size3D kernelVolume, int32_t n
    mode; other integer results follow the caller's mode (cubic at the box's edges + 0.5000001 truncated).
    Sources below 4 voxels on an axis run cubic as trilinear, below 2 nearest. A source one plane deep is
    handed to the two-dimensional remap or bilinear warp of plane 0 (its codes and statuses apply; only
-   destination plane 0 is written). Steps are not tested on the volume path. */
+   destination plane 0 is written). Steps are not tested on the volume path; a source row step that is not a
+   whole number of elements (16u, 32f) is cut to one toward zero. */
 typedef int32_t VolumeInterp;
 enum { VolNearest = 1, VolLinear = 2, VolCubicC0 = 4, VolCubicC1 = 5, VolCubicC2 = 6, VolCubicC3 = 7 };
 StatusCode wyqrRemap_8u_C1V(const Wyq8u* pSrc, Size3D srcVolume, int32_t srcStep, int32_t srcPlaneStep, Box3D srcVoi, const Wyq32f* pxMap, const Wyq32f* pyMap, const Wyq32f* pzMap, int32_t mapStep, int32_t mapPlaneStep, Wyq8u* pDst, int32_t dstStep, int32_t dstPlaneStep, Size3D dstVolume, int32_t interpolation);
@@ -4627,9 +4628,10 @@ StatusCode wyqrWarpAffineGetBufSize(Size3D srcVolume, Box3D srcVoi, Box3D dstVoi
    indices held inside the source volume); linear and cubic map voxel centres onto voxel centres and clamp
    taps outside the source volume to its edge; 8u and 16u results round half up. Checks: ErrNullPointer,
    ErrSize, ErrResizeFactor (a factor at or below 0, or a factor or shift not finite), ErrInterpolation,
-   WarnSrcVoiOutside (+40), WarnNothingDone; steps are not tested. pBuffer holds at least the size
-   wyqrResizeGetBufSize reports for dstVoi (ErrSizeOverflow above 2^31 - 1). The cubic codes run with
-   flush-to-zero and restore the caller's FZ, UM and underflow flag. */
+   WarnSrcVoiOutside (+40), WarnNothingDone; steps are not tested, and one that is not a whole number of
+   elements (16u, 32f) is cut to one toward zero. pBuffer holds at least the size wyqrResizeGetBufSize
+   reports for dstVoi (ErrSizeOverflow above 2^31 - 1). The cubic codes run with flush-to-zero and restore
+   the caller's FZ, UM and underflow flag. */
 StatusCode wyqrResize_8u_C1V(const Wyq8u* pSrc, Size3D srcVolume, int32_t srcStep, int32_t srcPlaneStep, Box3D srcVoi, Wyq8u* pDst, int32_t dstStep, int32_t dstPlaneStep, Box3D dstVoi, double xFactor, double yFactor, double zFactor, double xShift, double yShift, double zShift, int32_t interpolation, Wyq8u* pBuffer);
 StatusCode wyqrResize_16u_C1V(const Wyq16u* pSrc, Size3D srcVolume, int32_t srcStep, int32_t srcPlaneStep, Box3D srcVoi, Wyq16u* pDst, int32_t dstStep, int32_t dstPlaneStep, Box3D dstVoi, double xFactor, double yFactor, double zFactor, double xShift, double yShift, double zShift, int32_t interpolation, Wyq8u* pBuffer);
 StatusCode wyqrResize_32f_C1V(const Wyq32f* pSrc, Size3D srcVolume, int32_t srcStep, int32_t srcPlaneStep, Box3D srcVoi, Wyq32f* pDst, int32_t dstStep, int32_t dstPlaneStep, Box3D dstVoi, double xFactor, double yFactor, double zFactor, double xShift, double yShift, double zShift, int32_t interpolation, Wyq8u* pBuffer);

@@ -702,6 +702,46 @@ TEST(VolumeWarp, OnePlaneKeepsItsTranslation) {
   for (size_t i = plane.size(); i < vol.size(); ++i) ASSERT_EQ(vol[i], 7) << "only plane 0 is written";
 }
 
+// A source row step that is not a whole number of elements is cut toward zero: a negative one of -(4w + 2)
+// bytes reads rows 4w bytes apart, as the step -4w does, and so stays within the caller's rows (cut downward
+// to -(4w + 4), the lowest row would start 2 (h - 1) bytes before them). The source's lowest byte is flush
+// against a no-access page; the remap and the warp of every kind, the cubic ones on both of their paths.
+TEST(VolumeRemapWarp, NegativeRowStepsCutTowardZero) {
+  const int w = 9, h = 7, d = 5, step = 4 * w + 2;
+  const size_t bytes = size_t(step) * (h - 1) + 4 * w + size_t(4 * w * h) * (d - 1);
+  GuardedBuffer<uint8_t> mem(bytes, Guard::Before);
+  std::mt19937 rng(5);
+  for (size_t i = 0; i < bytes; i += 4) {
+    const float v = float(rng() % 4000) / 16.0f;
+    std::memcpy(mem.data() + i, &v, std::min<size_t>(4, bytes - i));
+  }
+  // Plane z's row 0 at the top of its plane, rows below it in memory: planes of h rows of 4w bytes, the
+  // caller's rows 4w + 2 apart fitting in them.
+  const auto* top = reinterpret_cast<const float*>(mem.data() + size_t(step) * (h - 1));
+  const double c[3][4] = {{0.95, 0.2, 0.1, 0.3}, {-0.2, 0.9, 0.05, 0.4}, {0.05, -0.1, 1.0, 0.2}};
+  const Box3D box{0, 0, 0, w, h, d};
+  std::vector<float> xs(w * h * d), ys(xs.size()), zs(xs.size());
+  for (size_t i = 0; i < xs.size(); ++i)
+    xs[i] = float(rng() % 900) / 100.0f, ys[i] = float(rng() % 700) / 100.0f, zs[i] = float(rng() % 500) / 100.0f;
+  for (int code : {1, 2, 4, 5, 6, 7}) {
+    SCOPED_TRACE(testing::Message() << "code " << code);
+    std::vector<float> out[2][2];  // [warp, remap][step -(4w + 2), step -4w]
+    for (int cut : {0, 1}) {
+      const int32_t s = cut ? -4 * w : -step;
+      std::vector<float>&a = out[0][cut], &b = out[1][cut];
+      a.assign(w * h * d, -1.0f), b.assign(w * h * d, -1.0f);
+      ASSERT_EQ(wyqrWarpAffine_32f_C1V(top, {w, h, d}, s, 4 * w * h, box, a.data(), 4 * w, 4 * w * h, box, c, code,
+                                       nullptr),
+                StatusOk);
+      ASSERT_EQ(wyqrRemap_32f_C1V(top, {w, h, d}, s, 4 * w * h, box, xs.data(), ys.data(), zs.data(), 4 * w, 4 * w * h,
+                                  b.data(), 4 * w, 4 * w * h, {w, h, d}, code < 4 ? code : 4),
+                StatusOk);
+    }
+    EXPECT_EQ(std::memcmp(out[0][0].data(), out[0][1].data(), out[0][0].size() * 4), 0) << "warp";
+    EXPECT_EQ(std::memcmp(out[1][0].data(), out[1][1].data(), out[1][0].size() * 4), 0) << "remap";
+  }
+}
+
 // The warp of every voxel of a destination box against the reference: the inverse in long double, covered
 // when inside the clipped source box (voxels within 1e-7 of its faces not compared), nearest equal away from
 // ties, the other kinds within one unit (32f 1e-5 relative) of the model at the position.

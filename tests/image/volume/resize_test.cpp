@@ -282,6 +282,34 @@ TEST(VolumeResize, NearestRowStepRoundedDown) {
   EXPECT_EQ(dst[4], 0);
 }
 
+// Negative row and plane steps that are not whole elements are cut toward zero, for the source and the
+// destination: -201 and -601 bytes address 16-bit rows 200 and planes 600 bytes apart, as -200 and -600
+// do, and stay within the caller's rows and planes, whose lowest bytes lie flush against a no-access page
+// (cut downward to -202 and -602 they would start before them).
+TEST(VolumeResize, NegativeStepsCutTowardZero) {
+  const Box3D box{0, 0, 0, 4, 3, 2};
+  const size_t bytes = 201 * 2 + 8 + 601;
+  GuardedBuffer<uint8_t> src(bytes, Guard::Before), dst(bytes, Guard::Before);
+  for (size_t i = 0; i < bytes; ++i) src.data()[i] = uint8_t(i * 7 + 3);
+  // Voxel (0, 0, 0) at the highest row of the highest plane.
+  const size_t top = 201 * 2 + 601;
+  std::vector<Wyq8u> buf(4096);
+  std::vector<uint8_t> got[2];
+  for (int cut : {0, 1}) {
+    std::memset(dst.data(), 0x5A, bytes);
+    const int32_t row = cut ? -200 : -201, plane = cut ? -600 : -601;
+    for (int code : {1, 2}) {
+      ASSERT_EQ(wyqrResize_16u_C1V(reinterpret_cast<const Wyq16u*>(src.data() + top), {4, 3, 2}, row, plane, box,
+                                   reinterpret_cast<Wyq16u*>(dst.data() + top), row, plane, box, 1, 1, 1, 0, 0, 0, code,
+                                   buf.data()),
+                StatusOk)
+          << code;
+      got[cut].insert(got[cut].end(), dst.data(), dst.data() + bytes);
+    }
+  }
+  EXPECT_EQ(got[0], got[1]);
+}
+
 template <class T>
 void identityCase(int code) {
   Vol<T> s(7, 5, 4), d(7, 5, 4);
