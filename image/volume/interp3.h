@@ -24,6 +24,7 @@
 
 #include "image/image.h"
 #include "image/volume/cubic_tables.h"
+#include "simd/gather_run.h"
 #include "simd/nearest_even.h"
 #include "simd/simd.h"
 
@@ -329,14 +330,7 @@ WYQ_SIMD_INLINE simd::Vec<float, 4 * V> cubicInteriorLanes(const S& s, const flo
         // t[m] holds tap m of points 0 … 7.
         VF a[4];
         for (int k = 0; k < 4; ++k) a[k] = __builtin_shufflevector(r[k], r[k + 4], 0, 1, 2, 3, 4, 5, 6, 7);
-        const VF u0 = __builtin_shufflevector(a[0], a[1], 0, 8, 1, 9, 4, 12, 5, 13);
-        const VF u1 = __builtin_shufflevector(a[0], a[1], 2, 10, 3, 11, 6, 14, 7, 15);
-        const VF u2 = __builtin_shufflevector(a[2], a[3], 0, 8, 1, 9, 4, 12, 5, 13);
-        const VF u3 = __builtin_shufflevector(a[2], a[3], 2, 10, 3, 11, 6, 14, 7, 15);
-        t[0] = __builtin_shufflevector(u0, u2, 0, 1, 8, 9, 4, 5, 12, 13);
-        t[1] = __builtin_shufflevector(u0, u2, 2, 3, 10, 11, 6, 7, 14, 15);
-        t[2] = __builtin_shufflevector(u1, u3, 0, 1, 8, 9, 4, 5, 12, 13);
-        t[3] = __builtin_shufflevector(u1, u3, 2, 3, 10, 11, 6, 7, 14, 15);
+        simd::transposeInHalves(a, t);
       } else {
         static_assert(V == 4, "four or eight points");
         for (int k = 0; k < 4; ++k) t[k] = r[k];
