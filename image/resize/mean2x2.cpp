@@ -5,6 +5,7 @@
 // 14-bit linear path (ties rounded up).
 #include "image/resize/resize.h"
 #include "image/resize/super.h"
+#include "simd/mul_high_rounded.h"
 #include "simd/quarter_even.h"
 #include "simd/simd.h"
 
@@ -121,7 +122,12 @@ WYQ_SIMD_INLINE void quadMeanRowBody8u(const uint8_t* r0, const uint8_t* r1, uin
   // s / 4 to the nearest with halves to even, or (TiesUp) as (s + 2) >> 2: half() of a sum, narrow() of two
   // registers of sums to bytes in lane order. (Three channels keep half(): the table's carry measured
   // 0.99-1.00 of it in the 16-byte builds without VEX, and about 1.02 with it.)
-  auto half = [](auto s) { return TiesUp ? (s + 2) >> 2 : (s + 1 + ((s >> 2) & 1)) >> 2; };
+  // Ties up in lanes as one rounded high product: (s * 8192 + 2^14) >> 15 = (s + 2) >> 2 for sums to 1020.
+  auto half = [](auto s) {
+    if constexpr (!TiesUp) return (s + 1 + ((s >> 2) & 1)) >> 2;
+    else if constexpr (std::is_integral_v<decltype(s)>) return (s + 2) >> 2;
+    else return simd::mulHighRounded(s, simd::splat<decltype(s)>(int16_t{8192}));
+  };
   auto narrow = [&](auto a, auto b) {
     if constexpr (TiesUp) return simd::packSat<uint8_t>(half(a), half(b));
     else return simd::quartersHalfEven(a, b);
