@@ -265,9 +265,8 @@ inline void cubicPoint(const S& s, const Box& b, P x, P y, P z, uint8_t* d) {
 }
 
 // The cubics' weights of a register of points along one axis, lane j from the fraction in lane j of f:
-// cubicWeights' operations, tap by tap (w[k] the weights of tap k).
-// Entries j and j + 1 of each lane's index come as one 8-byte load (the gather instruction, two a lane,
-// measured about 15 cycles each).
+// cubicWeights' operations, tap by tap (w[k] the weights of tap k). Entries j and j + 1 of each lane's
+// index come as one 8-byte load (the gather instruction, two a lane, measured about 15 cycles each).
 template <class VF>
 WYQ_SIMD_INLINE void cubicWeightLanes(const float* tbl, VF f, VF w[4]) {
   constexpr int V = simd::Lanes<VF>::kN;
@@ -308,8 +307,8 @@ WYQ_SIMD_INLINE void cubicWeightLanes(const float* tbl, VF f, VF w[4]) {
 // so every sum is the point's where it is not NaN (see cubicWarpRow). Returns the sums.
 template <class T, int V, class S>
 WYQ_SIMD_INLINE simd::Vec<float, 4 * V> cubicInteriorLanes(const S& s, const float* tbl, const float (&f)[3][V],
-                                                   const int32_t (&ix)[V], const int32_t (&iy)[V],
-                                                   const int32_t (&iz)[V]) {
+                                                            const int32_t (&ix)[V], const int32_t (&iy)[V],
+                                                            const int32_t (&iz)[V]) {
   using VF = simd::Vec<float, 4 * V>;
   VF wx[4], wy[4], wz[4];
   cubicWeightLanes(tbl, simd::load<VF>(f[0]), wx);
