@@ -10,8 +10,9 @@
 //   kernels 3, 5, 7 (packed pixels also 9): the weighted mean over the square window;
 //   Wiener 8u and 32f, one channel, 3 x 3 and 5 x 5 masks: the window sums of values and squares summed in
 //   place for every pixel, then the gain.
-// The loops round differently from wyq at places (exp, the order of the sums), so nothing is checked.
+// The loops round differently from wyq at places (exp, the order of the sums), so they are not checked.
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -220,10 +221,12 @@ void squareCase(const char* fnName) {
     // σ of colour and space the roots of σv² and σs²: it weighs by the same Gaussians of the L1 colour
     // distance and the squared distance, but over the disc of radius k / 2 inside the square (5, 13, 29
     // and 49 of the 9, 25, 49 and 81 taps), and for 32f takes the colour weight from a table by
-    // interpolation instead of exp. It has no L2 norm and no 64f form.
+    // interpolation instead of exp, so each row says how far apart the sides are (on the check's pixels
+    // 0 ... 255 they differ by up to 11 in 8u and 6.0 in 32f, at k3; the check allows 16 and 8). It has no
+    // L2 norm and no 64f form.
     if constexpr (!L2 && sizeof(T) != 8) {
       cv::setNumThreads(1);
-      pair(name, "opencv", wyq,
+      registerPair(name, "opencv", wyq,
            [=](size_t bytes) {
              const Region g = regionOf(shapeOf(bytes, e), e, r);
              const int type = CV_MAKETYPE(sizeof(T) == 1 ? CV_8U : CV_32F, C);
@@ -235,7 +238,7 @@ void squareCase(const char* fnName) {
                cv::bilateralFilter(a, o, k, std::sqrt(kValSq<T>), std::sqrt(kPosSq), cv::BORDER_REPLICATE);
              };
            },
-           imageSizes(e));
+           pixelsApartEachRow<T>(sizeof(T) == 1 ? 16 : 8, e), imageSizes(e));
     }
 #endif
   }

@@ -2,6 +2,9 @@
 // 7 x 7 and 11 x 11: 8u with integer taps and a divisor (OpenCV with the float kernel K / d), 16s and 16u
 // with float taps, 32f and 64f. The double-precision filter read in place against
 // cv::filter2D on a region of a larger image (neighbours from memory), its kernel flipped and anchor mapped.
+// OpenCV sums in another order (11 x 11 through its transform), so each bordered row says how far apart the
+// sides are on its data; on pixels 0 ... 255 the check finds the integer types equal, 32f up to 4.6e-5 and
+// 64f up to 5e-14 apart at 11 x 11.
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,7 +97,8 @@ void bordered(int ch, int k, int32_t extra = 0) {
     if (std::is_same_v<T, Wyq64f>) kernel.convertTo(kernel, CV_64F);
     return [=]() mutable { cv::filter2D(a, o, -1, kernel, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE); };
   };
-  vsOpenCv(name, wyqName.c_str(), px, wyq, cv, Verify{}, imageSizes(px));
+  const double apart = std::is_same_v<T, Wyq32f> ? 1e-4 : std::is_same_v<T, Wyq64f> ? 1e-12 : 1;
+  vsOpenCv(name, wyqName.c_str(), px, wyq, cv, pixelsApartEachRow<T>(apart, px), imageSizes(px));
 }
 
 // The filter read in place on a region 8 pixels (k - 1 from 11 x 11 on) narrower and lower than the shape,

@@ -7,6 +7,7 @@
 #ifndef WYQ_BENCH_IMAGE_IMAGE_BENCH_H
 #define WYQ_BENCH_IMAGE_IMAGE_BENCH_H
 
+#include <cstdlib>
 #include <string>
 
 #include "bench_support.h"
@@ -50,6 +51,50 @@ template <class T>
 Verify pixelsWithin(double tolerance) {
   Verify v = differentOn<float>(tolerance);
   for (Fill& f : v.fill) f = &fillPixels<T>;
+  return v;
+}
+
+// The bytes from a shape's first pixel to the end of its last row, at the shape's step: what a case writes
+// at dst() when its output has the source's shape (or a smaller one at the same step).
+template <int PixelBytes>
+size_t imageSpan(size_t bytes) {
+  const ImageShape s = shapeOf(bytes, PixelBytes);
+  return static_cast<size_t>(s.height - 1) * static_cast<size_t>(s.step(PixelBytes)) +
+         static_cast<size_t>(s.width) * PixelBytes;
+}
+using SpanFn = size_t (*)(size_t);
+inline SpanFn imageSpanOf(int pixelBytes) {
+  switch (pixelBytes) {
+    case 1: return &imageSpan<1>;
+    case 2: return &imageSpan<2>;
+    case 3: return &imageSpan<3>;
+    case 4: return &imageSpan<4>;
+    case 6: return &imageSpan<6>;
+    case 8: return &imageSpan<8>;
+    case 12: return &imageSpan<12>;
+    case 16: return &imageSpan<16>;
+    case 24: return &imageSpan<24>;
+    case 32: return &imageSpan<32>;
+  }
+  std::abort();
+}
+
+// A rival that computes another result (other weights, another window, another order of sums) on pixel
+// values 0 ... 255 held as T: the check allows `tolerance`, and the rows say how far apart the sides are
+// there, so that a row below its line shows the size of the difference beside its ratio. With EachRow, each
+// row also says it on the row's own data (Verify::eachRow); the output spans the shape at its step (imageSpan); pixelBytes 0: packed rows within
+// the case's bytes.
+template <class T>
+Verify pixelsApart(double tolerance) {
+  Verify v = differentOn<T>(tolerance);
+  for (Fill& f : v.fill) f = &fillPixels<T>;
+  return v;
+}
+template <class T>
+Verify pixelsApartEachRow(double tolerance, int pixelBytes) {
+  Verify v = pixelsApart<T>(tolerance);
+  v.eachRow = true;
+  v.outputBytes = pixelBytes ? imageSpanOf(pixelBytes) : nullptr;
   return v;
 }
 

@@ -1,9 +1,10 @@
 // Lookup tables, histograms, the Otsu level and the adaptive thresholds against OpenCV (one thread):
 // cv::LUT (8u C1 and C3), cv::calcHist (8u with 256 bins, 32f with uniform ranges), cv::threshold with
 // THRESH_OTSU (which also applies the level it finds), cv::adaptiveThreshold (mean and Gaussian, blocks 3,
-// 5 and 11, replicated borders). The 16u, 16s and 32f lookups (linear) and the palettes against plain
-// loops compiled for the build (a lookup in a full map built outside the timing by the spec's rule; the 32f
-// line evaluated per value as the spec defines it), checked at start-up.
+// 5 and 11, replicated borders; OpenCV compares with its rounded local mean, so pixels near the level may
+// fall the other way: each row says how many). The 16u, 16s and 32f lookups (linear) and the palettes
+// against plain loops compiled for the build (a lookup in a full map built outside the timing by the spec's
+// rule; the 32f line evaluated per value as the spec defines it), checked at start-up.
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -159,7 +160,7 @@ void adaptive(bool gauss, int m) {
     };
   };
   vsOpenCv(name, gauss ? "wyqiThresholdAdaptiveGauss_8u_C1R" : "wyqiThresholdAdaptiveBox_8u_C1R", 1, wyq, cv,
-           Verify{}, imageSizes(1));
+           pixelsApartEachRow<Wyq8u>(255, 1), imageSizes(1));
 }
 
 #endif

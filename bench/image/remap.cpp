@@ -444,15 +444,17 @@ void kindsOf(const std::string& t, int layout) {
 
 // 64f remap through double maps (the float rotation maps widened, so OpenCV's float maps hold the same
 // points). OpenCV takes the points to 1/32 pixel and its weights from tables (nearest: another rounding of
-// the point), so values differ (by up to 3.6e5 of the check's noise, values up to 2^24, for the linear
-// kind; its cubic is Keys' kernel with a = -0.75: on values 0 … 255 and the rotation's points two pixels
-// inside, by up to 28.3 from the Lagrange cubic (mean 6.1) and 27.3 from Catmull-Rom (mean 4.2), at
-// 64 x 64 and 640 x 480 alike); and with the transparent border the two sides leave different edge pixels untouched, which keep
-// arbitrary bit patterns: no tolerance says anything there, so these rows are not checked.
+// the point; its cubic is Keys' kernel with a = -0.75, its Lanczos has eight taps), so values differ: on
+// values 0 ... 255 and the rotation's points two pixels inside, by up to 28.3 from the Lagrange cubic (mean
+// 6.1) and 27.3 from Catmull-Rom (mean 4.2), at 64 x 64 and 640 x 480 alike. With the transparent border
+// the two sides leave different edge pixels untouched, which keep arbitrary bit patterns, so the rows are
+// compared at the check alone, whose points stay inside (see rotation), on pixels 0 ... 255: there the
+// sides differ by up to 3.4 (linear), 25.3 (cubic), 16.6 (Catmull-Rom) and 16.2 (Lanczos); nearest agrees,
+// but may pick the other neighbour at a tie.
 void remap64f(int interp, int cvInterp, const char* kind) {
   if (!wyqSymbol("wyqiRemap_64f_C1R")) return;
   registerPair(std::string("Remap") + kind + "_64f_C1R", "opencv", wyqRemap64f(interp), cvRemap(CV_64F, 8, cvInterp),
-               Verify{}, imageSizes(8));
+               pixelsApart<Wyq64f>(interp == RemapNearest ? 255 : 64), imageSizes(8));
 }
 
 void registerRemapCases() {

@@ -3,7 +3,8 @@
 // and INTER_LANCZOS4 (one thread; other filters, so results differ), the linear ones of bytes also against
 // the plain loop below (the same bits, checked); reductions (1920 x 1080 to half, a
 // third and a quarter, 64 x 64 to half) by the linear spec against a plain separable loop with the same
-// taps compiled for the build, and against INTER_AREA for information. A case's size is the source's bytes.
+// taps compiled for the build, and against INTER_AREA for information (another filter: each row says how far
+// apart the results are; on the check's random pixels up to 53 at half). A case's size is the source's bytes.
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -196,7 +197,8 @@ void registerAntialiasingCases() {
   for (const Reduction& r : kReductions) {
     const Size2D large{1920, 1080}, small{64, 64};
     auto shape = [=](size_t bytes) {
-      const Size2D s = bytes == size_t{64} * 64 ? small : large;
+      // The start-up check of the area row: 36 x 24, which every reduction divides.
+      const Size2D s = bytes == detail::kCheckBytes ? Size2D{36, 24} : bytes == size_t{64} * 64 ? small : large;
       const int den = s.width == 64 ? 2 : r.den;
       return Shape{s, Size2D{s.width / den, s.height / den}};
     };
@@ -219,7 +221,7 @@ void registerAntialiasingCases() {
         sizes);
 #ifdef WYQ_HAVE_OPENCV4
     cv::setNumThreads(1);
-    pair(
+    registerPair(
         std::string("ResizeAntialiasingLinear_8u_C1R_") + r.name, "opencv area",
         [=](size_t bytes) {
           const Shape s = shape(bytes);
@@ -235,7 +237,7 @@ void registerAntialiasingCases() {
           cv::Mat o(s.dst.height, s.dst.width, CV_8UC1, dst(), static_cast<size_t>(s.dst.width));
           return [=]() mutable { cv::resize(a, o, o.size(), 0, 0, cv::INTER_AREA); };
         },
-        sizes);
+        pixelsApartEachRow<Wyq8u>(64, 0), sizes);
 #endif
   }
 #ifdef WYQ_HAVE_OPENCV4

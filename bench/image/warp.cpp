@@ -274,7 +274,7 @@ void plainCubicCases(const std::string& t) {
     cv::setNumThreads(1);
     const int cvBorder = word == BorderConst ? cv::BORDER_CONSTANT : word == BorderRepl ? cv::BORDER_REPLICATE
                                                                                           : cv::BORDER_TRANSPARENT;
-    pair(
+    registerPair(
         name, "opencv", wyqSide,
         [=](size_t bytes) {
           double c[2][3];
@@ -287,7 +287,7 @@ void plainCubicCases(const std::string& t) {
             cv::warpAffine(a, o, M, o.size(), cv::INTER_CUBIC | cv::WARP_INVERSE_MAP, cvBorder, cv::Scalar(1, 2, 3, 4));
           };
         },
-        imageSizes(px));
+        word == BorderTransp ? Verify{} : pixelsApartEachRow<T>(8, 0), imageSizes(px));
 #endif
   }
 }
