@@ -203,6 +203,15 @@ auto plainSuper(Size2D s, Size2D d) {
   };
 }
 
+// The one-plane rows also say how far apart the sides are on each row's own data: the destination is the
+// source's bytes or fewer, or four times them at twice the size.
+size_t fourTimes(size_t bytes) { return 4 * bytes; }
+Verify onEachRow(Verify v, const Scale& sc) {
+  v.eachRow = true;
+  v.outputBytes = sc.num > sc.den ? &fourTimes : nullptr;
+  return v;
+}
+
 void planeCases(bool super, int ch) {
   const libyuv::FilterMode mode = super ? libyuv::kFilterBox : libyuv::kFilterBilinear;
   const Scale* scales = super ? kBoxScales : kLinearScales;
@@ -225,7 +234,7 @@ void planeCases(bool super, int ch) {
               libyuv::ARGBScale(a, 4 * s.width, s.width, s.height, o, 4 * d.width, d.width, d.height, mode);
           };
         },
-        differentOn<Wyq8u>(ch == 1 ? sc.tolC1 : sc.tolC4), sourceBytes(2 * ch));
+        onEachRow(differentOn<Wyq8u>(ch == 1 ? sc.tolC1 : sc.tolC4), sc), sourceBytes(2 * ch));
     if (super)
       registerPair(
           std::string("ResizeSuper_8u_C") + std::to_string(ch) + "R_" + sc.name, "loop", side.second,
