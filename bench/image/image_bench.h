@@ -41,17 +41,26 @@ inline ImageShape shapeOf(size_t bytes, int pixelBytes) {
 }
 
 // Check data of pixel values 0 ... 255 held as T, for cases whose sums of products of the general check
-// data's full-range reals would overflow single precision (matching, convolution through the FFT); the
-// rival is allowed to differ by `tolerance` (other summation orders).
+// data's full-range reals would overflow single precision (matching, convolution through the FFT), or whose
+// difference from the rival means something only on image data.
 template <class T>
 void fillPixels(uint8_t* p, size_t bytes, int slot, bool) {
   fillXorshift<T>(p, bytes, slot, [](uint64_t x) { return static_cast<T>(x % 256); });
 }
+
+// A rival that computes another result (other weights, another window, another order of sums) on pixels
+// 0 ... 255 held as In, the outputs compared as Out: the check allows `tolerance`, and the rows say how far
+// apart the sides are there, so that a row below its line shows the size of the difference beside its ratio.
+template <class Out, class In = Out>
+Verify pixelsApart(double tolerance) {
+  Verify v = differentOn<Out, In>(tolerance);
+  for (Fill& f : v.fill) f = &fillPixels<In>;
+  return v;
+}
+// Float outputs of sources of T (matching, convolution through the FFT: other summation orders).
 template <class T>
 Verify pixelsWithin(double tolerance) {
-  Verify v = differentOn<float>(tolerance);
-  for (Fill& f : v.fill) f = &fillPixels<T>;
-  return v;
+  return pixelsApart<float, T>(tolerance);
 }
 
 // The bytes from a shape's first pixel to the end of its last row, at the shape's step: what a case writes
@@ -69,27 +78,15 @@ inline SpanFn imageSpanOf(int pixelBytes) {
     case 2: return &imageSpan<2>;
     case 3: return &imageSpan<3>;
     case 4: return &imageSpan<4>;
-    case 6: return &imageSpan<6>;
     case 8: return &imageSpan<8>;
     case 12: return &imageSpan<12>;
     case 16: return &imageSpan<16>;
-    case 24: return &imageSpan<24>;
-    case 32: return &imageSpan<32>;
   }
   std::abort();
 }
 
-// A rival that computes another result (other weights, another window, another order of sums) on pixel
-// values 0 ... 255 held as T: the check allows `tolerance`, and the rows say how far apart the sides are
-// there, so that a row below its line shows the size of the difference beside its ratio. With EachRow, each
-// row also says it on the row's own data (Verify::eachRow); the output spans the shape at its step (imageSpan); pixelBytes 0: packed rows within
-// the case's bytes.
-template <class T>
-Verify pixelsApart(double tolerance) {
-  Verify v = differentOn<T>(tolerance);
-  for (Fill& f : v.fill) f = &fillPixels<T>;
-  return v;
-}
+// The same, and each row also says how far apart the sides are on its own data (Verify::eachRow): the
+// output spans the shape at its step (imageSpan), or with pixelBytes 0 packed rows within the case's bytes.
 template <class T>
 Verify pixelsApartEachRow(double tolerance, int pixelBytes) {
   Verify v = pixelsApart<T>(tolerance);
