@@ -12,7 +12,6 @@
 //   place for every pixel, then the gain.
 // The loops round differently from wyq at places (exp, the order of the sums), so they are not checked.
 #include <cmath>
-#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -226,19 +225,20 @@ void squareCase(const char* fnName) {
     // L2 norm and no 64f form.
     if constexpr (!L2 && sizeof(T) != 8) {
       cv::setNumThreads(1);
-      registerPair(name, "opencv", wyq,
-           [=](size_t bytes) {
-             const Region g = regionOf(shapeOf(bytes, e), e, r);
-             const int type = CV_MAKETYPE(sizeof(T) == 1 ? CV_8U : CV_32F, C);
-             // The region and its reach, as the loops read them (the 64 x 64 region sits in a wider buffer).
-             cv::Mat around(g.roi.height + 2 * r, g.roi.width + 2 * r, type, src(), static_cast<size_t>(g.step));
-             cv::Mat a = around(cv::Rect(r, r, g.roi.width, g.roi.height));
-             cv::Mat o(g.roi.height, g.roi.width, type, dst(), static_cast<size_t>(g.step));
-             return [=]() mutable {
-               cv::bilateralFilter(a, o, k, std::sqrt(kValSq<T>), std::sqrt(kPosSq), cv::BORDER_REPLICATE);
-             };
-           },
-           pixelsApartEachRow<T>(sizeof(T) == 1 ? 16 : 8, e), imageSizes(e));
+      registerPair(
+          name, "opencv", wyq,
+          [=](size_t bytes) {
+            const Region g = regionOf(shapeOf(bytes, e), e, r);
+            const int type = CV_MAKETYPE(sizeof(T) == 1 ? CV_8U : CV_32F, C);
+            // The region and its reach, as the loops read them (the 64 x 64 region sits in a wider buffer).
+            cv::Mat around(g.roi.height + 2 * r, g.roi.width + 2 * r, type, src(), static_cast<size_t>(g.step));
+            cv::Mat a = around(cv::Rect(r, r, g.roi.width, g.roi.height));
+            cv::Mat o(g.roi.height, g.roi.width, type, dst(), static_cast<size_t>(g.step));
+            return [=]() mutable {
+              cv::bilateralFilter(a, o, k, std::sqrt(kValSq<T>), std::sqrt(kPosSq), cv::BORDER_REPLICATE);
+            };
+          },
+          pixelsApartEachRow<T>(sizeof(T) == 1 ? 16 : 8, e), imageSizes(e));
     }
 #endif
   }

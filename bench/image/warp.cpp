@@ -13,7 +13,8 @@
 // The general cubic rows (a rotation by 30 degrees with scale 0.9, B = 0, C = 0.75) against a plain loop
 // of the same arithmetic compiled for the build (one result to the bit, checked once at start-up on
 // random pixels) on 8u C1, C3, C4, 16u C1, 16s C1, 32f C1, C3 and 64f C1 with the constant, replicate and
-// transparent borders; OpenCV's INTER_CUBIC beside it for information (a tabulated kernel, other values).
+// transparent borders; OpenCV's INTER_CUBIC beside it for information (a tabulated kernel, other values: on
+// the check's pixels 0 ... 255 up to 5.2 apart; each constant and replicate row says it on its own data).
 #include <immintrin.h>
 
 #include <cmath>
