@@ -71,6 +71,9 @@ size_t imageSpan(size_t bytes) {
   return static_cast<size_t>(s.height - 1) * static_cast<size_t>(s.step(PixelBytes)) +
          static_cast<size_t>(s.width) * PixelBytes;
 }
+// A destination of at most four times the case's bytes (an enlargement by up to two each way, the case's
+// size being its source's): what lies past the output's end neither side writes.
+inline size_t fourTimes(size_t bytes) { return 4 * bytes; }
 using SpanFn = size_t (*)(size_t);
 inline SpanFn imageSpanOf(int pixelBytes) {
   switch (pixelBytes) {

@@ -5,8 +5,9 @@
 // sampling rules) and packing again. Sizes 1920 x 1080 to 1280 x 720 and back, 64 x 64 to 128 x 128 (and
 // to half for the reductions). The spec-free cubic (code 4) and Lanczos (code 16) paths against a plain
 // two-pass loop compiled for the build (every source row filtered with taps held inside the image, then the
-// rows combined), which rounds every sample alike. A case's size is the source's bytes; no case is
-// bit-checked.
+// rows combined), which rounds every sample alike. A case's size is the source's bytes. The start-up check
+// runs each case at a small shape of the same ratio (its source within 64 KiB), and every row also says how
+// far apart the sides are on its own data (the packed or luma destination).
 #include <cmath>
 #include <memory>
 #include <string>
@@ -30,10 +31,29 @@ namespace {
 struct Shape {
   const char* name;
   Size2D src, dst;
+  Size2D checkSrc, checkDst;  // the start-up check's: the same ratio, even sides, every plane within a check slot
+  // How far libyuv's packed 4:2:2 result may lie from ours (twice what the check finds, in every build
+  // alike): bilinear planes within 1, but up to 59 at 720 -> 1080 (other sample positions); nearest the
+  // same pixels, but at 2:1 the other pixel of each pair (any difference).
+  double linear422, nearest422;
+  // The source and destination a factory handed `bytes` makes.
+  Size2D srcAt(size_t bytes) const { return bytes == detail::kCheckBytes ? checkSrc : src; }
+  Size2D dstAt(size_t bytes) const { return bytes == detail::kCheckBytes ? checkDst : dst; }
 };
-constexpr Shape kEnlarge[] = {{"720to1080", {1280, 720}, {1920, 1080}}, {"64to128", {64, 64}, {128, 128}}};
-constexpr Shape kReduce[] = {{"1080to720", {1920, 1080}, {1280, 720}}, {"1080to540", {1920, 1080}, {960, 540}},
-                             {"64to32", {64, 64}, {32, 32}}};
+constexpr Shape kEnlarge[] = {{"720to1080", {1280, 720}, {1920, 1080}, {64, 40}, {96, 60}, 118, 0},
+                              {"64to128", {64, 64}, {128, 128}, {64, 64}, {128, 128}, 2, 0}};
+constexpr Shape kReduce[] = {{"1080to720", {1920, 1080}, {1280, 720}, {96, 60}, {64, 40}, 2, 0},
+                             {"1080to540", {1920, 1080}, {960, 540}, {96, 60}, {48, 30}, 2, 255},
+                             {"64to32", {64, 64}, {32, 32}, {64, 64}, {32, 32}, 2, 255}};
+
+// A rival that may compute another result: the check allows `tolerance` (0: the check's bytes must be ours),
+// and every row says the difference on its own data (the packed or luma destination: fourTimes).
+Verify apartOnEachRow(double tolerance) {
+  Verify v = differentOn<Wyq8u>(tolerance);
+  v.eachRow = true;
+  v.outputBytes = &fourTimes;
+  return v;
+}
 
 struct Prepared {
   std::vector<uint8_t> spec, init, buf;
@@ -53,11 +73,11 @@ void register420(const Shape& sh, bool lanczos) {
   const auto fnS = wyqFunction<decltype(&wyqiResizeYUV420Super_8u_P2R)>("wyqiResizeYUV420Super_8u_P2R");
   if (!getSize || !bufSize || !initL || !initS) return;
   cv::setNumThreads(1);
-  const Size2D s = sh.src, d = sh.dst;
-  const size_t bytes = static_cast<size_t>(s.width) * s.height * 3 / 2;
-  pair(
+  const size_t bytes = static_cast<size_t>(sh.src.width) * sh.src.height * 3 / 2;
+  registerPair(
       std::string("ResizeYUV420") + (lanczos ? "Lanczos3" : "Super") + "_8u_P2R_" + sh.name, "opencv",
-      [=](size_t) {
+      [=](size_t at) {
+        const Size2D s = sh.srcAt(at), d = sh.dstAt(at);
         auto p = std::make_shared<Prepared>();
         int32_t specSize = 0, initSize = 0, b = 0;
         getSize(s, d, lanczos ? ResizeLanczos : ResizeSuper, 0, &specSize, &initSize);
@@ -77,7 +97,8 @@ void register420(const Shape& sh, bool lanczos) {
             fnS(y, s.width, uv, s.width, oy, d.width, ouv, d.width, {0, 0}, d, sp, p->buf.data());
         };
       },
-      [=](size_t) {
+      [=](size_t at) {
+        const Size2D s = sh.srcAt(at), d = sh.dstAt(at);
         cv::Mat y(s.height, s.width, CV_8UC1, src(0)), uv(s.height / 2, s.width / 2, CV_8UC2, src(1));
         cv::Mat oy(d.height, d.width, CV_8UC1, dst(0)), ouv(d.height / 2, d.width / 2, CV_8UC2, dst(1));
         const int mode = lanczos ? cv::INTER_LANCZOS4 : cv::INTER_AREA;
@@ -86,7 +107,8 @@ void register420(const Shape& sh, bool lanczos) {
           cv::resize(uv, ouv, ouv.size(), 0, 0, mode);
         };
       },
-      {bytes});
+      // On the check OpenCV's four-lobe kernel lies up to 28 from our three lobes; its area means within 1.
+      apartOnEachRow(lanczos ? 56 : 2), {bytes});
 #else
   skip(name, "OpenCV (pkg-config opencv4) was not found at configure time");
 #endif
@@ -95,14 +117,20 @@ void register420(const Shape& sh, bool lanczos) {
 // ---- 4:2:2 against libyuv --------------------------------------------------------------------------------
 
 #ifdef WYQ_HAVE_LIBYUV
-// Unpack, scale the three planes, pack: the rival's way to the same packed destination.
-auto libyuvPath(Size2D s, Size2D d, bool linear) {
-  return [=](size_t) {
-    uint8_t *py = dst(1), *pu = py + static_cast<size_t>(s.width) * s.height, *pv = pu + s.width / 2 * s.height;
-    uint8_t *qy = dst(2), *qu = qy + static_cast<size_t>(d.width) * d.height, *qv = qu + d.width / 2 * d.height;
+// Unpack, scale the three planes, pack: the rival's way to the same packed destination. Its planes are
+// scratch of its own, so that the check compares the packed destinations alone.
+auto libyuvPath(const Shape& sh, bool linear) {
+  return [=](size_t at) {
+    const Size2D s = sh.srcAt(at), d = sh.dstAt(at);
+    auto planes = std::make_shared<std::vector<uint8_t>>(2 * (static_cast<size_t>(s.width) * s.height +
+                                                              static_cast<size_t>(d.width) * d.height));
+    uint8_t *py = planes->data(), *pu = py + static_cast<size_t>(s.width) * s.height, *pv = pu + s.width / 2 * s.height;
+    uint8_t *qy = pv + s.width / 2 * s.height, *qu = qy + static_cast<size_t>(d.width) * d.height,
+            *qv = qu + d.width / 2 * d.height;
     const uint8_t* in = src(0);
     uint8_t* out = dst(0);
     return [=] {
+      (void)planes;
       libyuv::YUY2ToI422(in, 2 * s.width, py, s.width, pu, s.width / 2, pv, s.width / 2, s.width, s.height);
       libyuv::I422Scale(py, s.width, pu, s.width / 2, pv, s.width / 2, s.width, s.height, qy, d.width, qu,
                         d.width / 2, qv, d.width / 2, d.width, d.height,
@@ -126,12 +154,13 @@ void register422(const Shape& sh, bool linear) {
   const auto legacy = wyqFunction<decltype(&wyqiResizeYCbCr422_8u_C2R)>("wyqiResizeYCbCr422_8u_C2R");
   const auto legacyBuf = wyqFunction<decltype(&wyqiResizeYCbCr422GetBufSize)>("wyqiResizeYCbCr422GetBufSize");
   if (!getSize || !bufSize || !initL || !initN) return;
-  const Size2D s = sh.src, d = sh.dst;
-  const size_t bytes = static_cast<size_t>(s.width) * s.height * 2;
+  const size_t bytes = static_cast<size_t>(sh.src.width) * sh.src.height * 2;
   const std::string kind = linear ? "Linear" : "Nearest";
-  pair(
+  const Verify apart = apartOnEachRow(linear ? sh.linear422 : sh.nearest422);
+  registerPair(
       "ResizeYUV422" + kind + "_8u_C2R_" + sh.name, "libyuv",
-      [=](size_t) {
+      [=](size_t at) {
+        const Size2D s = sh.srcAt(at), d = sh.dstAt(at);
         auto p = std::make_shared<Prepared>();
         int32_t specSize = 0, initSize = 0, b = 0;
         getSize(s, d, linear ? ResizeLinear : ResizeNearest, 0, &specSize, &initSize);
@@ -150,11 +179,12 @@ void register422(const Shape& sh, bool linear) {
             fnN(in, 2 * s.width, out, 2 * d.width, {0, 0}, d, sp, p->buf.data());
         };
       },
-      libyuvPath(s, d, linear), {bytes});
+      libyuvPath(sh, linear), apart, {bytes});
   if (!legacy || !legacyBuf) return;
-  pair(
+  registerPair(
       "ResizeYCbCr422" + kind + "_8u_C2R_" + sh.name, "libyuv",
-      [=](size_t) {
+      [=](size_t at) {
+        const Size2D s = sh.srcAt(at), d = sh.dstAt(at);
         const int code = linear ? 2 : 1;
         int32_t b = 0;
         legacyBuf({0, 0, s.width, s.height}, d, code, &b);
@@ -163,7 +193,7 @@ void register422(const Shape& sh, bool linear) {
         uint8_t* out = dst(0);
         return [=] { legacy(in, s, 2 * s.width, {0, 0, s.width, s.height}, out, 2 * d.width, d, code, buf->data()); };
       },
-      libyuvPath(s, d, linear), {bytes});
+      libyuvPath(sh, linear), apart, {bytes});
 #else
   skip(name, "libyuv was not found at configure time");
 #endif
@@ -202,16 +232,18 @@ Taps tapsOf(int n, double scale, double start, int K) {
   return t;
 }
 
-auto plainHighOrder(Size2D s, Size2D d, int K) {
-  return [=](size_t) {
+auto plainHighOrder(const Shape& sh, int K) {
+  return [=](size_t at) {
+    const Size2D s = sh.srcAt(at), d = sh.dstAt(at);
     const int W = d.width & ~1, P = W / 2;
     auto luma = std::make_shared<Taps>(tapsOf(W, static_cast<double>(s.width) / W, -0.5, K));
     auto pairs = std::make_shared<Taps>(tapsOf(P, static_cast<double>(s.width) / W, -0.5, K));
     auto rows = std::make_shared<Taps>(tapsOf(d.height, static_cast<double>(s.height) / d.height, -0.5, K));
     const uint8_t* in = src(0);
     uint8_t* out = dst(0);
-    float* tmp = reinterpret_cast<float*>(dst(1));
+    auto rowsFiltered = std::make_shared<std::vector<float>>(static_cast<size_t>(s.height) * 2 * W);
     return [=] {
+      float* tmp = rowsFiltered->data();
       auto clampTo = [](int v, int hi) { return v < 0 ? 0 : v > hi ? hi : v; };
       for (int y = 0; y < s.height; ++y) {
         const uint8_t* r = in + static_cast<size_t>(y) * 2 * s.width;
@@ -248,10 +280,10 @@ void registerHighOrder(const Shape& sh, int code) {
   const auto legacy = wyqFunction<decltype(&wyqiResizeYCbCr422_8u_C2R)>("wyqiResizeYCbCr422_8u_C2R");
   const auto legacyBuf = wyqFunction<decltype(&wyqiResizeYCbCr422GetBufSize)>("wyqiResizeYCbCr422GetBufSize");
   if (!legacy || !legacyBuf) return;
-  const Size2D s = sh.src, d = sh.dst;
-  pair(
+  registerPair(
       std::string("ResizeYCbCr422") + (code == 4 ? "Cubic" : "Lanczos3") + "_8u_C2R_" + sh.name, "plain",
-      [=](size_t) {
+      [=](size_t at) {
+        const Size2D s = sh.srcAt(at), d = sh.dstAt(at);
         int32_t b = 0;
         legacyBuf({0, 0, s.width, s.height}, d, code, &b);
         auto buf = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(b));
@@ -259,7 +291,10 @@ void registerHighOrder(const Shape& sh, int code) {
         uint8_t* out = dst(0);
         return [=] { legacy(in, s, 2 * s.width, {0, 0, s.width, s.height}, out, 2 * d.width, d, code, buf->data()); };
       },
-      plainHighOrder(s, d, code == 4 ? 4 : 6), {static_cast<size_t>(s.width) * s.height * 2});
+      // The loop's single-precision sums round a few samples the other way (by 1): none of the cubic's on
+      // the check (a few dozen of a 1080p row's), a few of the Lanczos enlargements'.
+      plainHighOrder(sh, code == 4 ? 4 : 6), apartOnEachRow(code == 4 ? 0 : 2),
+      {static_cast<size_t>(sh.src.width) * sh.src.height * 2});
 }
 
 void registerChromaResizeCases() {

@@ -205,7 +205,6 @@ auto plainSuper(Size2D s, Size2D d) {
 
 // The one-plane rows also say how far apart the sides are on each row's own data: the destination is the
 // source's bytes or fewer, or four times them at twice the size.
-size_t fourTimes(size_t bytes) { return 4 * bytes; }
 Verify onEachRow(Verify v, const Scale& sc) {
   v.eachRow = true;
   v.outputBytes = sc.num > sc.den ? &fourTimes : nullptr;
