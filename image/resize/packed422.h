@@ -39,6 +39,10 @@ void lerpPairs(const uint8_t* row, const int32_t* lumaOff, const int32_t* pairOf
 void nearestPairs(const uint8_t* row, const int32_t* luma, const int32_t* pair, int32_t pairs, bool halving,
                   uint8_t* d);
 bool halvingTables(const int32_t* luma, const int32_t* pair, int32_t pairs);
+// Destination rows [0, h) by the nearest rule: row i from source row rows[i] of origin through the tables
+// (nearestPairs' bytes, `pairs` of them a row).
+void nearestRows(const uint8_t* origin, intptr_t srcStep, const int32_t* rows, int32_t h, const int32_t* luma,
+                 const int32_t* pair, int32_t pairs, uint8_t* dst, intptr_t dstStep);
 
 // Exact halving on both axes: when every fraction is 0.5, luma offsets are 4 apart from lumaOff[0], pair
 // offsets 8 apart from the same start and rows 2 apart, each output byte is the mean of its 2 × 2 source

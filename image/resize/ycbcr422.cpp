@@ -81,9 +81,7 @@ void ownResizeYUY2_NN(const Call422& c, void* buffer) {
     const int32_t cy = static_cast<int32_t>((k + 0.5) * ys - 1e-10);
     rows[k] = clampTo422(c.ry + cy, c.sh - 1);
   }
-  const bool halving = halvingTables(luma, pair, P);
-  for (int32_t k = 0; k < H; ++k)
-    nearestPairs(rowAt(c.src, c.srcStep, rows[k]), luma, pair, P, halving, rowAt(c.dst, c.dstStep, k));
+  nearestRows(c.src, c.srcStep, rows, H, luma, pair, P, c.dst, c.dstStep);
 }
 
 // ---- linear ---------------------------------------------------------------------------------------------

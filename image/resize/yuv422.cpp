@@ -336,6 +336,35 @@ void nearestPairs(const uint8_t* row, const int32_t* luma, const int32_t* pair, 
   }
 }
 
+void nearestRows(const uint8_t* origin, intptr_t srcStep, const int32_t* rows, int32_t h, const int32_t* luma,
+                 const int32_t* pair, int32_t pairs, uint8_t* dst, intptr_t dstStep) {
+  if (pairs < 1) return;
+  const bool halving = halvingTables(luma, pair, pairs);
+  const intptr_t n = 4 * static_cast<intptr_t>(pairs);
+  // A row that reads the source row of the row before it (an enlargement's repeated rows) is a copy of
+  // that row: the same bytes through the same tables, unless either row lies over the bytes they read
+  // (offsets lo … hi of the source row: the row before, written, changed them; this one would change
+  // them as it is made) or the two rows overlap each other.
+  auto apart = [&](const uint8_t* d, const uint8_t* s) {
+    const intptr_t lo = luma[0] < pair[0] ? luma[0] : pair[0];
+    const intptr_t hi = luma[2 * pairs - 1] + 1 > pair[pairs - 1] + 4 ? luma[2 * pairs - 1] + 1 : pair[pairs - 1] + 4;
+    const uintptr_t a = reinterpret_cast<uintptr_t>(d), r = reinterpret_cast<uintptr_t>(s);
+    return a + static_cast<uintptr_t>(n) <= r + static_cast<uintptr_t>(lo) || r + static_cast<uintptr_t>(hi) <= a;
+  };
+  for (int32_t i = 0; i < h; ++i) {
+    const uint8_t* s = rowAt(origin, srcStep, rows[i]);
+    uint8_t* d = rowAt(dst, dstStep, i);
+    if (i > 0 && rows[i] == rows[i - 1] && (dstStep >= n || dstStep <= -n)) {
+      const uint8_t* before = rowAt(dst, dstStep, i - 1);
+      if (apart(before, s) && apart(d, s)) {
+        __builtin_memcpy(d, before, static_cast<size_t>(n));
+        continue;
+      }
+    }
+    nearestPairs(s, luma, pair, pairs, halving, d);
+  }
+}
+
 bool halveExact(const uint8_t* origin, intptr_t srcStep, const int32_t* rows, const int32_t* lumaOff,
                 const int32_t* pairOff, const float* fx, const float* fc, const float* fy, int32_t w, int32_t h,
                 uint8_t* dst, intptr_t dstStep) {
@@ -672,9 +701,7 @@ extern "C" StatusCode WYQ_FN(wyqiResizeYUV422Nearest_8u_C2R)(const Wyq8u* pSrc, 
   int32_t *rows, *lumaOff, *pairOff;
   copyTables(s, x, y, w, h, pBuffer, &rows, &lumaOff, &pairOff);
   const uint8_t* origin = advance(pSrc, -static_cast<intptr_t>(sy) * srcStep - 2 * static_cast<intptr_t>(sx));
-  const bool halving = halvingTables(lumaOff, pairOff, w / 2);
-  for (int32_t i = 0; i < h; ++i)
-    nearestPairs(rowAt(origin, srcStep, rows[i]), lumaOff, pairOff, w / 2, halving, rowAt(pDst, dstStep, i));
+  nearestRows(origin, srcStep, rows, h, lumaOff, pairOff, w / 2, pDst, dstStep);
   return processResult(s, dstSize);
 }
 WYQ_CHECK_SIGNATURE(wyqiResizeYUV422Nearest_8u_C2R);

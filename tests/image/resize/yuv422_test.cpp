@@ -383,6 +383,47 @@ TEST(ResizeYUV422, EdgesOfAnEnlargementAndConstantImages) {
   }
 }
 
+// Nearest enlargements whose destination lies over the source: one tile of the whole image makes its rows
+// one after another, each reading the source as the rows before it left it, as one-row tiles do (a repeated
+// row is not the row before's copy where either lies over the bytes they read). Destinations that start
+// before, inside and after the source's bytes, on steps wider and narrower than the source's.
+TEST(ResizeYUV422, NearestRowsOverTheSourceAsRowByRow) {
+  struct Case {
+    Size2D src, dst;
+  };
+  const Case cases[] = {{{16, 6}, {32, 12}}, {{10, 8}, {15, 13}}, {{24, 4}, {24, 11}}};
+  for (const Case& c : cases) {
+    const int sstep = 2 * c.src.width + 4;
+    Spec spec(c.src, c.dst, false);
+    int32_t bytes = 0;
+    wyqiResizeYUV422GetBufSize(spec.p, c.dst, &bytes);  // WarnCropped for an odd width
+    std::vector<uint8_t> buf(static_cast<size_t>(bytes));
+    const size_t srcAt = 600, srcBytes = static_cast<size_t>(sstep) * c.src.height;
+    for (int dstep : {2 * c.dst.width, 2 * c.dst.width + 6})
+      for (ptrdiff_t off : {ptrdiff_t{-300}, ptrdiff_t{-40}, ptrdiff_t{0}, ptrdiff_t{2}, ptrdiff_t{36}, ptrdiff_t{130},
+                            static_cast<ptrdiff_t>(srcBytes) - 30}) {
+        SCOPED_TRACE(testing::Message() << c.src.width << "x" << c.src.height << " -> " << c.dst.width << "x"
+                                        << c.dst.height << " step " << dstep << " offset " << off);
+        std::vector<uint8_t> arena(4096);
+        std::mt19937 rng(static_cast<uint32_t>(off + 7 * dstep));
+        for (auto& v : arena) v = static_cast<uint8_t>(rng());
+        std::vector<uint8_t> whole = arena, rows = arena;
+        auto run = [&](std::vector<uint8_t>& a, int y, int h) {
+          const uint8_t* src = a.data() + srcAt;
+          uint8_t* dst = a.data() + srcAt + off + static_cast<ptrdiff_t>(y) * dstep;
+          Point2D so{};
+          EXPECT_EQ(wyqiResizeYUV422GetSrcOffset(spec.p, {0, y}, &so), StatusOk);
+          EXPECT_EQ(wyqiResizeYUV422Nearest_8u_C2R(src + static_cast<ptrdiff_t>(so.y) * sstep, sstep, dst, dstep, {0, y},
+                                                   {c.dst.width, h}, spec.p, buf.data()),
+                    (c.dst.width & 1) ? WarnCropped : StatusOk);
+        };
+        run(whole, 0, c.dst.height);
+        for (int y = 0; y < c.dst.height; ++y) run(rows, y, 1);
+        EXPECT_TRUE(whole == rows);
+      }
+  }
+}
+
 TEST(ResizeYUV422, ProcessingChecksInOrderAndTheOtherMethodsSpec) {
   Spec lin({16, 8}, {8, 8}, true), nn({16, 8}, {8, 8}, false);
   std::vector<uint8_t> mem(32 * 12, 7), buf(1 << 12);
