@@ -1,9 +1,12 @@
 // Rank-order filters against OpenCV (one thread): the median with a replicate border against
 // cv::medianBlur (its own border rule), the maximum and minimum filters against cv::dilate and cv::erode
 // with a rectangular kernel (BORDER_REPLICATE), the 64f 3x3 dilation and erosion and the anchored 32f
-// medians on a region whose neighbours lie in memory (OpenCV on the same region of the parent image).
+// medians on a region whose neighbours lie in memory (OpenCV on the same region of the parent image; its
+// median replicates the region's edge instead).
 // The cross, weighted-centre and three-plane medians against plain loops compiled for the build; the colour
-// medians and the anchored 64f medians against plain loops of their definitions, checked at start-up.
+// medians and the anchored 64f medians against plain loops of their definitions. Every case is checked at
+// start-up to the byte: a rank filter selects one of its window's values, so the sides agree wherever they
+// see the same window.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -90,7 +93,27 @@ void bordered(int op, int ch, int k, bool smooth = false) {
       else cv::erode(a, o, kernel, cv::Point(-1, -1), 1, cv::BORDER_REPLICATE);
     };
   };
-  vsOpenCv(name, wyqName.c_str(), px, wyq, cv);
+  vsOpenCv(name, wyqName.c_str(), px, wyq, cv, exactOn<T>());
+}
+
+// Check data of T for a case that reads an inset region's neighbours from memory where its rival replicates
+// the region's edge: the check image (kCheck, packed rows of Ch channels) with every pixel of the 4-pixel
+// frame around the region a copy of the region's nearest pixel, so that both sides see the same windows.
+template <class T, int Ch>
+void fillInsetReplicated(uint8_t* p, size_t bytes, int slot, bool nonZero) {
+  fillCheck<T>(p, bytes, slot, nonZero);
+  T* v = reinterpret_cast<T*>(p);
+  const int w = kCheck.width, h = kCheck.height, row = w * Ch;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < Ch; ++c)
+        v[y * row + x * Ch + c] = v[std::clamp(y, 4, h - 5) * row + std::clamp(x, 4, w - 5) * Ch + c];
+}
+template <class T, int Ch>
+Verify insetReplicated() {
+  Verify v = exactOn<T>();
+  for (Fill& f : v.fill) f = &fillInsetReplicated<T, Ch>;
+  return v;
 }
 
 // The filters without border on the region 8 pixels narrower and lower than the shape, 4 pixels in.
@@ -112,7 +135,7 @@ void inMemory64f(bool dilate) {
       else cv::erode(roi, oroi, kernel, cv::Point(-1, -1), 1, cv::BORDER_REPLICATE);
     };
   };
-  vsOpenCv(std::string(wyqName + 4) + "_3x3", wyqName, 8, wyq, cv);
+  vsOpenCv(std::string(wyqName + 4) + "_3x3", wyqName, 8, wyq, cv, exactOn<Wyq64f>());
 }
 
 void anchored32f(int ch, int k) {
@@ -131,15 +154,21 @@ void anchored32f(int ch, int k) {
     cv::Mat roi = parent(cv::Rect(4, 4, s.width - 8, s.height - 8)), oroi = o(cv::Rect(0, 0, s.width - 8, s.height - 8));
     return [=]() mutable { cv::medianBlur(roi, oroi, k); };
   };
-  vsOpenCv(wyqName.substr(4) + "_" + std::to_string(k) + "x" + std::to_string(k), wyqName.c_str(), px, wyq, cv);
+  // cv::medianBlur replicates the region's edge instead of reading the parent's pixels, so the check's
+  // frame around the region replicates it too; on the timed rows' data the k / 2 edge rows and columns may
+  // differ.
+  vsOpenCv(wyqName.substr(4) + "_" + std::to_string(k) + "x" + std::to_string(k), wyqName.c_str(), px, wyq, cv,
+           ch == 3 ? insetReplicated<Wyq32f, 3>() : insetReplicated<Wyq32f, 4>());
 }
 #endif
 
-// Plain loops compiled with this build's flags, on the inset region.
+// Plain loops compiled with this build's flags, on the inset region (the three-plane median on the whole
+// shape).
 void loops() {
   const Sizes sizes = imageSizes(1);
+  const Verify exact = exactOn<Wyq8u>();
   if (auto fn = wyqFunction<decltype(&wyqiFilterMedianCross_8u_C1R)>("wyqiFilterMedianCross_8u_C1R"))
-    pair(
+    registerPair(
         "FilterMedianCross_8u_C1R_3x3", "loop",
         [=](size_t n) {
           const ImageShape s = shapeOf(n, 1);
@@ -160,9 +189,9 @@ void loops() {
             }
           };
         },
-        sizes);
+        exact, sizes);
   if (auto fn = wyqFunction<decltype(&wyqiFilterMedianWeightedCenter3x3_8u_C1R)>("wyqiFilterMedianWeightedCenter3x3_8u_C1R"))
-    pair(
+    registerPair(
         "FilterMedianWeightedCenter3x3_8u_C1R_w3", "loop",
         [=](size_t n) {
           const ImageShape s = shapeOf(n, 1);
@@ -184,9 +213,9 @@ void loops() {
             }
           };
         },
-        sizes);
+        exact, sizes);
   if (auto fn = wyqFunction<decltype(&wyqiMedian_8u_P3C1R)>("wyqiMedian_8u_P3C1R"))
-    pair(
+    registerPair(
         "Median_8u_P3C1R", "loop",
         [=](size_t n) {
           const ImageShape s = shapeOf(n, 1);
@@ -208,7 +237,7 @@ void loops() {
               }
           };
         },
-        sizes);
+        exact, sizes);
 }
 
 // The colour median's distance sum of window pixel i, as the library forms it: integers exactly; 32f each

@@ -5,8 +5,8 @@
 // image; and the pipeline-form Gaussian (fixed-point taps) against the same cv::GaussianBlur (8u, 16u,
 // 16s, 32f; C1 and C3; kernels 3, 5, 7, 11) and, for 8u, against a plain loop of its own arithmetic (5
 // and 11 taps, checked to the bit). The specs are initialised once per shape, outside the timed calls.
-// The rounding of the two sides differs: the L form runs no start-up check, the pipeline form's is held
-// within the difference measured.
+// The rounding of the two sides differs: the start-up checks are held within the difference measured, and
+// the L-form rows say how far apart the sides are on their own data.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -19,6 +19,7 @@
 #include "bench_support.h"
 #include "checked_image.h"
 #include "image/image_bench.h"
+#include "vision/filter_check.h"
 #include "wyq/wyqvision.h"
 
 #ifdef WYQ_HAVE_OPENCV4
@@ -40,7 +41,7 @@ using GaussFn = StatusCode (*)(const T*, intptr_t, T*, intptr_t, Size2D_L, Borde
                                Wyq8u*);
 
 template <class T>
-void gaussian(const std::string& t, int ch, int k) {
+void gaussian(const std::string& t, int ch, int k, double tolerance) {
   const std::string name = "wyqiFilterGaussian_" + t + "_C" + std::to_string(ch) + "R_L";
   const auto fn = wyqFunction<GaussFn<T>>(name.c_str());
   const auto qFilterGaussianGetSpecSize_L =
@@ -50,7 +51,7 @@ void gaussian(const std::string& t, int ch, int k) {
   const auto qFilterGaussianInit_L = wyqFunction<decltype(&wyqiFilterGaussianInit_L)>("wyqiFilterGaussianInit_L");
   if (!fn || !qFilterGaussianGetSpecSize_L || !qFilterGaussianGetBufferSize_L || !qFilterGaussianInit_L) return;
   const int px = ch * static_cast<int>(sizeof(T));
-  vsOpenCv(
+  checkedVsOpenCv(
       name.substr(4) + "_k" + std::to_string(k), name.c_str(), px,
       [=](const ImageShape& s) {
         const Size2D_L roi{s.width, s.height};
@@ -74,7 +75,8 @@ void gaussian(const std::string& t, int ch, int k) {
         const int type = CV_MAKETYPE(cvDepth<T>(), ch);
         cv::Mat a = mat(s, type, px, src()), b = mat(s, type, px, dst());
         return [=]() mutable { cv::GaussianBlur(a, b, cv::Size(k, k), sigmaOf(k), sigmaOf(k), cv::BORDER_REPLICATE); };
-      }));
+      }),
+      apartOnEachRow<T>(tolerance, ch));
 }
 
 template <class S, class D>
@@ -90,7 +92,7 @@ const int kBinomial9[9] = {1, 8, 28, 56, 70, 56, 28, 8, 1};
 // with their sum as the divisor, the float kinds (16u, 32f) normalised; the rival takes the normalised
 // ones.
 template <class S, class D = S>
-void separable(const std::string& t, int ch, int k) {
+void separable(const std::string& t, int ch, int k, double tolerance) {
   constexpr bool int16Taps = sizeof(S) == 1 || std::is_same_v<S, Wyq16s>;
   const std::string name = "wyqiFilterSeparable_" + t + "_C" + std::to_string(ch) + "R_L";
   if (!wyqSymbol(name.c_str())) return;
@@ -125,7 +127,7 @@ void separable(const std::string& t, int ch, int k) {
   const int px = ch * static_cast<int>(sizeof(S));
   const int pxOut = ch * static_cast<int>(sizeof(D));
   const ElemType tapType = int16Taps ? Elem16s : Elem32f;
-  vsOpenCv(
+  checkedVsOpenCv(
       name.substr(4) + "_k" + std::to_string(k), name.c_str(), px,
       [=](const ImageShape& s) {
         const Size2D_L roi{s.width, s.height}, ks{k, k};
@@ -156,7 +158,8 @@ void separable(const std::string& t, int ch, int k) {
         return [=]() mutable {
           cv::sepFilter2D(a, b, cvDepth<D>(), kx, kx, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE);
         };
-      }));
+      }),
+      apartOnEachRow<S, D>(tolerance, ch));
 }
 
 template <class T>
@@ -378,20 +381,24 @@ void registerGaussianLCases() {
     }
   }
   for (int k : {3, 5, 7, 11}) {
-    gaussian<Wyq8u>("8u", 1, k);
-    gaussian<Wyq8u>("8u", 3, k);
-    gaussian<Wyq16u>("16u", 1, k);
-    gaussian<Wyq16s>("16s", 1, k);
-    gaussian<Wyq32f>("32f", 1, k);
-    gaussian<Wyq32f>("32f", 3, k);
+    // Measured on the check data in every build: 8u and 16u a unit of rounding, 16s our bytes up to 7 x 7
+    // and a unit at 11 x 11, 32f up to 2 on values up to 2^24 (allowed 4).
+    gaussian<Wyq8u>("8u", 1, k, 1);
+    gaussian<Wyq8u>("8u", 3, k, 1);
+    gaussian<Wyq16u>("16u", 1, k, 1);
+    gaussian<Wyq16s>("16s", 1, k, k == 11 ? 1 : 0);
+    gaussian<Wyq32f>("32f", 1, k, 4);
+    gaussian<Wyq32f>("32f", 3, k, 4);
   }
   for (int k : {3, 5, 9}) {
+    // Measured on the check data in every build: the integer types a unit of rounding, 32f up to 2 on
+    // values up to 2^24 (allowed 4).
     for (int ch : {1, 3, 4}) {
-      separable<Wyq8u>("8u", ch, k);
-      separable<Wyq8u, Wyq16s>("8u16s", ch, k);
-      separable<Wyq16s>("16s", ch, k);
-      separable<Wyq16u>("16u", ch, k);
-      separable<Wyq32f>("32f", ch, k);
+      separable<Wyq8u>("8u", ch, k, 1);
+      separable<Wyq8u, Wyq16s>("8u16s", ch, k, 1);
+      separable<Wyq16s>("16s", ch, k, 1);
+      separable<Wyq16u>("16u", ch, k, 1);
+      separable<Wyq32f>("32f", ch, k, 4);
     }
   }
 }
