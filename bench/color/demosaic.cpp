@@ -80,8 +80,8 @@ auto ahdCase(Ahd<T> fn) {
 // The check's Bayer source: a smooth scene of the check image's pixels (37 wide, packed), each colour a
 // plane of its own slope (red 20 ... 218, green 60 ... 222, blue 230 ... 50 at 8 bits; 16u 257 times
 // that) with a little noise, sampled on the BGGR grid (blue at the top-left pixel), as a sensor gives it.
-// The methods differ most on noise; on the scene a grid or channel order taken apart shows as the distance
-// between the colours, far above what the methods themselves leave.
+// The methods differ most on noise; on the scene, a grid or channel order the two sides read differently
+// shows as the distance between the colours (up to 200), far above what the methods themselves leave.
 template <class T>
 void fillBayerScene(uint8_t* p, size_t bytes, int slot, bool) {
   const int w = kCheck.width;
@@ -153,8 +153,8 @@ void cases(const std::string& t) {
   } else if (fb) {
     registerPair(
         vng.substr(4), "own bilinear", [=](size_t bytes) { return vngCase<T>(fv)(shapeOf(bytes, e)); },
-        [=](size_t bytes) { return bilinearCase<T>(fb)(shapeOf(bytes, e)); }, sceneWithin<T>(colourWithin<T, true>(apart(16))),
-        imageSizes(e));
+        [=](size_t bytes) { return bilinearCase<T>(fb)(shapeOf(bytes, e)); },
+        sceneWithin<T>(colourWithin<T, true>(apart(16))), imageSizes(e));
   }
 }
 

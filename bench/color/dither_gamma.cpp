@@ -10,7 +10,7 @@
 //   cv::mean followed by convertTo.
 // The loops of bit reduction, the table rivals of gamma and the plain tone maps compute wyq's bytes, checked
 // at start-up. The others compute another result, and their rows say how far apart the sides are on the
-// check: powf's curve by up to 3.8e-6 over [0, 64] (half a unit of the last place at 32 ... 64; the check
+// check: powf's curve by up to 3.8e-6 over [0, 64] (one unit of the last place at 32 ... 64; the check
 // allows 8e-6), cv::pow's power, taken through the rest of the curve, by up to 1.14e-5 (the check allows
 // 2.3e-5), and convertTo, which rounds where the tone maps truncate, by 1.
 #include <algorithm>

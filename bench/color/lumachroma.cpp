@@ -4,10 +4,10 @@
 // two-plane (NV12, NV21) to RGB and BGRA, packed 4:2:2 in both byte orders to RGB, and YUV 4:4:4 to RGB;
 // and against libyuv's converters of the same layouts (its ARGB is BGRA in memory, RGB24 is BGR, RAW is
 // RGB), 4:2:0 and 4:2:2 planes, two planes, packed 4:2:2 and 4:4:4 planes, BT.709 beside BT.601. The
-// formulas differ between the libraries: OpenCV's rows and libyuv's say how far their bytes (OpenCV's luma
-// floor, libyuv's 6-bit chroma coefficients and studio-range BT.709) are from wyq's, and plain loops of wyq's own
-// formula race the four-byte 4:2:0 (planes and two planes), the 4:2:2 planes, the packed 4:2:2 and the 4:4:4
-// forms, checked to the byte. The libyuv rows and their loops also run at a whole 640 x 480 image.
+// formulas differ between the libraries: OpenCV's rows and libyuv's say how far their bytes (OpenCV's
+// luma floor, libyuv's 6-bit chroma coefficients and studio-range BT.709) are from wyq's, and plain loops
+// of wyq's own formula race the four-byte 4:2:0 (planes and two planes), the 4:2:2 planes, the packed
+// 4:2:2 and the 4:4:4 forms, checked to the byte. The libyuv rows and their loops also run at a whole 640 x 480 image.
 #include "bench_support.h"
 #include "image/image_bench.h"
 #include "color/lumachroma_bench.h"

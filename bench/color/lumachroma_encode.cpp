@@ -252,7 +252,8 @@ void registerEncoderCases() {
   if (auto f = wyqFunction<ToP3OneStep>("wyqiRGBToYCbCr_8u_AC4P3R"))
     toPlanes("wyqiRGBToYCbCr_8u_AC4P3R", 4, 1, 1, false,
              [=](const Wyq8u* s, int32_t ss, Wyq8u* const* p, const int32_t* st, Size2D r) { f(s, ss, p, st[0], r); },
-             WYQ_YUV_FN(ARGBToI444), encodePlanesLoop<4, 0, 1, 1, false>, redIsBlue(differentOn<Wyq8u>(kYuvEncodeDiff)));
+             WYQ_YUV_FN(ARGBToI444), encodePlanesLoop<4, 0, 1, 1, false>,
+             redIsBlue(differentOn<Wyq8u>(kYuvEncodeDiff)));
   if (auto f = wyqFunction<ToP2>("wyqiBGRToYCbCr420_8u_AC4P2R"))
     toTwoPlanes("wyqiBGRToYCbCr420_8u_AC4P2R", 4, f, WYQ_YUV_FN(ARGBToNV12), encodePlanesLoop<4, 2, 2, 2, true>);
   if (auto f = wyqFunction<ToC>("wyqiBGRToYCbCr422_8u_AC4C2R"))

@@ -20,8 +20,9 @@ struct Frame {
 };
 // The start-up check runs at a small even frame (whole pairs and 2 x 2 blocks, a tail at every vector
 // width) inside the check slots.
+constexpr Frame kCheckFrame{46, 18};
 inline Frame frameOf(size_t bytes) {
-  if (bytes == detail::kCheckBytes) return Frame{46, 18};
+  if (bytes == detail::kCheckBytes) return kCheckFrame;
   return bytes == size_t(640) * 480 ? Frame{640, 480} : bytes == size_t(1920) * 1080 ? Frame{1920, 1080} : Frame{3840, 2160};
 }
 
@@ -71,13 +72,12 @@ using C2P2 = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u*, int32_t, Wyq8u*, int3
   Wyq8u* const ol[3] = {out.y, out.u, out.v};                     \
   const int32_t ost[3] = {f.w, f.w / 2, f.w / 2}
 
-// The check data of the packed 4:2:2 to 4:2:0 cases: every odd row of the check frame (46 pixel pairs of
-// four bytes) within 8 of the row above it, byte for byte, as in an image; the even rows over every byte
-// value. libyuv's chroma is the rounded mean of the two rows' samples, wyq's the even row's: up to 4 apart
+// The check data of the packed 4:2:2 to 4:2:0 cases: every odd row of the check frame (two bytes a pixel)
+// within 8 of the row above it, byte for byte, as in an image; the even rows over every byte value. libyuv's chroma is the rounded mean of the two rows' samples, wyq's the even row's: up to 4 apart
 // there (the check allows twice that).
 void fillRowPairs(uint8_t* p, size_t bytes, int slot, bool nonZero) {
   fillCheck<Wyq8u>(p, bytes, slot, nonZero);
-  const size_t row = 2 * size_t{46};
+  const size_t row = 2 * static_cast<size_t>(kCheckFrame.w);
   for (size_t i = row; i < bytes; ++i)
     if (i / row % 2) p[i] = static_cast<uint8_t>(std::clamp(p[i - row] + p[i] % 17 - 8, 0, 255));
 }
