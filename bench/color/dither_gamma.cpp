@@ -385,6 +385,20 @@ Verify toneCheck(Verify v) {
   for (Fill& f : v.fill) f = &fillTone;
   return v;
 }
+#ifdef WYQ_HAVE_OPENCV4
+// The 8u destination of a 32f source of `bytes`: the bytes from its first pixel to its last at its step.
+size_t toneOutputBytes(size_t bytes) {
+  const ImageShape s = shapeOf(bytes, 4);
+  return static_cast<size_t>(s.height - 1) * static_cast<size_t>(s.step(1)) + static_cast<size_t>(s.width);
+}
+// Against OpenCV, whose maximum and mean run over the whole image in their own order (the check's image is
+// a few hundred pixels): each row also says how far apart the sides are on its own data.
+Verify toneVsOpenCv() {
+  Verify v = toneCheck(differentOnEachRow<Wyq8u>(1));
+  v.outputBytes = &toneOutputBytes;
+  return v;
+}
+#endif
 
 void toneCases() {
   auto wyqSide = [](ToneMap fn) {
@@ -421,7 +435,7 @@ void toneCases() {
             a.convertTo(b, CV_8U, 255.0 / hi);
           };
         },
-        toneCheck(differentOn<Wyq8u>(1)), imageSizes(4));
+        toneVsOpenCv(), imageSizes(4));
 #else
     skip("ToneMapLinear_32f8u_C1R", "OpenCV (pkg-config opencv4) was not found at configure time");
 #endif
@@ -451,7 +465,7 @@ void toneCases() {
           cv::Mat a = mat(s, CV_32FC1, 4, src()), b = mat(s, CV_8UC1, 1, dst());
           return [=]() mutable { a.convertTo(b, CV_8U, 255.0 / (2.0 * cv::mean(a)[0])); };
         },
-        toneCheck(differentOn<Wyq8u>(1)), imageSizes(4));
+        toneVsOpenCv(), imageSizes(4));
 #else
     skip("ToneMapMean_32f8u_C1R", "OpenCV (pkg-config opencv4) was not found at configure time");
 #endif
