@@ -8,8 +8,12 @@
 //   alone, so a lower bound of what the curve costs there);
 //   tone mapping (maximum and mean forms) against a plain two-pass loop, and against cv::minMaxLoc or
 //   cv::mean followed by convertTo.
-// The rivals round differently at places (the table entries, powf's last bit, convertTo rounding to
-// nearest), so these cases time the work and check nothing.
+// The loops of bit reduction, the table rivals of gamma and the plain tone maps compute wyq's bytes, checked
+// at start-up. The others compute another result, and their rows say how far apart the sides are on the
+// check: powf's curve by up to 3.8e-6 over [0, 64] (one unit of the last place at 32 ... 64; the check
+// allows 8e-6), cv::pow's power, taken through the rest of the curve, by up to 1.14e-5 (the check allows
+// 2.3e-5), and convertTo, which rounds where the tone maps truncate, by 1.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -63,7 +67,7 @@ void reduceCases() {
   };
   const int32_t m = kLevels - 1;
 
-  pair(
+  registerPair(
       "ReduceBits_8u_C1R/none", "loop", wyqSide(0),
       [=](size_t bytes) {
         const ImageShape s = shapeOf(bytes, 1);
@@ -83,9 +87,9 @@ void reduceCases() {
           }
         };
       },
-      imageSizes(1));
+      exactOn<Wyq8u>(), imageSizes(1));
 
-  pair(
+  registerPair(
       "ReduceBits_8u_C1R/bayer", "loop", wyqSide(4),
       [=](size_t bytes) {
         const ImageShape s = shapeOf(bytes, 1);
@@ -110,9 +114,9 @@ void reduceCases() {
           }
         };
       },
-      imageSizes(1));
+      exactOn<Wyq8u>(), imageSizes(1));
 
-  pair(
+  registerPair(
       "ReduceBits_8u_C1R/floyd-steinberg", "loop", wyqSide(1),
       [=](size_t bytes) {
         const ImageShape s = shapeOf(bytes, 1);
@@ -151,7 +155,7 @@ void reduceCases() {
           }
         };
       },
-      imageSizes(1));
+      exactOn<Wyq8u>(), imageSizes(1));
 }
 
 // Jarvis-Judice-Ninke (2) and Stucki (3) error diffusion without noise against the scalar loop of the same
@@ -246,6 +250,40 @@ auto wyqGammaInt(GammaInt<T> fn) {
   };
 }
 
+// The 32f check source of the gamma rows: every element within [lo, 64), the curve's range [0, 64] (the
+// shared check fill's magnitudes up to 2^24 and negative values lie outside it).
+template <int Lo>
+void fillGammaRange(uint8_t* p, size_t bytes, int slot, bool) {
+  fillXorshift<float>(p, bytes, slot, [](uint64_t x) {
+    return static_cast<float>(Lo) + static_cast<float>(x >> 40) * ((64.0f - static_cast<float>(Lo)) / 16777216.0f);
+  });
+}
+
+#ifdef WYQ_HAVE_OPENCV4
+// cv::pow's row computes the power t^0.45 of the normalised value alone: the check takes its output through
+// the rest of the curve, (p·1.099 − 0.099)·64 in double, so that the sides compare as the curve's values
+// (and the check's sources stay on the power segment, t ≥ 0.018: from 2 of 64 up), over the check image.
+Apart powerCurveApart(const uint8_t* wyq, const uint8_t* rival, size_t bytes) {
+  const size_t image = std::min(bytes, bytesOf(kCheck, 12));
+  std::vector<uint8_t> curve(rival, rival + image);
+  for (size_t i = 0; i + 4 <= image; i += 4) {
+    float p;
+    std::memcpy(&p, &curve[i], 4);
+    p = static_cast<float>((static_cast<double>(p) * 1.099 - 0.099) * 64.0);
+    std::memcpy(&curve[i], &p, 4);
+  }
+  return maxDifference<float>(wyq, curve.data(), image);
+}
+#endif
+
+// The 32f gamma check: sources on the whole curve, or with `diff` (the power alone) on its power segment.
+Verify gammaCheck(double tolerance, Diff diff) {
+  Verify v = differentOn<Wyq32f>(tolerance);
+  for (Fill& f : v.fill) f = diff ? &fillGammaRange<2> : &fillGammaRange<0>;
+  if (diff) v.diff = diff;
+  return v;
+}
+
 void gammaCases() {
   if (const auto g8 = wyqFunction<GammaInt<Wyq8u>>("wyqiGammaFwd_8u_C3R")) {
     vsOpenCv("GammaFwd_8u_C3R", "wyqiGammaFwd_8u_C3R", 3,
@@ -253,15 +291,17 @@ void gammaCases() {
                return [=] { g8(src(), s.step(3), dst(), s.step(3), {s.width, s.height}); };
              },
              WYQ_CV([=](const ImageShape& s) {
+               // The callable keeps the table the matrix header points into.
                auto table = forwardTable(g8);
                cv::Mat lut(1, 256, CV_8UC1, table->data());
                cv::Mat a = mat(s, CV_8UC3, 3, src()), b = mat(s, CV_8UC3, 3, dst());
-               return [=]() mutable { cv::LUT(a, lut, b); };
-             }));
+               return [=, table = std::move(table)]() mutable { cv::LUT(a, lut, b); };
+             }),
+             exactOn<Wyq8u>());
   }
   if (const auto g16 = wyqFunction<GammaInt<Wyq16u>>("wyqiGammaFwd_16u_C3R")) {
     const auto table = forwardTable(g16);
-    pair(
+    registerPair(
         "GammaFwd_16u_C3R", "loop", wyqGammaInt(g16),
         [=](size_t bytes) {
           const ImageShape s = shapeOf(bytes, 6);
@@ -274,7 +314,7 @@ void gammaCases() {
             }
           };
         },
-        imageSizes(6));
+        exactOn<Wyq16u>(), imageSizes(6));
   }
   if (const auto g32 = wyqFunction<Gamma32f>("wyqiGammaFwd_32f_C3R")) {
     // The source bytes read as floats lie in about 0.75 … 48.6: inside [0, 64], on the power segment.
@@ -286,7 +326,7 @@ void gammaCases() {
             {s.width, s.height}, kMin, kMax);
       };
     };
-    pair(
+    registerPair(
         "GammaFwd_32f_C3R", "powf", wyqSide,
         [=](size_t bytes) {
           const ImageShape s = shapeOf(bytes, 12);
@@ -302,9 +342,9 @@ void gammaCases() {
             }
           };
         },
-        imageSizes(12));
+        gammaCheck(8e-6, nullptr), imageSizes(12));
 #ifdef WYQ_HAVE_OPENCV4
-    pair(
+    registerPair(
         "GammaFwd_32f_C3R", "opencv-pow", wyqSide,
         [=](size_t bytes) {
           const ImageShape s = shapeOf(bytes, 12);
@@ -315,7 +355,7 @@ void gammaCases() {
             cv::pow(t, 0.45, b);
           };
         },
-        imageSizes(12));
+        gammaCheck(2.3e-5, &powerCurveApart), imageSizes(12));
 #else
     skip("GammaFwd_32f_C3R", "OpenCV (pkg-config opencv4) was not found at configure time");
 #endif
@@ -336,6 +376,30 @@ void mapPass(const ImageShape& s, float c) {
   }
 }
 
+// The tone maps' check source: positive reals within [0, 1000) (the shared fill's signed values would
+// take the mean near 0 and the scale past every bound).
+void fillTone(uint8_t* p, size_t bytes, int slot, bool) {
+  fillXorshift<float>(p, bytes, slot, [](uint64_t x) { return static_cast<float>(x >> 40) * (1000.0f / 16777216.0f); });
+}
+Verify toneCheck(Verify v) {
+  for (Fill& f : v.fill) f = &fillTone;
+  return v;
+}
+#ifdef WYQ_HAVE_OPENCV4
+// The 8u destination of a 32f source of `bytes`: the bytes from its first pixel to its last at its step.
+size_t toneOutputBytes(size_t bytes) {
+  const ImageShape s = shapeOf(bytes, 4);
+  return static_cast<size_t>(s.height - 1) * static_cast<size_t>(s.step(1)) + static_cast<size_t>(s.width);
+}
+// Against OpenCV, whose maximum and mean run over the whole image in their own order (the check's image is
+// a few hundred pixels): each row also says how far apart the sides are on its own data.
+Verify toneVsOpenCv() {
+  Verify v = toneCheck(differentOnEachRow<Wyq8u>(1));
+  v.outputBytes = &toneOutputBytes;
+  return v;
+}
+#endif
+
 void toneCases() {
   auto wyqSide = [](ToneMap fn) {
     return [=](size_t bytes) {
@@ -344,7 +408,7 @@ void toneCases() {
     };
   };
   if (const auto linear = wyqFunction<ToneMap>("wyqiToneMapLinear_32f8u_C1R")) {
-    pair(
+    registerPair(
         "ToneMapLinear_32f8u_C1R", "loop", wyqSide(linear),
         [=](size_t bytes) {
           const ImageShape s = shapeOf(bytes, 4);
@@ -357,9 +421,9 @@ void toneCases() {
             mapPass(s, 255.0f / mx);
           };
         },
-        imageSizes(4));
+        toneCheck(exactOn<Wyq8u>()), imageSizes(4));
 #ifdef WYQ_HAVE_OPENCV4
-    pair(
+    registerPair(
         "ToneMapLinear_32f8u_C1R", "opencv", wyqSide(linear),
         [=](size_t bytes) {
           const ImageShape s = shapeOf(bytes, 4);
@@ -371,13 +435,13 @@ void toneCases() {
             a.convertTo(b, CV_8U, 255.0 / hi);
           };
         },
-        imageSizes(4));
+        toneVsOpenCv(), imageSizes(4));
 #else
     skip("ToneMapLinear_32f8u_C1R", "OpenCV (pkg-config opencv4) was not found at configure time");
 #endif
   }
   if (const auto mean = wyqFunction<ToneMap>("wyqiToneMapMean_32f8u_C1R")) {
-    pair(
+    registerPair(
         "ToneMapMean_32f8u_C1R", "loop", wyqSide(mean),
         [=](size_t bytes) {
           const ImageShape s = shapeOf(bytes, 4);
@@ -391,9 +455,9 @@ void toneCases() {
             mapPass(s, static_cast<float>(255.0 / (m + m)));
           };
         },
-        imageSizes(4));
+        toneCheck(exactOn<Wyq8u>()), imageSizes(4));
 #ifdef WYQ_HAVE_OPENCV4
-    pair(
+    registerPair(
         "ToneMapMean_32f8u_C1R", "opencv", wyqSide(mean),
         [=](size_t bytes) {
           const ImageShape s = shapeOf(bytes, 4);
@@ -401,7 +465,7 @@ void toneCases() {
           cv::Mat a = mat(s, CV_32FC1, 4, src()), b = mat(s, CV_8UC1, 1, dst());
           return [=]() mutable { a.convertTo(b, CV_8U, 255.0 / (2.0 * cv::mean(a)[0])); };
         },
-        imageSizes(4));
+        toneVsOpenCv(), imageSizes(4));
 #else
     skip("ToneMapMean_32f8u_C1R", "OpenCV (pkg-config opencv4) was not found at configure time");
 #endif

@@ -4,10 +4,10 @@
 // two-plane (NV12, NV21) to RGB and BGRA, packed 4:2:2 in both byte orders to RGB, and YUV 4:4:4 to RGB;
 // and against libyuv's converters of the same layouts (its ARGB is BGRA in memory, RGB24 is BGR, RAW is
 // RGB), 4:2:0 and 4:2:2 planes, two planes, packed 4:2:2 and 4:4:4 planes, BT.709 beside BT.601. The
-// formulas differ between the libraries: OpenCV's rows time the work and check nothing, libyuv's BT.601
-// rows say how far its bytes (6-bit chroma coefficients) are from wyq's, and plain loops of wyq's own
-// formula race the four-byte 4:2:0 (planes and two planes), the 4:2:2 planes, the packed 4:2:2 and the 4:4:4
-// forms, checked to the byte. The libyuv rows and their loops also run at a whole 640 x 480 image.
+// formulas differ between the libraries: OpenCV's rows and libyuv's say how far their bytes (OpenCV's
+// luma floor, libyuv's 6-bit chroma coefficients and studio-range BT.709) are from wyq's, and plain loops
+// of wyq's own formula race the four-byte 4:2:0 (planes and two planes), the 4:2:2 planes, the packed
+// 4:2:2 and the 4:4:4 forms, checked to the byte. The libyuv rows and their loops also run at a whole 640 x 480 image.
 #include "bench_support.h"
 #include "image/image_bench.h"
 #include "color/lumachroma_bench.h"
@@ -38,6 +38,12 @@ using P2C3 = StatusCode (*)(const Wyq8u*, int32_t, const Wyq8u*, int32_t, Wyq8u*
 using P2C4 = StatusCode (*)(const Wyq8u*, int32_t, const Wyq8u*, int32_t, Wyq8u*, int32_t, Size2D, int32_t);
 using C2C3 = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u*, int32_t, Size2D);
 
+// The check of the rows against cvtColor: sources over every byte value, at an even check image (OpenCV
+// takes whole 2 x 2 blocks and pairs only). cvtColor's BT.601 decoders take luma below 16 as 16, so there
+// the sides lie up to 16 · 1.164 apart: 19 on the check, which allows twice that; its YUV decoder rounds
+// otherwise (1 apart), and the check allows 2.
+Verify cvDecodeCheck(double tolerance) { return differentOn<Wyq8u>(tolerance); }
+
 #ifdef WYQ_HAVE_OPENCV4
 // The source as OpenCV reads a 4:2:0 image: h·3/2 rows of the luma step.
 cv::Mat yuv420(const ImageShape& s) {
@@ -47,7 +53,7 @@ cv::Mat yuv420(const ImageShape& s) {
 
 template <class F>
 void planes420(const char* name, const char* wyqName, int dstBytes, int code, F call) {
-  vsOpenCv(name, wyqName, 1,
+  checkedVsOpenCv(name, wyqName, 1,
            [=](const ImageShape& s) {
              return [=] {
                const int32_t step = s.step(1);
@@ -60,13 +66,14 @@ void planes420(const char* name, const char* wyqName, int dstBytes, int code, F 
            WYQ_CV([=](const ImageShape& s) {
              cv::Mat a = yuv420(s), b = mat(s, CV_8UC(dstBytes), dstBytes, dst());
              return [=]() mutable { cv::cvtColor(a, b, code); };
-           }));
+           }),
+           cvDecodeCheck(38), lumachroma::kCheckEven);
   (void)code;
 }
 
 template <class F>
 void twoPlanes(const char* name, const char* wyqName, int dstBytes, int code, F call) {
-  vsOpenCv(name, wyqName, 1,
+  checkedVsOpenCv(name, wyqName, 1,
            [=](const ImageShape& s) {
              return [=] {
                const int32_t step = s.step(1);
@@ -77,21 +84,23 @@ void twoPlanes(const char* name, const char* wyqName, int dstBytes, int code, F 
            WYQ_CV([=](const ImageShape& s) {
              cv::Mat a = yuv420(s), b = mat(s, CV_8UC(dstBytes), dstBytes, dst());
              return [=]() mutable { cv::cvtColor(a, b, code); };
-           }));
+           }),
+           cvDecodeCheck(38), lumachroma::kCheckEven);
   (void)code;
 }
 
-void interleaved(const char* name, const char* wyqName, int srcBytes, int code) {
+void interleaved(const char* name, const char* wyqName, int srcBytes, int code, double tolerance) {
   auto f = wyqFunction<C2C3>(wyqName);
   if (!f) return;
-  vsOpenCv(name, wyqName, srcBytes,
+  checkedVsOpenCv(name, wyqName, srcBytes,
            [=](const ImageShape& s) {
              return [=] { f(src(), s.step(srcBytes), dst(), s.step(3), Size2D{s.width, s.height}); };
            },
            WYQ_CV([=](const ImageShape& s) {
              cv::Mat a = mat(s, CV_8UC(srcBytes), srcBytes, src()), b = mat(s, CV_8UC3, 3, dst());
              return [=]() mutable { cv::cvtColor(a, b, code); };
-           }));
+           }),
+           cvDecodeCheck(tolerance), lumachroma::kCheckEven);
   (void)code;
 }
 
@@ -117,9 +126,9 @@ void registerLumaChromaCases() {
               [=](const Wyq8u* y, int32_t ys, const Wyq8u* c, int32_t cs, Wyq8u* d, int32_t ds, Size2D r) {
                 f(y, ys, c, cs, d, ds, r, 255);
               });
-  interleaved("YCbCr422ToRGB_8u_C2C3R", "wyqiYCbCr422ToRGB_8u_C2C3R", 2, WYQ_CODE_OF(COLOR_YUV2RGB_YUY2));
-  interleaved("CbYCr422ToRGB_8u_C2C3R", "wyqiCbYCr422ToRGB_8u_C2C3R", 2, WYQ_CODE_OF(COLOR_YUV2RGB_UYVY));
-  interleaved("YUVToRGB_8u_C3R", "wyqiYUVToRGB_8u_C3R", 3, WYQ_CODE_OF(COLOR_YUV2RGB));
+  interleaved("YCbCr422ToRGB_8u_C2C3R", "wyqiYCbCr422ToRGB_8u_C2C3R", 2, WYQ_CODE_OF(COLOR_YUV2RGB_YUY2), 38);
+  interleaved("CbYCr422ToRGB_8u_C2C3R", "wyqiCbYCr422ToRGB_8u_C2C3R", 2, WYQ_CODE_OF(COLOR_YUV2RGB_UYVY), 38);
+  interleaved("YUVToRGB_8u_C3R", "wyqiYUVToRGB_8u_C3R", 3, WYQ_CODE_OF(COLOR_YUV2RGB), 2);
 }
 #undef WYQ_CODE_OF
 
@@ -260,10 +269,11 @@ void registerLibyuvCases() {
     planesVsYuv("YCbCr420ToBGR_8u_P3C3R", "wyqiYCbCr420ToBGR_8u_P3C3R", 2, 2, 3, f, WYQ_YUV_FN(I420ToRGB24), nullptr);
   if (auto f = wyqFunction<P3C3>("wyqiYCbCr420ToRGB_8u_P3C3R"))
     planesVsYuv("YCbCr420ToRGB_8u_P3C3R", "wyqiYCbCr420ToRGB_8u_P3C3R", 2, 2, 3, f, WYQ_YUV_FN(I420ToRAW), nullptr);
-  // libyuv's BT.709 is studio range, wyq's this full-range luma: the same work, not compared.
+  // libyuv's BT.709 is studio range, wyq's this full-range luma: the same work, 20 apart on the check
+  // (which allows twice that).
   if (auto f = wyqFunction<P3C4>("wyqiYCbCr420ToBGR_709HDTV_8u_P3C4R"))
     planesVsYuv("YCbCr420ToBGR_709HDTV_8u_P3C4R", "wyqiYCbCr420ToBGR_709HDTV_8u_P3C4R", 2, 2, 4, alpha(f),
-                WYQ_YUV_FN(H420ToARGB), nullptr, Verify{});
+                WYQ_YUV_FN(H420ToARGB), nullptr, differentOn<Wyq8u>(40));
   // wyq's planar 4:2:2 BT.601 decoder writes three-byte pixels: the 4:2:2 row is libyuv's three-byte form.
   if (auto f = wyqFunction<P3C3>("wyqiYCbCr422ToBGR_8u_P3C3R"))
     planesVsYuv("YCbCr422ToBGR_8u_P3C3R", "wyqiYCbCr422ToBGR_8u_P3C3R", 2, 1, 3, f, WYQ_YUV_FN(I422ToRGB24),

@@ -3,9 +3,11 @@
 // formula and against cv::cvtColor (one thread): 4:2:0 three planes and two planes, packed 4:2:2 in both
 // byte orders, 4:2:2 and 4:4:4 planes, packed 4:4:4 YUV. libyuv computes a cheaper formula (8-bit
 // coefficients): its rows say how far its bytes are from wyq's; the loops give wyq's bytes exactly.
-// OpenCV's I420 chroma takes one pixel of each block, so those cases time the same work and check
-// nothing. A case's size is the bytes of its source (the 64 x 64 region of a 1920-wide image, or the
-// whole 1920 x 1080 image).
+// OpenCV's rows say it too: its I420 chroma takes one pixel of each block (see fillBlocks), its packed YUV
+// rounds otherwise (2 apart on the check, which allows 4). A case's size is the bytes of its source (the
+// 64 x 64 region of a 1920-wide image, or the whole 1920 x 1080 image).
+#include <cstring>
+
 #include "bench_support.h"
 #include "image/image_bench.h"
 #include "color/lumachroma_bench.h"
@@ -86,14 +88,25 @@ using ToC = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u*, int32_t, Size2D);
 #define WYQ_YUV_FN(f) nullptr
 #endif
 
+// Check data of four-byte pixels whose first and third bytes are equal: red equals blue, so that a rival
+// that reads the channels in the other order encodes the same image.
+void fillRedIsBlue(uint8_t* p, size_t bytes, int slot, bool nonZero) {
+  fillCheck<Wyq8u>(p, bytes, slot, nonZero);
+  for (size_t i = 0; i + 4 <= bytes; i += 4) p[i + 2] = p[i];
+}
+Verify redIsBlue(Verify v) {
+  for (Fill& f : v.fill) f = &fillRedIsBlue;
+  return v;
+}
+
 // Pixels of srcBytes bytes to three planes (4:2:0 with rowsDiv 2, 4:2:2 with rowsDiv 1, 4:4:4 with
 // chromaDiv 1). `swap` gives the wyq call the chroma planes in the other order (YCrCb names).
-// `loop` is the plain loop of the same planes (in libyuv's order: Y, Cb, Cr). `checked` false: libyuv has
-// no converter of wyq's channel order, and the row times one with red and blue exchanged, unchecked.
+// `loop` is the plain loop of the same planes (in libyuv's order: Y, Cb, Cr). `verify`: how the bytes
+// compare with libyuv's.
 using PlanesLoop = void (*)(const uint8_t*, int32_t, uint8_t* const*, const int32_t*, int, int);
 template <class F, class G>
 void toPlanes(const char* name, int srcBytes, int chromaDiv, int rowsDiv, bool swap, F call, G rival, PlanesLoop loop,
-              bool checked = true) {
+              const Verify& verify = differentOn<Wyq8u>(kYuvEncodeDiff)) {
   const auto wyq = [=](const ImageShape& s) {
     OutPlanes o(s, chromaDiv, s.height / rowsDiv);
     if (swap) {
@@ -118,7 +131,7 @@ void toPlanes(const char* name, int srcBytes, int chromaDiv, int rowsDiv, bool s
 #endif
         };
       },
-      checked ? differentOn<Wyq8u>(kYuvEncodeDiff) : Verify{});
+      verify);
   (void)rival;
 }
 
@@ -181,10 +194,28 @@ cv::Mat i420(const ImageShape& s) {
 }
 #endif
 
+// The check data of the rows against OpenCV's 4:2:0 encoders: three-byte pixels over every value, each 2 x 2
+// block of the (even) check image one colour, since OpenCV's chroma takes one pixel of each block where
+// wyq's takes the block's sum (on an image they differ by the spread of a block's colours); there the sides
+// differ by the formulas alone, up to 1, and the check allows 2.
+void fillBlocks(uint8_t* p, size_t bytes, int slot, bool nonZero) {
+  fillCheck<Wyq8u>(p, bytes, slot, nonZero);
+  const size_t w = static_cast<size_t>(lumachroma::kCheckEven.width);
+  for (size_t i = 0; i < bytes / 3; ++i) {
+    const size_t x = i % w, y = i / w, corner = (y & ~size_t{1}) * w + (x & ~size_t{1});
+    std::memcpy(p + 3 * i, p + 3 * corner, 3);
+  }
+}
+Verify blocksWithin(double tolerance) {
+  Verify v = differentOn<Wyq8u>(tolerance);
+  for (Fill& f : v.fill) f = &fillBlocks;
+  return v;
+}
+
 void i420VsOpenCv(const char* name, int code) {
   const auto f = wyqFunction<ToP3>(name);
   if (!f) return;
-  vsOpenCv(
+  checkedVsOpenCv(
       std::string(name + 4) + "/I420", name, 3,
       [=](const ImageShape& s) {
         const int32_t step = s.step(1);
@@ -196,7 +227,8 @@ void i420VsOpenCv(const char* name, int code) {
       WYQ_CV([=](const ImageShape& s) {
         cv::Mat a = mat(s, CV_8UC3, 3, src()), b = i420(s);
         return [=]() mutable { cv::cvtColor(a, b, code); };
-      }));
+      }),
+      blocksWithin(2), lumachroma::kCheckEven);
   (void)code;
 }
 
@@ -220,7 +252,8 @@ void registerEncoderCases() {
   if (auto f = wyqFunction<ToP3OneStep>("wyqiRGBToYCbCr_8u_AC4P3R"))
     toPlanes("wyqiRGBToYCbCr_8u_AC4P3R", 4, 1, 1, false,
              [=](const Wyq8u* s, int32_t ss, Wyq8u* const* p, const int32_t* st, Size2D r) { f(s, ss, p, st[0], r); },
-             WYQ_YUV_FN(ARGBToI444), encodePlanesLoop<4, 0, 1, 1, false>, false);
+             WYQ_YUV_FN(ARGBToI444), encodePlanesLoop<4, 0, 1, 1, false>,
+             redIsBlue(differentOn<Wyq8u>(kYuvEncodeDiff)));
   if (auto f = wyqFunction<ToP2>("wyqiBGRToYCbCr420_8u_AC4P2R"))
     toTwoPlanes("wyqiBGRToYCbCr420_8u_AC4P2R", 4, f, WYQ_YUV_FN(ARGBToNV12), encodePlanesLoop<4, 2, 2, 2, true>);
   if (auto f = wyqFunction<ToC>("wyqiBGRToYCbCr422_8u_AC4C2R"))
@@ -231,12 +264,13 @@ void registerEncoderCases() {
   i420VsOpenCv("wyqiRGBToYCbCr420_8u_C3P3R", WYQ_CODE_OF(COLOR_RGB2YUV_I420));
   i420VsOpenCv("wyqiBGRToYCbCr420_8u_C3P3R", WYQ_CODE_OF(COLOR_BGR2YUV_I420));
   if (auto f = wyqFunction<ToC>("wyqiRGBToYUV_8u_C3R"))
-    vsOpenCv("RGBToYUV_8u_C3R", "wyqiRGBToYUV_8u_C3R", 3,
+    checkedVsOpenCv("RGBToYUV_8u_C3R", "wyqiRGBToYUV_8u_C3R", 3,
              [=](const ImageShape& s) { return [=] { f(src(), s.step(3), dst(), s.step(3), Size2D{s.width, s.height}); }; },
              WYQ_CV([=](const ImageShape& s) {
                cv::Mat a = mat(s, CV_8UC3, 3, src()), b = mat(s, CV_8UC3, 3, dst());
                return [=]() mutable { cv::cvtColor(a, b, cv::COLOR_RGB2YUV); };
-             }));
+             }),
+             differentOn<Wyq8u>(4));
 }
 #undef WYQ_CODE_OF
 #undef WYQ_YUV_FN

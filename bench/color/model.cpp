@@ -1,8 +1,8 @@
 // Colour models: HSV and HLS of 8u (and HLS of 32f), XYZ of 8u, 16u and 32f, Lab and LUV of 8u and 32f
 // against cv::cvtColor with the full hue range, one thread; the planar HLS forms against cvtColor
 // followed by cv::split, or cv::merge followed by cvtColor, as a user would write them. PhotoYCC, YCoCg
-// and the 16-bit HSV and HLS forms have no peer: their rival is a plain loop with the same exact arithmetic
-// (the 16-bit forms checked to the bit).
+// and the 16-bit HSV and HLS forms have no peer: their rival is a plain loop with the same exact arithmetic,
+// checked to the bit.
 #include <cmath>
 #include <algorithm>
 #include <cstring>
@@ -148,6 +148,7 @@ void hls32f() {
 
 // The 32f forward LUV form on linear RGB within [0, 1) (the shared sources read as float lie within about
 // 0.75 … 48.6, past the lightness table): the source is slot dst(2), filled in the set-up for both sides.
+// cvtColor's tables put it up to 5.3e-4 away on the check image; the check allows twice that.
 void luvUnitRange() {
   const auto fn = wyqFunction<Packed<Wyq32f>>("wyqiRGBToLUV_32f_C3R");
   const auto unitSource = [](const ImageShape& s) {
@@ -165,51 +166,70 @@ void luvUnitRange() {
       WYQ_CV([=](const ImageShape& s) {
         cv::Mat a = mat(s, CV_32FC3, 12, reinterpret_cast<uint8_t*>(unitSource(s))), d = mat(s, CV_32FC3, 12, dst());
         return [=]() mutable { cv::cvtColor(a, d, cv::COLOR_LRGB2Luv); };
-      }));
+      }),
+      cvWithin<Wyq32f>(1.1e-3));
 }
 
-// The planes of the region: three 1920-wide planes in the destination (forward) or source slots.
-inline Wyq8u* plane(uint8_t* base, int k) { return base + static_cast<size_t>(k) * 1920 * 1080; }
+// The planes of an image: three planes 1920 x 1080 bytes apart in the destination (forward) or source
+// slots, or at the check's shape packed one after the other (the check slots hold far less).
+inline Wyq8u* plane(uint8_t* base, int k, const ImageShape& s) {
+  const size_t apart = s.width == kCheck.width ? bytesOf(kCheck, 1) : size_t{1920} * 1080;
+  return base + static_cast<size_t>(k) * apart;
+}
+
+// The planar HLS rows' check: the three planes, or the packed image, at the first destination slot; the
+// rival's intermediate packed image in dst(1) is its own and not compared. cvtColor's codes lie up to 2
+// (forward) and 1 (back) away, as in the packed forms.
+Apart planesApart(const uint8_t* wyq, const uint8_t* rival, size_t bytes) {
+  return maxDifference<Wyq8u>(wyq, rival, std::min(bytes, bytesOf(kCheck, 3)));
+}
+Verify planesWithin(double tolerance) {
+  Verify v = differentOn<Wyq8u>(tolerance);
+  v.diff = &planesApart;
+  return v;
+}
 
 void planar() {
   const auto fwd = wyqFunction<ToPlanes>("wyqiBGRToHLS_8u_C3P3R");
   vsOpenCv(
       "BGRToHLS_8u_C3P3R", "wyqiBGRToHLS_8u_C3P3R", 3,
       [=](const ImageShape& s) {
-        Wyq8u* const d[3] = {plane(dst(), 0), plane(dst(), 1), plane(dst(), 2)};
+        Wyq8u* const d[3] = {plane(dst(), 0, s), plane(dst(), 1, s), plane(dst(), 2, s)};
         return [=] { fwd(src(), s.step(3), d, s.step(1), {s.width, s.height}); };
       },
       WYQ_CV([=](const ImageShape& s) {
         cv::Mat a = mat(s, CV_8UC3, 3, src()), t = mat(s, CV_8UC3, 3, dst(1));
-        std::vector<cv::Mat> p = {mat(s, CV_8UC1, 1, plane(dst(), 0)), mat(s, CV_8UC1, 1, plane(dst(), 1)),
-                                  mat(s, CV_8UC1, 1, plane(dst(), 2))};
+        std::vector<cv::Mat> p = {mat(s, CV_8UC1, 1, plane(dst(), 0, s)), mat(s, CV_8UC1, 1, plane(dst(), 1, s)),
+                                  mat(s, CV_8UC1, 1, plane(dst(), 2, s))};
         return [=]() mutable {
           cv::cvtColor(a, t, cv::COLOR_BGR2HLS_FULL);
           cv::split(t, p);
         };
-      }));
+      }),
+      planesWithin(2));
   const auto inv = wyqFunction<FromPlanes>("wyqiHLSToBGR_8u_P3C3R");
   vsOpenCv(
       "HLSToBGR_8u_P3C3R", "wyqiHLSToBGR_8u_P3C3R", 3,
       [=](const ImageShape& s) {
-        const Wyq8u* const a[3] = {plane(src(), 0), plane(src(), 1), plane(src(), 2)};
+        const Wyq8u* const a[3] = {plane(src(), 0, s), plane(src(), 1, s), plane(src(), 2, s)};
         return [=] { inv(a, s.step(1), dst(), s.step(3), {s.width, s.height}); };
       },
       WYQ_CV([=](const ImageShape& s) {
-        std::vector<cv::Mat> p = {mat(s, CV_8UC1, 1, plane(src(), 0)), mat(s, CV_8UC1, 1, plane(src(), 1)),
-                                  mat(s, CV_8UC1, 1, plane(src(), 2))};
+        std::vector<cv::Mat> p = {mat(s, CV_8UC1, 1, plane(src(), 0, s)), mat(s, CV_8UC1, 1, plane(src(), 1, s)),
+                                  mat(s, CV_8UC1, 1, plane(src(), 2, s))};
         cv::Mat t = mat(s, CV_8UC3, 3, dst(1)), d = mat(s, CV_8UC3, 3, dst());
         return [=]() mutable {
           cv::merge(p, t);
           cv::cvtColor(t, d, cv::COLOR_HLS2BGR_FULL);
         };
-      }));
+      }),
+      planesWithin(1));
 }
 
 // Plain loops with the functions' exact arithmetic, compiled with the build's flags.
 void plainLoops() {
   if (const auto ycc = wyqFunction<Packed<Wyq8u>>("wyqiRGBToYCC_8u_C3R")) {
-    pair(
+    registerPair(
         "RGBToYCC_8u_C3R", "loop",
         [=](size_t bytes) {
           const ImageShape s = shapeOf(bytes, 3);
@@ -231,10 +251,10 @@ void plainLoops() {
             }
           };
         },
-        imageSizes(3));
+        exactOn<Wyq8u>(), imageSizes(3));
   }
   if (const auto ycocg = wyqFunction<YCoCgFwd>("wyqiBGRToYCoCg_8u16s_C3P3R")) {
-    pair(
+    registerPair(
         "BGRToYCoCg_8u16s_C3P3R", "loop",
         [=](size_t bytes) {
           const ImageShape s = shapeOf(bytes, 3);
@@ -259,7 +279,7 @@ void plainLoops() {
             }
           };
         },
-        imageSizes(3));
+        exactOn<Wyq8u>(), imageSizes(3));
   }
 }
 

@@ -1,7 +1,10 @@
 // The sample-copy repacking conversions against libyuv, one thread, at 640 x 480, 1920 x 1080 and
 // 3840 x 2160 (a case's size is its luma bytes): 4:2:0 planes to and from two-plane, 4:2:2 planes to and
 // from packed, 4:2:0 planes to packed 4:2:2, and packed 4:2:2 in both byte orders to 4:2:0 (libyuv averages
-// the two rows' chroma where ours keeps the even row's: speed only).
+// the two rows' chroma where ours keeps the even row's: those rows say how far apart the sides are, the
+// others are checked to the byte).
+#include <algorithm>
+
 #include "bench_support.h"
 #include "wyq/wyqcolor.h"
 
@@ -15,7 +18,11 @@ namespace {
 struct Frame {
   int w, h;
 };
+// The start-up check runs at a small even frame (whole pairs and 2 x 2 blocks, a tail at every vector
+// width) inside the check slots.
+constexpr Frame kCheckFrame{46, 18};
 inline Frame frameOf(size_t bytes) {
+  if (bytes == detail::kCheckBytes) return kCheckFrame;
   return bytes == size_t(640) * 480 ? Frame{640, 480} : bytes == size_t(1920) * 1080 ? Frame{1920, 1080} : Frame{3840, 2160};
 }
 
@@ -26,17 +33,20 @@ struct Planes {
 inline Planes inputs(Frame) { return Planes{buffer(0), buffer(1), buffer(2), buffer(3)}; }
 inline Planes outputs(Frame) { return Planes{buffer(kFirstDestination), buffer(kFirstDestination + 1), buffer(kFirstDestination + 2), buffer(kFirstDestination + 3)}; }
 
+// A copy that moves every sample gives libyuv's bytes (exactOn); a case that forms 4:2:0 chroma from
+// packed 4:2:2 says how far libyuv's mean of the two rows lies from the even row wyq keeps.
 template <class Wyq, class Yuv>
-void vsLibyuv(const char* name, const char* wyqName, Wyq wyq, Yuv yuv) {
+void vsLibyuv(const char* name, const char* wyqName, Wyq wyq, Yuv yuv, const Verify& verify = exactOn<Wyq8u>()) {
   if (!wyqSymbol(wyqName)) return;
 #ifdef WYQ_HAVE_LIBYUV
   registerPair(
       name, "libyuv", [=](size_t bytes) { const Frame f = frameOf(bytes); return [=] { wyq(f, inputs(f), outputs(f)); }; },
-      [=](size_t bytes) { const Frame f = frameOf(bytes); return [=] { yuv(f, inputs(f), outputs(f)); }; },
+      [=](size_t bytes) { const Frame f = frameOf(bytes); return [=] { yuv(f, inputs(f), outputs(f)); }; }, verify,
       Sizes{size_t(640) * 480, size_t(1920) * 1080, size_t(3840) * 2160});
 #else
   (void)wyq;
   (void)yuv;
+  (void)verify;
   skip(name, "libyuv was not found at configure time");
 #endif
 }
@@ -62,7 +72,23 @@ using C2P2 = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u*, int32_t, Wyq8u*, int3
   Wyq8u* const ol[3] = {out.y, out.u, out.v};                     \
   const int32_t ost[3] = {f.w, f.w / 2, f.w / 2}
 
+// The check data of the packed 4:2:2 to 4:2:0 cases: every odd row of the check frame (two bytes a pixel)
+// within 8 of the row above it, byte for byte, as in an image; the even rows over every byte value. libyuv's chroma is the rounded mean of the two rows' samples, wyq's the even row's: up to 4 apart
+// there (the check allows twice that).
+void fillRowPairs(uint8_t* p, size_t bytes, int slot, bool nonZero) {
+  fillCheck<Wyq8u>(p, bytes, slot, nonZero);
+  const size_t row = 2 * static_cast<size_t>(kCheckFrame.w);
+  for (size_t i = row; i < bytes; ++i)
+    if (i / row % 2) p[i] = static_cast<uint8_t>(std::clamp(p[i - row] + p[i] % 17 - 8, 0, 255));
+}
+Verify rowMeanWithin(double tolerance) {
+  Verify v = differentOn<Wyq8u>(tolerance);
+  for (Fill& f : v.fill) f = &fillRowPairs;
+  return v;
+}
+
 void registerRepackCases() {
+  const Verify kRowMean = rowMeanWithin(8);
   if (auto fn = wyqFunction<P3P2>("wyqiYCbCr420_8u_P3P2R"))
     vsLibyuv("YCbCr420_8u_P3P2R", "wyqiYCbCr420_8u_P3P2R",
              [=](Frame f, Planes in, Planes out) { WYQ_PLANES(in, false); fn(pl, st, out.y, f.w, out.p, f.w, Size2D{f.w, f.h}); },
@@ -114,19 +140,22 @@ void registerRepackCases() {
   if (auto fn = wyqFunction<C2P2>("wyqiYCbCr422ToYCbCr420_8u_C2P2R"))
     vsLibyuv("YCbCr422ToYCbCr420_8u_C2P2R", "wyqiYCbCr422ToYCbCr420_8u_C2P2R",
              [=](Frame f, Planes in, Planes out) { fn(in.p, 2 * f.w, out.y, f.w, out.p, f.w, Size2D{f.w, f.h}); },
-             WYQ_YUV([](Frame f, Planes in, Planes out) { libyuv::YUY2ToNV12(in.p, 2 * f.w, out.y, f.w, out.p, f.w, f.w, f.h); }));
+             WYQ_YUV([](Frame f, Planes in, Planes out) { libyuv::YUY2ToNV12(in.p, 2 * f.w, out.y, f.w, out.p, f.w, f.w, f.h); }),
+             kRowMean);
   if (auto fn = wyqFunction<C2P3>("wyqiYCbCr422ToYCbCr420_8u_C2P3R"))
     vsLibyuv("YCbCr422ToYCbCr420_8u_C2P3R", "wyqiYCbCr422ToYCbCr420_8u_C2P3R",
              [=](Frame f, Planes in, Planes out) { WYQ_OUT(out); fn(in.p, 2 * f.w, ol, ost, Size2D{f.w, f.h}); },
              WYQ_YUV([](Frame f, Planes in, Planes out) {
                libyuv::YUY2ToI420(in.p, 2 * f.w, out.y, f.w, out.u, f.w / 2, out.v, f.w / 2, f.w, f.h);
-             }));
+             }),
+             kRowMean);
   if (auto fn = wyqFunction<C2P3>("wyqiCbYCr422ToYCbCr420_8u_C2P3R"))
     vsLibyuv("CbYCr422ToYCbCr420_8u_C2P3R", "wyqiCbYCr422ToYCbCr420_8u_C2P3R",
              [=](Frame f, Planes in, Planes out) { WYQ_OUT(out); fn(in.p, 2 * f.w, ol, ost, Size2D{f.w, f.h}); },
              WYQ_YUV([](Frame f, Planes in, Planes out) {
                libyuv::UYVYToI420(in.p, 2 * f.w, out.y, f.w, out.u, f.w / 2, out.v, f.w / 2, f.w, f.h);
-             }));
+             }),
+             kRowMean);
 }
 #undef WYQ_PLANES
 #undef WYQ_OUT
