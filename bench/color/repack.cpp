@@ -73,8 +73,9 @@ using C2P2 = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u*, int32_t, Wyq8u*, int3
   const int32_t ost[3] = {f.w, f.w / 2, f.w / 2}
 
 // The check data of the packed 4:2:2 to 4:2:0 cases: every odd row of the check frame (two bytes a pixel)
-// within 8 of the row above it, byte for byte, as in an image; the even rows over every byte value. libyuv's chroma is the rounded mean of the two rows' samples, wyq's the even row's: up to 4 apart
-// there (the check allows twice that).
+// within 8 of the row above it, byte for byte, as in an image; the even rows over every byte value.
+// libyuv's chroma is the rounded mean of the two rows' samples, wyq's the even row's: up to 4 apart there
+// (the check allows twice that).
 void fillRowPairs(uint8_t* p, size_t bytes, int slot, bool nonZero) {
   fillCheck<Wyq8u>(p, bytes, slot, nonZero);
   const size_t row = 2 * static_cast<size_t>(kCheckFrame.w);
