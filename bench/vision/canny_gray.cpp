@@ -1,11 +1,12 @@
-// Canny from 16-bit derivatives against cv::Canny(dx, dy) (one thread, L1 and L2; its edges differ from
-// ours in places), and the colour-to-gray gradient against the plain loop a user writes for it, compiled
-// with the build's flags (8u L1 and 32f L2).
+// Canny from 16-bit derivatives against cv::Canny(dx, dy) (one thread, L1 and L2), and the colour-to-gray
+// gradient against the plain loop a user writes for it, compiled with the build's flags (8u L1 and 32f L2):
+// all checked to the byte.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "bench_support.h"
+#include "checked_image.h"
 #include "image/image_bench.h"
 #include "wyq/wyqvision.h"
 
@@ -65,38 +66,35 @@ void registerCannyGrayCases() {
                    }
                  cv::Mat e = mat(s, CV_8UC1, 1, dst());
                  return [=]() mutable { cv::Canny(*dx, *dy, e, 150.0, 400.0, norm == NormL2); };
-               }));
+               }),
+               exactOn<Wyq8u>());
 
   using Gray8u = decltype(&wyqiGradientColorToGray_8u_C3C1R);
   using Gray32f = decltype(&wyqiGradientColorToGray_32f_C3C1R);
   if (auto g = wyqFunction<Gray8u>("wyqiGradientColorToGray_8u_C3C1R"))
-    pair("GradientColorToGray_8u_C3C1R_L1", "loop",
-         [=](size_t bytes) {
-           const ImageShape s = shapeOf(bytes, 3);
-           return [=] { g(src(), s.step(3), dst(), s.step(1), {s.width, s.height}, NormIdxL1); };
-         },
-         [=](size_t bytes) {
-           const ImageShape s = shapeOf(bytes, 3);
-           return [=] { grayL1Loop(src(), s.step(3), dst(), s.step(1), s.width, s.height); };
-         },
-         imageSizes(3));
+    checkedPair(
+        "GradientColorToGray_8u_C3C1R_L1", "loop", 3,
+        [=](const ImageShape& s) {
+          return [=] { g(src(), s.step(3), dst(), s.step(1), {s.width, s.height}, NormIdxL1); };
+        },
+        [=](const ImageShape& s) { return [=] { grayL1Loop(src(), s.step(3), dst(), s.step(1), s.width, s.height); }; },
+        exactOn<Wyq8u>());
   if (auto g = wyqFunction<Gray32f>("wyqiGradientColorToGray_32f_C3C1R"))
-    pair("GradientColorToGray_32f_C3C1R_L2", "loop",
-         [=](size_t bytes) {
-           const ImageShape s = shapeOf(bytes, 12);
-           return [=] {
-             g(reinterpret_cast<const float*>(src()), s.step(12), reinterpret_cast<float*>(dst()), s.step(4),
-               {s.width, s.height}, NormIdxL2);
-           };
-         },
-         [=](size_t bytes) {
-           const ImageShape s = shapeOf(bytes, 12);
-           return [=] {
-             grayL2Loop(reinterpret_cast<const float*>(src()), s.step(12) / 4, reinterpret_cast<float*>(dst()), s.step(4) / 4,
-                        s.width, s.height);
-           };
-         },
-         imageSizes(12));
+    checkedPair(
+        "GradientColorToGray_32f_C3C1R_L2", "loop", 12,
+        [=](const ImageShape& s) {
+          return [=] {
+            g(reinterpret_cast<const float*>(src()), s.step(12), reinterpret_cast<float*>(dst()), s.step(4),
+              {s.width, s.height}, NormIdxL2);
+          };
+        },
+        [=](const ImageShape& s) {
+          return [=] {
+            grayL2Loop(reinterpret_cast<const float*>(src()), s.step(12) / 4, reinterpret_cast<float*>(dst()),
+                       s.step(4) / 4, s.width, s.height);
+          };
+        },
+        exactOn<Wyq32f>());
 }
 
 const CaseSource kCannyGrayCases(registerCannyGrayCases);

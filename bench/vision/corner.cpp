@@ -3,15 +3,20 @@
 // eigenvalue and the eigenvalues with their vectors (Sobel, aperture and window 3 and 5) against
 // cv::cornerMinEigenVal and cv::cornerEigenValsAndVecs, and line suppression, which OpenCV lacks, against
 // the plain loop a user writes for it (3 x 3 Sobel, 3 x 3 window, replicated edges). The buffers are sized
-// once per shape, outside the timed calls. The scales and averaging windows differ from OpenCV's, so no
-// start-up check runs.
+// once per shape, outside the timed calls. The OpenCV rows are checked on pixels 0 ... 255 (32f sources
+// too, as image data) and say on each row's data how far apart the sides are: Harris, with wyq's scale set
+// to OpenCV's normalisation, differs in float rounding; the eigenvalues are defined with another
+// normalisation of the products (see eigen), so they differ by a constant factor. Line suppression gives
+// the loop's bytes.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench_support.h"
+#include "checked_image.h"
 #include "image/image_bench.h"
 #include "wyq/wyqimage.h"
 #include "wyq/wyqvision.h"
@@ -23,10 +28,32 @@
 namespace wyq::bench {
 namespace {
 
+// The bytes a case writes at dst(): the source's shape for its size at the output's step.
+template <int SrcBytes, int DstBytes>
+size_t outputSpan(size_t bytes) {
+  const ImageShape s = shapeOf(bytes, SrcBytes);
+  return static_cast<size_t>(s.height - 1) * static_cast<size_t>(s.step(DstBytes)) +
+         static_cast<size_t>(s.width) * DstBytes;
+}
+
+// Float outputs of `out` bytes a pixel (4 or 24) from sources of T, compared on pixels 0 ... 255 within
+// `tolerance`, and on each row's own data.
+template <class T>
+Verify apartEachRow(double tolerance, int out) {
+  Verify v = pixelsApart<Wyq32f, T>(tolerance);
+  v.eachRow = true;
+  v.outputBytes = out == 4 ? &outputSpan<sizeof(T), 4> : &outputSpan<sizeof(T), 24>;
+  return v;
+}
+
 using Buffer = std::shared_ptr<std::vector<Wyq8u>>;
 Buffer bufferOf(int32_t n) { return std::make_shared<std::vector<Wyq8u>>(n > 0 ? n : 8); }
 
-// Harris on T sources: window w, aperture a (3 or 5).
+// Harris on T sources: window w, aperture a (3 or 5). OpenCV scales the Sobel gradients by
+// 1 / (2^(a - 1) w), and by 1 / 255 more for 8u, then sums their products over the window; wyq's response
+// is that of the window's sums times `scale`, so the fourth power of OpenCV's factor gives its values. They
+// then differ in float rounding: on the check up to 4.7e-9 (8u, a = 3), 4.2e-7 (8u, a = 5), 20 (32f,
+// a = 3) and 896 (32f, a = 5), near-zero responses relatively most; the check allows about twice that.
 template <class T>
 void harris(int w, int a) {
   constexpr bool is8u = sizeof(T) == 1;
@@ -39,6 +66,8 @@ void harris(int w, int a) {
   if (!size || !run) return;
   const int px = static_cast<int>(sizeof(T));
   const int32_t mask = a == 3 ? Mask3x3 : Mask5x5;
+  const float scale = static_cast<float>(std::pow((1 << (a - 1)) * w * (is8u ? 255.0 : 1.0), -4));
+  const double tolerance = is8u ? (a == 3 ? 1e-8 : 1e-6) : (a == 3 ? 40 : 2000);
   vsOpenCv(
       "HarrisCorner_" + sfx + "_w" + std::to_string(w) + "a" + std::to_string(a), wyqName.c_str(), px,
       [=](const ImageShape& s) {
@@ -48,18 +77,25 @@ void harris(int w, int a) {
         const Buffer buf = bufferOf(n);
         return [=] {
           run(reinterpret_cast<const T*>(src()), s.step(px), reinterpret_cast<Wyq32f*>(dst()), s.step(4), roi,
-              GradSobel, mask, w, 0.04f, 1.0f, BorderRepl, T{}, buf->data());
+              GradSobel, mask, w, 0.04f, scale, BorderRepl, T{}, buf->data());
         };
       },
       WYQ_CV([=](const ImageShape& s) {
         cv::Mat i = mat(s, is8u ? kCv8u : kCv32f, px, src());
         cv::Mat o = mat(s, kCv32f, 4, dst());
         return [=]() mutable { cv::cornerHarris(i, o, w, a, 0.04, cv::BORDER_REPLICATE); };
-      }));
+      }),
+      apartEachRow<T>(tolerance, 4));
 }
 
 // The smaller eigenvalue (vecs false) or the eigenvalues and vectors (six floats a pixel) on T sources:
-// aperture and window n.
+// aperture and window n. wyq normalises the window's mean products by 1 / (255 * 2^(2n - 2)) for either
+// source type, OpenCV its sums by 1 / (255^2 * 2^(2n - 2) * n^2) for 8u and 1 / (2^(2n - 2) * n^2) for 32f:
+// wyq's eigenvalues are 255 times OpenCV's from 8u and 1/255 of them from 32f (each differs by 0.996 of the
+// larger side; apart from the factor they agree to a few parts in 10^6). The vectors may point the other
+// way (2 apart), and wyq zeroes all six where the tensor is near singular. The check's largest difference
+// (the same in every build) is 27.4 and 113 (8u, n = 3 and 5) and 6.99e3 and 2.87e4 (32f) for the smaller
+// eigenvalue, 99.4, 484, 2.53e4 and 1.23e5 with the vectors; it allows about twice that.
 template <class T>
 void eigen(bool vecs, int n) {
   constexpr bool is8u = sizeof(T) == 1;
@@ -72,6 +108,8 @@ void eigen(bool vecs, int n) {
   const auto run = wyqFunction<Run>(wyqName.c_str());
   if (!size || !run) return;
   const int px = static_cast<int>(sizeof(T)), out = vecs ? 24 : 4;
+  const double tolerance = vecs ? (is8u ? (n == 3 ? 200 : 1000) : (n == 3 ? 5e4 : 2.5e5))
+                                : (is8u ? (n == 3 ? 55 : 230) : (n == 3 ? 1.4e4 : 6e4));
   vsOpenCv(
       base + "_" + sfx + "_" + std::to_string(n), wyqName.c_str(), px,
       [=](const ImageShape& s) {
@@ -93,7 +131,8 @@ void eigen(bool vecs, int n) {
           else
             cv::cornerMinEigenVal(i, o, n, n, cv::BORDER_REPLICATE);
         };
-      }));
+      }),
+      apartEachRow<T>(tolerance, out));
 }
 
 // The plain loop for line suppression: 3 x 3 Sobel gradients over the replicated source, their products
@@ -137,29 +176,28 @@ void lineSuppression() {
   const auto run = wyqFunction<decltype(&wyqiLineSuppression_8u_C1R)>("wyqiLineSuppression_8u_C1R");
   if (!size || !run) return;
   constexpr float kThreshold = 10.0f;
-  pair("LineSuppression_8u_C1R_3x3", "loop",
-       [=](size_t bytes) {
-         const ImageShape s = shapeOf(bytes, 1);
-         const Size2D roi{s.width, s.height};
-         int32_t n = 0;
-         size(roi, Mask3x3, 3, Elem8u, 1, &n);
-         const Buffer buf = bufferOf(n);
-         return [=] {
-           run(src(), s.step(1), src(1), s.step(1), dst(), s.step(1), roi, GradSobel, Mask3x3, 3, kThreshold,
-               BorderRepl, 0, buf->data());
-         };
-       },
-       [=](size_t bytes) {
-         const ImageShape s = shapeOf(bytes, 1);
-         const size_t n = static_cast<size_t>(s.width) * s.height;
-         auto planes = std::make_shared<Planes>();
-         for (std::vector<float>* v : {&planes->xx, &planes->xy, &planes->yy}) v->resize(n);
-         return [=] {
-           lineSuppressionLoop(src(), s.step(1), src(1), s.step(1), dst(), s.step(1), s.width, s.height, kThreshold,
-                               *planes);
-         };
-       },
-       imageSizes(1));
+  checkedPair(
+      "LineSuppression_8u_C1R_3x3", "loop", 1,
+      [=](const ImageShape& s) {
+        const Size2D roi{s.width, s.height};
+        int32_t n = 0;
+        size(roi, Mask3x3, 3, Elem8u, 1, &n);
+        const Buffer buf = bufferOf(n);
+        return [=] {
+          run(src(), s.step(1), src(1), s.step(1), dst(), s.step(1), roi, GradSobel, Mask3x3, 3, kThreshold,
+              BorderRepl, 0, buf->data());
+        };
+      },
+      [=](const ImageShape& s) {
+        const size_t n = static_cast<size_t>(s.width) * s.height;
+        auto planes = std::make_shared<Planes>();
+        for (std::vector<float>* v : {&planes->xx, &planes->xy, &planes->yy}) v->resize(n);
+        return [=] {
+          lineSuppressionLoop(src(), s.step(1), src(1), s.step(1), dst(), s.step(1), s.width, s.height, kThreshold,
+                              *planes);
+        };
+      },
+      exactOn<Wyq8u>());
 }
 
 void registerCornerCases() {

@@ -1,7 +1,8 @@
 // Fixed vision filters and Canny against OpenCV, one thread: the 3x3 and 5x5 low-pass (cv::blur) and
 // Laplacian (cv::Laplacian, whose 3x3 and 5x5 kernels are these) on 8u and 32f with replicated borders, and
 // Canny from an 8u image (cv::Canny, 3x3 Sobel, L1 and L2), and the 3x3 and 5x5 cross Sobel (8u16s, 32f)
-// against cv::Sobel, at the 64 x 64 region and 1920 x 1080.
+// against cv::Sobel, at the 64 x 64 region and 1920 x 1080. The integer results give OpenCV's bytes; the
+// 32f low-pass and Laplacian sum in another order and say on each row's data how far apart the sides are.
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,15 @@ using Size = StatusCode (*)(Size2D, int32_t, int32_t*);
 template <class S, class D, class V>
 using Filter = StatusCode (*)(const S*, int32_t, D*, int32_t, Size2D, int32_t, BorderWord, V, Wyq8u*);
 
+// The 32f filters on the full-range check reals (up to 2^24), each row also on its own data. The sums'
+// rounding there reaches 0.5 and 0.25 (low-pass 3x3, 5x5) and 16 and 32 (Laplacian) in every build, a
+// unit in the last place of the largest sums; the check allows twice that.
+Verify realsApartEachRow(double tolerance) {
+  Verify v = differentOnEachRow<Wyq32f>(tolerance);
+  v.outputBytes = imageSpanOf(4);
+  return v;
+}
+
 std::shared_ptr<std::vector<uint8_t>> work(Size q, Size2D roi, int mask) {
   int n = 0;
   q(roi, mask, &n);
@@ -30,7 +40,7 @@ std::shared_ptr<std::vector<uint8_t>> work(Size q, Size2D roi, int mask) {
 
 template <class S, class D, class V>
 void filterCase(const std::string& name, const char* fn, const char* query, int mask, int srcBytes, int dstBytes,
-                int cvSrc, int cvDst, bool lowpass) {
+                int cvSrc, int cvDst, bool lowpass, const Verify& verify) {
   auto f = wyqFunction<Filter<S, D, V>>(fn);
   auto q = wyqFunction<Size>(query);
   if (!f || !q) return;
@@ -53,7 +63,8 @@ void filterCase(const std::string& name, const char* fn, const char* query, int 
                else
                  cv::Laplacian(a, b, b.depth(), k, 1, 0, cv::BORDER_REPLICATE);
              };
-           }));
+           }),
+           verify);
 }
 
 // The cross Sobel filter is OpenCV's mixed first derivative (dx = dy = 1) with scale -1: the same kernel,
@@ -86,15 +97,19 @@ void registerFixedCases() {
   for (int mask : {33, 55}) {
     const std::string k = mask == 33 ? "3x3" : "5x5";
     filterCase<Wyq8u, Wyq8u, Wyq8u>("FilterLowpassBorder_8u_C1R_" + k, "wyqiFilterLowpassBorder_8u_C1R",
-                                    "wyqiFilterLowpassGetBufferSize_8u_C1R", mask, 1, 1, kCv8u, kCv8u, true);
+                                    "wyqiFilterLowpassGetBufferSize_8u_C1R", mask, 1, 1, kCv8u, kCv8u, true,
+                                    exactOn<Wyq8u>());
     filterCase<Wyq32f, Wyq32f, Wyq32f>("FilterLowpassBorder_32f_C1R_" + k, "wyqiFilterLowpassBorder_32f_C1R",
-                                       "wyqiFilterLowpassGetBufferSize_32f_C1R", mask, 4, 4, kCv32f, kCv32f, true);
+                                       "wyqiFilterLowpassGetBufferSize_32f_C1R", mask, 4, 4, kCv32f, kCv32f, true,
+                                       realsApartEachRow(mask == 33 ? 1 : 0.5));
 #ifdef WYQ_HAVE_OPENCV4
     filterCase<Wyq8u, Wyq16s, Wyq8u>("FilterLaplacianBorder_8u16s_C1R_" + k, "wyqiFilterLaplacianBorder_8u16s_C1R",
-                                     "wyqiFilterLaplacianGetBufferSize_8u16s_C1R", mask, 1, 2, CV_8U, CV_16S, false);
+                                     "wyqiFilterLaplacianGetBufferSize_8u16s_C1R", mask, 1, 2, CV_8U, CV_16S, false,
+                                     exactOn<Wyq8u>());
 #endif
     filterCase<Wyq32f, Wyq32f, Wyq32f>("FilterLaplacianBorder_32f_C1R_" + k, "wyqiFilterLaplacianBorder_32f_C1R",
-                                       "wyqiFilterLaplacianGetBufferSize_32f_C1R", mask, 4, 4, kCv32f, kCv32f, false);
+                                       "wyqiFilterLaplacianGetBufferSize_32f_C1R", mask, 4, 4, kCv32f, kCv32f, false,
+                                       realsApartEachRow(mask == 33 ? 32 : 64));
   }
   for (int mask : {33, 55}) {
     const std::string k = mask == 33 ? "3x3" : "5x5";
@@ -107,6 +122,14 @@ void registerFixedCases() {
                                            "wyqiFilterSobelCrossGetBufferSize_32f_C1R", mask, 4, 4, kCv32f, kCv32f,
                                            exactOn<Wyq32f>());
   }
+  // Canny gives OpenCV's edges to the byte, checked on pixels 0 ... 63: their Sobel magnitudes spread
+  // around the thresholds 60 and 150, so that both and the tracking between them decide (on full-range
+  // noise most magnitudes lie above 150).
+  Verify cannyCheck = exactOn<Wyq8u>();
+  for (Fill& f : cannyCheck.fill)
+    f = [](uint8_t* p, size_t bytes, int slot, bool) {
+      fillXorshift<uint8_t>(p, bytes, slot, [](uint64_t x) { return static_cast<uint8_t>(x % 64); });
+    };
   using Canny = decltype(&wyqiCannyBorder_8u_C1R);
   using CannySize = decltype(&wyqiCannyBorderGetSize);
   auto c = wyqFunction<Canny>("wyqiCannyBorder_8u_C1R");
@@ -127,7 +150,8 @@ void registerFixedCases() {
                  cv::Mat a = mat(s, CV_8UC1, 1, src());
                  cv::Mat b = mat(s, CV_8UC1, 1, dst());
                  return [=]() mutable { cv::Canny(a, b, 60.0, 150.0, 3, norm == NormL2); };
-               }));
+               }),
+               cannyCheck);
 }
 
 const CaseSource kFixedCases(registerFixedCases);

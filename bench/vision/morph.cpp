@@ -2,7 +2,9 @@
 // one thread): rectangles 3 x 3, 5 x 5 and 15 x 15 (the separable path) and a 3 x 3 cross and a 7 x 7
 // ellipse (the masked path), on 8u C1, C3, C4, 16u, 16s and 32f C1, C3, C4, at the 64 x 64 region and the
 // whole 1920 x 1080 image; and the composites (opening, closing, top-hat, black-hat, gradient) against
-// cv::morphologyEx. The spec and buffer are made once per run, outside the timing.
+// cv::morphologyEx. The spec and buffer are made once per run, outside the timing. Minimum and maximum
+// over the same cells with the same border are exact, and so are the composites' differences (of integers
+// saturated, of floats rounded once), so every case is checked to the byte on the full-range check data.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -84,7 +86,8 @@ void flatCases(const char* layout, ElemType code, int ch, int cvType, const char
                    else
                      cv::erode(a, b, e, cv::Point(-1, -1), 1, cv::BORDER_REPLICATE | cv::BORDER_ISOLATED);
                  };
-               }));
+               }),
+               exactOn<T>());
     }
   }
 }
@@ -137,7 +140,8 @@ void compositeCases(const char* layout, const char* tn, ElemType code, int ch, i
                    cv::morphologyEx(a, b, cvOp, e, cv::Point(-1, -1), 1,
                                     cv::BORDER_REPLICATE | cv::BORDER_ISOLATED);
                  };
-               }));
+               }),
+               exactOn<T>());
     }
   }
 }

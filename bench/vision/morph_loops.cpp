@@ -1,10 +1,9 @@
 // Grayscale morphology, bit-packed dilation and composites and reconstruction, which OpenCV lacks, against the
-// plain loops a user writes for them, compiled with the build's flags: a 3 x 3 grayscale dilation with every
-// element taking part (edges clamped), the bit-packed 3 x 3 dilation, opening, closing, top-hat, black-hat
-// and gradient (replicated edges) a byte of eight pixels at a time (checked to the bit; pixel x is bit x mod
-// 8 of byte x / 8), and 4-neighbour
-// reconstruction by dilation as raster and anti-raster scans repeated until nothing changes. The
-// reconstruction sides both start from a copy of the same marker.
+// plain loops a user writes for them, compiled with the build's flags, all checked to the byte: a 3 x 3
+// grayscale dilation with every element taking part (edges clamped), the bit-packed 3 x 3 dilation, opening,
+// closing, top-hat, black-hat and gradient (replicated edges) a byte of eight pixels at a time (pixel x is
+// bit x mod 8 of byte x / 8), and 4-neighbour reconstruction by dilation as raster and anti-raster scans
+// repeated until nothing changes. The reconstruction sides both start from a copy of the same marker.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -168,23 +167,22 @@ void registerMorphLoopCases() {
     auto init = wyqFunction<decltype(&wyqiMorphGrayInit_8u_C1R)>("wyqiMorphGrayInit_8u_C1R");
     auto f = wyqFunction<decltype(&wyqiGrayDilateBorder_8u_C1R)>("wyqiGrayDilateBorder_8u_C1R");
     if (init && f)
-      pair("GrayDilate_8u_C1R_3x3", "loop",
-           [=](size_t bytes) {
-             const ImageShape s = shapeOf(bytes, 1);
-             int32_t n = 0;
-             size({s.width, s.height}, kElements, {3, 3}, &n);
-             auto spec = std::make_shared<std::vector<uint8_t>>(n);
-             init(reinterpret_cast<MorphGraySpec*>(spec->data()), {s.width, s.height}, kElements, {3, 3}, {1, 1});
-             return [=] {
-               f(src(), s.step(1), dst(), s.step(1), {s.width, s.height}, BorderRepl,
-                 reinterpret_cast<const MorphGraySpec*>(spec->data()));
-             };
-           },
-           [=](size_t bytes) {
-             const ImageShape s = shapeOf(bytes, 1);
-             return [=] { grayLoop(src(), s.step(1), dst(), s.step(1), s.width, s.height, kElements); };
-           },
-           imageSizes(1));
+      checkedPair(
+          "GrayDilate_8u_C1R_3x3", "loop", 1,
+          [=](const ImageShape& s) {
+            int32_t n = 0;
+            size({s.width, s.height}, kElements, {3, 3}, &n);
+            auto spec = std::make_shared<std::vector<uint8_t>>(n);
+            init(reinterpret_cast<MorphGraySpec*>(spec->data()), {s.width, s.height}, kElements, {3, 3}, {1, 1});
+            return [=] {
+              f(src(), s.step(1), dst(), s.step(1), {s.width, s.height}, BorderRepl,
+                reinterpret_cast<const MorphGraySpec*>(spec->data()));
+            };
+          },
+          [=](const ImageShape& s) {
+            return [=] { grayLoop(src(), s.step(1), dst(), s.step(1), s.width, s.height, kElements); };
+          },
+          exactOn<Wyq8u>());
   }
   if (auto f = wyqFunction<decltype(&wyqiDilateBorder_1u_C1R)>("wyqiDilateBorder_1u_C1R")) {
     auto size = wyqFunction<decltype(&wyqiMorphologyBorderGetSize_1u_C1R)>("wyqiMorphologyBorderGetSize_1u_C1R");
@@ -199,25 +197,24 @@ void registerMorphLoopCases() {
   }
   if (auto f = wyqFunction<decltype(&wyqiMorphReconstructDilate_8u_C1IR)>("wyqiMorphReconstructDilate_8u_C1IR")) {
     auto size = wyqFunction<decltype(&wyqiMorphReconstructGetBufferSize)>("wyqiMorphReconstructGetBufferSize");
-    pair("MorphReconstructDilate_8u_C1IR_L1", "loop",
-         [=](size_t bytes) {
-           const ImageShape s = shapeOf(bytes, 1);
-           int32_t n = 0;
-           size({s.width, s.height}, 1, 1, &n);
-           auto buf = std::make_shared<std::vector<uint8_t>>(n);
-           return [=] {
-             for (int y = 0; y < s.height; ++y) std::memcpy(dst() + y * s.step(1), src(1) + y * s.step(1), s.width);
-             f(src(), s.step(1), dst(), s.step(1), {s.width, s.height}, buf->data(), NormIdxL1);
-           };
-         },
-         [=](size_t bytes) {
-           const ImageShape s = shapeOf(bytes, 1);
-           return [=] {
-             for (int y = 0; y < s.height; ++y) std::memcpy(dst() + y * s.step(1), src(1) + y * s.step(1), s.width);
-             reconstructLoop(src(), s.step(1), dst(), s.step(1), s.width, s.height);
-           };
-         },
-         imageSizes(1));
+    checkedPair(
+        "MorphReconstructDilate_8u_C1IR_L1", "loop", 1,
+        [=](const ImageShape& s) {
+          int32_t n = 0;
+          size({s.width, s.height}, 1, 1, &n);
+          auto buf = std::make_shared<std::vector<uint8_t>>(n);
+          return [=] {
+            for (int y = 0; y < s.height; ++y) std::memcpy(dst() + y * s.step(1), src(1) + y * s.step(1), s.width);
+            f(src(), s.step(1), dst(), s.step(1), {s.width, s.height}, buf->data(), NormIdxL1);
+          };
+        },
+        [=](const ImageShape& s) {
+          return [=] {
+            for (int y = 0; y < s.height; ++y) std::memcpy(dst() + y * s.step(1), src(1) + y * s.step(1), s.width);
+            reconstructLoop(src(), s.step(1), dst(), s.step(1), s.width, s.height);
+          };
+        },
+        exactOn<Wyq8u>());
   }
 }
 

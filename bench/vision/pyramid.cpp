@@ -109,7 +109,9 @@ void up(const std::string& type, int ch, int cvType, double tolerance) {
 // symmetric binomial kernel of size k normalised to unit sum, applied along rows into float rows and down
 // the columns (edges mirrored without repeating the edge pixel), sampled at the destination's positions
 // times the rate (linear between the two nearest smoothed pixels when the rate is not 2). The library
-// smooths in its own fixed-point steps, so the results are not compared.
+// smooths 8u in its own fixed-point steps and sums 32f in another order, so the sides differ by up to 1 on
+// the full-range check data in every build (8u: a rounding step; 32f: 0.5, a unit in the last place of
+// values up to 2^24); the check allows 1, and each row says how far apart the sides are on its data.
 struct DownScratch {
   std::vector<float> rows, c0, c1;  // h x w smoothed rows, two smoothed columns' rows
   DownScratch(int w, int h) : rows(static_cast<size_t>(h) * w), c0(w), c1(w) {}
@@ -168,7 +170,8 @@ void downVsLoop(const std::string& type, int k, float rate) {
   const auto size = wyqFunction<DownSize<T, K>>(("wyqiPyramidLayerDownGetSize_" + sfx).c_str());
   const auto init = wyqFunction<DownInit<T, K>>(("wyqiPyramidLayerDownInit_" + sfx).c_str());
   const auto run = wyqFunction<DownRun<T>>(("wyqiPyramidLayerDown_" + sfx).c_str());
-  if (!size || !init || !run) return;
+  const auto roiOf = wyqFunction<decltype(&wyqiGetPyramidDownROI)>("wyqiGetPyramidDownROI");
+  if (!size || !init || !run || !roiOf) return;
   const int px = static_cast<int>(sizeof(T));
   std::vector<float> taps(k, 1.0f);  // binomial: row k - 1 of Pascal's triangle
   for (int i = 1; i < k; ++i)
@@ -176,15 +179,18 @@ void downVsLoop(const std::string& type, int k, float rate) {
   float sum = 0;
   for (float t : taps) sum += t;
   for (float& t : taps) t /= sum;
-  auto dsize = [rate](const ImageShape& s) {
-    return Size2D{static_cast<int32_t>(s.width / rate + 0.5f), static_cast<int32_t>(s.height / rate + 0.5f)};
+  // The destination must be the reduced size, which the nearest integer to size / rate is at the timed
+  // shapes but not at every size (at rate 1.5, 23 reduces to 16, not 15).
+  auto dsize = [rate, roiOf](const ImageShape& s) {
+    Size2D d{};
+    roiOf({s.width, s.height}, &d, rate);
+    return d;
   };
   char rateName[16];
   std::snprintf(rateName, sizeof rateName, "%g", rate);
-  pair(
-      "PyramidLayerDown_" + sfx + "_k" + std::to_string(k) + "_rate" + rateName, "loop",
-      [=](size_t bytes) {
-        const ImageShape s = shapeOf(bytes, px);
+  checkedPair(
+      "PyramidLayerDown_" + sfx + "_k" + std::to_string(k) + "_rate" + rateName, "loop", px,
+      [=](const ImageShape& s) {
         const Size2D roi{s.width, s.height}, d = dsize(s);
         int32_t specSize = 0, bufSize = 0;
         size(roi, rate, k, &specSize, &bufSize);
@@ -200,8 +206,7 @@ void downVsLoop(const std::string& type, int k, float rate) {
           run(reinterpret_cast<const T*>(src()), s.step(px), roi, reinterpret_cast<T*>(dst()), d.width * px, d, spec);
         };
       },
-      [=](size_t bytes) {
-        const ImageShape s = shapeOf(bytes, px);
+      [=](const ImageShape& s) {
         const Size2D d = dsize(s);
         auto scratch = std::make_shared<DownScratch>(s.width, s.height);
         return [=] {
@@ -209,7 +214,7 @@ void downVsLoop(const std::string& type, int k, float rate) {
                    d.width * px, d.width, d.height, taps.data(), k, rate, *scratch);
         };
       },
-      imageSizes(px));
+      differentOnEachRow<T>(1));
 }
 
 #ifdef WYQ_HAVE_OPENCV4
