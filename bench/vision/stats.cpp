@@ -447,7 +447,7 @@ void cases(const std::string& t, const std::map<std::string, double>& different)
   using N1 = StatusCode (*)(const T*, int32_t, const Wyq8u*, int32_t, Size2D, int32_t, Wyq64f*);
   using N2 = StatusCode (*)(const T*, int32_t, const T*, int32_t, const Wyq8u*, int32_t, Size2D, int32_t, Wyq64f*);
   auto loopCase = [&](const std::string& fn, auto wyq, auto loop) {
-    const Verify verify = resultCheck<T>(different, fn.substr(4));
+    const Verify verify = halfMasked(resultCheck<T>(different, fn.substr(4)));
     checkedPair(fn.substr(4), "loop", px,
                 [=](const ImageShape& s) { return [=] { wyq(s); }; },
                 [=](const ImageShape& s) { return [=] { loop(s); }; }, verify);
@@ -522,13 +522,14 @@ void registerMaskedStatCases() {
   motionHistory<Wyq8u>("8u32f");
   motionHistory<Wyq16u>("16u32f");
   motionHistory<Wyq32f>("32f");
-  // The check's 16u squares reach 2^32 and its 32f values 2^24 in magnitude, so the sums' last bits are
-  // large; the relative norms' differences are relative.
-  coi::cases<Wyq8u>("8u", {});
-  coi::cases<Wyq16u>("16u", {{"Norm_L2_16u_C3CMR", 0.0015}, {"NormDiff_L2_16u_C3CMR", 4e-5}, {"NormRel_L2_16u_C3CMR", 5.7e-10}});
-  coi::cases<Wyq32f>("32f", {{"Mean_StdDev_32f_C3CR", 0.38}, {"Mean_StdDev_32f_C3CMR", 0.0064}, {"Norm_L1_32f_C3CMR", 35}, {"NormDiff_L1_32f_C3CMR", 0.22},
-                             {"NormRel_L1_32f_C3CMR", 5.1e-8}, {"Norm_L2_32f_C3CMR", 0.47}, {"NormDiff_L2_32f_C3CMR", 0.96},
-                             {"NormRel_L2_32f_C3CMR", 7.8e-9}});
+  // Twice the largest difference the check finds (the same in every build). The check's 16u squares reach
+  // 2^32 and its 32f values 2^24 in magnitude, so the sums' last bits are large; the relative norms'
+  // differences are relative (the 8u L2 one's last bit: the loop divides the roots).
+  coi::cases<Wyq8u>("8u", {{"NormRel_L2_8u_C3CMR", 2.2e-16}});
+  coi::cases<Wyq16u>("16u", {{"Norm_L2_16u_C3CMR", 8e-4}, {"NormDiff_L2_16u_C3CMR", 2.4e-3}, {"NormRel_L2_16u_C3CMR", 1.1e-10}});
+  coi::cases<Wyq32f>("32f", {{"Mean_StdDev_32f_C3CR", 0.38}, {"Mean_StdDev_32f_C3CMR", 0.029}, {"Norm_L1_32f_C3CMR", 0.61},
+                             {"NormDiff_L1_32f_C3CMR", 16}, {"NormRel_L1_32f_C3CMR", 1e-7}, {"Norm_L2_32f_C3CMR", 0.025},
+                             {"NormDiff_L2_32f_C3CMR", 3.4}, {"NormRel_L2_32f_C3CMR", 8.8e-8}});
   (void)kC8, (void)kC16, (void)kC32;
   // The cases against OpenCV whose results differ, with twice the largest difference the check finds (the
   // same in every build: the check runs OpenCV's own choice of code). Means, deviations and norms of 32f:
