@@ -210,8 +210,10 @@ size_t accumulatorBytes(size_t bytes) {
 
 // The accumulators' check: sources of T, half the pixels masked, and the accumulator starting from the
 // finite floats of slot 2 (accumulating() copies them in; the check's destinations are random bits, NaNs
-// and magnitudes up to 2^128 among them). Exact unless `different` names the case, with the largest
-// difference it allows; such a case's rows say how far apart the sides are on their own data.
+// and magnitudes up to 2^128 among them). OpenCV's masked forms add a cleared source at the pixels left
+// out, where a -0 accumulator would come out +0; the check's floats hold no -0. Exact unless `different`
+// names the case, with the largest difference it allows; such a case's rows say how far apart the sides
+// are on their own data.
 template <class T>
 Verify accumulatorCheck(const std::map<std::string, double>& different, const std::string& name) {
   const auto d = different.find(name);
