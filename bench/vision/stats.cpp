@@ -3,9 +3,10 @@
 // cv::minMaxLoc with a mask, cv::norm (one image, two, relative) with a mask, cv::absdiff with an image and
 // a scalar, and cv::accumulate, accumulateSquare, accumulateProduct and accumulateWeighted with and
 // without a mask; channel-of-interest forms, motion history and the masked accumulators against plain
-// loops. The timed rows' mask selects every pixel (bytes 0x3F ... 0x42); the start-up check's has zeros.
+// loops. The timed rows' mask selects every pixel (bytes 0x3F ... 0x42); the start-up check's about half.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -33,8 +34,43 @@ const Wyq8u* maskOf() { return src(3); }
 template <class T>
 const T* in(int k) { return reinterpret_cast<const T*>(src(k)); }
 
+// Where both sides put a case's scalar results (means, deviations, norms), so that the start-up check
+// compares them: resultBytes of them at most.
+double* out() { return reinterpret_cast<double*>(dst()); }
+size_t resultBytes(size_t) { return 2 * sizeof(double); }
+
+// The extrema and their positions in out(): two floats, then the two points.
+template <class Call>
+void mmOut(Call call) {
+  Wyq32f* r = reinterpret_cast<Wyq32f*>(out());
+  Point2D* p = reinterpret_cast<Point2D*>(r + 2);
+  call(r, r + 1, p, p + 1);
+}
+
+// A check mask that selects about half the pixels, each selecting byte any non-zero value (the general
+// check data is non-zero almost everywhere).
+void fillHalfMask(uint8_t* p, size_t bytes, int slot, bool) {
+  fillXorshift<Wyq8u>(p, bytes, slot, [](uint64_t x) { return static_cast<Wyq8u>(x >> 63 ? 1 + (x >> 8) % 255 : 0); });
+}
+Verify halfMasked(Verify v) {
+  v.fill[3] = &fillHalfMask;
+  return v;
+}
+
+// The check of a case of sources T whose results are doubles in out(): exact, unless `different` names the
+// case with the largest difference it allows; then each row says how far apart the sides are on its own
+// data (the sums of a whole image take other groupings than the check's).
 template <class T>
-void meanCases(const std::string& t, int cvType) {
+Verify resultCheck(const std::map<std::string, double>& different, const std::string& name) {
+  const auto d = different.find(name);
+  if (d == different.end()) return exactOn<T>();
+  Verify v = differentOnEachRow<double, T>(d->second);
+  v.outputBytes = &resultBytes;
+  return v;
+}
+
+template <class T>
+void meanCases(const std::string& t, int cvType, const std::map<std::string, double>& different) {
   (void)cvType;
   constexpr int px = sizeof(T);
   using SD = StatusCode (*)(const T*, int32_t, Size2D, Wyq64f*, Wyq64f*);
@@ -45,52 +81,39 @@ void meanCases(const std::string& t, int cvType) {
                     me = "wyqiMean_" + t + "_C1MR", mm = "wyqiMinMaxIndx_" + t + "_C1MR";
   if (auto f = wyqFunction<SD>(sd.c_str()))
     vsOpenCv(sd.substr(4), sd.c_str(), px, [=](const ImageShape& s) {
-      return [=] {
-        double m, d;
-        f(in<T>(0), s.step(px), {s.width, s.height}, &m, &d);
-        benchmark::DoNotOptimize(d);
-      };
+      return [=] { f(in<T>(0), s.step(px), {s.width, s.height}, out(), out() + 1); };
     }, WYQ_CV([=](const ImageShape& s) {
       cv::Mat a = mat(s, cvType, px, src(0));
       return [=] {
         cv::Scalar m, d;
         cv::meanStdDev(a, m, d);
-        benchmark::DoNotOptimize(d);
+        out()[0] = m[0], out()[1] = d[0];
       };
-    }));
+    }), resultCheck<T>(different, sd.substr(4)));
   if (auto f = wyqFunction<SDM>(sdm.c_str()))
     vsOpenCv(sdm.substr(4), sdm.c_str(), px, [=](const ImageShape& s) {
-      return [=] {
-        double m, d;
-        f(in<T>(0), s.step(px), maskOf(), s.step(1), {s.width, s.height}, &m, &d);
-        benchmark::DoNotOptimize(d);
-      };
+      return [=] { f(in<T>(0), s.step(px), maskOf(), s.step(1), {s.width, s.height}, out(), out() + 1); };
     }, WYQ_CV([=](const ImageShape& s) {
       cv::Mat a = mat(s, cvType, px, src(0)), k = mat(s, CV_8UC1, 1, src(3));
       return [=] {
         cv::Scalar m, d;
         cv::meanStdDev(a, m, d, k);
-        benchmark::DoNotOptimize(d);
+        out()[0] = m[0], out()[1] = d[0];
       };
-    }));
+    }), halfMasked(resultCheck<T>(different, sdm.substr(4))));
   if (auto f = wyqFunction<M>(me.c_str()))
     vsOpenCv(me.substr(4), me.c_str(), px, [=](const ImageShape& s) {
-      return [=] {
-        double m;
-        f(in<T>(0), s.step(px), maskOf(), s.step(1), {s.width, s.height}, &m);
-        benchmark::DoNotOptimize(m);
-      };
+      return [=] { f(in<T>(0), s.step(px), maskOf(), s.step(1), {s.width, s.height}, out()); };
     }, WYQ_CV([=](const ImageShape& s) {
       cv::Mat a = mat(s, cvType, px, src(0)), k = mat(s, CV_8UC1, 1, src(3));
-      return [=] { benchmark::DoNotOptimize(cv::mean(a, k)); };
-    }));
+      return [=] { out()[0] = cv::mean(a, k)[0]; };
+    }), halfMasked(resultCheck<T>(different, me.substr(4))));
   if (auto f = wyqFunction<MM>(mm.c_str()))
     vsOpenCv(mm.substr(4), mm.c_str(), px, [=](const ImageShape& s) {
       return [=] {
-        float lo, hi;
-        Point2D a, b;
-        f(in<T>(0), s.step(px), maskOf(), s.step(1), {s.width, s.height}, &lo, &hi, &a, &b);
-        benchmark::DoNotOptimize(a);
+        mmOut([&](Wyq32f* lo, Wyq32f* hi, Point2D* a, Point2D* b) {
+          f(in<T>(0), s.step(px), maskOf(), s.step(1), {s.width, s.height}, lo, hi, a, b);
+        });
       };
     }, WYQ_CV([=](const ImageShape& s) {
       cv::Mat a = mat(s, cvType, px, src(0)), k = mat(s, CV_8UC1, 1, src(3));
@@ -98,13 +121,15 @@ void meanCases(const std::string& t, int cvType) {
         double lo, hi;
         cv::Point p, q;
         cv::minMaxLoc(a, &lo, &hi, &p, &q, k);
-        benchmark::DoNotOptimize(p);
+        mmOut([&](Wyq32f* l, Wyq32f* h, Point2D* pl, Point2D* ph) {
+          *l = static_cast<Wyq32f>(lo), *h = static_cast<Wyq32f>(hi), *pl = {p.x, p.y}, *ph = {q.x, q.y};
+        });
       };
-    }));
+    }), halfMasked(exactOn<T>()));
 }
 
 template <class T>
-void normCases(const std::string& t, int cvType) {
+void normCases(const std::string& t, int cvType, const std::map<std::string, double>& different) {
   (void)cvType;
   constexpr int px = sizeof(T);
   using One = StatusCode (*)(const T*, int32_t, const Wyq8u*, int32_t, Size2D, Wyq64f*);
@@ -125,28 +150,21 @@ void normCases(const std::string& t, int cvType) {
       auto cvCase = WYQ_CV([=](const ImageShape& s) {
         cv::Mat a = mat(s, cvType, px, src(0)), b = mat(s, cvType, px, src(1)), m = mat(s, CV_8UC1, 1, src(3));
         return [=] {
-          benchmark::DoNotOptimize(form == 0   ? cv::norm(a, ck, m)
-                                   : form == 1 ? cv::norm(a, b, ck, m)
-                                               : cv::norm(a, b, ck | cv::NORM_RELATIVE, m));
+          out()[0] = form == 0   ? cv::norm(a, ck, m)
+                     : form == 1 ? cv::norm(a, b, ck, m)
+                                 : cv::norm(a, b, ck | cv::NORM_RELATIVE, m);
         };
       });
+      const Verify verify = halfMasked(resultCheck<T>(different, name));
       if (form == 0) {
         if (auto f = wyqFunction<One>(wn.c_str()))
           vsOpenCv(name, wn.c_str(), px, [=](const ImageShape& s) {
-            return [=] {
-              double r;
-              f(in<T>(0), s.step(px), maskOf(), s.step(1), {s.width, s.height}, &r);
-              benchmark::DoNotOptimize(r);
-            };
-          }, cvCase);
+            return [=] { f(in<T>(0), s.step(px), maskOf(), s.step(1), {s.width, s.height}, out()); };
+          }, cvCase, verify);
       } else if (auto f = wyqFunction<Two>(wn.c_str())) {
         vsOpenCv(name, wn.c_str(), px, [=](const ImageShape& s) {
-          return [=] {
-            double r;
-            f(in<T>(0), s.step(px), in<T>(1), s.step(px), maskOf(), s.step(1), {s.width, s.height}, &r);
-            benchmark::DoNotOptimize(r);
-          };
-        }, cvCase);
+          return [=] { f(in<T>(0), s.step(px), in<T>(1), s.step(px), maskOf(), s.step(1), {s.width, s.height}, out()); };
+        }, cvCase, verify);
       }
     }
   }
@@ -164,7 +182,7 @@ void absDiffCases(const std::string& t, int cvType, int ch = 1) {
     }, WYQ_CV([=](const ImageShape& s) {
       cv::Mat a = mat(s, cvType, px, src(0)), b = mat(s, cvType, px, src(1)), d = mat(s, cvType, px, dst());
       return [=]() mutable { cv::absdiff(a, b, d); };
-    }), std::is_integral_v<T> ? exactOn<T>() : Verify{});
+    }), exactOn<T>());
 }
 
 template <class T>
@@ -180,7 +198,7 @@ void absDiffConstCases(const std::string& t, int cvType) {
     }, WYQ_CV([=](const ImageShape& s) {
       cv::Mat a = mat(s, cvType, px, src(0)), d = mat(s, cvType, px, dst());
       return [=]() mutable { cv::absdiff(a, cv::Scalar(100), d); };
-    }));
+    }), exactOn<T>());
 }
 
 // The bytes of the accumulator a case's row writes: its rows in the first destination, for Px-byte sources.
@@ -190,18 +208,34 @@ size_t accumulatorBytes(size_t bytes) {
   return static_cast<size_t>(s.height - 1) * static_cast<size_t>(s.step(4)) + static_cast<size_t>(s.width) * 4;
 }
 
-// The masked accumulators against OpenCV, which clears the masked-out sources and adds them: there a -0
-// accumulator comes out +0 and a signalling NaN quiet (the same values, other bits; the check image's
-// accumulators are random bits, the rows' are finite and their masks select every pixel). Its weighted
-// form is another formula (dst * (1 - alpha) + src * alpha, where an infinite accumulator stays
-// infinite and wyq's a + (s - a) * alpha is NaN), and where the check runs it outside the build's
-// instruction set it fuses the squares' and products' multiply-adds: no bound is asserted, the row says
-// how far apart the sides are.
+// The accumulators' check: sources of T, half the pixels masked, and the accumulator starting from the
+// finite floats of slot 2 (accumulating() copies them in; the check's destinations are random bits, NaNs
+// and magnitudes up to 2^128 among them). OpenCV's masked forms add a cleared source at the pixels left
+// out, where a -0 accumulator would come out +0; the check's floats hold no -0. Exact unless `different`
+// names the case, with the largest difference it allows; such a case's rows say how far apart the sides
+// are on their own data.
 template <class T>
-Verify maskedApart(bool weighted) {
-  Verify v = differentOnEachRow<Wyq32f, T>(std::numeric_limits<double>::infinity());
-  v.outputBytes = &accumulatorBytes<static_cast<int>(sizeof(T))>;
+Verify accumulatorCheck(const std::map<std::string, double>& different, const std::string& name) {
+  const auto d = different.find(name);
+  Verify v = d == different.end() ? exactOn<T>() : differentOnEachRow<Wyq32f, T>(d->second);
+  if (v.eachRow) v.outputBytes = &accumulatorBytes<static_cast<int>(sizeof(T))>;
+  v.fill[2] = &fillCheck<Wyq32f>;
+  v.fill[3] = &fillHalfMask;
   return v;
+}
+
+// A side of an accumulator case (a factory of shapes) whose accumulator, at the check's shape, first takes
+// slot 2's values; the rows run the side as it is.
+template <class Factory>
+auto accumulating(Factory side) {
+  return [=](const ImageShape& s) {
+    auto call = side(s);
+    const bool check = s.width == kCheck.width && s.height == kCheck.height;
+    return [=]() mutable {
+      if (check) std::memcpy(dst(), src(2), bytesOf(s, 4));  // packed rows at the check's shape
+      call();
+    };
+  };
 }
 
 // The masked accumulators against the loop a user writes for wyq's own arithmetic (the same bits: each
@@ -236,7 +270,7 @@ void maskedLoopCases(const std::string& t) {
     if (auto f = wyqFunction<OneM>(n.c_str()))
       checkedPair(n.substr(4), "loop", px, [=](const ImageShape& s) {
         return [=] { f(in<T>(0), s.step(px), maskOf(), s.step(1), acc(), s.step(4), {s.width, s.height}); };
-      }, loop(op), exactOn<T>());
+      }, loop(op), halfMasked(exactOn<T>()));
   };
   oneSource(add, [](Wyq32f a, Wyq32f v, Wyq32f) { return a + v; });
   oneSource(square, [](Wyq32f a, Wyq32f v, Wyq32f) { return a + v * v; });
@@ -245,15 +279,15 @@ void maskedLoopCases(const std::string& t) {
       return [=] {
         f(in<T>(0), s.step(px), in<T>(1), s.step(px), maskOf(), s.step(1), acc(), s.step(4), {s.width, s.height});
       };
-    }, loop([](Wyq32f a, Wyq32f v, Wyq32f u) { return a + v * u; }), exactOn<T>());
+    }, loop([](Wyq32f a, Wyq32f v, Wyq32f u) { return a + v * u; }), halfMasked(exactOn<T>()));
   if (auto f = wyqFunction<WM>(weighted.c_str()))
     checkedPair(weighted.substr(4), "loop", px, [=](const ImageShape& s) {
       return [=] { f(in<T>(0), s.step(px), maskOf(), s.step(1), acc(), s.step(4), {s.width, s.height}, kAlpha); };
-    }, loop([=](Wyq32f a, Wyq32f v, Wyq32f) { return a + (v - a) * kAlpha; }), exactOn<T>());
+    }, loop([=](Wyq32f a, Wyq32f v, Wyq32f) { return a + (v - a) * kAlpha; }), halfMasked(exactOn<T>()));
 }
 
 template <class T>
-void productCases(const std::string& t, int cvType) {
+void productCases(const std::string& t, int cvType, const std::map<std::string, double>& different) {
   (void)cvType;
   constexpr int px = sizeof(T);
   const std::string st = t == "32f" ? "32f" : t + "32f";
@@ -261,28 +295,29 @@ void productCases(const std::string& t, int cvType) {
   using PM = StatusCode (*)(const T*, int32_t, const T*, int32_t, const Wyq8u*, int32_t, Wyq32f*, int32_t, Size2D);
   for (bool masked : {false, true}) {
     const std::string n = "wyqiAddProduct_" + st + (masked ? "_C1IMR" : "_C1IR");
-    auto cvCase = WYQ_CV([=](const ImageShape& s) {
+    auto cvCase = accumulating(WYQ_CV([=](const ImageShape& s) {
       cv::Mat a = mat(s, cvType, px, src(0)), b = mat(s, cvType, px, src(1)), d = mat(s, CV_32FC1, 4, dst()),
               m = mat(s, CV_8UC1, 1, src(3));
       return [=]() mutable { masked ? cv::accumulateProduct(a, b, d, m) : cv::accumulateProduct(a, b, d); };
-    });
+    }));
+    const Verify verify = accumulatorCheck<T>(different, n.substr(4));
     // The destination when the side runs (the start-up check hands out slots of its own).
     auto acc = [] { return reinterpret_cast<Wyq32f*>(dst()); };
     if (masked) {
       if (auto f = wyqFunction<PM>(n.c_str()))
-        vsOpenCv(n.substr(4), n.c_str(), px, [=](const ImageShape& s) {
+        vsOpenCv(n.substr(4), n.c_str(), px, accumulating([=](const ImageShape& s) {
           return [=] { f(in<T>(0), s.step(px), in<T>(1), s.step(px), maskOf(), s.step(1), acc(), s.step(4), {s.width, s.height}); };
-        }, cvCase, maskedApart<T>(false));
+        }), cvCase, verify);
     } else if (auto f = wyqFunction<P>(n.c_str())) {
-      vsOpenCv(n.substr(4), n.c_str(), px, [=](const ImageShape& s) {
+      vsOpenCv(n.substr(4), n.c_str(), px, accumulating([=](const ImageShape& s) {
         return [=] { f(in<T>(0), s.step(px), in<T>(1), s.step(px), acc(), s.step(4), {s.width, s.height}); };
-      }, cvCase);
+      }), cvCase, verify);
     }
   }
 }
 
 template <class T>
-void accumulateCases(const std::string& t, int cvType) {
+void accumulateCases(const std::string& t, int cvType, const std::map<std::string, double>& different) {
   (void)cvType;
   constexpr int px = sizeof(T);
   const std::string st = t == "32f" ? "32f" : t + "32f";
@@ -294,128 +329,42 @@ void accumulateCases(const std::string& t, int cvType) {
   for (bool masked : {false, true}) {
     for (int op = 0; op < 2; ++op) {
       const std::string n = std::string(op == 0 ? "wyqiAdd_" : "wyqiAddSquare_") + st + (masked ? "_C1IMR" : "_C1IR");
-      auto cvCase = WYQ_CV([=](const ImageShape& s) {
+      auto cvCase = accumulating(WYQ_CV([=](const ImageShape& s) {
         cv::Mat a = mat(s, cvType, px, src(0)), d = mat(s, CV_32FC1, 4, dst()), m = mat(s, CV_8UC1, 1, src(3));
         return [=]() mutable {
           if (op == 0) masked ? cv::accumulate(a, d, m) : cv::accumulate(a, d);
           else masked ? cv::accumulateSquare(a, d, m) : cv::accumulateSquare(a, d);
         };
-      });
+      }));
+      const Verify verify = accumulatorCheck<T>(different, n.substr(4));
       if (masked) {
         if (auto f = wyqFunction<OneM>(n.c_str()))
-          vsOpenCv(n.substr(4), n.c_str(), px, [=](const ImageShape& s) {
+          vsOpenCv(n.substr(4), n.c_str(), px, accumulating([=](const ImageShape& s) {
             return [=] { f(in<T>(0), s.step(px), maskOf(), s.step(1), acc(s), s.step(4), {s.width, s.height}); };
-          }, cvCase, maskedApart<T>(false));
+          }), cvCase, verify);
       } else if (auto f = wyqFunction<One>(n.c_str())) {
-        vsOpenCv(n.substr(4), n.c_str(), px, [=](const ImageShape& s) {
+        vsOpenCv(n.substr(4), n.c_str(), px, accumulating([=](const ImageShape& s) {
           return [=] { f(in<T>(0), s.step(px), acc(s), s.step(4), {s.width, s.height}); };
-        }, cvCase);
+        }), cvCase, verify);
       }
     }
     const std::string n = "wyqiAddWeighted_" + st + (masked ? "_C1IMR" : "_C1IR");
-    auto cvCase = WYQ_CV([=](const ImageShape& s) {
+    auto cvCase = accumulating(WYQ_CV([=](const ImageShape& s) {
       cv::Mat a = mat(s, cvType, px, src(0)), d = mat(s, CV_32FC1, 4, dst()), m = mat(s, CV_8UC1, 1, src(3));
       return [=]() mutable { masked ? cv::accumulateWeighted(a, d, 0.25, m) : cv::accumulateWeighted(a, d, 0.25); };
-    });
+    }));
+    const Verify verify = accumulatorCheck<T>(different, n.substr(4));
     if (masked) {
       if (auto f = wyqFunction<WM>(n.c_str()))
-        vsOpenCv(n.substr(4), n.c_str(), px, [=](const ImageShape& s) {
+        vsOpenCv(n.substr(4), n.c_str(), px, accumulating([=](const ImageShape& s) {
           return [=] { f(in<T>(0), s.step(px), maskOf(), s.step(1), acc(s), s.step(4), {s.width, s.height}, 0.25f); };
-        }, cvCase, maskedApart<T>(true));
+        }), cvCase, verify);
     } else if (auto f = wyqFunction<W>(n.c_str())) {
-      vsOpenCv(n.substr(4), n.c_str(), px, [=](const ImageShape& s) {
+      vsOpenCv(n.substr(4), n.c_str(), px, accumulating([=](const ImageShape& s) {
         return [=] { f(in<T>(0), s.step(px), acc(s), s.step(4), {s.width, s.height}, 0.25f); };
-      }, cvCase);
+      }), cvCase, verify);
     }
   }
-}
-
-// Channel-of-interest forms and motion history against the loops a user writes, compiled for the build.
-void loopCases() {
-  using SD3 = StatusCode (*)(const Wyq32f*, int32_t, Size2D, int32_t, Wyq64f*, Wyq64f*);
-  if (auto f = wyqFunction<SD3>("wyqiMean_StdDev_32f_C3CR"))
-    pair("Mean_StdDev_32f_C3CR", "loop", [=](size_t bytes) {
-      const ImageShape s = shapeOf(bytes, 12);
-      return [=] {
-        double m, d;
-        f(in<Wyq32f>(0), s.step(12), {s.width, s.height}, 2, &m, &d);
-        benchmark::DoNotOptimize(d);
-      };
-    }, [=](size_t bytes) {
-      const ImageShape s = shapeOf(bytes, 12);
-      return [=] {
-        double a = 0, b = 0;
-        for (int y = 0; y < s.height; ++y) {
-          const Wyq32f* r = reinterpret_cast<const Wyq32f*>(src(0) + static_cast<size_t>(y) * s.step(12));
-          for (int x = 0; x < s.width; ++x) a += r[3 * x + 1], b += static_cast<double>(r[3 * x + 1]) * r[3 * x + 1];
-        }
-        const double n = static_cast<double>(s.width) * s.height, m = a / n;
-        benchmark::DoNotOptimize(b / n - m * m);
-      };
-    }, imageSizes(12));
-  using N3 = StatusCode (*)(const Wyq8u*, int32_t, const Wyq8u*, int32_t, Size2D, int32_t, Wyq64f*);
-  if (auto f = wyqFunction<N3>("wyqiNorm_L2_8u_C3CMR"))
-    pair("Norm_L2_8u_C3CMR", "loop", [=](size_t bytes) {
-      const ImageShape s = shapeOf(bytes, 3);
-      return [=] {
-        double r;
-        f(src(0), s.step(3), maskOf(), s.step(1), {s.width, s.height}, 2, &r);
-        benchmark::DoNotOptimize(r);
-      };
-    }, [=](size_t bytes) {
-      const ImageShape s = shapeOf(bytes, 3);
-      return [=] {
-        uint64_t t = 0;
-        for (int y = 0; y < s.height; ++y) {
-          const Wyq8u* r = src(0) + static_cast<size_t>(y) * s.step(3);
-          const Wyq8u* m = maskOf() + static_cast<size_t>(y) * s.step(1);
-          for (int x = 0; x < s.width; ++x) t += m[x] ? uint32_t{r[3 * x + 1]} * r[3 * x + 1] : 0;
-        }
-        benchmark::DoNotOptimize(t);
-      };
-    }, imageSizes(3));
-  using MM3 = StatusCode (*)(const Wyq8u*, int32_t, Size2D, int32_t, Wyq32f*, Wyq32f*, Point2D*, Point2D*);
-  if (auto f = wyqFunction<MM3>("wyqiMinMaxIndx_8u_C3CR"))
-    pair("MinMaxIndx_8u_C3CR", "loop", [=](size_t bytes) {
-      const ImageShape s = shapeOf(bytes, 3);
-      return [=] {
-        float lo, hi;
-        Point2D a, b;
-        f(src(0), s.step(3), {s.width, s.height}, 2, &lo, &hi, &a, &b);
-        benchmark::DoNotOptimize(a);
-      };
-    }, [=](size_t bytes) {
-      const ImageShape s = shapeOf(bytes, 3);
-      return [=] {
-        int lo = 256, hi = -1;
-        Point2D a{}, b{};
-        for (int y = 0; y < s.height; ++y) {
-          const Wyq8u* r = src(0) + static_cast<size_t>(y) * s.step(3);
-          for (int x = 0; x < s.width; ++x) {
-            const int v = r[3 * x + 1];
-            if (v < lo) lo = v, a = {x, y};
-            if (v > hi) hi = v, b = {x, y};
-          }
-        }
-        benchmark::DoNotOptimize(a);
-        benchmark::DoNotOptimize(b);
-      };
-    }, imageSizes(3));
-  using MH = StatusCode (*)(const Wyq8u*, int32_t, Wyq32f*, int32_t, Size2D, Wyq32f, Wyq32f);
-  if (auto f = wyqFunction<MH>("wyqiUpdateMotionHistory_8u32f_C1IR"))
-    pair("UpdateMotionHistory_8u32f_C1IR", "loop", [=](size_t bytes) {
-      const ImageShape s = shapeOf(bytes, 1);
-      return [=] { f(src(0), s.step(1), reinterpret_cast<Wyq32f*>(dst()), s.step(4), {s.width, s.height}, 5.0f, 2.0f); };
-    }, [=](size_t bytes) {
-      const ImageShape s = shapeOf(bytes, 1);
-      return [=] {
-        for (int y = 0; y < s.height; ++y) {
-          const Wyq8u* r = src(0) + static_cast<size_t>(y) * s.step(1);
-          Wyq32f* h = reinterpret_cast<Wyq32f*>(dst() + static_cast<size_t>(y) * s.step(4));
-          for (int x = 0; x < s.width; ++x) h[x] = r[x] ? 5.0f : h[x] < 3.0f ? 0.0f : h[x];
-        }
-      };
-    }, imageSizes(1));
 }
 
 // The channel-of-interest forms of every type against the loops a user writes for them (channel 2 of a
@@ -439,8 +388,6 @@ void each(const ImageShape& s, bool masked, F f) {
 
 template <class T>
 using Acc = std::conditional_t<std::is_integral_v<T>, uint64_t, double>;
-
-double* out() { return reinterpret_cast<double*>(dst(1)); }
 
 // Mean and population deviation (the deviation's variance as its magnitude, as wyq takes it).
 template <class T>
@@ -466,10 +413,9 @@ void minMax(const ImageShape& s, bool masked) {
     if (v < lo) lo = v, a = {x, y};
     if (v > hi) hi = v, b = {x, y};
   });
-  Wyq32f* r = reinterpret_cast<Wyq32f*>(out());
-  r[0] = static_cast<Wyq32f>(lo), r[1] = static_cast<Wyq32f>(hi);
-  Point2D* p = reinterpret_cast<Point2D*>(r + 2);
-  p[0] = a, p[1] = b;
+  mmOut([&](Wyq32f* l, Wyq32f* h, Point2D* pl, Point2D* ph) {
+    *l = static_cast<Wyq32f>(lo), *h = static_cast<Wyq32f>(hi), *pl = a, *ph = b;
+  });
 }
 
 // kind 0 Inf, 1 L1, 2 L2 of the first source (form 0), of the difference (1), or of the difference
@@ -503,8 +449,7 @@ void cases(const std::string& t, const std::map<std::string, double>& different)
   using N1 = StatusCode (*)(const T*, int32_t, const Wyq8u*, int32_t, Size2D, int32_t, Wyq64f*);
   using N2 = StatusCode (*)(const T*, int32_t, const T*, int32_t, const Wyq8u*, int32_t, Size2D, int32_t, Wyq64f*);
   auto loopCase = [&](const std::string& fn, auto wyq, auto loop) {
-    const auto d = different.find(fn.substr(4));
-    const Verify verify = d == different.end() ? exactOn<T>() : differentOn<double, T>(d->second);
+    const Verify verify = halfMasked(resultCheck<T>(different, fn.substr(4)));
     checkedPair(fn.substr(4), "loop", px,
                 [=](const ImageShape& s) { return [=] { wyq(s); }; },
                 [=](const ImageShape& s) { return [=] { loop(s); }; }, verify);
@@ -513,9 +458,8 @@ void cases(const std::string& t, const std::map<std::string, double>& different)
   if (auto f = wyqFunction<M>(me.c_str()))
     loopCase(me, [=](const ImageShape& s) { f(in<T>(0), s.step(px), maskOf(), s.step(1), {s.width, s.height}, 2, out()); },
              [](const ImageShape& s) { meanDev<T>(s, true, false); });
-  // The 32f unmasked form is among the cases above.
   const std::string sd = "wyqiMean_StdDev_" + t + "_C3CR", sdm = "wyqiMean_StdDev_" + t + "_C3CMR";
-  if (auto f = std::is_same_v<T, Wyq32f> ? nullptr : wyqFunction<SD>(sd.c_str()))
+  if (auto f = wyqFunction<SD>(sd.c_str()))
     loopCase(sd, [=](const ImageShape& s) { f(in<T>(0), s.step(px), {s.width, s.height}, 2, out(), out() + 1); },
              [](const ImageShape& s) { meanDev<T>(s, false, true); });
   if (auto f = wyqFunction<SDM>(sdm.c_str()))
@@ -523,13 +467,7 @@ void cases(const std::string& t, const std::map<std::string, double>& different)
       f(in<T>(0), s.step(px), maskOf(), s.step(1), {s.width, s.height}, 2, out(), out() + 1);
     }, [](const ImageShape& s) { meanDev<T>(s, true, true); });
   const std::string mm = "wyqiMinMaxIndx_" + t + "_C3CR", mmm = "wyqiMinMaxIndx_" + t + "_C3CMR";
-  auto mmOut = [](auto call) {
-    Wyq32f* r = reinterpret_cast<Wyq32f*>(out());
-    Point2D* p = reinterpret_cast<Point2D*>(r + 2);
-    call(r, r + 1, p, p + 1);
-  };
-  // The 8u unmasked form is among the cases above.
-  if (auto f = std::is_same_v<T, Wyq8u> ? nullptr : wyqFunction<MM>(mm.c_str()))
+  if (auto f = wyqFunction<MM>(mm.c_str()))
     loopCase(mm, [=](const ImageShape& s) {
       mmOut([&](Wyq32f* lo, Wyq32f* hi, Point2D* a, Point2D* b) { f(in<T>(0), s.step(px), {s.width, s.height}, 2, lo, hi, a, b); });
     }, [](const ImageShape& s) { minMax<T>(s, false); });
@@ -542,8 +480,7 @@ void cases(const std::string& t, const std::map<std::string, double>& different)
   static const char* const kKinds[] = {"Inf", "L1", "L2"};
   for (int kind = 0; kind < 3; ++kind) {
     const std::string n1 = std::string("wyqiNorm_") + kKinds[kind] + "_" + t + "_C3CMR";
-    // The 8u L2 form is among the cases above.
-    if (auto f = std::is_same_v<T, Wyq8u> && kind == 2 ? nullptr : wyqFunction<N1>(n1.c_str()))
+    if (auto f = wyqFunction<N1>(n1.c_str()))
       loopCase(n1, [=](const ImageShape& s) { f(in<T>(0), s.step(px), maskOf(), s.step(1), {s.width, s.height}, 2, out()); },
                [=](const ImageShape& s) { out()[0] = norm<T>(s, kind, false, false); });
     for (bool rel : {false, true}) {
@@ -561,8 +498,8 @@ void cases(const std::string& t, const std::map<std::string, double>& different)
 
 }  // namespace coi
 
-// Motion history of 16u and 32f silhouettes (32f: not equal to 0.0 is set, NaN too) against the same loop
-// as the 8u case's, the history itself the random check image (NaNs below no limit, so kept).
+// Motion history of 8u, 16u and 32f silhouettes (32f: not equal to 0.0 is set, NaN too) against the loop a
+// user writes, the history itself the random check image (NaNs below no limit, so kept).
 template <class T>
 void motionHistory(const std::string& t) {
   using MH = StatusCode (*)(const T*, int32_t, Wyq32f*, int32_t, Size2D, Wyq32f, Wyq32f);
@@ -584,23 +521,44 @@ void motionHistory(const std::string& t) {
 }
 
 void registerMaskedStatCases() {
-  loopCases();
+  motionHistory<Wyq8u>("8u32f");
   motionHistory<Wyq16u>("16u32f");
   motionHistory<Wyq32f>("32f");
-  // The check's 16u squares reach 2^32 and its 32f values 2^24 in magnitude, so the sums' last bits are
-  // large; the relative norms' differences are relative.
-  coi::cases<Wyq8u>("8u", {});
-  coi::cases<Wyq16u>("16u", {{"Norm_L2_16u_C3CMR", 0.0015}, {"NormDiff_L2_16u_C3CMR", 4e-5}, {"NormRel_L2_16u_C3CMR", 5.7e-10}});
-  coi::cases<Wyq32f>("32f", {{"Mean_StdDev_32f_C3CMR", 0.0064}, {"Norm_L1_32f_C3CMR", 35}, {"NormDiff_L1_32f_C3CMR", 0.22},
-                             {"NormRel_L1_32f_C3CMR", 5.1e-8}, {"Norm_L2_32f_C3CMR", 0.47}, {"NormDiff_L2_32f_C3CMR", 0.96},
-                             {"NormRel_L2_32f_C3CMR", 7.8e-9}});
+  // Twice the largest difference the check finds (the same in every build). The check's 16u squares reach
+  // 2^32 and its 32f values 2^24 in magnitude, so the sums' last bits are large; the relative norms'
+  // differences are relative (the 8u L2 one's last bit: the loop divides the roots).
+  coi::cases<Wyq8u>("8u", {{"NormRel_L2_8u_C3CMR", 2.2e-16}});
+  coi::cases<Wyq16u>("16u", {{"Norm_L2_16u_C3CMR", 8e-4}, {"NormDiff_L2_16u_C3CMR", 2.4e-3}, {"NormRel_L2_16u_C3CMR", 1.1e-10}});
+  coi::cases<Wyq32f>("32f", {{"Mean_StdDev_32f_C3CR", 0.38}, {"Mean_StdDev_32f_C3CMR", 0.029}, {"Norm_L1_32f_C3CMR", 0.61},
+                             {"NormDiff_L1_32f_C3CMR", 16}, {"NormRel_L1_32f_C3CMR", 1e-7}, {"Norm_L2_32f_C3CMR", 0.025},
+                             {"NormDiff_L2_32f_C3CMR", 3.4}, {"NormRel_L2_32f_C3CMR", 8.8e-8}});
   (void)kC8, (void)kC16, (void)kC32;
-  meanCases<Wyq8u>("8u", kC8);
-  meanCases<Wyq16u>("16u", kC16);
-  meanCases<Wyq32f>("32f", kC32);
-  normCases<Wyq8u>("8u", kC8);
-  normCases<Wyq16u>("16u", kC16);
-  normCases<Wyq32f>("32f", kC32);
+  // The cases against OpenCV whose results differ, with twice the largest difference the check finds (the
+  // same in every build: the check runs OpenCV's own choice of code). Means, deviations and norms of 32f:
+  // wyq's single-precision partial sums of values up to 2^24 in magnitude; relative norms: OpenCV's
+  // reference norm plus DBL_EPSILON. Squares and products: the check's 16u ones reach 2^32 and its 32f
+  // ones 2^48 in magnitude, whose last bits OpenCV's fused multiply-adds keep and wyq's rounded products
+  // drop. Weighted: OpenCV's a * (1 - alpha) + s * alpha against a + (s - a) * alpha, on accumulators up
+  // to 2^24.
+  const std::map<std::string, double> apart8 = {
+      {"NormRel_L2_8u_C1MR", 2.2e-16}, {"AddWeighted_8u32f_C1IR", 4}, {"AddWeighted_8u32f_C1IMR", 4}};
+  const std::map<std::string, double> apart16 = {
+      {"Mean_StdDev_16u_C1R", 7.3e-12}, {"Norm_L2_16u_C1MR", 5e-5}, {"NormDiff_L2_16u_C1MR", 1.1e-3},
+      {"NormRel_L2_16u_C1MR", 4.9e-9}, {"AddSquare_16u32f_C1IR", 512}, {"AddSquare_16u32f_C1IMR", 512},
+      {"AddProduct_16u32f_C1IR", 512}, {"AddProduct_16u32f_C1IMR", 512}, {"AddWeighted_16u32f_C1IR", 4},
+      {"AddWeighted_16u32f_C1IMR", 4}};
+  const std::map<std::string, double> apart32 = {
+      {"Mean_StdDev_32f_C1R", 0.13}, {"Mean_StdDev_32f_C1MR", 0.05}, {"Mean_32f_C1MR", 0.024},
+      {"Norm_L1_32f_C1MR", 4.5}, {"NormDiff_L1_32f_C1MR", 9.7}, {"NormRel_L1_32f_C1MR", 2.8e-7},
+      {"Norm_L2_32f_C1MR", 3}, {"NormDiff_L2_32f_C1MR", 2}, {"NormRel_L2_32f_C1MR", 7.3e-8},
+      {"AddSquare_32f_C1IR", 8.4e6}, {"AddSquare_32f_C1IMR", 8.4e6}, {"AddProduct_32f_C1IR", 4.2e6},
+      {"AddProduct_32f_C1IMR", 1.2e-4}, {"AddWeighted_32f_C1IR", 4}, {"AddWeighted_32f_C1IMR", 2}};
+  meanCases<Wyq8u>("8u", kC8, apart8);
+  meanCases<Wyq16u>("16u", kC16, apart16);
+  meanCases<Wyq32f>("32f", kC32, apart32);
+  normCases<Wyq8u>("8u", kC8, apart8);
+  normCases<Wyq16u>("16u", kC16, apart16);
+  normCases<Wyq32f>("32f", kC32, apart32);
   absDiffCases<Wyq8u>("8u", kC8);
   absDiffCases<Wyq8u>("8u", kC8x3, 3);
   absDiffCases<Wyq16u>("16u", kC16);
@@ -608,12 +566,12 @@ void registerMaskedStatCases() {
   absDiffConstCases<Wyq8u>("8u", kC8);
   absDiffConstCases<Wyq16u>("16u", kC16);
   absDiffConstCases<Wyq32f>("32f", kC32);
-  productCases<Wyq8u>("8u", kC8);
-  productCases<Wyq16u>("16u", kC16);
-  productCases<Wyq32f>("32f", kC32);
-  accumulateCases<Wyq8u>("8u", kC8);
-  accumulateCases<Wyq16u>("16u", kC16);
-  accumulateCases<Wyq32f>("32f", kC32);
+  productCases<Wyq8u>("8u", kC8, apart8);
+  productCases<Wyq16u>("16u", kC16, apart16);
+  productCases<Wyq32f>("32f", kC32, apart32);
+  accumulateCases<Wyq8u>("8u", kC8, apart8);
+  accumulateCases<Wyq16u>("16u", kC16, apart16);
+  accumulateCases<Wyq32f>("32f", kC32, apart32);
   maskedLoopCases<Wyq8u>("8u");
   maskedLoopCases<Wyq16u>("16u");
   maskedLoopCases<Wyq32f>("32f");
