@@ -189,6 +189,11 @@ Verify exactOn(int nonZeroSlot = -1) {
   v.nonZeroSlot = nonZeroSlot;
   return v;
 }
+// The same check with every source slot holding check data of a case's own (a range, a scene).
+inline Verify withFill(Verify v, Fill fill) {
+  for (Fill& f : v.fill) f = fill;
+  return v;
+}
 
 template <class S>
 Apart maxDifference(const uint8_t* a, const uint8_t* b, size_t bytes) {

@@ -96,8 +96,7 @@ void fillBayerScene(uint8_t* p, size_t bytes, int slot, bool) {
 }
 template <class T>
 Verify sceneWithin(Verify v) {
-  for (Fill& f : v.fill) f = &fillBayerScene<T>;
-  return v;
+  return withFill(v, &fillBayerScene<T>);
 }
 
 // The check of a four-channel result (B, G, R and a kept fourth channel) against a rival's three
@@ -126,7 +125,7 @@ Verify colourWithin(double tolerance) {
 template <class T>
 Verify onEachRow(Verify v) {
   v.eachRow = true;
-  v.outputBytes = &imageSpan<3 * sizeof(T)>;
+  v.outputBytes = &outputSpan<3 * sizeof(T)>;
   return v;
 }
 

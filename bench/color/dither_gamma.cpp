@@ -278,8 +278,7 @@ Apart powerCurveApart(const uint8_t* wyq, const uint8_t* rival, size_t bytes) {
 
 // The 32f gamma check: sources on the whole curve, or with `diff` (the power alone) on its power segment.
 Verify gammaCheck(double tolerance, Diff diff) {
-  Verify v = differentOn<Wyq32f>(tolerance);
-  for (Fill& f : v.fill) f = diff ? &fillGammaRange<2> : &fillGammaRange<0>;
+  Verify v = withFill(differentOn<Wyq32f>(tolerance), diff ? &fillGammaRange<2> : &fillGammaRange<0>);
   if (diff) v.diff = diff;
   return v;
 }
@@ -382,20 +381,14 @@ void fillTone(uint8_t* p, size_t bytes, int slot, bool) {
   fillXorshift<float>(p, bytes, slot, [](uint64_t x) { return static_cast<float>(x >> 40) * (1000.0f / 16777216.0f); });
 }
 Verify toneCheck(Verify v) {
-  for (Fill& f : v.fill) f = &fillTone;
-  return v;
+  return withFill(v, &fillTone);
 }
 #ifdef WYQ_HAVE_OPENCV4
-// The 8u destination of a 32f source of `bytes`: the bytes from its first pixel to its last at its step.
-size_t toneOutputBytes(size_t bytes) {
-  const ImageShape s = shapeOf(bytes, 4);
-  return static_cast<size_t>(s.height - 1) * static_cast<size_t>(s.step(1)) + static_cast<size_t>(s.width);
-}
 // Against OpenCV, whose maximum and mean run over the whole image in their own order (the check's image is
 // a few hundred pixels): each row also says how far apart the sides are on its own data.
 Verify toneVsOpenCv() {
   Verify v = toneCheck(differentOnEachRow<Wyq8u>(1));
-  v.outputBytes = &toneOutputBytes;
+  v.outputBytes = &outputSpan<4, 1>;  // 8u outputs in the 32f source's shape
   return v;
 }
 #endif

@@ -95,8 +95,7 @@ void fillRedIsBlue(uint8_t* p, size_t bytes, int slot, bool nonZero) {
   for (size_t i = 0; i + 4 <= bytes; i += 4) p[i + 2] = p[i];
 }
 Verify redIsBlue(Verify v) {
-  for (Fill& f : v.fill) f = &fillRedIsBlue;
-  return v;
+  return withFill(v, &fillRedIsBlue);
 }
 
 // Pixels of srcBytes bytes to three planes (4:2:0 with rowsDiv 2, 4:2:2 with rowsDiv 1, 4:4:4 with
@@ -207,9 +206,7 @@ void fillBlocks(uint8_t* p, size_t bytes, int slot, bool nonZero) {
   }
 }
 Verify blocksWithin(double tolerance) {
-  Verify v = differentOn<Wyq8u>(tolerance);
-  for (Fill& f : v.fill) f = &fillBlocks;
-  return v;
+  return withFill(differentOn<Wyq8u>(tolerance), &fillBlocks);
 }
 
 void i420VsOpenCv(const char* name, int code) {

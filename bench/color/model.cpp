@@ -48,10 +48,8 @@ void fillUnit(uint8_t* p, size_t bytes, int slot, bool) {
 // any element (8u sources over every value, 32f within [0, 1)).
 template <class T>
 Verify cvWithin(double tolerance) {
-  Verify v = differentOn<T>(tolerance);
-  if constexpr (std::is_floating_point_v<T>)
-    for (Fill& f : v.fill) f = &fillUnit;
-  return v;
+  if constexpr (std::is_floating_point_v<T>) return withFill(differentOn<T>(tolerance), &fillUnit);
+  return differentOn<T>(tolerance);
 }
 
 #ifdef WYQ_HAVE_OPENCV4

@@ -83,9 +83,7 @@ void fillRowPairs(uint8_t* p, size_t bytes, int slot, bool nonZero) {
     if (i / row % 2) p[i] = static_cast<uint8_t>(std::clamp(p[i - row] + p[i] % 17 - 8, 0, 255));
 }
 Verify rowMeanWithin(double tolerance) {
-  Verify v = differentOn<Wyq8u>(tolerance);
-  for (Fill& f : v.fill) f = &fillRowPairs;
-  return v;
+  return withFill(differentOn<Wyq8u>(tolerance), &fillRowPairs);
 }
 
 void registerRepackCases() {

@@ -8,6 +8,7 @@
 #define WYQ_BENCH_IMAGE_IMAGE_BENCH_H
 
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "bench_support.h"
@@ -53,9 +54,7 @@ void fillPixels(uint8_t* p, size_t bytes, int slot, bool) {
 // apart the sides are there, so that a row below its line shows the size of the difference beside its ratio.
 template <class Out, class In = Out>
 Verify pixelsApart(double tolerance) {
-  Verify v = differentOn<Out, In>(tolerance);
-  for (Fill& f : v.fill) f = &fillPixels<In>;
-  return v;
+  return withFill(differentOn<Out, In>(tolerance), &fillPixels<In>);
 }
 // Float outputs of sources of T (matching, convolution through the FFT: other summation orders).
 template <class T>
@@ -63,13 +62,14 @@ Verify pixelsWithin(double tolerance) {
   return pixelsApart<float, T>(tolerance);
 }
 
-// The bytes from a shape's first pixel to the end of its last row, at the shape's step: what a case writes
-// at dst() when its output has the source's shape (or a smaller one at the same step).
-template <int PixelBytes>
-size_t imageSpan(size_t bytes) {
-  const ImageShape s = shapeOf(bytes, PixelBytes);
-  return static_cast<size_t>(s.height - 1) * static_cast<size_t>(s.step(PixelBytes)) +
-         static_cast<size_t>(s.width) * PixelBytes;
+// The bytes from a shape's first pixel to the end of its last row, the shape a case's size gives for
+// SrcBytes-byte source pixels, at the step of OutBytes-byte output pixels: what a case writes at dst() when
+// its output has the source's shape (or a smaller one at the same step), in pixels of its own size.
+template <int SrcBytes, int OutBytes = SrcBytes>
+size_t outputSpan(size_t bytes) {
+  const ImageShape s = shapeOf(bytes, SrcBytes);
+  return static_cast<size_t>(s.height - 1) * static_cast<size_t>(s.step(OutBytes)) +
+         static_cast<size_t>(s.width) * OutBytes;
 }
 // A destination of at most four times the case's bytes (an enlargement by up to two each way, the case's
 // size being its source's): what lies past the output's end neither side writes.
@@ -77,19 +77,36 @@ inline size_t fourTimes(size_t bytes) { return 4 * bytes; }
 using SpanFn = size_t (*)(size_t);
 inline SpanFn imageSpanOf(int pixelBytes) {
   switch (pixelBytes) {
-    case 1: return &imageSpan<1>;
-    case 2: return &imageSpan<2>;
-    case 3: return &imageSpan<3>;
-    case 4: return &imageSpan<4>;
-    case 8: return &imageSpan<8>;
-    case 12: return &imageSpan<12>;
-    case 16: return &imageSpan<16>;
+    case 1: return &outputSpan<1>;
+    case 2: return &outputSpan<2>;
+    case 3: return &outputSpan<3>;
+    case 4: return &outputSpan<4>;
+    case 6: return &outputSpan<6>;
+    case 8: return &outputSpan<8>;
+    case 12: return &outputSpan<12>;
+    case 16: return &outputSpan<16>;
   }
   std::abort();
 }
 
+// The check of a case whose results are Count doubles at dst() (means, deviations, norms), from sources of
+// T: exact, unless `different` names the case with the largest difference it allows; then each row says how
+// far apart the sides are on its own data (the sums of a whole image take other groupings than the check's).
+template <int Count>
+size_t resultsBytes(size_t) {
+  return Count * sizeof(double);
+}
+template <class T, int Count>
+Verify resultCheck(const std::map<std::string, double>& different, const std::string& name) {
+  const auto d = different.find(name);
+  if (d == different.end()) return exactOn<T>();
+  Verify v = differentOnEachRow<double, T>(d->second);
+  v.outputBytes = &resultsBytes<Count>;
+  return v;
+}
+
 // The same, and each row also says how far apart the sides are on its own data (Verify::eachRow): the
-// output spans the shape at its step (imageSpan), or with pixelBytes 0 packed rows within the case's bytes.
+// output spans the shape at its step (outputSpan), or with pixelBytes 0 packed rows within the case's bytes.
 template <class T>
 Verify pixelsApartEachRow(double tolerance, int pixelBytes) {
   Verify v = pixelsApart<T>(tolerance);

@@ -111,9 +111,7 @@ void fillInsetReplicated(uint8_t* p, size_t bytes, int slot, bool nonZero) {
 }
 template <class T, int Ch>
 Verify insetReplicated() {
-  Verify v = exactOn<T>();
-  for (Fill& f : v.fill) f = &fillInsetReplicated<T, Ch>;
-  return v;
+  return withFill(exactOn<T>(), &fillInsetReplicated<T, Ch>);
 }
 
 // The filters without border on the region 8 pixels narrower and lower than the shape, 4 pixels in.

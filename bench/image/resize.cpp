@@ -85,10 +85,7 @@ Verify againstOpenCv(const std::string& interp) {
                : interp == "Linear"  ? (real ? 1e-3 : sizeof(T) == 1 ? 1 : 2)
                : interp == "Super"   ? (real ? 1e-3 : 1)
                                      : (real ? 64 : sizeof(T) == 1 ? 64 : 16384);
-  Verify v = differentOn<T>(tol);
-  if (real)
-    for (Fill& f : v.fill) f = &fillPixels<T>;
-  return v;
+  return real ? withFill(differentOn<T>(tol), &fillPixels<T>) : differentOn<T>(tol);
 }
 
 // The nearest rule: source index ceil((2i + 1) src / (2 dst)) - 1 on each axis.

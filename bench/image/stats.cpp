@@ -19,21 +19,9 @@ namespace {
 
 #ifdef WYQ_HAVE_OPENCV4
 
-// Where both sides put a case's results (a double per channel), so that the start-up check compares them.
+// Where both sides put a case's results (a double per channel), so that the start-up check compares them
+// (resultCheck<T, 3>).
 double* out() { return reinterpret_cast<double*>(dst()); }
-size_t resultBytes(size_t) { return 3 * sizeof(double); }
-
-// The check of a case of sources T whose results are doubles in out(): exact, unless `different` names the
-// case with the largest difference it allows; then each row says how far apart the sides are on its own
-// data (the sums of a whole image take other groupings than the check's).
-template <class T>
-Verify resultCheck(const std::map<std::string, double>& different, const std::string& name) {
-  const auto d = different.find(name);
-  if (d == different.end()) return exactOn<T>();
-  Verify v = differentOnEachRow<double, T>(d->second);
-  v.outputBytes = &resultBytes;
-  return v;
-}
 
 // OpenCV's norm of a C3 image is one over all its channels, wyq's one per channel: the wyq side's three
 // become one the same way (the largest, the sum, the root of the sum of squares). A relative norm's ratio
@@ -56,7 +44,7 @@ void norms(const std::string& t, const std::string& n, int cvNorm, const std::ma
     const std::string kind = form == 0 ? "Norm" : form == 1 ? "NormDiff" : "NormRel";
     const std::string name = kind + "_" + n + "_" + t + "_" + L;
     const std::string wyqName = "wyqi" + name;
-    const Verify verify = Ch == 3 && form == 2 ? Verify{} : resultCheck<T>(different, name);
+    const Verify verify = Ch == 3 && form == 2 ? Verify{} : resultCheck<T, 3>(different, name);
     auto cv = [=](const ImageShape& s) {
       cv::Mat a = mat(s, type, px, src(0)), b = mat(s, type, px, src(1));
       return [=] {
@@ -125,7 +113,7 @@ void sums(const std::string& t, const std::map<std::string, double>& different) 
   for (bool mean : {false, true}) {
     const std::string name = std::string(mean ? "Mean_" : "Sum_") + t + "_" + L;
     const std::string wyqName = "wyqi" + name;
-    const Verify verify = resultCheck<T>(different, name);
+    const Verify verify = resultCheck<T, 3>(different, name);
     auto cv = [=](const ImageShape& s) {
       cv::Mat a = mat(s, type, px, src(0));
       return [=] {

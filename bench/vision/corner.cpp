@@ -28,14 +28,6 @@
 namespace wyq::bench {
 namespace {
 
-// The bytes a case writes at dst(): the source's shape for its size at the output's step.
-template <int SrcBytes, int DstBytes>
-size_t outputSpan(size_t bytes) {
-  const ImageShape s = shapeOf(bytes, SrcBytes);
-  return static_cast<size_t>(s.height - 1) * static_cast<size_t>(s.step(DstBytes)) +
-         static_cast<size_t>(s.width) * DstBytes;
-}
-
 // Float outputs of `out` bytes a pixel (4 or 24) from sources of T, compared on pixels 0 ... 255 within
 // `tolerance`, and on each row's own data.
 template <class T>

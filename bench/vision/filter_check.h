@@ -11,14 +11,7 @@
 
 namespace wyq::bench {
 
-// The bytes from the first output pixel to the end of the last output row, at the output's step, of a case
-// whose size is the bytes of its InPx-byte source.
-template <int InPx, int OutPx>
-size_t outputSpan(size_t bytes) {
-  const ImageShape s = shapeOf(bytes, InPx);
-  return static_cast<size_t>(s.height - 1) * static_cast<size_t>(s.step(OutPx)) +
-         static_cast<size_t>(s.width) * OutPx;
-}
+// The span a filter of ch channels from S to D writes (outputSpan).
 template <class S, class D>
 SpanFn outputSpanOf(int ch) {
   constexpr int in = sizeof(S), out = sizeof(D);

@@ -34,10 +34,9 @@ const Wyq8u* maskOf() { return src(3); }
 template <class T>
 const T* in(int k) { return reinterpret_cast<const T*>(src(k)); }
 
-// Where both sides put a case's scalar results (means, deviations, norms), so that the start-up check
-// compares them: resultBytes of them at most.
+// Where both sides put a case's scalar results (means, deviations, norms; two doubles at most), so that
+// the start-up check compares them (resultCheck<T, 2>).
 double* out() { return reinterpret_cast<double*>(dst()); }
-size_t resultBytes(size_t) { return 2 * sizeof(double); }
 
 // The extrema and their positions in out(): two floats, then the two points.
 template <class Call>
@@ -54,18 +53,6 @@ void fillHalfMask(uint8_t* p, size_t bytes, int slot, bool) {
 }
 Verify halfMasked(Verify v) {
   v.fill[3] = &fillHalfMask;
-  return v;
-}
-
-// The check of a case of sources T whose results are doubles in out(): exact, unless `different` names the
-// case with the largest difference it allows; then each row says how far apart the sides are on its own
-// data (the sums of a whole image take other groupings than the check's).
-template <class T>
-Verify resultCheck(const std::map<std::string, double>& different, const std::string& name) {
-  const auto d = different.find(name);
-  if (d == different.end()) return exactOn<T>();
-  Verify v = differentOnEachRow<double, T>(d->second);
-  v.outputBytes = &resultBytes;
   return v;
 }
 
@@ -89,7 +76,7 @@ void meanCases(const std::string& t, int cvType, const std::map<std::string, dou
         cv::meanStdDev(a, m, d);
         out()[0] = m[0], out()[1] = d[0];
       };
-    }), resultCheck<T>(different, sd.substr(4)));
+    }), resultCheck<T, 2>(different, sd.substr(4)));
   if (auto f = wyqFunction<SDM>(sdm.c_str()))
     vsOpenCv(sdm.substr(4), sdm.c_str(), px, [=](const ImageShape& s) {
       return [=] { f(in<T>(0), s.step(px), maskOf(), s.step(1), {s.width, s.height}, out(), out() + 1); };
@@ -100,14 +87,14 @@ void meanCases(const std::string& t, int cvType, const std::map<std::string, dou
         cv::meanStdDev(a, m, d, k);
         out()[0] = m[0], out()[1] = d[0];
       };
-    }), halfMasked(resultCheck<T>(different, sdm.substr(4))));
+    }), halfMasked(resultCheck<T, 2>(different, sdm.substr(4))));
   if (auto f = wyqFunction<M>(me.c_str()))
     vsOpenCv(me.substr(4), me.c_str(), px, [=](const ImageShape& s) {
       return [=] { f(in<T>(0), s.step(px), maskOf(), s.step(1), {s.width, s.height}, out()); };
     }, WYQ_CV([=](const ImageShape& s) {
       cv::Mat a = mat(s, cvType, px, src(0)), k = mat(s, CV_8UC1, 1, src(3));
       return [=] { out()[0] = cv::mean(a, k)[0]; };
-    }), halfMasked(resultCheck<T>(different, me.substr(4))));
+    }), halfMasked(resultCheck<T, 2>(different, me.substr(4))));
   if (auto f = wyqFunction<MM>(mm.c_str()))
     vsOpenCv(mm.substr(4), mm.c_str(), px, [=](const ImageShape& s) {
       return [=] {
@@ -155,7 +142,7 @@ void normCases(const std::string& t, int cvType, const std::map<std::string, dou
                                  : cv::norm(a, b, ck | cv::NORM_RELATIVE, m);
         };
       });
-      const Verify verify = halfMasked(resultCheck<T>(different, name));
+      const Verify verify = halfMasked(resultCheck<T, 2>(different, name));
       if (form == 0) {
         if (auto f = wyqFunction<One>(wn.c_str()))
           vsOpenCv(name, wn.c_str(), px, [=](const ImageShape& s) {
@@ -201,13 +188,6 @@ void absDiffConstCases(const std::string& t, int cvType) {
     }), exactOn<T>());
 }
 
-// The bytes of the accumulator a case's row writes: its rows in the first destination, for Px-byte sources.
-template <int Px>
-size_t accumulatorBytes(size_t bytes) {
-  const ImageShape s = shapeOf(bytes, Px);
-  return static_cast<size_t>(s.height - 1) * static_cast<size_t>(s.step(4)) + static_cast<size_t>(s.width) * 4;
-}
-
 // The accumulators' check: sources of T, half the pixels masked, and the accumulator starting from the
 // finite floats of slot 2 (accumulating() copies them in; the check's destinations are random bits, NaNs
 // and magnitudes up to 2^128 among them). OpenCV's masked forms add a cleared source at the pixels left
@@ -218,7 +198,7 @@ template <class T>
 Verify accumulatorCheck(const std::map<std::string, double>& different, const std::string& name) {
   const auto d = different.find(name);
   Verify v = d == different.end() ? exactOn<T>() : differentOnEachRow<Wyq32f, T>(d->second);
-  if (v.eachRow) v.outputBytes = &accumulatorBytes<static_cast<int>(sizeof(T))>;
+  if (v.eachRow) v.outputBytes = &outputSpan<static_cast<int>(sizeof(T)), 4>;  // the accumulator's rows
   v.fill[2] = &fillCheck<Wyq32f>;
   v.fill[3] = &fillHalfMask;
   return v;
@@ -449,7 +429,7 @@ void cases(const std::string& t, const std::map<std::string, double>& different)
   using N1 = StatusCode (*)(const T*, int32_t, const Wyq8u*, int32_t, Size2D, int32_t, Wyq64f*);
   using N2 = StatusCode (*)(const T*, int32_t, const T*, int32_t, const Wyq8u*, int32_t, Size2D, int32_t, Wyq64f*);
   auto loopCase = [&](const std::string& fn, auto wyq, auto loop) {
-    const Verify verify = halfMasked(resultCheck<T>(different, fn.substr(4)));
+    const Verify verify = halfMasked(resultCheck<T, 2>(different, fn.substr(4)));
     checkedPair(fn.substr(4), "loop", px,
                 [=](const ImageShape& s) { return [=] { wyq(s); }; },
                 [=](const ImageShape& s) { return [=] { loop(s); }; }, verify);
