@@ -295,8 +295,7 @@ void firLmsCases() {
   // The rival sums each output in eight partial sums (the AVX2 build's defined sum is one fused chain,
   // the others' four partial sums): another result, 4.5e-8 apart at most on the check data, whose
   // outputs stay below 1 in magnitude.
-  Verify lms = differentOn<Wyq32f>(2e-7);
-  for (Fill& f : lms.fill) f = &fillSignal;
+  const Verify lms = withFill(differentOn<Wyq32f>(2e-7), &fillSignal);
   for (int taps : {16, 64, 256}) {
     const std::string name = "FIRLMS_32f/taps" + std::to_string(taps);
     const std::vector<float> h = lowPass<float>(taps);

@@ -125,11 +125,9 @@ void registerFixedCases() {
   // Canny gives OpenCV's edges to the byte, checked on pixels 0 ... 63: their Sobel magnitudes spread
   // around the thresholds 60 and 150, so that both and the tracking between them decide (on full-range
   // noise most magnitudes lie above 150).
-  Verify cannyCheck = exactOn<Wyq8u>();
-  for (Fill& f : cannyCheck.fill)
-    f = [](uint8_t* p, size_t bytes, int slot, bool) {
-      fillXorshift<uint8_t>(p, bytes, slot, [](uint64_t x) { return static_cast<uint8_t>(x % 64); });
-    };
+  const Verify cannyCheck = withFill(exactOn<Wyq8u>(), [](uint8_t* p, size_t bytes, int slot, bool) {
+    fillXorshift<uint8_t>(p, bytes, slot, [](uint64_t x) { return static_cast<uint8_t>(x % 64); });
+  });
   using Canny = decltype(&wyqiCannyBorder_8u_C1R);
   using CannySize = decltype(&wyqiCannyBorderGetSize);
   auto c = wyqFunction<Canny>("wyqiCannyBorder_8u_C1R");
