@@ -97,6 +97,20 @@ bool checkRun = false;
 
 }  // namespace
 
+namespace {
+
+// The bytes of a buffer the cases are given filled: bytes 0x3F ... 0x42 from a generator seeded by the slot.
+size_t filledBytes() { return checkRun ? kCheckModeFill : kBufferBytes; }
+void fillBuffer(uint8_t* p, int slot) {
+  uint32_t x = 0x9E3779B9u * static_cast<uint32_t>(slot + 1);
+  for (size_t i = 0, n = filledBytes(); i < n; ++i) {
+    x = x * 1664525u + 1013904223u;
+    p[i] = static_cast<uint8_t>(0x3F + (x >> 30));
+  }
+}
+
+}  // namespace
+
 uint8_t* buffer(int slot) {
   static uint8_t* slots[kSlots] = {};
   if (slot < 0 || slot >= kSlots) std::abort();
@@ -105,15 +119,48 @@ uint8_t* buffer(int slot) {
     uint8_t* p = static_cast<uint8_t*>(std::calloc(kBufferBytes + 64, 1));
     if (!p) std::abort();
     p += 64 - reinterpret_cast<uintptr_t>(p) % 64;  // 64-byte aligned; never freed
-    uint32_t x = 0x9E3779B9u * static_cast<uint32_t>(slot + 1);
-    for (size_t i = 0, n = checkRun ? kCheckModeFill : kBufferBytes; i < n; ++i) {
-      x = x * 1664525u + 1013904223u;
-      p[i] = static_cast<uint8_t>(0x3F + (x >> 30));
-    }
+    fillBuffer(p, slot);
     slots[slot] = p;
   }
   return slots[slot];
 }
+
+namespace {
+
+// A sample of a source slot: its first MiB (where the cases' images start) and every 4 KiB-th byte after.
+uint64_t sampleOf(const uint8_t* p) {
+  uint64_t h = 0xCBF29CE484222325ull;
+  auto take = [&h](uint64_t v) { h = (h ^ v) * 0x100000001B3ull; };
+  const size_t n = filledBytes(), head = std::min(n, size_t{1} << 20);
+  for (size_t i = 0; i + 8 <= head; i += 8) {
+    uint64_t v;
+    std::memcpy(&v, p + i, 8);
+    take(v);
+  }
+  for (size_t i = head; i < n; i += 4096) take(p[i]);
+  return h;
+}
+
+// The source slots as every case finds them. A case that prepares data of its own in a source slot (a
+// binary image, markers, a scene's frames) leaves it there, and every later case of the process would be
+// timed on that data instead of its own (floats read from other bytes: NaNs, infinities, subnormals): so
+// before each row a slot whose sample differs from the fill's gets the fill back.
+void restoreSources() {
+  static bool sampled = false;
+  static uint64_t filled[kFirstDestination];
+  for (int s = 0; s < kFirstDestination; ++s) {
+    uint8_t* p = buffer(s);
+    if (!sampled) {
+      fillBuffer(p, s);  // whatever a case's set-up wrote before the first row
+      filled[s] = sampleOf(p);
+    } else if (sampleOf(p) != filled[s]) {
+      fillBuffer(p, s);
+    }
+  }
+  sampled = true;
+}
+
+}  // namespace
 
 namespace detail {
 
@@ -654,6 +701,7 @@ int timeMode(const std::vector<Row>& rows, const Timing& timing, bool noise, siz
   for (const Row& row : rows) {
     const Case& c = *row.c;
     try {
+      restoreSources();
       if (row.c != last) agreement = c.verify.fill[0] ? agree(c) : Agreement{};
       last = row.c;
       if (!agreement.ok) {

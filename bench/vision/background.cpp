@@ -21,10 +21,15 @@ namespace {
 
 constexpr int kFrames = 4;
 
-// Frame k in source slot k: a smooth scene with a little noise and a block that moves by 8 pixels a frame.
-void frames(const ImageShape& s) {
+// The frames of a side, each at the shape's step: frame k a smooth scene with a little noise and a block
+// that moves by 8 pixels a frame. They live in memory of the side's own, not in the shared source slots,
+// which every later case in the process reads as its data.
+using Frames = std::shared_ptr<const std::vector<uint8_t>>;
+Frames frames(const ImageShape& s) {
+  const size_t frameBytes = static_cast<size_t>(s.height) * static_cast<size_t>(s.step(3));
+  auto all = std::make_shared<std::vector<uint8_t>>(kFrames * frameBytes);
   for (int k = 0; k < kFrames; ++k) {
-    uint8_t* p = src(k);
+    uint8_t* p = all->data() + k * frameBytes;
     uint32_t seed = 12345u + k;
     for (int y = 0; y < s.height; ++y) {
       uint8_t* r = p + static_cast<size_t>(y) * s.step(3);
@@ -39,6 +44,10 @@ void frames(const ImageShape& s) {
       }
     }
   }
+  return all;
+}
+inline const uint8_t* frameOf(const Frames& f, const ImageShape& s, int k) {
+  return f->data() + static_cast<size_t>(k) * static_cast<size_t>(s.height) * static_cast<size_t>(s.step(3));
 }
 
 FGMMModel model(bool shadows) {
@@ -61,7 +70,7 @@ FGMMModel model(bool shadows) {
 void gmmCase(bool shadows) {
   vsOpenCv(std::string("FGMMForeground_8u_C3R/5/") + (shadows ? "shadows" : "noshadows"), "wyqiFGMMForeground_8u_C3R", 3,
            [=](const ImageShape& s) {
-             frames(s);
+             const Frames in = frames(s);
              int32_t size = 0;
              wyqFunction<decltype(&wyqiFGMMGetBufferSize_8u_C3R)>("wyqiFGMMGetBufferSize_8u_C3R")({s.width, s.height}, 5,
                                                                                                    &size);
@@ -73,11 +82,11 @@ void gmmCase(bool shadows) {
              const auto fg = wyqFunction<decltype(&wyqiFGMMForeground_8u_C3R)>("wyqiFGMMForeground_8u_C3R");
              return [=, keep = block] {  // the state's block lives as long as the case
                const int f = (*k = (*k + 1) % kFrames);
-               fg(src(f), s.step(3), dst(), s.step(1), {s.width, s.height}, st, nullptr, -1.0);
+               fg(frameOf(in, s, f), s.step(3), dst(), s.step(1), {s.width, s.height}, st, nullptr, -1.0);
              };
            },
            WYQ_CV([=](const ImageShape& s) {
-             frames(s);
+             const Frames in = frames(s);
              cv::Ptr<cv::BackgroundSubtractorMOG2> mog = cv::createBackgroundSubtractorMOG2(500, 16.0, shadows);
              mog->setNMixtures(5);
              mog->setVarInit(15.0);
@@ -88,7 +97,7 @@ void gmmCase(bool shadows) {
              auto fg = std::make_shared<cv::Mat>(s.height, s.width, CV_8UC1);
              return [=] {
                const int f = (*k = (*k + 1) % kFrames);
-               mog->apply(mat(s, CV_8UC3, 3, src(f)), *fg, -1.0);
+               mog->apply(mat(s, CV_8UC3, 3, const_cast<uint8_t*>(frameOf(in, s, f))), *fg, -1.0);
              };
            }));
 }

@@ -204,13 +204,16 @@ Verify accumulatorCheck(const std::map<std::string, double>& different, const st
   return v;
 }
 
-// A side of an accumulator case (a factory of shapes) whose accumulator, at the check's shape, first takes
-// slot 2's values; the rows run the side as it is.
+// A side of an accumulator case (a factory of shapes) whose accumulator starts from known values, not from
+// what the case before left in the destination (another type's bits: NaNs, subnormals): at the check's
+// shape slot 2's values, copied in before each call; at a row's shape zeros, set as the side is made,
+// outside the timing (the row's calls then accumulate on).
 template <class Factory>
 auto accumulating(Factory side) {
   return [=](const ImageShape& s) {
-    auto call = side(s);
     const bool check = s.width == kCheck.width && s.height == kCheck.height;
+    if (!check) std::memset(dst(), 0, static_cast<size_t>(s.height) * static_cast<size_t>(s.step(4)));
+    auto call = side(s);
     return [=]() mutable {
       if (check) std::memcpy(dst(), src(2), bytesOf(s, 4));  // packed rows at the check's shape
       call();
@@ -248,22 +251,22 @@ void maskedLoopCases(const std::string& t) {
                     product = "wyqiAddProduct_" + st + "_C1IMR", weighted = "wyqiAddWeighted_" + st + "_C1IMR";
   auto oneSource = [&](const std::string& n, auto op) {
     if (auto f = wyqFunction<OneM>(n.c_str()))
-      checkedPair(n.substr(4), "loop", px, [=](const ImageShape& s) {
+      checkedPair(n.substr(4), "loop", px, accumulating([=](const ImageShape& s) {
         return [=] { f(in<T>(0), s.step(px), maskOf(), s.step(1), acc(), s.step(4), {s.width, s.height}); };
-      }, loop(op), halfMasked(exactOn<T>()));
+      }), accumulating(loop(op)), halfMasked(exactOn<T>()));
   };
   oneSource(add, [](Wyq32f a, Wyq32f v, Wyq32f) { return a + v; });
   oneSource(square, [](Wyq32f a, Wyq32f v, Wyq32f) { return a + v * v; });
   if (auto f = wyqFunction<PM>(product.c_str()))
-    checkedPair(product.substr(4), "loop", px, [=](const ImageShape& s) {
+    checkedPair(product.substr(4), "loop", px, accumulating([=](const ImageShape& s) {
       return [=] {
         f(in<T>(0), s.step(px), in<T>(1), s.step(px), maskOf(), s.step(1), acc(), s.step(4), {s.width, s.height});
       };
-    }, loop([](Wyq32f a, Wyq32f v, Wyq32f u) { return a + v * u; }), halfMasked(exactOn<T>()));
+    }), accumulating(loop([](Wyq32f a, Wyq32f v, Wyq32f u) { return a + v * u; })), halfMasked(exactOn<T>()));
   if (auto f = wyqFunction<WM>(weighted.c_str()))
-    checkedPair(weighted.substr(4), "loop", px, [=](const ImageShape& s) {
+    checkedPair(weighted.substr(4), "loop", px, accumulating([=](const ImageShape& s) {
       return [=] { f(in<T>(0), s.step(px), maskOf(), s.step(1), acc(), s.step(4), {s.width, s.height}, kAlpha); };
-    }, loop([=](Wyq32f a, Wyq32f v, Wyq32f) { return a + (v - a) * kAlpha; }), halfMasked(exactOn<T>()));
+    }), accumulating(loop([=](Wyq32f a, Wyq32f v, Wyq32f) { return a + (v - a) * kAlpha; })), halfMasked(exactOn<T>()));
 }
 
 template <class T>
