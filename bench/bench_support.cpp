@@ -95,10 +95,6 @@ void resetDestinations() {
 constexpr size_t kCheckModeFill = size_t{16} << 20;
 bool checkRun = false;
 
-}  // namespace
-
-namespace {
-
 // The bytes of a buffer the cases are given filled: bytes 0x3F ... 0x42 from a generator seeded by the slot.
 size_t filledBytes() { return checkRun ? kCheckModeFill : kBufferBytes; }
 void fillBuffer(uint8_t* p, int slot) {
@@ -220,13 +216,14 @@ Agreement agree(const Case& c) {
   for (int s = 0; s < kFirstDestination; ++s) v.fill[s](checkSlots[s], kCheckSlotBytes, s, s == v.nonZeroSlot);
   constexpr size_t kBytes = (kSlots - kFirstDestination) * kCheckSlotBytes;
   std::vector<uint8_t> expected(kBytes), got(kBytes);
-  auto runInto = [](const Side& side, uint8_t* to) {
+  auto runInto = [&v](const Side& side, uint8_t* to) {
     // The real buffers again however the side ends (a rival may throw).
     struct Checking {
       Checking() { checking = true; }
       ~Checking() { checking = false; }
     } scope;
     resetDestinations();
+    if (v.destination) v.destination(checkSlots[kFirstDestination], kCheckSlotBytes, kFirstDestination, false);
     side(detail::kCheckBytes).once();
     for (int s = kFirstDestination; s < kSlots; ++s)
       std::memcpy(to + (s - kFirstDestination) * kCheckSlotBytes, checkSlots[s], kCheckSlotBytes);

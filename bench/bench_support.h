@@ -130,6 +130,9 @@ struct Verify {
   // rival's, so that an in-place case's sides start from the same data.
   bool eachRow = false;
   size_t (*outputBytes)(size_t caseBytes) = nullptr;
+  // An in-place case's start: the first destination slot's check data before each side runs (null: the
+  // destinations' fixed pattern, any bits), filled as a source slot of that index would be.
+  Fill destination = nullptr;
 };
 
 // Check data of type T from a xorshift sequence seeded by the slot: element i is value(x) for the sequence's

@@ -188,36 +188,37 @@ void absDiffConstCases(const std::string& t, int cvType) {
     }), exactOn<T>());
 }
 
-// The accumulators' check: sources of T, half the pixels masked, and the accumulator starting from the
-// finite floats of slot 2 (accumulating() copies them in; the check's destinations are random bits, NaNs
-// and magnitudes up to 2^128 among them). OpenCV's masked forms add a cleared source at the pixels left
-// out, where a -0 accumulator would come out +0; the check's floats hold no -0. Exact unless `different`
-// names the case, with the largest difference it allows; such a case's rows say how far apart the sides
-// are on their own data.
+// The accumulators' check start: finite floats (the destinations' fixed pattern holds NaNs and magnitudes
+// up to 2^128), the general check reals of source slot 2's sequence, on which the tolerances below were
+// measured.
+void fillAccumulator(uint8_t* p, size_t bytes, int, bool nonZero) { fillCheck<Wyq32f>(p, bytes, 2, nonZero); }
+Verify withAccumulator(Verify v) {
+  v.destination = &fillAccumulator;
+  return v;
+}
+
+// The accumulators' check: sources of T, half the pixels masked, the accumulator starting from
+// fillAccumulator's floats. OpenCV's masked forms add a cleared source at the pixels left out, where a -0
+// accumulator would come out +0; those floats hold no -0. Exact unless `different` names the case, with the
+// largest difference it allows; such a case's rows say how far apart the sides are on their own data.
 template <class T>
 Verify accumulatorCheck(const std::map<std::string, double>& different, const std::string& name) {
   const auto d = different.find(name);
   Verify v = d == different.end() ? exactOn<T>() : differentOnEachRow<Wyq32f, T>(d->second);
   if (v.eachRow) v.outputBytes = &outputSpan<static_cast<int>(sizeof(T)), 4>;  // the accumulator's rows
-  v.fill[2] = &fillCheck<Wyq32f>;
   v.fill[3] = &fillHalfMask;
-  return v;
+  return withAccumulator(v);
 }
 
-// A side of an accumulator case (a factory of shapes) whose accumulator starts from known values, not from
-// what the case before left in the destination (another type's bits: NaNs, subnormals): at the check's
-// shape slot 2's values, copied in before each call; at a row's shape zeros, set as the side is made,
-// outside the timing (the row's calls then accumulate on).
+// A side of an accumulator case (a factory of shapes) whose row starts from zeros, set as the side is made
+// (outside the timing; the row's calls then accumulate on), not from what the case before left in the
+// destination (another type's bits: NaNs, subnormals). The check starts it from Verify::destination.
 template <class Factory>
 auto accumulating(Factory side) {
   return [=](const ImageShape& s) {
-    const bool check = s.width == kCheck.width && s.height == kCheck.height;
-    if (!check) std::memset(dst(), 0, static_cast<size_t>(s.height) * static_cast<size_t>(s.step(4)));
-    auto call = side(s);
-    return [=]() mutable {
-      if (check) std::memcpy(dst(), src(2), bytesOf(s, 4));  // packed rows at the check's shape
-      call();
-    };
+    if (s.width != kCheck.width || s.height != kCheck.height)
+      std::memset(dst(), 0, static_cast<size_t>(s.height) * static_cast<size_t>(s.step(4)));
+    return side(s);
   };
 }
 
@@ -253,7 +254,7 @@ void maskedLoopCases(const std::string& t) {
     if (auto f = wyqFunction<OneM>(n.c_str()))
       checkedPair(n.substr(4), "loop", px, accumulating([=](const ImageShape& s) {
         return [=] { f(in<T>(0), s.step(px), maskOf(), s.step(1), acc(), s.step(4), {s.width, s.height}); };
-      }), accumulating(loop(op)), halfMasked(exactOn<T>()));
+      }), accumulating(loop(op)), withAccumulator(halfMasked(exactOn<T>())));
   };
   oneSource(add, [](Wyq32f a, Wyq32f v, Wyq32f) { return a + v; });
   oneSource(square, [](Wyq32f a, Wyq32f v, Wyq32f) { return a + v * v; });
@@ -262,11 +263,13 @@ void maskedLoopCases(const std::string& t) {
       return [=] {
         f(in<T>(0), s.step(px), in<T>(1), s.step(px), maskOf(), s.step(1), acc(), s.step(4), {s.width, s.height});
       };
-    }), accumulating(loop([](Wyq32f a, Wyq32f v, Wyq32f u) { return a + v * u; })), halfMasked(exactOn<T>()));
+    }), accumulating(loop([](Wyq32f a, Wyq32f v, Wyq32f u) { return a + v * u; })),
+                withAccumulator(halfMasked(exactOn<T>())));
   if (auto f = wyqFunction<WM>(weighted.c_str()))
     checkedPair(weighted.substr(4), "loop", px, accumulating([=](const ImageShape& s) {
       return [=] { f(in<T>(0), s.step(px), maskOf(), s.step(1), acc(), s.step(4), {s.width, s.height}, kAlpha); };
-    }), accumulating(loop([=](Wyq32f a, Wyq32f v, Wyq32f) { return a + (v - a) * kAlpha; })), halfMasked(exactOn<T>()));
+    }), accumulating(loop([=](Wyq32f a, Wyq32f v, Wyq32f) { return a + (v - a) * kAlpha; })),
+                withAccumulator(halfMasked(exactOn<T>())));
 }
 
 template <class T>
@@ -536,12 +539,14 @@ void registerMaskedStatCases() {
       {"Norm_L2_32f_C1MR", 3}, {"NormDiff_L2_32f_C1MR", 2}, {"NormRel_L2_32f_C1MR", 7.3e-8},
       {"AddSquare_32f_C1IR", 8.4e6}, {"AddSquare_32f_C1IMR", 8.4e6}, {"AddProduct_32f_C1IR", 4.2e6},
       {"AddProduct_32f_C1IMR", 1.2e-4}, {"AddWeighted_32f_C1IR", 4}, {"AddWeighted_32f_C1IMR", 2}};
-  meanCases<Wyq8u>("8u", kC8, apart8);
-  meanCases<Wyq16u>("16u", kC16, apart16);
-  meanCases<Wyq32f>("32f", kC32, apart32);
-  normCases<Wyq8u>("8u", kC8, apart8);
-  normCases<Wyq16u>("16u", kC16, apart16);
-  normCases<Wyq32f>("32f", kC32, apart32);
+  // A family of cases over the three source types in turn, with their differences.
+  const auto eachType = [&](auto cases) {
+    cases(Wyq8u{}, "8u", kC8, apart8);
+    cases(Wyq16u{}, "16u", kC16, apart16);
+    cases(Wyq32f{}, "32f", kC32, apart32);
+  };
+  eachType([](auto t, const char* n, int cv, const auto& d) { meanCases<decltype(t)>(n, cv, d); });
+  eachType([](auto t, const char* n, int cv, const auto& d) { normCases<decltype(t)>(n, cv, d); });
   absDiffCases<Wyq8u>("8u", kC8);
   absDiffCases<Wyq8u>("8u", kC8x3, 3);
   absDiffCases<Wyq16u>("16u", kC16);
@@ -549,12 +554,8 @@ void registerMaskedStatCases() {
   absDiffConstCases<Wyq8u>("8u", kC8);
   absDiffConstCases<Wyq16u>("16u", kC16);
   absDiffConstCases<Wyq32f>("32f", kC32);
-  productCases<Wyq8u>("8u", kC8, apart8);
-  productCases<Wyq16u>("16u", kC16, apart16);
-  productCases<Wyq32f>("32f", kC32, apart32);
-  accumulateCases<Wyq8u>("8u", kC8, apart8);
-  accumulateCases<Wyq16u>("16u", kC16, apart16);
-  accumulateCases<Wyq32f>("32f", kC32, apart32);
+  eachType([](auto t, const char* n, int cv, const auto& d) { productCases<decltype(t)>(n, cv, d); });
+  eachType([](auto t, const char* n, int cv, const auto& d) { accumulateCases<decltype(t)>(n, cv, d); });
   maskedLoopCases<Wyq8u>("8u");
   maskedLoopCases<Wyq16u>("16u");
   maskedLoopCases<Wyq32f>("32f");
