@@ -222,15 +222,19 @@ auto accumulating(Factory side) {
   };
 }
 
-// The masked accumulators against the loop a user writes for wyq's own arithmetic (the same bits: each
-// operation rounded on its own, no contraction), a selected pixel's accumulator a and sources s, u as
-// floats becoming f(a, s, u).
-template <class T>
-void maskedLoopCases(const std::string& t) {
+// The accumulators, masked (M) and not, against the loop a user writes for wyq's own arithmetic (the same
+// bits: each operation rounded on its own, no contraction), a selected pixel's accumulator a and sources
+// s, u as floats becoming f(a, s, u).
+template <class T, bool M>
+void accumulatorLoopCases(const std::string& t) {
   constexpr int px = sizeof(T);
   const std::string st = t == "32f" ? "32f" : t + "32f";
+  const std::string form = M ? "_C1IMR" : "_C1IR";
+  using One = StatusCode (*)(const T*, int32_t, Wyq32f*, int32_t, Size2D);
   using OneM = StatusCode (*)(const T*, int32_t, const Wyq8u*, int32_t, Wyq32f*, int32_t, Size2D);
+  using P = StatusCode (*)(const T*, int32_t, const T*, int32_t, Wyq32f*, int32_t, Size2D);
   using PM = StatusCode (*)(const T*, int32_t, const T*, int32_t, const Wyq8u*, int32_t, Wyq32f*, int32_t, Size2D);
+  using W = StatusCode (*)(const T*, int32_t, Wyq32f*, int32_t, Size2D, Wyq32f);
   using WM = StatusCode (*)(const T*, int32_t, const Wyq8u*, int32_t, Wyq32f*, int32_t, Size2D, Wyq32f);
   constexpr Wyq32f kAlpha = 0.25f;
   auto loop = [](auto f) {
@@ -242,34 +246,50 @@ void maskedLoopCases(const std::string& t) {
           const Wyq8u* m = maskOf() + static_cast<size_t>(y) * s.step(1);
           Wyq32f* a = reinterpret_cast<Wyq32f*>(dst() + static_cast<size_t>(y) * s.step(4));
           for (int x = 0; x < s.width; ++x)
-            if (m[x]) a[x] = f(a[x], static_cast<Wyq32f>(r[x]), static_cast<Wyq32f>(q[x]));
+            if (!M || m[x]) a[x] = f(a[x], static_cast<Wyq32f>(r[x]), static_cast<Wyq32f>(q[x]));
         }
       };
     };
   };
   auto acc = [] { return reinterpret_cast<Wyq32f*>(dst()); };
-  const std::string add = "wyqiAdd_" + st + "_C1IMR", square = "wyqiAddSquare_" + st + "_C1IMR",
-                    product = "wyqiAddProduct_" + st + "_C1IMR", weighted = "wyqiAddWeighted_" + st + "_C1IMR";
-  auto oneSource = [&](const std::string& n, auto op) {
-    if (auto f = wyqFunction<OneM>(n.c_str()))
-      checkedPair(n.substr(4), "loop", px, accumulating([=](const ImageShape& s) {
-        return [=] { f(in<T>(0), s.step(px), maskOf(), s.step(1), acc(), s.step(4), {s.width, s.height}); };
-      }), accumulating(loop(op)), withAccumulator(halfMasked(exactOn<T>())));
+  // One side of a case: the entry called on the row's slots, the mask passed in the masked form only.
+  auto pair = [&](const std::string& n, auto side, auto op) {
+    checkedPair(n.substr(4), "loop", px, accumulating([=](const ImageShape& s) { return [=] { side(s); }; }),
+                accumulating(loop(op)), withAccumulator(halfMasked(exactOn<T>())));
   };
-  oneSource(add, [](Wyq32f a, Wyq32f v, Wyq32f) { return a + v; });
+  const std::string add = "wyqiAdd_" + st + form, square = "wyqiAddSquare_" + st + form,
+                    product = "wyqiAddProduct_" + st + form, weighted = "wyqiAddWeighted_" + st + form;
+  auto oneSource = [&](const std::string& n, auto op) {
+    if (M) {
+      if (auto f = wyqFunction<OneM>(n.c_str()))
+        pair(n, [=](const ImageShape& s) { f(in<T>(0), s.step(px), maskOf(), s.step(1), acc(), s.step(4), {s.width, s.height}); }, op);
+    } else if (auto f = wyqFunction<One>(n.c_str())) {
+      pair(n, [=](const ImageShape& s) { f(in<T>(0), s.step(px), acc(), s.step(4), {s.width, s.height}); }, op);
+    }
+  };
+  if (M || px < 4) oneSource(add, [](Wyq32f a, Wyq32f v, Wyq32f) { return a + v; });  // no unmasked 32f sum
   oneSource(square, [](Wyq32f a, Wyq32f v, Wyq32f) { return a + v * v; });
-  if (auto f = wyqFunction<PM>(product.c_str()))
-    checkedPair(product.substr(4), "loop", px, accumulating([=](const ImageShape& s) {
-      return [=] {
+  auto productOp = [](Wyq32f a, Wyq32f v, Wyq32f u) { return a + v * u; };
+  if (M) {
+    if (auto f = wyqFunction<PM>(product.c_str()))
+      pair(product, [=](const ImageShape& s) {
         f(in<T>(0), s.step(px), in<T>(1), s.step(px), maskOf(), s.step(1), acc(), s.step(4), {s.width, s.height});
-      };
-    }), accumulating(loop([](Wyq32f a, Wyq32f v, Wyq32f u) { return a + v * u; })),
-                withAccumulator(halfMasked(exactOn<T>())));
-  if (auto f = wyqFunction<WM>(weighted.c_str()))
-    checkedPair(weighted.substr(4), "loop", px, accumulating([=](const ImageShape& s) {
-      return [=] { f(in<T>(0), s.step(px), maskOf(), s.step(1), acc(), s.step(4), {s.width, s.height}, kAlpha); };
-    }), accumulating(loop([=](Wyq32f a, Wyq32f v, Wyq32f) { return a + (v - a) * kAlpha; })),
-                withAccumulator(halfMasked(exactOn<T>())));
+      }, productOp);
+  } else if (auto f = wyqFunction<P>(product.c_str())) {
+    pair(product, [=](const ImageShape& s) {
+      f(in<T>(0), s.step(px), in<T>(1), s.step(px), acc(), s.step(4), {s.width, s.height});
+    }, productOp);
+  }
+  auto weightedOp = [=](Wyq32f a, Wyq32f v, Wyq32f) { return a + (v - a) * kAlpha; };
+  if (M) {
+    if (auto f = wyqFunction<WM>(weighted.c_str()))
+      pair(weighted, [=](const ImageShape& s) {
+        f(in<T>(0), s.step(px), maskOf(), s.step(1), acc(), s.step(4), {s.width, s.height}, kAlpha);
+      }, weightedOp);
+  } else if (auto f = wyqFunction<W>(weighted.c_str())) {
+    pair(weighted, [=](const ImageShape& s) { f(in<T>(0), s.step(px), acc(), s.step(4), {s.width, s.height}, kAlpha); },
+         weightedOp);
+  }
 }
 
 template <class T>
@@ -556,9 +576,9 @@ void registerMaskedStatCases() {
   absDiffConstCases<Wyq32f>("32f", kC32);
   eachType([](auto t, const char* n, int cv, const auto& d) { productCases<decltype(t)>(n, cv, d); });
   eachType([](auto t, const char* n, int cv, const auto& d) { accumulateCases<decltype(t)>(n, cv, d); });
-  maskedLoopCases<Wyq8u>("8u");
-  maskedLoopCases<Wyq16u>("16u");
-  maskedLoopCases<Wyq32f>("32f");
+  for (auto loops : {&accumulatorLoopCases<Wyq8u, false>, &accumulatorLoopCases<Wyq8u, true>}) loops("8u");
+  for (auto loops : {&accumulatorLoopCases<Wyq16u, false>, &accumulatorLoopCases<Wyq16u, true>}) loops("16u");
+  for (auto loops : {&accumulatorLoopCases<Wyq32f, false>, &accumulatorLoopCases<Wyq32f, true>}) loops("32f");
 }
 
 const CaseSource kMaskedStatCases(registerMaskedStatCases);
