@@ -114,9 +114,9 @@ int32_t blocks(const S* s, const S* t, const uint8_t* m, float* a, int32_t w, V 
 // hardware's stream detection alone: squares and weighted updates 4 KiB (about 1.5 times as fast in both
 // builds; 2 KiB gained less), products 2 KiB in the SSE4.2 build and here not at all with AVX2 (its 32f
 // ones fetch in productsAhead32f);
-// masked 16u sources 4 KiB, products 2 KiB in both builds (1.2-1.45 times as fast), and so unmasked 16u
-// products; unmasked 8u products 4 KiB (1.15 and 1.44 times as fast on 2 and 3.7 million pixels, 2 KiB
-// 1.08 and 1.27).
+// masked 16u sources 4 KiB, products 2 KiB in both builds (1.2-1.45 times as fast); unmasked 8u products
+// 4 KiB (1.15 and 1.44 times as fast on 2 and 3.7 million pixels, 2 KiB 1.08 and 1.27). Unmasked 16u and
+// 32f regions fetch nothing unless a test asks (see inPlace32f).
 // The blocks alone, in cache: 1.1-1.15 times the engine's speed on 640 x 480 in the SSE4.2 build, 1.01-1.03
 // with AVX2.
 template <AccOp O, class S>
@@ -176,11 +176,16 @@ bool inPlace32f(AccOp op, const float* s1, int32_t s1Step, const float* s2, int3
   const bool product = op == AccOp::Product;
   const uint64_t bytes = ((product ? 12 : 8) + (mask ? 1 : 0)) * px;
   const image::StreamRule rule{uint64_t{1} << 20, 0, product ? 1 : 2, false};
-  const bool far =
+  bool far =
       ahead == Ahead::Always || (ahead == Ahead::Decide && image::streams(image::Stream::Decide, rule, bytes, 0));
   // The unmasked products of the SSE4.2 build take this path in large regions only (in cache it gains
   // nothing there); the masked weighted update keeps the engine's.
   if (!mask && product && simd::kFloatBytes == 16 && !far) return false;
+  // Only masked regions fetch ahead. Unmasked squares, products and weighted updates ran as fast or faster
+  // on the hardware's stream detection alone (paired in one process, both builds: 1.07-1.20 times as fast
+  // on 1920 x 1080 and 2560 x 1440, 0.98-1.05 on 3840 x 2160), where the masked sums and squares still
+  // gain by the fetches there (1.1-1.25 times as fast on 2560 x 1440 and 3840 x 2160, 1.0 on 1080p).
+  if (!mask) far = far && ahead == Ahead::Always;
   switch (op) {
     case AccOp::Add:
       if (!mask) return false;
@@ -203,16 +208,16 @@ bool inPlace32f(AccOp op, const float* s1, int32_t s1Step, const float* s2, int3
 #if defined(__AVX2__)
 bool productsAhead32f(const float* s1, int32_t s1Step, const float* s2, int32_t s2Step, const uint8_t* mask,
                       int32_t maskStep, float* acc, int32_t accStep, Size2D roi, Ahead ahead) {
-  // inPlace32f's rule for products decides; the blocks fetch 2 KiB ahead, the other products' distance
-  // (inPlace32f leaves the AVX2 build's 32f products to the hardware's stream detection): 1.06-1.28 times as
-  // fast on 1080p and 1.15-1.26 on 1440 x 1080, masked or not (0.5 KiB gained 1.02-1.17, 1 KiB 1.08-1.32,
-  // 3 KiB as much as 2). Regions in the cache keep inPlace32f, whose code stays as it was: with these
-  // fetches inlined there, its other paths changed their register use (64 x 64 unmasked products ran
-  // 0.96-0.97 times as fast).
-  const image::StreamRule rule{uint64_t{1} << 20, 0, 1, false};
+  // The blocks fetch 2 KiB ahead (0.5 and 1 KiB gained less, 3 KiB as much as 2), where the region's bytes
+  // reach twice the largest data cache: paired in one process, masked or not, the fetches gained there
+  // (1.05 times as fast on 3840 x 2160) and lost below (0.85-0.97 times as fast on 1920 x 1080, 0.90-1.0
+  // on 2560 x 1440), so the rule takes half the bytes against the whole cache. Smaller regions keep
+  // inPlace32f, whose code stays as it was: with these fetches inlined there, its other paths changed
+  // their register use (64 x 64 unmasked products ran 0.96-0.97 times as fast).
+  const image::StreamRule rule{uint64_t{1} << 20, 0, 0, false};
   const uint64_t px = static_cast<uint64_t>(roi.width) * static_cast<uint64_t>(roi.height);
   if (ahead == Ahead::Never ||
-      (ahead == Ahead::Decide && !image::streams(image::Stream::Decide, rule, (mask ? 13 : 12) * px, 0)))
+      (ahead == Ahead::Decide && !image::streams(image::Stream::Decide, rule, (mask ? 13 : 12) * px / 2, 0)))
     return false;
   constexpr auto P = AccOp::Product;
   if (mask) region<P, true, float, 2048>(s1, s1Step, s2, s2Step, mask, maskStep, acc, accStep, roi, 0.0f, true);
@@ -245,9 +250,9 @@ bool productsAhead(int srcBytes, const void* s1, int32_t s1Step, const void* s2,
   if (srcBytes == 1)
     region<AccOp::Product, false>(static_cast<const uint8_t*>(s1), s1Step, static_cast<const uint8_t*>(s2), s2Step,
                                   nullptr, 0, acc, accStep, roi, 0.0f, true);
-  else
+  else  // 16u: the blocks without the fetches, as inPlace32f's unmasked regions (1.0-1.25 times as fast)
     region<AccOp::Product, false>(static_cast<const uint16_t*>(s1), s1Step, static_cast<const uint16_t*>(s2),
-                                  s2Step, nullptr, 0, acc, accStep, roi, 0.0f, true);
+                                  s2Step, nullptr, 0, acc, accStep, roi, 0.0f, ahead == Ahead::Always);
   return true;
 }
 
