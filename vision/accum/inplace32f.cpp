@@ -258,13 +258,18 @@ bool productsAhead(int srcBytes, const void* s1, int32_t s1Step, const void* s2,
 
 bool maskedAhead16u(AccOp op, const uint16_t* s1, int32_t s1Step, const uint16_t* s2, int32_t s2Step,
                     const uint8_t* mask, int32_t maskStep, float* acc, int32_t accStep, Size2D roi, Ahead ahead) {
-  // The same rule over the region's bytes (its sources', the mask's and the accumulator's); in cache the
-  // engine's 16u steps are as fast. Integer sources are never NaN and their squares and products finite, so
-  // only the accumulator can be a NaN and the operand order cannot choose another.
+  // The region's bytes (its sources', the mask's and the accumulator's) against the largest data cache:
+  // half of it for sums and squares, all of it for products. Below, the 64-pixel blocks of maskedBlocks
+  // measured faster (paired in one process, 1920 x 1080: 1.09-1.53 times as fast with AVX2 under masks
+  // of scattered zeros, of a region and of every byte set; SSE4.2 1.2-1.5 under the last two, 0.90-0.98
+  // under scattered zeros); above, these took 0.80-0.98 of the blocks' time on 2560 x 1440 under the first
+  // two masks (0.95-1.17 under the last) and 0.5-1.0 on 3840 x 2160. In cache the engine's 16u steps are
+  // as fast. Integer sources are never NaN and their squares and products finite, so only the
+  // accumulator can be a NaN and the operand order cannot choose another.
   const uint64_t px = static_cast<uint64_t>(roi.width) * static_cast<uint64_t>(roi.height);
   const bool product = op == AccOp::Product;
   const uint64_t bytes = (product ? 9 : 7) * px;
-  const image::StreamRule rule{uint64_t{1} << 20, 0, product ? 1 : 2, false};
+  const image::StreamRule rule{uint64_t{1} << 20, 0, product ? 0 : 1, false};
   if (ahead == Ahead::Never || (ahead == Ahead::Decide && !image::streams(image::Stream::Decide, rule, bytes, 0)))
     return false;
   switch (op) {
