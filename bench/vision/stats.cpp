@@ -252,7 +252,7 @@ void accumulatorLoopCases(const std::string& t) {
     };
   };
   auto acc = [] { return reinterpret_cast<Wyq32f*>(dst()); };
-  // One side of a case: the entry called on the row's slots, the mask passed in the masked form only.
+  // A case: the entry as `side` calls it on the row's slots, against the loop of `op`.
   auto pair = [&](const std::string& n, auto side, auto op) {
     checkedPair(n.substr(4), "loop", px, accumulating([=](const ImageShape& s) { return [=] { side(s); }; }),
                 accumulating(loop(op)), withAccumulator(halfMasked(exactOn<T>())));
@@ -262,7 +262,9 @@ void accumulatorLoopCases(const std::string& t) {
   auto oneSource = [&](const std::string& n, auto op) {
     if (M) {
       if (auto f = wyqFunction<OneM>(n.c_str()))
-        pair(n, [=](const ImageShape& s) { f(in<T>(0), s.step(px), maskOf(), s.step(1), acc(), s.step(4), {s.width, s.height}); }, op);
+        pair(n, [=](const ImageShape& s) {
+          f(in<T>(0), s.step(px), maskOf(), s.step(1), acc(), s.step(4), {s.width, s.height});
+        }, op);
     } else if (auto f = wyqFunction<One>(n.c_str())) {
       pair(n, [=](const ImageShape& s) { f(in<T>(0), s.step(px), acc(), s.step(4), {s.width, s.height}); }, op);
     }
