@@ -297,9 +297,11 @@ struct Acc {
   // 1.12 times as fast as the eight conversions first and then the eight sums, which had measured 2-3 %
   // faster than four registers a step where the sums were tuned; a sum of an exact integer has one result
   // whatever the order). A later register's source is read after the stores before it, so a row whose
-  // source bytes meet its accumulator's takes the four-register loop instead.
+  // source bytes meet its accumulator's takes the four-register loop instead. Out of line: inlined, it
+  // changed how the region loop's other kernels compiled (masked 16u weighted updates ran 0.78 times as
+  // fast; the rest the same).
   template <class V>
-  WYQ_SIMD_INLINE int32_t wideAddBlock32(float* dst, int32_t w) const {
+  __attribute__((noinline)) int32_t wideAddBlock32(float* dst, int32_t w) const {
     using VW = simd::Vec<uint16_t, 16>;
     using VI = simd::Vec<int32_t, 16>;
     const S* sp = s1r;
