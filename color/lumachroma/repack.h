@@ -17,17 +17,12 @@ WYQ_NS_BEGIN
 namespace color {
 namespace lumachroma {
 
-// `len` bytes from src to dst (no overlap). With `streaming`, the 64-byte blocks of a long run go out with
-// cache-bypassing stores, fenced before return, unless dst lies 16..320 bytes after src modulo 64 KiB
-// (where the bypassing stores would evict the lines the following loads need).
-void rowCopy(const uint8_t* src, uint8_t* dst, size_t len, bool streaming);
+// `len` bytes from src to dst (no overlap).
+void rowCopy(const uint8_t* src, uint8_t* dst, size_t len);
 
-// The thresholds above which whole-image luma copies ask for the streaming path (w·h in luma bytes).
-constexpr int64_t kStreamLuma = 348602;
-constexpr int64_t kStreamLumaLarge = 524288;
-// The threshold (w·h) above which the 4:2:0 luma copies between planes and two-plane images, and planes
-// joined into packed 4:2:2 rows, bypass the cache: at 3840 x 2160 the copies ran 10-30 % and the packed
-// rows 30-75 % faster so, while at 1920 x 1080, whose images stay in the cache, they ran 11-40 % slower.
+// The threshold (w·h) above which planes joined into packed 4:2:2 rows bypass the cache: at 3840 x 2160
+// the packed rows ran 30-75 % faster so, while at 1920 x 1080, whose images stay in the cache, they ran
+// 11-40 % slower.
 constexpr int64_t kStreamFrame = 4194304;
 
 // ---- sides -----------------------------------------------------------------------------------------------
@@ -181,8 +176,8 @@ inline uint8_t* chromaTarget(const PlanesSide<uint8_t>& d, int comp, intptr_t j)
   return rowAt(d.p[1 + comp], d.step[1 + comp], j);
 }
 // A row copy unless the pieces were already written in place.
-inline void copyUnlessInPlace(const uint8_t* from, uint8_t* to, size_t n, bool stream) {
-  if (from != to) rowCopy(from, to, n, stream);
+inline void copyUnlessInPlace(const uint8_t* from, uint8_t* to, size_t n) {
+  if (from != to) rowCopy(from, to, n);
 }
 
 // The image size (w·h luma pixels, four bytes moved each) above which 4:2:2 planes joined into packed
@@ -247,16 +242,16 @@ inline void put(const PackedSide<uint8_t>& d, intptr_t ly, intptr_t, size_t x0, 
   joinGroups(in.y, in.c[0], in.c[1], d.o, rowAt(d.p, d.step, ly) + 2 * x0, n / 2);
 }
 inline void put(const PlanesSide<uint8_t>& d, intptr_t ly, intptr_t cy, size_t x0, size_t n, size_t cn, size_t cx0,
-                bool chroma, const Pieces& in, bool stream) {
-  copyUnlessInPlace(in.y, rowAt(d.p[0], d.step[0], ly) + x0, n, stream);
+                bool chroma, const Pieces& in, bool) {
+  copyUnlessInPlace(in.y, rowAt(d.p[0], d.step[0], ly) + x0, n);
   if (chroma) {
-    copyUnlessInPlace(in.c[0], rowAt(d.p[1], d.step[1], cy) + cx0, cn, false);
-    copyUnlessInPlace(in.c[1], rowAt(d.p[2], d.step[2], cy) + cx0, cn, false);
+    copyUnlessInPlace(in.c[0], rowAt(d.p[1], d.step[1], cy) + cx0, cn);
+    copyUnlessInPlace(in.c[1], rowAt(d.p[2], d.step[2], cy) + cx0, cn);
   }
 }
 inline void put(const TwoPlaneSide<uint8_t>& d, intptr_t ly, intptr_t cy, size_t x0, size_t n, size_t cn, size_t cx0,
-                bool chroma, const Pieces& in, bool stream) {
-  copyUnlessInPlace(in.y, rowAt(d.py, d.ys, ly) + x0, n, stream);
+                bool chroma, const Pieces& in, bool) {
+  copyUnlessInPlace(in.y, rowAt(d.py, d.ys, ly) + x0, n);
   if (chroma) {
     uint8_t* __restrict q = rowAt(d.pc, d.cs, cy) + 2 * cx0;
     const uint8_t* __restrict a = d.crFirst ? in.c[1] : in.c[0];
@@ -367,9 +362,9 @@ inline void partRows(const PackedSide<const uint8_t>& s, const PlanesSide<uint8_
 // equal to its row's length), the rows are one run, so a small image pays one set-up, not one a row.
 
 // `rows` rows of n bytes.
-inline void copyRows(const uint8_t* s, intptr_t ss, uint8_t* d, intptr_t ds, size_t n, intptr_t rows, bool stream) {
-  if (ss == intptr_t(n) && ds == intptr_t(n)) return rowCopy(s, d, n * size_t(rows), stream);
-  for (intptr_t r = 0; r < rows; ++r) rowCopy(rowAt(s, ss, r), rowAt(d, ds, r), n, stream);
+inline void copyRows(const uint8_t* s, intptr_t ss, uint8_t* d, intptr_t ds, size_t n, intptr_t rows) {
+  if (ss == intptr_t(n) && ds == intptr_t(n)) return rowCopy(s, d, n * size_t(rows));
+  for (intptr_t r = 0; r < rows; ++r) rowCopy(rowAt(s, ss, r), rowAt(d, ds, r), n);
 }
 // n samples of a and b to n pairs at q (a's first). A short last part is the last whole register again,
 // ending at the run's end (it rewrites bytes with the values they already hold: source and destination do
@@ -414,14 +409,14 @@ inline void pairRows(P* c1, intptr_t s1, P* c2, intptr_t s2, Q* pairs, intptr_t 
   for (intptr_t r = 0; r < rows; ++r) run(rowAt(c1, s1, r), rowAt(c2, s2, r), rowAt(pairs, ps, r), n);
 }
 inline void movePlanes(const PlanesSide<const uint8_t>& s, const TwoPlaneSide<uint8_t>& d, size_t w, intptr_t h,
-                       intptr_t cRows, size_t cCols, bool stream) {
-  copyRows(s.p[0], s.step[0], d.py, d.ys, w, h, stream);
+                       intptr_t cRows, size_t cCols) {
+  copyRows(s.p[0], s.step[0], d.py, d.ys, w, h);
   const int a = d.crFirst ? 2 : 1;
   pairRows<true>(s.p[a], s.step[a], s.p[3 - a], s.step[3 - a], d.pc, d.cs, cCols, cRows);
 }
 inline void movePlanes(const TwoPlaneSide<const uint8_t>& s, const PlanesSide<uint8_t>& d, size_t w, intptr_t h,
-                       intptr_t cRows, size_t cCols, bool stream) {
-  copyRows(s.py, s.ys, d.p[0], d.step[0], w, h, stream);
+                       intptr_t cRows, size_t cCols) {
+  copyRows(s.py, s.ys, d.p[0], d.step[0], w, h);
   const int a = s.crFirst ? 2 : 1;
   pairRows<false>(d.p[a], d.step[a], d.p[3 - a], d.step[3 - a], s.pc, s.cs, cCols, cRows);
 }
@@ -429,8 +424,7 @@ inline void movePlanes(const TwoPlaneSide<const uint8_t>& s, const PlanesSide<ui
 // Destination luma rows 0..h-1 (w bytes) and chroma rows 0..cRows-1 of cCols samples by the rule: each luma
 // row r with the chroma row that belongs to it (r, or r/2 for every even r where the destination has half
 // as many chroma rows). The column-keeping rules take the source's chroma row as it is; the others gather
-// the chroma of a chunk by the rule first. `stream`: luma rows into planes take the row copy's streaming
-// path, and planes joined into packed rows bypass the cache.
+// the chroma of a chunk by the rule first. `stream`: planes joined into packed rows bypass the cache.
 template <Rule R, class S, class D>
 void moveImage(const S& s, const D& d, size_t w, intptr_t h, intptr_t cRows, size_t cCols, bool stream = false) {
   constexpr bool kKeepsColumns = R == Rule::Same || R == Rule::EvenRows || R == Rule::RepeatRows;
@@ -448,7 +442,7 @@ void moveImage(const S& s, const D& d, size_t w, intptr_t h, intptr_t cRows, siz
   }
   constexpr bool kPlanesToPairs = std::is_same_v<S, PlanesSide<const uint8_t>> && std::is_same_v<D, TwoPlaneSide<uint8_t>>;
   constexpr bool kPairsToPlanes = std::is_same_v<S, TwoPlaneSide<const uint8_t>> && std::is_same_v<D, PlanesSide<uint8_t>>;
-  if constexpr (R == Rule::Same && (kPlanesToPairs || kPairsToPlanes)) return movePlanes(s, d, w, h, cRows, cCols, stream);
+  if constexpr (R == Rule::Same && (kPlanesToPairs || kPairsToPlanes)) return movePlanes(s, d, w, h, cRows, cCols);
   const size_t div = w / cCols;  // destination luma pixels per chroma sample: 2 or 4
   const bool half = cRows < h;
   Scratch t;

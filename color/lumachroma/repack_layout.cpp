@@ -97,12 +97,12 @@ extern "C" StatusCode WYQ_FN(wyqiYCbCr422ToYCrCb422_8u_C2R)(const Wyq8u* src, in
 WYQ_CHECK_SIGNATURE(wyqiYCbCr422ToYCrCb422_8u_C2R);
 extern "C" StatusCode WYQ_FN(wyqiYCbCr420_8u_P2P3R)(const Wyq8u* srcY, int32_t srcYStep, const Wyq8u* srcCbCr, int32_t srcCbCrStep, Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roi) {
   if (StatusCode st = check(kW2H2, {srcY, srcCbCr}, {planes(dst, 3)}, roi)) return st;
-  return repack<Rule::Same>(inP2(srcY, srcYStep, srcCbCr, srcCbCrStep), planesSide(dst, dstStep), roi, Sub::S420, Sub::S420, kStreamFrame);
+  return repack<Rule::Same>(inP2(srcY, srcYStep, srcCbCr, srcCbCrStep), planesSide(dst, dstStep), roi, Sub::S420, Sub::S420);
 }
 WYQ_CHECK_SIGNATURE(wyqiYCbCr420_8u_P2P3R);
 extern "C" StatusCode WYQ_FN(wyqiYCbCr420_8u_P3P2R)(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dstY, int32_t dstYStep, Wyq8u* dstCbCr, int32_t dstCbCrStep, Size2D roi) {
   if (StatusCode st = check(kW2H2, {dstY, dstCbCr}, {planes(src, 3)}, roi)) return st;
-  return repack<Rule::Same>(planesSide(src, srcStep), outP2(dstY, dstYStep, dstCbCr, dstCbCrStep), roi, Sub::S420, Sub::S420, kStreamFrame);
+  return repack<Rule::Same>(planesSide(src, srcStep), outP2(dstY, dstYStep, dstCbCr, dstCbCrStep), roi, Sub::S420, Sub::S420);
 }
 WYQ_CHECK_SIGNATURE(wyqiYCbCr420_8u_P3P2R);
 extern "C" StatusCode WYQ_FN(wyqiYCbCr411_8u_P2P3R)(const Wyq8u* srcY, int32_t srcYStep, const Wyq8u* srcCbCr, int32_t srcCbCrStep, Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roi) {
@@ -112,7 +112,7 @@ extern "C" StatusCode WYQ_FN(wyqiYCbCr411_8u_P2P3R)(const Wyq8u* srcY, int32_t s
 WYQ_CHECK_SIGNATURE(wyqiYCbCr411_8u_P2P3R);
 extern "C" StatusCode WYQ_FN(wyqiYCbCr411_8u_P3P2R)(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dstY, int32_t dstYStep, Wyq8u* dstCbCr, int32_t dstCbCrStep, Size2D roi) {
   if (StatusCode st = check(kW4Any, {dstY, dstCbCr}, {planes(src, 3)}, roi)) return st;
-  return repack<Rule::Same>(planesSide(src, srcStep), outP2(dstY, dstYStep, dstCbCr, dstCbCrStep), roi, Sub::S411, Sub::S411, kStreamLuma);
+  return repack<Rule::Same>(planesSide(src, srcStep), outP2(dstY, dstYStep, dstCbCr, dstCbCrStep), roi, Sub::S411, Sub::S411);
 }
 WYQ_CHECK_SIGNATURE(wyqiYCbCr411_8u_P3P2R);
 extern "C" StatusCode WYQ_FN(wyqiYCbCr422ToCbYCr422_8u_P3C2R)(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dst, int32_t dstStep, Size2D roi) {

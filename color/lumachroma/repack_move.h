@@ -37,8 +37,8 @@ inline Geo geometry(Size2D roi, Sub from, Sub to) {
   return Geo{size_t(w), h, to == Sub::S420 ? h / 2 : h, size_t(to == Sub::S411 ? w / 4 : w / 2)};
 }
 
-// Runs rule R over the rounded region; luma copies between planes, and planes joined into packed rows,
-// stream when w·h exceeds streamAbove (negative: never).
+// Runs rule R over the rounded region; planes joined into packed rows stream when w·h exceeds
+// streamAbove (negative: never).
 template <Rule R, class S, class D>
 inline StatusCode repack(const S& s, const D& d, Size2D roi, Sub from, Sub to, int64_t streamAbove = -1) {
   const Geo g = geometry(roi, from, to);

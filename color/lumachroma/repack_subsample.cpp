@@ -28,7 +28,7 @@ extern "C" StatusCode WYQ_FN(wyqiYCbCr422ToYCbCr420_8u_P3P2R)(const Wyq8u* const
 WYQ_CHECK_SIGNATURE(wyqiYCbCr422ToYCbCr420_8u_P3P2R);
 extern "C" StatusCode WYQ_FN(wyqiYCbCr422ToYCbCr420_8u_P3R)(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roi) {
   if (StatusCode st = check(kW2H2, {}, {planes(src, 3), planes(dst, 3)}, roi)) return st;
-  return repack<Rule::EvenRows>(planesSide(src, srcStep), planesSide(dst, dstStep), roi, Sub::S422, Sub::S420, kStreamLuma);
+  return repack<Rule::EvenRows>(planesSide(src, srcStep), planesSide(dst, dstStep), roi, Sub::S422, Sub::S420);
 }
 WYQ_CHECK_SIGNATURE(wyqiYCbCr422ToYCbCr420_8u_P3R);
 extern "C" StatusCode WYQ_FN(wyqiYCbCr422ToYCbCr411_8u_C2P3R)(const Wyq8u* src, int32_t srcStep, Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roi) {
@@ -58,7 +58,7 @@ extern "C" StatusCode WYQ_FN(wyqiYCbCr422ToYCbCr411_8u_P3P2R)(const Wyq8u* const
 WYQ_CHECK_SIGNATURE(wyqiYCbCr422ToYCbCr411_8u_P3P2R);
 extern "C" StatusCode WYQ_FN(wyqiYCbCr422ToYCbCr411_8u_P3R)(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roi) {
   if (StatusCode st = check(kW4Any, {}, {planes(src, 3), planes(dst, 3)}, roi)) return st;
-  return repack<Rule::EvenColumns>(planesSide(src, srcStep), planesSide(dst, dstStep), roi, Sub::S422, Sub::S411, kStreamLumaLarge);
+  return repack<Rule::EvenColumns>(planesSide(src, srcStep), planesSide(dst, dstStep), roi, Sub::S422, Sub::S411);
 }
 WYQ_CHECK_SIGNATURE(wyqiYCbCr422ToYCbCr411_8u_P3R);
 extern "C" StatusCode WYQ_FN(wyqiYCbCr420ToYCbCr422_8u_P2P3R)(const Wyq8u* srcY, int32_t srcYStep, const Wyq8u* srcCbCr, int32_t srcCbCrStep, Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roi) {
@@ -103,7 +103,7 @@ extern "C" StatusCode WYQ_FN(wyqiYCbCr411ToYCrCb420_8u_P2P3R)(const Wyq8u* srcY,
 WYQ_CHECK_SIGNATURE(wyqiYCbCr411ToYCrCb420_8u_P2P3R);
 extern "C" StatusCode WYQ_FN(wyqiYCbCr411ToYCbCr420_8u_P3P2R)(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dstY, int32_t dstYStep, Wyq8u* dstCbCr, int32_t dstCbCrStep, Size2D roi) {
   if (StatusCode st = check(kW4H2, {dstY, dstCbCr}, {planes(src, 3)}, roi)) return st;
-  return repack<Rule::LowerRight>(planesSide(src, srcStep), outP2(dstY, dstYStep, dstCbCr, dstCbCrStep), roi, Sub::S411, Sub::S420, kStreamLuma);
+  return repack<Rule::LowerRight>(planesSide(src, srcStep), outP2(dstY, dstYStep, dstCbCr, dstCbCrStep), roi, Sub::S411, Sub::S420);
 }
 WYQ_CHECK_SIGNATURE(wyqiYCbCr411ToYCbCr420_8u_P3P2R);
 extern "C" StatusCode WYQ_FN(wyqiYCbCr411ToYCbCr420_8u_P3R)(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roi) {
@@ -118,7 +118,7 @@ extern "C" StatusCode WYQ_FN(wyqiYCbCr411ToYCbCr422_8u_P2C2R)(const Wyq8u* srcY,
 WYQ_CHECK_SIGNATURE(wyqiYCbCr411ToYCbCr422_8u_P2C2R);
 extern "C" StatusCode WYQ_FN(wyqiYCbCr411ToYCbCr422_8u_P2P3R)(const Wyq8u* srcY, int32_t srcYStep, const Wyq8u* srcCbCr, int32_t srcCbCrStep, Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roi) {
   if (StatusCode st = check(kW4Any, {srcY, srcCbCr}, {planes(dst, 3)}, roi)) return st;
-  return repack<Rule::RepeatCols>(inP2(srcY, srcYStep, srcCbCr, srcCbCrStep), planesSide(dst, dstStep), roi, Sub::S411, Sub::S422, kStreamLuma);
+  return repack<Rule::RepeatCols>(inP2(srcY, srcYStep, srcCbCr, srcCbCrStep), planesSide(dst, dstStep), roi, Sub::S411, Sub::S422);
 }
 WYQ_CHECK_SIGNATURE(wyqiYCbCr411ToYCbCr422_8u_P2P3R);
 extern "C" StatusCode WYQ_FN(wyqiYCbCr411ToYCbCr422_8u_P3C2R)(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dst, int32_t dstStep, Size2D roi) {

@@ -1,8 +1,6 @@
 // The byte-row copy of the repacking kernels: every length 0..300 at every source offset mod 16 and every
-// destination offset mod 64 (the heads to a 16- and a 32-byte store boundary), with and without the
-// streaming path, source and destination flush against no-access pages, and the distances between source
-// and destination at which the streaming path falls back to ordinary stores; the bytes around the copy
-// keep their values.
+// destination offset mod 64, and source and destination flush against no-access pages; the bytes around
+// the copy keep their values.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -22,19 +20,18 @@ TEST(LumaChromaRowCopy, EveryLengthAndOffset) {
   wyq::test::Rng rng(5);
   for (uint8_t& b : src) b = uint8_t(rng.next());
   alignas(64) static uint8_t aligned[1024];
-  for (int streaming = 0; streaming < 2; ++streaming)
-    for (size_t so = 0; so < 16; ++so)
-      for (size_t dof = 0; dof < 64; ++dof)
-        for (size_t len = 0; len <= 300; len += (len < 80 ? 1 : 13)) {
-          uint8_t* d = aligned + 64 + dof;
-          std::memset(aligned, 0xC3, sizeof aligned);
-          lc::rowCopy(src.data() + so, d, len, streaming != 0);
-          ASSERT_EQ(std::memcmp(d, src.data() + so, len), 0) << len << " " << so << " " << dof;
-          for (size_t i = 0; i < sizeof aligned; ++i)
-            if (aligned + i < d || aligned + i >= d + len) {
-              ASSERT_EQ(aligned[i], 0xC3) << len << " at " << i;
-            }
-        }
+  for (size_t so = 0; so < 16; ++so)
+    for (size_t dof = 0; dof < 64; ++dof)
+      for (size_t len = 0; len <= 300; len += (len < 80 ? 1 : 13)) {
+        uint8_t* d = aligned + 64 + dof;
+        std::memset(aligned, 0xC3, sizeof aligned);
+        lc::rowCopy(src.data() + so, d, len);
+        ASSERT_EQ(std::memcmp(d, src.data() + so, len), 0) << len << " " << so << " " << dof;
+        for (size_t i = 0; i < sizeof aligned; ++i)
+          if (aligned + i < d || aligned + i >= d + len) {
+            ASSERT_EQ(aligned[i], 0xC3) << len << " at " << i;
+          }
+      }
 }
 
 // Flush against a guard page at either end the copy reads and writes only its bytes: the lengths sweep
@@ -45,27 +42,12 @@ TEST(LumaChromaRowCopy, AgainstGuardPages) {
   for (uint8_t& b : bytes) b = uint8_t(rng.next());
   wyq::test::GuardedArena sa(700), da(700);
   for (wyq::test::Guard side : {wyq::test::Guard::After, wyq::test::Guard::Before})
-    for (int streaming = 0; streaming < 2; ++streaming)
-      for (size_t len = 0; len <= 700; ++len) {
-        const uint8_t* s = sa.place(bytes.data(), len, side);
-        uint8_t* d = da.room<uint8_t>(len, side);
-        lc::rowCopy(s, d, len, streaming != 0);
-        ASSERT_EQ(std::memcmp(d, bytes.data(), len), 0) << len << " streaming " << streaming;
-      }
-}
-
-// A streaming copy whose destination lies 16..320 bytes after its source (mod 64 KiB) takes ordinary
-// stores; either way the bytes are the source's.
-TEST(LumaChromaRowCopy, StreamingDistances) {
-  alignas(64) static uint8_t buf[1 << 17];
-  wyq::test::Rng rng(9);
-  for (size_t gap : {4096, 4100, 65536 + 8, 65536 + 16, 65536 + 64, 65536 + 320, 65536 + 336}) {
-    for (uint8_t& b : buf) b = uint8_t(rng.next());
-    std::vector<uint8_t> want(buf + 1000, buf + 1000 + 4000);
-    uint8_t* dst = buf + 1000 + gap;  // past the source's end; 64 KiB + 16..320 is the fallback's range
-    lc::rowCopy(buf + 1000, dst, 4000, true);
-    ASSERT_EQ(std::memcmp(dst, want.data(), 4000), 0) << gap;
-  }
+    for (size_t len = 0; len <= 700; ++len) {
+      const uint8_t* s = sa.place(bytes.data(), len, side);
+      uint8_t* d = da.room<uint8_t>(len, side);
+      lc::rowCopy(s, d, len);
+      ASSERT_EQ(std::memcmp(d, bytes.data(), len), 0) << len;
+    }
 }
 
 }  // namespace
