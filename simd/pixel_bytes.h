@@ -167,6 +167,18 @@ WYQ_SIMD_INLINE void joinBytes3(void* p, V a, V b, V c) {
                 shuffleBytes(a, t.m[j][0]) | shuffleBytes(b, t.m[j][1]) | shuffleBytes(c, t.m[j][2]));
 }
 
+// joinBytes3(p, g, g, g): each byte lane of g three times at p, exactly 3·sizeof(V) bytes, one shuffle a
+// store (output byte 16j + q of a block of 16 pixels is its pixel (16j + q) / 3).
+template <class V>
+WYQ_SIMD_INLINE void spreadBytes3(void* p, V g) {
+  static_assert(sizeof(typename Lanes<V>::T) == 1, "byte lanes");
+  static constexpr uint8_t kSpread[3][16] = {{0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5},
+                                              {5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10},
+                                              {10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15}};
+  uint8_t* q = static_cast<uint8_t*>(p);
+  for (int j = 0; j < 3; ++j) storeHalves(q + 16 * j, q + 48 + 16 * j, shuffleBytes(g, kSpread[j]));
+}
+
 // The reverse of splitBytes4: the byte lanes of a, b, c, d joined into pixels of four bytes a, b, c, d at p,
 // pixels in lane order, exactly 4·sizeof(V) bytes. Byte then 16-bit unpacks give each 128-bit block four
 // pixels; a 32-byte register's blocks hold pixels 16 apart, put back in order by one block exchange per

@@ -596,6 +596,24 @@ inline int32_t spreadBytesWithAlpha(const uint8_t* s, uint8_t* d, int32_t width,
   return i;
 }
 
+// The same for bytes in 16-byte registers: each store one shuffle of the gray bytes (pixel k of the store
+// its byte 4j + k in channels 0-2, nothing in channel 3) with alpha in channel 3. Returns the pixels done.
+inline int32_t spreadBytesWithAlpha16(const uint8_t* s, uint8_t* d, int32_t width, uint8_t alpha) {
+  using V = simd::Vec<uint8_t, 16>;
+  static constexpr uint8_t kSpread[4][16] = {{0, 0, 0, 0x80, 1, 1, 1, 0x80, 2, 2, 2, 0x80, 3, 3, 3, 0x80},
+                                              {4, 4, 4, 0x80, 5, 5, 5, 0x80, 6, 6, 6, 0x80, 7, 7, 7, 0x80},
+                                              {8, 8, 8, 0x80, 9, 9, 9, 0x80, 10, 10, 10, 0x80, 11, 11, 11, 0x80},
+                                              {12, 12, 12, 0x80, 13, 13, 13, 0x80, 14, 14, 14, 0x80, 15, 15, 15, 0x80}};
+  const V a = simd::as<V>(simd::splat<simd::Vec<uint32_t, 16>>(uint32_t{alpha} << 24));
+  int32_t i = 0;
+  for (; i + 16 <= width; i += 16) {
+    const V g = simd::load<V>(s + i);
+    uint8_t* q = d + static_cast<intptr_t>(i) * 4;
+    for (int j = 0; j < 4; ++j) simd::store(q + 16 * j, simd::shuffleBytes(g, kSpread[j]) | a);
+  }
+  return i;
+}
+
 // Gray to colour: channels 0 to 2 take the gray element as bits (NaN payloads survive); a four-channel
 // destination takes alpha in channel 3. Steps in bytes for every type.
 template <class E, int Ch>
@@ -612,17 +630,20 @@ StatusCode grayToColor(const E* se, int32_t ss, E* de, int32_t ds, Size2D roi, E
     int32_t i = 0;
     if constexpr (Ch == 4) {
       // Bytes in 32-byte registers in the 64-bit AVX2 build: a 64 x 64 call takes 0.82 of the 16-byte
-      // form's time, a 4096-pixel row 0.66, a 640 x 480 image 0.92-0.95. The other builds keep the 16-byte
-      // form; the 32-bit AVX2 build has not been timed with the wider one.
+      // interleaves' time, a 4096-pixel row 0.66, a 640 x 480 image 0.92-0.95. The other builds take one
+      // shuffle a 16-byte store (SSE4.2 against OpenCV on 640 x 480 and 1080p 1.29-1.40, where the
+      // interleaves read 0.88-0.99); the 32-bit AVX2 build has not been timed with the wider form.
       if constexpr (sizeof(T) == 1 && sizeof(simd::VU8) == 32 && sizeof(void*) == 8)
         i = spreadBytesWithAlpha(s, d, roi.width, alpha);
+      else if constexpr (sizeof(T) == 1)
+        i = spreadBytesWithAlpha16(s, d, roi.width, alpha);
       else
         i = spreadWithAlpha(s, d, roi.width, alpha);
     } else if constexpr (sizeof(T) == 1) {
       constexpr int32_t n = sizeof(simd::VU8);
       for (; i + n <= roi.width; i += n) {
         const simd::VU8 g = simd::load<simd::VU8>(s + i);
-        simd::joinBytes3(d + static_cast<intptr_t>(i) * 3, g, g, g);
+        simd::spreadBytes3(d + static_cast<intptr_t>(i) * 3, g);
       }
     }
     T* q = d + static_cast<intptr_t>(i) * Ch;
