@@ -130,6 +130,22 @@ void checkJoin() {
   });
 }
 
+// spreadBytes3 writes each byte lane three times, exactly its registers' pixels: the tail keeps its bytes.
+template <class V>
+void checkSpread3() {
+  constexpr size_t R = sizeof(V);
+  eachPlacement<3>(3 * R + 1, [](uint8_t* p, size_t n, const Row<3>& row) {
+    size_t i = 0;
+    for (; i + R <= n; i += R) {
+      V g;
+      for (size_t j = 0; j < R; ++j) g[j] = row.channels[0][i + j];
+      spreadBytes3(p + 3 * i, g);
+    }
+    for (size_t t = 3 * i; t < 3 * n; ++t) ASSERT_EQ(p[t], 0xA5) << "past the registers, n " << n;
+    for (size_t t = 0; t < 3 * i; ++t) ASSERT_EQ(p[t], row.channels[0][t / 3]) << "byte " << t << ", n " << n;
+  });
+}
+
 TEST(PixelBytes, SplitTwoThreeAndFourBytePixels) {
   forWidths<uint8_t>([](auto tag) {
     using V = typename decltype(tag)::type;
@@ -152,6 +168,7 @@ TEST(PixelBytes, JoinTwoThreeAndFourBytePixels) {
     checkJoin<V, 4>();
     checkJoin<V, 4, 1>();
     checkJoin<V, 4, 2>();
+    checkSpread3<V>();
   });
 }
 
