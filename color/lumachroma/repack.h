@@ -238,11 +238,11 @@ inline void joinGroups(const uint8_t* __restrict y, const uint8_t* __restrict c0
   }
 }
 inline void put(const PackedSide<uint8_t>& d, intptr_t ly, intptr_t, size_t x0, size_t n, size_t, size_t, bool,
-                const Pieces& in, bool) {
+                const Pieces& in) {
   joinGroups(in.y, in.c[0], in.c[1], d.o, rowAt(d.p, d.step, ly) + 2 * x0, n / 2);
 }
 inline void put(const PlanesSide<uint8_t>& d, intptr_t ly, intptr_t cy, size_t x0, size_t n, size_t cn, size_t cx0,
-                bool chroma, const Pieces& in, bool) {
+                bool chroma, const Pieces& in) {
   copyUnlessInPlace(in.y, rowAt(d.p[0], d.step[0], ly) + x0, n);
   if (chroma) {
     copyUnlessInPlace(in.c[0], rowAt(d.p[1], d.step[1], cy) + cx0, cn);
@@ -250,7 +250,7 @@ inline void put(const PlanesSide<uint8_t>& d, intptr_t ly, intptr_t cy, size_t x
   }
 }
 inline void put(const TwoPlaneSide<uint8_t>& d, intptr_t ly, intptr_t cy, size_t x0, size_t n, size_t cn, size_t cx0,
-                bool chroma, const Pieces& in, bool) {
+                bool chroma, const Pieces& in) {
   copyUnlessInPlace(in.y, rowAt(d.py, d.ys, ly) + x0, n);
   if (chroma) {
     uint8_t* __restrict q = rowAt(d.pc, d.cs, cy) + 2 * cx0;
@@ -482,7 +482,7 @@ void moveImage(const S& s, const D& d, size_t w, intptr_t h, intptr_t cRows, siz
         }
         in.c[0] = o0, in.c[1] = o1;
       }
-      put(d, r, dcy, x0, n, cn, cx0, chroma, in, stream);
+      put(d, r, dcy, x0, n, cn, cx0, chroma, in);
     }
   }
 }

@@ -330,7 +330,7 @@ extern "C" StatusCode WYQ_FN(wyqiYCbCr420ToCbYCr422_Interlace_8u_P3C2R)(const Wy
       const size_t n = w - x0 < kChunk ? w - x0 : kChunk, cn = n / 2;
       interpolateRow(cb, r, m, x0 / 2, c0, cn);
       interpolateRow(cr, r, m, x0 / 2, c1, cn);
-      put(d, r, 0, x0, n, cn, x0 / 2, true, Pieces{s.lumaRow(r) + x0, {c0, c1}}, false);
+      put(d, r, 0, x0, n, cn, x0 / 2, true, Pieces{s.lumaRow(r) + x0, {c0, c1}});
     }
   return interlaceStatus(roi);
 }

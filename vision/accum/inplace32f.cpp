@@ -176,16 +176,16 @@ bool inPlace32f(AccOp op, const float* s1, int32_t s1Step, const float* s2, int3
   const bool product = op == AccOp::Product;
   const uint64_t bytes = ((product ? 12 : 8) + (mask ? 1 : 0)) * px;
   const image::StreamRule rule{uint64_t{1} << 20, 0, product ? 1 : 2, false};
-  bool far =
+  const bool large =
       ahead == Ahead::Always || (ahead == Ahead::Decide && image::streams(image::Stream::Decide, rule, bytes, 0));
   // The unmasked products of the SSE4.2 build take this path in large regions only (in cache it gains
   // nothing there); the masked weighted update keeps the engine's.
-  if (!mask && product && simd::kFloatBytes == 16 && !far) return false;
+  if (!mask && product && simd::kFloatBytes == 16 && !large) return false;
   // Only masked regions fetch ahead. Unmasked squares, products and weighted updates ran as fast or faster
   // on the hardware's stream detection alone (paired in one process, both builds: 1.07-1.20 times as fast
   // on 1920 x 1080 and 2560 x 1440, 0.98-1.05 on 3840 x 2160), where the masked sums and squares still
   // gain by the fetches there (1.1-1.25 times as fast on 2560 x 1440 and 3840 x 2160, 1.0 on 1080p).
-  if (!mask) far = far && ahead == Ahead::Always;
+  const bool far = mask ? large : ahead == Ahead::Always;
   switch (op) {
     case AccOp::Add:
       if (!mask) return false;
