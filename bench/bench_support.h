@@ -239,12 +239,17 @@ Verify differentOn(double tolerance, int nonZeroSlot = -1) {
   return v;
 }
 
-// The same, and each row says how far apart the sides are on its own data (Verify::eachRow).
+// v, and each row says how far apart the sides are on its own data (Verify::eachRow), over `span` bytes of
+// the first destination for a case's size (null: the case's bytes).
+inline Verify onEachRow(Verify v, size_t (*span)(size_t) = nullptr) {
+  v.eachRow = true;
+  v.outputBytes = span;
+  return v;
+}
+// differentOn, and each row says how far apart the sides are on its own data.
 template <class Out, class In = Out>
 Verify differentOnEachRow(double tolerance, int nonZeroSlot = -1) {
-  Verify v = differentOn<Out, In>(tolerance, nonZeroSlot);
-  v.eachRow = true;
-  return v;
+  return onEachRow(differentOn<Out, In>(tolerance, nonZeroSlot));
 }
 
 namespace detail {

@@ -120,15 +120,6 @@ Verify colourWithin(double tolerance) {
   return v;
 }
 
-// The adaptive-homogeneity entries work through 30-row tiles, so that a whole image takes paths the
-// check's 19 rows do not: their rows also say how far apart the sides are on the row's own data.
-template <class T>
-Verify onEachRow(Verify v) {
-  v.eachRow = true;
-  v.outputBytes = &outputSpan<3 * sizeof(T)>;
-  return v;
-}
-
 template <class T>
 void cases(const std::string& t) {
   const int e = static_cast<int>(sizeof(T));
@@ -144,7 +135,9 @@ void cases(const std::string& t) {
              sceneWithin<T>(differentOn<T>(apart(8))));
   if (fa)
     vsOpenCv(ahd.substr(4), ahd.c_str(), e, ahdCase<T>(fa), WYQ_CV(cvCase<T>(cv::COLOR_BayerRG2RGB_EA)),
-             onEachRow<T>(sceneWithin<T>(differentOn<T>(apart(10)))));
+             // Through 30-row tiles a whole image takes paths the check's 19 rows do not: the rows also say
+             // how far apart the sides are on their own data.
+             onEachRow(sceneWithin<T>(differentOn<T>(apart(10))), &outputSpan<3 * sizeof(T)>));
   if (!fv) return;
   if (sizeof(T) == 1) {
     vsOpenCv(vng.substr(4), vng.c_str(), e, vngCase<T>(fv), WYQ_CV(cvCase<T>(cv::COLOR_BayerRG2BGR_VNG)),

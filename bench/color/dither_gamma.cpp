@@ -387,9 +387,7 @@ Verify toneCheck(Verify v) {
 // Against OpenCV, whose maximum and mean run over the whole image in their own order (the check's image is
 // a few hundred pixels): each row also says how far apart the sides are on its own data.
 Verify toneVsOpenCv() {
-  Verify v = toneCheck(differentOnEachRow<Wyq8u>(1));
-  v.outputBytes = &outputSpan<4, 1>;  // 8u outputs in the 32f source's shape
-  return v;
+  return onEachRow(toneCheck(differentOn<Wyq8u>(1)), &outputSpan<4, 1>);  // 8u outputs in the 32f source's shape
 }
 #endif
 

@@ -100,19 +100,14 @@ template <class T, int Count>
 Verify resultCheck(const std::map<std::string, double>& different, const std::string& name) {
   const auto d = different.find(name);
   if (d == different.end()) return exactOn<T>();
-  Verify v = differentOnEachRow<double, T>(d->second);
-  v.outputBytes = &resultsBytes<Count>;
-  return v;
+  return onEachRow(differentOn<double, T>(d->second), &resultsBytes<Count>);
 }
 
 // The same, and each row also says how far apart the sides are on its own data (Verify::eachRow): the
 // output spans the shape at its step (outputSpan), or with pixelBytes 0 packed rows within the case's bytes.
 template <class T>
 Verify pixelsApartEachRow(double tolerance, int pixelBytes) {
-  Verify v = pixelsApart<T>(tolerance);
-  v.eachRow = true;
-  v.outputBytes = pixelBytes ? imageSpanOf(pixelBytes) : nullptr;
-  return v;
+  return onEachRow(pixelsApart<T>(tolerance), pixelBytes ? imageSpanOf(pixelBytes) : nullptr);
 }
 
 inline uint8_t* src(int k = 0) { return buffer(k); }

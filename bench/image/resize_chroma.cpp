@@ -49,10 +49,7 @@ constexpr Shape kReduce[] = {{"1080to720", {1920, 1080}, {1280, 720}, {96, 60}, 
 // A rival that may compute another result: the check allows `tolerance` (0: the check's bytes must be ours),
 // and every row says the difference on its own data (the packed or luma destination: fourTimes).
 Verify apartOnEachRow(double tolerance) {
-  Verify v = differentOn<Wyq8u>(tolerance);
-  v.eachRow = true;
-  v.outputBytes = &fourTimes;
-  return v;
+  return onEachRow(differentOn<Wyq8u>(tolerance), &fourTimes);
 }
 
 struct Prepared {

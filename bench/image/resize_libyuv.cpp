@@ -205,11 +205,7 @@ auto plainSuper(Size2D s, Size2D d) {
 
 // The one-plane rows also say how far apart the sides are on each row's own data: the destination is the
 // source's bytes or fewer, or four times them at twice the size.
-Verify onEachRow(Verify v, const Scale& sc) {
-  v.eachRow = true;
-  v.outputBytes = sc.num > sc.den ? &fourTimes : nullptr;
-  return v;
-}
+Verify scaledOnEachRow(Verify v, const Scale& sc) { return onEachRow(v, sc.num > sc.den ? &fourTimes : nullptr); }
 
 void planeCases(bool super, int ch) {
   const libyuv::FilterMode mode = super ? libyuv::kFilterBox : libyuv::kFilterBilinear;
@@ -233,7 +229,7 @@ void planeCases(bool super, int ch) {
               libyuv::ARGBScale(a, 4 * s.width, s.width, s.height, o, 4 * d.width, d.width, d.height, mode);
           };
         },
-        onEachRow(differentOn<Wyq8u>(ch == 1 ? sc.tolC1 : sc.tolC4), sc), sourceBytes(2 * ch));
+        scaledOnEachRow(differentOn<Wyq8u>(ch == 1 ? sc.tolC1 : sc.tolC4), sc), sourceBytes(2 * ch));
     if (super)
       registerPair(
           std::string("ResizeSuper_8u_C") + std::to_string(ch) + "R_" + sc.name, "loop", side.second,

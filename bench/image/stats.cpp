@@ -165,9 +165,7 @@ __attribute__((noinline)) float qualityLoop(const float* a, const float* b, int 
 // The loop's sums run in another order than wyq's lanes: twice the largest difference the check finds, and
 // each row says the difference on its own data.
 Verify qualityApart() {
-  Verify v = differentOnEachRow<Wyq32f>(4.5e-7);
-  v.outputBytes = [](size_t) { return sizeof(Wyq32f); };
-  return v;
+  return onEachRow(differentOn<Wyq32f>(4.5e-7), [](size_t) { return sizeof(Wyq32f); });
 }
 
 // The direct sum of absolute differences of a 4 x 4 8u template.

@@ -32,10 +32,8 @@ namespace {
 // `tolerance`, and on each row's own data.
 template <class T>
 Verify apartEachRow(double tolerance, int out) {
-  Verify v = pixelsApart<Wyq32f, T>(tolerance);
-  v.eachRow = true;
-  v.outputBytes = out == 4 ? &outputSpan<sizeof(T), 4> : &outputSpan<sizeof(T), 24>;
-  return v;
+  return onEachRow(pixelsApart<Wyq32f, T>(tolerance),
+                   out == 4 ? &outputSpan<sizeof(T), 4> : &outputSpan<sizeof(T), 24>);
 }
 
 using Buffer = std::shared_ptr<std::vector<Wyq8u>>;

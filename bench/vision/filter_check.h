@@ -28,9 +28,7 @@ SpanFn outputSpanOf(int ch) {
 template <class S, class D = S>
 Verify apartOnEachRow(double tolerance, int ch) {
   if (tolerance == 0) return exactOn<S>();
-  Verify v = differentOnEachRow<D, S>(tolerance);
-  v.outputBytes = outputSpanOf<S, D>(ch);
-  return v;
+  return onEachRow(differentOn<D, S>(tolerance), outputSpanOf<S, D>(ch));
 }
 
 }  // namespace wyq::bench

@@ -27,9 +27,7 @@ using Filter = StatusCode (*)(const S*, int32_t, D*, int32_t, Size2D, int32_t, B
 // rounding there reaches 0.5 and 0.25 (low-pass 3x3, 5x5) and 16 and 32 (Laplacian) in every build, a
 // unit in the last place of the largest sums; the check allows twice that.
 Verify realsApartEachRow(double tolerance) {
-  Verify v = differentOnEachRow<Wyq32f>(tolerance);
-  v.outputBytes = imageSpanOf(4);
-  return v;
+  return onEachRow(differentOn<Wyq32f>(tolerance), imageSpanOf(4));
 }
 
 std::shared_ptr<std::vector<uint8_t>> work(Size q, Size2D roi, int mask) {

@@ -204,8 +204,8 @@ Verify withAccumulator(Verify v) {
 template <class T>
 Verify accumulatorCheck(const std::map<std::string, double>& different, const std::string& name) {
   const auto d = different.find(name);
-  Verify v = d == different.end() ? exactOn<T>() : differentOnEachRow<Wyq32f, T>(d->second);
-  if (v.eachRow) v.outputBytes = &outputSpan<static_cast<int>(sizeof(T)), 4>;  // the accumulator's rows
+  constexpr auto accumulatorRows = &outputSpan<static_cast<int>(sizeof(T)), 4>;
+  Verify v = d == different.end() ? exactOn<T>() : onEachRow(differentOn<Wyq32f, T>(d->second), accumulatorRows);
   v.fill[3] = &fillHalfMask;
   return withAccumulator(v);
 }
