@@ -50,20 +50,39 @@ inline void foldHiVec(V& vh, V e) {
   vh = reinterpret_cast<V>(reinterpret_cast<U>(simd::maxOf(e, vh)) & (reinterpret_cast<U>(e) | reinterpret_cast<U>(e != vh)));
 }
 
+// Lanes of U set where the mask byte of their pixel (one a lane, from m) is not 0.
+template <class U>
+inline U selectedLanes(const uint8_t* m) {
+  using E = typename simd::Lanes<U>::T;
+  if constexpr (sizeof(E) == 1) {
+    return reinterpret_cast<U>(simd::load<U>(m) != 0);
+  } else {
+    using VI = simd::Vec<std::make_signed_t<E>, sizeof(U)>;
+    return reinterpret_cast<U>(simd::loadWiden<VI, uint8_t>(m) != 0);
+  }
+}
 // The three registers of N three-channel pixels: lane j of register q belongs to pixel (q * N + j) / 3.
 // Clears the lanes in s[q] of the pixels whose mask byte at m is 0.
 template <class U, size_t... J>
 inline void spreadMask3(const uint8_t* m, U (&s)[3], std::index_sequence<J...>) {
-  using VI = simd::Vec<int32_t, sizeof(U)>;
-  constexpr int N = sizeof(U) / 4;
-  const U p = reinterpret_cast<U>(simd::loadWiden<VI, uint8_t>(m) != 0);
+  constexpr int N = sizeof...(J);
+  const U p = selectedLanes<U>(m);
   s[0] &= __builtin_shufflevector(p, p, (J / 3)...);
   s[1] &= __builtin_shufflevector(p, p, ((N + J) / 3)...);
   s[2] &= __builtin_shufflevector(p, p, ((2 * N + J) / 3)...);
 }
 template <class U>
 inline void spreadMask3(const uint8_t* m, U (&s)[3]) {
-  spreadMask3(m, s, std::make_index_sequence<sizeof(U) / 4>{});
+  spreadMask3(m, s, std::make_index_sequence<sizeof(U) / sizeof(typename simd::Lanes<U>::T)>{});
+}
+// The lanes of the three registers of N three-channel pixels that hold channel 0 of the view (the
+// view's rows start at its channel).
+template <class U>
+inline void channelLanes3(U (&s)[3]) {
+  using E = typename simd::Lanes<U>::T;
+  constexpr int N = sizeof(U) / sizeof(E);
+  for (int q = 0; q < 3; ++q)
+    for (int j = 0; j < N; ++j) s[q][j] = (q * N + j) % 3 == 0 ? static_cast<E>(~E{0}) : E{0};
 }
 
 template <class T, int C, bool M>
@@ -179,8 +198,7 @@ StatusCode minMaxEntry(const T* src, int32_t srcStep, const uint8_t* mask, int32
         if (roi.width > N) {
           const float lo0 = lo, hi0 = hi;
           U sel[3];
-          for (int q = 0; q < 3; ++q)
-            for (int j = 0; j < N; ++j) sel[q][j] = (q * N + j) % 3 == 0 ? ~0u : 0u;
+          channelLanes3(sel);
           const U seedL = reinterpret_cast<U>(simd::splat<V>(lo0)), seedH = reinterpret_cast<U>(simd::splat<V>(hi0));
           // One pair of running registers per register of pixels, so that the three chains overlap; the
           // fold does not depend on the grouping (see the one-channel form), so they join at the end.
@@ -233,6 +251,33 @@ StatusCode minMaxEntry(const T* src, int32_t srcStep, const uint8_t* mask, int32
         for (int j = 0; j < N; ++j) {
           rl = vl[j] < rl ? vl[j] : rl;
           rh = vh[j] > rh ? vh[j] : rh;
+        }
+      }
+      if constexpr (C == 3 && M) {
+        // Three registers hold N pixels' channels; the other channels' lanes and the lanes of unselected
+        // pixels stand in as above. The last pixel stays for the loop below, so no register reads past
+        // the row's last channel.
+        using V = simd::Vec<T, simd::kIntBytes>;
+        constexpr int N = simd::kIntBytes / static_cast<int>(sizeof(T));
+        if (roi.width > N) {
+          V chan[3];
+          channelLanes3(chan);
+          V vl[3], vh[3];
+          for (int q = 0; q < 3; ++q) vl[q] = simd::splat<V>(rl), vh[q] = simd::splat<V>(T{0});
+          for (; x + N < roi.width; x += N) {
+            V s[3] = {chan[0], chan[1], chan[2]};
+            spreadMask3<V>(m + x, s);
+            for (int q = 0; q < 3; ++q) {
+              const V e = simd::load<V>(r + static_cast<size_t>(x) * 3 + q * N);
+              vl[q] = simd::minOf(vl[q], e | ~s[q]);
+              vh[q] = simd::maxOf(vh[q], e & s[q]);
+            }
+          }
+          for (int q = 1; q < 3; ++q) vl[0] = simd::minOf(vl[0], vl[q]), vh[0] = simd::maxOf(vh[0], vh[q]);
+          for (int j = 0; j < N; ++j) {
+            rl = vl[0][j] < rl ? vl[0][j] : rl;
+            rh = vh[0][j] > rh ? vh[0][j] : rh;
+          }
         }
       }
       for (; x < roi.width; ++x) {

@@ -108,32 +108,43 @@ TEST(MinMaxIndx, EveryFormAndWidthAgainstReference) {
   sweepType<Wyq32f>(0.2);  // NaN, infinities, zeros of both signs among the values
 }
 
-// Three-channel 32f, masked and not, every channel: each width up to three registers of pixels and one more,
-// the image and the mask flush against a guard page at either end (the registers stop before the row's
-// last pixel, whichever channel is chosen).
-TEST(MinMaxIndx, ThreeChannelsAgainstGuardPages) {
-  for (int w = 1; w <= 3 * 16 + 1; ++w)
+// Three channels, masked and not, every channel: each width up to three 64-byte registers of pixels and
+// one more, the image and the mask flush against a guard page at either end (the registers stop before
+// the row's last pixel, whichever channel is chosen).
+template <class T>
+void threeChannelsAgainstGuardPages(double edge) {
+  using F = Fns<T>;
+  const int maxW = 3 * 64 / static_cast<int>(sizeof(T)) + 1;
+  for (int w = 1; w <= maxW; ++w)
     for (Guard side : {Guard::After, Guard::Before})
       for (bool masked : {false, true}) {
         const int h = 1 + w % 3, coi = 1 + w % 3;
-        Plane<float> s(w, h, 3);
-        s.fill(w * 7 + 3, 0.2);
+        const size_t rowBytes = 3 * sizeof(T) * static_cast<size_t>(w);
+        Plane<T> s(w, h, 3);
+        s.fill(w * 7 + 3, edge);
         const Plane<uint8_t> m = makeMask(w, h, w + 11, 0.4);
-        GuardedImage<float> gs(3 * w, h, 12 * w, side);
+        GuardedImage<T> gs(3 * w, h, rowBytes, side);
         GuardedImage<uint8_t> gm(w, h, w, side);
         for (int y = 0; y < h; ++y) {
-          std::memcpy(gs.row(y), s.img.row(y), 12 * w);
+          std::memcpy(gs.row(y), s.img.row(y), rowBytes);
           for (int x = 0; x < w; ++x) gm.row(y)[x] = m.at(x, y);
         }
         Out got;
         const Out want = reference(s, masked ? &m : nullptr, coi - 1);
-        guardNote("minmax 32f C3 w %d masked %d", w, masked);
+        guardNote("minmax %d-byte C3 w %d masked %d", static_cast<int>(sizeof(T)), w, masked);
         if (masked)
-          wyqiMinMaxIndx_32f_C3CMR(gs.data(), gs.step(), gm.data(), gm.step(), {w, h}, coi, &got.mn, &got.mx, &got.pmn, &got.pmx);
+          F::c3cmr(gs.data(), gs.step(), gm.data(), gm.step(), {w, h}, coi, &got.mn, &got.mx, &got.pmn, &got.pmx);
         else
-          wyqiMinMaxIndx_32f_C3CR(gs.data(), gs.step(), {w, h}, coi, &got.mn, &got.mx, &got.pmn, &got.pmx);
-        ASSERT_TRUE(same(got, want)) << "w " << w << " masked " << masked << ": " << got << " want " << want;
+          F::c3cr(gs.data(), gs.step(), {w, h}, coi, &got.mn, &got.mx, &got.pmn, &got.pmx);
+        ASSERT_TRUE(same(got, want)) << sizeof(T) << "-byte w " << w << " masked " << masked << ": " << got
+                                     << " want " << want;
       }
+}
+
+TEST(MinMaxIndx, ThreeChannelsAgainstGuardPages) {
+  threeChannelsAgainstGuardPages<Wyq8u>(0.3);
+  threeChannelsAgainstGuardPages<Wyq16u>(0.3);
+  threeChannelsAgainstGuardPages<Wyq32f>(0.2);
 }
 
 TEST(MinMaxIndx, PositionRulesAndSpecialValues) {

@@ -521,6 +521,40 @@ TEST(MaskedNorm, UnselectedValuesIgnored) {
     }
 }
 
+// The infinity norm keeps the first selected NaN in raster order, not the one of the largest bits: a
+// NaN of low payload bits ahead of one with every bit set, in one row or in rows apart, after an
+// unselected one, of one image and of a difference, in both channel counts.
+TEST(MaskedNorm, InfinityKeepsTheFirstNaN) {
+  const float lowNan = __builtin_bit_cast(float, 0xFFC00001u), highNan = __builtin_bit_cast(float, 0x7FFFFFFFu);
+  struct Place {
+    int x, y;
+  };
+  const struct {
+    Place first, later, unselected;
+  } kCases[] = {
+      {{5, 0}, {30, 0}, {1, 0}},    // one row
+      {{36, 1}, {0, 2}, {2, 0}},    // rows apart, the later one first in its row
+      {{17, 2}, {18, 2}, {16, 2}},  // neighbours
+  };
+  for (const auto& c : kCases)
+    for (int C : {1, 3})
+      for (Form f : {Plain, Diff}) {
+        const int w = 37, h = 3, coi = C == 3 ? 2 : 1;
+        Plane<float> a(w, h, C, 3), b(w, h, C, 5);
+        fillModerate(a, 11);
+        fillModerate(b, 12);
+        Plane<uint8_t> m = makeMask(w, h, 7, 1.0);
+        m.at(c.unselected.x, c.unselected.y) = 0;
+        a.at(c.unselected.x, c.unselected.y, coi - 1) = highNan;
+        a.at(c.first.x, c.first.y, coi - 1) = lowNan;
+        a.at(c.later.x, c.later.y, coi - 1) = highNan;
+        double got = 0;
+        ASSERT_EQ(call(Inf, f, a, b, m, coi, &got), StatusOk);
+        EXPECT_EQ(bitsOf(got), bitsOf(static_cast<double>(fabsBits(lowNan))))
+            << "form " << f << " C" << C << " first " << c.first.x << "," << c.first.y;
+      }
+}
+
 bool largeBuild() {
   const std::string c = WYQ_TEST_CODE;
   return c == "j8" || c == "r8";
