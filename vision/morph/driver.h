@@ -712,6 +712,242 @@ void separableRows(Next&& next, RowAt&& rowAt, Done&& done, int32_t w, int32_t h
 
 // The worker: src at the anchor pixel of destination (0, 0); w x h destination pixels; mask null for the
 // full rectangle; work 32-byte aligned, holding the ring of mh rows of align32(w * ch * e) bytes.
+// d[i] for i < n, the fold of the window whose origin is `top` (bytes) + i values over the members at
+// byte offsets off[0 .. members - 1], from the operation's identity: four vectors per member offset
+// loaded, then single vectors, the last one ending at the last value (a value computed twice is the same
+// value), then one value at a time. The member loops go two or four members a step: one member a
+// step, the loop is a few instructions, and lying within one 64-byte line of code it ran at 0.7 of its
+// speed.
+template <class T, bool kMax>
+void memberRow(const uint8_t* top, const intptr_t* off, int32_t members, T* d, int32_t n) {
+  using P = Pick<T, kMax>;
+  using V = typename P::V;
+  const V start = simd::splat<V>(P::start());
+  int32_t i = 0;
+  for (; i + 4 * P::kN <= n; i += 4 * P::kN) {
+    const uint8_t* at = top + static_cast<intptr_t>(i) * static_cast<intptr_t>(sizeof(T));
+    V a0 = start, a1 = start, a2 = start, a3 = start;
+#pragma GCC unroll 4
+    for (int32_t m = 0; m < members; ++m) {
+      const uint8_t* q = at + off[m];
+      a0 = P::vec(a0, simd::load<V>(q));
+      a1 = P::vec(a1, simd::load<V>(q + sizeof(V)));
+      a2 = P::vec(a2, simd::load<V>(q + 2 * sizeof(V)));
+      a3 = P::vec(a3, simd::load<V>(q + 3 * sizeof(V)));
+    }
+    simd::store(d + i, a0);
+    simd::store(d + i + P::kN, a1);
+    simd::store(d + i + 2 * P::kN, a2);
+    simd::store(d + i + 3 * P::kN, a3);
+  }
+  for (; i < n && n >= P::kN; i += P::kN) {
+    if (i + P::kN > n) i = n - P::kN;
+    const uint8_t* at = top + static_cast<intptr_t>(i) * static_cast<intptr_t>(sizeof(T));
+    V a = start;
+#pragma GCC unroll 2
+    for (int32_t m = 0; m < members; ++m) a = P::vec(a, simd::load<V>(at + off[m]));
+    simd::store(d + i, a);
+  }
+  for (; i < n; ++i) {
+    const uint8_t* at = top + static_cast<intptr_t>(i) * static_cast<intptr_t>(sizeof(T));
+    T a = P::start();
+#pragma GCC unroll 2
+    for (int32_t m = 0; m < members; ++m) a = P::one(a, simd::ld<T>(at + off[m]));
+    d[i] = a;
+  }
+}
+
+// d[i] = fold of p[0][i], p[1][i], ..., p[K - 1][i] in that order, for i < n (K >= 1; d apart from every
+// p[k]): as memberRow, from the first operand instead of the identity. KC: K fixed at compile time (0:
+// K as given), so that the operands unroll: a loop over a handful of operands is a few instructions,
+// and such a loop here ran at 0.7 of its speed where it lay within one 64-byte line of code.
+template <class T, bool kMax, int KC>
+void foldRowsOf(const T* const* p, int32_t Kr, T* d, int32_t n) {
+  using P = Pick<T, kMax>;
+  using V = typename P::V;
+  const int32_t K = KC ? KC : Kr;
+  int32_t i = 0;
+  for (; i + 4 * P::kN <= n; i += 4 * P::kN) {
+    const T* q = p[0] + i;
+    V a0 = simd::load<V>(q), a1 = simd::load<V>(q + P::kN), a2 = simd::load<V>(q + 2 * P::kN),
+      a3 = simd::load<V>(q + 3 * P::kN);
+#pragma GCC unroll 8
+    for (int32_t k = 1; k < K; ++k) {
+      q = p[k] + i;
+      a0 = P::vec(a0, simd::load<V>(q));
+      a1 = P::vec(a1, simd::load<V>(q + P::kN));
+      a2 = P::vec(a2, simd::load<V>(q + 2 * P::kN));
+      a3 = P::vec(a3, simd::load<V>(q + 3 * P::kN));
+    }
+    simd::store(d + i, a0);
+    simd::store(d + i + P::kN, a1);
+    simd::store(d + i + 2 * P::kN, a2);
+    simd::store(d + i + 3 * P::kN, a3);
+  }
+  for (; i < n && n >= P::kN; i += P::kN) {
+    if (i + P::kN > n) i = n - P::kN;
+    V a = simd::load<V>(p[0] + i);
+#pragma GCC unroll 8
+    for (int32_t k = 1; k < K; ++k) a = P::vec(a, simd::load<V>(p[k] + i));
+    simd::store(d + i, a);
+  }
+  for (; i < n; ++i) {
+    T a = p[0][i];
+    for (int32_t k = 1; k < K; ++k) a = P::one(a, p[k][i]);
+    d[i] = a;
+  }
+}
+template <class T, bool kMax>
+void foldRows(const T* const* p, int32_t K, T* d, int32_t n) {
+  switch (K) {
+    case 2: return foldRowsOf<T, kMax, 2>(p, K, d, n);
+    case 3: return foldRowsOf<T, kMax, 3>(p, K, d, n);
+    case 4: return foldRowsOf<T, kMax, 4>(p, K, d, n);
+    case 5: return foldRowsOf<T, kMax, 5>(p, K, d, n);
+    case 6: return foldRowsOf<T, kMax, 6>(p, K, d, n);
+    case 7: return foldRowsOf<T, kMax, 7>(p, K, d, n);
+    default: return foldRowsOf<T, kMax, 0>(p, K, d, n);
+  }
+}
+
+// The run form's limits: mask rows, distinct runs longer than one value, the longest run.
+constexpr int32_t kRunRows = 16, kRunSlots = 4, kRunLength = 64;
+struct MaskRun {
+  int32_t a, b, from;  // mask columns a .. b; the shorter run it holds (-1: none)
+};
+template <class T, bool kMax>
+bool runsWorker(const T* origin, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t w, int32_t h, int32_t mw,
+                int32_t mh, const uint8_t* mask, int32_t ch, int32_t members, const intptr_t* off) {
+  using P = Pick<T, kMax>;
+  using Run = MaskRun;
+  constexpr int32_t kRows = kRunRows, kRuns = kRunSlots;
+  if (mh > kRows) return false;
+  Run runs[kRows];
+  int32_t nRuns = 0, rowRun[kRows], rows = 0;
+  for (int32_t j = 0; j < mh; ++j) {
+    const uint8_t* m = mask + static_cast<intptr_t>(j) * mw;
+    int32_t a = 0, b = mw - 1;
+    while (a < mw && !m[a]) ++a;
+    rowRun[j] = -1;
+    if (a == mw) continue;
+    while (!m[b]) --b;
+    if (b - a >= kRunLength) return false;
+    for (int32_t k = a; k <= b; ++k)
+      if (!m[k]) return false;
+    int32_t r = 0;
+    while (r < nRuns && (runs[r].a != a || runs[r].b != b)) ++r;
+    if (r == nRuns) runs[nRuns++] = Run{a, b, -1};
+    rowRun[j] = r;
+    ++rows;
+  }
+  // Shorter runs first, so that a run's held run is made before it.
+  int32_t order[kRows];
+  for (int32_t r = 0; r < nRuns; ++r) order[r] = r;
+  for (int32_t r = 1; r < nRuns; ++r)
+    for (int32_t q = r; q > 0 && runs[order[q]].b - runs[order[q]].a < runs[order[q - 1]].b - runs[order[q - 1]].a; --q)
+      std::swap(order[q], order[q - 1]);
+  int32_t slotOf[kRows], slots = 0, reads = rows;
+  for (int32_t q = 0; q < nRuns; ++q) {
+    Run& u = runs[order[q]];
+    slotOf[order[q]] = -1;
+    if (u.a == u.b) continue;
+    int32_t best = -1;
+    for (int32_t e = 0; e < q; ++e) {
+      const Run& v = runs[order[e]];
+      if (v.a >= u.a && v.b <= u.b) best = order[e];  // the longest held one (later in the order)
+    }
+    u.from = best;
+    reads += best < 0 ? u.b - u.a + 1 : (runs[best].a - u.a) + (u.b - runs[best].b) + 1;
+    slotOf[order[q]] = slots++;
+  }
+  if (slots > kRuns || reads + slots >= members) return false;
+
+  const int32_t n = w * ch;
+  // Per row the ring pays for mh - 1 rows made ahead and a few calls: too much on low blocks and short
+  // rows, which keep the member fold.
+  const int64_t runCost = static_cast<int64_t>(h + mh - 1) * (reads - rows + slots) + static_cast<int64_t>(h) * (rows + 1);
+  if (n < 4 * P::kN || 5 * runCost >= 4 * static_cast<int64_t>(h) * members) return false;
+
+  // What makes each ring row: per slot run in the order, its operands as source offsets (values) or, for
+  // kHeld, the held run's row; what makes a destination row: its mask rows' runs, a source offset or a
+  // slot.
+  constexpr intptr_t kHeld = INTPTR_MIN;
+  intptr_t plan[kRunSlots][kRunLength + 1];
+  int32_t planK[kRunSlots], planRun[kRunSlots], nPlan = 0;
+  for (int32_t q = 0; q < nRuns; ++q) {
+    const int32_t r = order[q];
+    if (slotOf[r] < 0) continue;
+    const Run& u = runs[r];
+    int32_t K = 0;
+    const int32_t a2 = u.from < 0 ? u.b + 1 : runs[u.from].a, b2 = u.from < 0 ? u.b : runs[u.from].b;
+    for (int32_t k = u.a; k < a2; ++k) plan[nPlan][K++] = static_cast<intptr_t>(k) * ch;
+    if (u.from >= 0) plan[nPlan][K++] = kHeld;
+    for (int32_t k = b2 + 1; k <= u.b; ++k) plan[nPlan][K++] = static_cast<intptr_t>(k) * ch;
+    planK[nPlan] = K, planRun[nPlan++] = r;
+  }
+
+  constexpr int32_t kBytes = 16384;
+  const int32_t W = kBytes / static_cast<int32_t>(sizeof(T)) / (slots * mh) / P::kN * P::kN;
+  if (W < P::kN) return false;
+  alignas(64) T ring[kBytes / sizeof(T)];
+  // Several strips: bands of destination rows whose source rows stay in the level-2 cache across the
+  // strips (each band makes its mh - 1 rows ahead again).
+  const int64_t rowBytes = static_cast<int64_t>(n + (mw - 1) * ch) * static_cast<int64_t>(sizeof(T));
+  int32_t band = h;
+  if (n > W) {
+    const int64_t fit = (int64_t{512} << 10) / rowBytes - (mh - 1);
+    band = static_cast<int32_t>(fit < 4 * mh ? 4 * mh : fit < h ? fit : h);
+  }
+  bool nan[kRunRows] = {};
+  for (int32_t y0 = 0; y0 < h; y0 += band) {
+    const int32_t y1 = h - y0 < band ? h : y0 + band;
+    for (int32_t i0 = 0; i0 < n; i0 += W) {
+      int32_t len = n - i0 < W ? n - i0 : W;
+      if (len < P::kN) i0 = n - P::kN, len = P::kN;  // the last strip ends at the last value
+      auto srcRow = [&](int32_t sy) { return byteAdd(origin, static_cast<intptr_t>(sy) * srcStep) + i0; };
+      auto slot = [&](int32_t r, int32_t at) { return ring + (static_cast<intptr_t>(slotOf[r]) * mh + at) * W; };
+      // Source row sy into ring row `at` (sy mod mh).
+      auto make = [&](int32_t sy, int32_t at) {
+        const T* s = srcRow(sy);
+        for (int32_t q = 0; q < nPlan; ++q) {
+          const int32_t r = planRun[q];
+          const T* ops[kRunLength + 1];
+          for (int32_t k = 0; k < planK[q]; ++k) {
+            const int32_t held = runs[r].from;
+            ops[k] = plan[q][k] != kHeld ? s + plan[q][k]
+                     : slotOf[held] < 0  ? s + static_cast<intptr_t>(runs[held].a) * ch
+                                         : slot(held, at);
+          }
+          foldRows<T, kMax>(ops, planK[q], slot(r, at), len);
+        }
+        if constexpr (std::is_same_v<T, float>) nan[at] = anyNaN(s, len + (mw - 1) * ch);
+      };
+      int32_t top = 0;  // the ring row of source row y (the window's top row); each band fills its own
+      for (int32_t j = 0; j < mh - 1; ++j) make(y0 + j, top + j < mh ? top + j : top + j - mh);
+      T* d = byteAdd(dst, static_cast<intptr_t>(y0) * dstStep);
+      for (int32_t y = y0; y < y1; ++y, d = byteAdd(d, dstStep)) {
+        make(y + mh - 1, top == 0 ? mh - 1 : top - 1);
+        bool clean = true;
+        if constexpr (std::is_same_v<T, float>)
+          for (int32_t j = 0; j < mh; ++j) clean &= !nan[j];
+        if (clean) {
+          const T* ops[kRunRows];
+          int32_t K = 0;
+          for (int32_t j = 0, at = top; j < mh; ++j, at = at + 1 == mh ? 0 : at + 1) {
+            const int32_t r = rowRun[j];
+            if (r >= 0) ops[K++] = slotOf[r] < 0 ? srcRow(y + j) + static_cast<intptr_t>(runs[r].a) * ch : slot(r, at);
+          }
+          foldRows<T, kMax>(ops, K, d + i0, len);
+        } else {
+          memberRow<T, kMax>(reinterpret_cast<const uint8_t*>(srcRow(y)), off, members, d + i0, len);
+        }
+        top = top + 1 == mh ? 0 : top + 1;
+      }
+    }
+  }
+  return true;
+}
+
 template <class T, bool kMax>
 void worker(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t w, int32_t h, int32_t mw, int32_t mh,
             const uint8_t* mask, uint8_t* work, int32_t ch) {
@@ -740,7 +976,8 @@ void worker(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t w,
     return;
   }
   // Masked path. Up to kMembers members: their offsets from the window origin in a local list, each
-  // destination vector folded in a register (members row by row, left to right) and stored once.
+  // destination vector folded in a register (members row by row, left to right) and stored once; a mask
+  // whose rows are runs folds them as runs where that reads fewer values.
   constexpr int32_t kMembers = 256;
   intptr_t off[kMembers];
   int32_t members = 0;
@@ -751,42 +988,10 @@ void worker(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t w,
         ++members;
       }
   if (members <= kMembers) {
-    using V = typename P::V;
-    const V start = simd::splat<V>(P::start());
-    for (int32_t y = 0; y < h; ++y, dst = byteAdd(dst, dstStep)) {
-      const uint8_t* top = reinterpret_cast<const uint8_t*>(byteAdd(origin, static_cast<intptr_t>(y) * srcStep));
-      int32_t i = 0;
-      // Four vectors per member offset loaded, then single vectors; the last one ends at the last value
-      // (a value computed twice is the same value).
-      for (; i + 4 * P::kN <= n; i += 4 * P::kN) {
-        const uint8_t* at = top + static_cast<intptr_t>(i) * static_cast<intptr_t>(sizeof(T));
-        V a0 = start, a1 = start, a2 = start, a3 = start;
-        for (int32_t m = 0; m < members; ++m) {
-          const uint8_t* q = at + off[m];
-          a0 = P::vec(a0, simd::load<V>(q));
-          a1 = P::vec(a1, simd::load<V>(q + sizeof(V)));
-          a2 = P::vec(a2, simd::load<V>(q + 2 * sizeof(V)));
-          a3 = P::vec(a3, simd::load<V>(q + 3 * sizeof(V)));
-        }
-        simd::store(dst + i, a0);
-        simd::store(dst + i + P::kN, a1);
-        simd::store(dst + i + 2 * P::kN, a2);
-        simd::store(dst + i + 3 * P::kN, a3);
-      }
-      for (; i < n && n >= P::kN; i += P::kN) {
-        if (i + P::kN > n) i = n - P::kN;
-        const uint8_t* at = top + static_cast<intptr_t>(i) * static_cast<intptr_t>(sizeof(T));
-        V a = start;
-        for (int32_t m = 0; m < members; ++m) a = P::vec(a, simd::load<V>(at + off[m]));
-        simd::store(dst + i, a);
-      }
-      for (; i < n; ++i) {
-        const uint8_t* at = top + static_cast<intptr_t>(i) * static_cast<intptr_t>(sizeof(T));
-        T a = P::start();
-        for (int32_t m = 0; m < members; ++m) a = P::one(a, simd::ld<T>(at + off[m]));
-        dst[i] = a;
-      }
-    }
+    if (runsWorker<T, kMax>(origin, srcStep, dst, dstStep, w, h, mw, mh, mask, ch, members, off)) return;
+    for (int32_t y = 0; y < h; ++y, dst = byteAdd(dst, dstStep))
+      memberRow<T, kMax>(reinterpret_cast<const uint8_t*>(byteAdd(origin, static_cast<intptr_t>(y) * srcStep)), off,
+                         members, dst, n);
     return;
   }
   // Larger masks in chunks of values held on the stack (so each destination value is stored once).

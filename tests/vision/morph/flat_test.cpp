@@ -57,6 +57,8 @@ std::vector<Mask> masks() {
   Mask wide = shape("17x3", 17, 3, nullptr);
   for (int i = 0; i < 51; ++i) wide.m[i] = (i * 7 + 3) % 5 != 0;
   v.push_back(wide);
+  // Rows of runs that hold one another off centre (each run folds a shorter one and the cells beside it).
+  v.push_back(shape("runs6x5", 6, 5, "111100011111111111001100011111"));
   return v;
 }
 
@@ -308,6 +310,32 @@ TEST(MorphFlat, SixteenBitLayoutsMatchTheModel) {
   sweepLayouts(k16s);
 }
 TEST(MorphFlat, FloatLayoutsMatchTheModelBitForBit) { sweepLayouts(k32f); }
+
+// Masks whose rows are runs (the disc, the diamond, runs held off centre) on regions tall and wide enough
+// to fold them as runs: every layout, both operations, the tails of the widest vector past the rows'
+// first registers, regions taller than the mask many times over (the ring wrapping), rows in several
+// column strips and bands (32f rows of 1,200 values and more), NaNs, infinities and ties of signed zeros.
+TEST(MorphFlat, RunMasksOnLargerRegions) {
+  const std::vector<Mask> ks = masks();
+  const Mask* runMasks[] = {&ks[8], &ks[9], &ks.back()};
+  uint64_t seed = 7;
+  auto run = [&](auto& lay, std::initializer_list<int> widths, int h) {
+    for (const Mask* k : runMasks) {
+      const int gen = static_cast<int>(++seed % 2);
+      const Prepared p = prepare(lay, gen, *k, {1300, 60}, 0);
+      for (int w : widths)
+        for (uint32_t word : {1u, 0x35u, 0xF0u}) {
+          checkOne(lay, gen, 0, *k, p, w, h + w % 5, word, ++seed, w % 2 == 0);
+          checkOne(lay, gen, 1, *k, p, w, h + w % 3, word, ++seed, w % 2 == 1);
+        }
+    }
+  };
+  for (auto& l : k8u) run(l, {129, 161, 300}, 20);
+  for (auto& l : k16u) run(l, {67, 97, 300}, 20);
+  for (auto& l : k16s) run(l, {67, 300}, 20);
+  for (auto& l : k32f) run(l, {33, 47, 300, 1300}, 20);
+  run(k32f[0], {1300}, 55);
+}
 
 // Every tail of the widest vector up to three 8u vectors and one (97), the ring wrapping (heights up to 9
 // with 3- and 5-row masks), and one large region, for the separable and the masked paths.
