@@ -715,9 +715,7 @@ void separableRows(Next&& next, RowAt&& rowAt, Done&& done, int32_t w, int32_t h
 // d[i] for i < n, the fold of the window whose origin is `top` (bytes) + i values over the members at
 // byte offsets off[0 .. members - 1], from the operation's identity: four vectors per member offset
 // loaded, then single vectors, the last one ending at the last value (a value computed twice is the same
-// value), then one value at a time. The member loops go two or four members a step: one member a
-// step, the loop is a few instructions, and lying within one 64-byte line of code it ran at 0.7 of its
-// speed.
+// value), then one value at a time.
 template <class T, bool kMax>
 void memberRow(const uint8_t* top, const intptr_t* off, int32_t members, T* d, int32_t n) {
   using P = Pick<T, kMax>;
@@ -727,7 +725,6 @@ void memberRow(const uint8_t* top, const intptr_t* off, int32_t members, T* d, i
   for (; i + 4 * P::kN <= n; i += 4 * P::kN) {
     const uint8_t* at = top + static_cast<intptr_t>(i) * static_cast<intptr_t>(sizeof(T));
     V a0 = start, a1 = start, a2 = start, a3 = start;
-#pragma GCC unroll 4
     for (int32_t m = 0; m < members; ++m) {
       const uint8_t* q = at + off[m];
       a0 = P::vec(a0, simd::load<V>(q));
@@ -744,14 +741,12 @@ void memberRow(const uint8_t* top, const intptr_t* off, int32_t members, T* d, i
     if (i + P::kN > n) i = n - P::kN;
     const uint8_t* at = top + static_cast<intptr_t>(i) * static_cast<intptr_t>(sizeof(T));
     V a = start;
-#pragma GCC unroll 2
     for (int32_t m = 0; m < members; ++m) a = P::vec(a, simd::load<V>(at + off[m]));
     simd::store(d + i, a);
   }
   for (; i < n; ++i) {
     const uint8_t* at = top + static_cast<intptr_t>(i) * static_cast<intptr_t>(sizeof(T));
     T a = P::start();
-#pragma GCC unroll 2
     for (int32_t m = 0; m < members; ++m) a = P::one(a, simd::ld<T>(at + off[m]));
     d[i] = a;
   }
@@ -1279,26 +1274,37 @@ void maskedBlocks(Run&& run, const T* src, intptr_t srcStep, T* dst, intptr_t ds
   int32_t sw, left;
   stripColumns(s, sw, left);
   if (w >= 256) {
-    // Wide regions: the side strips (mw - 1 columns each) from bordered blocks, the interior on the source.
-    const int32_t rows = H + mh - 1;
+    // Wide regions: the side strips from bordered blocks, the interior on the source. A side strip is as
+    // wide as a register of values where its blocks, in chunks of at least mh rows, fit the area of the
+    // narrowest strips (mw - 1 + max(L, R) columns of H + mh - 1 rows), so that its rows go in registers;
+    // else as wide as the mask reaches beyond that side, in one block.
+    const int32_t reg = (Pick<T, true>::kN + ch - 1) / ch;
+    const int64_t capacity = static_cast<int64_t>(mw - 1 + (L > R ? L : R)) * (H + mh - 1);
+    const bool wideSides = capacity / (reg + mw - 1) - (mh - 1) >= mh;
+    const int32_t SL = wideSides && reg > L ? reg : L, SR = wideSides && reg > R ? reg : R;
+    auto side = [&](const T* s0, int32_t srcCols, int32_t fillLeft, int32_t S, T* d0) {
+      const int32_t bw = S + mw - 1;
+      const intptr_t bStep = static_cast<intptr_t>(bw) * ch * static_cast<intptr_t>(sizeof(T));
+      int64_t chunk = capacity / bw - (mh - 1);
+      if (chunk > H) chunk = H;
+      for (int32_t y = 0; y < H; y += static_cast<int32_t>(chunk)) {
+        const int32_t rc = H - y < chunk ? H - y : static_cast<int32_t>(chunk), rows = rc + mh - 1;
+        fillBlock(byteAdd(s0, static_cast<intptr_t>(y - T0) * srcStep), srcStep, srcCols, rows, area, bw, rows, 0,
+                  fillLeft, K, value, ch);
+        run(area + (static_cast<intptr_t>(T0) * bw + L) * px, bStep, byteAdd(d0, static_cast<intptr_t>(y) * dstStep),
+            dstStep, S, rc);
+      }
+    };
     int32_t W = w;
     if (!(F & 0x40)) {
-      const int32_t bw = mw - 1 + L;
-      const intptr_t bStep = static_cast<intptr_t>(bw) * ch * static_cast<intptr_t>(sizeof(T));
-      fillBlock(byteAdd(src, -T0 * srcStep), srcStep, mw - 1, rows, area, bw, rows, 0, L, K, value, ch);
-      run(area + (static_cast<intptr_t>(T0) * bw + L) * px, bStep, dst, dstStep, L, H);
-      src += L * px;
-      dst += L * px;
-      W -= L;
+      side(src, SL + R, L, SL, dst);
+      src += SL * px;
+      dst += SL * px;
+      W -= SL;
     }
     if (!(F & 0x80)) {
-      const int32_t bw = mw - 1 + R;
-      const intptr_t bStep = static_cast<intptr_t>(bw) * ch * static_cast<intptr_t>(sizeof(T));
-      fillBlock(byteAdd(src, -T0 * srcStep) + static_cast<intptr_t>(W - mw + 1) * px, srcStep, mw - 1, rows, area, bw,
-                rows, 0, 0, K, value, ch);
-      run(area + (static_cast<intptr_t>(T0) * bw + L) * px, bStep, dst + static_cast<intptr_t>(W - R) * px, dstStep, R,
-          H);
-      W -= R;
+      side(src + static_cast<intptr_t>(W - SR - L) * px, SR + L, 0, SR, dst + static_cast<intptr_t>(W - SR) * px);
+      W -= SR;
     }
     run(src, srcStep, dst, dstStep, W, H);
     return;

@@ -195,7 +195,38 @@ StatusCode minMaxEntry(const T* src, int32_t srcStep, const uint8_t* mask, int32
         using V = simd::Vec<float, B>;
         using U = simd::Vec<uint32_t, B>;
         constexpr int N = B / 4;
-        if (roi.width > N) {
+        if constexpr (N == 4) {
+          // Four pixels' channel picked into one register by two shuffles (the fold does not depend on
+          // the lane grouping, see the one-channel form); two pairs of running registers so that the
+          // chains overlap.
+          if (roi.width > N) {
+            const float lo0 = lo, hi0 = hi;
+            const U seedL = reinterpret_cast<U>(simd::splat<V>(lo0)), seedH = reinterpret_cast<U>(simd::splat<V>(hi0));
+            V vl[2] = {simd::splat<V>(lo0), simd::splat<V>(lo0)}, vh[2] = {simd::splat<V>(hi0), simd::splat<V>(hi0)};
+            auto foldPixels = [&](int32_t at, int q) {
+              const float* p = r + static_cast<size_t>(at) * 3;
+              const V r0 = simd::load<V>(p), r1 = simd::load<V>(p + 4), r2 = simd::load<V>(p + 8);
+              const V t = __builtin_shufflevector(r0, r1, 0, 3, 6, 7);
+              const U e = reinterpret_cast<U>(__builtin_shufflevector(t, r2, 0, 1, 2, 5));
+              if constexpr (M) {
+                const U s = selectedLanes<U>(m + at);
+                foldLoVec(vl[q], reinterpret_cast<V>((e & s) | (seedL & ~s)));
+                foldHiVec(vh[q], reinterpret_cast<V>((e & s) | (seedH & ~s)));
+              } else {
+                foldLoVec(vl[q], reinterpret_cast<V>(e));
+                foldHiVec(vh[q], reinterpret_cast<V>(e));
+              }
+            };
+            for (; x + 2 * N < roi.width; x += 2 * N) {
+              foldPixels(x, 0);
+              foldPixels(x + N, 1);
+            }
+            for (; x + N < roi.width; x += N) foldPixels(x, 0);
+            foldLoVec(vl[0], vl[1]);
+            foldHiVec(vh[0], vh[1]);
+            joinLanes(vl[0], vh[0], lo0, hi0);
+          }
+        } else if (roi.width > N) {
           const float lo0 = lo, hi0 = hi;
           U sel[3];
           channelLanes3(sel);

@@ -314,7 +314,8 @@ TEST(MorphFlat, FloatLayoutsMatchTheModelBitForBit) { sweepLayouts(k32f); }
 // Masks whose rows are runs (the disc, the diamond, runs held off centre) on regions tall and wide enough
 // to fold them as runs: every layout, both operations, the tails of the widest vector past the rows'
 // first registers, regions taller than the mask many times over (the ring wrapping), rows in several
-// column strips and bands (32f rows of 1,200 values and more), NaNs, infinities and ties of signed zeros.
+// column strips and bands (32f rows of 1,200 values and more), side strips a register wide in chunks of
+// rows, NaNs, infinities and ties of signed zeros.
 TEST(MorphFlat, RunMasksOnLargerRegions) {
   const std::vector<Mask> ks = masks();
   const Mask* runMasks[] = {&ks[8], &ks[9], &ks.back()};
@@ -322,7 +323,7 @@ TEST(MorphFlat, RunMasksOnLargerRegions) {
   auto run = [&](auto& lay, std::initializer_list<int> widths, int h) {
     for (const Mask* k : runMasks) {
       const int gen = static_cast<int>(++seed % 2);
-      const Prepared p = prepare(lay, gen, *k, {1300, 60}, 0);
+      const Prepared p = prepare(lay, gen, *k, {1300, 130}, 0);
       for (int w : widths)
         for (uint32_t word : {1u, 0x35u, 0xF0u}) {
           checkOne(lay, gen, 0, *k, p, w, h + w % 5, word, ++seed, w % 2 == 0);
@@ -335,6 +336,8 @@ TEST(MorphFlat, RunMasksOnLargerRegions) {
   for (auto& l : k16s) run(l, {67, 300}, 20);
   for (auto& l : k32f) run(l, {33, 47, 300, 1300}, 20);
   run(k32f[0], {1300}, 55);
+  run(k8u[0], {300}, 120);
+  run(k16u[0], {300}, 120);
 }
 
 // Every tail of the widest vector up to three 8u vectors and one (97), the ring wrapping (heights up to 9
