@@ -156,8 +156,6 @@ template <class T, bool kMax>
 void runRows(const T* origin, intptr_t step, T* dst, intptr_t ds, int32_t w, int32_t rows, int32_t mw, int32_t mh,
              const int32_t* x0, const bool* one, int32_t len, T* ring, int32_t ringLen, int32_t ch) {
   static_assert(!std::is_same_v<T, float>, "integer images");
-  using P = Pick<T, kMax>;
-  using V = typename P::V;
   constexpr int32_t kRows = 16;
   const int32_t n = w * ch, nRun = (w + mw - len) * ch;
   auto bandRow = [&](int32_t k) { return byteAdd(origin, static_cast<intptr_t>(k) * step); };
@@ -170,33 +168,7 @@ void runRows(const T* origin, intptr_t step, T* dst, intptr_t ds, int32_t w, int
     int32_t m = 0;
     for (int32_t j = 0; j < mh; ++j)
       if (x0[j] >= 0) p[m++] = (one[j] ? bandRow(y + j) : slot(y + j)) + static_cast<intptr_t>(x0[j]) * ch;
-    int32_t i = 0;
-    for (; i + 4 * P::kN <= n; i += 4 * P::kN) {
-      V a0 = simd::load<V>(p[0] + i), a1 = simd::load<V>(p[0] + i + P::kN), a2 = simd::load<V>(p[0] + i + 2 * P::kN),
-        a3 = simd::load<V>(p[0] + i + 3 * P::kN);
-      for (int32_t j = 1; j < m; ++j) {
-        a0 = P::vec(a0, simd::load<V>(p[j] + i));
-        a1 = P::vec(a1, simd::load<V>(p[j] + i + P::kN));
-        a2 = P::vec(a2, simd::load<V>(p[j] + i + 2 * P::kN));
-        a3 = P::vec(a3, simd::load<V>(p[j] + i + 3 * P::kN));
-      }
-      simd::store(dst + i, a0);
-      simd::store(dst + i + P::kN, a1);
-      simd::store(dst + i + 2 * P::kN, a2);
-      simd::store(dst + i + 3 * P::kN, a3);
-    }
-    // Single vectors, the last one ending at the last value (a value folded twice is the same value).
-    for (; i < n && n >= P::kN; i += P::kN) {
-      if (i + P::kN > n) i = n - P::kN;
-      V a = simd::load<V>(p[0] + i);
-      for (int32_t j = 1; j < m; ++j) a = P::vec(a, simd::load<V>(p[j] + i));
-      simd::store(dst + i, a);
-    }
-    for (; i < n; ++i) {
-      T a = p[0][i];
-      for (int32_t j = 1; j < m; ++j) a = P::one(a, p[j][i]);
-      dst[i] = a;
-    }
+    foldRows<T, kMax>(p, m, dst, n);
   }
 }
 
