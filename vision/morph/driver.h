@@ -805,6 +805,15 @@ void foldRows(const T* const* p, int32_t K, T* d, int32_t n) {
   }
 }
 
+// A mask whose rows are each one run of members (or empty) folded as runs, where that reads fewer values
+// than the members: each source row's extreme over each distinct run (a run holding a shorter one folds
+// the members left of it, the shorter run's row and the members right of it), kept for the mask's
+// height in a ring, then each destination value over its window rows' runs, top row first. The order of
+// the member fold (row by row, left to right) is kept, and a fold without NaNs keeps the last of the
+// values equal to its result in that order, so the result is the member fold's, bit for bit; a 32f
+// destination row whose window rows hold a NaN is made by the member fold. Returns false, doing
+// nothing, where the mask is not of this form or gains nothing.
+//
 // The run form's limits: mask rows, distinct runs longer than one value, the longest run.
 constexpr int32_t kRunRows = 16, kRunSlots = 4, kRunLength = 64;
 struct MaskRun {
@@ -812,7 +821,7 @@ struct MaskRun {
 };
 template <class T, bool kMax>
 bool runsWorker(const T* origin, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t w, int32_t h, int32_t mw,
-                int32_t mh, const uint8_t* mask, int32_t ch, int32_t members, const intptr_t* off) {
+                int32_t mh, const uint8_t* mask, int32_t ch, int32_t members, const intptr_t* off, uint8_t* work) {
   using P = Pick<T, kMax>;
   using Run = MaskRun;
   constexpr int32_t kRows = kRunRows, kRuns = kRunSlots;
@@ -862,6 +871,21 @@ bool runsWorker(const T* origin, intptr_t srcStep, T* dst, intptr_t dstStep, int
   // rows, which keep the member fold.
   const int64_t runCost = static_cast<int64_t>(h + mh - 1) * (reads - rows + slots) + static_cast<int64_t>(h) * (rows + 1);
   if (n < 4 * P::kN || 5 * runCost >= 4 * static_cast<int64_t>(h) * members) return false;
+  // One run's ring is whole rows in the work buffer (which holds mh rows of the region for the separable
+  // path); more runs' rings are column strips on the stack.
+  constexpr int32_t kBytes = 16384;
+  alignas(64) T stackRing[kBytes / sizeof(T)];
+  T* ring = stackRing;
+  int32_t W = kBytes / static_cast<int32_t>(sizeof(T)) / (slots * mh) / P::kN * P::kN;
+  if (slots == 1) {
+    ring = reinterpret_cast<T*>(work);
+    W = static_cast<int32_t>(align32(static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(T))) / static_cast<int64_t>(sizeof(T)));
+  }
+  if (W < P::kN) return false;
+  // Rows of several strips also pay for bands that make their rows ahead again: in strips, 32f rows of
+  // 1,920 and 7,680 values with the 5 x 5 disc (an estimate of 0.7 of the member fold's reads) ran at
+  // 0.6-0.8 of the member fold, with the 7 x 7 one (0.55) at 1.1-1.2 of it.
+  if (n > W && 5 * runCost >= 3 * static_cast<int64_t>(h) * members) return false;
 
   // What makes each ring row: per slot run in the order, its operands as source offsets (values) or, for
   // kHeld, the held run's row; what makes a destination row: its mask rows' runs, a source offset or a
@@ -881,10 +905,6 @@ bool runsWorker(const T* origin, intptr_t srcStep, T* dst, intptr_t dstStep, int
     planK[nPlan] = K, planRun[nPlan++] = r;
   }
 
-  constexpr int32_t kBytes = 16384;
-  const int32_t W = kBytes / static_cast<int32_t>(sizeof(T)) / (slots * mh) / P::kN * P::kN;
-  if (W < P::kN) return false;
-  alignas(64) T ring[kBytes / sizeof(T)];
   // Several strips: bands of destination rows whose source rows stay in the level-2 cache across the
   // strips (each band makes its mh - 1 rows ahead again).
   const int64_t rowBytes = static_cast<int64_t>(n + (mw - 1) * ch) * static_cast<int64_t>(sizeof(T));
@@ -983,7 +1003,7 @@ void worker(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t w,
         ++members;
       }
   if (members <= kMembers) {
-    if (runsWorker<T, kMax>(origin, srcStep, dst, dstStep, w, h, mw, mh, mask, ch, members, off)) return;
+    if (runsWorker<T, kMax>(origin, srcStep, dst, dstStep, w, h, mw, mh, mask, ch, members, off, work)) return;
     for (int32_t y = 0; y < h; ++y, dst = byteAdd(dst, dstStep))
       memberRow<T, kMax>(reinterpret_cast<const uint8_t*>(byteAdd(origin, static_cast<intptr_t>(y) * srcStep)), off,
                          members, dst, n);

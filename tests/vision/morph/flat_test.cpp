@@ -318,7 +318,9 @@ TEST(MorphFlat, FloatLayoutsMatchTheModelBitForBit) { sweepLayouts(k32f); }
 // rows, NaNs, infinities and ties of signed zeros.
 TEST(MorphFlat, RunMasksOnLargerRegions) {
   const std::vector<Mask> ks = masks();
-  const Mask* runMasks[] = {&ks[8], &ks[9], &ks.back()};
+  // The 5 x 5 disc: one run longer than a pixel, whose ring is whole rows in the work buffer.
+  const Mask disc5 = shape("disc5", 5, 5, "0010011111111111111100100");
+  const Mask* runMasks[] = {&ks[8], &ks[9], &ks.back(), &disc5};
   uint64_t seed = 7;
   auto run = [&](auto& lay, std::initializer_list<int> widths, int h) {
     for (const Mask* k : runMasks) {
