@@ -825,7 +825,10 @@ bool runsWorker(const T* origin, intptr_t srcStep, T* dst, intptr_t dstStep, int
   using P = Pick<T, kMax>;
   using Run = MaskRun;
   constexpr int32_t kRows = kRunRows, kRuns = kRunSlots;
-  if (mh > kRows) return false;
+  // Short rows and blocks lower than two masks (the stripes of narrow regions) never gain: refused
+  // before the mask is read, which is most of a small block's time.
+  const int32_t n = w * ch;
+  if (mh > kRows || n < 4 * P::kN || h < 2 * mh) return false;
   Run runs[kRows];
   int32_t nRuns = 0, rowRun[kRows], rows = 0;
   for (int32_t j = 0; j < mh; ++j) {
@@ -866,11 +869,9 @@ bool runsWorker(const T* origin, intptr_t srcStep, T* dst, intptr_t dstStep, int
   }
   if (slots > kRuns || reads + slots >= members) return false;
 
-  const int32_t n = w * ch;
-  // Per row the ring pays for mh - 1 rows made ahead and a few calls: too much on low blocks and short
-  // rows, which keep the member fold.
+  // Per row the ring pays for mh - 1 rows made ahead and a few calls.
   const int64_t runCost = static_cast<int64_t>(h + mh - 1) * (reads - rows + slots) + static_cast<int64_t>(h) * (rows + 1);
-  if (n < 4 * P::kN || 5 * runCost >= 4 * static_cast<int64_t>(h) * members) return false;
+  if (5 * runCost >= 4 * static_cast<int64_t>(h) * members) return false;
   // One run's ring is whole rows in the work buffer (which holds mh rows of the region for the separable
   // path); more runs' rings are column strips on the stack.
   constexpr int32_t kBytes = 16384;
