@@ -710,12 +710,11 @@ void separableRows(Next&& next, RowAt&& rowAt, Done&& done, int32_t w, int32_t h
   }
 }
 
-// The worker: src at the anchor pixel of destination (0, 0); w x h destination pixels; mask null for the
-// full rectangle; work 32-byte aligned, holding the ring of mh rows of align32(w * ch * e) bytes.
 // d[i] for i < n, the fold of the window whose origin is `top` (bytes) + i values over the members at
 // byte offsets off[0 .. members - 1], from the operation's identity: four vectors per member offset
 // loaded, then single vectors, the last one ending at the last value (a value computed twice is the same
-// value), then one value at a time.
+// value), then one value at a time. (foldRows over the members' rows gives the same values; its row of
+// pointers made per destination row ran 0.82-0.90 times as fast on 64 x 64 regions.)
 template <class T, bool kMax>
 void memberRow(const uint8_t* top, const intptr_t* off, int32_t members, T* d, int32_t n) {
   using P = Pick<T, kMax>;
@@ -964,6 +963,8 @@ bool runsWorker(const T* origin, intptr_t srcStep, T* dst, intptr_t dstStep, int
   return true;
 }
 
+// The worker: src at the anchor pixel of destination (0, 0); w x h destination pixels; mask null for the
+// full rectangle; work 32-byte aligned, holding the ring of mh rows of align32(w * ch * e) bytes.
 template <class T, bool kMax>
 void worker(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t w, int32_t h, int32_t mw, int32_t mh,
             const uint8_t* mask, uint8_t* work, int32_t ch) {
