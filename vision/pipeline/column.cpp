@@ -200,6 +200,11 @@ StatusCode weighted(const Wyq16s* const* pp, D* pDst, int32_t dstStep, int32_t w
 //   kFold (3 mirror-symmetric taps, every T >= 0): C = k1 delta (vec::foldOffset) joins the sum through the
 //     middle row, read as x1 + delta, so that the sum's bits already are a float's; one addition rounds it.
 enum Round { kConvert, kAdd, kBiased, kFold };
+// Output rows a pass over the columns of exactRows takes (K taps, 0: any): with 32-byte registers 4 up to
+// 5 taps and 2 above; with 16-byte ones 2 from 5 taps, one row for 3 (its two-step store) and any size.
+// Measured on 1080p three-channel rows (the pass reads its source rows from memory there): 5 taps AVX2
+// 1.73 -> 1.13 ms with 4 rows; 4 rows with 7 taps and with 16-byte registers ran slower in cache.
+constexpr int kExactRows(int K) { return vec::kW == 32 ? (K == 0 ? 1 : K <= 5 ? 4 : 2) : (K == 3 || K == 0 ? 1 : 2); }
 // Two steps' int32 lanes of 16-byte registers saturated to 16 bytes of 8u at p.
 template <class W>
 WYQ_SIMD_INLINE void storeSat8u2(uint8_t* p, const W& a, const W& b) {
@@ -230,47 +235,60 @@ void exactRows(const vec::PairSum<257>& taps, const Wyq16s* const* pp, Wyq8u* pD
   const vec::V16 vd = simd::splat<vec::V16>(static_cast<int16_t>(delta));
   const vec::VF vfb = simd::splat<vec::VF>(fb);
   const vec::V32 fbase = simd::splat<vec::V32>(static_cast<int32_t>(__builtin_bit_cast(uint32_t, fc + fb)));
-  const uint8_t* s[K ? K : 257];
-  for (int32_t y = 0; y < height; ++y) {
-    uint8_t* d = dstRow(pDst, dstStep, y);
-    for (int32_t j = 0; j < n; ++j) s[j] = bytes(pp[y + j]);
-    // The rounded int32 lanes of outputs x .. x + kStep - 1.
-    auto lanes = [&](int64_t x) {
-      if constexpr (Rn == kFold) {
-        const vec::Wide t = ps.template sum<true, 3>([&](int32_t j) {
-          const vec::V16 v = vec::load16(s[j] + x * 2);
-          return j == 1 ? v + vd : v;
-        });
-        return vec::Wide{simd::as<vec::V32>(simd::as<vec::VF>(t.lo) + vfb) - fbase,
-                         simd::as<vec::V32>(simd::as<vec::VF>(t.hi) + vfb) - fbase};
-      }
-      const vec::Wide t = ps.template sum<Sym, K>([&](int32_t j) { return vec::load16(s[j] + x * 2); }, fill);
-      if constexpr (Rn != kConvert) {
-        auto round = [&](vec::V32 v) {
-          if constexpr (Rn == kAdd) v = v + bias;
-          return simd::as<vec::V32>(simd::as<vec::VF>(v) + vbig) - base;
-        };
-        return vec::Wide{round(t.lo), round(t.hi)};
-      }
-      const vec::WideF q = vec::toFloat(t) * scale;
-      return vec::Wide{simd::toInt32(q.lo), simd::toInt32(q.hi)};
+  constexpr int kRows = kExactRows(K);
+  const uint8_t* s[(K ? K : 257) + kRows - 1];
+  // The rounded int32 lanes of outputs x .. x + kStep - 1 of the block's row o.
+  auto lanes = [&](int64_t x, int o) {
+    if constexpr (Rn == kFold) {
+      const vec::Wide t = ps.template sum<true, 3>([&](int32_t j) {
+        const vec::V16 v = vec::load16(s[j + o] + x * 2);
+        return j == 1 ? v + vd : v;
+      });
+      return vec::Wide{simd::as<vec::V32>(simd::as<vec::VF>(t.lo) + vfb) - fbase,
+                       simd::as<vec::V32>(simd::as<vec::VF>(t.hi) + vfb) - fbase};
+    }
+    const vec::Wide t = ps.template sum<Sym, K>([&](int32_t j) { return vec::load16(s[j + o] + x * 2); }, fill);
+    if constexpr (Rn != kConvert) {
+      auto round = [&](vec::V32 v) {
+        if constexpr (Rn == kAdd) v = v + bias;
+        return simd::as<vec::V32>(simd::as<vec::VF>(v) + vbig) - base;
+      };
+      return vec::Wide{round(t.lo), round(t.hi)};
+    }
+    const vec::WideF q = vec::toFloat(t) * scale;
+    return vec::Wide{simd::toInt32(q.lo), simd::toInt32(q.hi)};
+  };
+  // Output rows y .. y + R - 1 in one pass over the columns: each step reads its source rows once for
+  // every output of the block, then stores them (the row addresses are read before the first store).
+  auto block = [&](auto rows, int32_t y) {
+    constexpr int R = decltype(rows)::value;
+    uint8_t* d[R];
+    for (int o = 0; o < R; ++o) d[o] = dstRow(pDst, dstStep, y + o);
+    for (int32_t j = 0; j < n + R - 1; ++j) s[j] = bytes(pp[y + j]);
+    auto step = [&](int64_t x) {
+      vec::Wide v[R];
+      for (int o = 0; o < R; ++o) v[o] = lanes(x, o);
+      for (int o = 0; o < R; ++o) vec::storeSat<Wyq8u>(d[o] + x, v[o]);
     };
-    auto step = [&](int64_t x) { vec::storeSat<Wyq8u>(d + x, lanes(x)); };
     int64_t x = 0;
     // 3 taps in 16-byte registers of the 64-bit builds: two steps a store (their 8-byte halves packed into
     // one register; from 5 taps the second step's registers spill and two steps ran slower).
-    if constexpr (sizeof(vec::V32) == 16 && K == 3 && sizeof(void*) == 8)
-      for (; x + 2 * vec::kStep <= width; x += 2 * vec::kStep) storeSat8u2(d + x, lanes(x), lanes(x + vec::kStep));
+    if constexpr (R == 1 && sizeof(vec::V32) == 16 && K == 3 && sizeof(void*) == 8)
+      for (; x + 2 * vec::kStep <= width; x += 2 * vec::kStep) storeSat8u2(d[0] + x, lanes(x, 0), lanes(x + vec::kStep, 0));
     for (; x + vec::kStep <= width; x += vec::kStep) step(x);
     if (x < width && width >= vec::kStep) step(width - vec::kStep), x = width;
-    for (; x < width; ++x) {
-      int32_t t = 0;
-      for (int32_t j = 0; j < n; ++j) t += int32_t{k[j]} * ld<Wyq16s>(s[j] + x * 2);
-      // T 2^-s (both factors exact) converted in the caller's mode, as the steps' lanes are.
-      const int32_t q = simd::toInt32(static_cast<float>(t) * (1.0f / static_cast<float>(1 << shift)));
-      d[x] = static_cast<Wyq8u>(sat(q, 0, 255));
-    }
-  }
+    for (int o = 0; o < R; ++o)
+      for (int64_t i = x; i < width; ++i) {
+        int32_t t = 0;
+        for (int32_t j = 0; j < n; ++j) t += int32_t{k[j]} * ld<Wyq16s>(s[j + o] + i * 2);
+        // T 2^-s (both factors exact) converted in the caller's mode, as the steps' lanes are.
+        const int32_t q = simd::toInt32(static_cast<float>(t) * (1.0f / static_cast<float>(1 << shift)));
+        d[o][i] = static_cast<Wyq8u>(sat(q, 0, 255));
+      }
+  };
+  int32_t y = 0;
+  for (; y + kRows <= height; y += kRows) block(std::integral_constant<int, kRows>{}, y);
+  for (; y < height; ++y) block(std::integral_constant<int, 1>{}, y);
 }
 
 // The 16s-to-8u pass where it is exact: a divisor 2^s (r = 2^-s, so w_j = k_j 2^-s exactly) and sources

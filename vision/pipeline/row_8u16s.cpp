@@ -49,7 +49,10 @@ struct RowEdges : vec::RowInt<Wyq8u, Ch, K, true> {
   uint32_t c = 0;
   int32_t word = 0;
   static constexpr int64_t kEdgeMax = 64;
+  bool narrow = false;  // sums16's range (narrowSums)
   int64_t operator()(const uint8_t* row, uint8_t* d, int64_t m) const {
+    if constexpr (K > 0)
+      if (narrow && m >= vec::kStep) return sums16(row, d, m);
     // From 5 taps: for 3 the interleaving body's folded pair and lone centre take fewer operations.
     if constexpr (Ch == 1 && K >= 5)
       if (shift != 0 && m >= vec::kStep) return pairs(row, d, m);
@@ -137,6 +140,34 @@ struct RowEdges : vec::RowInt<Wyq8u, Ch, K, true> {
     if (e < m) step(m - kStep);
     return m;
   }
+  // Divisor 1 with 255 sum |k_j| <= 32767 (narrowSums): every product k_j x_j and every partial sum of a
+  // window lies within int16, so the window sum S forms exactly in 16-bit lanes in any grouping (mirrored
+  // elements added first where the taps are mirror-symmetric), and it is the stored value: fl(S) r is S
+  // for r = 1, and S needs no saturation. The last step overlaps the one before it.
+  __attribute__((noinline)) int64_t sums16(const uint8_t* row, uint8_t* d, int64_t m) const {
+    using namespace vec;
+    V16 w[K];
+    bool sym = true;
+    for (int j = 0; j < K; ++j) {
+      w[j] = simd::splat<V16>(this->k[j]);
+      sym = sym && this->k[j] == this->k[K - 1 - j];
+    }
+    auto run = [&](auto mirrored) {
+      constexpr bool kSym = decltype(mirrored)::value;
+      auto step = [&](int64_t e) {
+        const uint8_t* p = row + e;
+        V16 s = (kSym && K > 1 ? load8u(p) + load8u(p + (K - 1) * Ch) : load8u(p)) * w[0];
+        for (int j = 1; j < (kSym ? (K + 1) / 2 : K); ++j)
+          s = s + (kSym && j < K - 1 - j ? load8u(p + j * Ch) + load8u(p + (K - 1 - j) * Ch) : load8u(p + j * Ch)) * w[j];
+        simd::store(d + e * 2, s);
+      };
+      int64_t e = 0;
+      for (; e + kStep <= m; e += kStep) step(e);
+      if (e < m) step(m - kStep);
+      return m;
+    };
+    return sym ? run(std::true_type{}) : run(std::false_type{});
+  }
   // The inner outputs kStep at a time as even and odd outputs, without interleaving: the zero-extended
   // bytes from element e + j are the int32 words (x[e + j + 2i], x[e + j + 2i + 1]), taps j and j + 1 of
   // output e + 2i and of output e + 2i + 1 for the words from e + j + 1, so one multiply-add by (k_j, k_j+1)
@@ -194,6 +225,13 @@ struct RowEdges : vec::RowInt<Wyq8u, Ch, K, true> {
   }
 };
 
+// sum |k_j|, exact.
+int64_t absSum(const Wyq16s* k, int32_t n) {
+  int64_t sum = 0;
+  for (int32_t j = 0; j < n; ++j) sum += k[j] < 0 ? -int64_t{k[j]} : int64_t{k[j]};
+  return sum;
+}
+
 // s for a divisor 2^s, 3 <= s <= 22, with 255 sum |k_j| < 2^22 (the pair body's range), else 0; and 0
 // when the caller rounds toward zero: the biased sum is positive, so there the addition would round a
 // negative S 2^-s down where the conversion rounds it up.
@@ -202,10 +240,11 @@ int32_t pairShift(const Wyq16s* k, int32_t n, int32_t divisor) {
   if (divisor <= 0 || (divisor & (divisor - 1)) != 0) return 0;
   const int32_t s = __builtin_ctz(static_cast<uint32_t>(divisor));
   if (s < 3 || s > 22) return 0;
-  int64_t sum = 0;
-  for (int32_t j = 0; j < n; ++j) sum += k[j] < 0 ? -int64_t{k[j]} : int64_t{k[j]};
-  return 255 * sum < (int64_t{1} << 22) ? s : 0;
+  return 255 * absSum(k, n) < (int64_t{1} << 22) ? s : 0;
 }
+
+// sums16's range: divisor 1 and 255 sum |k_j| <= 32767.
+bool narrowSums(const Wyq16s* k, int32_t n, int32_t divisor) { return divisor == 1 && 255 * absSum(k, n) <= 32767; }
 
 template <int Ch, int K>
 StatusCode run(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* const* ppDst, Wyq8u* pBuffer, int32_t width,
@@ -213,6 +252,7 @@ StatusCode run(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* const* ppDst, Wyq8u* 
                const Wyq8u* values, int32_t divisor) {
   if (n <= 257) {
     RowEdges<Ch, K> edges{{pKernel, n, recip(divisor)}, pairShift(pKernel, n, divisor)};
+    edges.narrow = narrowSums(pKernel, n, divisor);
     // 16-byte registers: with 32-byte ones the fold ran slower on rows of 64 pixels.
     if (K == 3 && edges.shift != 0 && pKernel[0] == pKernel[2] && vec::kW == 16) {
       edges.delta = vec::foldOffset(pKernel[0], pKernel[1], edges.shift, 255, &edges.c);

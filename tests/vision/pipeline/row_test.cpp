@@ -65,6 +65,66 @@ TEST(FilterRowPipeline, EightBitToSixteenAgreesWithTheReference) {
   }
 }
 
+// Integer sums (divisor 1) of taps whose absolute sum is at the largest every 8u window sum fits int16 at
+// (255 sum |k_j| <= 32767: 128) and one above, mirror-symmetric and not, with pixels mostly at 0 and 255 so
+// that the sums reach the bound: the passes that form these sums in 16-bit lanes against the exact model.
+TEST(FilterRowPipeline, EightBitIntegerSumsAtTheSixteenBitBound) {
+  unsigned turn = 0;
+  for (const RowShape& sh : rowShapes()) {
+    Rng rng(turn * 4099 + 3);
+    const bool sym = turn % 2 == 0;
+    const int target = 128 + static_cast<int>(turn / 2 % 3 == 2);
+    std::vector<int16_t> k(sh.n);
+    for (int j = 0; j < sh.n; ++j) k[j] = static_cast<int16_t>(static_cast<int>(rng.below(7)) - 3);
+    if (sym)
+      for (int j = 0; j < sh.n / 2; ++j) k[sh.n - 1 - j] = k[j];
+    int sum = 0;
+    for (int16_t t : k) sum += t < 0 ? -t : t;
+    // The rest of the bound goes to the middle tap (the two middle ones of an even mirror-symmetric kernel,
+    // which then reach the bound's even neighbour), negative in one kernel of two.
+    const int mid = sh.n / 2, sign = rng.below(2) ? 1 : -1;
+    auto add = [&](int j, int m) {
+      sum -= k[j] < 0 ? -k[j] : k[j];
+      k[j] = static_cast<int16_t>(sign * ((k[j] < 0 ? -k[j] : k[j]) + m));
+      sum += k[j] < 0 ? -k[j] : k[j];
+    };
+    if (sym && sh.n % 2 == 0) {
+      const int m = (target - sum) / 2;
+      add(mid - 1, m);
+      add(mid, m);
+    } else {
+      add(mid, target - sum);
+    }
+    const Wyq8u v1 = 255, v3[3] = {255, 0, 255};
+    for (int ch : {1, 3}) {
+      int32_t size = 0;
+      ASSERT_EQ((ch == 1 ? wyqiFilterRowBorderPipelineGetBufferSize_8u16s_C1R
+                         : wyqiFilterRowBorderPipelineGetBufferSize_8u16s_C3R)(Size2D{sh.w, sh.h}, sh.n, &size),
+                StatusOk);
+      auto gen = [](Rng& r) {
+        const uint32_t u = r.below(8);
+        return u < 4 ? Wyq8u{255} : u < 6 ? Wyq8u{0} : static_cast<Wyq8u>(r.next());
+      };
+      auto ref = [&](const std::vector<long long>& v, Where, int) { return row8u16s(v, k.data(), sh.n, 1); };
+      if (ch == 1)
+        ASSERT_TRUE((checkRow<Wyq8u, 1, long long, Wyq16s>(
+            sh, size, &v1, turn, gen,
+            [&](const Wyq8u* s, int step, Wyq16s* const* d, Size2D roi, uint32_t b, Wyq8u* buf) {
+              return wyqiFilterRowBorderPipeline_8u16s_C1R(s, step, d, roi, k.data(), sh.n, sh.a, b, v1, 1, buf);
+            },
+            ref)));
+      else
+        ASSERT_TRUE((checkRow<Wyq8u, 3, long long, Wyq16s>(
+            sh, size, v3, turn, gen,
+            [&](const Wyq8u* s, int step, Wyq16s* const* d, Size2D roi, uint32_t b, Wyq8u* buf) {
+              return wyqiFilterRowBorderPipeline_8u16s_C3R(s, step, d, roi, k.data(), sh.n, sh.a, b, v3, 1, buf);
+            },
+            ref)));
+    }
+    ++turn;
+  }
+}
+
 // Long 8u kernels, up to the 257 taps whose sums fit 32 bits and beyond (sums in 64 bits): taps of one
 // sign at the extremes, so that the sums come near 2^31 and every output saturates, and mixed ones.
 TEST(FilterRowPipeline, EightBitLongKernelsAgreeWithTheReference) {
