@@ -55,16 +55,18 @@ struct Acc {
     if constexpr (M) return selectedOf<V>(mr + x) ? r : a;
     else return r;
   }
-  // Masked 16u sums in the x86-64 SSE4.2 build take a step of their own (maskedAddBlock16; measured there
-  // only, so the other builds keep one register a step), and so do the unmasked ones (wideAddBlock32).
+  // Masked 16u sums and weighted updates in the x86-64 SSE4.2 build take a step of their own
+  // (masked16uBlock16; measured there only, so the other builds keep one register a step; the weighted
+  // update on 640 x 480 took 0.72 of the one-register step's time), and so do the unmasked sums
+  // (wideAddBlock32; the unmasked weighted update took 1.17 times that time in it, and stays).
 #if defined(__x86_64__) && defined(__SSE4_1__) && !defined(__AVX__)
-  static constexpr bool kMaskedAdd16u = sizeof(S) == 2 && M && O == AccOp::Add;
+  static constexpr bool kMasked16u = sizeof(S) == 2 && M && (O == AccOp::Add || O == AccOp::Weighted);
   static constexpr bool kWideAdd16u = sizeof(S) == 2 && !M && O == AccOp::Add;
   // Masked 8u sums and products skip the blends of a step whose sixteen mask bytes are all set (as the
   // square step does; measured in this build only).
   static constexpr bool kSkipFullBlend = true;
 #else
-  static constexpr bool kMaskedAdd16u = false;
+  static constexpr bool kMasked16u = false;
   static constexpr bool kWideAdd16u = false;
   static constexpr bool kSkipFullBlend = false;
 #endif
@@ -85,7 +87,7 @@ struct Acc {
   // fields).
 #if defined(__SSE4_1__)
   static constexpr bool kBlock16 =
-      (sizeof(S) == 1 && kBytes == 16 && (M || O == AccOp::Product)) || kMaskedAdd16u || kWideAdd16u;
+      (sizeof(S) == 1 && kBytes == 16 && (M || O == AccOp::Product)) || kMasked16u || kWideAdd16u;
 #else
   static constexpr bool kBlock16 = false;
 #endif
@@ -127,7 +129,7 @@ struct Acc {
   // Runs the row's whole steps from x = 0; returns the first pixel left.
   template <class V>
   WYQ_SIMD_INLINE int32_t block16(float* dst, int32_t w) const {
-    if constexpr (kMaskedAdd16u) return maskedAddBlock16<V>(dst, w);
+    if constexpr (kMasked16u) return masked16uBlock16<V>(dst, w);
     else if constexpr (kWideAdd16u) return wideAddBlock32<V>(dst, w);
     else if constexpr (M && O == AccOp::Square && kSquareStep) return squareBlock16<V>(dst, w);
     else if constexpr (M) return maskedBlock16<V>(dst, w);
@@ -259,13 +261,13 @@ struct Acc {
     }
     return x;
   }
-  // Masked 16u sums, sixteen pixels a step: each source word interleaved with its compared mask word
-  // makes the 32-bit lane s | (mask == 0 ? 0xFFFF0000 : 0), s itself where the mask is set (converted
-  // exactly) and negative elsewhere, so its sign bit picks the accumulator's own bits as in the 8u step:
-  // one interleave a register widens the source and the mask at once, and one compare serves sixteen
-  // pixels.
+  // Masked 16u sums and weighted updates, sixteen pixels a step: each source word interleaved with its
+  // compared mask word makes the 32-bit lane s | (mask == 0 ? 0xFFFF0000 : 0), s itself where the mask is
+  // set (converted exactly) and negative elsewhere, so its sign bit picks the accumulator's own bits as in
+  // the 8u step: one interleave a register widens the source and the mask at once, and one compare serves
+  // sixteen pixels. The four accumulator registers are read before any is written (see above).
   template <class V>
-  WYQ_SIMD_INLINE int32_t maskedAddBlock16(float* dst, int32_t w) const {
+  WYQ_SIMD_INLINE int32_t masked16uBlock16(float* dst, int32_t w) const {
     using VB = simd::Vec<uint8_t, 16>;
     using VW = simd::Vec<uint16_t, 16>;
     using VI = simd::Vec<int32_t, 16>;
@@ -281,10 +283,10 @@ struct Acc {
       const VI w2 = simd::as<VI>(simd::interleaveLo(sh, mh)), w3 = simd::as<VI>(simd::interleaveHi(sh, mh));
       const V a0 = simd::load<V>(in + x), a1 = simd::load<V>(in + x + 4), a2 = simd::load<V>(in + x + 8),
               a3 = simd::load<V>(in + x + 12);
-      const V r0 = simd::blendBySign(w0, a0, a0 + __builtin_convertvector(w0, V));
-      const V r1 = simd::blendBySign(w1, a1, a1 + __builtin_convertvector(w1, V));
-      const V r2 = simd::blendBySign(w2, a2, a2 + __builtin_convertvector(w2, V));
-      const V r3 = simd::blendBySign(w3, a3, a3 + __builtin_convertvector(w3, V));
+      const V r0 = simd::blendBySign(w0, a0, apply(a0, __builtin_convertvector(w0, V), V{}));
+      const V r1 = simd::blendBySign(w1, a1, apply(a1, __builtin_convertvector(w1, V), V{}));
+      const V r2 = simd::blendBySign(w2, a2, apply(a2, __builtin_convertvector(w2, V), V{}));
+      const V r3 = simd::blendBySign(w3, a3, apply(a3, __builtin_convertvector(w3, V), V{}));
       simd::store(dst + x, r0);
       simd::store(dst + x + 4, r1);
       simd::store(dst + x + 8, r2);
