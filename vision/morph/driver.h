@@ -15,7 +15,7 @@
 // so a 32f result depends only on its window. Integer rows and columns, whose extreme does not depend on
 // the order, and 32f ones without NaNs (whose fold is then associative) also take long windows in fewer
 // steps (integers by doubling, 32f by windows of windows) and two destination rows per shared column
-// fold; 8u and 16-bit rows of 9 to 15 taps fold their windows doubled across 16-byte registers (slideRow), and the 32f
+// fold; 8u and 16-bit rows of 9 to 15 taps fold their windows doubled across 16-byte registers (slideRow), and the
 // 3 x 3 rectangle makes each destination row in one pass over the row below it (separable3x3). The masked
 // path folds the members row by row, left to right. The 32f fold keeps the running value r against the
 // next value v when r > v (maximum) or r < v (minimum), which is the MAXPS/MINPS rule; the masked path
@@ -113,10 +113,14 @@ bool anyNaN(const T* p, int32_t n) {
 // d[i] = fold of s[i + k * stride], k = 0 .. taps - 2, then of s[i + last] (by default (taps - 1) * stride),
 // for i < n, one value after the other. With kCheck (32f), returns whether no output is a NaN, looked at as
 // the outputs are stored; else returns false.
-template <class T, bool kMax, bool kCheck>
-bool rowFold(const T* s, T* d, int32_t n, int32_t taps, int32_t stride, int32_t last = -1) {
+// KT: taps where fixed at compile time (0: as given), so that the fold over them unrolls (rowFold picks it
+// for 2 to 7 taps: with the count at run time the 3-tap loop of the 8u dilation kept a one-pass inner loop
+// and its test in every step).
+template <class T, bool kMax, bool kCheck, int KT>
+bool rowFoldOf(const T* s, T* d, int32_t n, int32_t tapsIn, int32_t stride, int32_t last) {
   using P = Pick<T, kMax>;
   using V = typename P::V;
+  const int32_t taps = KT ? KT : tapsIn;
   if (last < 0) last = (taps - 1) * stride;
   decltype(V{} != V{}) bad{};
   auto put = [&](int32_t at, V a) {
@@ -181,6 +185,18 @@ bool rowFold(const T* s, T* d, int32_t n, int32_t taps, int32_t stride, int32_t 
     clean &= a == a;
   }
   return clean && !simd::signBits(bad);
+}
+template <class T, bool kMax, bool kCheck>
+bool rowFold(const T* s, T* d, int32_t n, int32_t taps, int32_t stride, int32_t last = -1) {
+  switch (taps) {
+    case 2: return rowFoldOf<T, kMax, kCheck, 2>(s, d, n, taps, stride, last);
+    case 3: return rowFoldOf<T, kMax, kCheck, 3>(s, d, n, taps, stride, last);
+    case 4: return rowFoldOf<T, kMax, kCheck, 4>(s, d, n, taps, stride, last);
+    case 5: return rowFoldOf<T, kMax, kCheck, 5>(s, d, n, taps, stride, last);
+    case 6: return rowFoldOf<T, kMax, kCheck, 6>(s, d, n, taps, stride, last);
+    case 7: return rowFoldOf<T, kMax, kCheck, 7>(s, d, n, taps, stride, last);
+    default: return rowFoldOf<T, kMax, kCheck, 0>(s, d, n, taps, stride, last);
+  }
 }
 
 // Builds without SSE4.1 have no unsigned 16-bit minimum: the compiler makes each of five instructions, and
@@ -461,7 +477,7 @@ WYQ_SIMD_INLINE void foldInto(T* acc, const T* s, int32_t n) {
   for (; i < n; ++i) acc[i] = P::one(acc[i], s[i]);
 }
 
-// One destination row of the 3 x 3 rectangle (32f): e[i], the horizontal extreme of s[i], s[i + stride],
+// One destination row of the 3 x 3 rectangle: e[i], the horizontal extreme of s[i], s[i + stride],
 // s[i + 2 stride] folded left to right as rowFold folds it, goes to c[i], and d[i] is a[i] folded with b[i]
 // and then e[i], top to bottom as foldRing folds the three ring rows (a the oldest). The operations and
 // their order are the two passes', so NaNs and signed zeros come out alike; only the ring row is not read
@@ -504,7 +520,7 @@ void foldThreeRows(const T* s, const T* a, const T* b, T* c, T* d, int32_t n, in
   }
 }
 
-// The separable path of the 3 x 3 rectangle (32f): as separable, each destination row made in one pass
+// The separable path of the 3 x 3 rectangle: as separable, each destination row made in one pass
 // over the row below it (foldThreeRows), the ring of three rows turning as separable turns it. feed(pass)
 // hands the next extended row to pass(in, at, count) as ExtendedRows::next does. The last row is made
 // and folded in two passes as separable does: in place, the row below the last may be the last row
@@ -974,15 +990,13 @@ void worker(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t w,
   const T* origin = byteAdd(src, -static_cast<intptr_t>((mh - 1) / 2) * srcStep) - static_cast<intptr_t>((mw - 1) / 2) * ch;
   if (!mask) {
     const T* s = origin;
-    if constexpr (std::is_same_v<T, float>) {
-      if (mw == 3 && mh == 3) {
-        separable3x3<T, kMax>([&](auto&& pass) {
-          pass(s, 0, n);
-          s = byteAdd(s, srcStep);
-          return true;
-        }, dst, dstStep, w, h, work, ch);
-        return;
-      }
+    if (mw == 3 && mh == 3) {
+      separable3x3<T, kMax>([&](auto&& pass) {
+        pass(s, 0, n);
+        s = byteAdd(s, srcStep);
+        return true;
+      }, dst, dstStep, w, h, work, ch);
+      return;
     }
     const bool check = mh >= kPairedRowsFrom;  // the pairs of destination rows ask whether rows hold NaNs
     separable<T, kMax>([&](T* out) {
@@ -1490,13 +1504,11 @@ StatusCode filterMaxMin(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep
   T* area = reinterpret_cast<T*>(work + workerBytes(w, mw, mh, sizeof(T), ch));
   if (!mask) {
     ExtendedRows<T> rows(src, srcStep, w, h, mw, mh, F, K, value, area, ch);
-    if constexpr (std::is_same_v<T, float>) {
-      if (mw == 3 && mh == 3) {
-        auto feed = [&](auto&& pass) { return rows.next(pass); };
-        if (op == 0) separable3x3<T, true>(feed, dst, dstStep, w, h, work, ch);
-        else separable3x3<T, false>(feed, dst, dstStep, w, h, work, ch);
-        return StatusOk;
-      }
+    if (mw == 3 && mh == 3) {
+      auto feed = [&](auto&& pass) { return rows.next(pass); };
+      if (op == 0) separable3x3<T, true>(feed, dst, dstStep, w, h, work, ch);
+      else separable3x3<T, false>(feed, dst, dstStep, w, h, work, ch);
+      return StatusOk;
     }
     const bool check = mh >= kPairedRowsFrom;  // the pairs of destination rows ask whether rows hold NaNs
     auto next = [&](T* out) {
