@@ -240,6 +240,36 @@ int32_t slideRow(const T* s, T* d, int32_t n) {
   return i;
 }
 
+// 8u rows of 5 taps St values apart (one or three interleaved channels): each window's extreme is that of
+// its first four taps, pairs of pairs made across adjacent registers by lane slides, and its fifth, so
+// each register of the row is loaded once (rowFold's loads at the other four taps mostly straddle cache
+// lines, and such a load costs two; 0.86-0.96 of rowFold's time on 640 x 480 and 1080p dilations, both
+// register widths; four channels measured no faster). Integer extremes do not depend on the order. Makes
+// the outputs from 0 while the register after the next lies within the row's n + 4 St values; returns
+// how many.
+template <class T, bool kMax, int St>
+int32_t slideRow5(const T* s, T* d, int32_t n) {
+  using P = Pick<T, kMax>;
+  using V = typename P::V;
+  constexpr int32_t kN = P::kN;
+  static_assert(4 * St < kN, "the fifth tap within the next register");
+  const int32_t avail = n + 4 * St;
+  int32_t i = 0;
+  if (avail < 3 * kN) return 0;
+  V v0 = simd::load<V>(s), v1 = simd::load<V>(s + kN);
+  V a0 = P::vec(v0, simd::slideDown<St>(v0, v1));
+  for (; i + 3 * kN <= avail; i += kN) {
+    const V v2 = simd::load<V>(s + i + 2 * kN);
+    const V a1 = P::vec(v1, simd::slideDown<St>(v1, v2));
+    const V a4 = P::vec(a0, simd::slideDown<2 * St>(a0, a1));
+    simd::store(d + i, P::vec(a4, simd::slideDown<4 * St>(v0, v1)));
+    v0 = v1;
+    v1 = v2;
+    a0 = a1;
+  }
+  return i;
+}
+
 // 8u rows of three interleaved channels (taps 3 values apart) of taps = 8 + D in 16-byte registers: as
 // slideRow, each window the extreme of two 8-tap windows 3 D values apart, made by doubling (taps 3, 6, 12
 // values apart) across the four registers that 16 outputs read (their last value is 15 + 3 (7 + D) past the
@@ -323,6 +353,16 @@ bool rowPass(const T* s, T* d, int32_t n, int32_t taps, int32_t stride, bool che
       if (done > 0) {
         const int32_t from = done < n - Pick<T, kMax>::kN ? done : n - Pick<T, kMax>::kN;
         rowFold<T, kMax, false>(s + from, d + from, n - from, taps, 1);
+        return true;
+      }
+    }
+  }
+  if constexpr (sizeof(T) == 1) {
+    if (taps == 5 && (stride == 1 || stride == 3)) {
+      const int32_t done = stride == 1 ? slideRow5<T, kMax, 1>(s, d, n) : slideRow5<T, kMax, 3>(s, d, n);
+      if (done > 0) {
+        const int32_t from = done < n - Pick<T, kMax>::kN ? done : n - Pick<T, kMax>::kN;
+        rowFold<T, kMax, false>(s + from, d + from, n - from, taps, stride);
         return true;
       }
     }
