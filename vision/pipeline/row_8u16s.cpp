@@ -158,7 +158,8 @@ struct RowEdges : vec::RowInt<Wyq8u, Ch, K, true> {
         const uint8_t* p = row + e;
         V16 s = (kSym && K > 1 ? load8u(p) + load8u(p + (K - 1) * Ch) : load8u(p)) * w[0];
         for (int j = 1; j < (kSym ? (K + 1) / 2 : K); ++j)
-          s = s + (kSym && j < K - 1 - j ? load8u(p + j * Ch) + load8u(p + (K - 1 - j) * Ch) : load8u(p + j * Ch)) * w[j];
+          s = s + (kSym && j < K - 1 - j ? load8u(p + j * Ch) + load8u(p + (K - 1 - j) * Ch) : load8u(p + j * Ch)) *
+                      w[j];
         simd::store(d + e * 2, s);
       };
       int64_t e = 0;

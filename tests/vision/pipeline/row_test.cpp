@@ -32,35 +32,44 @@ std::vector<int16_t> taps16s(Rng& rng, int n, unsigned turn) {
   return k;
 }
 
+// The 8u16s row pipeline of taps k and divisor over shape sh, one and three channels (border values v1 and
+// v3), against the exact model: the first failure.
+::testing::AssertionResult rows8u16s(const RowShape& sh, const std::vector<int16_t>& k, int divisor, unsigned turn,
+                                     const std::function<Wyq8u(Rng&)>& gen, Wyq8u v1, const Wyq8u* v3) {
+  auto ref = [&](const std::vector<long long>& v, Where, int) { return row8u16s(v, k.data(), sh.n, divisor); };
+  for (int ch : {1, 3}) {
+    int32_t size = 0;
+    if ((ch == 1 ? wyqiFilterRowBorderPipelineGetBufferSize_8u16s_C1R
+                 : wyqiFilterRowBorderPipelineGetBufferSize_8u16s_C3R)(Size2D{sh.w, sh.h}, sh.n, &size) != StatusOk)
+      return ::testing::AssertionFailure() << "buffer size query";
+    const ::testing::AssertionResult ok =
+        ch == 1 ? checkRow<Wyq8u, 1, long long, Wyq16s>(
+                      sh, size, &v1, turn, gen,
+                      [&](const Wyq8u* s, int step, Wyq16s* const* d, Size2D roi, uint32_t b, Wyq8u* buf) {
+                        return wyqiFilterRowBorderPipeline_8u16s_C1R(s, step, d, roi, k.data(), sh.n, sh.a, b, v1,
+                                                                     divisor, buf);
+                      },
+                      ref)
+                : checkRow<Wyq8u, 3, long long, Wyq16s>(
+                      sh, size, v3, turn, gen,
+                      [&](const Wyq8u* s, int step, Wyq16s* const* d, Size2D roi, uint32_t b, Wyq8u* buf) {
+                        return wyqiFilterRowBorderPipeline_8u16s_C3R(s, step, d, roi, k.data(), sh.n, sh.a, b, v3,
+                                                                     divisor, buf);
+                      },
+                      ref);
+    if (!ok) return ok;
+  }
+  return ::testing::AssertionSuccess();
+}
+
 TEST(FilterRowPipeline, EightBitToSixteenAgreesWithTheReference) {
   unsigned turn = 0;
   for (const RowShape& sh : rowShapes()) {
     Rng rng(turn * 7919 + 1);
-    std::vector<int16_t> k = taps16s(rng, sh.n, turn);
-    const int divisor = kDivisors[turn % 12];
-    const Wyq8u v1 = 77, v3[3] = {5, 250, 128};
-    for (int ch : {1, 3}) {
-      int32_t size = 0;
-      ASSERT_EQ((ch == 1 ? wyqiFilterRowBorderPipelineGetBufferSize_8u16s_C1R
-                         : wyqiFilterRowBorderPipelineGetBufferSize_8u16s_C3R)(Size2D{sh.w, sh.h}, sh.n, &size),
-                StatusOk);
-      auto gen = [](Rng& r) { return static_cast<Wyq8u>(r.next()); };
-      auto ref = [&](const std::vector<long long>& v, Where, int) { return row8u16s(v, k.data(), sh.n, divisor); };
-      if (ch == 1)
-        ASSERT_TRUE((checkRow<Wyq8u, 1, long long, Wyq16s>(
-            sh, size, &v1, turn, gen,
-            [&](const Wyq8u* s, int step, Wyq16s* const* d, Size2D roi, uint32_t b, Wyq8u* buf) {
-              return wyqiFilterRowBorderPipeline_8u16s_C1R(s, step, d, roi, k.data(), sh.n, sh.a, b, v1, divisor, buf);
-            },
-            ref)));
-      else
-        ASSERT_TRUE((checkRow<Wyq8u, 3, long long, Wyq16s>(
-            sh, size, v3, turn, gen,
-            [&](const Wyq8u* s, int step, Wyq16s* const* d, Size2D roi, uint32_t b, Wyq8u* buf) {
-              return wyqiFilterRowBorderPipeline_8u16s_C3R(s, step, d, roi, k.data(), sh.n, sh.a, b, v3, divisor, buf);
-            },
-            ref)));
-    }
+    const std::vector<int16_t> k = taps16s(rng, sh.n, turn);
+    const Wyq8u v3[3] = {5, 250, 128};
+    auto gen = [](Rng& r) { return static_cast<Wyq8u>(r.next()); };
+    ASSERT_TRUE(rows8u16s(sh, k, kDivisors[turn % 12], turn, gen, 77, v3));
     ++turn;
   }
 }
@@ -95,32 +104,12 @@ TEST(FilterRowPipeline, EightBitIntegerSumsAtTheSixteenBitBound) {
     } else {
       add(mid, target - sum);
     }
-    const Wyq8u v1 = 255, v3[3] = {255, 0, 255};
-    for (int ch : {1, 3}) {
-      int32_t size = 0;
-      ASSERT_EQ((ch == 1 ? wyqiFilterRowBorderPipelineGetBufferSize_8u16s_C1R
-                         : wyqiFilterRowBorderPipelineGetBufferSize_8u16s_C3R)(Size2D{sh.w, sh.h}, sh.n, &size),
-                StatusOk);
-      auto gen = [](Rng& r) {
-        const uint32_t u = r.below(8);
-        return u < 4 ? Wyq8u{255} : u < 6 ? Wyq8u{0} : static_cast<Wyq8u>(r.next());
-      };
-      auto ref = [&](const std::vector<long long>& v, Where, int) { return row8u16s(v, k.data(), sh.n, 1); };
-      if (ch == 1)
-        ASSERT_TRUE((checkRow<Wyq8u, 1, long long, Wyq16s>(
-            sh, size, &v1, turn, gen,
-            [&](const Wyq8u* s, int step, Wyq16s* const* d, Size2D roi, uint32_t b, Wyq8u* buf) {
-              return wyqiFilterRowBorderPipeline_8u16s_C1R(s, step, d, roi, k.data(), sh.n, sh.a, b, v1, 1, buf);
-            },
-            ref)));
-      else
-        ASSERT_TRUE((checkRow<Wyq8u, 3, long long, Wyq16s>(
-            sh, size, v3, turn, gen,
-            [&](const Wyq8u* s, int step, Wyq16s* const* d, Size2D roi, uint32_t b, Wyq8u* buf) {
-              return wyqiFilterRowBorderPipeline_8u16s_C3R(s, step, d, roi, k.data(), sh.n, sh.a, b, v3, 1, buf);
-            },
-            ref)));
-    }
+    const Wyq8u v3[3] = {255, 0, 255};
+    auto gen = [](Rng& r) {
+      const uint32_t u = r.below(8);
+      return u < 4 ? Wyq8u{255} : u < 6 ? Wyq8u{0} : static_cast<Wyq8u>(r.next());
+    };
+    ASSERT_TRUE(rows8u16s(sh, k, 1, turn, gen, 255, v3));
     ++turn;
   }
 }
@@ -138,29 +127,9 @@ TEST(FilterRowPipeline, EightBitLongKernelsAgreeWithTheReference) {
         std::vector<int16_t> k(n);
         for (auto& t : k) t = regime == 0 ? int16_t{32767} : regime == 1 ? int16_t{-32768} : pick<int16_t>(rng, {32767, -32768}, -32768, 32767);
         const int divisor = kDivisors[turn % 12];
-        const Wyq8u v1 = 255, v3[3] = {255, 0, 200};
+        const Wyq8u v3[3] = {255, 0, 200};
         auto gen = [](Rng& r) { return r.below(2) ? Wyq8u{255} : static_cast<Wyq8u>(r.next()); };
-        auto ref = [&](const std::vector<long long>& v, Where, int) { return row8u16s(v, k.data(), n, divisor); };
-        for (int ch : {1, 3}) {
-          int32_t size = 0;
-          ASSERT_EQ((ch == 1 ? wyqiFilterRowBorderPipelineGetBufferSize_8u16s_C1R
-                             : wyqiFilterRowBorderPipelineGetBufferSize_8u16s_C3R)(Size2D{w, sh.h}, n, &size),
-                    StatusOk);
-          if (ch == 1)
-            EXPECT_TRUE((checkRow<Wyq8u, 1, long long, Wyq16s>(
-                sh, size, &v1, turn, gen,
-                [&](const Wyq8u* s, int step, Wyq16s* const* d, Size2D roi, uint32_t b, Wyq8u* buf) {
-                  return wyqiFilterRowBorderPipeline_8u16s_C1R(s, step, d, roi, k.data(), n, sh.a, b, v1, divisor, buf);
-                },
-                ref)));
-          else
-            EXPECT_TRUE((checkRow<Wyq8u, 3, long long, Wyq16s>(
-                sh, size, v3, turn, gen,
-                [&](const Wyq8u* s, int step, Wyq16s* const* d, Size2D roi, uint32_t b, Wyq8u* buf) {
-                  return wyqiFilterRowBorderPipeline_8u16s_C3R(s, step, d, roi, k.data(), n, sh.a, b, v3, divisor, buf);
-                },
-                ref)));
-        }
+        EXPECT_TRUE(rows8u16s(sh, k, divisor, turn, gen, 255, v3));
         ++turn;
       }
 }
