@@ -15,8 +15,9 @@
 // so a 32f result depends only on its window. Integer rows and columns, whose extreme does not depend on
 // the order, and 32f ones without NaNs (whose fold is then associative) also take long windows in fewer
 // steps (integers by doubling, 32f by windows of windows) and two destination rows per shared column
-// fold; 8u and 16-bit rows of 9 to 15 taps fold their windows doubled across 16-byte registers (slideRow), and the
-// 3 x 3 rectangle makes each destination row in one pass over the row below it (separable3x3). The masked
+// fold; 8u and 16-bit rows of 9 to 15 taps fold their windows doubled across 16-byte registers (slideRow), 8u
+// rows of 5 taps across registers of either width (slideRow5), and the 3 x 3 rectangle makes each
+// destination row in one pass over the row below it (separable3x3). The masked
 // path folds the members row by row, left to right. The 32f fold keeps the running value r against the
 // next value v when r > v (maximum) or r < v (minimum), which is the MAXPS/MINPS rule; the masked path
 // starts at -inf (+inf), which is the same as starting from the first member.
@@ -114,8 +115,8 @@ bool anyNaN(const T* p, int32_t n) {
 // for i < n, one value after the other. With kCheck (32f), returns whether no output is a NaN, looked at as
 // the outputs are stored; else returns false.
 // KT: taps where fixed at compile time (0: as given), so that the fold over them unrolls (rowFold picks it
-// for 2 to 7 taps: with the count at run time the 3-tap loop of the 8u dilation kept a one-pass inner loop
-// and its test in every step).
+// for 2 to 7 taps: with the count at run time a 3-tap row kept a one-pass inner loop and its test in every
+// step; the 8u C3 3 x 3 dilation of 640 x 480 took 0.96-0.97 of the time unrolled).
 template <class T, bool kMax, bool kCheck, int KT>
 bool rowFoldOf(const T* s, T* d, int32_t n, int32_t tapsIn, int32_t stride, int32_t last) {
   using P = Pick<T, kMax>;
