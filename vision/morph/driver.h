@@ -116,7 +116,7 @@ bool anyNaN(const T* p, int32_t n) {
 // the outputs are stored; else returns false.
 // KT: taps where fixed at compile time (0: as given), so that the fold over them unrolls (rowFold picks it
 // for 2 to 7 taps: with the count at run time a 3-tap row kept a one-pass inner loop and its test in every
-// step; the 8u C3 3 x 3 dilation of 640 x 480 took 0.96-0.97 of the time unrolled).
+// step; 8u C3 3 x 3 and 5 x 5 dilations and erosions of 640 x 480 took 0.96-0.99 of the time unrolled).
 template <class T, bool kMax, bool kCheck, int KT>
 bool rowFoldOf(const T* s, T* d, int32_t n, int32_t tapsIn, int32_t stride, int32_t last) {
   using P = Pick<T, kMax>;

@@ -202,8 +202,9 @@ StatusCode weighted(const Wyq16s* const* pp, D* pDst, int32_t dstStep, int32_t w
 enum Round { kConvert, kAdd, kBiased, kFold };
 // Output rows a pass over the columns of exactRows takes (K taps, 0: any): with 32-byte registers 4 up to
 // 5 taps and 2 above; with 16-byte ones 2 from 5 taps, one row for 3 (its two-step store) and any size.
-// Measured on 1080p three-channel rows (the pass reads its source rows from memory there): 5 taps AVX2
-// 1.73 -> 1.13 ms with 4 rows; 4 rows with 7 taps and with 16-byte registers ran slower in cache.
+// Measured on 1080p three-channel rows (the pass reads its source rows from memory there), 5 taps AVX2:
+// 1.73 -> 1.50 ms with 2 rows, and 1.37 -> 1.13 ms from 2 rows to 4; 4 rows with 7 taps and with 16-byte
+// registers ran slower in cache.
 constexpr int kExactRows(int K) { return vec::kW == 32 ? (K == 0 ? 1 : K <= 5 ? 4 : 2) : (K == 3 || K == 0 ? 1 : 2); }
 // Two steps' int32 lanes of 16-byte registers saturated to 16 bytes of 8u at p.
 template <class W>
