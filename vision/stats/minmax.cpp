@@ -187,67 +187,41 @@ StatusCode minMaxEntry(const T* src, int32_t srcStep, const uint8_t* mask, int32
         }
       }
       if constexpr (C == 3) {
-        // Three registers hold N pixels' channels; the other channels' lanes, and in the masked forms the
-        // lanes of unselected pixels, take the running values at the row's start, which change nothing. The
-        // last pixel stays for the scalar loop, so no register reads past the row's last channel. The mask
-        // needs integer registers as wide as the float ones.
-        constexpr int B = M && simd::kIntBytes < simd::kFloatBytes ? simd::kIntBytes : simd::kFloatBytes;
-        using V = simd::Vec<float, B>;
-        using U = simd::Vec<uint32_t, B>;
-        constexpr int N = B / 4;
-        if constexpr (N == 4) {
-          // Four pixels' channel picked into one register by two shuffles (the fold does not depend on
-          // the lane grouping, see the one-channel form); two pairs of running registers so that the
-          // chains overlap.
-          if (roi.width > N) {
-            const float lo0 = lo, hi0 = hi;
-            const U seedL = reinterpret_cast<U>(simd::splat<V>(lo0)), seedH = reinterpret_cast<U>(simd::splat<V>(hi0));
-            V vl[2] = {simd::splat<V>(lo0), simd::splat<V>(lo0)}, vh[2] = {simd::splat<V>(hi0), simd::splat<V>(hi0)};
-            auto foldPixels = [&](int32_t at, int q) {
-              const float* p = r + static_cast<size_t>(at) * 3;
-              const V r0 = simd::load<V>(p), r1 = simd::load<V>(p + 4), r2 = simd::load<V>(p + 8);
-              const V t = __builtin_shufflevector(r0, r1, 0, 3, 6, 7);
-              const U e = reinterpret_cast<U>(__builtin_shufflevector(t, r2, 0, 1, 2, 5));
-              if constexpr (M) {
-                const U s = selectedLanes<U>(m + at);
-                foldLoVec(vl[q], reinterpret_cast<V>((e & s) | (seedL & ~s)));
-                foldHiVec(vh[q], reinterpret_cast<V>((e & s) | (seedH & ~s)));
-              } else {
-                foldLoVec(vl[q], reinterpret_cast<V>(e));
-                foldHiVec(vh[q], reinterpret_cast<V>(e));
-              }
-            };
-            for (; x + 2 * N < roi.width; x += 2 * N) {
-              foldPixels(x, 0);
-              foldPixels(x + N, 1);
-            }
-            for (; x + N < roi.width; x += N) foldPixels(x, 0);
-            foldLoVec(vl[0], vl[1]);
-            foldHiVec(vh[0], vh[1]);
-            joinLanes(vl[0], vh[0], lo0, hi0);
-          }
-        } else if (roi.width > N) {
+        // Four pixels' channel picked into one 16-byte register by two shuffles, in every build: with
+        // 32-byte registers, three registers of eight pixels whose other channels' lanes took the running
+        // values ran at 0.60-0.80 of this form's speed (64 x 64 to 1080p). The fold does not depend on the
+        // lane grouping (see the one-channel form); two pairs of running registers so that the chains
+        // overlap. In the masked forms the lanes of unselected pixels take the running values at the row's
+        // start, which change nothing. The last pixel stays for the scalar loop, so no register reads past
+        // the row's last channel.
+        using V = simd::Vec<float, 16>;
+        using U = simd::Vec<uint32_t, 16>;
+        constexpr int N = 4;
+        if (roi.width > N) {
           const float lo0 = lo, hi0 = hi;
-          U sel[3];
-          channelLanes3(sel);
           const U seedL = reinterpret_cast<U>(simd::splat<V>(lo0)), seedH = reinterpret_cast<U>(simd::splat<V>(hi0));
-          // One pair of running registers per register of pixels, so that the three chains overlap; the
-          // fold does not depend on the grouping (see the one-channel form), so they join at the end.
-          V vl[3], vh[3];
-          for (int q = 0; q < 3; ++q) vl[q] = simd::splat<V>(lo0), vh[q] = simd::splat<V>(hi0);
-          for (; x + N < roi.width; x += N) {
-            U s[3] = {sel[0], sel[1], sel[2]};
-            if constexpr (M) spreadMask3<U>(m + x, s);
-            for (int q = 0; q < 3; ++q) {
-              const U e = reinterpret_cast<U>(simd::load<V>(r + static_cast<size_t>(x) * 3 + q * N));
-              foldLoVec(vl[q], reinterpret_cast<V>((e & s[q]) | (seedL & ~s[q])));
-              foldHiVec(vh[q], reinterpret_cast<V>((e & s[q]) | (seedH & ~s[q])));
+          V vl[2] = {simd::splat<V>(lo0), simd::splat<V>(lo0)}, vh[2] = {simd::splat<V>(hi0), simd::splat<V>(hi0)};
+          auto foldPixels = [&](int32_t at, int q) {
+            const float* p = r + static_cast<size_t>(at) * 3;
+            const V r0 = simd::load<V>(p), r1 = simd::load<V>(p + 4), r2 = simd::load<V>(p + 8);
+            const V t = __builtin_shufflevector(r0, r1, 0, 3, 6, 7);
+            const U e = reinterpret_cast<U>(__builtin_shufflevector(t, r2, 0, 1, 2, 5));
+            if constexpr (M) {
+              const U s = selectedLanes<U>(m + at);
+              foldLoVec(vl[q], reinterpret_cast<V>((e & s) | (seedL & ~s)));
+              foldHiVec(vh[q], reinterpret_cast<V>((e & s) | (seedH & ~s)));
+            } else {
+              foldLoVec(vl[q], reinterpret_cast<V>(e));
+              foldHiVec(vh[q], reinterpret_cast<V>(e));
             }
+          };
+          for (; x + 2 * N < roi.width; x += 2 * N) {
+            foldPixels(x, 0);
+            foldPixels(x + N, 1);
           }
-          for (int q = 1; q < 3; ++q) {
-            foldLoVec(vl[0], vl[q]);
-            foldHiVec(vh[0], vh[q]);
-          }
+          for (; x + N < roi.width; x += N) foldPixels(x, 0);
+          foldLoVec(vl[0], vl[1]);
+          foldHiVec(vh[0], vh[1]);
           joinLanes(vl[0], vh[0], lo0, hi0);
         }
       }
