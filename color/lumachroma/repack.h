@@ -24,6 +24,10 @@ void rowCopy(const uint8_t* src, uint8_t* dst, size_t len);
 // the packed rows ran 30-75 % faster so, while at 1920 x 1080, whose images stay in the cache, they ran
 // 11-40 % slower.
 constexpr int64_t kStreamFrame = 4194304;
+// The threshold (w·h) above which packed 4:2:2 rows parted into planes of the same subsampling bypass the
+// cache (32-byte registers): at 4.1 million pixels the parts ran 1.7-2.0 times as fast so (all three planes
+// register-aligned), at 1920 x 1080 0.84-1.0 times.
+constexpr int64_t kPartStreamFrame = 2097152;
 
 // ---- sides -----------------------------------------------------------------------------------------------
 // A side gives luma row y as bytes (or, packed, byte x of it), and chroma sample k of chroma row r of
@@ -111,7 +115,7 @@ inline void splitPairs(const uint8_t* __restrict q, uint8_t* __restrict a, uint8
 // past the last whole register go one at a time. (With 16-byte registers the compiled loops below ran
 // 3-9 % faster than the register form.)
 inline void partGroups(const uint8_t* __restrict p, const C2Order o, uint8_t* __restrict y, uint8_t* __restrict c0,
-                       uint8_t* __restrict c1, size_t groups) {
+                       uint8_t* __restrict c1, size_t groups, bool stream = false) {
   using V = simd::VU8;
   constexpr size_t kN = sizeof(V);
   const int yi = o.y0;  // luma in the even bytes (0) or the odd bytes (1)
@@ -119,6 +123,29 @@ inline void partGroups(const uint8_t* __restrict p, const C2Order o, uint8_t* __
   uint8_t* __restrict ca = cbFirst ? c0 : c1;
   uint8_t* __restrict cb = cbFirst ? c1 : c0;
   size_t k = 0;
+  // Bypassing the cache (32-byte registers, stream): from the first group whose luma bytes start a
+  // register-aligned line on (a head of up to 15 groups first; an odd luma address stays cached), the
+  // luma stores and those chroma stores that are register-aligned there too skip reading their lines.
+  if (kN == 32 && stream && (reinterpret_cast<uintptr_t>(y) & 1) == 0) {
+    const size_t head = ((32 - (reinterpret_cast<uintptr_t>(y) & 31)) & 31) / 2;
+    if (head + kN <= groups) {
+      for (; k < head; ++k)
+        y[2 * k] = p[4 * k + o.y0], y[2 * k + 1] = p[4 * k + o.y1], c0[k] = p[4 * k + o.c1], c1[k] = p[4 * k + o.c2];
+      const bool na = (reinterpret_cast<uintptr_t>(ca + k) & 31) == 0, nb = (reinterpret_cast<uintptr_t>(cb + k) & 31) == 0;
+      auto put = [](uint8_t* q, V v, bool nt) { nt ? simd::streamStore(q, v) : simd::store(q, v); };
+      for (; k + kN <= groups; k += kN) {
+        V a[2], b[2], c[2];
+        simd::splitBytes2(p + 4 * k, a);
+        simd::splitBytes2(p + 4 * k + 2 * kN, b);
+        simd::streamStore(y + 2 * k, a[yi]);
+        simd::streamStore(y + 2 * k + kN, b[yi]);
+        simd::splitBytes2(a[1 - yi], b[1 - yi], c);
+        put(ca + k, c[0], na);
+        put(cb + k, c[1], nb);
+      }
+      simd::streamFence();
+    }
+  }
   for (; kN == 32 && k + kN <= groups; k += kN) {
     V a[2], b[2], c[2];
     simd::splitBytes2(p + 4 * k, a);
@@ -343,7 +370,9 @@ inline void joinRows(const PlanesSide<const uint8_t>& s, const PackedSide<uint8_
 }
 inline void partRows(const PackedSide<const uint8_t>& s, const PlanesSide<uint8_t>& d, size_t w, intptr_t h, bool evenRows) {
   const size_t g = w / 2;
-  if (!evenRows && oneRun(d.step, s.step, w)) return partGroups(s.p, s.o, d.p[0], d.p[1], d.p[2], g * size_t(h));
+  const bool stream = !evenRows && int64_t(w) * h > kPartStreamFrame;
+  if (!evenRows && oneRun(d.step, s.step, w))
+    return partGroups(s.p, s.o, d.p[0], d.p[1], d.p[2], g * size_t(h), stream);
   for (intptr_t r = 0; r < h; ++r) {
     const uint8_t* p = rowAt(s.p, s.step, r);
     uint8_t* y = rowAt(d.p[0], d.step[0], r);
@@ -351,7 +380,7 @@ inline void partRows(const PackedSide<const uint8_t>& s, const PlanesSide<uint8_
       lumaOfGroups(p, s.o.y0, y, w);
     } else {
       const intptr_t cr = evenRows ? r >> 1 : r;
-      partGroups(p, s.o, y, rowAt(d.p[1], d.step[1], cr), rowAt(d.p[2], d.step[2], cr), g);
+      partGroups(p, s.o, y, rowAt(d.p[1], d.step[1], cr), rowAt(d.p[2], d.step[2], cr), g, stream);
     }
   }
 }
