@@ -126,36 +126,29 @@ inline void partGroups(const uint8_t* __restrict p, const C2Order o, uint8_t* __
   // Bypassing the cache (32-byte registers, stream): from the first group whose luma bytes start a
   // register-aligned line on (a head of up to 15 groups first; an odd luma address stays cached), the
   // luma stores and those chroma stores that are register-aligned there too skip reading their lines.
+  bool ny = false, na = false, nb = false;
   if (kN == 32 && stream && (reinterpret_cast<uintptr_t>(y) & 1) == 0) {
     const size_t head = ((32 - (reinterpret_cast<uintptr_t>(y) & 31)) & 31) / 2;
     if (head + kN <= groups) {
       for (; k < head; ++k)
         y[2 * k] = p[4 * k + o.y0], y[2 * k + 1] = p[4 * k + o.y1], c0[k] = p[4 * k + o.c1], c1[k] = p[4 * k + o.c2];
-      const bool na = (reinterpret_cast<uintptr_t>(ca + k) & 31) == 0, nb = (reinterpret_cast<uintptr_t>(cb + k) & 31) == 0;
-      auto put = [](uint8_t* q, V v, bool nt) { nt ? simd::streamStore(q, v) : simd::store(q, v); };
-      for (; k + kN <= groups; k += kN) {
-        V a[2], b[2], c[2];
-        simd::splitBytes2(p + 4 * k, a);
-        simd::splitBytes2(p + 4 * k + 2 * kN, b);
-        simd::streamStore(y + 2 * k, a[yi]);
-        simd::streamStore(y + 2 * k + kN, b[yi]);
-        simd::splitBytes2(a[1 - yi], b[1 - yi], c);
-        put(ca + k, c[0], na);
-        put(cb + k, c[1], nb);
-      }
-      simd::streamFence();
+      ny = true;
+      na = (reinterpret_cast<uintptr_t>(ca + k) & 31) == 0;
+      nb = (reinterpret_cast<uintptr_t>(cb + k) & 31) == 0;
     }
   }
+  auto put = [](uint8_t* q, V v, bool nt) { nt ? simd::streamStore(q, v) : simd::store(q, v); };
   for (; kN == 32 && k + kN <= groups; k += kN) {
     V a[2], b[2], c[2];
     simd::splitBytes2(p + 4 * k, a);
     simd::splitBytes2(p + 4 * k + 2 * kN, b);
-    simd::store(y + 2 * k, a[yi]);
-    simd::store(y + 2 * k + kN, b[yi]);
+    put(y + 2 * k, a[yi], ny);
+    put(y + 2 * k + kN, b[yi], ny);
     simd::splitBytes2(a[1 - yi], b[1 - yi], c);
-    simd::store(ca + k, c[0]);
-    simd::store(cb + k, c[1]);
+    put(ca + k, c[0], na);
+    put(cb + k, c[1], nb);
   }
+  if (ny) simd::streamFence();
   if (o.y0 == 0 && o.c1 == 1) {  // Y0 Cb Y1 Cr
     for (; k < groups; ++k) y[2 * k] = p[4 * k], c0[k] = p[4 * k + 1], y[2 * k + 1] = p[4 * k + 2], c1[k] = p[4 * k + 3];
   } else if (o.y0 == 1) {  // Cb Y0 Cr Y1
