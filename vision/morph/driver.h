@@ -187,17 +187,24 @@ bool rowFoldOf(const T* s, T* d, int32_t n, int32_t tapsIn, int32_t stride, int3
   }
   return clean && !simd::signBits(bad);
 }
+// f(std::integral_constant<int, K>{}) for a count K of 2 to 7, f(std::integral_constant<int, 0>{}) for
+// any other: the folds that unroll over a count fixed at compile time.
+template <class F>
+WYQ_SIMD_INLINE decltype(auto) byCount(int32_t k, F&& f) {
+  switch (k) {
+    case 2: return f(std::integral_constant<int, 2>{});
+    case 3: return f(std::integral_constant<int, 3>{});
+    case 4: return f(std::integral_constant<int, 4>{});
+    case 5: return f(std::integral_constant<int, 5>{});
+    case 6: return f(std::integral_constant<int, 6>{});
+    case 7: return f(std::integral_constant<int, 7>{});
+    default: return f(std::integral_constant<int, 0>{});
+  }
+}
 template <class T, bool kMax, bool kCheck>
 bool rowFold(const T* s, T* d, int32_t n, int32_t taps, int32_t stride, int32_t last = -1) {
-  switch (taps) {
-    case 2: return rowFoldOf<T, kMax, kCheck, 2>(s, d, n, taps, stride, last);
-    case 3: return rowFoldOf<T, kMax, kCheck, 3>(s, d, n, taps, stride, last);
-    case 4: return rowFoldOf<T, kMax, kCheck, 4>(s, d, n, taps, stride, last);
-    case 5: return rowFoldOf<T, kMax, kCheck, 5>(s, d, n, taps, stride, last);
-    case 6: return rowFoldOf<T, kMax, kCheck, 6>(s, d, n, taps, stride, last);
-    case 7: return rowFoldOf<T, kMax, kCheck, 7>(s, d, n, taps, stride, last);
-    default: return rowFoldOf<T, kMax, kCheck, 0>(s, d, n, taps, stride, last);
-  }
+  return byCount(taps,
+                 [&](auto K) { return rowFoldOf<T, kMax, kCheck, decltype(K)::value>(s, d, n, taps, stride, last); });
 }
 
 // Builds without SSE4.1 have no unsigned 16-bit minimum: the compiler makes each of five instructions, and
@@ -850,15 +857,7 @@ void foldRowsOf(const T* const* p, int32_t Kr, T* d, int32_t n) {
 }
 template <class T, bool kMax>
 void foldRows(const T* const* p, int32_t K, T* d, int32_t n) {
-  switch (K) {
-    case 2: return foldRowsOf<T, kMax, 2>(p, K, d, n);
-    case 3: return foldRowsOf<T, kMax, 3>(p, K, d, n);
-    case 4: return foldRowsOf<T, kMax, 4>(p, K, d, n);
-    case 5: return foldRowsOf<T, kMax, 5>(p, K, d, n);
-    case 6: return foldRowsOf<T, kMax, 6>(p, K, d, n);
-    case 7: return foldRowsOf<T, kMax, 7>(p, K, d, n);
-    default: return foldRowsOf<T, kMax, 0>(p, K, d, n);
-  }
+  byCount(K, [&](auto KC) { foldRowsOf<T, kMax, decltype(KC)::value>(p, K, d, n); });
 }
 
 // A mask whose rows are each one run of members (or empty) folded as runs, where that reads fewer values
