@@ -456,6 +456,12 @@ template <class D, class Tap>
 void columnRowInt(const uint8_t* rows, intptr_t rowBytes, int32_t h, int32_t s, const uint8_t* taps, float rec,
                   D* dst, intptr_t m);
 
+// The 8u filters' route in integers, where their values are exact (separable_rows.h): false when it does
+// not apply, nothing written.
+template <class D, int Ch>
+bool exactRun(const Wyq8u* pSrc, intptr_t srcStep, D* pDst, intptr_t dstStep, int32_t W, int32_t H, uint32_t border,
+              const Wyq8u* values, const SpecHead& head, uint8_t* pBuffer);
+
 template <class S, class D, class Tap, int Ch>
 struct Filter {
   static constexpr bool kInt = std::is_same_v<Tap, int16_t>;
@@ -464,6 +470,8 @@ struct Filter {
   // The driver, after the entry's checks. values: Ch border values of the source type.
   static void run(const S* pSrc, intptr_t srcStep, D* pDst, intptr_t dstStep, int32_t W, int32_t H, uint32_t border,
                   const S* values, const SpecHead& head, uint8_t* pBuffer) {
+    if constexpr (std::is_same_v<S, Wyq8u> && Ch != 4)
+      if (exactRun<D, Ch>(pSrc, srcStep, pDst, dstStep, W, H, border, values, head, pBuffer)) return;
     const int32_t w = head.kernelWidth, h = head.kernelHeight;
     const uint8_t* rowTaps = reinterpret_cast<const uint8_t*>(kInt ? static_cast<const void*>(head.rowTaps16s)
                                                                    : static_cast<const void*>(head.rowTaps32f));

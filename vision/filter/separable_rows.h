@@ -213,6 +213,105 @@ void columnRowInt(const uint8_t* rows, intptr_t rowBytes, int32_t h, int32_t s, 
   }
 }
 
+// The 8u filters of one and three channels in integers. With a divisor 2^s, row taps r with
+// 255 sum |r_j| <= 32767 and column taps c with 255 sum |r_j| sum |c_k| < 2^24, every value of the
+// single-precision route is exact: the row sums S (integers below 2^15 in magnitude) times 2^-s, the
+// products with the column taps and every partial sum of the column (integer multiples of 2^-s below
+// 2^24 of them), the constant rows (b S_r) / 2^s, and the last scaling. Its result is then
+// trunc(T 2^-2s) saturated, T = sum_k c_k S_k, in any order. Here the row pipeline's exact integer sums
+// at divisor 1 fill a ring of 16-bit rows, and the exact column pass forms T and truncates it, several
+// output rows per call: every source row a chunk of rows needs is read before the chunk is stored.
+// Sources and destinations that share bytes keep the one-row-at-a-time route (it reads each row in the
+// order that route defines).
+template <class D, int Ch>
+bool exactRun(const Wyq8u* pSrc, intptr_t srcStep, D* pDst, intptr_t dstStep, int32_t W, int32_t H, uint32_t border,
+              const Wyq8u* values, const SpecHead& head, uint8_t* pBuffer) {
+  const int32_t w = head.kernelWidth, h = head.kernelHeight, divisor = head.divisor;
+  if (divisor <= 0 || (divisor & (divisor - 1)) != 0 || w > 257 || h > 257) return false;
+  Wyq16s r[257], c[257];
+  int64_t rowAbs = 0, rowSum = 0;
+  for (int32_t j = 0; j < w; ++j) {
+    r[j] = ld<Wyq16s>(bytes(head.rowTaps16s) + j * 2);
+    rowAbs += r[j] < 0 ? -int64_t{r[j]} : int64_t{r[j]};
+    rowSum += r[j];
+  }
+  for (int32_t k = 0; k < h; ++k) c[k] = ld<Wyq16s>(bytes(head.columnTaps16s) + k * 2);
+  const int32_t bound = static_cast<int32_t>(255 * rowAbs);
+  if (255 * rowAbs > 32767) return false;
+  // T 2^-2s with |T| < 2^24: from 2s = 24 on every value truncates to 0, as at 24.
+  const int32_t s2 = 2 * __builtin_ctz(static_cast<uint32_t>(divisor)), shift = s2 < 24 ? s2 : 24;
+  if (!exactTruncFits(c, h, shift, bound)) return false;
+  const int64_t m = static_cast<int64_t>(W) * Ch;
+  const intptr_t dstElems = dstStep / static_cast<intptr_t>(sizeof(D));
+  if (m > INT32_MAX || dstElems > INT32_MAX) return false;
+  const int32_t ax = (w - 1) >> 1, ay = (h - 1) >> 1;
+  {
+    // The source bytes the filter may read (the in-memory border rows and pixels included) against the
+    // destination's.
+    const uintptr_t s0 = reinterpret_cast<uintptr_t>(pSrc) - static_cast<uintptr_t>(ay) * srcStep - ax * Ch;
+    const uintptr_t s1 = reinterpret_cast<uintptr_t>(pSrc) + static_cast<uintptr_t>(H - 1 + h - 1 - ay) * srcStep +
+                         static_cast<uintptr_t>(W + w) * Ch;
+    const uintptr_t d0 = reinterpret_cast<uintptr_t>(pDst);
+    const uintptr_t d1 = d0 + static_cast<uintptr_t>(H - 1) * dstStep + static_cast<uintptr_t>(m) * sizeof(D);
+    if (d0 < s1 && s0 < d1) return false;
+  }
+  // The buffer from the first work row on, as the smallest size query of the word size counts it
+  // (Filter::run's layout, 64 bytes at the end): the ring's rows of 2m bytes, then the row pipeline's work
+  // row, which its largest size query (60 w + 144 bytes) holds. Chunks of up to 8 output rows, fewer
+  // where the ring would not fit.
+  const int64_t L = static_cast<int64_t>(Ch) * (static_cast<int64_t>(W) + w - 1);
+  uint8_t* ring = reinterpret_cast<uint8_t*>(
+      Filter<Wyq8u, D, int16_t, Ch>::up4(reinterpret_cast<uintptr_t>(pBuffer) + static_cast<uintptr_t>(h) * sizeof(void*)));
+  const int64_t avail = static_cast<int64_t>(h) * L * 4 + 8 * Ch * static_cast<int64_t>(w) + 64 - 3;
+  const int64_t slot = 2 * m, work = 60 * static_cast<int64_t>(w) + 144;
+  int32_t chunk = 8;
+  while (chunk > 1 && (h + chunk - 1) * slot + work > avail) --chunk;
+  if ((h + chunk - 1) * slot + work > avail) return false;
+  const int32_t M = h + chunk - 1;
+  uint8_t* scratch = ring + M * slot;
+  auto slotOf = [&](int64_t q) { return reinterpret_cast<Wyq16s*>(ring + floorMod(q + ay, M) * slot); };
+
+  const bool all = border == BorderAllInMem;
+  const bool top = all || (border & BorderTopInMem), bottom = all || (border & BorderBottomInMem);
+  const uint32_t kind = border & 15u;
+  // Image row q (outside 0 .. H - 1 by the vertical rule) into its slot.
+  auto fill = [&](int64_t q) {
+    Wyq16s* d = slotOf(q);
+    if (q < 0 || q >= H) {
+      const bool above = q < 0;
+      if (!(above ? top : bottom)) {
+        if (kind == kConst) {
+          for (int64_t x = 0; x < m; ++x) d[x] = static_cast<Wyq16s>(values[x % Ch] * rowSum);
+          return;
+        }
+        if (kind == kRepl || H == 1) {
+          q = above ? 0 : H - 1;
+        } else {
+          const int64_t per = 2 * (static_cast<int64_t>(H) - 1), mq = floorMod(q, per);
+          q = mq < H ? mq : per - mq;
+        }
+      }
+    }
+    const Wyq8u* row = at(bytes(pSrc), static_cast<intptr_t>(q * srcStep));
+    Wyq16s* const one[1] = {d};
+    if constexpr (Ch == 1)
+      ownFilterRowBorderPipeline_8u16s_C1R(row, 0, one, W, 1, r, w, ax, border, values[0], 1, scratch);
+    else
+      ownFilterRowBorderPipeline_8u16s_C3R(row, 0, one, W, 1, r, w, ax, border, values, 1, scratch);
+  };
+  const Wyq16s* pp[257 + 8];
+  int64_t next = -ay;  // the first image row not in the ring
+  for (int32_t y = 0; y < H; y += chunk) {
+    const int32_t n = H - y < chunk ? H - y : chunk;
+    const int64_t first = static_cast<int64_t>(y) - ay, last = first + n + h - 2;
+    for (; next <= last; ++next) fill(next);
+    for (int32_t j = 0; j < n + h - 1; ++j) pp[j] = slotOf(first + j);
+    D* dst = reinterpret_cast<D*>(bytes(pDst) + static_cast<intptr_t>(y) * dstStep);
+    ownFilterColumnExactTrunc(pp, dst, static_cast<int32_t>(dstElems), static_cast<int32_t>(m), n, c, h, shift, bound);
+  }
+  return true;
+}
+
 }  // namespace separable
 WYQ_NS_END
 

@@ -199,7 +199,8 @@ StatusCode weighted(const Wyq16s* const* pp, D* pDst, int32_t dstStep, int32_t w
 // store can reach, so that the loop keeps their broadcasts in registers.
 //   kFold (3 mirror-symmetric taps, every T >= 0): C = k1 delta (vec::foldOffset) joins the sum through the
 //     middle row, read as x1 + delta, so that the sum's bits already are a float's; one addition rounds it.
-enum Round { kConvert, kAdd, kBiased, kFold };
+//   kTrunc: fl(T) 2^-s (exact) truncated toward zero, whatever the caller's mode.
+enum Round { kConvert, kAdd, kBiased, kFold, kTrunc };
 // Output rows a pass over the columns of exactRows takes (K taps, 0: any): with 32-byte registers 4 up to
 // 5 taps and 2 above; with 16-byte ones 2 from 5 taps, one row for 3 (its two-step store) and any size.
 // Measured on 1080p three-channel rows (the pass reads its source rows from memory there), 5 taps AVX2:
@@ -214,9 +215,10 @@ WYQ_SIMD_INLINE void storeSat8u2(uint8_t* p, const W& a, const W& b) {
   const __m128i hi = _mm_packs_epi32(simd::nat(b.lo), simd::nat(b.hi));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(lo, hi));
 }
-template <int K, bool Sym, Round Rn = kConvert>
-void exactRows(const vec::PairSum<257>& taps, const Wyq16s* const* pp, Wyq8u* pDst, int32_t dstStep, int32_t width,
+template <int K, bool Sym, Round Rn = kConvert, class D = Wyq8u>
+void exactRows(const vec::PairSum<257>& taps, const Wyq16s* const* pp, D* pDst, int32_t dstStep, int32_t width,
                int32_t height, const Wyq16s* k, int32_t n, int32_t shift, int32_t delta = 0, uint32_t c = 0) {
+  static_assert(std::is_same_v<D, Wyq8u> || (std::is_same_v<D, Wyq16s> && Rn == kTrunc), "8u, or 16s truncated");
   static_assert(Rn != kFold || (K == 3 && Sym), "the fold serves 3 mirror-symmetric taps");
   vec::PairSum<K ? K : 257> ps{};
   ps.taps = taps.taps, ps.terms = taps.terms, ps.pairs = taps.pairs, ps.sym = taps.sym;
@@ -249,7 +251,7 @@ void exactRows(const vec::PairSum<257>& taps, const Wyq16s* const* pp, Wyq8u* pD
                        simd::as<vec::V32>(simd::as<vec::VF>(t.hi) + vfb) - fbase};
     }
     const vec::Wide t = ps.template sum<Sym, K>([&](int32_t j) { return vec::load16(s[j + o] + x * 2); }, fill);
-    if constexpr (Rn != kConvert) {
+    if constexpr (Rn == kAdd || Rn == kBiased) {
       auto round = [&](vec::V32 v) {
         if constexpr (Rn == kAdd) v = v + bias;
         return simd::as<vec::V32>(simd::as<vec::VF>(v) + vbig) - base;
@@ -257,7 +259,8 @@ void exactRows(const vec::PairSum<257>& taps, const Wyq16s* const* pp, Wyq8u* pD
       return vec::Wide{round(t.lo), round(t.hi)};
     }
     const vec::WideF q = vec::toFloat(t) * scale;
-    return vec::Wide{simd::toInt32(q.lo), simd::toInt32(q.hi)};
+    if constexpr (Rn == kTrunc) return vec::Wide{simd::truncToInt32(q.lo), simd::truncToInt32(q.hi)};
+    else return vec::Wide{simd::toInt32(q.lo), simd::toInt32(q.hi)};
   };
   // Output rows y .. y + R - 1 in one pass over the columns: each step reads its source rows once for
   // every output of the block, then stores them (the row addresses are read before the first store).
@@ -269,12 +272,12 @@ void exactRows(const vec::PairSum<257>& taps, const Wyq16s* const* pp, Wyq8u* pD
     auto step = [&](int64_t x) {
       vec::Wide v[R];
       for (int o = 0; o < R; ++o) v[o] = lanes(x, o);
-      for (int o = 0; o < R; ++o) vec::storeSat<Wyq8u>(d[o] + x, v[o]);
+      for (int o = 0; o < R; ++o) vec::storeSat<D>(d[o] + x * static_cast<int64_t>(sizeof(D)), v[o]);
     };
     int64_t x = 0;
     // 3 taps in 16-byte registers of the 64-bit builds: two steps a store (their 8-byte halves packed into
     // one register; from 5 taps the second step's registers spill and two steps ran slower).
-    if constexpr (R == 1 && sizeof(vec::V32) == 16 && K == 3 && sizeof(void*) == 8)
+    if constexpr (R == 1 && sizeof(vec::V32) == 16 && K == 3 && sizeof(void*) == 8 && sizeof(D) == 1)
       for (; x + 2 * vec::kStep <= width; x += 2 * vec::kStep) storeSat8u2(d[0] + x, lanes(x, 0), lanes(x + vec::kStep, 0));
     for (; x + vec::kStep <= width; x += vec::kStep) step(x);
     if (x < width && width >= vec::kStep) step(width - vec::kStep), x = width;
@@ -282,9 +285,11 @@ void exactRows(const vec::PairSum<257>& taps, const Wyq16s* const* pp, Wyq8u* pD
       for (int64_t i = x; i < width; ++i) {
         int32_t t = 0;
         for (int32_t j = 0; j < n; ++j) t += int32_t{k[j]} * ld<Wyq16s>(s[j + o] + i * 2);
-        // T 2^-s (both factors exact) converted in the caller's mode, as the steps' lanes are.
-        const int32_t q = simd::toInt32(static_cast<float>(t) * (1.0f / static_cast<float>(1 << shift)));
-        d[o][i] = static_cast<Wyq8u>(sat(q, 0, 255));
+        // T 2^-s (both factors exact) converted as the steps' lanes are.
+        const float f = static_cast<float>(t) * (1.0f / static_cast<float>(1 << shift));
+        const int32_t q = Rn == kTrunc ? static_cast<int32_t>(f) : simd::toInt32(f);
+        if constexpr (sizeof(D) == 1) d[o][i] = static_cast<Wyq8u>(sat(q, 0, 255));
+        else st<Wyq16s>(d[o] + i * 2, static_cast<Wyq16s>(sat(q, -32768, 32767)));
       }
   };
   int32_t y = 0;
@@ -339,6 +344,25 @@ bool exact8u(const Wyq16s* const* pp, Wyq8u* pDst, int32_t dstStep, int32_t widt
   else if (n == 7) run(std::integral_constant<int, 7>{});
   else if (n == 9) run(std::integral_constant<int, 9>{});
   else if (n == 11) run(std::integral_constant<int, 11>{});
+  else run(std::integral_constant<int, 0>{});
+  return true;
+}
+
+// ownFilterColumnExactTrunc for either destination: K taps (0: n), with or without mirrored pairs.
+template <class D>
+bool truncRows(const Wyq16s* const* pp, D* pDst, int32_t dstStep, int32_t width, int32_t height, const Wyq16s* k,
+               int32_t n, int32_t shift, int32_t bound) {
+  if (!exactTruncFits(k, n, shift, bound)) return false;
+  vec::PairSum<257> ps;
+  ps.init(k, n, bound <= 16383);
+  auto run = [&](auto K) {
+    constexpr int kK = decltype(K)::value;
+    if (ps.sym) exactRows<kK, true, kTrunc>(ps, pp, pDst, dstStep, width, height, k, n, shift);
+    else exactRows<kK, false, kTrunc>(ps, pp, pDst, dstStep, width, height, k, n, shift);
+  };
+  if (n == 3) run(std::integral_constant<int, 3>{});
+  else if (n == 5) run(std::integral_constant<int, 5>{});
+  else if (n == 7) run(std::integral_constant<int, 7>{});
   else run(std::integral_constant<int, 0>{});
   return true;
 }
@@ -576,6 +600,17 @@ StatusCode ownFilterColumnPipeline_16s8u_C1R_Bounded(const Wyq16s* const* ppSrc,
     return ownFilterColumnPipeline_16s8u_C1R_5x5(ppSrc, pDst, dstStep, width, height, pKernel, divisor, pBuffer);
   return ownFilterColumnPipeline_16s8u_C1R_X(ppSrc, pDst, dstStep, width, height, pKernel, kernelSize, divisor,
                                              pBuffer);
+}
+
+bool ownFilterColumnExactTrunc(const Wyq16s* const* ppSrc, Wyq8u* pDst, int32_t dstStep, int32_t width,
+                               int32_t height, const Wyq16s* pKernel, int32_t kernelSize, int32_t shift,
+                               int32_t bound) {
+  return truncRows(ppSrc, pDst, dstStep, width, height, pKernel, kernelSize, shift, bound);
+}
+bool ownFilterColumnExactTrunc(const Wyq16s* const* ppSrc, Wyq16s* pDst, int32_t dstStep, int32_t width,
+                               int32_t height, const Wyq16s* pKernel, int32_t kernelSize, int32_t shift,
+                               int32_t bound) {
+  return truncRows(ppSrc, pDst, dstStep, width, height, pKernel, kernelSize, shift, bound);
 }
 
 StatusCode ownFilterColumnPipeline_16u_C1R_3x3(const Wyq16u* const* ppSrc, Wyq16u* pDst, int32_t dstStep,

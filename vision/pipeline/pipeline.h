@@ -401,6 +401,22 @@ StatusCode ownFilterColumnPipeline_16s8u_C1R_Bounded(const Wyq16s* const* ppSrc,
                                                    int32_t width, int32_t height, const Wyq16s* pKernel,
                                                    int32_t kernelSize, int32_t divisor, int32_t bound,
                                                    Wyq8u* pBuffer, bool nonNegative = false);
+// trunc(T 2^-shift) saturated to the destination, T = sum_j k_j x_j, for sources within [-bound, bound]:
+// false (nothing written) unless bound sum |k_j| < 2^24, 0 <= shift <= 24 and kernelSize <= 257, where T,
+// every partial sum and the scaling are exact in single precision, so that the value is that of the
+// single-precision sum of fl(k_j x_j 2^-shift) in any order, truncated and saturated.
+inline bool exactTruncFits(const Wyq16s* k, int32_t n, int32_t shift, int32_t bound) {
+  if (n < 1 || n > 257 || shift < 0 || shift > 24 || bound < 0 || bound > 32768) return false;
+  int64_t sumAbs = 0;
+  for (int32_t j = 0; j < n; ++j) sumAbs += k[j] < 0 ? -int64_t{k[j]} : int64_t{k[j]};
+  return sumAbs * bound < (int64_t{1} << 24);
+}
+bool ownFilterColumnExactTrunc(const Wyq16s* const* ppSrc, Wyq8u* pDst, int32_t dstStep, int32_t width,
+                               int32_t height, const Wyq16s* pKernel, int32_t kernelSize, int32_t shift,
+                               int32_t bound);
+bool ownFilterColumnExactTrunc(const Wyq16s* const* ppSrc, Wyq16s* pDst, int32_t dstStep, int32_t width,
+                               int32_t height, const Wyq16s* pKernel, int32_t kernelSize, int32_t shift,
+                               int32_t bound);
 StatusCode ownFilterColumnLowPipeline_16s_C1R_3x3(const Wyq16s* const* ppSrc, Wyq16s* pDst, int32_t dstStep,
                                                   int32_t width, int32_t height, const Wyq16s* pKernel,
                                                   int32_t divisor);

@@ -309,12 +309,40 @@ S pixel(Rng& rng, bool zeros = false) {
     return static_cast<S>(rng.next());
 }
 
+// 16-bit taps whose absolute values sum to rowAbs and colAbs, with the divisor 2^shift (shift >= 0),
+// mirror-symmetric or not, a quarter of them negative or none; pixels mostly 0 and 255, or mostly 255.
+struct Dyadic {
+  int shift = -1, rowAbs = 0, colAbs = 0;
+  bool mirrored = false, negatives = true, bright = false;
+};
+
+// n taps, |t| summing to abs (less one where a mirrored kernel of even size cannot make it odd), a quarter
+// of them negative if negatives.
+std::vector<Wyq16s> tapsSumming(Rng& rng, int n, int abs, bool mirrored, bool negatives) {
+  std::vector<int> t(n, 0);
+  const int half = mirrored ? (n + 1) / 2 : n;
+  for (int left = abs; left > 0;) {
+    const int i = static_cast<int>(rng.next() % half);
+    const int cost = mirrored && 2 * i + 1 != n ? 2 : 1;
+    if (cost > left) {
+      if (n & 1) t[n / 2] += 1;  // the middle tap takes the last unit
+      break;
+    }
+    t[i] += 1, left -= cost;
+  }
+  for (int i = 0; i < half; ++i)
+    if (negatives && rng.next() % 4 == 0) t[i] = -t[i];
+  if (mirrored)
+    for (int i = 0; i < n / 2; ++i) t[n - 1 - i] = t[i];
+  return std::vector<Wyq16s>(t.begin(), t.end());
+}
+
 // The filter on a w x H region with a kw x kh kernel against the model. The source is guarded and holds
 // exactly what the border word declares; the spec sits `specOffset` bytes past a 64-byte boundary. zeros:
 // single-precision pixels and taps mostly signed zeros (taps +-0, +-1, 0.5, -2).
 template <class S, class D, int Ch>
 ::testing::AssertionResult check(int w, int H, int kw, int kh, int border, uint64_t seed, size_t specOffset = 0,
-                                 bool zeros = false, unsigned mxcsr = 0) {
+                                 bool zeros = false, unsigned mxcsr = 0, Dyadic dy = {}) {
   // The call and the model under `mxcsr` (0: the caller's word), the rest under the caller's.
   const unsigned callerWord = _mm_getcsr();
   auto underWord = [&](bool on) { _mm_setcsr(on && mxcsr ? mxcsr : callerWord); };
@@ -336,7 +364,18 @@ template <class S, class D, int Ch>
     if (zeros) c32[i] = zeroTaps[rng.next() % 6];
     ct[i] = intTaps ? c16[i] : c32[i];
   }
-  const int divisor = (static_cast<int>(rng.next() % 400) + 1) * (seed % 5 == 0 ? -1 : 1);
+  int divisor = (static_cast<int>(rng.next() % 400) + 1) * (seed % 5 == 0 ? -1 : 1);
+  if (intTaps && dy.shift >= 0) {
+    divisor = 1 << dy.shift;
+    r16 = tapsSumming(rng, kw, dy.rowAbs, dy.mirrored, dy.negatives);
+    c16 = tapsSumming(rng, kh, dy.colAbs, dy.mirrored, dy.negatives);
+    for (int i = 0; i < kw; ++i) rt[i] = r16[i];
+    for (int i = 0; i < kh; ++i) ct[i] = c16[i];
+  }
+  auto px = [&] {
+    if (dy.shift >= 0 && rng.next() % 8 != 0) return static_cast<S>(dy.bright || rng.next() % 2 ? 255 : 0);
+    return pixel<S>(rng, zeros);
+  };
   SepSpec sp(kw, kh, !intTaps, specOffset);
   StatusCode st = intTaps ? wyqiFilterSeparableInit_16s_L(r16.data(), c16.data(), {kw, kh}, divisor, 0,
                                                           std::is_same_v<S, Wyq8u> ? Elem8u : Elem16s, Ch, sp.spec)
@@ -353,9 +392,9 @@ template <class S, class D, int Ch>
   const int step = gw * static_cast<int>(sizeof(S)) + static_cast<int>(sizeof(S)) * static_cast<int>(seed % 3);
   GuardedImage<S> g(gw, gh, step, Guard::After);
   for (int y = 0; y < gh; ++y)
-    for (int x = 0; x < gw; ++x) g.row(y)[x] = pixel<S>(rng, zeros);
+    for (int x = 0; x < gw; ++x) g.row(y)[x] = px();
   S values[4];
-  for (auto& v : values) v = pixel<S>(rng, zeros);
+  for (auto& v : values) v = px();
   intptr_t bs = 0;
   if (wyqiFilterSeparableGetBufferSize_L({w, H}, {kw, kh}, typeOf<S>(), intTaps ? Elem16s : Elem32f, Ch, &bs) != StatusOk)
     return ::testing::AssertionFailure() << "buffer size";
@@ -488,6 +527,37 @@ TEST(FilterSeparable, CommonKernelsEveryHeightAndWidth) {
   commonKernels<Wyq16u, Wyq16u, 1>(10000);
   commonKernels<Wyq16u, Wyq16u, 3>(11000);
   commonKernels<Wyq16u, Wyq16u, 4>(12000);
+}
+
+// Divisors 2^s with taps whose absolute sums lie at and beyond the bounds where every value of the 8u
+// filters is an exact multiple of 2^-2s (255 sum |r| <= 32767 and 255 sum |r| sum |c| < 2^24), pixels
+// mostly 0 and 255 or mostly 255 so that the sums reach those bounds; s about half the bits of
+// sum |r| sum |c| (values over the 8u range), one either side, and beyond, where every value truncates to
+// zero: every height to 20 (several chunks of output rows and turns of their ring), widths over the
+// column blocks' tails, every border word, the 8u and 16s destinations (negative sums truncated toward
+// zero).
+TEST(FilterSeparable, PowerOfTwoDivisorsAtTheExactBounds) {
+  const int kernels[][2] = {{3, 3}, {5, 5}, {7, 7}, {3, 5}, {1, 9}, {9, 1}, {4, 2}, {11, 3}};
+  const int sums[][2] = {{128, 514}, {128, 515}, {129, 8}, {16, 16}, {4, 4}, {64, 256}, {1, 1}};
+  uint64_t seed = 20000;
+  for (auto& kk : kernels)
+    for (auto& sum : sums)
+      for (int i = 0; i < 3; ++i) {
+        const uint64_t q = seed / 4;
+        Dyadic dy;
+        const int bits = 64 - __builtin_clzll(static_cast<unsigned long long>(sum[0]) * sum[1]);
+        const int spread[] = {-1, 0, 0, 1, 0, 9};
+        dy.shift = std::max(0, (bits + 1) / 2 + spread[q % 6]);
+        dy.rowAbs = sum[0], dy.colAbs = sum[1], dy.mirrored = q % 2 == 0;
+        dy.negatives = i != 1, dy.bright = i != 0;
+        const int w = 1 + static_cast<int>((q * 13) % 97), H = 1 + static_cast<int>((q * 7) % 20);
+        const int border = kBorders[(q * 5) % 14];
+        EXPECT_TRUE((check<Wyq8u, Wyq8u, 1>(w, H, kk[0], kk[1], border, seed, 0, false, 0, dy)));
+        EXPECT_TRUE((check<Wyq8u, Wyq16s, 1>(w, H, kk[0], kk[1], border, seed + 1, 0, false, 0, dy)));
+        EXPECT_TRUE((check<Wyq8u, Wyq8u, 3>(w, H, kk[0], kk[1], border, seed + 2, 0, false, 0, dy)));
+        EXPECT_TRUE((check<Wyq8u, Wyq16s, 3>(w, H, kk[0], kk[1], border, seed + 3, 0, false, 0, dy)));
+        seed += 4;
+      }
 }
 
 // The single-precision kernels of 3, 5, 7 and 9 taps each way: every width to 3 x 8 + 1 pixels at every
