@@ -79,11 +79,15 @@ void rowGeneral(const T* x, float* d, intptr_t n, const float* t, int32_t k) {
 // each element once per tap pair; float rows through the unrolled loop, as fast there.
 template <class T, int Ch, int R>
 void rowFixed(const T* x, float* d, intptr_t n, const float* t, int32_t k) {
-  if (std::is_same_v<T, float> || !rowGeneralBlocks<T, Ch, kPairs16<T> && R >= 3>(x, d, n, t, k)) rowMem<T, Ch, R>(x, d, n, t, k);
+  constexpr bool kWide = kPairs16<T> && R >= 3;
+  if (std::is_same_v<T, float> || !rowGeneralBlocks<T, Ch, kWide, kWide ? 0 : R>(x, d, n, t, k)) rowMem<T, Ch, R>(x, d, n, t, k);
 }
 
+// Radius 5 (11 taps) unrolled for the integer types only: a float row's unrolled loop would order the
+// operands of its sums otherwise, and with them which NaN a sum keeps.
 template <class T, int Ch>
-constexpr RowFn<T> kRowTable[4] = {rowFixed<T, Ch, 1>, rowFixed<T, Ch, 2>, rowFixed<T, Ch, 3>, rowGeneral<T, Ch>};
+constexpr RowFn<T> kRowTable[5] = {rowFixed<T, Ch, 1>, rowFixed<T, Ch, 2>, rowFixed<T, Ch, 3>,
+                                   std::is_same_v<T, float> ? rowGeneral<T, Ch> : rowFixed<T, Ch, 5>, rowGeneral<T, Ch>};
 
 // The finished float row to a destination that should not displace the ring and the source from the
 // cache: non-temporal stores from the first register-aligned address, the same bytes as a plain copy.
@@ -130,12 +134,14 @@ void column(float* ring, intptr_t ringStep, int32_t top, int32_t k, T* dst, intp
 }
 
 template <class T>
-constexpr ColFn<T> kColTable[4] = {column<T, 1>, column<T, 2>, column<T, 3>, column<T, 0>};
+constexpr ColFn<T> kColTable[5] = {column<T, 1>, column<T, 2>, column<T, 3>,
+                                   std::is_same_v<T, float> ? column<T, 0> : column<T, 5>, column<T, 0>};
 
 template <class T>
 using ColRowsFn = bool (*)(const float*, intptr_t, int32_t, int32_t, T*, intptr_t, const float*, const float**);
 template <class T>
-constexpr ColRowsFn<T> kColRowsTable[4] = {colRows<T, 1>, colRows<T, 2>, colRows<T, 3>, colRows<T, 0>};
+constexpr ColRowsFn<T> kColRowsTable[5] = {colRows<T, 1>, colRows<T, 2>, colRows<T, 3>,
+                                           std::is_same_v<T, float> ? colRows<T, 0> : colRows<T, 5>, colRows<T, 0>};
 
 // Rows of at most this many bytes take their row pass from a bordered copy in one run (the fast route).
 // Against the in-place runs, measured: 32f rows of 2,560 bytes (640 pixels) 0.63-0.95, 16-bit rows of
@@ -282,7 +288,7 @@ StatusCode filter(const T* pSrc, intptr_t srcStep, T* pDst, intptr_t dstStep, Si
   if (badKernel(k)) return ErrBadArgument;
   if (bufferBytes(W, Ch, k) < 0) return ErrSizeOverflow;
 
-  const int32_t r = k >> 1, sizeIndex = k == 3 ? 0 : k == 5 ? 1 : k == 7 ? 2 : 3;
+  const int32_t r = k >> 1, sizeIndex = k == 3 ? 0 : k == 5 ? 1 : k == 7 ? 2 : k == 11 ? 3 : 4;
   const float* taps = reinterpret_cast<const float*>(up(reinterpret_cast<uintptr_t>(spec) + kTapsFrom, 64));
   const intptr_t ringStep = static_cast<intptr_t>((W * Ch * 4 + 63) / 64 * 64);
   float* ring = reinterpret_cast<float*>(up(reinterpret_cast<uintptr_t>(pBuffer), 64));

@@ -63,8 +63,9 @@ void rowMem(const T* __restrict x, float* __restrict d, intptr_t n, const float*
 // each, interleaved and multiply-added by (1, 1) into the exact pair sums (|sum| <= 65536) as int32 lanes,
 // which saves a widening per pair. It pays from radius 3; below that, and in 32-byte registers (per-half
 // unpacks, so a lane swap at the store), it measured slower.
-template <class T, int Ch, class F, int U, bool Pairs16 = false>
+template <class T, int Ch, class F, int U, bool Pairs16 = false, int RC = 0>
 WYQ_SIMD_INLINE void rowGeneralBlock(const T* x, float* d, intptr_t j, const float* t, int32_t r) {
+  if constexpr (RC > 0) r = RC;
   using I = simd::Vec<int32_t, sizeof(F)>;
   using P = simd::Pack<F, U>;
   constexpr intptr_t N = sizeof(F) / 4;
@@ -104,7 +105,8 @@ WYQ_SIMD_INLINE void rowGeneralBlock(const T* x, float* d, intptr_t j, const flo
 // for those radii only, so every other type, radius and build keeps the one plain instantiation.
 template <class T>
 constexpr bool kPairs16 = std::is_same_v<T, Wyq16s> && simd::kIntBytes == 16;
-template <class T, int Ch, bool Wide = false>
+// RC > 0: the radius, a constant.
+template <class T, int Ch, bool Wide = false, int RC = 0>
 bool rowGeneralBlocks(const T* x, float* d, intptr_t n, const float* t, int32_t k) {
   constexpr int kBytes = std::is_same_v<T, float> ? simd::kFloatBytes : simd::kIntBytes;
   using F = simd::Vec<float, kBytes>;
@@ -123,14 +125,14 @@ bool rowGeneralBlocks(const T* x, float* d, intptr_t n, const float* t, int32_t 
     }
   }
   if (m >= B) {
-    for (; j + B <= m; j += B) rowGeneralBlock<T, Ch, F, U>(x, d, j, t, r);
-    if (j < m) rowGeneralBlock<T, Ch, F, U>(x, d, m - B, t, r);
+    for (; j + B <= m; j += B) rowGeneralBlock<T, Ch, F, U, false, RC>(x, d, j, t, r);
+    if (j < m) rowGeneralBlock<T, Ch, F, U, false, RC>(x, d, m - B, t, r);
   } else if (m >= N) {
-    for (; j + N <= m; j += N) rowGeneralBlock<T, Ch, F, 1>(x, d, j, t, r);
-    if (j < m) rowGeneralBlock<T, Ch, F, 1>(x, d, m - N, t, r);
+    for (; j + N <= m; j += N) rowGeneralBlock<T, Ch, F, 1, false, RC>(x, d, j, t, r);
+    if (j < m) rowGeneralBlock<T, Ch, F, 1, false, RC>(x, d, m - N, t, r);
   } else if (m >= 4) {
-    for (; j + 4 <= m; j += 4) rowGeneralBlock<T, Ch, F4, 1>(x, d, j, t, r);
-    if (j < m) rowGeneralBlock<T, Ch, F4, 1>(x, d, m - 4, t, r);
+    for (; j + 4 <= m; j += 4) rowGeneralBlock<T, Ch, F4, 1, false, RC>(x, d, j, t, r);
+    if (j < m) rowGeneralBlock<T, Ch, F4, 1, false, RC>(x, d, m - 4, t, r);
   } else {
     return false;
   }
