@@ -9,6 +9,7 @@
 
 #include <type_traits>
 
+#include "simd/add_on_mul_add.h"
 #include "simd/simd.h"
 #include "vision/pipeline/pipeline.h"
 
@@ -359,28 +360,6 @@ bool colGeneralBlocks(const float* ring, intptr_t ringStep, int32_t top, int32_t
 // driver makes a call whose result holds a NaN again with the forms above, as they compile, so that the
 // NaN payloads stay theirs.
 
-// a + b per lane, rounded once: on the multiply-add units where the build has them, as fl(a 1 + b), which
-// is fl(a + b) (signed zeros, infinities, every rounding mode, FTZ/DAZ alike), so that the additions of
-// the column sums share those units with the products (measured 1.03-1.06 times as fast on 8u rows of
-// 640 and 1,920 pixels, 3 to 11 taps; the row sums the same way ran slower). Integer results only: with
-// a NaN operand the two forms may keep different NaNs.
-template <class P>
-WYQ_SIMD_INLINE P addOnMulAdd(const P& a, const P& b) {
-#if defined(__FMA__)
-  using V = std::remove_cv_t<std::remove_reference_t<decltype(a.v[0])>>;
-  P s;
-  for (size_t u = 0; u < sizeof(a.v) / sizeof(a.v[0]); ++u) {
-    if constexpr (sizeof(a.v[0]) == 32)
-      s.v[u] = simd::fromNat<V>(_mm256_fmadd_ps(simd::nat(a.v[u]), _mm256_set1_ps(1.0f), simd::nat(b.v[u])));
-    else
-      s.v[u] = simd::fromNat<V>(_mm_fmadd_ps(simd::nat(a.v[u]), _mm_set1_ps(1.0f), simd::nat(b.v[u])));
-  }
-  return s;
-#else
-  return a + b;
-#endif
-}
-
 // The result row of m elements from the ring rows s[0 .. 2r] (in row order), the column sum and (integer
 // results, boundedSums calls only) the conversion in one pass. Returns true where a float result is a NaN
 // (and may where one is infinite).
@@ -409,9 +388,12 @@ WYQ_SIMD_INLINE bool colRowsBody(const float* const* s, int32_t r, T* dst, intpt
       simd::loadPack(s[i] + j, x);
       return x;
     };
+    // Integer results add on the multiply-add units (1.03-1.06 times as fast on 8u rows of 640 and 1,920
+    // pixels, 3 to 11 taps; the row sums the same way ran slower); float results keep the addition,
+    // whose operand order decides which NaN a sum keeps.
     auto add = [](const P& x, const P& y) {
       if constexpr (kFloat) return x + y;
-      else return addOnMulAdd(x, y);
+      else return simd::addOnMulAdd(x, y);
     };
     P a = (row(0) + row(2 * r)) * t[0];
     for (int32_t i = 1; i < r; ++i) a = add(a, (row(i) + row(2 * r - i)) * t[i]);
