@@ -456,6 +456,20 @@ template <class D, class Tap>
 void columnRowInt(const uint8_t* rows, intptr_t rowBytes, int32_t h, int32_t s, const uint8_t* taps, float rec,
                   D* dst, intptr_t m);
 
+// The vertical rule: window row q of a region of H rows becomes the image row it reads (outside 0 .. H - 1
+// only on a side held in memory); false for a constant row.
+inline bool imageRow(int64_t& q, int64_t H, bool top, bool bottom, uint32_t kind) {
+  if ((q >= 0 && q < H) || (q < 0 ? top : bottom)) return true;
+  if (kind == kConst) return false;
+  if (kind == kRepl || H == 1) {
+    q = q < 0 ? 0 : H - 1;
+  } else {
+    const int64_t per = 2 * (H - 1), m = floorMod(q, per);
+    q = m < H ? m : per - m;
+  }
+  return true;
+}
+
 // The 8u filters' route in integers, where their values are exact (separable_rows.h): false when it does
 // not apply, nothing written.
 template <class D, int Ch>
@@ -508,21 +522,10 @@ struct Filter {
     // Window row q (image row; outside 0 .. H - 1 by the vertical rule) into slot i.
     auto fill = [&](int64_t q, int32_t i) {
       float* d = slot(i);
-      if (q < 0 || q >= H) {
-        const bool above = q < 0;
-        if (!(above ? top : bottom)) {
-          if (kind == kConst) {
-            for (intptr_t x = 0; x < static_cast<intptr_t>(W); ++x)
-              for (int c = 0; c < Ch; ++c) d[x * Ch + c] = constant[c];
-            return;
-          }
-          if (kind == kRepl || H == 1) {
-            q = above ? 0 : H - 1;
-          } else {
-            const int64_t per = 2 * (static_cast<int64_t>(H) - 1), m = floorMod(q, per);
-            q = m < H ? m : per - m;
-          }
-        }
+      if (!imageRow(q, H, top, bottom, kind)) {
+        for (intptr_t x = 0; x < static_cast<intptr_t>(W); ++x)
+          for (int c = 0; c < Ch; ++c) d[x * Ch + c] = constant[c];
+        return;
       }
       const S* row = reinterpret_cast<const S*>(at(bytes(pSrc), static_cast<intptr_t>(q * srcStep)));
       float* const one[1] = {d};

@@ -391,21 +391,10 @@ Ran run(const float* pSrc, intptr_t srcStep, float* pDst, intptr_t dstStep, int3
                    (kind == kRepl || kind == kConst) && (border & 0xC0u) == 0};
   auto fill = [&](int64_t q, int32_t i) {
     float* d = slot(i);
-    if (q < 0 || q >= H) {
-      const bool above = q < 0;
-      if (!(above ? top : bottom)) {
-        if (kind == kConst) {
-          for (int64_t x = 0; x < m; x += Ch)
-            for (int c = 0; c < Ch; ++c) d[x + c] = constant[c];
-          return;
-        }
-        if (kind == kRepl || H == 1) {
-          q = above ? 0 : H - 1;
-        } else {
-          const int64_t per = 2 * (static_cast<int64_t>(H) - 1), r = floorMod(q, per);
-          q = r < H ? r : per - r;
-        }
-      }
+    if (!imageRow(q, H, top, bottom, kind)) {
+      for (int64_t x = 0; x < m; x += Ch)
+        for (int c = 0; c < Ch; ++c) d[x + c] = constant[c];
+      return;
     }
     const float* row = reinterpret_cast<const float*>(at(bytes(pSrc), static_cast<intptr_t>(q * srcStep)));
     rowFn(job, row, d);

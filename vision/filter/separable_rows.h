@@ -277,20 +277,9 @@ bool exactRun(const Wyq8u* pSrc, intptr_t srcStep, D* pDst, intptr_t dstStep, in
   // Image row q (outside 0 .. H - 1 by the vertical rule) into its slot.
   auto fill = [&](int64_t q) {
     Wyq16s* d = slotOf(q);
-    if (q < 0 || q >= H) {
-      const bool above = q < 0;
-      if (!(above ? top : bottom)) {
-        if (kind == kConst) {
-          for (int64_t x = 0; x < m; ++x) d[x] = static_cast<Wyq16s>(values[x % Ch] * rowSum);
-          return;
-        }
-        if (kind == kRepl || H == 1) {
-          q = above ? 0 : H - 1;
-        } else {
-          const int64_t per = 2 * (static_cast<int64_t>(H) - 1), mq = floorMod(q, per);
-          q = mq < H ? mq : per - mq;
-        }
-      }
+    if (!imageRow(q, H, top, bottom, kind)) {
+      for (int64_t x = 0; x < m; ++x) d[x] = static_cast<Wyq16s>(values[x % Ch] * rowSum);
+      return;
     }
     const Wyq8u* row = at(bytes(pSrc), static_cast<intptr_t>(q * srcStep));
     Wyq16s* const one[1] = {d};
