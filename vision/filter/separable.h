@@ -23,6 +23,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <math.h>
 #include <string.h>
 
 #include <type_traits>
@@ -451,10 +452,10 @@ void columnRow(const uint8_t* rows, intptr_t rowBytes, int32_t h, int32_t s, con
 }
 
 // The column stage of the integer destinations, columnRow's values (separable_rows.h, which the integer
-// filters' sources include).
+// filters' sources include). bounded: every value (the sum times rec) below 2^30 in magnitude.
 template <class D, class Tap>
 void columnRowInt(const uint8_t* rows, intptr_t rowBytes, int32_t h, int32_t s, const uint8_t* taps, float rec,
-                  D* dst, intptr_t m);
+                  D* dst, intptr_t m, bool bounded);
 
 // The vertical rule: window row q of a region of H rows becomes the image row it reads (outside 0 .. H - 1
 // only on a side held in memory); false for a constant row.
@@ -511,6 +512,16 @@ struct Filter {
         constant[c] = kInt ? b / static_cast<float>(head.divisor) : b;
       }
     }
+    // Every value of the column stage below 2^30 in magnitude: |x| sum |r| |rec| bounds a row value, and
+    // a constant row's, with their roundings (at most 2 (w + h) of 2^-24 each) inside the 1.001.
+    [[maybe_unused]] bool bounded = false;
+    if constexpr (kInt) {
+      double ra = 0.0, ca = 0.0;
+      for (int32_t k = 0; k < w; ++k) ra += fabs(static_cast<double>(ld<Tap>(rowTaps + static_cast<intptr_t>(k) * 2)));
+      for (int32_t k = 0; k < h; ++k) ca += fabs(static_cast<double>(ld<Tap>(colTaps + static_cast<intptr_t>(k) * 2)));
+      const double x = std::is_same_v<S, Wyq8u> ? 255.0 : 32768.0, r2 = static_cast<double>(rec) * rec;
+      bounded = w + h <= 4096 && x * ra * ca * r2 * 1.001 < 1073741824.0;
+    }
     const Order order = orderOf<S, Ch>(w);
     const bool fprod = floatProducts<S, Ch>(w);
     float rowTapsF[64];
@@ -538,7 +549,7 @@ struct Filter {
       if constexpr (std::is_same_v<D, float>)
         columnRow<D, Tap>(rows, L * 4, h, y % h, colTaps, rec, dst, static_cast<intptr_t>(W) * Ch);
       else
-        columnRowInt<D, Tap>(rows, L * 4, h, y % h, colTaps, rec, dst, static_cast<intptr_t>(W) * Ch);
+        columnRowInt<D, Tap>(rows, L * 4, h, y % h, colTaps, rec, dst, static_cast<intptr_t>(W) * Ch, bounded);
     }
   }
 

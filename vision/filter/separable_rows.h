@@ -170,21 +170,57 @@ StatusCode rowPass(const S* pSrc, intptr_t srcStep, D* const* ppDst, uint8_t* wo
   }
 }
 
-// columnRow's values for integer destinations, H rows (3, 5, 7, 9): the slots and the taps (splat) found
-// once a row, the block body inlined with its products; the scalar body of columnRow below one block.
-template <class D, class Tap, int H>
-void columnRowK(const uint8_t* rows, intptr_t rowBytes, int32_t s, const uint8_t* taps, float rec, D* dst,
-                intptr_t m) {
+// columnSum's sum over H taps split at N1 (sequential for Seq), its additions to +0.0 left out: 0 + x is x
+// but for the sign of a zero, which the integer destinations' conversion drops (a NaN stays a NaN, which
+// it saturates whatever the payload).
+template <class F, bool Seq, int H, int N1, class P>
+WYQ_SIMD_INLINE F columnSumInt(const P& p) {
+  F E = p(0);
+  if constexpr (Seq) {
+    for (int k = 1; k < H; ++k) E = E + p(k);
+  } else {
+    if constexpr (N1 >= 2) {
+      F O = p(1);
+      for (int j = 1; 2 * j + 1 < N1; ++j) E = E + p(2 * j), O = O + p(2 * j + 1);
+      E = E + O;
+      if constexpr (N1 & 1) E = E + p(N1 - 1);
+    }
+    constexpr int n = H - N1;
+    if constexpr (n >= 1) E = E + p(N1);
+    if constexpr (n >= 2) {
+      F O = p(N1 + 1);
+      for (int j = 1; 2 * j + 1 < n; ++j) E = E + p(N1 + 2 * j), O = O + p(N1 + 2 * j + 1);
+      E = E + O;
+      if constexpr (n & 1) E = E + p(N1 + n - 1);
+    }
+  }
+  return E;
+}
+
+// columnRow for rows shorter than a block, its kernel height and split left to run time (inlined where they
+// are constants, its tap tables read as possibly unset).
+template <class D, class Tap>
+__attribute__((noinline)) void columnRowShort(const uint8_t* rows, intptr_t rowBytes, int32_t h, int32_t s,
+                                              const uint8_t* taps, float rec, D* dst, intptr_t m) {
+  columnRow<D, Tap>(rows, rowBytes, h, s, taps, rec, dst, m);
+}
+
+// columnRow's values for integer destinations, H rows (3, 5, 7, 9) of which the first N1 = H - s start at
+// slot s: the slots and the taps (splat) found once a row, the block body inlined with its products; the
+// scalar body of columnRow below one block. Bounded (16-bit taps, every |value| below 2^30): truncated
+// without the clamps, the narrowing saturating to the same integers.
+template <class D, class Tap, int H, int N1, bool Bounded>
+void columnRowK(const uint8_t* rows, intptr_t rowBytes, const uint8_t* taps, float rec, D* dst, intptr_t m) {
   constexpr bool kSeq = std::is_same_v<D, Wyq16u>;
+  constexpr int s = H - N1;
   using VF = typename Regs<D>::VF;
   using P = simd::Pack<VF, kUnroll>;
   constexpr intptr_t B = kUnroll * Regs<D>::kN;
-  if (m < B) return columnRow<D, Tap>(rows, rowBytes, H, s, taps, rec, dst, m);
-  const int32_t n1 = H - s;
+  if (m < B) return columnRowShort<D, Tap>(rows, rowBytes, H, s, taps, rec, dst, m);
   const uint8_t* rp[H];
   VF t[H];
   for (int32_t k = 0; k < H; ++k) {
-    rp[k] = rows + static_cast<intptr_t>(k < n1 ? s + k : k - n1) * rowBytes;
+    rp[k] = rows + static_cast<intptr_t>(k < N1 ? s + k : k - N1) * rowBytes;
     t[k] = simd::splat<VF>(static_cast<float>(ld<Tap>(taps + static_cast<intptr_t>(k) * sizeof(Tap))));
   }
   auto block = [&](intptr_t i) __attribute__((always_inline)) {
@@ -194,23 +230,44 @@ void columnRowK(const uint8_t* rows, intptr_t rowBytes, int32_t s, const uint8_t
       for (int u = 0; u < kUnroll; ++u) x.v[u] = t[k] * x.v[u];
       return x;
     };
-    storeColumnValues<D, Tap>(dst + i, columnSum<P, kSeq>(H, n1, p), rec);
+    const P sum = columnSumInt<P, kSeq, H, N1>(p);
+    if constexpr (Bounded) simd::storeNarrowSat<D, !std::is_same_v<D, Wyq16s>>(dst + i, simd::truncToInt32(sum * rec));
+    else storeColumnValues<D, Tap>(dst + i, sum, rec);
   };
   intptr_t i = 0;
   for (; i + B <= m; i += B) block(i);
   if (i < m) block(m - B);
 }
 
+// columnRowK for the row's split n1 = H - s (1 .. H).
+template <class D, class Tap, int H, bool Bounded, int N1 = H>
+void columnRowSplit(int32_t n1, const uint8_t* rows, intptr_t rowBytes, const uint8_t* taps, float rec, D* dst,
+                    intptr_t m) {
+  if constexpr (N1 >= 1) {
+    if (n1 == N1) return columnRowK<D, Tap, H, N1, Bounded>(rows, rowBytes, taps, rec, dst, m);
+    return columnRowSplit<D, Tap, H, Bounded, N1 - 1>(n1, rows, rowBytes, taps, rec, dst, m);
+  }
+}
+
 template <class D, class Tap>
 void columnRowInt(const uint8_t* rows, intptr_t rowBytes, int32_t h, int32_t s, const uint8_t* taps, float rec,
-                  D* dst, intptr_t m) {
-  switch (h) {
-    case 3: return columnRowK<D, Tap, 3>(rows, rowBytes, s, taps, rec, dst, m);
-    case 5: return columnRowK<D, Tap, 5>(rows, rowBytes, s, taps, rec, dst, m);
-    case 7: return columnRowK<D, Tap, 7>(rows, rowBytes, s, taps, rec, dst, m);
-    case 9: return columnRowK<D, Tap, 9>(rows, rowBytes, s, taps, rec, dst, m);
-    default: return columnRow<D, Tap>(rows, rowBytes, h, s, taps, rec, dst, m);
-  }
+                  D* dst, intptr_t m, bool bounded) {
+  auto go = [&](auto H, auto B) {
+    columnRowSplit<D, Tap, decltype(H)::value, decltype(B)::value>(decltype(H)::value - s, rows, rowBytes, taps, rec,
+                                                                    dst, m);
+  };
+  auto sized = [&](auto B) {
+    switch (h) {
+      case 3: return go(std::integral_constant<int, 3>{}, B);
+      case 5: return go(std::integral_constant<int, 5>{}, B);
+      case 7: return go(std::integral_constant<int, 7>{}, B);
+      case 9: return go(std::integral_constant<int, 9>{}, B);
+      default: return columnRow<D, Tap>(rows, rowBytes, h, s, taps, rec, dst, m);
+    }
+  };
+  if constexpr (std::is_same_v<Tap, int16_t>)
+    if (bounded) return sized(std::true_type{});
+  sized(std::false_type{});
 }
 
 // The 8u filters of one and three channels in integers. With a divisor 2^s, row taps r with

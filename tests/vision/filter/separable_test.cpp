@@ -714,6 +714,49 @@ TEST(FilterSeparable, WorkedValues) {
   }
 }
 
+// A W x 3 region of one value v under the replicated border, a 3 x 3 kernel: every output the same.
+template <class S, class D>
+std::vector<D> flat(S v, const Wyq16s* rt, const Wyq16s* ct, int divisor, int W = 70) {
+  SepSpec sp(3, 3, false, 0);
+  EXPECT_EQ(wyqiFilterSeparableInit_16s_L(rt, ct, {3, 3}, divisor, 0, std::is_same_v<S, Wyq8u> ? Elem8u : Elem16s, 1,
+                                          sp.spec),
+            StatusOk);
+  intptr_t bs = 0;
+  EXPECT_EQ(wyqiFilterSeparableGetBufferSize_L({W, 3}, {3, 3}, typeOf<S>(), Elem16s, 1, &bs), StatusOk);
+  std::vector<Wyq8u> buf(static_cast<size_t>(bs));
+  std::vector<S> src(static_cast<size_t>(W) * 3, v);
+  std::vector<D> out(static_cast<size_t>(W) * 3);
+  const S bv[1] = {0};
+  EXPECT_EQ((callSep<S, D, 1>(src.data(), W * sizeof(S), out.data(), W * sizeof(D), {W, 3}, BorderRepl, bv, sp.spec,
+                              buf.data())),
+            StatusOk);
+  return out;
+}
+
+// Column values far beyond the destinations' range, and at 2^31 exactly, where a conversion that skipped
+// the clamp would overflow: saturated, on rows as wide as several blocks of every build's registers.
+TEST(FilterSeparable, SumsBeyondTheIntegerRangeSaturate) {
+  const Wyq16s big[3] = {32767, 32767, 32767}, neg[3] = {-32767, -32767, -32767};
+  const Wyq16s two[3] = {32767, 32767, 0}, edge[3] = {32767, 1, 0}, below[3] = {32767, 0, 0};
+  auto all = [](const auto& v, int want) {
+    for (auto x : v)
+      if (x != want) return false;
+    return true;
+  };
+  EXPECT_TRUE(all(flat<Wyq16s, Wyq16s>(32767, big, big, 1), 32767));
+  EXPECT_TRUE(all(flat<Wyq16s, Wyq16s>(-32768, big, big, 1), -32768));
+  EXPECT_TRUE(all(flat<Wyq16s, Wyq16s>(32767, big, neg, 1), -32768));
+  EXPECT_TRUE(all(flat<Wyq8u, Wyq8u>(255, big, big, 1), 255));
+  EXPECT_TRUE(all(flat<Wyq8u, Wyq8u>(255, big, neg, 1), 0));
+  EXPECT_TRUE(all(flat<Wyq8u, Wyq16s>(255, big, big, 1), 32767));
+  EXPECT_TRUE(all(flat<Wyq8u, Wyq16s>(255, neg, big, 1), -32768));
+  // 65534 x 32768 = 2^31 and 65534 x 32767 just below it: both beyond int16.
+  EXPECT_TRUE(all(flat<Wyq16s, Wyq16s>(1, two, edge, 1), 32767));
+  EXPECT_TRUE(all(flat<Wyq16s, Wyq16s>(-1, two, edge, 1), -32768));
+  EXPECT_TRUE(all(flat<Wyq16s, Wyq16s>(1, two, below, 1), 32767));
+  EXPECT_TRUE(all(flat<Wyq8u, Wyq8u>(1, two, edge, 1), 255));
+}
+
 TEST(FilterSeparable, ConversionsTruncateAndSaturate) {
   // One tap each, float taps on 16u: the column value is the pixel times the row tap.
   struct {
