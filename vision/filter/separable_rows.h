@@ -14,6 +14,30 @@
 WYQ_NS_BEGIN
 namespace separable {
 
+// sumOf's simple and blocked orders with their additions to +0.0 left out, each accumulator starting at its
+// first product: 0 + x is x but for the sign of a zero, which the integer destinations drop (a NaN stays a
+// NaN, an infinity the same infinity).
+template <class F, Order O, int K, class P>
+WYQ_SIMD_INLINE F sumOfInt(const P& p) {
+  if constexpr (O == Order::Blocked && K >= 8) {
+    F A[4], B[4], C[4];
+    for (int l = 0; l < 4; ++l) A[l] = p(l), B[l] = p(4 + l);
+    constexpr int e = K - K % 8;
+    for (int g = 8; g < e; g += 8)
+      for (int l = 0; l < 4; ++l) A[l] = A[l] + p(g + l), B[l] = B[l] + p(g + 4 + l);
+    for (int l = 0; l < 4; ++l) C[l] = A[l] + B[l];
+    F s = (C[0] + C[2]) + (C[1] + C[3]);
+    for (int k = e; k < K; ++k) s = s + p(k);
+    return s;
+  } else if constexpr (O == Order::Simple || O == Order::FromFirst) {
+    F s = p(0);
+    for (int k = 1; k < K; ++k) s = s + p(k);
+    return s;
+  } else {
+    return sumOf<F>(O, K, p);
+  }
+}
+
 // The sums of RowStage::blocksInPlace over the float row at d (integer sources), K taps (0: the stage's
 // own body over its w taps). The same blocks, in the same place and order, so every output reads only what no
 // earlier store has touched.
@@ -40,7 +64,7 @@ WYQ_SIMD_INLINE void sumsInPlace(const RowStage<S, Tap, Ch>& stage, uint8_t* d, 
         simd::loadPack(base + static_cast<intptr_t>(k) * Ch * 4, r);
         return r * t[k];
       };
-      P s = sumOf<P>(o, K, p);
+      P s = sumOfInt<P, o, K>(p);
       if constexpr (std::is_same_v<Tap, int16_t>) s = s * rec;
       simd::storePack(d + e * 4, s);
     };
@@ -54,7 +78,7 @@ WYQ_SIMD_INLINE void sumsInPlace(const RowStage<S, Tap, Ch>& stage, uint8_t* d, 
       auto p = [&](int32_t k) __attribute__((always_inline)) {
         return ld<float>(F + e + static_cast<int64_t>(k) * Ch) * t[k];
       };
-      const float s = sumOf<float>(o, K, p);
+      const float s = sumOfInt<float, o, K>(p);
       st<float>(reinterpret_cast<float*>(d) + e, std::is_same_v<Tap, int16_t> ? s * rec : s);
     }
   }
