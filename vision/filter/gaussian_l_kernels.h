@@ -99,7 +99,7 @@ WYQ_SIMD_INLINE void rowGeneralBlock(const T* x, float* d, intptr_t j, const flo
   }
   simd::storePack(d + j, a + c * t[r]);
 }
-// Runs of at least one block: blocks of two registers, the last overlapping; shorter runs one register at
+// Runs of at least one block: blocks of two registers (four for some, below), the last overlapping; shorter runs one register at
 // a time (16-byte registers for runs of four to seven outputs in the 32-byte builds). Returns false,
 // writing nothing, for runs of fewer than four outputs.
 // Whether 16s rows of radius 3 or more take the Pairs16 blocks (16-byte builds); callers pass it as Wide
@@ -112,7 +112,8 @@ bool rowGeneralBlocks(const T* x, float* d, intptr_t n, const float* t, int32_t 
   constexpr int kBytes = std::is_same_v<T, float> ? simd::kFloatBytes : simd::kIntBytes;
   using F = simd::Vec<float, kBytes>;
   using F4 = simd::Vec<float, 16>;
-  constexpr int U = 2;
+  // 8u rows of 3 and 5 taps: four registers a block (1.01-1.06 times as fast; from 7 taps two ran faster).
+  constexpr int U = std::is_same_v<T, Wyq8u> && RC > 0 && RC <= 2 ? 4 : 2;
   constexpr intptr_t N = kBytes / 4, B = U * N;
   const intptr_t m = n * Ch;
   const int32_t r = k >> 1;
