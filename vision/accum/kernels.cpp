@@ -2,9 +2,9 @@
 //
 // Accumulators, per pixel in single precision (a the accumulator, s the source as a float, 8u and 16u
 // exactly): a + s, a + s*s, a + s1*s2, a + (s - a)*alpha, each operation rounded on its own (8u squares
-// and products are exact in single precision, so the FMA builds' fused form of them rounds the same sum). Masked lanes keep the
-// accumulator's bits. Absolute differences: 8u and 16u the larger minus the smaller; 32f the
-// single-precision difference with its sign bit cleared (NaNs included).
+// and products are exact in single precision, so the FMA builds' fused form of them rounds the same
+// sum). Masked lanes keep the accumulator's bits. Absolute differences: 8u and 16u the larger minus the
+// smaller; 32f the single-precision difference with its sign bit cleared (NaNs included).
 #include "vision/accum/accum.h"
 #include "simd/select_blend.h"
 

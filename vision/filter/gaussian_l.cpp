@@ -80,14 +80,16 @@ void rowGeneral(const T* x, float* d, intptr_t n, const float* t, int32_t k) {
 template <class T, int Ch, int R>
 void rowFixed(const T* x, float* d, intptr_t n, const float* t, int32_t k) {
   constexpr bool kWide = kPairs16<T> && R >= 3;
-  if (std::is_same_v<T, float> || !rowGeneralBlocks<T, Ch, kWide, kWide ? 0 : R>(x, d, n, t, k)) rowMem<T, Ch, R>(x, d, n, t, k);
+  if (std::is_same_v<T, float> || !rowGeneralBlocks<T, Ch, kWide, kWide ? 0 : R>(x, d, n, t, k))
+    rowMem<T, Ch, R>(x, d, n, t, k);
 }
 
 // Radius 5 (11 taps) unrolled for the integer types only: a float row's unrolled loop would order the
 // operands of its sums otherwise, and with them which NaN a sum keeps.
 template <class T, int Ch>
 constexpr RowFn<T> kRowTable[5] = {rowFixed<T, Ch, 1>, rowFixed<T, Ch, 2>, rowFixed<T, Ch, 3>,
-                                   std::is_same_v<T, float> ? rowGeneral<T, Ch> : rowFixed<T, Ch, 5>, rowGeneral<T, Ch>};
+                                   std::is_same_v<T, float> ? rowGeneral<T, Ch> : rowFixed<T, Ch, 5>,
+                                   rowGeneral<T, Ch>};
 
 // The finished float row to a destination that should not displace the ring and the source from the
 // cache: non-temporal stores from the first register-aligned address, the same bytes as a plain copy.

@@ -99,9 +99,9 @@ WYQ_SIMD_INLINE void rowGeneralBlock(const T* x, float* d, intptr_t j, const flo
   }
   simd::storePack(d + j, a + c * t[r]);
 }
-// Runs of at least one block: blocks of two registers (four for some, below), the last overlapping; shorter runs one register at
-// a time (16-byte registers for runs of four to seven outputs in the 32-byte builds). Returns false,
-// writing nothing, for runs of fewer than four outputs.
+// Runs of at least one block: blocks of two registers (four for some, below), the last overlapping;
+// shorter runs one register at a time (16-byte registers for runs of four to seven outputs in the 32-byte
+// builds). Returns false, writing nothing, for runs of fewer than four outputs.
 // Whether 16s rows of radius 3 or more take the Pairs16 blocks (16-byte builds); callers pass it as Wide
 // for those radii only, so every other type, radius and build keeps the one plain instantiation.
 template <class T>

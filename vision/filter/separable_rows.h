@@ -341,8 +341,8 @@ bool exactRun(const Wyq8u* pSrc, intptr_t srcStep, D* pDst, intptr_t dstStep, in
   // row, which its largest size query (60 w + 144 bytes) holds. Chunks of up to 8 output rows, fewer
   // where the ring would not fit.
   const int64_t L = static_cast<int64_t>(Ch) * (static_cast<int64_t>(W) + w - 1);
-  uint8_t* ring = reinterpret_cast<uint8_t*>(
-      Filter<Wyq8u, D, int16_t, Ch>::up4(reinterpret_cast<uintptr_t>(pBuffer) + static_cast<uintptr_t>(h) * sizeof(void*)));
+  const uintptr_t slots = reinterpret_cast<uintptr_t>(pBuffer) + static_cast<uintptr_t>(h) * sizeof(void*);
+  uint8_t* ring = reinterpret_cast<uint8_t*>(Filter<Wyq8u, D, int16_t, Ch>::up4(slots));
   const int64_t avail = static_cast<int64_t>(h) * L * 4 + 8 * Ch * static_cast<int64_t>(w) + 64 - 3;
   const int64_t slot = 2 * m, work = 60 * static_cast<int64_t>(w) + 144;
   int32_t chunk = 8;
