@@ -360,6 +360,85 @@ void gaussianBorderLoop(const std::string& t, int ch, int k, double tolerance) {
       verify);
 }
 
+// The L form's arithmetic for 8u as a user would loop it, border replicated: for each output the pairs
+// P(d) = x(-d) + x(d) (exact integers, converted) times the spec's taps from distance r in, then the centre,
+// each product and sum rounded on its own, in rows into a float image; the same over the rows; rounded to
+// nearest and saturated. The same operations in the same order as the filter, so the same bits.
+void gaussLLoop8u(const uint8_t* s, int ss, uint8_t* d, int ds, int w, int h, int ch, const float* t, int k,
+                  float* tmp, uint8_t* padded) {
+  const int r = k / 2, row = w * ch;
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* in = s + static_cast<size_t>(y) * ss;
+    for (int x = -r; x < w + r; ++x)
+      for (int c = 0; c < ch; ++c) padded[(x + r) * ch + c] = in[std::clamp(x, 0, w - 1) * ch + c];
+    float* out = tmp + static_cast<size_t>(y) * row;
+    for (int i = 0; i < row; ++i) {
+      float q = static_cast<float>(padded[i] + padded[i + 2 * r * ch]) * t[0];
+      for (int j = 1; j < r; ++j) q = q + static_cast<float>(padded[i + j * ch] + padded[i + (2 * r - j) * ch]) * t[j];
+      out[i] = q + static_cast<float>(padded[i + r * ch]) * t[r];
+    }
+  }
+  const float* rows[64];
+  for (int y = 0; y < h; ++y) {
+    for (int j = 0; j < k; ++j) rows[j] = tmp + static_cast<size_t>(std::clamp(y - r + j, 0, h - 1)) * row;
+    uint8_t* out = d + static_cast<size_t>(y) * ds;
+    for (int x = 0; x < row; ++x) {
+      float q = (rows[0][x] + rows[2 * r][x]) * t[0];
+      for (int j = 1; j < r; ++j) q = q + (rows[j][x] + rows[2 * r - j][x]) * t[j];
+      q = q + rows[r][x] * t[r];
+      out[x] = static_cast<uint8_t>(std::nearbyint(std::clamp(q, 0.0f, 255.0f)));
+    }
+  }
+}
+
+// The L-form 8u Gaussian against the plain loop of its own arithmetic, checked to the bit.
+void gaussianLoop8u(int ch, int k) {
+  const std::string name = "wyqiFilterGaussian_8u_C" + std::to_string(ch) + "R_L";
+  const auto fn = wyqFunction<GaussFn<Wyq8u>>(name.c_str());
+  const auto specSizeOf = wyqFunction<decltype(&wyqiFilterGaussianGetSpecSize_L)>("wyqiFilterGaussianGetSpecSize_L");
+  const auto bufferSizeOf =
+      wyqFunction<decltype(&wyqiFilterGaussianGetBufferSize_L)>("wyqiFilterGaussianGetBufferSize_L");
+  const auto init = wyqFunction<decltype(&wyqiFilterGaussianInit_L)>("wyqiFilterGaussianInit_L");
+  if (!fn || !specSizeOf || !bufferSizeOf || !init) return;
+  const int px = ch;
+  // The spec of the shape, its taps at the first 64-byte boundary from byte 20 on, and the buffer size.
+  auto specOf = [=](const ImageShape& s) {
+    intptr_t specSize = 0, initSize = 0, bufSize = 0;
+    specSizeOf(k, Elem8u, ch, &specSize, &initSize);
+    bufferSizeOf({s.width, s.height}, k, Elem8u, BorderRepl, ch, &bufSize);
+    auto spec = std::make_shared<std::vector<Wyq8u>>(specSize + 64);
+    std::vector<Wyq8u> scratch(initSize + 64);
+    init({s.width, s.height}, k, sigmaOf(k), BorderRepl, Elem8u, ch, reinterpret_cast<GaussianSpec_L*>(spec->data()),
+         scratch.data());
+    return std::make_pair(spec, bufSize);
+  };
+  checkedPair(
+      name.substr(4) + "_k" + std::to_string(k), "loop", px,
+      [=](const ImageShape& s) {
+        const auto made = specOf(s);
+        const auto spec = made.first;
+        auto buf = std::make_shared<std::vector<Wyq8u>>(made.second + 64);
+        return [=] {
+          const Wyq8u zero[3] = {};
+          fn(src(), s.step(px), dst(), s.step(px), {s.width, s.height}, BorderRepl, zero,
+             reinterpret_cast<const GaussianSpec_L*>(spec->data()), buf->data());
+        };
+      },
+      [=](const ImageShape& s) {
+        const auto spec = specOf(s).first;
+        const uintptr_t at = (reinterpret_cast<uintptr_t>(spec->data()) + 20 + 63) & ~uintptr_t{63};
+        auto taps = std::make_shared<std::vector<float>>(k / 2 + 1);
+        std::memcpy(taps->data(), reinterpret_cast<const void*>(at), taps->size() * sizeof(float));
+        auto tmp = std::make_shared<std::vector<float>>(static_cast<size_t>(s.width) * ch * s.height);
+        auto padded = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(s.width + k) * ch);
+        return [=] {
+          gaussLLoop8u(src(), s.step(px), dst(), s.step(px), s.width, s.height, ch, taps->data(), k, tmp->data(),
+                       padded->data());
+        };
+      },
+      exactOn<Wyq8u>());
+}
+
 void registerGaussianLCases() {
   // The loops group their sums in tap order (measured: 16-bit one unit, 32f the last bits of values up
   // to 2^24).
@@ -380,6 +459,8 @@ void registerGaussianLCases() {
       gaussianBorder<Wyq32f>("32f", ch, k, 3);
     }
   }
+  for (int k : {5, 11})
+    for (int ch : {1, 3}) gaussianLoop8u(ch, k);
   for (int k : {3, 5, 7, 11}) {
     // Measured on the check data in every build: 8u and 16u a unit of rounding, 16s our bytes up to 7 x 7
     // and a unit at 11 x 11, 32f up to 2 on values up to 2^24 (allowed 4).
