@@ -40,36 +40,49 @@ template <class T>
 using GaussFn = StatusCode (*)(const T*, intptr_t, T*, intptr_t, Size2D_L, BorderWord, const T*, const GaussianSpec_L*,
                                Wyq8u*);
 
+// The L form's size queries and initialisation, looked up once; made(s, ...) is a shape's spec, initialised
+// outside the timed calls, and its work buffer.
+struct SpecsL {
+  decltype(&wyqiFilterGaussianGetSpecSize_L) specSize =
+      wyqFunction<decltype(&wyqiFilterGaussianGetSpecSize_L)>("wyqiFilterGaussianGetSpecSize_L");
+  decltype(&wyqiFilterGaussianGetBufferSize_L) bufferSize =
+      wyqFunction<decltype(&wyqiFilterGaussianGetBufferSize_L)>("wyqiFilterGaussianGetBufferSize_L");
+  decltype(&wyqiFilterGaussianInit_L) init =
+      wyqFunction<decltype(&wyqiFilterGaussianInit_L)>("wyqiFilterGaussianInit_L");
+  explicit operator bool() const { return specSize && bufferSize && init; }
+
+  struct Made {
+    std::shared_ptr<std::vector<Wyq8u>> spec, buf;
+    const GaussianSpec_L* get() const { return reinterpret_cast<const GaussianSpec_L*>(spec->data()); }
+  };
+  Made made(const ImageShape& s, int k, ElemType type, int ch) const {
+    const Size2D_L roi{s.width, s.height};
+    intptr_t specBytes = 0, initBytes = 0, bufBytes = 0;
+    specSize(k, type, ch, &specBytes, &initBytes);
+    bufferSize(roi, k, type, BorderRepl, ch, &bufBytes);
+    Made m{std::make_shared<std::vector<Wyq8u>>(specBytes + 64), std::make_shared<std::vector<Wyq8u>>(bufBytes + 64)};
+    std::vector<Wyq8u> scratch(initBytes + 64);
+    init(roi, k, sigmaOf(k), BorderRepl, type, ch, reinterpret_cast<GaussianSpec_L*>(m.spec->data()), scratch.data());
+    return m;
+  }
+};
+
 template <class T>
 void gaussian(const std::string& t, int ch, int k, double tolerance) {
   const std::string name = "wyqiFilterGaussian_" + t + "_C" + std::to_string(ch) + "R_L";
   const auto fn = wyqFunction<GaussFn<T>>(name.c_str());
-  const auto qFilterGaussianGetSpecSize_L =
-      wyqFunction<decltype(&wyqiFilterGaussianGetSpecSize_L)>("wyqiFilterGaussianGetSpecSize_L");
-  const auto qFilterGaussianGetBufferSize_L =
-      wyqFunction<decltype(&wyqiFilterGaussianGetBufferSize_L)>("wyqiFilterGaussianGetBufferSize_L");
-  const auto qFilterGaussianInit_L = wyqFunction<decltype(&wyqiFilterGaussianInit_L)>("wyqiFilterGaussianInit_L");
-  if (!fn || !qFilterGaussianGetSpecSize_L || !qFilterGaussianGetBufferSize_L || !qFilterGaussianInit_L) return;
+  const SpecsL specs;
+  if (!fn || !specs) return;
   const int px = ch * static_cast<int>(sizeof(T));
   checkedVsOpenCv(
       name.substr(4) + "_k" + std::to_string(k), name.c_str(), px,
       [=](const ImageShape& s) {
-        const Size2D_L roi{s.width, s.height};
-        intptr_t specSize = 0, initSize = 0, bufSize = 0;
-        qFilterGaussianGetSpecSize_L(k, elemOf<T>(), ch, &specSize, &initSize);
-        qFilterGaussianGetBufferSize_L(roi, k, elemOf<T>(), BorderRepl, ch, &bufSize);
-        auto spec = std::make_shared<std::vector<Wyq8u>>(specSize + 64);
-        auto init = std::make_shared<std::vector<Wyq8u>>(initSize + 64);
-        auto buf = std::make_shared<std::vector<Wyq8u>>(bufSize + 64);
-        auto* sp = reinterpret_cast<GaussianSpec_L*>(spec->data());
-        qFilterGaussianInit_L(roi, k, sigmaOf(k), BorderRepl, elemOf<T>(), ch, sp, init->data());
+        const auto m = specs.made(s, k, elemOf<T>(), ch);
         const T* a = reinterpret_cast<const T*>(src());
         T* d = reinterpret_cast<T*>(dst());
         const T zero[4] = {};
-        return [=] {
-          (void)spec;  // the spec lives as long as the timed call
-          fn(a, s.step(px), d, s.step(px), roi, BorderRepl, zero, sp, buf->data());
-        };
+        // m holds the spec and the buffer as long as the timed call.
+        return [=] { fn(a, s.step(px), d, s.step(px), {s.width, s.height}, BorderRepl, zero, m.get(), m.buf->data()); };
       },
       WYQ_CV([=](const ImageShape& s) {
         const int type = CV_MAKETYPE(cvDepth<T>(), ch);
@@ -395,38 +408,22 @@ void gaussLLoop8u(const uint8_t* s, int ss, uint8_t* d, int ds, int w, int h, in
 void gaussianLoop8u(int ch, int k) {
   const std::string name = "wyqiFilterGaussian_8u_C" + std::to_string(ch) + "R_L";
   const auto fn = wyqFunction<GaussFn<Wyq8u>>(name.c_str());
-  const auto specSizeOf = wyqFunction<decltype(&wyqiFilterGaussianGetSpecSize_L)>("wyqiFilterGaussianGetSpecSize_L");
-  const auto bufferSizeOf =
-      wyqFunction<decltype(&wyqiFilterGaussianGetBufferSize_L)>("wyqiFilterGaussianGetBufferSize_L");
-  const auto init = wyqFunction<decltype(&wyqiFilterGaussianInit_L)>("wyqiFilterGaussianInit_L");
-  if (!fn || !specSizeOf || !bufferSizeOf || !init) return;
+  const SpecsL specs;
+  if (!fn || !specs) return;
   const int px = ch;
-  // The spec of the shape, its taps at the first 64-byte boundary from byte 20 on, and the buffer size.
-  auto specOf = [=](const ImageShape& s) {
-    intptr_t specSize = 0, initSize = 0, bufSize = 0;
-    specSizeOf(k, Elem8u, ch, &specSize, &initSize);
-    bufferSizeOf({s.width, s.height}, k, Elem8u, BorderRepl, ch, &bufSize);
-    auto spec = std::make_shared<std::vector<Wyq8u>>(specSize + 64);
-    std::vector<Wyq8u> scratch(initSize + 64);
-    init({s.width, s.height}, k, sigmaOf(k), BorderRepl, Elem8u, ch, reinterpret_cast<GaussianSpec_L*>(spec->data()),
-         scratch.data());
-    return std::make_pair(spec, bufSize);
-  };
   checkedPair(
       name.substr(4) + "_k" + std::to_string(k), "loop", px,
       [=](const ImageShape& s) {
-        const auto made = specOf(s);
-        const auto spec = made.first;
-        auto buf = std::make_shared<std::vector<Wyq8u>>(made.second + 64);
+        const auto m = specs.made(s, k, Elem8u, ch);
         return [=] {
           const Wyq8u zero[3] = {};
-          fn(src(), s.step(px), dst(), s.step(px), {s.width, s.height}, BorderRepl, zero,
-             reinterpret_cast<const GaussianSpec_L*>(spec->data()), buf->data());
+          fn(src(), s.step(px), dst(), s.step(px), {s.width, s.height}, BorderRepl, zero, m.get(), m.buf->data());
         };
       },
       [=](const ImageShape& s) {
-        const auto spec = specOf(s).first;
-        const uintptr_t at = (reinterpret_cast<uintptr_t>(spec->data()) + 20 + 63) & ~uintptr_t{63};
+        // The spec's taps sit at the first 64-byte boundary from its byte 20 on.
+        const auto m = specs.made(s, k, Elem8u, ch);
+        const uintptr_t at = (reinterpret_cast<uintptr_t>(m.spec->data()) + 20 + 63) & ~uintptr_t{63};
         auto taps = std::make_shared<std::vector<float>>(k / 2 + 1);
         std::memcpy(taps->data(), reinterpret_cast<const void*>(at), taps->size() * sizeof(float));
         auto tmp = std::make_shared<std::vector<float>>(static_cast<size_t>(s.width) * ch * s.height);

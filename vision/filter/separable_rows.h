@@ -310,15 +310,12 @@ bool exactRun(const Wyq8u* pSrc, intptr_t srcStep, D* pDst, intptr_t dstStep, in
   const int32_t w = head.kernelWidth, h = head.kernelHeight, divisor = head.divisor;
   if (divisor <= 0 || (divisor & (divisor - 1)) != 0 || w > 257 || h > 257) return false;
   Wyq16s r[257], c[257];
-  int64_t rowAbs = 0, rowSum = 0;
-  for (int32_t j = 0; j < w; ++j) {
-    r[j] = ld<Wyq16s>(bytes(head.rowTaps16s) + j * 2);
-    rowAbs += r[j] < 0 ? -int64_t{r[j]} : int64_t{r[j]};
-    rowSum += r[j];
-  }
+  int64_t rowSum = 0;
+  for (int32_t j = 0; j < w; ++j) rowSum += r[j] = ld<Wyq16s>(bytes(head.rowTaps16s) + j * 2);
   for (int32_t k = 0; k < h; ++k) c[k] = ld<Wyq16s>(bytes(head.columnTaps16s) + k * 2);
-  const int32_t bound = static_cast<int32_t>(255 * rowAbs);
-  if (255 * rowAbs > 32767) return false;
+  const int64_t rowBound = 255 * absSum(r, w);
+  if (rowBound > 32767) return false;
+  const int32_t bound = static_cast<int32_t>(rowBound);
   // T 2^-2s with |T| < 2^24: from 2s = 24 on every value truncates to 0, as at 24.
   const int32_t s2 = 2 * __builtin_ctz(static_cast<uint32_t>(divisor)), shift = s2 < 24 ? s2 : 24;
   if (!exactTruncFits(c, h, shift, bound)) return false;

@@ -307,8 +307,7 @@ void exactRows(const vec::PairSum<257>& taps, const Wyq16s* const* pp, D* pDst, 
 bool exact8u(const Wyq16s* const* pp, Wyq8u* pDst, int32_t dstStep, int32_t width, int32_t height,
              const Wyq16s* k, int32_t n, int32_t divisor, int32_t bound, bool nonNegative) {
   if (divisor <= 0 || (divisor & (divisor - 1)) != 0 || bound < 0 || bound > 32768 || n > 257) return false;
-  int64_t sumAbs = 0;
-  for (int32_t j = 0; j < n; ++j) sumAbs += k[j] < 0 ? -int64_t{k[j]} : int64_t{k[j]};
+  const int64_t sumAbs = absSum(k, n);
   if (sumAbs * bound >= (int64_t{1} << 24)) return false;
   const int32_t shift = __builtin_ctz(static_cast<uint32_t>(divisor));
   vec::PairSum<257> ps;
@@ -339,12 +338,7 @@ bool exact8u(const Wyq16s* const* pp, Wyq8u* pDst, int32_t dstStep, int32_t widt
       exactRows<kK, false>(ps, pp, pDst, dstStep, width, height, k, n, shift);
     }
   };
-  if (n == 3) run(std::integral_constant<int, 3>{});
-  else if (n == 5) run(std::integral_constant<int, 5>{});
-  else if (n == 7) run(std::integral_constant<int, 7>{});
-  else if (n == 9) run(std::integral_constant<int, 9>{});
-  else if (n == 11) run(std::integral_constant<int, 11>{});
-  else run(std::integral_constant<int, 0>{});
+  byTaps(n, run);
   return true;
 }
 
@@ -360,10 +354,7 @@ bool truncRows(const Wyq16s* const* pp, D* pDst, int32_t dstStep, int32_t width,
     if (ps.sym) exactRows<kK, true, kTrunc>(ps, pp, pDst, dstStep, width, height, k, n, shift);
     else exactRows<kK, false, kTrunc>(ps, pp, pDst, dstStep, width, height, k, n, shift);
   };
-  if (n == 3) run(std::integral_constant<int, 3>{});
-  else if (n == 5) run(std::integral_constant<int, 5>{});
-  else if (n == 7) run(std::integral_constant<int, 7>{});
-  else run(std::integral_constant<int, 0>{});
+  byTaps(n, run);
   return true;
 }
 

@@ -405,11 +405,28 @@ StatusCode ownFilterColumnPipeline_16s8u_C1R_Bounded(const Wyq16s* const* ppSrc,
 // false (nothing written) unless bound sum |k_j| < 2^24, 0 <= shift <= 24 and kernelSize <= 257, where T,
 // every partial sum and the scaling are exact in single precision, so that the value is that of the
 // single-precision sum of fl(k_j x_j 2^-shift) in any order, truncated and saturated.
+// f(K) for the tap counts the passes unroll (3, 5, 7, 9, 11, the Gaussian's among them; 0 for any other n).
+template <class F>
+auto byTaps(int32_t n, const F& f) {
+  switch (n) {
+    case 3: return f(std::integral_constant<int, 3>{});
+    case 5: return f(std::integral_constant<int, 5>{});
+    case 7: return f(std::integral_constant<int, 7>{});
+    case 9: return f(std::integral_constant<int, 9>{});
+    case 11: return f(std::integral_constant<int, 11>{});
+    default: return f(std::integral_constant<int, 0>{});
+  }
+}
+
+// sum |k_j|, exact.
+inline int64_t absSum(const Wyq16s* k, int32_t n) {
+  int64_t sum = 0;
+  for (int32_t j = 0; j < n; ++j) sum += k[j] < 0 ? -int64_t{k[j]} : int64_t{k[j]};
+  return sum;
+}
 inline bool exactTruncFits(const Wyq16s* k, int32_t n, int32_t shift, int32_t bound) {
   if (n < 1 || n > 257 || shift < 0 || shift > 24 || bound < 0 || bound > 32768) return false;
-  int64_t sumAbs = 0;
-  for (int32_t j = 0; j < n; ++j) sumAbs += k[j] < 0 ? -int64_t{k[j]} : int64_t{k[j]};
-  return sumAbs * bound < (int64_t{1} << 24);
+  return absSum(k, n) * bound < (int64_t{1} << 24);
 }
 bool ownFilterColumnExactTrunc(const Wyq16s* const* ppSrc, Wyq8u* pDst, int32_t dstStep, int32_t width,
                                int32_t height, const Wyq16s* pKernel, int32_t kernelSize, int32_t shift,

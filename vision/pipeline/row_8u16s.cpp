@@ -226,13 +226,6 @@ struct RowEdges : vec::RowInt<Wyq8u, Ch, K, true> {
   }
 };
 
-// sum |k_j|, exact.
-int64_t absSum(const Wyq16s* k, int32_t n) {
-  int64_t sum = 0;
-  for (int32_t j = 0; j < n; ++j) sum += k[j] < 0 ? -int64_t{k[j]} : int64_t{k[j]};
-  return sum;
-}
-
 // s for a divisor 2^s, 3 <= s <= 22, with 255 sum |k_j| < 2^22 (the pair body's range), else 0; and 0
 // when the caller rounds toward zero: the biased sum is positive, so there the addition would round a
 // negative S 2^-s down where the conversion rounds it up.
@@ -286,14 +279,7 @@ StatusCode sized(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* const* ppDst, Wyq8u
     return run<Ch, decltype(K)::value>(pSrc, srcStep, ppDst, pBuffer, width, height, pKernel, n, xAnchor, border,
                                        values, divisor);
   };
-  switch (n) {
-    case 3: return go(std::integral_constant<int, 3>{});
-    case 5: return go(std::integral_constant<int, 5>{});
-    case 7: return go(std::integral_constant<int, 7>{});
-    case 9: return go(std::integral_constant<int, 9>{});
-    case 11: return go(std::integral_constant<int, 11>{});
-    default: return go(std::integral_constant<int, 0>{});
-  }
+  return byTaps(n, go);
 }
 
 }  // namespace
