@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "color/lumachroma/repack_move.h"
+#include "simd/mul_high_rounded.h"
 #include "wyq/wyqimage.h"
 
 extern "C" decltype(wyqiCopy_8u_C1R) WYQ_FN(wyqiCopy_8u_C1R);
@@ -98,12 +99,44 @@ StatusCode resampleEntry(Resample kind, const uint8_t* const src[3], const int32
 constexpr Contract kInterlace{Check::PointersFirst, 2, 4, Warn::Never};
 inline StatusCode interlaceStatus(Size2D roi) { return (roi.width & 1) || (roi.height & 3) ? WarnOddSize : StatusOk; }
 
+// Byte weights (wa, wb) for the multiply-add of interleaved rows a, b (a in the even bytes).
+template <int WA, int WB>
+inline simd::VS8 byteWeights() {
+  static_assert(WA >= -128 && WA < 128 && WB >= -128 && WB < 128, "signed byte weights");
+  return simd::as<simd::VS8>(simd::splat<simd::VS16>(static_cast<int16_t>((WB & 0xFF) << 8 | (WA & 0xFF))));
+}
+// The sums wa·a + wb·b of a register of rows a, b in 16-bit lanes, the low and the high half of each block
+// (the byte multiply-add: the weights below keep every sum within ±2^15, so nothing saturates).
+struct TapSums {
+  simd::VS16 lo, hi;
+  TapSums operator+(const TapSums& o) const { return {lo + o.lo, hi + o.hi}; }
+};
+inline TapSums tapSums(simd::VU8 a, simd::VU8 b, simd::VS8 w) {
+  return {simd::mulAddBytes(simd::interleaveLo(a, b), w), simd::mulAddBytes(simd::interleaveHi(a, b), w)};
+}
+// (x + 2^(S−1)) >> S saturated to 0 … 255, in lane order: the rounded high product by 2^(15−S) is that shift
+// exactly for every 16-bit x.
+template <int S>
+inline simd::VU8 roundShift(const TapSums& x) {
+  static_assert(S >= 1 && S <= 14, "a rounded shift of a 16-bit sum");
+  const simd::VS16 r = simd::splat<simd::VS16>(static_cast<int16_t>(1 << (15 - S)));
+  return simd::packSatBlocks<uint8_t>(simd::mulHighRounded(x.lo, r), simd::mulHighRounded(x.hi, r));
+}
+
 // Rows of two-tap filters: o[k] = (A·a[k] + B·b[k] + 2^(S−1)) >> S. A + B = 2^S, so every sum lies in
-// 0 … 255·2^S + 2^(S−1) < 2^16 and the lanes stay 16 bits wide.
+// 0 … 255·2^S + 2^(S−1) < 2^16 (and, S <= 3, below 2^15 for the byte multiply-adds).
 template <int A, int B, int S>
 inline void twoTaps(const uint8_t* __restrict a, const uint8_t* __restrict b, uint8_t* __restrict o, size_t n) {
   static_assert(A + B == 1 << S && S <= 3, "weights of a rounding average");
-  for (size_t k = 0; k < n; ++k) o[k] = uint8_t(uint16_t(A * a[k] + B * b[k] + (1 << (S - 1))) >> S);
+  using V = simd::VU8;
+  constexpr size_t kN = sizeof(V);
+  const simd::VS8 w = byteWeights<A, B>();
+  size_t k = 0;
+  auto at = [&](size_t k) { simd::store(o + k, roundShift<S>(tapSums(simd::load<V>(a + k), simd::load<V>(b + k), w))); };
+  for (; k + kN <= n; k += kN) at(k);
+  // The tail as the last whole register again where the row has one (the same bytes twice).
+  if (k < n && n >= kN) return at(n - kN);
+  for (; k < n; ++k) o[k] = uint8_t(uint16_t(A * a[k] + B * b[k] + (1 << (S - 1))) >> S);
 }
 
 // 4:2:2 chroma rows to 4:2:0 chroma row i of a field-interleaved image: 3:1 within the field of row i.
@@ -114,7 +147,7 @@ inline void decimateRow(const uint8_t* const (&rows)[4], intptr_t i, uint8_t* o,
 }
 // 4:2:0 chroma rows (2m of them) to 4:2:2 chroma row r (of 4m), samples k0 … k0 + n − 1: the first and last
 // two copied, the rest by 5:3 and 1:7 in the top field, 7:1 and 3:5 in the bottom field.
-inline void interpolateRow(Plane s, intptr_t r, intptr_t m, size_t k0, uint8_t* o, size_t n) {
+WYQ_SIMD_INLINE void interpolateRow(Plane s, intptr_t r, intptr_t m, size_t k0, uint8_t* o, size_t n) {
   if (r < 2 || r >= 4 * m - 2) {
     memcpy(o, s[r < 2 ? r : r - 2 * m] + k0, n);
     return;
@@ -137,7 +170,17 @@ inline uint8_t fourTap(int p, int a, int b, int q) {
 }
 inline void fourTaps(const uint8_t* __restrict p, const uint8_t* __restrict a, const uint8_t* __restrict b,
                      const uint8_t* __restrict q, uint8_t* __restrict o, size_t n) {
-  for (size_t k = 0; k < n; ++k) o[k] = fourTap(p[k], a[k], b[k], q[k]);
+  using V = simd::VU8;
+  constexpr size_t kN = sizeof(V);
+  const simd::VS8 w = byteWeights<9, -1>();  // 9·a − p and 9·b − q: each within −255 … 2295
+  size_t k = 0;
+  auto at = [&](size_t k) {
+    const TapSums x = tapSums(simd::load<V>(a + k), simd::load<V>(p + k), w);
+    simd::store(o + k, roundShift<4>(x + tapSums(simd::load<V>(b + k), simd::load<V>(q + k), w)));
+  };
+  for (; k + kN <= n; k += kN) at(k);
+  if (k < n && n >= kN) return at(n - kN);  // as in twoTaps
+  for (; k < n; ++k) o[k] = fourTap(p[k], a[k], b[k], q[k]);
 }
 
 // Chroma row 2m a copy of source row m, row 2m + 1 between source rows m and m + 1 (rows clamped to
