@@ -13,6 +13,7 @@
 
 #include "bench_support.h"
 #include "checked_image.h"
+#include "color/model_bench.h"
 #include "image/image_bench.h"
 #include "wyq/wyqcolor.h"
 
@@ -28,15 +29,6 @@ using Packed = StatusCode (*)(const T*, int32_t, T*, int32_t, Size2D);
 using ToPlanes = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u* const[3], int32_t, Size2D);
 using FromPlanes = StatusCode (*)(const Wyq8u* const[3], int32_t, Wyq8u*, int32_t, Size2D);
 using YCoCgFwd = StatusCode (*)(const Wyq8u*, int32_t, Wyq16s* const[3], int32_t, Size2D);
-
-// n floats within [0, 1), multiples of 2^-24 from a linear congruential sequence started at `seed`.
-void unitFloats(float* v, size_t n, uint32_t seed) {
-  uint32_t x = seed;
-  for (size_t i = 0; i < n; ++i) {
-    x = x * 1664525u + 1013904223u;
-    v[i] = static_cast<float>(x >> 8) * (1.0f / 16777216.0f);
-  }
-}
 
 // The 32f check source: every slot within [0, 1), the range of the 32f forms' defined input (the shared
 // check fill's magnitudes up to 2^24 and negative values lie outside what either side is meant for).
@@ -166,13 +158,6 @@ void luvUnitRange() {
         return [=]() mutable { cv::cvtColor(a, d, cv::COLOR_LRGB2Luv); };
       }),
       cvWithin<Wyq32f>(1.1e-3));
-}
-
-// The planes of an image: three planes 1920 x 1080 bytes apart in the destination (forward) or source
-// slots, or at the check's shape packed one after the other (the check slots hold far less).
-inline Wyq8u* plane(uint8_t* base, int k, const ImageShape& s) {
-  const size_t apart = s.width == kCheck.width ? bytesOf(kCheck, 1) : size_t{1920} * 1080;
-  return base + static_cast<size_t>(k) * apart;
 }
 
 // The planar HLS rows' check: the three planes, or the packed image, at the first destination slot; the
@@ -458,10 +443,6 @@ template <class T>
   }
 }
 
-// Linear RGB to CIE XYZ (BT.709 primaries, D65 white), as the library's single-precision matrix.
-constexpr float kRgbToXyz[3][3] = {{0.412453f, 0.35758f, 0.180423f}, {0.212671f, 0.71516f, 0.072169f},
-                                   {0.019334f, 0.119193f, 0.950227f}};
-
 // Lab of linear RGB: the XYZ sums from the B term, divided by the white (8u: the 8-bit white in single;
 // 32f: X and Z in double, narrowed, each ratio limited to 1), the double cube root narrowed to single
 // above 0.008856 (the CIE line at or below), for 8u the 8-bit codes. cvtColor's 32f results lie up to
@@ -536,26 +517,6 @@ template <class T>
       q[3 * x + 2] = static_cast<uint8_t>((28770 * r - 24117 * g - 4653 * b + (257 << 15)) >> 16);
     }
   }
-}
-
-// A three-channel packed form against its plain loop (steps in elements), checked to the bit.
-template <class T, class Loop>
-void vsLoop(const char* name, Loop loop) {
-  const auto fn = wyqFunction<Packed<T>>(name);
-  if (!fn) return;
-  constexpr int px = 3 * static_cast<int>(sizeof(T));
-  checkedPair(
-      std::string(name + 4), "loop", px,
-      [=](const ImageShape& s) {
-        return [=] { fn(reinterpret_cast<const T*>(src()), s.step(px), reinterpret_cast<T*>(dst()), s.step(px), {s.width, s.height}); };
-      },
-      [=](const ImageShape& s) {
-        return [=] {
-          const int es = s.step(px) / static_cast<int>(sizeof(T));
-          loop(reinterpret_cast<const T*>(src()), es, reinterpret_cast<T*>(dst()), es, s.width, s.height);
-        };
-      },
-      exactOn<T>());
 }
 
 void registerModelCases() {
