@@ -23,7 +23,8 @@
 namespace wyq::bench {
 namespace {
 
-using lumachroma::Bt601Formula;
+using lumachroma::decodePackedLoop;
+using lumachroma::decodePlanesLoop;
 using lumachroma::Planes;
 using lumachroma::vsFormulaLoop;
 using lumachroma::vsLibyuv;
@@ -138,23 +139,6 @@ void registerLumaChromaCases() {
 #define WYQ_YUV(...) [](const ImageShape&) { return [] {}; }
 #endif
 
-// The plain loop of wyq's formula over luma rows and chroma samples: a chroma row for RowsDiv luma rows, a
-// sample for ColsDiv pixels, Pitch bytes apart (1: planes, 2: one plane of pairs), to Bpp-byte B, G, R (A)
-// pixels.
-template <int Bpp, int ColsDiv, int RowsDiv, int Pitch>
-[[gnu::noinline]] void decodePlanesLoop(const uint8_t* l, int32_t ls, const uint8_t* u, const uint8_t* v, int32_t cs,
-                                        uint8_t* d, int32_t ds, int w, int h) {
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* __restrict a = l + static_cast<size_t>(y) * ls;
-    const uint8_t* __restrict cu = u + static_cast<size_t>(y / RowsDiv) * cs;
-    const uint8_t* __restrict cv = v + static_cast<size_t>(y / RowsDiv) * cs;
-    uint8_t* __restrict o = d + static_cast<size_t>(y) * ds;
-    for (int x = 0; x < w; ++x) {
-      const int k = x / ColsDiv * Pitch;
-      Bt601Formula::bgra<Bpp>(a[x], cu[k], cv[k], 255, o + Bpp * x);
-    }
-  }
-}
 using DecodeLoop = void (*)(const uint8_t*, int32_t, const uint8_t*, const uint8_t*, int32_t, uint8_t*, int32_t, int, int);
 
 // Three planes (4:2:0 when rowsDiv is 2, 4:2:2 when 1, 4:4:4 with chromaDiv 1) to dstBytes-byte pixels;
@@ -213,19 +197,6 @@ void twoPlanesVsYuv(const char* name, const char* wyqName, int dstBytes, bool cr
 
 // Packed 4:2:2 (two bytes a pixel, luma first or, with LumaFirst false, chroma first) to BGRA, against
 // libyuv and against the plain loop.
-template <bool LumaFirst>
-[[gnu::noinline]] void decodePackedLoop(const uint8_t* s, int32_t ss, uint8_t* d, int32_t ds, int w, int h) {
-  constexpr int y0 = LumaFirst ? 0 : 1, c = LumaFirst ? 1 : 0;
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* __restrict a = s + static_cast<size_t>(y) * ss;
-    uint8_t* __restrict o = d + static_cast<size_t>(y) * ds;
-    for (int k = 0; k < w / 2; ++k) {
-      const uint8_t* g = a + 4 * k;
-      Bt601Formula::bgra(g[y0], g[c], g[c + 2], 255, o + 8 * k);
-      Bt601Formula::bgra(g[y0 + 2], g[c], g[c + 2], 255, o + 8 * k + 4);
-    }
-  }
-}
 template <bool LumaFirst, class F, class G>
 void packedVsYuv(const char* name, const char* wyqName, F call, G rival) {
   const auto wyq = [=](const ImageShape& s) {
