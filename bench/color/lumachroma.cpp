@@ -23,6 +23,7 @@
 namespace wyq::bench {
 namespace {
 
+using lumachroma::DecodeLoop;
 using lumachroma::decodePackedLoop;
 using lumachroma::decodePlanesLoop;
 using lumachroma::Planes;
@@ -138,8 +139,6 @@ void registerLumaChromaCases() {
 #else
 #define WYQ_YUV(...) [](const ImageShape&) { return [] {}; }
 #endif
-
-using DecodeLoop = void (*)(const uint8_t*, int32_t, const uint8_t*, const uint8_t*, int32_t, uint8_t*, int32_t, int, int);
 
 // Three planes (4:2:0 when rowsDiv is 2, 4:2:2 when 1, 4:4:4 with chromaDiv 1) to dstBytes-byte pixels;
 // `verify` says how the bytes compare with libyuv's, and `loop`, where given, races the plain loop too.

@@ -122,6 +122,8 @@ template <int Bpp, int ColsDiv, int RowsDiv, int Pitch, bool Bgr = true, const I
     }
   }
 }
+using DecodeLoop = void (*)(const uint8_t*, int32_t, const uint8_t*, const uint8_t*, int32_t, uint8_t*, int32_t, int,
+                           int);
 
 // Packed 4:2:2 (two bytes a pixel, luma first or, with LumaFirst false, chroma first) to Bpp-byte pixels in
 // the order of decodePlanesLoop, by the BT.601 inverse.

@@ -13,6 +13,7 @@
 namespace wyq::bench {
 namespace {
 
+using lumachroma::DecodeLoop;
 using lumachroma::decodePackedLoop;
 using lumachroma::decodePlanesLoop;
 using lumachroma::kInvBt709Hdtv;
@@ -26,7 +27,6 @@ using P2C3 = StatusCode (*)(const Wyq8u*, int32_t, const Wyq8u*, int32_t, Wyq8u*
 using C2C3 = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u*, int32_t, Size2D);
 using C2P3 = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u* const[3], const int32_t[3], Size2D);
 using C2P2 = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u*, int32_t, Wyq8u*, int32_t, Size2D);
-using DecodeLoop = void (*)(const uint8_t*, int32_t, const uint8_t*, const uint8_t*, int32_t, uint8_t*, int32_t, int, int);
 
 // 4:2:0 planes Y, then the chroma planes after the luma rows, to dstBytes-byte pixels: wyq's call takes
 // the planes in that order, and the loop reads Cb from the second plane, or (crFirst) from the third.
