@@ -2,7 +2,8 @@
 // with the build's flags, at the 64 x 64 region and the whole 1920 x 1080 image (a case's size is its luma
 // bytes; every plane's rows a luma step apart): the chroma-plane resamplers between 4:2:0 and 4:1:1 or
 // 1620 (point samples, averages rounded up, the last row or column repeated), the interlaced 4:2:2 <-> 4:2:0
-// planes (two-tap filters within each field) and the four-tap 4:2:0 -> 4:2:2 upsampling. Checked to the
+// planes (two-tap filters within each field), the four-tap 4:2:0 -> 4:2:2 upsampling and the sliced
+// two-plane 4:2:0 forms with vertical averages (the whole image as one slice). Checked to the
 // bit on a 44 x 16 image (sides of the multiples the forms need: the four-tap form takes whole groups of
 // eight rows).
 #include <algorithm>
@@ -114,6 +115,66 @@ enum Kind { kTo1620, kFrom1620, kTo411, kFrom411, kInterlaceTo420, kInterlaceTo4
   }
 }
 
+// The sliced two-plane 4:2:0 forms, the whole image as one slice: luma row r the average
+// up(up(a, b), up(b, c)) of rows r - 1, r, r + 1 (the edge rows repeated), chroma row i the average of pair
+// rows j, j + 1, j = min(i, H/2 - 2); to packed Y0 Cb Y1 Cr rows (chroma row r / 2 for luma row r, rows
+// `packedStep` apart) or to three planes. Luma in plane 0, pairs in plane 1 of the source.
+[[gnu::noinline]] void slice(bool packed, const Image& s, const Image& d, int packedStep, int W, int H) {
+  const int last = H / 2 - 1;
+  for (int r = 0; r < H; ++r) {
+    const uint8_t* a = s.row(0, std::max(r - 1, 0));
+    const uint8_t* b = s.row(0, r);
+    const uint8_t* c = s.row(0, std::min(r + 1, H - 1));
+    const int j = std::min(r / 2, last - 1);
+    const uint8_t *p = s.row(1, j), *q = s.row(1, j + 1);
+    if (packed) {
+      uint8_t* o = d.p[0] + static_cast<size_t>(r) * packedStep;
+      for (int x = 0; x < W; ++x) o[2 * x] = up(up(a[x], b[x]), up(b[x], c[x])), o[2 * x + 1] = up(p[x], q[x]);
+    } else {
+      uint8_t* o = d.row(0, r);
+      for (int x = 0; x < W; ++x) o[x] = up(up(a[x], b[x]), up(b[x], c[x]));
+    }
+  }
+  if (packed) return;
+  for (int i = 0; i <= last; ++i) {
+    const int j = std::min(i, last - 1);
+    const uint8_t *p = s.row(1, j), *q = s.row(1, j + 1);
+    uint8_t *u = d.row(1, i), *v = d.row(2, i);
+    for (int k = 0; k < W / 2; ++k) u[k] = up(p[2 * k], q[2 * k]), v[k] = up(p[2 * k + 1], q[2 * k + 1]);
+  }
+}
+
+using SliceToPacked = StatusCode (*)(const Wyq8u*, int32_t, const Wyq8u*, int32_t, Wyq8u*, int32_t, Size2D, int32_t);
+using SliceToPlanes = StatusCode (*)(const Wyq8u*, int32_t, const Wyq8u*, int32_t, Wyq8u* const[3], const int32_t[3], Size2D,
+                                     int32_t);
+constexpr int32_t kWholeSlice = 21;
+
+void registerSliceCases() {
+  if (const auto f = wyqFunction<SliceToPacked>("wyqiYCbCr420ToYCbCr422_Filter_8u_P2C2R"))
+    checkedPair(
+        "YCbCr420ToYCbCr422_Filter_8u_P2C2R", "loop", 1,
+        [=](const ImageShape& s) {
+          return [=] {
+            const Image a = sources(s), b = destinations(s);
+            f(a.p[0], a.step, a.p[1], a.step, b.p[0], s.step(2), {s.width, s.height}, kWholeSlice);
+          };
+        },
+        [=](const ImageShape& s) { return [=] { slice(true, sources(s), destinations(s), s.step(2), s.width, s.height); }; },
+        exactOn<Wyq8u>(), kCheck4);
+  if (const auto f = wyqFunction<SliceToPlanes>("wyqiYCbCr420ToYCrCb420_Filter_8u_P2P3R"))
+    checkedPair(
+        "YCbCr420ToYCrCb420_Filter_8u_P2P3R", "loop", 1,
+        [=](const ImageShape& s) {
+          return [=] {
+            const Image a = sources(s), b = destinations(s);
+            const int32_t steps[3] = {b.step, b.step, b.step};
+            f(a.p[0], a.step, a.p[1], a.step, b.p, steps, {s.width, s.height}, kWholeSlice);
+          };
+        },
+        [=](const ImageShape& s) { return [=] { slice(false, sources(s), destinations(s), 0, s.width, s.height); }; },
+        exactOn<Wyq8u>(), kCheck4);
+}
+
 void registerResampleCases() {
   struct Case {
     const char* fn;
@@ -148,6 +209,7 @@ void registerResampleCases() {
         },
         exactOn<Wyq8u>(), kCheck4);
   }
+  registerSliceCases();
 }
 
 const CaseSource kResampleCases(registerResampleCases);
