@@ -6,7 +6,9 @@
 #include <string.h>
 
 #include "color/lumachroma/repack_move.h"
+#include "simd/mean.h"
 #include "simd/mul_high_rounded.h"
+#include "simd/slide.h"
 #include "wyq/wyqimage.h"
 
 extern "C" decltype(wyqiCopy_8u_C1R) WYQ_FN(wyqiCopy_8u_C1R);
@@ -35,48 +37,114 @@ struct OutPlane {
 
 enum class Resample { To1620, From1620, To411, From411 };
 
-// One chroma plane of a W x H luma image (W, H multiples of 4, or for To411 H even).
+// Calls at(V(), k) for byte registers V whose columns k … k + sizeof(V) − 1 cover 0 … n − 1: the build's
+// registers, the last moved back to end at n (columns written twice get the same bytes: every output is a
+// function of its column alone, and no output plane overlaps a source); a row shorter than one of them by
+// two 16-byte registers. Returns the columns done: n, or 0 for a row below 16 left to scalar code.
+template <class F>
+WYQ_SIMD_INLINE size_t inRegisters(size_t n, F&& at) {
+  using V = simd::VU8;
+  constexpr size_t kN = sizeof(V);
+  if (n >= kN) {
+    size_t k = 0;
+    for (; k + kN <= n; k += kN) at(V(), k);
+    if (k < n) at(V(), n - kN);
+    return n;
+  }
+  if constexpr (kN > 16) {
+    if (n >= 16) {
+      using H = simd::Vec<uint8_t, 16>;
+      at(H(), size_t(0));
+      at(H(), n - 16);
+      return n;
+    }
+  }
+  return 0;
+}
+
+// The right neighbours a[k + 1 …] of the register x = a[k …] of a row of n samples, the last sample its own
+// neighbour: loaded, or in the row's last register slid from x (nothing is read past the row).
+template <class V>
+WYQ_SIMD_INLINE V rightNeighbours(V x, const uint8_t* a, size_t k, size_t n) {
+  return k + sizeof(V) < n ? simd::load<V>(a + k + 1) : simd::slideDown<1>(x, simd::splat<V>(a[n - 1]));
+}
+
+// One chroma plane of a W x H luma image (W, H multiples of 4, or for To411 H even). n = W / 4 samples a
+// row on the 4:1:1 or 1620 side, 2n on the 4:2:0 side. pavg is the byte average instruction (rounding up),
+// the even columns the even bytes of a register pair; a last row or column repeats, which is the average
+// of a sample with itself.
 void resample(Resample kind, Plane s, OutPlane d, intptr_t W, intptr_t H) {
-  const intptr_t n = W / 4;
+  using simd::roundedUpMean;
+  const size_t n = size_t(W / 4);
   switch (kind) {
     case Resample::To1620:  // d[i][j] = s[2i][2j]
-      for (intptr_t i = 0; i < H / 4; ++i)
-        for (intptr_t j = 0; j < n; ++j) d[i][j] = s[2 * i][2 * j];
+      for (intptr_t i = 0; i < H / 4; ++i) {
+        const uint8_t* a = s[2 * i];
+        uint8_t* o = d[i];
+        size_t j = inRegisters(n, [&](auto v, size_t k) { simd::store(o + k, simd::pickBytes2<decltype(v)>(a + 2 * k, 0)); });
+        for (; j < n; ++j) o[j] = a[2 * j];
+      }
       break;
     case Resample::To411: {  // even columns; odd destination rows average two source rows, the last repeats
       const intptr_t R = H / 2;
-      for (intptr_t r = 0; r < R; ++r)
-        for (intptr_t k = 0; k < n; ++k) {
-          const int a = s[r][2 * k];
-          d[2 * r][k] = uint8_t(a);
-          d[2 * r + 1][k] = uint8_t(r + 1 < R ? pavg(a, s[r + 1][2 * k]) : a);
-        }
+      for (intptr_t r = 0; r < R; ++r) {
+        const uint8_t *a = s[r], *b = s[r + 1 < R ? r + 1 : r];
+        uint8_t *o = d[2 * r], *q = d[2 * r + 1];
+        size_t k = inRegisters(n, [&](auto v, size_t k) {
+          using V = decltype(v);
+          const V x = simd::pickBytes2<V>(a + 2 * k, 0);
+          simd::store(o + k, x);
+          simd::store(q + k, roundedUpMean(x, simd::pickBytes2<V>(b + 2 * k, 0)));
+        });
+        for (; k < n; ++k) o[k] = a[2 * k], q[k] = uint8_t(pavg(a[2 * k], b[2 * k]));
+      }
       break;
     }
     case Resample::From411:  // even source rows; odd columns average two neighbours, the last repeats
-      for (intptr_t j = 0; j < H / 2; ++j)
-        for (intptr_t k = 0; k < n; ++k) {
-          const int a = s[2 * j][k];
-          d[j][2 * k] = uint8_t(a);
-          d[j][2 * k + 1] = uint8_t(k + 1 < n ? pavg(a, s[2 * j][k + 1]) : a);
+      for (intptr_t j = 0; j < H / 2; ++j) {
+        const uint8_t* a = s[2 * j];
+        uint8_t* o = d[j];
+        size_t k = inRegisters(n, [&](auto v, size_t k) {
+          using V = decltype(v);
+          const V x = simd::load<V>(a + k);
+          simd::zipBytes(o + 2 * k, x, roundedUpMean(x, rightNeighbours(x, a, k, n)));
+        });
+        for (; k < n; ++k) {
+          o[2 * k] = a[k];
+          o[2 * k + 1] = uint8_t(pavg(a[k], a[k + 1 < n ? k + 1 : k]));
         }
+      }
       break;
     case Resample::From1620: {  // both directions; the last row repeats its samples without interpolation
       const intptr_t R = H / 4;
-      for (intptr_t r = 0; r < R; ++r)
-        for (intptr_t k = 0; k < n; ++k) {
-          const bool right = k + 1 < n;
-          const int a = s[r][k], b = right ? s[r][k + 1] : a;
-          d[2 * r][2 * k] = uint8_t(a);
-          d[2 * r][2 * k + 1] = uint8_t(pavg(a, b));
-          if (r + 1 < R) {
-            const int c = s[r + 1][k], e = right ? s[r + 1][k + 1] : c;
-            d[2 * r + 1][2 * k] = uint8_t(pavg(a, c));
-            d[2 * r + 1][2 * k + 1] = uint8_t(right ? pavg(pavg(a, b), pavg(c, e)) : pavg(a, c));
+      for (intptr_t r = 0; r < R; ++r) {
+        const bool below = r + 1 < R;
+        const uint8_t *a = s[r], *c = s[below ? r + 1 : r];
+        uint8_t *o = d[2 * r], *q = d[2 * r + 1];
+        // Every sample of a row and its right neighbour (itself at the last column): the top row takes the
+        // sample and its horizontal average, the row under it the vertical averages of those, or the top
+        // row's samples doubled under the last row.
+        size_t k = inRegisters(n, [&](auto v, size_t k) {
+          using V = decltype(v);
+          const V x = simd::load<V>(a + k), t = roundedUpMean(x, rightNeighbours(x, a, k, n));
+          simd::zipBytes(o + 2 * k, x, t);
+          if (below) {
+            const V y = simd::load<V>(c + k);
+            const V u = roundedUpMean(y, rightNeighbours(y, c, k, n));
+            simd::zipBytes(q + 2 * k, roundedUpMean(x, y), roundedUpMean(t, u));
           } else {
-            d[2 * r + 1][2 * k] = d[2 * r + 1][2 * k + 1] = uint8_t(a);
+            simd::zipBytes(q + 2 * k, x, x);
           }
+        });
+        for (; k < n; ++k) {
+          const size_t k1 = k + 1 < n ? k + 1 : k;
+          const int x = a[k], t = pavg(x, a[k1]);
+          o[2 * k] = uint8_t(x);
+          o[2 * k + 1] = uint8_t(t);
+          q[2 * k] = uint8_t(below ? pavg(x, c[k]) : x);
+          q[2 * k + 1] = uint8_t(below ? pavg(t, pavg(c[k], c[k1])) : x);
         }
+      }
       break;
     }
   }

@@ -1,5 +1,6 @@
 // The repacking conversions against the reference of repack_cases.cpp: every byte of every destination
-// plane at widths 2–33 (to 195 for the filtering forms and the packed and paired movers), 1920 and 1921 and heights around each minimum,
+// plane at widths 2–33 (to 195 for the filtering forms and the packed and paired movers; every multiple of
+// 4 to 392 for the resamplers), 1920 and 1921 and heights around each minimum,
 // planes at varying offsets and row gaps in sentinel images (the rounded-off columns and rows and the rows
 // around a slice keep their bytes), sources against guard pages after and before them with chroma planes
 // of exactly their stated size; sizes on both sides of the cache-bypassing thresholds; the check orders
@@ -115,6 +116,9 @@ std::vector<Size2D> sweepSizes(const Case& c) {
     for (int w : {4, 8, 12, 16, 28, 32, 64, 72, 132, 1920})
       for (int h : to411 ? std::vector<int>{2, 4, 6, 8} : std::vector<int>{4, 8, 12})
         s.push_back(Size2D{w, h});
+    // Rows in registers: every length of the 4:1:1 or 1620 side up to three 32-byte registers and two more
+    // (the forms that widen read one sample ahead), at a height with a last row.
+    for (int w = 4; w <= 4 * (3 * 32 + 2); w += 4) s.push_back(Size2D{w, 8});
     return s;
   }
   const int m = c.minH == kAny ? 1 : c.minH;
