@@ -315,22 +315,70 @@ inline bool knownLayout(int32_t layout) {
   return layout == kFirst || layout == kMiddle || layout == kLast || (layout & kWhole) == kWhole;
 }
 
+// The rows an output row reads. Luma row r: rows a, b, c = r − 1, r, r + 1 and the plan's form of the
+// three-row average; the top row of a slice takes the form with a = b, the bottom one with c = b (the
+// average of a row with itself is that row, so either form gives pavg(b, pavg(b, c)) at the top and
+// pavg(pavg(a, b), b) at the bottom). Chroma row i: rows j0, j1 of pairs averaged, j1 = j0 for a copy.
+struct SliceRows {
+  const uint8_t *a, *b, *c, *j0, *j1;
+};
 struct SliceSrc {
   TwoPlaneSide<const uint8_t> s;
-  int luma(const Plan& p, intptr_t r, size_t x) const {
-    const int b = s.y(r, x);
-    if (r == p.top) return pavg(b, pavg(b, s.y(r + 1, x)));
-    const int a = s.y(r - 1, x);
-    if (r == p.bot) return pavg(pavg(a, b), b);
-    const int c = s.y(r + 1, x);
-    return p.centre ? pavg(pavg(a, c), b) : pavg(pavg(a, b), pavg(b, c));
+  void luma(const Plan& p, intptr_t r, SliceRows& t) const {
+    t.b = rowAt(s.py, s.ys, r);
+    t.a = r == p.top ? t.b : rowAt(s.py, s.ys, r - 1);
+    t.c = r != p.top && r == p.bot ? t.b : rowAt(s.py, s.ys, r + 1);
   }
-  int chroma(const Plan& p, int comp, intptr_t i, size_t k) const {
-    if (p.copy) return s.c(comp, i, k);
-    const intptr_t j = i == p.below ? i - 1 : i;
-    return pavg(s.c(comp, j, k), s.c(comp, j + 1, k));
+  void chroma(const Plan& p, intptr_t i, SliceRows& t) const {
+    const intptr_t j = !p.copy && i == p.below ? i - 1 : i;
+    t.j0 = rowAt(s.pc, s.cs, j);
+    t.j1 = p.copy ? t.j0 : rowAt(s.pc, s.cs, j + 1);
   }
 };
+template <bool Centre>
+inline int luma(const SliceRows& t, size_t x) {
+  const int a = t.a[x], b = t.b[x], c = t.c[x];
+  return Centre ? pavg(pavg(a, c), b) : pavg(pavg(a, b), pavg(b, c));
+}
+template <bool Centre, class V>
+WYQ_SIMD_INLINE V luma(const SliceRows& t, size_t x) {
+  using simd::roundedUpMean;
+  const V a = simd::load<V>(t.a + x), b = simd::load<V>(t.b + x), c = simd::load<V>(t.c + x);
+  return Centre ? roundedUpMean(roundedUpMean(a, c), b) : roundedUpMean(roundedUpMean(a, b), roundedUpMean(b, c));
+}
+template <class V>
+WYQ_SIMD_INLINE V chroma(const SliceRows& t, size_t x) {
+  return simd::roundedUpMean(simd::load<V>(t.j0 + x), simd::load<V>(t.j1 + x));
+}
+
+// Packed row o of w luma samples: luma in the even bytes, the pairs' averages (Cb, Cr) in the odd ones.
+template <bool Centre>
+void packedRow(const SliceRows& t, uint8_t* __restrict o, size_t w) {
+  size_t x = inRegisters(w, [&](auto v, size_t x) {
+    using V = decltype(v);
+    simd::zipBytes(o + 2 * x, luma<Centre, V>(t, x), chroma<V>(t, x));
+  });
+  for (; x < w; ++x) o[2 * x] = uint8_t(luma<Centre>(t, x)), o[2 * x + 1] = uint8_t(pavg(t.j0[x], t.j1[x]));
+}
+template <bool Centre>
+void lumaRow(const SliceRows& t, uint8_t* __restrict o, size_t w) {
+  size_t x = inRegisters(w, [&](auto v, size_t x) { simd::store(o + x, luma<Centre, decltype(v)>(t, x)); });
+  for (; x < w; ++x) o[x] = uint8_t(luma<Centre>(t, x));
+}
+// The n averaged pairs of a chroma row parted into the planes of their first and second samples.
+void chromaRows(const SliceRows& t, uint8_t* __restrict first, uint8_t* __restrict second, size_t n) {
+  size_t k = inRegisters(n, [&](auto v, size_t k) {
+    using V = decltype(v);
+    V c[2];
+    simd::splitBytes2(chroma<V>(t, 2 * k), chroma<V>(t, 2 * k + sizeof(V)), c);
+    simd::store(first + k, c[0]);
+    simd::store(second + k, c[1]);
+  });
+  for (; k < n; ++k) {
+    first[k] = uint8_t(pavg(t.j0[2 * k], t.j1[2 * k]));
+    second[k] = uint8_t(pavg(t.j0[2 * k + 1], t.j1[2 * k + 1]));
+  }
+}
 
 // Packed YCbCr422 output: luma rows l0..l1, each with the chroma of row r >> 1 (floor).
 Plan packedPlan(int32_t layout, intptr_t h) {
@@ -478,11 +526,12 @@ extern "C" StatusCode WYQ_FN(wyqiYCbCr420ToYCbCr422_Filter_8u_P2C2R)(const Wyq8u
   const intptr_t h = roi.height & ~1;
   const Plan p = packedPlan(layout, h);
   const SliceSrc s{inP2(srcY, srcYStep, srcCbCr, srcCbCrStep)};
-  const PackedSide<uint8_t> d{dst, dstStep, kYCbCr422};
   for (intptr_t r = p.l0; r <= p.l1; ++r) {
-    for (size_t x = 0; x < w; ++x) d.y(r, x) = uint8_t(s.luma(p, r, x));
-    for (int comp = 0; comp < 2; ++comp)
-      for (size_t k = 0; k < w / 2; ++k) d.c(comp, r, k) = uint8_t(s.chroma(p, comp, r >> 1, k));
+    SliceRows t;
+    s.luma(p, r, t);
+    s.chroma(p, r >> 1, t);
+    uint8_t* o = rowAt(dst, dstStep, r);
+    p.centre ? packedRow<true>(t, o, w) : packedRow<false>(t, o, w);
   }
   return StatusOk;
 }
@@ -497,12 +546,18 @@ extern "C" StatusCode WYQ_FN(wyqiYCbCr420ToYCrCb420_Filter_8u_P2P3R)(const Wyq8u
   const intptr_t h = roi.height & ~1;
   const Plan p = planarPlan((layout & kWhole) == kWhole ? kWhole : layout, h);
   const SliceSrc s{inP2(srcY, srcYStep, srcCbCr, srcCbCrStep)};
-  const PlanesSide<uint8_t> d = planesSide(dst, dstStep);
-  for (intptr_t r = p.l0; r <= p.l1; ++r)
-    for (size_t x = 0; x < w; ++x) d.y(r, x) = uint8_t(s.luma(p, r, x));
-  for (intptr_t i = p.c0; i <= p.c1; ++i)
-    for (int comp = 0; comp < 2; ++comp)
-      for (size_t k = 0; k < w / 2; ++k) d.c(comp, i, k) = uint8_t(s.chroma(p, comp, i, k));
+  for (intptr_t r = p.l0; r <= p.l1; ++r) {
+    SliceRows t;
+    s.luma(p, r, t);
+    uint8_t* o = rowAt(dst[0], dstStep[0], r);
+    p.centre ? lumaRow<true>(t, o, w) : lumaRow<false>(t, o, w);
+  }
+  // The pairs' first samples are Cb (the source's order); Cb goes to plane 1.
+  for (intptr_t i = p.c0; i <= p.c1; ++i) {
+    SliceRows t;
+    s.chroma(p, i, t);
+    chromaRows(t, rowAt(dst[1], dstStep[1], i), rowAt(dst[2], dstStep[2], i), w / 2);
+  }
   return StatusOk;
 }
 WYQ_CHECK_SIGNATURE(wyqiYCbCr420ToYCrCb420_Filter_8u_P2P3R);

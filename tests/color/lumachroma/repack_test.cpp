@@ -1,6 +1,6 @@
 // The repacking conversions against the reference of repack_cases.cpp: every byte of every destination
-// plane at widths 2–33 (to 195 for the filtering forms and the packed and paired movers; every multiple of
-// 4 to 392 for the resamplers), 1920 and 1921 and heights around each minimum,
+// plane at widths 2–33 (to 195 for the filtering forms, the slices and the packed and paired movers; every
+// multiple of 4 to 392 for the resamplers), 1920 and 1921 and heights around each minimum,
 // planes at varying offsets and row gaps in sentinel images (the rounded-off columns and rows and the rows
 // around a slice keep their bytes), sources against guard pages after and before them with chroma planes
 // of exactly their stated size; sizes on both sides of the cache-bypassing thresholds; the check orders
@@ -132,8 +132,10 @@ std::vector<Size2D> sweepSizes(const Case& c) {
   // 32-byte registers and one more, at an odd height.
   // The same for the movers that interleave or part packed 4:2:2 and two-plane pairs in registers.
   const auto pairs = [](L l) { return l == L::C2Y || l == L::C2U || l == L::C2R || l == L::P2 || l == L::P2r; };
-  if (c.kind == Kind::Int || c.kind == Kind::Up || (c.kind == Kind::Move && (pairs(c.src) || pairs(c.dst))))
-    for (int w = 34; w <= 2 * (3 * 32 + 1) + 1; ++w) s.push_back(Size2D{w, hs[1]});
+  // The slices take luma and pair rows in registers too, at a height with rows between the edge rows.
+  if (c.kind == Kind::Int || c.kind == Kind::Up || c.kind == Kind::Slice ||
+      (c.kind == Kind::Move && (pairs(c.src) || pairs(c.dst))))
+    for (int w = 34; w <= 2 * (3 * 32 + 1) + 1; ++w) s.push_back(Size2D{w, c.kind == Kind::Slice ? hs[4] : hs[1]});
   s.push_back(Size2D{1920, hs[0]});
   s.push_back(Size2D{1921, hs[2]});
   return s;
