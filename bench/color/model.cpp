@@ -323,10 +323,6 @@ void plainLoops() {
 // Back: an achromatic pixel gives its L code; 16u otherwise trunc(V·65535) held to 0 … 65535 (the
 // multiplications by 1/60 and 1/65535), 16s trunc(V·65535 + 0.49999) (the divisions). A 16s code is the
 // 16u code less 32768.
-inline float refinedReciprocal(float x) {
-  const float r0 = 1.0f / x;
-  return (r0 + r0) - ((x * r0) * r0);
-}
 
 template <class T>
 [[gnu::noinline]] void plainHls16(const T* s, int ss, T* d, int ds, int w, int h) {

@@ -1,6 +1,6 @@
 // What the colour-model benchmark sources share: the packed entry type, the unit-range 32f source, the
-// single-precision RGB to XYZ matrix of the library, the planes of a planar case, and the case of a
-// three-channel packed form against a plain loop of its own arithmetic.
+// library's single-precision RGB to XYZ matrix, the refined reciprocal, the planes of a planar case, and
+// the case of a three-channel packed form against a plain loop of its own arithmetic.
 #ifndef WYQ_BENCH_COLOR_MODEL_BENCH_H
 #define WYQ_BENCH_COLOR_MODEL_BENCH_H
 
@@ -30,6 +30,12 @@ inline void unitFloats(float* v, size_t n, uint32_t seed) {
 // Linear RGB to CIE XYZ (BT.709 primaries, D65 white), as the library's single-precision matrix.
 inline constexpr float kRgbToXyz[3][3] = {{0.412453f, 0.35758f, 0.180423f}, {0.212671f, 0.71516f, 0.072169f},
                                           {0.019334f, 0.119193f, 0.950227f}};
+
+// 1/x refined by one Newton step from the correctly rounded quotient (the HLS and LUV forms' divisions).
+inline float refinedReciprocal(float x) {
+  const float r0 = 1.0f / x;
+  return (r0 + r0) - ((x * r0) * r0);
+}
 
 // The planes of an image: three planes 1920 x 1080 bytes apart in the destination (forward) or source
 // slots, or at the check's shape packed one after the other (the check slots hold far less).

@@ -22,7 +22,9 @@ inline float minOf(float a, float b) { return a < b ? a : b; }
 inline float nearest(float v) { return std::nearbyint(v); }
 inline uint8_t clamp255(int32_t v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
 // v limited to [lo, hi] by the maximum, then the minimum, and truncated.
-inline float truncLimit(float v, float lo, float hi) { return static_cast<float>(static_cast<int32_t>(minOf(maxOf(v, lo), hi))); }
+inline float truncLimit(float v, float lo, float hi) {
+  return static_cast<float>(static_cast<int32_t>(minOf(maxOf(v, lo), hi)));
+}
 
 // ---- luma-chroma 4:4:4 ------------------------------------------------------------------------------
 
@@ -104,12 +106,6 @@ template <int32_t YMul, int32_t YOff, int32_t RV, int32_t GU, int32_t GV, int32_
   }
 }
 
-// 1/x refined by one Newton step from the correctly rounded quotient.
-inline float refinedReciprocal(float x) {
-  const float r0 = 1.0f / x;
-  return (r0 + r0) - ((x * r0) * r0);
-}
-
 // The 8u HLS codes of one pixel (the packed and the planar forms alike): the refined reciprocals, R
 // before G at equal maxima, each code truncated and limited to 0 ... 255.
 inline void hlsOf(float r, float g, float b, uint8_t& hc, uint8_t& lc, uint8_t& sc) {
@@ -122,7 +118,9 @@ inline void hlsOf(float r, float g, float b, uint8_t& hc, uint8_t& lc, uint8_t& 
   }
   const float sf = (diff * refinedReciprocal(lf <= 127.5f ? sum : 510.0f - sum)) * 255.0f;
   const float rd = refinedReciprocal(diff);
-  float hd = mx == r ? ((g - b) * 60.0f) * rd : mx == g ? (((b - r) * 60.0f) * rd) + 120.0f : (((r - g) * 60.0f) * rd) + 240.0f;
+  float hd = mx == r   ? ((g - b) * 60.0f) * rd
+             : mx == g ? (((b - r) * 60.0f) * rd) + 120.0f
+                       : (((r - g) * 60.0f) * rd) + 240.0f;
   if (hd < 0.0f) hd = hd + 360.0f;
   hc = static_cast<uint8_t>(truncLimit(hd * 0.708333313f, 0.0f, 255.0f));
   sc = static_cast<uint8_t>(truncLimit(sf, 0.0f, 255.0f));
@@ -461,7 +459,8 @@ template <class T, int Ch>
         const uint32_t v = (e[0] * 9798u + e[1] * 19235u + e[2] * 3736u + 16384u) >> 15;
         q[x] = static_cast<T>(v > 255 ? 255 : v);
       } else {
-        const float v = (static_cast<float>(e[0]) * 0.299f + static_cast<float>(e[1]) * 0.587f) + static_cast<float>(e[2]) * 0.114f;
+        const float r = e[0], g = e[1], b = e[2];
+        const float v = (r * 0.299f + g * 0.587f) + b * 0.114f;
         if constexpr (sizeof(T) == 2)
           q[x] = static_cast<T>(static_cast<int32_t>(nearest(v > 0.0f ? (v < 65535.0f ? v : 65535.0f) : 0.0f)));
         else
@@ -480,13 +479,14 @@ void grayVsLoop(const char* name) {
   vsRival(
       std::string(name + 4), "loop", px,
       [=](const ImageShape& s) {
-        return [=] { fn(reinterpret_cast<const T*>(src()), s.step(px), reinterpret_cast<T*>(dst()), s.step(one), {s.width, s.height}); };
+        const T* a = reinterpret_cast<const T*>(src());
+        T* b = reinterpret_cast<T*>(dst());
+        return [=] { fn(a, s.step(px), b, s.step(one), {s.width, s.height}); };
       },
       [=](const ImageShape& s) {
-        return [=] {
-          plainGray<T, Ch>(reinterpret_cast<const T*>(src()), s.step(px) / one, reinterpret_cast<T*>(dst()), s.step(one) / one,
-                           s.width, s.height);
-        };
+        const T* a = reinterpret_cast<const T*>(src());
+        T* b = reinterpret_cast<T*>(dst());
+        return [=] { plainGray<T, Ch>(a, s.step(px) / one, b, s.step(one) / one, s.width, s.height); };
       },
       exactOn<T>());
 }
@@ -523,10 +523,14 @@ void twistVsLoop(const char* name) {
   vsRival(
       std::string(name + 4), "loop", px,
       [=](const ImageShape& s) {
-        return [=] { fn(reinterpret_cast<const T*>(src()), s.step(px), reinterpret_cast<T*>(dst()), s.step(px), {s.width, s.height}, kTwist); };
+        const T* a = reinterpret_cast<const T*>(src());
+        T* b = reinterpret_cast<T*>(dst());
+        return [=] { fn(a, s.step(px), b, s.step(px), {s.width, s.height}, kTwist); };
       },
       [=](const ImageShape& s) {
-        return [=] { plainTwist<T>(reinterpret_cast<const T*>(src()), s.step(px), reinterpret_cast<T*>(dst()), s.step(px), s.width, s.height, kTwist); };
+        const T* a = reinterpret_cast<const T*>(src());
+        T* b = reinterpret_cast<T*>(dst());
+        return [=] { plainTwist<T>(a, s.step(px), b, s.step(px), s.width, s.height, kTwist); };
       },
       exactOn<T>());
 }
