@@ -42,6 +42,9 @@ struct Range<int16_t> {
 // mode (nearest, set by the entry), giving an integer-valued float within the type's range.
 template <class T>
 struct Twist {
+  // One block of three-channel 32f pixels a step with 16-byte registers: the twelve matrix registers and
+  // two blocks' inputs and outputs do not fit in sixteen, and the spills ran the row below its plain loop.
+  static constexpr int kBlocks = simd::kFloatBytes == 32 ? 2 : 1;
   float t[3][4];
   template <class F>
   void run(const F (&in)[3], F (&out)[3]) const {
