@@ -16,6 +16,7 @@
 #include <stdint.h>
 
 #include "color/lumachroma/lumachroma.h"
+#include "simd/packed10.h"
 
 WYQ_NS_BEGIN
 namespace color {
@@ -53,10 +54,11 @@ uint16_t colour(uint32_t yS, uint32_t cbS, uint32_t crS) {
 
 // The same colour in float lanes: every lane takes the operations of colour() in its order (the layer's
 // conversions truncate or are exact here, its products and sums are single IEEE operations), so the words
-// are those of the scalar form under every rounding mode.
-template <bool Rgb>
-simd::VI colourLanes(simd::VI yS, simd::VI cbS, simd::VI crS) {
+// are those of the scalar form under every rounding mode, at any register width.
+template <bool Rgb, class VI>
+VI colourLanes(VI yS, VI cbS, VI crS) {
   using namespace simd;
+  typedef Vec<float, sizeof(VI)> VF;
   const VF cb = toFloat(cbS) - splat<VF>(512.0f), cr = toFloat(crS) - splat<VF>(512.0f), y = toFloat(yS);
   const VF bs = splat<VF>(1.816f) * cb;
   const VF gs = cb * splat<VF>(-0.183f) + splat<VF>(-0.459f) * cr;
@@ -75,27 +77,37 @@ simd::VI colourLanes(simd::VI yS, simd::VI cbS, simd::VI crS) {
 
 constexpr Contract kV210{Check::PointersFirst, 1, 1, Warn::Never};
 
-// A row's whole blocks of kV210Block pixels (whole groups, whole registers): samples unpacked by group,
-// colours a register at a time; the rest of the row by the scalar form.
-constexpr size_t kV210Block = 48;
+// A row's whole blocks (kBlock pixels: whole groups, three registers of 16-bit words) by the vector form,
+// samples unpacked in the integer registers' lanes (AVX: 16 bytes, so the integer steps take no
+// 256-bit emulation); the rest of the row, the last group's first 0..5 pixels among it, by the scalar
+// form. Each block reads its groups' words alone.
 template <bool Rgb>
 size_t colourBlocks(const uint32_t* row, uint16_t* d, size_t n) {
-  constexpr size_t kN = simd::Lanes<simd::VI>::kN;
-  static_assert(kV210Block % 6 == 0 && kV210Block % kN == 0, "whole groups and registers");
+  using namespace simd;
+  constexpr size_t kN = Lanes<VS32>::kN, kUnit = 3 * kN, kBlock = 2 * kUnit;
+  static_assert(kUnit % 6 == 0, "whole groups");
   size_t x = 0;
-  for (; x + kV210Block <= n; x += kV210Block) {
-    int32_t ys[kV210Block], cbs[kV210Block], crs[kV210Block], out[kV210Block];
-    for (size_t k = 0; k < kV210Block; ++k) {
-      const size_t g = (x + k) / 6;
-      const unsigned j = static_cast<unsigned>(k % 6), m = j / 2;
-      ys[k] = static_cast<int32_t>(sample(row, g, 2 * j + 1));
-      cbs[k] = static_cast<int32_t>(sample(row, g, 4 * m));
-      crs[k] = static_cast<int32_t>(sample(row, g, 4 * m + 2));
-    }
-    for (size_t k = 0; k < kV210Block; k += kN)
-      simd::store(out + k, colourLanes<Rgb>(simd::load<simd::VI>(ys + k), simd::load<simd::VI>(cbs + k),
-                                            simd::load<simd::VI>(crs + k)));
-    for (size_t k = 0; k < kV210Block; ++k) d[x + k] = static_cast<uint16_t>(out[k]);
+  for (; x + kBlock <= n; x += kBlock) {
+    VS32 c[2][3][3], out[6];
+    split422Packed10(row + x / 6 * 4, c[0]);
+    split422Packed10(row + (x + kUnit) / 6 * 4, c[1]);
+    for (int u = 0; u < 2; ++u)
+      for (int r = 0; r < 3; ++r) out[3 * u + r] = colourLanes<Rgb>(c[u][0][r], c[u][1][r], c[u][2][r]);
+    for (int k = 0; k < 3; ++k) store(d + x + 2 * kN * k, packSat<uint16_t>(out[2 * k], out[2 * k + 1]));
+  }
+  return x;
+}
+
+// The gray form's blocks: the luma fields alone, straight to 16-bit lanes.
+size_t grayBlocks(const uint32_t* row, uint16_t* d, size_t n) {
+  using namespace simd;
+  constexpr size_t kN = Lanes<VU16>::kN, kBlock = 3 * kN;
+  static_assert(kBlock % 6 == 0, "whole groups");
+  size_t x = 0;
+  for (; x + kBlock <= n; x += kBlock) {
+    VU16 y[3];
+    pickLuma422Packed10(row + x / 6 * 4, y);
+    for (int r = 0; r < 3; ++r) store(d + x + kN * r, y[r]);
   }
   return x;
 }
@@ -122,7 +134,7 @@ struct ColourPixel {
   }
 };
 struct GrayPixel {
-  size_t blocks(const uint32_t*, uint16_t*, size_t) const { return 0; }
+  size_t blocks(const uint32_t* row, uint16_t* d, size_t n) const { return grayBlocks(row, d, n); }
   uint16_t operator()(const uint32_t* row, size_t g, unsigned k) const {
     return static_cast<uint16_t>(sample(row, g, 2 * k + 1));
   }

@@ -452,14 +452,15 @@ TEST(LumaChromaDecoderValues, V210WorkedValues) {
   }
 }
 
-// Rows of widths 1–13 and 1920 against the definition, each reading only the words it needs (a guard page
+// Rows of widths 1–110 (every width mod 6; every tail of 0–47 pixels behind none and behind one of the
+// widest vector blocks, 48 pixels; and past two) and 1920 against the definition, each reading only the words it needs (a guard page
 // directly after the last row's), with steps in words larger than the row.
 TEST(LumaChromaDecoderValues, V210RowsAgainstTheDefinition) {
   wyq::test::Rng rng(210);
   for (const V210Entry& e : kV210)
-    for (int w = 1; w <= 14; ++w)
+    for (int w = 1; w <= 111; ++w)
       for (int h : {1, 2, 3}) {
-        const int width = w == 14 ? 1920 : w, words = v210Words(width, e.form == 2);
+        const int width = w == 111 ? 1920 : w, words = v210Words(width, e.form == 2);
         const int srcStep = words + int(rng.next() % 3), dstStep = width + int(rng.next() % 3);
         wyq::test::GuardedBuffer<uint32_t> src(size_t(h - 1) * srcStep + words, wyq::test::Guard::After);
         for (size_t i = 0; i < src.size(); ++i) src[i] = uint32_t(rng.next());
