@@ -14,6 +14,7 @@
 // over the whole 10-bit range.
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 
 #include "color/lumachroma/lumachroma.h"
 #include "simd/packed10.h"
@@ -77,39 +78,55 @@ VI colourLanes(VI yS, VI cbS, VI crS) {
 
 constexpr Contract kV210{Check::PointersFirst, 1, 1, Warn::Never};
 
-// A row's whole blocks (kBlock pixels: whole groups, three registers of 16-bit words) by the vector form,
-// samples unpacked in the integer registers' lanes (AVX: 16 bytes, so the integer steps take no
-// 256-bit emulation); the rest of the row, the last group's first 0..5 pixels among it, by the scalar
-// form. Each block reads its groups' words alone.
+// A row by blocks of B pixels (whole groups), `block(words, out)` taking the words of one block and
+// storing its B words: the whole blocks in place; a rest of at least kPadFrom pixels (in the AVX2 build
+// a block costs about what six scalar colour pixels do) through one block of a local copy that holds
+// exactly the row's remaining words (`lastWords`: the words of a last group of 0..5 pixels) and zeros
+// after them, of whose results the rest's own are copied out. Returns the pixels done; the scalar form
+// takes the others.
+constexpr size_t kPadFrom = 6;
+template <size_t B, class Block>
+size_t rowBlocks(const uint32_t* row, uint16_t* d, size_t n, const uint8_t (&lastWords)[6], Block block) {
+  static_assert(B % 6 == 0, "whole groups");
+  size_t x = 0;
+  for (; x + B <= n; x += B) block(row + x / 6 * 4, d + x);
+  const size_t rest = n - x;
+  if (rest < kPadFrom) return x;
+  uint32_t words[B / 6 * 4] = {};
+  uint16_t out[B];
+  memcpy(words, row + x / 6 * 4, 4 * (4 * (rest / 6) + lastWords[rest % 6]));
+  block(words, out);
+  memcpy(d + x, out, 2 * rest);
+  return n;
+}
+
+// The colour forms' blocks: two units of samples split into the integer registers' lanes (AVX: 16 bytes,
+// so that the integer steps take no 256-bit emulation), their colours, packed to 16-bit words.
 template <bool Rgb>
 size_t colourBlocks(const uint32_t* row, uint16_t* d, size_t n) {
   using namespace simd;
-  constexpr size_t kN = Lanes<VS32>::kN, kUnit = 3 * kN, kBlock = 2 * kUnit;
-  static_assert(kUnit % 6 == 0, "whole groups");
-  size_t x = 0;
-  for (; x + kBlock <= n; x += kBlock) {
+  constexpr size_t kN = Lanes<VS32>::kN, kUnit = 3 * kN;
+  static constexpr uint8_t kLast[6] = {0, 1, 2, 3, 3, 4};
+  return rowBlocks<2 * kUnit>(row, d, n, kLast, [](const uint32_t* w, uint16_t* o) {
     VS32 c[2][3][3], out[6];
-    split422Packed10(row + x / 6 * 4, c[0]);
-    split422Packed10(row + (x + kUnit) / 6 * 4, c[1]);
+    split422Packed10(w, c[0]);
+    split422Packed10(w + kUnit / 6 * 4, c[1]);
     for (int u = 0; u < 2; ++u)
       for (int r = 0; r < 3; ++r) out[3 * u + r] = colourLanes<Rgb>(c[u][0][r], c[u][1][r], c[u][2][r]);
-    for (int k = 0; k < 3; ++k) store(d + x + 2 * kN * k, packSat<uint16_t>(out[2 * k], out[2 * k + 1]));
-  }
-  return x;
+    for (int k = 0; k < 3; ++k) store(o + 2 * kN * k, packSat<uint16_t>(out[2 * k], out[2 * k + 1]));
+  });
 }
 
 // The gray form's blocks: the luma fields alone, straight to 16-bit lanes.
 size_t grayBlocks(const uint32_t* row, uint16_t* d, size_t n) {
   using namespace simd;
-  constexpr size_t kN = Lanes<VU16>::kN, kBlock = 3 * kN;
-  static_assert(kBlock % 6 == 0, "whole groups");
-  size_t x = 0;
-  for (; x + kBlock <= n; x += kBlock) {
+  constexpr size_t kN = Lanes<VU16>::kN;
+  static constexpr uint8_t kLast[6] = {0, 1, 2, 2, 3, 4};
+  return rowBlocks<3 * kN>(row, d, n, kLast, [](const uint32_t* w, uint16_t* o) {
     VU16 y[3];
-    pickLuma422Packed10(row + x / 6 * 4, y);
-    for (int r = 0; r < 3; ++r) store(d + x + kN * r, y[r]);
-  }
-  return x;
+    pickLuma422Packed10(w, y);
+    for (int r = 0; r < 3; ++r) store(o + kN * r, y[r]);
+  });
 }
 
 template <class Pixel>
