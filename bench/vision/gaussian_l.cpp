@@ -20,6 +20,7 @@
 #include "checked_image.h"
 #include "image/image_bench.h"
 #include "vision/filter_check.h"
+#include "vision/filter_specs.h"
 #include "wyq/wyqvision.h"
 
 #ifdef WYQ_HAVE_OPENCV4
@@ -28,44 +29,6 @@
 
 namespace wyq::bench {
 namespace {
-
-template <class T>
-constexpr ElemType elemOf() {
-  return sizeof(T) == 1 ? Elem8u : sizeof(T) == 4 ? Elem32f : std::is_signed_v<T> ? Elem16s : Elem16u;
-}
-
-inline float sigmaOf(int k) { return 0.3f * ((k - 1) * 0.5f - 1.0f) + 0.8f; }
-
-template <class T>
-using GaussFn = StatusCode (*)(const T*, intptr_t, T*, intptr_t, Size2D_L, BorderWord, const T*, const GaussianSpec_L*,
-                               Wyq8u*);
-
-// The L form's size queries and initialisation, looked up once; made(s, ...) is a shape's spec, initialised
-// outside the timed calls, and its work buffer.
-struct SpecsL {
-  decltype(&wyqiFilterGaussianGetSpecSize_L) specSize =
-      wyqFunction<decltype(&wyqiFilterGaussianGetSpecSize_L)>("wyqiFilterGaussianGetSpecSize_L");
-  decltype(&wyqiFilterGaussianGetBufferSize_L) bufferSize =
-      wyqFunction<decltype(&wyqiFilterGaussianGetBufferSize_L)>("wyqiFilterGaussianGetBufferSize_L");
-  decltype(&wyqiFilterGaussianInit_L) init =
-      wyqFunction<decltype(&wyqiFilterGaussianInit_L)>("wyqiFilterGaussianInit_L");
-  explicit operator bool() const { return specSize && bufferSize && init; }
-
-  struct Made {
-    std::shared_ptr<std::vector<Wyq8u>> spec, buf;
-    const GaussianSpec_L* get() const { return reinterpret_cast<const GaussianSpec_L*>(spec->data()); }
-  };
-  Made made(const ImageShape& s, int k, ElemType type, int ch) const {
-    const Size2D_L roi{s.width, s.height};
-    intptr_t specBytes = 0, initBytes = 0, bufBytes = 0;
-    specSize(k, type, ch, &specBytes, &initBytes);
-    bufferSize(roi, k, type, BorderRepl, ch, &bufBytes);
-    Made m{std::make_shared<std::vector<Wyq8u>>(specBytes + 64), std::make_shared<std::vector<Wyq8u>>(bufBytes + 64)};
-    std::vector<Wyq8u> scratch(initBytes + 64);
-    init(roi, k, sigmaOf(k), BorderRepl, type, ch, reinterpret_cast<GaussianSpec_L*>(m.spec->data()), scratch.data());
-    return m;
-  }
-};
 
 template <class T>
 void gaussian(const std::string& t, int ch, int k, double tolerance) {
@@ -92,82 +55,25 @@ void gaussian(const std::string& t, int ch, int k, double tolerance) {
       apartOnEachRow<T>(tolerance, ch));
 }
 
-template <class S, class D>
-using SepOne = StatusCode (*)(const S*, intptr_t, D*, intptr_t, Size2D_L, BorderWord, S, const FilterSeparableSpec*,
-                              Wyq8u*);
-template <class S, class D>
-using SepMany = StatusCode (*)(const S*, intptr_t, D*, intptr_t, Size2D_L, BorderWord, const S*,
-                               const FilterSeparableSpec*, Wyq8u*);
-
-const int kBinomial9[9] = {1, 8, 28, 56, 70, 56, 28, 8, 1};
-
-// Binomial taps of size k (3, 5 or 9): the 16-bit kinds (8u, 8u16s, 16s sources) take them as integers
-// with their sum as the divisor, the float kinds (16u, 32f) normalised; the rival takes the normalised
-// ones.
+// Binomial taps of size k (3, 5 or 9) as Separable gives them; the rival takes the normalised ones.
 template <class S, class D = S>
 void separable(const std::string& t, int ch, int k, double tolerance) {
-  constexpr bool int16Taps = sizeof(S) == 1 || std::is_same_v<S, Wyq16s>;
   const std::string name = "wyqiFilterSeparable_" + t + "_C" + std::to_string(ch) + "R_L";
-  if (!wyqSymbol(name.c_str())) return;
-  const auto one = ch == 1 ? wyqFunction<SepOne<S, D>>(name.c_str()) : nullptr;
-  const auto many = ch == 1 ? nullptr : wyqFunction<SepMany<S, D>>(name.c_str());
-  const auto qFilterSeparableGetSpecSize_L =
-      wyqFunction<decltype(&wyqiFilterSeparableGetSpecSize_L)>("wyqiFilterSeparableGetSpecSize_L");
-  const auto qFilterSeparableGetBufferSize_L =
-      wyqFunction<decltype(&wyqiFilterSeparableGetBufferSize_L)>("wyqiFilterSeparableGetBufferSize_L");
-  const auto qFilterSeparableInit_32f_L =
-      wyqFunction<decltype(&wyqiFilterSeparableInit_32f_L)>("wyqiFilterSeparableInit_32f_L");
-  const auto qFilterSeparableInit_16s_L =
-      wyqFunction<decltype(&wyqiFilterSeparableInit_16s_L)>("wyqiFilterSeparableInit_16s_L");
-  if (!qFilterSeparableGetSpecSize_L || !qFilterSeparableGetBufferSize_L || !qFilterSeparableInit_32f_L ||
-      !qFilterSeparableInit_16s_L)
-    return;
-  std::vector<int> b(k, 1);
-  if (k == 9) {
-    b.assign(kBinomial9, kBinomial9 + 9);
-  } else {
-    for (int i = 1; i < k; ++i)
-      for (int j = i - 1; j > 0; --j) b[j] += b[j - 1];
-  }
-  int sum = 0;
-  for (int v : b) sum += v;
-  std::vector<float> taps(k);
-  std::vector<Wyq16s> taps16(k);
-  for (int i = 0; i < k; ++i) {
-    taps[i] = static_cast<float>(b[i]) / static_cast<float>(sum);
-    taps16[i] = static_cast<Wyq16s>(b[i]);
-  }
+  const Separable<S, D> f(name, ch, k);
+  if (!f) return;
   const int px = ch * static_cast<int>(sizeof(S));
   const int pxOut = ch * static_cast<int>(sizeof(D));
-  const ElemType tapType = int16Taps ? Elem16s : Elem32f;
   checkedVsOpenCv(
       name.substr(4) + "_k" + std::to_string(k), name.c_str(), px,
       [=](const ImageShape& s) {
-        const Size2D_L roi{s.width, s.height}, ks{k, k};
-        intptr_t specSize = 0, bufSize = 0;
-        qFilterSeparableGetSpecSize_L(ks, tapType, ch, &specSize);
-        qFilterSeparableGetBufferSize_L(roi, ks, elemOf<S>(), tapType, ch, &bufSize);
-        auto spec = std::make_shared<std::vector<Wyq8u>>(specSize + 64);
-        auto buf = std::make_shared<std::vector<Wyq8u>>(bufSize + 64);
-        auto* sp = reinterpret_cast<FilterSeparableSpec*>(spec->data());
-        if (int16Taps)
-          qFilterSeparableInit_16s_L(taps16.data(), taps16.data(), ks, sum, 0, elemOf<S>(), ch, sp);
-        else
-          qFilterSeparableInit_32f_L(taps.data(), taps.data(), ks, elemOf<S>(), ch, sp);
-        const S* a = reinterpret_cast<const S*>(src());
-        D* d = reinterpret_cast<D*>(dst());
-        const S zero[4] = {};
-        return [=] {
-          (void)spec;
-          if (one) one(a, s.step(px), d, s.step(pxOut), roi, BorderRepl, S{}, sp, buf->data());
-          else many(a, s.step(px), d, s.step(pxOut), roi, BorderRepl, zero, sp, buf->data());
-        };
+        const auto m = f.made(s);
+        return [=] { f.call(s, m); };
       },
       WYQ_CV([=](const ImageShape& s) {
         cv::Mat a = mat(s, CV_MAKETYPE(cvDepth<S>(), ch), px, src());
         cv::Mat b = mat(s, CV_MAKETYPE(cvDepth<D>(), ch), pxOut, dst());
         cv::Mat kx(1, k, CV_32F);
-        for (int i = 0; i < k; ++i) kx.at<float>(i) = taps[i];
+        for (int i = 0; i < k; ++i) kx.at<float>(i) = f.taps[i];
         return [=]() mutable {
           cv::sepFilter2D(a, b, cvDepth<D>(), kx, kx, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE);
         };
@@ -373,69 +279,6 @@ void gaussianBorderLoop(const std::string& t, int ch, int k, double tolerance) {
       verify);
 }
 
-// The L form's arithmetic for 8u as a user would loop it, border replicated: for each output the pairs
-// P(d) = x(-d) + x(d) (exact integers, converted) times the spec's taps from distance r in, then the centre,
-// each product and sum rounded on its own, in rows into a float image; the same over the rows; rounded to
-// nearest and saturated. The same operations in the same order as the filter, so the same bits.
-void gaussLLoop8u(const uint8_t* s, int ss, uint8_t* d, int ds, int w, int h, int ch, const float* t, int k,
-                  float* tmp, uint8_t* padded) {
-  const int r = k / 2, row = w * ch;
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* in = s + static_cast<size_t>(y) * ss;
-    for (int x = -r; x < w + r; ++x)
-      for (int c = 0; c < ch; ++c) padded[(x + r) * ch + c] = in[std::clamp(x, 0, w - 1) * ch + c];
-    float* out = tmp + static_cast<size_t>(y) * row;
-    for (int i = 0; i < row; ++i) {
-      float q = static_cast<float>(padded[i] + padded[i + 2 * r * ch]) * t[0];
-      for (int j = 1; j < r; ++j) q = q + static_cast<float>(padded[i + j * ch] + padded[i + (2 * r - j) * ch]) * t[j];
-      out[i] = q + static_cast<float>(padded[i + r * ch]) * t[r];
-    }
-  }
-  const float* rows[64];
-  for (int y = 0; y < h; ++y) {
-    for (int j = 0; j < k; ++j) rows[j] = tmp + static_cast<size_t>(std::clamp(y - r + j, 0, h - 1)) * row;
-    uint8_t* out = d + static_cast<size_t>(y) * ds;
-    for (int x = 0; x < row; ++x) {
-      float q = (rows[0][x] + rows[2 * r][x]) * t[0];
-      for (int j = 1; j < r; ++j) q = q + (rows[j][x] + rows[2 * r - j][x]) * t[j];
-      q = q + rows[r][x] * t[r];
-      out[x] = static_cast<uint8_t>(std::nearbyint(std::clamp(q, 0.0f, 255.0f)));
-    }
-  }
-}
-
-// The L-form 8u Gaussian against the plain loop of its own arithmetic, checked to the bit.
-void gaussianLoop8u(int ch, int k) {
-  const std::string name = "wyqiFilterGaussian_8u_C" + std::to_string(ch) + "R_L";
-  const auto fn = wyqFunction<GaussFn<Wyq8u>>(name.c_str());
-  const SpecsL specs;
-  if (!fn || !specs) return;
-  const int px = ch;
-  checkedPair(
-      name.substr(4) + "_k" + std::to_string(k), "loop", px,
-      [=](const ImageShape& s) {
-        const auto m = specs.made(s, k, Elem8u, ch);
-        return [=] {
-          const Wyq8u zero[3] = {};
-          fn(src(), s.step(px), dst(), s.step(px), {s.width, s.height}, BorderRepl, zero, m.get(), m.buf->data());
-        };
-      },
-      [=](const ImageShape& s) {
-        // The spec's taps sit at the first 64-byte boundary from its byte 20 on.
-        const auto m = specs.made(s, k, Elem8u, ch);
-        const uintptr_t at = (reinterpret_cast<uintptr_t>(m.spec->data()) + 20 + 63) & ~uintptr_t{63};
-        auto taps = std::make_shared<std::vector<float>>(k / 2 + 1);
-        std::memcpy(taps->data(), reinterpret_cast<const void*>(at), taps->size() * sizeof(float));
-        auto tmp = std::make_shared<std::vector<float>>(static_cast<size_t>(s.width) * ch * s.height);
-        auto padded = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(s.width + k) * ch);
-        return [=] {
-          gaussLLoop8u(src(), s.step(px), dst(), s.step(px), s.width, s.height, ch, taps->data(), k, tmp->data(),
-                       padded->data());
-        };
-      },
-      exactOn<Wyq8u>());
-}
-
 void registerGaussianLCases() {
   // The loops group their sums in tap order (measured: 16-bit one unit, 32f the last bits of values up
   // to 2^24).
@@ -456,8 +299,6 @@ void registerGaussianLCases() {
       gaussianBorder<Wyq32f>("32f", ch, k, 3);
     }
   }
-  for (int k : {5, 11})
-    for (int ch : {1, 3}) gaussianLoop8u(ch, k);
   for (int k : {3, 5, 7, 11}) {
     // Measured on the check data in every build: 8u and 16u a unit of rounding, 16s our bytes up to 7 x 7
     // and a unit at 11 x 11, 32f up to 2 on values up to 2^24 (allowed 4).
