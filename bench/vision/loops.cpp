@@ -1,9 +1,10 @@
-// Vision filters against plain loops of wyq's own arithmetic, for the cases whose OpenCV rival rounds
-// otherwise: the separable filter with binomial taps (8u, 8u16s, 16s, 16u, 32f; C1 and C3; kernels 3, 5,
-// 9) and the L-form Gaussian (8u, 16u, 16s, 32f; C1 and C3 where exported; kernels 5 and 11), replicated
-// borders, at the 64 x 64 region and the whole 640 x 480 and 1920 x 1080 images. Each loop does the
-// filter's operations in the filter's order in single precision, so the start-up check holds it to the
-// bit. The specs are initialised once per shape, outside the timed calls.
+// Vision filters and statistics against plain loops of wyq's own arithmetic, for the cases whose OpenCV
+// rival rounds otherwise: the separable filter with binomial taps (8u, 8u16s, 16s, 16u, 32f; C1 and C3;
+// kernels 3, 5, 9) and the L-form Gaussian (8u, 16u, 16s, 32f; C1 and C3; kernels 5 and 11), replicated
+// borders; the layer down with the kernel 1 4 6 4 1 at rate 2 (8u C3, 16u C1 and C3); the mean and
+// standard deviation (16u and 32f, 32f masked); at the 64 x 64 region and the whole 640 x 480 and
+// 1920 x 1080 images. Each loop does the function's operations in its order and precision, so the
+// start-up check holds it to the bit. The specs are initialised once per shape, outside the timed calls.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -267,6 +268,256 @@ void gaussianVsLoop(const std::string& type, int ch, int k) {
       exactOn<T>());
 }
 
+// ---- means and standard deviations ------------------------------------------------------------------------
+
+// The mean and population deviation as the library defines them, looped as a user would: 8u and 16u
+// gather the count, the sum and the sum of squares as exact integers (16u forms the variance about the
+// offset 32768 in the library's steps); 32f sums values and single-precision squares in four lanes by
+// column mod 4 from the row start, joined into double totals lane by lane after every row (masked, or
+// unmasked from 5,000 pixels and a width of 4 up to 100,000), after every pair of rows (larger), or added
+// in single precision once at the end (smaller); where the variance is small against the mean a second
+// pass sums (x - m)^2 in single precision about the mean as a float. An unselected pixel adds +0.
+template <class T>
+[[gnu::noinline]] void meanStdDevLoop(const T* s, intptr_t ss, const uint8_t* mask, intptr_t ms, int w, int h,
+                                      double* mean, double* dev) {
+  int64_t n = 0;
+  double mu = 0.0, var = 0.0;
+  const bool masked = mask != nullptr;
+  if constexpr (std::is_integral_v<T>) {
+    uint64_t s1 = 0, s2 = 0;
+    for (int y = 0; y < h; ++y) {
+      const T* r = rowAt(s, ss, y);
+      const uint8_t* m = masked ? mask + y * ms : nullptr;
+      for (int x = 0; x < w; ++x) {
+        const uint64_t e = m && !m[x] ? 0 : r[x];
+        s1 += e;
+        s2 += e * e;
+        n += !m || m[x];
+      }
+    }
+    if (n == 0) {
+      *mean = *dev = 0.0;
+      return;
+    }
+    const double d1 = static_cast<double>(static_cast<int64_t>(s1)), d2 = static_cast<double>(static_cast<int64_t>(s2));
+    mu = d1 / static_cast<double>(n);
+    if constexpr (sizeof(T) == 2) {
+      const int64_t n30 = n << 30;
+      const double l = d2 - (65536.0 * d1 - static_cast<double>(n30));
+      const double o = static_cast<double>(static_cast<int64_t>(s1) * 65536 - n30);
+      var = (l + o) / static_cast<double>(n) - mu * mu;
+    } else {
+      var = d2 / static_cast<double>(n) - mu * mu;
+    }
+    *mean = mu;
+    *dev = std::sqrt(std::fabs(var));
+  } else {
+    enum { Once, Row, RowPair } merge = Row;
+    const int64_t px = static_cast<int64_t>(w) * h;
+    if (!masked) merge = px <= 5000 || w < 4 ? Once : px < 100000 ? Row : RowPair;
+    float l1[4] = {}, l2[4] = {};
+    double t1 = 0.0, t2 = 0.0;
+    auto join = [&] {
+      for (int j = 0; j < 4; ++j) {
+        t1 += static_cast<double>(l1[j]);
+        t2 += static_cast<double>(l2[j]);
+        l1[j] = l2[j] = 0.0f;
+      }
+    };
+    for (int y = 0; y < h; ++y) {
+      const float* r = rowAt(s, ss, y);
+      if (masked) {
+        const uint8_t* m = mask + y * ms;
+        for (int x = 0; x < w; ++x) {
+          const float e = m[x] ? r[x] : 0.0f;
+          l1[x & 3] += e;
+          l2[x & 3] += e * e;
+          n += m[x] != 0;
+        }
+      } else {
+        for (int x = 0; x < w; ++x) {
+          l1[x & 3] += r[x];
+          l2[x & 3] += r[x] * r[x];
+        }
+        n += w;
+      }
+      if (merge == Row || (merge == RowPair && (y & 1))) join();
+    }
+    if (merge == Once) {
+      t1 = static_cast<double>(((l1[0] + l1[1]) + l1[2]) + l1[3]);
+      t2 = static_cast<double>(((l2[0] + l2[1]) + l2[2]) + l2[3]);
+    } else {
+      join();
+    }
+    if (n == 0) {
+      *mean = *dev = 0.0;
+      return;
+    }
+    const double dn = static_cast<double>(n);
+    mu = t1 / dn;
+    var = t2 / dn - mu * mu;
+    double sd = std::sqrt(std::fabs(var));
+    if (0.05 * mu * mu > sd * sd) {
+      // Four lanes masked, eight unmasked, added in order.
+      float l[8] = {};
+      const int lanes = masked ? 4 : 8;
+      const float fm = static_cast<float>(mu);
+      for (int y = 0; y < h; ++y) {
+        const float* r = rowAt(s, ss, y);
+        const uint8_t* m = masked ? mask + y * ms : nullptr;
+        for (int x = 0; x < w; ++x) {
+          if (m && !m[x]) continue;
+          const float d = r[x] - fm;
+          l[x & (lanes - 1)] += d * d;
+        }
+      }
+      float q = l[0];
+      for (int j = 1; j < lanes; ++j) q += l[j];
+      sd = std::sqrt(static_cast<double>(q) / dn);
+    }
+    *mean = mu;
+    *dev = sd;
+  }
+}
+
+// A check mask that selects about half the pixels (the general check data is non-zero almost everywhere);
+// the timed rows' mask, source slot 3, selects every pixel.
+void fillHalfMask(uint8_t* p, size_t bytes, int slot, bool) {
+  fillXorshift<Wyq8u>(p, bytes, slot, [](uint64_t x) { return static_cast<Wyq8u>(x >> 63 ? 1 + (x >> 8) % 255 : 0); });
+}
+
+// Mean_StdDev_<t>_C1R or, masked, _C1MR against meanStdDevLoop; both sides put the mean and the deviation
+// at dst(), where the check compares them to the bit.
+template <class T>
+void meanStdDevVsLoop(const std::string& type, bool masked) {
+  const std::string name = "wyqiMean_StdDev_" + type + (masked ? "_C1MR" : "_C1R");
+  using SD = StatusCode (*)(const T*, int32_t, Size2D, Wyq64f*, Wyq64f*);
+  using SDM = StatusCode (*)(const T*, int32_t, const Wyq8u*, int32_t, Size2D, Wyq64f*, Wyq64f*);
+  const auto one = masked ? nullptr : wyqFunction<SD>(name.c_str());
+  const auto withMask = masked ? wyqFunction<SDM>(name.c_str()) : nullptr;
+  if (!one && !withMask) return;
+  constexpr int px = sizeof(T);
+  auto out = [] { return reinterpret_cast<double*>(dst()); };
+  Verify verify = exactOn<T>();
+  if (masked) verify.fill[3] = &fillHalfMask;
+  checkedPair(
+      name.substr(4), "loop", px,
+      [=](const ImageShape& s) {
+        return [=] {
+          const T* a = reinterpret_cast<const T*>(src());
+          if (one) one(a, s.step(px), {s.width, s.height}, out(), out() + 1);
+          else withMask(a, s.step(px), src(3), s.step(1), {s.width, s.height}, out(), out() + 1);
+        };
+      },
+      [=](const ImageShape& s) {
+        return [=] {
+          meanStdDevLoop(reinterpret_cast<const T*>(src()), s.step(px), masked ? src(3) : nullptr, s.step(1), s.width,
+                         s.height, out(), out() + 1);
+        };
+      },
+      verify);
+}
+
+// ---- pyramid layer down ----------------------------------------------------------------------------------
+
+template <class T, class K>
+using DownSize = StatusCode (*)(Size2D, Wyq32f, int32_t, int32_t*, int32_t*);
+template <class T, class K>
+using DownInit = StatusCode (*)(LayerDownSpec**, Size2D, Wyq32f, const K*, int32_t, int32_t, Wyq8u*, Wyq8u*);
+template <class T>
+using DownRun = StatusCode (*)(const T*, int32_t, Size2D, T*, int32_t, Size2D, LayerDownSpec*);
+
+// Layer down at rate 2 for 8u and 16u as a user would loop it, rows and columns mirrored without repeating
+// the edge pixel, the even rows and columns kept: along the rows the exact integer sum
+// t_0 p(x) + sum_d t_d (p(x - d) + p(x + d)), shifted right by hs; down the columns in single precision
+// F = ((M T_0 + U_1 T_1) + U_2 T_2) + ... over the exact pair sums U_d of those rows (3 taps
+// U_1 T_1 + M T_0, 5 taps M T_0 + (U_1 T_1 + U_2 T_2)), F 2^-shift clamped to int16 (8u) and rounded to
+// nearest even; then floor((v + 4) / 8) saturated. t are the spec's taps from the centre out.
+template <class T, int Ch>
+[[gnu::noinline]] void layerDownLoop(const T* s, intptr_t ss, int w, int h, T* d, intptr_t ds, const int32_t* t,
+                                     int k, int hs, float scale, int32_t* rows) {
+  const int r = k / 2, dw = (w + 1) / 2, dh = (h + 1) / 2, n = dw * Ch;
+  auto mirror = [](int i, int m) { return i < 0 ? -i : i >= m ? 2 * (m - 1) - i : i; };
+  for (int y = 0; y < h; ++y) {
+    const T* p = rowAt(s, ss, y);
+    int32_t* o = rows + static_cast<size_t>(y) * n;
+    for (int x = 0; x < dw; ++x)
+      for (int c = 0; c < Ch; ++c) {
+        int64_t q = int64_t{t[0]} * p[2 * x * Ch + c];
+        for (int j = 1; j <= r; ++j)
+          q += int64_t{t[j]} * (int32_t{p[mirror(2 * x - j, w) * Ch + c]} + int32_t{p[mirror(2 * x + j, w) * Ch + c]});
+        o[x * Ch + c] = static_cast<int32_t>(std::clamp<int64_t>(q >> hs, INT32_MIN, INT32_MAX));
+      }
+  }
+  std::vector<float> tf(r + 1);
+  for (int j = 0; j <= r; ++j) tf[j] = static_cast<float>(t[j]);
+  const int32_t* win[64];
+  for (int y = 0; y < dh; ++y) {
+    for (int j = -r; j <= r; ++j) win[j + r] = rows + static_cast<size_t>(mirror(2 * y + j, h)) * n;
+    T* o = rowAt(d, ds, y);
+    for (int e = 0; e < n; ++e) {
+      auto U = [&](int j) { return static_cast<float>(int64_t{win[r - j][e]} + win[r + j][e]); };
+      const float m = static_cast<float>(win[r][e]);
+      float F;
+      if (k == 3) {
+        F = U(1) * tf[1] + m * tf[0];
+      } else if (k == 5) {
+        F = m * tf[0] + (U(1) * tf[1] + U(2) * tf[2]);
+      } else {
+        F = m * tf[0];
+        for (int j = 1; j <= r; ++j) F = F + U(j) * tf[j];
+      }
+      float v = F * scale;
+      if constexpr (sizeof(T) == 1) v = std::clamp(v, -32768.0f, 32767.0f);
+      const int32_t q = static_cast<int32_t>(std::clamp<int64_t>(std::llrint(v), INT32_MIN, INT32_MAX));
+      const int32_t u = (q >> 3) + (((q & 7) + 4) >> 3), hi = sizeof(T) == 1 ? 255 : 65535;
+      o[e] = static_cast<T>(std::clamp(u, 0, hi));
+    }
+  }
+}
+
+// The layer down of T, Ch channels, kernel 1 4 6 4 1 at rate 2, against layerDownLoop, checked to the bit.
+// The spec's taps are the kernel times 16384 over its sum, shifted right by 1 (8u) or 2 (16u); the rows'
+// shift is 8 or 10, the columns' 15 or 11.
+template <class T>
+void layerDownVsLoop(const std::string& type, int ch) {
+  const std::string sfx = type + (ch == 1 ? "_C1R" : "_C3R");
+  const auto size = wyqFunction<DownSize<T, Wyq16s>>(("wyqiPyramidLayerDownGetSize_" + sfx).c_str());
+  const auto init = wyqFunction<DownInit<T, Wyq16s>>(("wyqiPyramidLayerDownInit_" + sfx).c_str());
+  const auto run = wyqFunction<DownRun<T>>(("wyqiPyramidLayerDown_" + sfx).c_str());
+  if (!size || !init || !run) return;
+  constexpr bool is8u = sizeof(T) == 1;
+  const int px = static_cast<int>(sizeof(T)) * ch;
+  const Wyq16s kernel[5] = {1, 4, 6, 4, 1};
+  std::vector<int32_t> t(3);
+  for (int j = 0; j <= 2; ++j) t[j] = (kernel[2 + j] * 16384 / 16) >> (is8u ? 1 : 2);
+  checkedPair(
+      "PyramidLayerDown_" + sfx, "loop", px,
+      [=](const ImageShape& s) {
+        const Size2D roi{s.width, s.height}, d{(s.width + 1) / 2, (s.height + 1) / 2};
+        int32_t specSize = 0, bufSize = 0;
+        size(roi, 2.0f, 5, &specSize, &bufSize);
+        auto mem = std::make_shared<std::vector<Wyq8u>>(specSize);
+        std::vector<Wyq8u> buf(bufSize > 0 ? bufSize : 8);
+        LayerDownSpec* spec = nullptr;
+        init(&spec, roi, 2.0f, kernel, 5, 2, mem->data(), buf.data());
+        return [=] {
+          (void)mem;
+          run(reinterpret_cast<const T*>(src()), s.step(px), roi, reinterpret_cast<T*>(dst()), d.width * px, d, spec);
+        };
+      },
+      [=](const ImageShape& s) {
+        const int dw = (s.width + 1) / 2;
+        auto rows = std::make_shared<std::vector<int32_t>>(static_cast<size_t>(dw) * ch * s.height);
+        return [=] {
+          auto loop = ch == 1 ? &layerDownLoop<T, 1> : &layerDownLoop<T, 3>;
+          loop(reinterpret_cast<const T*>(src()), s.step(px), s.width, s.height, reinterpret_cast<T*>(dst()), dw * px,
+               t.data(), 5, is8u ? 8 : 10, is8u ? 1.0f / 32768.0f : 1.0f / 2048.0f, rows->data());
+        };
+      },
+      exactOn<T>());
+}
+
 void registerLoopCases() {
   for (int k : {3, 5, 9})
     for (int ch : {1, 3}) {
@@ -283,6 +534,12 @@ void registerLoopCases() {
       gaussianVsLoop<Wyq16s>("16s", ch, k);
       gaussianVsLoop<Wyq32f>("32f", ch, k);
     }
+  // 8u C1 takes the binomial path, whose bytes OpenCV's pyrDown gives (pyramid.cpp checks them).
+  layerDownVsLoop<Wyq8u>("8u", 3);
+  for (int ch : {1, 3}) layerDownVsLoop<Wyq16u>("16u", ch);
+  meanStdDevVsLoop<Wyq16u>("16u", false);
+  meanStdDevVsLoop<Wyq32f>("32f", false);
+  meanStdDevVsLoop<Wyq32f>("32f", true);
 }
 
 const CaseSource kLoopCases(registerLoopCases);
