@@ -1,7 +1,7 @@
 // Vision filters and statistics against plain loops of wyq's own arithmetic, for the cases whose OpenCV
 // rival rounds otherwise: the separable filter with binomial taps (8u, 8u16s, 16s, 16u, 32f; C1 and C3;
 // kernels 3, 5, 9) and the L-form Gaussian (8u, 16u, 16s, 32f; C1 and C3; kernels 5 and 11), replicated
-// borders; the layer down with the kernel 1 4 6 4 1 at rate 2 (8u C3, 16u C1 and C3); the mean and
+// borders; the layer down with the kernel 1 4 6 4 1 at rate 2 (8u C3, 16u and 32f C1 and C3); the mean and
 // standard deviation (16u and 32f, 32f masked); at the 64 x 64 region and the whole 640 x 480 and
 // 1920 x 1080 images. Each loop does the function's operations in its order and precision, so the
 // start-up check holds it to the bit. The specs are initialised once per shape, outside the timed calls.
@@ -33,7 +33,7 @@ T* rowAt(T* p, intptr_t step, int y) {
   return reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(p) + static_cast<intptr_t>(y) * step);
 }
 
-// Row y of the source with its replicated border, a pixels left and b right, into `padded`.
+// A source row with its replicated border, a pixels left and b right, into `padded`.
 template <class T>
 void padRow(const T* in, int w, int ch, int a, int b, T* padded) {
   for (int x = -a; x < w + b; ++x)
@@ -47,121 +47,119 @@ void padRow(const T* in, int w, int ch, int a, int b, T* padded) {
 // in turn from +0.0; or, for 8u, the exact integer sum converted once.
 enum class Order { FromFirst, Blocked, Paired, Simple, ExactInt };
 template <class S, int Ch>
-Order orderOf(int k) {
+constexpr Order orderOf(int k) {
   constexpr bool u8 = std::is_same_v<S, Wyq8u>, s16 = std::is_same_v<S, Wyq16s>;
   if (k == 3 || k == 5) return u8 && (Ch == 3 || k == 5) ? Order::ExactInt : Order::FromFirst;
   if (Ch == 1 || u8 || s16) return k >= 8 ? Order::Blocked : Order::Simple;
   return Ch == 3 && std::is_same_v<S, float> ? Order::Paired : Order::Simple;
 }
 
-// The sum of p(0) ... p(k - 1) in order o (not ExactInt).
-template <class P>
-inline float sumIn(Order o, int k, const P& p) {
-  switch (o) {
-    case Order::FromFirst: {
-      float s = p(0);
-      for (int j = 1; j < k; ++j) s = s + p(j);
-      return s;
-    }
-    case Order::Blocked: {
-      float A[4] = {}, B[4] = {};
-      const int e = k - k % 8;
-      for (int g = 0; g < e; g += 8)
-        for (int l = 0; l < 4; ++l) {
-          A[l] = A[l] + p(g + l);
-          B[l] = B[l] + p(g + 4 + l);
-        }
-      float s = ((A[0] + B[0]) + (A[2] + B[2])) + ((A[1] + B[1]) + (A[3] + B[3]));
-      for (int j = e; j < k; ++j) s = s + p(j);
-      return s;
-    }
-    case Order::Paired: {
-      float E = 0.0f, O = 0.0f;
-      for (int j = 0; j < k / 2; ++j) {
-        E = E + p(2 * j);
-        O = O + p(2 * j + 1);
+// The sum of p(0) ... p(K - 1) in order O (not ExactInt).
+template <Order O, int K, class P>
+inline float sumIn(const P& p) {
+  if constexpr (O == Order::FromFirst) {
+    float s = p(0);
+    for (int j = 1; j < K; ++j) s = s + p(j);
+    return s;
+  } else if constexpr (O == Order::Blocked) {
+    float A[4] = {}, B[4] = {};
+    constexpr int e = K - K % 8;
+    for (int g = 0; g < e; g += 8)
+      for (int l = 0; l < 4; ++l) {
+        A[l] = A[l] + p(g + l);
+        B[l] = B[l] + p(g + 4 + l);
       }
-      float s = E + O;
-      if (k & 1) s = s + p(k - 1);
-      return s;
+    float s = ((A[0] + B[0]) + (A[2] + B[2])) + ((A[1] + B[1]) + (A[3] + B[3]));
+    for (int j = e; j < K; ++j) s = s + p(j);
+    return s;
+  } else if constexpr (O == Order::Paired) {
+    float E = 0.0f, Od = 0.0f;
+    for (int j = 0; j < K / 2; ++j) {
+      E = E + p(2 * j);
+      Od = Od + p(2 * j + 1);
     }
-    default: {
-      float s = 0.0f;
-      for (int j = 0; j < k; ++j) s = s + p(j);
-      return s;
-    }
-  }
-}
-
-// The column sum of p(0) ... p(k - 1) for output row y, as the filter's ring holds the rows: two runs,
-// taps 0 ... n1 - 1 and n1 ... k - 1 with n1 = k - y mod k, each with an even and an odd accumulator, the
-// even one carried over (from +0.0); in turn from +0.0 for a 16u destination.
-template <bool Seq, class P>
-inline float columnSumOf(int k, int n1, const P& p) {
-  float E = 0.0f;
-  if constexpr (Seq) {
-    for (int j = 0; j < k; ++j) E = E + p(j);
+    float s = E + Od;
+    if (K & 1) s = s + p(K - 1);
+    return s;
   } else {
-    for (int run = 0; run < 2; ++run) {
-      const int from = run == 0 ? 0 : n1, n = run == 0 ? n1 : k - n1;
-      if (n == 0) break;
-      float O = 0.0f;
-      int j = 0;
-      for (; 2 * j + 1 < n; ++j) {
-        E = E + p(from + 2 * j);
-        O = O + p(from + 2 * j + 1);
-      }
-      E = E + O;
-      if (n & 1) E = E + p(from + n - 1);
-    }
+    float s = 0.0f;
+    for (int j = 0; j < K; ++j) s = s + p(j);
+    return s;
   }
-  return E;
 }
 
-// The separable filter's arithmetic as a user would loop it, border replicated, the same taps t for rows
-// and columns (16-bit taps with divisor `divisor`, or float taps with divisor 0): the row sums of
-// fl(x_j t_j) in the row order (exact integer products for 8u and 16s), times fl(1 / divisor) for 16-bit
-// taps, into a float image; then the column sums of fl(t_k r_k) split at the ring's wrap, times
-// fl(1 / divisor), clamped and truncated toward zero for the integer destinations.
-template <class S, class D, int Ch>
+// The separable filter's arithmetic as a user would loop it, border replicated, the same K taps t for rows
+// and columns (16-bit taps, held as floats, with their sum as the divisor for 8u and 16s sources; float
+// taps otherwise): the row sums of fl(x_j t_j) in the row order (exact integer products for 8u and 16s),
+// times fl(1 / divisor) for 16-bit taps, into a float image; then, a row at a time, the column sums of
+// fl(t_k r_k) as the filter's ring holds the rows: two runs, taps 0 ... n1 - 1 and n1 ... K - 1 with
+// n1 = K - y mod K, each with an even and an odd accumulator, the even one carried over (from +0.0), or
+// in turn from +0.0 for a 16u destination; times fl(1 / divisor), clamped and truncated toward zero for
+// the integer destinations. E and O are rows of accumulators.
+template <class S, class D, int Ch, int K>
 [[gnu::noinline]] void separableLoop(const S* s, intptr_t ss, D* d, intptr_t ds, int w, int h, const float* t,
-                                     const Wyq16s* t16, int k, int divisor, float* tmp, S* padded) {
-  const int a = (k - 1) >> 1, row = w * Ch;
-  const float rec = divisor ? 1.0f / static_cast<float>(divisor) : 1.0f;
-  const Order order = orderOf<S, Ch>(k);
+                                     const Wyq16s* t16, int divisor, float* tmp, S* padded, float* E, float* O) {
+  constexpr bool kInt = sizeof(S) == 1 || std::is_same_v<S, Wyq16s>;
+  constexpr Order order = orderOf<S, Ch>(K);
+  constexpr int a = (K - 1) >> 1;
+  const int row = w * Ch;
+  const float rec = kInt ? 1.0f / static_cast<float>(divisor) : 1.0f;
   for (int y = 0; y < h; ++y) {
-    padRow(rowAt(s, ss, y), w, Ch, a, k - 1 - a, padded);
+    padRow(rowAt(s, ss, y), w, Ch, a, K - 1 - a, padded);
     float* out = tmp + static_cast<size_t>(y) * row;
     for (int i = 0; i < row; ++i) {
       const S* win = padded + i;
       float v;
-      if (order == Order::ExactInt) {
+      if constexpr (order == Order::ExactInt) {
         int32_t e = 0;
-        for (int j = 0; j < k; ++j) e += static_cast<int32_t>(win[j * Ch]) * t16[j];
+        for (int j = 0; j < K; ++j) e += static_cast<int32_t>(win[j * Ch]) * t16[j];
         v = static_cast<float>(e);
       } else {
-        v = sumIn(order, k, [&](int j) { return static_cast<float>(win[j * Ch]) * t[j]; });
+        v = sumIn<order, K>([&](int j) { return static_cast<float>(win[j * Ch]) * t[j]; });
       }
-      out[i] = divisor ? v * rec : v;
+      out[i] = kInt ? v * rec : v;
     }
   }
-  const float* rows[64];
+  const float* rows[K];
   for (int y = 0; y < h; ++y) {
-    for (int j = 0; j < k; ++j) rows[j] = tmp + static_cast<size_t>(std::clamp(y - a + j, 0, h - 1)) * row;
-    const int n1 = k - y % k;
+    for (int j = 0; j < K; ++j) rows[j] = tmp + static_cast<size_t>(std::clamp(y - a + j, 0, h - 1)) * row;
+    for (int x = 0; x < row; ++x) E[x] = 0.0f;
+    if constexpr (std::is_same_v<D, Wyq16u>) {
+      for (int j = 0; j < K; ++j)
+        for (int x = 0; x < row; ++x) E[x] = E[x] + t[j] * rows[j][x];
+    } else {
+      const int n1 = K - y % K;
+      for (int run = 0; run < 2; ++run) {
+        const int from = run ? n1 : 0, n = run ? K - n1 : n1;
+        if (n == 0) break;
+        for (int x = 0; x < row; ++x) O[x] = 0.0f;
+        for (int j = from; j + 1 < from + n; j += 2)
+          for (int x = 0; x < row; ++x) {
+            E[x] = E[x] + t[j] * rows[j][x];
+            O[x] = O[x] + t[j + 1] * rows[j + 1][x];
+          }
+        for (int x = 0; x < row; ++x) E[x] = E[x] + O[x];
+        if (n & 1)
+          for (int x = 0, j = from + n - 1; x < row; ++x) E[x] = E[x] + t[j] * rows[j][x];
+      }
+    }
     D* out = rowAt(d, ds, y);
     for (int x = 0; x < row; ++x) {
-      const float sum = columnSumOf<std::is_same_v<D, Wyq16u>>(k, n1, [&](int j) { return t[j] * rows[j][x]; });
       if constexpr (std::is_same_v<D, float>) {
-        out[x] = sum;
+        out[x] = E[x];
       } else {
         constexpr float lo = std::is_same_v<D, Wyq16s> ? -32768.0f : 0.0f;
         constexpr float hi = std::is_same_v<D, Wyq8u> ? 255.0f : std::is_same_v<D, Wyq16s> ? 32767.0f : 65535.0f;
-        const float v = divisor ? sum * rec : sum;
+        const float v = kInt ? E[x] * rec : E[x];
         out[x] = static_cast<D>(static_cast<int32_t>(std::clamp(v, lo, hi)));
       }
     }
   }
+}
+
+template <class S, class D, int K>
+auto separableLoopOf(int ch) {
+  return ch == 1 ? &separableLoop<S, D, 1, K> : &separableLoop<S, D, 3, K>;
 }
 
 template <class S, class D = S>
@@ -174,6 +172,8 @@ void separableVsLoop(const std::string& type, int ch, int k) {
   std::vector<float> t(k);
   for (int i = 0; i < k; ++i) t[i] = f.kInt16Taps ? static_cast<float>(f.taps16[i]) : f.taps[i];
   const int divisor = f.kInt16Taps ? f.sum : 0;
+  const auto loop = k == 3 ? separableLoopOf<S, D, 3>(ch) : k == 5 ? separableLoopOf<S, D, 5>(ch)
+                                                                   : separableLoopOf<S, D, 9>(ch);
   checkedPair(
       name.substr(4) + "_k" + std::to_string(k), "loop", px,
       [=](const ImageShape& s) {
@@ -181,12 +181,13 @@ void separableVsLoop(const std::string& type, int ch, int k) {
         return [=] { f.call(s, m); };
       },
       [=](const ImageShape& s) {
-        auto tmp = std::make_shared<std::vector<float>>(static_cast<size_t>(s.width) * ch * s.height);
+        const size_t row = static_cast<size_t>(s.width) * ch;
+        auto tmp = std::make_shared<std::vector<float>>(row * (s.height + 2));  // the image, then E and O
         auto padded = std::make_shared<std::vector<S>>(static_cast<size_t>(s.width + k) * ch);
         return [=] {
-          auto run = ch == 1 ? &separableLoop<S, D, 1> : &separableLoop<S, D, 3>;
-          run(reinterpret_cast<const S*>(src()), s.step(px), reinterpret_cast<D*>(dst()), s.step(pxOut), s.width,
-              s.height, t.data(), f.taps16.data(), k, divisor, tmp->data(), padded->data());
+          float* acc = tmp->data() + row * s.height;
+          loop(reinterpret_cast<const S*>(src()), s.step(px), reinterpret_cast<D*>(dst()), s.step(pxOut), s.width,
+               s.height, t.data(), f.taps16.data(), divisor, tmp->data(), padded->data(), acc, acc + row);
         };
       },
       exactOn<S>());
@@ -200,7 +201,7 @@ void separableVsLoop(const std::string& type, int ch, int k) {
 // image; the same over the rows (float pairs); for the integer types rounded to nearest and saturated.
 template <class T>
 [[gnu::noinline]] void gaussianLoop(const T* s, intptr_t ss, T* d, intptr_t ds, int w, int h, int ch, const float* t,
-                                    int k, float* tmp, T* padded) {
+                                    int k, float* tmp, T* padded, float* q) {
   const int r = k / 2, row = w * ch;
   auto pair = [](T u, T v) {
     if constexpr (std::is_same_v<T, float>) return u + v;
@@ -209,26 +210,27 @@ template <class T>
   for (int y = 0; y < h; ++y) {
     padRow(rowAt(s, ss, y), w, ch, r, r, padded);
     float* out = tmp + static_cast<size_t>(y) * row;
-    for (int i = 0; i < row; ++i) {
-      float q = pair(padded[i], padded[i + 2 * r * ch]) * t[0];
-      for (int j = 1; j < r; ++j) q = q + pair(padded[i + j * ch], padded[i + (2 * r - j) * ch]) * t[j];
-      out[i] = q + static_cast<float>(padded[i + r * ch]) * t[r];
-    }
+    const T* p = padded;
+    for (int i = 0; i < row; ++i) out[i] = pair(p[i], p[i + 2 * r * ch]) * t[0];
+    for (int j = 1; j < r; ++j)
+      for (int i = 0; i < row; ++i) out[i] = out[i] + pair(p[i + j * ch], p[i + (2 * r - j) * ch]) * t[j];
+    for (int i = 0; i < row; ++i) out[i] = out[i] + static_cast<float>(p[i + r * ch]) * t[r];
   }
   const float* rows[64];
   for (int y = 0; y < h; ++y) {
     for (int j = 0; j < k; ++j) rows[j] = tmp + static_cast<size_t>(std::clamp(y - r + j, 0, h - 1)) * row;
+    for (int x = 0; x < row; ++x) q[x] = (rows[0][x] + rows[2 * r][x]) * t[0];
+    for (int j = 1; j < r; ++j)
+      for (int x = 0; x < row; ++x) q[x] = q[x] + (rows[j][x] + rows[2 * r - j][x]) * t[j];
     T* out = rowAt(d, ds, y);
     for (int x = 0; x < row; ++x) {
-      float q = (rows[0][x] + rows[2 * r][x]) * t[0];
-      for (int j = 1; j < r; ++j) q = q + (rows[j][x] + rows[2 * r - j][x]) * t[j];
-      q = q + rows[r][x] * t[r];
+      const float v = q[x] + rows[r][x] * t[r];
       if constexpr (std::is_same_v<T, float>) {
-        out[x] = q;
+        out[x] = v;
       } else {
         using L = std::numeric_limits<T>;
         out[x] = static_cast<T>(
-            std::nearbyint(std::clamp(q, static_cast<float>(L::min()), static_cast<float>(L::max()))));
+            std::nearbyint(std::clamp(v, static_cast<float>(L::min()), static_cast<float>(L::max()))));
       }
     }
   }
@@ -258,11 +260,12 @@ void gaussianVsLoop(const std::string& type, int ch, int k) {
         const uintptr_t at = (reinterpret_cast<uintptr_t>(m.spec->data()) + 20 + 63) & ~uintptr_t{63};
         auto taps = std::make_shared<std::vector<float>>(k / 2 + 1);
         std::memcpy(taps->data(), reinterpret_cast<const void*>(at), taps->size() * sizeof(float));
-        auto tmp = std::make_shared<std::vector<float>>(static_cast<size_t>(s.width) * ch * s.height);
+        const size_t row = static_cast<size_t>(s.width) * ch;
+        auto tmp = std::make_shared<std::vector<float>>(row * (s.height + 1));  // the image, then a row of sums
         auto padded = std::make_shared<std::vector<T>>(static_cast<size_t>(s.width + k) * ch);
         return [=] {
           gaussianLoop(reinterpret_cast<const T*>(src()), s.step(px), reinterpret_cast<T*>(dst()), s.step(px),
-                       s.width, s.height, ch, taps->data(), k, tmp->data(), padded->data());
+                       s.width, s.height, ch, taps->data(), k, tmp->data(), padded->data(), tmp->data() + row * s.height);
         };
       },
       exactOn<T>());
@@ -427,70 +430,90 @@ using DownInit = StatusCode (*)(LayerDownSpec**, Size2D, Wyq32f, const K*, int32
 template <class T>
 using DownRun = StatusCode (*)(const T*, int32_t, Size2D, T*, int32_t, Size2D, LayerDownSpec*);
 
-// Layer down at rate 2 for 8u and 16u as a user would loop it, rows and columns mirrored without repeating
-// the edge pixel, the even rows and columns kept: along the rows the exact integer sum
+// Layer down at rate 2 as a user would loop it, rows and columns mirrored without repeating the edge
+// pixel, the even rows and columns kept. 8u and 16u: along the rows the exact integer sum
 // t_0 p(x) + sum_d t_d (p(x - d) + p(x + d)), shifted right by hs; down the columns in single precision
 // F = ((M T_0 + U_1 T_1) + U_2 T_2) + ... over the exact pair sums U_d of those rows (3 taps
 // U_1 T_1 + M T_0, 5 taps M T_0 + (U_1 T_1 + U_2 T_2)), F 2^-shift clamped to int16 (8u) and rounded to
-// nearest even; then floor((v + 4) / 8) saturated. t are the spec's taps from the centre out.
+// nearest even; then floor((v + 4) / 8) saturated. 32f, 5 taps, with the rounded pair sums P_d: along the
+// rows (P_1 t_1 + p t_0) + P_2 t_2 (C1) or (P_2 t_2 + P_1 t_1) + p t_0 (C3), down the columns
+// (M t_0 + P_1 t_1) + P_2 t_2. t (integers) and tf (floats) are the spec's taps from the centre out;
+// work holds the filtered rows (int32 or float).
 template <class T, int Ch>
 [[gnu::noinline]] void layerDownLoop(const T* s, intptr_t ss, int w, int h, T* d, intptr_t ds, const int32_t* t,
-                                     int k, int hs, float scale, int32_t* rows) {
+                                     const float* tf, int k, int hs, float scale, void* work) {
+  constexpr bool f32 = std::is_same_v<T, float>;
+  using I = std::conditional_t<f32, float, int32_t>;
+  I* rows = static_cast<I*>(work);
   const int r = k / 2, dw = (w + 1) / 2, dh = (h + 1) / 2, n = dw * Ch;
   auto mirror = [](int i, int m) { return i < 0 ? -i : i >= m ? 2 * (m - 1) - i : i; };
   for (int y = 0; y < h; ++y) {
     const T* p = rowAt(s, ss, y);
-    int32_t* o = rows + static_cast<size_t>(y) * n;
+    I* o = rows + static_cast<size_t>(y) * n;
     for (int x = 0; x < dw; ++x)
       for (int c = 0; c < Ch; ++c) {
-        int64_t q = int64_t{t[0]} * p[2 * x * Ch + c];
-        for (int j = 1; j <= r; ++j)
-          q += int64_t{t[j]} * (int32_t{p[mirror(2 * x - j, w) * Ch + c]} + int32_t{p[mirror(2 * x + j, w) * Ch + c]});
-        o[x * Ch + c] = static_cast<int32_t>(std::clamp<int64_t>(q >> hs, INT32_MIN, INT32_MAX));
+        auto at = [&](int j) { return p[mirror(2 * x + j, w) * Ch + c]; };
+        if constexpr (f32) {
+          auto P = [&](int j) { return at(-j) + at(j); };
+          o[x * Ch + c] = Ch == 1 ? (P(1) * tf[1] + at(0) * tf[0]) + P(2) * tf[2]
+                                  : (P(2) * tf[2] + P(1) * tf[1]) + at(0) * tf[0];
+        } else {
+          int64_t q = int64_t{t[0]} * at(0);
+          for (int j = 1; j <= r; ++j) q += int64_t{t[j]} * (int32_t{at(-j)} + int32_t{at(j)});
+          o[x * Ch + c] = static_cast<int32_t>(std::clamp<int64_t>(q >> hs, INT32_MIN, INT32_MAX));
+        }
       }
   }
-  std::vector<float> tf(r + 1);
-  for (int j = 0; j <= r; ++j) tf[j] = static_cast<float>(t[j]);
-  const int32_t* win[64];
+  const I* win[64];
   for (int y = 0; y < dh; ++y) {
     for (int j = -r; j <= r; ++j) win[j + r] = rows + static_cast<size_t>(mirror(2 * y + j, h)) * n;
     T* o = rowAt(d, ds, y);
     for (int e = 0; e < n; ++e) {
-      auto U = [&](int j) { return static_cast<float>(int64_t{win[r - j][e]} + win[r + j][e]); };
-      const float m = static_cast<float>(win[r][e]);
-      float F;
-      if (k == 3) {
-        F = U(1) * tf[1] + m * tf[0];
-      } else if (k == 5) {
-        F = m * tf[0] + (U(1) * tf[1] + U(2) * tf[2]);
+      if constexpr (f32) {
+        auto P = [&](int j) { return win[r - j][e] + win[r + j][e]; };
+        o[e] = (win[r][e] * tf[0] + P(1) * tf[1]) + P(2) * tf[2];
+        continue;
       } else {
-        F = m * tf[0];
-        for (int j = 1; j <= r; ++j) F = F + U(j) * tf[j];
+        auto U = [&](int j) { return static_cast<float>(int64_t{win[r - j][e]} + win[r + j][e]); };
+        const float m = static_cast<float>(win[r][e]);
+        float F;
+        if (k == 3) {
+          F = U(1) * tf[1] + m * tf[0];
+        } else if (k == 5) {
+          F = m * tf[0] + (U(1) * tf[1] + U(2) * tf[2]);
+        } else {
+          F = m * tf[0];
+          for (int j = 1; j <= r; ++j) F = F + U(j) * tf[j];
+        }
+        float v = F * scale;
+        if constexpr (sizeof(T) == 1) v = std::clamp(v, -32768.0f, 32767.0f);
+        const int32_t q = static_cast<int32_t>(std::clamp<int64_t>(std::llrint(v), INT32_MIN, INT32_MAX));
+        const int32_t u = (q >> 3) + (((q & 7) + 4) >> 3), hi = sizeof(T) == 1 ? 255 : 65535;
+        o[e] = static_cast<T>(std::clamp(u, 0, hi));
       }
-      float v = F * scale;
-      if constexpr (sizeof(T) == 1) v = std::clamp(v, -32768.0f, 32767.0f);
-      const int32_t q = static_cast<int32_t>(std::clamp<int64_t>(std::llrint(v), INT32_MIN, INT32_MAX));
-      const int32_t u = (q >> 3) + (((q & 7) + 4) >> 3), hi = sizeof(T) == 1 ? 255 : 65535;
-      o[e] = static_cast<T>(std::clamp(u, 0, hi));
     }
   }
 }
 
 // The layer down of T, Ch channels, kernel 1 4 6 4 1 at rate 2, against layerDownLoop, checked to the bit.
-// The spec's taps are the kernel times 16384 over its sum, shifted right by 1 (8u) or 2 (16u); the rows'
-// shift is 8 or 10, the columns' 15 or 11.
-template <class T>
+// The spec's taps: 8u and 16u the kernel times 16384 over its sum, shifted right by 1 (8u) or 2 (16u), the
+// rows' shift 8 or 10, the columns' 15 or 11; 32f the kernel over its sum.
+template <class T, class K>
 void layerDownVsLoop(const std::string& type, int ch) {
   const std::string sfx = type + (ch == 1 ? "_C1R" : "_C3R");
-  const auto size = wyqFunction<DownSize<T, Wyq16s>>(("wyqiPyramidLayerDownGetSize_" + sfx).c_str());
-  const auto init = wyqFunction<DownInit<T, Wyq16s>>(("wyqiPyramidLayerDownInit_" + sfx).c_str());
+  const auto size = wyqFunction<DownSize<T, K>>(("wyqiPyramidLayerDownGetSize_" + sfx).c_str());
+  const auto init = wyqFunction<DownInit<T, K>>(("wyqiPyramidLayerDownInit_" + sfx).c_str());
   const auto run = wyqFunction<DownRun<T>>(("wyqiPyramidLayerDown_" + sfx).c_str());
   if (!size || !init || !run) return;
   constexpr bool is8u = sizeof(T) == 1;
   const int px = static_cast<int>(sizeof(T)) * ch;
-  const Wyq16s kernel[5] = {1, 4, 6, 4, 1};
+  const K kernel[5] = {1, 4, 6, 4, 1};
   std::vector<int32_t> t(3);
-  for (int j = 0; j <= 2; ++j) t[j] = (kernel[2 + j] * 16384 / 16) >> (is8u ? 1 : 2);
+  std::vector<float> tf(3);
+  for (int j = 0; j <= 2; ++j) {
+    t[j] = (static_cast<int32_t>(kernel[2 + j]) * 16384 / 16) >> (is8u ? 1 : 2);
+    tf[j] = std::is_same_v<T, float> ? static_cast<float>(kernel[2 + j]) / 16.0f : static_cast<float>(t[j]);
+  }
   checkedPair(
       "PyramidLayerDown_" + sfx, "loop", px,
       [=](const ImageShape& s) {
@@ -508,11 +531,11 @@ void layerDownVsLoop(const std::string& type, int ch) {
       },
       [=](const ImageShape& s) {
         const int dw = (s.width + 1) / 2;
-        auto rows = std::make_shared<std::vector<int32_t>>(static_cast<size_t>(dw) * ch * s.height);
+        auto rows = std::make_shared<std::vector<int32_t>>(static_cast<size_t>(dw) * ch * s.height);  // or floats
         return [=] {
           auto loop = ch == 1 ? &layerDownLoop<T, 1> : &layerDownLoop<T, 3>;
           loop(reinterpret_cast<const T*>(src()), s.step(px), s.width, s.height, reinterpret_cast<T*>(dst()), dw * px,
-               t.data(), 5, is8u ? 8 : 10, is8u ? 1.0f / 32768.0f : 1.0f / 2048.0f, rows->data());
+               t.data(), tf.data(), 5, is8u ? 8 : 10, is8u ? 1.0f / 32768.0f : 1.0f / 2048.0f, rows->data());
         };
       },
       exactOn<T>());
@@ -535,8 +558,11 @@ void registerLoopCases() {
       gaussianVsLoop<Wyq32f>("32f", ch, k);
     }
   // 8u C1 takes the binomial path, whose bytes OpenCV's pyrDown gives (pyramid.cpp checks them).
-  layerDownVsLoop<Wyq8u>("8u", 3);
-  for (int ch : {1, 3}) layerDownVsLoop<Wyq16u>("16u", ch);
+  layerDownVsLoop<Wyq8u, Wyq16s>("8u", 3);
+  for (int ch : {1, 3}) {
+    layerDownVsLoop<Wyq16u, Wyq16s>("16u", ch);
+    layerDownVsLoop<Wyq32f, Wyq32f>("32f", ch);
+  }
   meanStdDevVsLoop<Wyq16u>("16u", false);
   meanStdDevVsLoop<Wyq32f>("32f", false);
   meanStdDevVsLoop<Wyq32f>("32f", true);
