@@ -265,7 +265,8 @@ void gaussianVsLoop(const std::string& type, int ch, int k) {
         auto padded = std::make_shared<std::vector<T>>(static_cast<size_t>(s.width + k) * ch);
         return [=] {
           gaussianLoop(reinterpret_cast<const T*>(src()), s.step(px), reinterpret_cast<T*>(dst()), s.step(px),
-                       s.width, s.height, ch, taps->data(), k, tmp->data(), padded->data(), tmp->data() + row * s.height);
+                       s.width, s.height, ch, taps->data(), k, tmp->data(), padded->data(),
+                       tmp->data() + row * s.height);
         };
       },
       exactOn<T>());
@@ -432,13 +433,13 @@ using DownRun = StatusCode (*)(const T*, int32_t, Size2D, T*, int32_t, Size2D, L
 
 // Layer down at rate 2 as a user would loop it, rows and columns mirrored without repeating the edge
 // pixel, the even rows and columns kept. 8u and 16u: along the rows the exact integer sum
-// t_0 p(x) + sum_d t_d (p(x - d) + p(x + d)), shifted right by hs; down the columns in single precision
-// F = ((M T_0 + U_1 T_1) + U_2 T_2) + ... over the exact pair sums U_d of those rows (3 taps
-// U_1 T_1 + M T_0, 5 taps M T_0 + (U_1 T_1 + U_2 T_2)), F 2^-shift clamped to int16 (8u) and rounded to
-// nearest even; then floor((v + 4) / 8) saturated. 32f, 5 taps, with the rounded pair sums P_d: along the
-// rows (P_1 t_1 + p t_0) + P_2 t_2 (C1) or (P_2 t_2 + P_1 t_1) + p t_0 (C3), down the columns
-// (M t_0 + P_1 t_1) + P_2 t_2. t (integers) and tf (floats) are the spec's taps from the centre out;
-// work holds the filtered rows (int32 or float).
+// t_0 p(x) + sum_d t_d (p(x - d) + p(x + d)), shifted right by hs (toward minus infinity); down the
+// columns in single precision F = ((M T_0 + U_1 T_1) + U_2 T_2) + ... over the exact pair sums U_d of
+// those rows (3 taps U_1 T_1 + M T_0, 5 taps M T_0 + (U_1 T_1 + U_2 T_2)), F 2^-shift clamped to int16
+// (8u) and rounded to nearest even; then floor((v + 4) / 8) saturated. 32f, 5 taps, with the rounded pair
+// sums P_d: along the rows (P_1 t_1 + p t_0) + P_2 t_2 (C1) or (P_2 t_2 + P_1 t_1) + p t_0 (C3), down the
+// columns (M t_0 + P_1 t_1) + P_2 t_2. t (integers) and tf (floats) are the spec's taps from the centre
+// out; work holds the filtered rows (int32 or float), then a bordered source row.
 template <class T, int Ch>
 [[gnu::noinline]] void layerDownLoop(const T* s, intptr_t ss, int w, int h, T* d, intptr_t ds, const int32_t* t,
                                      const float* tf, int k, int hs, float scale, void* work) {
@@ -447,20 +448,26 @@ template <class T, int Ch>
   I* rows = static_cast<I*>(work);
   const int r = k / 2, dw = (w + 1) / 2, dh = (h + 1) / 2, n = dw * Ch;
   auto mirror = [](int i, int m) { return i < 0 ? -i : i >= m ? 2 * (m - 1) - i : i; };
+  T* padded = reinterpret_cast<T*>(rows + static_cast<size_t>(h) * n);
   for (int y = 0; y < h; ++y) {
-    const T* p = rowAt(s, ss, y);
+    // The row with its mirrored border, so that the sums run without index rules.
+    const T* in = rowAt(s, ss, y);
+    for (int x = -r; x < w + r; ++x)
+      for (int c = 0; c < Ch; ++c) padded[(x + r) * Ch + c] = in[mirror(x, w) * Ch + c];
     I* o = rows + static_cast<size_t>(y) * n;
     for (int x = 0; x < dw; ++x)
       for (int c = 0; c < Ch; ++c) {
-        auto at = [&](int j) { return p[mirror(2 * x + j, w) * Ch + c]; };
+        const T* p = padded + (2 * x + r) * Ch + c;
+        auto at = [&](int j) { return p[j * Ch]; };
         if constexpr (f32) {
           auto P = [&](int j) { return at(-j) + at(j); };
           o[x * Ch + c] = Ch == 1 ? (P(1) * tf[1] + at(0) * tf[0]) + P(2) * tf[2]
                                   : (P(2) * tf[2] + P(1) * tf[1]) + at(0) * tf[0];
         } else {
-          int64_t q = int64_t{t[0]} * at(0);
-          for (int j = 1; j <= r; ++j) q += int64_t{t[j]} * (int32_t{at(-j)} + int32_t{at(j)});
-          o[x * Ch + c] = static_cast<int32_t>(std::clamp<int64_t>(q >> hs, INT32_MIN, INT32_MAX));
+          // Below 2^31 for 16-bit sources and the kernel's taps (sum 2^13 or 2^12): no wrap, no saturation.
+          int32_t q = t[0] * int32_t{at(0)};
+          for (int j = 1; j <= r; ++j) q += t[j] * (int32_t{at(-j)} + int32_t{at(j)});
+          o[x * Ch + c] = q >> hs;
         }
       }
   }
@@ -487,7 +494,9 @@ template <class T, int Ch>
         }
         float v = F * scale;
         if constexpr (sizeof(T) == 1) v = std::clamp(v, -32768.0f, 32767.0f);
-        const int32_t q = static_cast<int32_t>(std::clamp<int64_t>(std::llrint(v), INT32_MIN, INT32_MAX));
+        const float rv = std::nearbyint(v);
+        const int32_t q =
+            rv >= 2147483648.0f ? INT32_MAX : rv <= -2147483648.0f ? INT32_MIN : static_cast<int32_t>(rv);
         const int32_t u = (q >> 3) + (((q & 7) + 4) >> 3), hi = sizeof(T) == 1 ? 255 : 65535;
         o[e] = static_cast<T>(std::clamp(u, 0, hi));
       }
@@ -531,7 +540,9 @@ void layerDownVsLoop(const std::string& type, int ch) {
       },
       [=](const ImageShape& s) {
         const int dw = (s.width + 1) / 2;
-        auto rows = std::make_shared<std::vector<int32_t>>(static_cast<size_t>(dw) * ch * s.height);  // or floats
+        // The filtered rows (int32 or float), then a bordered source row (elements of at most 4 bytes).
+        auto rows = std::make_shared<std::vector<int32_t>>(static_cast<size_t>(dw) * ch * s.height +
+                                                           static_cast<size_t>(s.width + 4) * ch);
         return [=] {
           auto loop = ch == 1 ? &layerDownLoop<T, 1> : &layerDownLoop<T, 3>;
           loop(reinterpret_cast<const T*>(src()), s.step(px), s.width, s.height, reinterpret_cast<T*>(dst()), dw * px,
