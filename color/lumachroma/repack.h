@@ -63,6 +63,11 @@ struct TwoPlaneSide {  // luma plane and a plane of Cb, Cr pairs (Cr, Cb with cr
 };
 
 template <class T>
+inline intptr_t lumaStep(const PlanesSide<T>& s) { return s.step[0]; }
+template <class T>
+inline intptr_t lumaStep(const TwoPlaneSide<T>& s) { return s.ys; }
+
+template <class T>
 inline PlanesSide<T> planesSide(T* const p[3], const int32_t step[3], bool exchanged = false) {
   const int a = exchanged ? 2 : 1, b = exchanged ? 1 : 2;
   return PlanesSide<T>{{p[0], p[a], p[b]}, {step[0], step[a], step[b]}};
@@ -109,6 +114,37 @@ inline void splitPairs(const uint8_t* __restrict q, uint8_t* __restrict a, uint8
   for (; k < cn; ++k) a[k] = q[2 * k], b[k] = q[2 * k + 1];
 }
 
+// n samples of a and b to n pairs at q (a's first). A short last part is the last whole register again,
+// ending at the run's end (it rewrites bytes with the values they already hold: source and destination do
+// not overlap); a run shorter than a register goes a pair at a time. (One loop test a register: a loop
+// that tested for the last part inside itself ran ~10 % slower in the 16-byte builds.)
+inline void zipRun(const uint8_t* __restrict a, const uint8_t* __restrict b, uint8_t* __restrict q, size_t n) {
+  using V = simd::VU8;
+  constexpr size_t kN = sizeof(V);
+  if (n < kN) {
+    for (size_t k = 0; k < n; ++k) q[2 * k] = a[k], q[2 * k + 1] = b[k];
+    return;
+  }
+  size_t k = 0;
+  // 16-byte registers: two of each source a step. The one-register loop ran 1.1-1.2x slower in some
+  // processes of the SSE4.2 build (4:2:0 planes to pairs, 640 x 480 and 1080p) and never faster; with
+  // 32-byte registers the two forms ran alike, and the one-register loop stays.
+  if constexpr (kN == 16)
+    for (; k + 2 * kN <= n; k += 2 * kN) {
+      const V a0 = simd::load<V>(a + k), b0 = simd::load<V>(b + k);
+      const V a1 = simd::load<V>(a + k + kN), b1 = simd::load<V>(b + k + kN);
+      simd::zipBytes(q + 2 * k, a0, b0);
+      simd::zipBytes(q + 2 * k + 2 * kN, a1, b1);
+    }
+  for (; k + kN <= n; k += kN) simd::zipBytes(q + 2 * k, simd::load<V>(a + k), simd::load<V>(b + k));
+  if (k < n) simd::zipBytes(q + 2 * (n - kN), simd::load<V>(a + (n - kN)), simd::load<V>(b + (n - kN)));
+}
+// The reverse: n pairs at q to a (first bytes) and b, whole registers then the last one again.
+inline void partRun(const uint8_t* q, uint8_t* a, uint8_t* b, size_t n) {
+  constexpr size_t kN = sizeof(simd::VU8);
+  splitPairs(q, a, b, n < kN ? n : n / kN * kN);
+  if (n > kN && n % kN) splitPairs(q + 2 * (n - kN), a + (n - kN), b + (n - kN), kN);
+}
 // `groups` four-byte groups in order o at p parted into 2·groups luma bytes at y and a sample of each
 // chroma component (0 Cb, 1 Cr) a group. With 32-byte registers, a register of groups at a time: the even
 // and odd bytes part luma from the chroma pairs, which part again into the two components; the groups
@@ -157,14 +193,20 @@ inline void partGroups(const uint8_t* __restrict p, const C2Order o, uint8_t* __
     for (; k < groups; ++k) y[2 * k] = p[4 * k], c1[k] = p[4 * k + 1], y[2 * k + 1] = p[4 * k + 2], c0[k] = p[4 * k + 3];
   }
 }
-// The n luma bytes alone of n/2 groups at p, luma in the even (yi = 0) or odd bytes: a register at a
-// time, then one byte at a time.
-inline void lumaOfGroups(const uint8_t* __restrict p, int yi, uint8_t* __restrict y, size_t n) {
+// The n even (odd = 0) or odd (odd = 1) bytes of the 2n bytes at q to d (luma of packed groups, a
+// component of chroma pairs, every other chroma sample): whole registers, then the last whole register
+// again ending at the run's end (it rewrites bytes with the values they already hold: q and d do not
+// overlap); a run shorter than a register goes a byte at a time. Reads q[0 .. 2n - 1] and no more.
+inline void pickRun(const uint8_t* __restrict q, int odd, uint8_t* __restrict d, size_t n) {
   using V = simd::VU8;
   constexpr size_t kN = sizeof(V);
-  size_t x = 0;
-  for (; x + kN <= n; x += kN) simd::store(y + x, simd::pickBytes2<V>(p + 2 * x, yi));
-  for (; x < n; ++x) y[x] = p[2 * x + yi];
+  if (n < kN) {
+    for (size_t k = 0; k < n; ++k) d[k] = q[2 * k + odd];
+    return;
+  }
+  size_t k = 0;
+  for (; k + kN <= n; k += kN) simd::store(d + k, simd::pickBytes2<V>(q + 2 * k, odd));
+  if (k < n) simd::store(d + (n - kN), simd::pickBytes2<V>(q + 2 * (n - kN), odd));
 }
 template <class T>
 inline Pieces take(const PackedSide<T>& s, intptr_t ly, intptr_t, size_t x0, size_t n, size_t, size_t, bool,
@@ -276,7 +318,7 @@ inline void put(const TwoPlaneSide<uint8_t>& d, intptr_t ly, intptr_t cy, size_t
     uint8_t* __restrict q = rowAt(d.pc, d.cs, cy) + 2 * cx0;
     const uint8_t* __restrict a = d.crFirst ? in.c[1] : in.c[0];
     const uint8_t* __restrict b = d.crFirst ? in.c[0] : in.c[1];
-    for (size_t k = 0; k < cn; ++k) q[2 * k] = a[k], q[2 * k + 1] = b[k];
+    zipRun(a, b, q, cn);
   }
 }
 
@@ -308,7 +350,7 @@ inline void partPackedRows(const PackedSide<const uint8_t>& s, const TwoPlaneSid
       }
       for (; x < w; ++x) y[x] = p[2 * x + yi], q[x] = p[2 * x + 1 - yi];
     } else {  // a row without chroma: its luma bytes alone
-      lumaOfGroups(p, yi, y, w);
+      pickRun(p, yi, y, w);
     }
   }
 }
@@ -370,7 +412,7 @@ inline void partRows(const PackedSide<const uint8_t>& s, const PlanesSide<uint8_
     const uint8_t* p = rowAt(s.p, s.step, r);
     uint8_t* y = rowAt(d.p[0], d.step[0], r);
     if (evenRows && (r & 1)) {
-      lumaOfGroups(p, s.o.y0, y, w);
+      pickRun(p, s.o.y0, y, w);
     } else {
       const intptr_t cr = evenRows ? r >> 1 : r;
       partGroups(p, s.o, y, rowAt(d.p[1], d.step[1], cr), rowAt(d.p[2], d.step[2], cr), g, stream);
@@ -388,37 +430,6 @@ inline void copyRows(const uint8_t* s, intptr_t ss, uint8_t* d, intptr_t ds, siz
   if (ss == intptr_t(n) && ds == intptr_t(n)) return rowCopy(s, d, n * size_t(rows));
   for (intptr_t r = 0; r < rows; ++r) rowCopy(rowAt(s, ss, r), rowAt(d, ds, r), n);
 }
-// n samples of a and b to n pairs at q (a's first). A short last part is the last whole register again,
-// ending at the run's end (it rewrites bytes with the values they already hold: source and destination do
-// not overlap); a run shorter than a register goes a pair at a time. (One loop test a register: a loop
-// that tested for the last part inside itself ran ~10 % slower in the 16-byte builds.)
-inline void zipRun(const uint8_t* __restrict a, const uint8_t* __restrict b, uint8_t* __restrict q, size_t n) {
-  using V = simd::VU8;
-  constexpr size_t kN = sizeof(V);
-  if (n < kN) {
-    for (size_t k = 0; k < n; ++k) q[2 * k] = a[k], q[2 * k + 1] = b[k];
-    return;
-  }
-  size_t k = 0;
-  // 16-byte registers: two of each source a step. The one-register loop ran 1.1-1.2x slower in some
-  // processes of the SSE4.2 build (4:2:0 planes to pairs, 640 x 480 and 1080p) and never faster; with
-  // 32-byte registers the two forms ran alike, and the one-register loop stays.
-  if constexpr (kN == 16)
-    for (; k + 2 * kN <= n; k += 2 * kN) {
-      const V a0 = simd::load<V>(a + k), b0 = simd::load<V>(b + k);
-      const V a1 = simd::load<V>(a + k + kN), b1 = simd::load<V>(b + k + kN);
-      simd::zipBytes(q + 2 * k, a0, b0);
-      simd::zipBytes(q + 2 * k + 2 * kN, a1, b1);
-    }
-  for (; k + kN <= n; k += kN) simd::zipBytes(q + 2 * k, simd::load<V>(a + k), simd::load<V>(b + k));
-  if (k < n) simd::zipBytes(q + 2 * (n - kN), simd::load<V>(a + (n - kN)), simd::load<V>(b + (n - kN)));
-}
-// The reverse: n pairs at q to a (first bytes) and b, whole registers then the last one again.
-inline void partRun(const uint8_t* q, uint8_t* a, uint8_t* b, size_t n) {
-  constexpr size_t kN = sizeof(simd::VU8);
-  splitPairs(q, a, b, n < kN ? n : n / kN * kN);
-  if (n > kN && n % kN) splitPairs(q + 2 * (n - kN), a + (n - kN), b + (n - kN), kN);
-}
 // Chroma rows 0..rows-1 of n samples between planes (steps s1, s2) and pairs (step ps), `Zip` towards the
 // pairs.
 template <bool Zip, class P, class Q>
@@ -430,17 +441,67 @@ inline void pairRows(P* c1, intptr_t s1, P* c2, intptr_t s2, Q* pairs, intptr_t 
   if (s1 == intptr_t(n) && s2 == intptr_t(n) && ps == 2 * intptr_t(n)) return run(c1, c2, pairs, n * size_t(rows));
   for (intptr_t r = 0; r < rows; ++r) run(rowAt(c1, s1, r), rowAt(c2, s2, r), rowAt(pairs, ps, r), n);
 }
+// evenRows: the destination's chroma row j is the source's row 2j (4:2:2 planes to 4:2:0 pairs).
 inline void movePlanes(const PlanesSide<const uint8_t>& s, const TwoPlaneSide<uint8_t>& d, size_t w, intptr_t h,
-                       intptr_t cRows, size_t cCols) {
+                       intptr_t cRows, size_t cCols, bool evenRows = false) {
   copyRows(s.p[0], s.step[0], d.py, d.ys, w, h);
   const int a = d.crFirst ? 2 : 1;
-  pairRows<true>(s.p[a], s.step[a], s.p[3 - a], s.step[3 - a], d.pc, d.cs, cCols, cRows);
+  const intptr_t k = evenRows ? 2 : 1;
+  pairRows<true>(s.p[a], k * s.step[a], s.p[3 - a], k * s.step[3 - a], d.pc, d.cs, cCols, cRows);
 }
 inline void movePlanes(const TwoPlaneSide<const uint8_t>& s, const PlanesSide<uint8_t>& d, size_t w, intptr_t h,
                        intptr_t cRows, size_t cCols) {
   copyRows(s.py, s.ys, d.p[0], d.step[0], w, h);
   const int a = s.crFirst ? 2 : 1;
   pairRows<false>(d.p[a], d.step[a], d.p[3 - a], d.step[3 - a], s.pc, s.cs, cCols, cRows);
+}
+
+// ---- column-changing rules ---------------------------------------------------------------------------
+// Source chroma row `row` of each component from sample k0 on, n samples, as byte rows: a plane's rows
+// themselves; a packed source's chroma of the chunk, which take() has parted into the pieces already (its
+// own row, from the chunk's first sample); a pair row's samples parted into t0 and t1.
+template <class T>
+inline void chromaRows(const PlanesSide<T>& s, const Pieces&, intptr_t row, size_t k0, size_t, uint8_t*, uint8_t*,
+                       const uint8_t* (&c)[2]) {
+  for (int i = 0; i < 2; ++i) c[i] = &s.c(i, row, k0);
+}
+template <class T>
+inline void chromaRows(const PackedSide<T>&, const Pieces& in, intptr_t, size_t, size_t, uint8_t*, uint8_t*,
+                       const uint8_t* (&c)[2]) {
+  c[0] = in.c[0], c[1] = in.c[1];
+}
+template <class T>
+inline void chromaRows(const TwoPlaneSide<T>& s, const Pieces&, intptr_t row, size_t k0, size_t n, uint8_t* t0, uint8_t* t1,
+                       const uint8_t* (&c)[2]) {
+  partRun(rowAt(s.pc, s.cs, row) + 2 * k0, s.crFirst ? t1 : t0, s.crFirst ? t0 : t1, n);
+  c[0] = t0, c[1] = t1;
+}
+// The cn destination samples from cx0 on of chroma row dcy under a column-changing rule, to o0 and o1, a
+// register at a time: every other sample of a row (keep the even columns; move the right sample down,
+// the even or odd ones by the row), each sample of a row twice (repeat the columns), the samples of two
+// rows alternately (move the lower sample right). cn is even where samples are repeated or alternate
+// (chunks and widths are multiples of 4 pixels).
+template <Rule R, class S>
+inline void gatherColumns(const S& s, const Pieces& in, intptr_t dcy, size_t cx0, size_t cn, Scratch& t, uint8_t* o0,
+                          uint8_t* o1) {
+  static_assert(!std::is_same_v<S, PackedSide<const uint8_t>> || R == Rule::EvenColumns, "a packed row's chroma is its own row's");
+  uint8_t* const o[2] = {o0, o1};
+  const uint8_t* c[2];
+  if constexpr (R == Rule::EvenColumns || R == Rule::RightDown) {  // (r, 2k) or (r/2, 2k + r mod 2)
+    const intptr_t row = R == Rule::EvenColumns ? dcy : dcy >> 1;
+    const int odd = R == Rule::EvenColumns ? 0 : int(dcy & 1);
+    chromaRows(s, in, row, 2 * cx0, 2 * cn, t.c0, t.c1, c);
+    for (int i = 0; i < 2; ++i) pickRun(c[i], odd, o[i], cn);
+  } else if constexpr (R == Rule::RepeatCols) {  // (r, k/2)
+    chromaRows(s, in, dcy, cx0 / 2, cn / 2, t.c0, t.c1, c);
+    for (int i = 0; i < 2; ++i) zipRun(c[i], c[i], o[i], cn / 2);
+  } else if constexpr (R == Rule::LowerRight) {  // (2r + k mod 2, k/2): rows 2r and 2r + 1 alternately
+    // A pair row's two rows part into separate halves of the scratch (cn / 2 <= kChunk / 4 samples each).
+    const uint8_t* d[2];
+    chromaRows(s, in, 2 * dcy, cx0 / 2, cn / 2, t.c0, t.c1, c);
+    chromaRows(s, in, 2 * dcy + 1, cx0 / 2, cn / 2, t.c0 + kChunk / 4, t.c1 + kChunk / 4, d);
+    for (int i = 0; i < 2; ++i) zipRun(c[i], d[i], o[i], cn / 2);
+  }
 }
 
 // Destination luma rows 0..h-1 (w bytes) and chroma rows 0..cRows-1 of cCols samples by the rule: each luma
@@ -465,6 +526,10 @@ void moveImage(const S& s, const D& d, size_t w, intptr_t h, intptr_t cRows, siz
   constexpr bool kPlanesToPairs = std::is_same_v<S, PlanesSide<const uint8_t>> && std::is_same_v<D, TwoPlaneSide<uint8_t>>;
   constexpr bool kPairsToPlanes = std::is_same_v<S, TwoPlaneSide<const uint8_t>> && std::is_same_v<D, PlanesSide<uint8_t>>;
   if constexpr (R == Rule::Same && (kPlanesToPairs || kPairsToPlanes)) return movePlanes(s, d, w, h, cRows, cCols);
+  if constexpr (R == Rule::EvenRows && kPlanesToPairs) return movePlanes(s, d, w, h, cRows, cCols, true);
+  // Neither side packed: the luma rows are copied whole first, and the chunks below move chroma alone.
+  constexpr bool kLumaPlanes = !std::is_same_v<S, PackedSide<const uint8_t>> && !std::is_same_v<D, PackedSide<uint8_t>>;
+  if constexpr (kLumaPlanes) copyRows(s.lumaRow(0), lumaStep(s), lumaTarget(d, 0), lumaStep(d), w, h);
   const size_t div = w / cCols;  // destination luma pixels per chroma sample: 2 or 4
   const bool half = cRows < h;
   Scratch t;
@@ -473,6 +538,7 @@ void moveImage(const S& s, const D& d, size_t w, intptr_t h, intptr_t cRows, siz
     const bool chroma = !half || (r & 1) == 0;
     const intptr_t dcy = half ? r >> 1 : r;
     const intptr_t scy = R == Rule::EvenRows ? r : R == Rule::RepeatRows ? r >> 1 : dcy;
+    if (kLumaPlanes && !chroma) continue;
     for (size_t x0 = 0; x0 < w; x0 += kChunk) {
       const size_t n = w - x0 < kChunk ? w - x0 : kChunk, cn = n / div, cx0 = x0 / div;
       uint8_t* ly = lumaTarget(d, r);
@@ -487,22 +553,12 @@ void moveImage(const S& s, const D& d, size_t w, intptr_t h, intptr_t cRows, siz
       }
       const bool inPlace = kKeepsColumns && kPlanes && chroma;
       Pieces in = take(s, r, scy, x0, n, cn, cx0, chroma && kKeepsColumns, ly, inPlace ? o0 : t.c0, inPlace ? o1 : t.c1);
-      if (!kKeepsColumns && chroma) {
-        for (size_t i = 0; i < cn; ++i) {
-          const size_t k = cx0 + i;
-          intptr_t sr = dcy;
-          size_t sk = k;
-          switch (R) {
-            case Rule::EvenColumns: sk = 2 * k; break;
-            case Rule::RepeatCols: sk = k >> 1; break;
-            case Rule::RightDown: sr = dcy >> 1, sk = 2 * k + size_t(dcy & 1); break;
-            case Rule::LowerRight: sr = 2 * dcy + intptr_t(k & 1), sk = k >> 1; break;
-            default: break;
-          }
-          o0[i] = s.c(0, sr, sk);
-          o1[i] = s.c(1, sr, sk);
+      if constexpr (kLumaPlanes) in.y = ly;  // copied already
+      if constexpr (!kKeepsColumns) {
+        if (chroma) {
+          gatherColumns<R>(s, in, dcy, cx0, cn, t, o0, o1);
+          in.c[0] = o0, in.c[1] = o1;
         }
-        in.c[0] = o0, in.c[1] = o1;
       }
       put(d, r, dcy, x0, n, cn, cx0, chroma, in);
     }
