@@ -1,11 +1,11 @@
 // The repacking conversions against the reference of repack_cases.cpp: every byte of every destination
-// plane at widths 2–33 (to 195 for the filtering forms, the slices and the packed and paired movers; every
-// multiple of 4 to 392 for the resamplers), 1920 and 1921 and heights around each minimum,
-// planes at varying offsets and row gaps in sentinel images (the rounded-off columns and rows and the rows
-// around a slice keep their bytes), sources against guard pages after and before them with chroma planes
-// of exactly their stated size; sizes on both sides of the cache-bypassing thresholds; the check orders
-// with nothing written on an error; the worked values; round trips exact by the rules; and agreement of
-// the builds.
+// plane at widths 2–33 (to 195 for the filtering forms, the slices, the packed and paired movers and the
+// luma of packed rows; every multiple of 4 to 392 for the resamplers, to 780 for the 4:1:1 changes), 1920
+// and 1921 and heights around each minimum, planes at varying offsets and row gaps in sentinel images (the
+// rounded-off columns and rows and the rows around a slice keep their bytes), sources against guard pages
+// after and before them with chroma planes of exactly their stated size; sizes on both sides of the
+// cache-bypassing thresholds; the check orders with nothing written on an error; the worked values; round
+// trips exact by the rules; and agreement of the builds.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -130,12 +130,19 @@ std::vector<Size2D> sweepSizes(const Case& c) {
     for (int h : hs) s.push_back(Size2D{w, h});
   // The filtering forms take whole rows of chroma in vector registers: every chroma length up to three
   // 32-byte registers and one more, at an odd height.
-  // The same for the movers that interleave or part packed 4:2:2 and two-plane pairs in registers.
+  // The same for the movers that interleave or part packed 4:2:2 and two-plane pairs in registers, and
+  // for the luma of packed rows.
   const auto pairs = [](L l) { return l == L::C2Y || l == L::C2U || l == L::C2R || l == L::P2 || l == L::P2r; };
   // The slices take luma and pair rows in registers too, at a height with rows between the edge rows.
-  if (c.kind == Kind::Int || c.kind == Kind::Up || c.kind == Kind::Slice ||
-      (c.kind == Kind::Move && (pairs(c.src) || pairs(c.dst))))
+  const bool wide = c.kind == Kind::Int || c.kind == Kind::Up || c.kind == Kind::Slice || c.kind == Kind::Gray ||
+                    (c.kind == Kind::Move && (pairs(c.src) || pairs(c.dst)));
+  if (wide)
     for (int w = 34; w <= 2 * (3 * 32 + 1) + 1; ++w) s.push_back(Size2D{w, c.kind == Kind::Slice ? hs[4] : hs[1]});
+  // The 4:1:1 changes pick, repeat or alternate chroma a register at a time from rows of w/2, w/4 or
+  // w/8 samples: each of those lengths to three 32-byte registers and one more (w a multiple of 4 past
+  // the widths above).
+  if (c.kind == Kind::Move && (c.ssub == Sub::S411 || c.dsub == Sub::S411) && c.ssub != c.dsub)
+    for (int w = wide ? 196 : 34; w <= 8 * (3 * 32 + 1) + 4; w += w < 196 ? 1 : 4) s.push_back(Size2D{w, hs[1]});
   s.push_back(Size2D{1920, hs[0]});
   s.push_back(Size2D{1921, hs[2]});
   return s;
@@ -152,7 +159,8 @@ TEST(LumaChromaRepack, EveryByteAgainstTheReference) {
 
 TEST(LumaChromaRepack, SourcesReadOnlyInsideTheirPlanes) {
   for (const Case& c : cases())
-    for (const Size2D& z : {Size2D{c.minW + 3, 9}, Size2D{37, 12}, Size2D{64, 16}, Size2D{66, 2}}) {
+    // 391: chroma rows of 4:1:1 long enough to take whole 32-byte registers.
+    for (const Size2D& z : {Size2D{c.minW + 3, 9}, Size2D{37, 12}, Size2D{64, 16}, Size2D{66, 2}, Size2D{391, 5}}) {
       if (z.height < c.minH) continue;  // height 2: a first slice of two rows reads its two rows and one chroma row
       Size2D s = z;
       if (c.kind == Kind::Res) s = Size2D{s.width & ~3, 8};
