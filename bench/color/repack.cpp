@@ -4,6 +4,7 @@
 // the two rows' chroma where ours keeps the even row's: those rows say how far apart the sides are, the
 // others are checked to the byte).
 #include <algorithm>
+#include <cstring>
 
 #include "bench_support.h"
 #include "wyq/wyqcolor.h"
@@ -49,6 +50,84 @@ void vsLibyuv(const char* name, const char* wyqName, Wyq wyq, Yuv yuv, const Ver
   (void)verify;
   skip(name, "libyuv was not found at configure time");
 #endif
+}
+
+// A repack against a plain loop of the same byte moves (loops below), checked to the byte.
+template <class Wyq, class Loop>
+void vsLoop(const char* name, Wyq wyq, Loop loop) {
+  registerPair(
+      name, "loop", [=](size_t bytes) { const Frame f = frameOf(bytes); return [=] { wyq(f, inputs(f), outputs(f)); }; },
+      [=](size_t bytes) { const Frame f = frameOf(bytes); return [=] { loop(f, inputs(f), outputs(f)); }; },
+      exactOn<Wyq8u>(), Sizes{size_t(640) * 480, size_t(1920) * 1080, size_t(3840) * 2160});
+}
+
+// The plain loops, written as a user would for speed: rows back to back, luma and chroma in separate
+// loops of fixed strides for the compiler to vectorise (widths rounded as wyq rounds them). Out of line,
+// so that each is compiled by itself.
+// Luma: the even bytes of packed 4:2:2 rows (2w bytes a row) to w bytes a row.
+[[gnu::noinline]] void plainLumaOfPacked(const uint8_t* __restrict s, uint8_t* __restrict y, int w, int h, int ss, int ys) {
+  for (int r = 0; r < h; ++r) {
+    const uint8_t* __restrict p = s + size_t(r) * ss;
+    uint8_t* __restrict q = y + size_t(r) * ys;
+    for (int x = 0; x < w; ++x) q[x] = p[2 * x];
+  }
+}
+[[gnu::noinline]] void plainCopyRows(const uint8_t* __restrict s, uint8_t* __restrict d, int n, int h, int ss, int ds) {
+  for (int r = 0; r < h; ++r) std::memcpy(d + size_t(r) * ds, s + size_t(r) * ss, size_t(n));
+}
+// Packed YCbCr 4:2:2 to 4:1:1 pairs: each row's even chroma pairs (Cb at byte 8k + 1, Cr at 8k + 3).
+[[gnu::noinline]] void plain422To411Pairs(const uint8_t* __restrict s, uint8_t* __restrict c, int w, int h, int ss, int cs) {
+  for (int r = 0; r < h; ++r) {
+    const uint8_t* __restrict p = s + size_t(r) * ss;
+    uint8_t* __restrict q = c + size_t(r) * cs;
+    for (int k = 0; k < w / 4; ++k) q[2 * k] = p[8 * k + 1], q[2 * k + 1] = p[8 * k + 3];
+  }
+}
+// 4:1:1 planes to packed YCbCr 4:2:2: each chroma sample for two groups.
+[[gnu::noinline]] void plain411To422Packed(const uint8_t* __restrict y, const uint8_t* __restrict u, const uint8_t* __restrict v,
+                                           uint8_t* __restrict d, int w, int h, int ys, int cs, int ds) {
+  for (int r = 0; r < h; ++r) {
+    const uint8_t* __restrict a = y + size_t(r) * ys;
+    const uint8_t* __restrict b = u + size_t(r) * cs;
+    const uint8_t* __restrict c = v + size_t(r) * cs;
+    uint8_t* __restrict q = d + size_t(r) * ds;
+    for (int g = 0; g < w / 2; ++g)
+      q[4 * g] = a[2 * g], q[4 * g + 1] = b[g / 2], q[4 * g + 2] = a[2 * g + 1], q[4 * g + 3] = c[g / 2];
+  }
+}
+// 4:2:0 pairs to 4:1:1 planes: destination chroma row r takes the even (r even) or odd samples of source
+// row r / 2.
+[[gnu::noinline]] void plain420PairsTo411(const uint8_t* __restrict c, uint8_t* __restrict u, uint8_t* __restrict v, int w, int h,
+                                          int cs, int ds) {
+  for (int r = 0; r < h; ++r) {
+    const uint8_t* __restrict p = c + size_t(r / 2) * cs + 2 * (r & 1);
+    uint8_t* __restrict a = u + size_t(r) * ds;
+    uint8_t* __restrict b = v + size_t(r) * ds;
+    for (int k = 0; k < w / 4; ++k) a[k] = p[4 * k], b[k] = p[4 * k + 1];
+  }
+}
+// 4:1:1 planes to 4:2:0 pairs: destination chroma row r takes rows 2r and 2r + 1 alternately, each pair
+// of samples of a component from one column.
+[[gnu::noinline]] void plain411To420Pairs(const uint8_t* __restrict u, const uint8_t* __restrict v, uint8_t* __restrict c, int w, int h,
+                                          int ss, int cs) {
+  for (int r = 0; r < h / 2; ++r) {
+    const uint8_t* __restrict u0 = u + size_t(2 * r) * ss;
+    const uint8_t* __restrict v0 = v + size_t(2 * r) * ss;
+    const uint8_t* __restrict u1 = u0 + ss;
+    const uint8_t* __restrict v1 = v0 + ss;
+    uint8_t* __restrict q = c + size_t(r) * cs;
+    for (int k = 0; k < w / 4; ++k) q[4 * k] = u0[k], q[4 * k + 1] = v0[k], q[4 * k + 2] = u1[k], q[4 * k + 3] = v1[k];
+  }
+}
+// 4:2:2 planes to 4:2:0 pairs: the even chroma rows interleaved.
+[[gnu::noinline]] void plain422To420Pairs(const uint8_t* __restrict u, const uint8_t* __restrict v, uint8_t* __restrict c, int w, int h,
+                                          int ss, int cs) {
+  for (int r = 0; r < h / 2; ++r) {
+    const uint8_t* __restrict a = u + size_t(2 * r) * ss;
+    const uint8_t* __restrict b = v + size_t(2 * r) * ss;
+    uint8_t* __restrict q = c + size_t(r) * cs;
+    for (int k = 0; k < w / 2; ++k) q[2 * k] = a[k], q[2 * k + 1] = b[k];
+  }
 }
 
 #ifdef WYQ_HAVE_LIBYUV
@@ -155,6 +234,69 @@ void registerRepackCases() {
                libyuv::UYVYToI420(in.p, 2 * f.w, out.y, f.w, out.u, f.w / 2, out.v, f.w / 2, f.w, f.h);
              }),
              kRowMean);
+
+  // Against plain loops of the same byte moves: the 4:1:1 changes, one of each rule, and the 4:2:2
+  // planes to 4:2:0 pairs. (Steps: a frame's luma width, 4:1:1 planes a quarter of it, pairs and 4:2:2
+  // planes half.)
+  if (auto fn = wyqFunction<C2P2>("wyqiYCbCr422ToYCbCr411_8u_C2P2R"))
+    vsLoop("YCbCr422ToYCbCr411_8u_C2P2R", [=](Frame f, Planes in, Planes out) { fn(in.p, 2 * f.w, out.y, f.w, out.p, f.w / 2, Size2D{f.w, f.h}); },
+           [](Frame f, Planes in, Planes out) {
+             const int w = f.w & ~3;
+             plainLumaOfPacked(in.p, out.y, w, f.h, 2 * f.w, f.w);
+             plain422To411Pairs(in.p, out.p, w, f.h, 2 * f.w, f.w / 2);
+           });
+  if (auto fn = wyqFunction<P3C2>("wyqiYCbCr411ToYCbCr422_8u_P3C2R"))
+    vsLoop("YCbCr411ToYCbCr422_8u_P3C2R",
+           [=](Frame f, Planes in, Planes out) {
+             const Wyq8u* pl[3] = {in.y, in.u, in.v};
+             const int32_t st[3] = {f.w, f.w / 4, f.w / 4};
+             fn(pl, st, out.p, 2 * f.w, Size2D{f.w, f.h});
+           },
+           [](Frame f, Planes in, Planes out) { plain411To422Packed(in.y, in.u, in.v, out.p, f.w & ~3, f.h, f.w, f.w / 4, 2 * f.w); });
+  if (auto fn = wyqFunction<P2P3>("wyqiYCbCr420ToYCbCr411_8u_P2P3R"))
+    vsLoop("YCbCr420ToYCbCr411_8u_P2P3R",
+           [=](Frame f, Planes in, Planes out) {
+             Wyq8u* const ol[3] = {out.y, out.u, out.v};
+             const int32_t ost[3] = {f.w, f.w / 4, f.w / 4};
+             fn(in.y, f.w, in.p, f.w, ol, ost, Size2D{f.w, f.h});
+           },
+           [](Frame f, Planes in, Planes out) {
+             const int w = f.w & ~3, h = f.h & ~1;
+             plainCopyRows(in.y, out.y, w, h, f.w, f.w);
+             plain420PairsTo411(in.p, out.u, out.v, w, h, f.w, f.w / 4);
+           });
+  if (auto fn = wyqFunction<P3P2>("wyqiYCbCr411ToYCbCr420_8u_P3P2R"))
+    vsLoop("YCbCr411ToYCbCr420_8u_P3P2R",
+           [=](Frame f, Planes in, Planes out) {
+             const Wyq8u* pl[3] = {in.y, in.u, in.v};
+             const int32_t st[3] = {f.w, f.w / 4, f.w / 4};
+             fn(pl, st, out.y, f.w, out.p, f.w, Size2D{f.w, f.h});
+           },
+           [](Frame f, Planes in, Planes out) {
+             const int w = f.w & ~3, h = f.h & ~1;
+             plainCopyRows(in.y, out.y, w, h, f.w, f.w);
+             plain411To420Pairs(in.u, in.v, out.p, w, h, f.w / 4, f.w);
+           });
+  if (auto fn = wyqFunction<P3P2>("wyqiYCbCr422ToYCbCr420_8u_P3P2R"))
+    vsLoop("YCbCr422ToYCbCr420_8u_P3P2R",
+           [=](Frame f, Planes in, Planes out) {
+             const Wyq8u* pl[3] = {in.y, in.u, in.v};
+             const int32_t st[3] = {f.w, f.w / 2, f.w / 2};
+             fn(pl, st, out.y, f.w, out.p, f.w, Size2D{f.w, f.h});
+           },
+           [](Frame f, Planes in, Planes out) {
+             const int w = f.w & ~1, h = f.h & ~1;
+             plainCopyRows(in.y, out.y, w, h, f.w, f.w);
+             plain422To420Pairs(in.u, in.v, out.p, w, h, f.w / 2, f.w);
+           });
+  // The luma of packed rows: against the plain loop and libyuv's.
+  using C2C1 = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u*, int32_t, Size2D);
+  if (auto fn = wyqFunction<C2C1>("wyqiYCbCr422ToGray_8u_C2C1R")) {
+    const auto wyq = [=](Frame f, Planes in, Planes out) { fn(in.p, 2 * f.w, out.y, f.w, Size2D{f.w, f.h}); };
+    vsLoop("YCbCr422ToGray_8u_C2C1R", wyq, [](Frame f, Planes in, Planes out) { plainLumaOfPacked(in.p, out.y, f.w, f.h, 2 * f.w, f.w); });
+    vsLibyuv("YCbCr422ToGray_8u_C2C1R", "wyqiYCbCr422ToGray_8u_C2C1R", wyq,
+             WYQ_YUV([](Frame f, Planes in, Planes out) { libyuv::YUY2ToY(in.p, 2 * f.w, out.y, f.w, f.w, f.h); }));
+  }
 }
 #undef WYQ_PLANES
 #undef WYQ_OUT
