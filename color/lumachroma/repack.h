@@ -145,6 +145,41 @@ inline void partRun(const uint8_t* q, uint8_t* a, uint8_t* b, size_t n) {
   splitPairs(q, a, b, n < kN ? n : n / kN * kN);
   if (n > kN && n % kN) splitPairs(q + 2 * (n - kN), a + (n - kN), b + (n - kN), kN);
 }
+// n groups of four bytes at q to bytes i and j of each group at a and b, and the reverse (bytes a, b, c, d
+// of n groups joined into 4n bytes at q): whole registers, then the last whole register again ending at
+// the run's end; a run shorter than a register goes a group at a time. Exactly q[0 .. 4n - 1].
+inline void quadPartRun(const uint8_t* __restrict q, int i, int j, uint8_t* __restrict a, uint8_t* __restrict b, size_t n) {
+  using V = simd::VU8;
+  constexpr size_t kN = sizeof(V);
+  if (n < kN) {
+    for (size_t k = 0; k < n; ++k) a[k] = q[4 * k + i], b[k] = q[4 * k + j];
+    return;
+  }
+  const auto part = [&](size_t k) {
+    V c[4];
+    simd::splitBytes4(q + 4 * k, c);
+    simd::store(a + k, c[i]);
+    simd::store(b + k, c[j]);
+  };
+  size_t k = 0;
+  for (; k + kN <= n; k += kN) part(k);
+  if (k < n) part(n - kN);
+}
+inline void quadJoinRun(const uint8_t* __restrict a, const uint8_t* __restrict b, const uint8_t* __restrict c,
+                        const uint8_t* __restrict d, uint8_t* __restrict q, size_t n) {
+  using V = simd::VU8;
+  constexpr size_t kN = sizeof(V);
+  if (n < kN) {
+    for (size_t k = 0; k < n; ++k) q[4 * k] = a[k], q[4 * k + 1] = b[k], q[4 * k + 2] = c[k], q[4 * k + 3] = d[k];
+    return;
+  }
+  const auto join = [&](size_t k) {
+    simd::joinBytes4(q + 4 * k, simd::load<V>(a + k), simd::load<V>(b + k), simd::load<V>(c + k), simd::load<V>(d + k));
+  };
+  size_t k = 0;
+  for (; k + kN <= n; k += kN) join(k);
+  if (k < n) join(n - kN);
+}
 // `groups` four-byte groups in order o at p parted into 2·groups luma bytes at y and a sample of each
 // chroma component (0 Cb, 1 Cr) a group. With 32-byte registers, a register of groups at a time: the even
 // and odd bytes part luma from the chroma pairs, which part again into the two components; the groups
@@ -480,14 +515,27 @@ inline void chromaRows(const TwoPlaneSide<T>& s, const Pieces&, intptr_t row, si
 // register at a time: every other sample of a row (keep the even columns; move the right sample down,
 // the even or odd ones by the row), each sample of a row twice (repeat the columns), the samples of two
 // rows alternately (move the lower sample right). cn is even where samples are repeated or alternate
-// (chunks and widths are multiples of 4 pixels).
-template <Rule R, class S>
-inline void gatherColumns(const S& s, const Pieces& in, intptr_t dcy, size_t cx0, size_t cn, Scratch& t, uint8_t* o0,
-                          uint8_t* o1) {
+// (chunks and widths are multiples of 4 pixels). Pairs on either side take their four-byte groups whole
+// where that saves a pass: a pair row's every other pair parted straight into the two components, and
+// two rows' samples joined straight into the destination's pairs (which put() then leaves alone).
+template <Rule R, class S, class D>
+inline void gatherColumns(const S& s, const D& d, const Pieces& in, intptr_t dcy, size_t cx0, size_t cn, Scratch& t,
+                          uint8_t* o0, uint8_t* o1) {
   static_assert(!std::is_same_v<S, PackedSide<const uint8_t>> || R == Rule::EvenColumns, "a packed row's chroma is its own row's");
   uint8_t* const o[2] = {o0, o1};
   const uint8_t* c[2];
-  if constexpr (R == Rule::EvenColumns || R == Rule::RightDown) {  // (r, 2k) or (r/2, 2k + r mod 2)
+  if constexpr (R == Rule::RightDown && std::is_same_v<S, TwoPlaneSide<const uint8_t>>) {
+    // Pairs 2k + r mod 2 of row r/2: bytes 2·(r mod 2) and the next of each four-byte group.
+    const int i = 2 * int(dcy & 1), cb = int(s.crFirst);
+    quadPartRun(rowAt(s.pc, s.cs, dcy >> 1) + 4 * cx0, i + cb, i + 1 - cb, o0, o1, cn);
+  } else if constexpr (R == Rule::LowerRight && std::is_same_v<D, TwoPlaneSide<uint8_t>>) {
+    // Straight into the destination's pairs: each four-byte group a pair of row 2r then one of row 2r + 1.
+    const uint8_t *c[2], *e[2];
+    chromaRows(s, in, 2 * dcy, cx0 / 2, cn / 2, t.c0, t.c1, c);
+    chromaRows(s, in, 2 * dcy + 1, cx0 / 2, cn / 2, t.c0 + kChunk / 4, t.c1 + kChunk / 4, e);
+    const int a = int(d.crFirst);
+    quadJoinRun(c[a], c[1 - a], e[a], e[1 - a], rowAt(d.pc, d.cs, dcy) + 2 * cx0, cn / 2);
+  } else if constexpr (R == Rule::EvenColumns || R == Rule::RightDown) {  // (r, 2k) or (r/2, 2k + r mod 2)
     const intptr_t row = R == Rule::EvenColumns ? dcy : dcy >> 1;
     const int odd = R == Rule::EvenColumns ? 0 : int(dcy & 1);
     chromaRows(s, in, row, 2 * cx0, 2 * cn, t.c0, t.c1, c);
@@ -497,10 +545,10 @@ inline void gatherColumns(const S& s, const Pieces& in, intptr_t dcy, size_t cx0
     for (int i = 0; i < 2; ++i) zipRun(c[i], c[i], o[i], cn / 2);
   } else if constexpr (R == Rule::LowerRight) {  // (2r + k mod 2, k/2): rows 2r and 2r + 1 alternately
     // A pair row's two rows part into separate halves of the scratch (cn / 2 <= kChunk / 4 samples each).
-    const uint8_t* d[2];
+    const uint8_t* e[2];
     chromaRows(s, in, 2 * dcy, cx0 / 2, cn / 2, t.c0, t.c1, c);
-    chromaRows(s, in, 2 * dcy + 1, cx0 / 2, cn / 2, t.c0 + kChunk / 4, t.c1 + kChunk / 4, d);
-    for (int i = 0; i < 2; ++i) zipRun(c[i], d[i], o[i], cn / 2);
+    chromaRows(s, in, 2 * dcy + 1, cx0 / 2, cn / 2, t.c0 + kChunk / 4, t.c1 + kChunk / 4, e);
+    for (int i = 0; i < 2; ++i) zipRun(c[i], e[i], o[i], cn / 2);
   }
 }
 
@@ -532,6 +580,8 @@ void moveImage(const S& s, const D& d, size_t w, intptr_t h, intptr_t cRows, siz
   if constexpr (kLumaPlanes) copyRows(s.lumaRow(0), lumaStep(s), lumaTarget(d, 0), lumaStep(d), w, h);
   const size_t div = w / cCols;  // destination luma pixels per chroma sample: 2 or 4
   const bool half = cRows < h;
+  // Moving the lower sample right into pairs writes the pairs itself (gatherColumns).
+  constexpr bool kPairsInPlace = R == Rule::LowerRight && std::is_same_v<D, TwoPlaneSide<uint8_t>>;
   Scratch t;
   uint8_t g0[kChunk], g1[kChunk];  // chroma of a chunk, cCols/w of its pixels (sized for any ratio)
   for (intptr_t r = 0; r < h; ++r) {
@@ -556,11 +606,11 @@ void moveImage(const S& s, const D& d, size_t w, intptr_t h, intptr_t cRows, siz
       if constexpr (kLumaPlanes) in.y = ly;  // copied already
       if constexpr (!kKeepsColumns) {
         if (chroma) {
-          gatherColumns<R>(s, in, dcy, cx0, cn, t, o0, o1);
+          gatherColumns<R>(s, d, in, dcy, cx0, cn, t, o0, o1);
           in.c[0] = o0, in.c[1] = o1;
         }
       }
-      put(d, r, dcy, x0, n, cn, cx0, chroma, in);
+      put(d, r, dcy, x0, n, cn, cx0, chroma && !kPairsInPlace, in);
     }
   }
 }
