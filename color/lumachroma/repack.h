@@ -530,7 +530,7 @@ inline void gatherColumns(const S& s, const D& d, const Pieces& in, intptr_t dcy
     quadPartRun(rowAt(s.pc, s.cs, dcy >> 1) + 4 * cx0, i + cb, i + 1 - cb, o0, o1, cn);
   } else if constexpr (R == Rule::LowerRight && std::is_same_v<D, TwoPlaneSide<uint8_t>>) {
     // Straight into the destination's pairs: each four-byte group a pair of row 2r then one of row 2r + 1.
-    const uint8_t *c[2], *e[2];
+    const uint8_t* e[2];
     chromaRows(s, in, 2 * dcy, cx0 / 2, cn / 2, t.c0, t.c1, c);
     chromaRows(s, in, 2 * dcy + 1, cx0 / 2, cn / 2, t.c0 + kChunk / 4, t.c1 + kChunk / 4, e);
     const int a = int(d.crFirst);
