@@ -552,6 +552,37 @@ inline void gatherColumns(const S& s, const D& d, const Pieces& in, intptr_t dcy
   }
 }
 
+// Packed 4:2:2 rows to a luma plane and 4:1:1 pairs (keep the even columns), each row straight between
+// its rows: the luma bytes picked; each 8·sizeof(V) packed bytes parted into their four byte lanes, the
+// chroma lanes' even samples picked and zipped into a register of pairs each. The last whole register
+// again ends at the row's end; a row shorter than a register goes a pair at a time. w is a multiple of 4.
+inline void packedTo411Pairs(const PackedSide<const uint8_t>& s, const TwoPlaneSide<uint8_t>& d, size_t w, intptr_t h) {
+  using V = simd::VU8;
+  constexpr size_t kN = sizeof(V);
+  const int ia = d.crFirst ? s.o.c2 : s.o.c1, ib = d.crFirst ? s.o.c1 : s.o.c2;
+  const size_t n = w / 4;  // pairs a row
+  for (intptr_t r = 0; r < h; ++r) {
+    const uint8_t* __restrict p = rowAt(s.p, s.step, r);
+    uint8_t* __restrict q = rowAt(d.pc, d.cs, r);
+    pickRun(p, s.o.y0, rowAt(d.py, d.ys, r), w);
+    if (n < kN) {
+      for (size_t k = 0; k < n; ++k) q[2 * k] = p[8 * k + ia], q[2 * k + 1] = p[8 * k + ib];
+      continue;
+    }
+    const auto pairs = [&](size_t k) {  // pairs k .. k + kN - 1: groups 2k .. 2k + 2kN - 1
+      V c[4], e[4], a[2], b[2];
+      simd::splitBytes4(p + 8 * k, c);
+      simd::splitBytes4(p + 8 * k + 4 * kN, e);
+      simd::splitBytes2(c[ia], e[ia], a);
+      simd::splitBytes2(c[ib], e[ib], b);
+      simd::zipBytes(q + 2 * k, a[0], b[0]);
+    };
+    size_t k = 0;
+    for (; k + kN <= n; k += kN) pairs(k);
+    if (k < n) pairs(n - kN);
+  }
+}
+
 // Destination luma rows 0..h-1 (w bytes) and chroma rows 0..cRows-1 of cCols samples by the rule: each luma
 // row r with the chroma row that belongs to it (r, or r/2 for every even r where the destination has half
 // as many chroma rows). The column-keeping rules take the source's chroma row as it is; the others gather
@@ -575,6 +606,8 @@ void moveImage(const S& s, const D& d, size_t w, intptr_t h, intptr_t cRows, siz
   constexpr bool kPairsToPlanes = std::is_same_v<S, TwoPlaneSide<const uint8_t>> && std::is_same_v<D, PlanesSide<uint8_t>>;
   if constexpr (R == Rule::Same && (kPlanesToPairs || kPairsToPlanes)) return movePlanes(s, d, w, h, cRows, cCols);
   if constexpr (R == Rule::EvenRows && kPlanesToPairs) return movePlanes(s, d, w, h, cRows, cCols, true);
+  if constexpr (R == Rule::EvenColumns && std::is_same_v<S, PackedSide<const uint8_t>> && std::is_same_v<D, TwoPlaneSide<uint8_t>>)
+    return packedTo411Pairs(s, d, w, h);
   // Neither side packed: the luma rows are copied whole first, and the chunks below move chroma alone.
   constexpr bool kLumaPlanes = !std::is_same_v<S, PackedSide<const uint8_t>> && !std::is_same_v<D, PackedSide<uint8_t>>;
   if constexpr (kLumaPlanes) copyRows(s.lumaRow(0), lumaStep(s), lumaTarget(d, 0), lumaStep(d), w, h);
