@@ -2,7 +2,8 @@
 // 3840 x 2160 (a case's size is its luma bytes): 4:2:0 planes to and from two-plane, 4:2:2 planes to and
 // from packed, 4:2:0 planes to packed 4:2:2, and packed 4:2:2 in both byte orders to 4:2:0 (libyuv averages
 // the two rows' chroma where ours keeps the even row's: those rows say how far apart the sides are, the
-// others are checked to the byte).
+// others are checked to the byte). The 4:1:1 changes, 4:2:2 planes to 4:2:0 pairs and the luma of packed
+// rows run against plain loops of the same byte moves, checked to the byte.
 #include <algorithm>
 #include <cstring>
 
