@@ -7,7 +7,8 @@
 // formulas differ between the libraries: OpenCV's rows and libyuv's say how far their bytes (OpenCV's
 // luma floor, libyuv's 6-bit chroma coefficients and studio-range BT.709) are from wyq's, and plain loops
 // of wyq's own formula race the four-byte 4:2:0 (planes and two planes), the 4:2:2 planes, the packed
-// 4:2:2 and the 4:4:4 forms, checked to the byte. The libyuv rows and their loops also run at a whole 640 x 480 image.
+// 4:2:2, the 4:4:4 planes and the packed four-byte 4:4:4 forms (the destination's fourth byte kept),
+// checked to the byte. The libyuv rows and their loops also run at a whole 640 x 480 image.
 #include "bench_support.h"
 #include "image/image_bench.h"
 #include "color/lumachroma_bench.h"
@@ -210,6 +211,33 @@ void packedVsYuv(const char* name, const char* wyqName, F call, G rival) {
   (void)rival;
 }
 
+// Packed 4:4:4 four-byte pixels (Y, Cb or U, Cr or V, a fourth byte) to R, G, B pixels whose fourth byte
+// is kept, by the plain loop of the family's Q16 formula: each channel clamp((yMul·(Y − yOffset) + chroma
+// terms + 2^15) >> 16).
+template <int YMul, int YOffset, int RV, int GU, int GV, int BU>
+[[gnu::noinline]] void decodeKeptLoop(const uint8_t* s, int32_t ss, uint8_t* d, int32_t ds, int w, int h) {
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* __restrict a = s + static_cast<size_t>(y) * ss;
+    uint8_t* __restrict o = d + static_cast<size_t>(y) * ds;
+    for (int x = 0; x < w; ++x) {
+      const int l = YMul * (a[4 * x] - YOffset), u = a[4 * x + 1] - 128, v = a[4 * x + 2] - 128;
+      o[4 * x] = Bt601Formula::clamp((l + RV * v + 32768) >> 16);
+      o[4 * x + 1] = Bt601Formula::clamp((l - GU * u - GV * v + 32768) >> 16);
+      o[4 * x + 2] = Bt601Formula::clamp((l + BU * u + 32768) >> 16);
+    }
+  }
+}
+template <class F>
+void keptVsLoop(const char* name, F loop) {
+  auto f = wyqFunction<C2C3>(name);
+  if (!f) return;
+  vsFormulaLoop(name + 4, name, 4,
+                [=](const ImageShape& s) {
+                  return [=] { f(src(), s.step(4), dst(), s.step(4), Size2D{s.width, s.height}); };
+                },
+                [=](const ImageShape& s) { return [=] { loop(src(), s.step(4), dst(), s.step(4), s.width, s.height); }; });
+}
+
 #ifdef WYQ_HAVE_LIBYUV
 #define WYQ_YUV_FN(f) libyuv::f
 #else
@@ -270,6 +298,8 @@ void registerLibyuvCases() {
     packedVsYuv<true>("YCbCr422ToBGR_8u_C2C4R", "wyqiYCbCr422ToBGR_8u_C2C4R", f, WYQ_YUV_FN(YUY2ToARGB));
   if (auto f = wyqFunction<C2C4>("wyqiCbYCr422ToBGR_8u_C2C4R"))
     packedVsYuv<false>("CbYCr422ToBGR_8u_C2C4R", "wyqiCbYCr422ToBGR_8u_C2C4R", f, WYQ_YUV_FN(UYVYToARGB));
+  keptVsLoop("wyqiYCbCrToRGB_8u_AC4R", decodeKeptLoop<76284, 16, 104595, 25690, 53281, 132186>);
+  keptVsLoop("wyqiYUVToRGB_8u_AC4R", decodeKeptLoop<65536, 0, 74711, 25821, 38076, 133169>);
 }
 #undef WYQ_YUV_FN
 
