@@ -138,7 +138,9 @@ WYQ_SIMD_INLINE void splitBytes3(const void* p, V (&c)[3]) {
 }
 // The sizeof(V) pixels of four bytes at p into one byte register per channel (each 16 bytes to the four
 // pixels' first bytes, second bytes, ..., then 32- and 64-bit unpacks); exactly 4·sizeof(V) bytes are read.
-template <class V>
+// Lane order: a 32-byte register takes 16-byte blocks 64 bytes apart; Spread: spread order (above), from
+// plain 32-byte loads.
+template <bool Spread = false, class V>
 WYQ_SIMD_INLINE void splitBytes4(const void* p, V (&c)[4]) {
   static_assert(sizeof(typename Lanes<V>::T) == 1, "byte lanes");
   static constexpr uint8_t split[16] = {0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15};
@@ -146,7 +148,10 @@ WYQ_SIMD_INLINE void splitBytes4(const void* p, V (&c)[4]) {
   typedef Vec<uint64_t, sizeof(V)> U64;
   const uint8_t* q = static_cast<const uint8_t*>(p);
   U32 v[4];
-  for (int k = 0; k < 4; ++k) v[k] = as<U32>(shuffleBytes(loadHalves<V>(q + 16 * k, q + 64 + 16 * k), split));
+  for (int k = 0; k < 4; ++k) {
+    const V x = Spread ? load<V>(q + sizeof(V) * k) : loadHalves<V>(q + 16 * k, q + 64 + 16 * k);
+    v[k] = as<U32>(shuffleBytes(x, split));
+  }
   const U64 t0 = as<U64>(interleaveLo(v[0], v[1])), t1 = as<U64>(interleaveHi(v[0], v[1]));
   const U64 t2 = as<U64>(interleaveLo(v[2], v[3])), t3 = as<U64>(interleaveHi(v[2], v[3]));
   c[0] = as<V>(interleaveLo(t0, t2));
@@ -185,8 +190,10 @@ WYQ_SIMD_INLINE void spreadBytes3(void* p, V g) {
 // store.
 // Spread: the lanes of a, b, c, d are in spread order (above), and the four unpacked registers are stored
 // as they are.
-template <bool Spread = false, class V>
-WYQ_SIMD_INLINE void joinBytes4(void* p, V a, V b, V c, V d) {
+// Each joined register goes to memory by put(address, register): joinBytes4 stores it, joinBytes3Over4
+// merges it with the bytes there.
+template <bool Spread, class V, class Put>
+WYQ_SIMD_INLINE void joinBytes4By(void* p, V a, V b, V c, V d, Put put) {
   static_assert(sizeof(typename Lanes<V>::T) == 1, "byte lanes");
   typedef Vec<uint16_t, sizeof(V)> U16;
   const U16 abLo = as<U16>(interleaveLo(a, b)), abHi = as<U16>(interleaveHi(a, b));
@@ -196,16 +203,30 @@ WYQ_SIMD_INLINE void joinBytes4(void* p, V a, V b, V c, V d) {
   uint8_t* q = static_cast<uint8_t*>(p);
   if constexpr (sizeof(V) == 32 && !Spread) {
     const __m256i x0 = nat(p0), x1 = nat(p1), x2 = nat(p2), x3 = nat(p3);
-    store(q, fromNat<V>(_mm256_permute2x128_si256(x0, x1, 0x20)));
-    store(q + 32, fromNat<V>(_mm256_permute2x128_si256(x2, x3, 0x20)));
-    store(q + 64, fromNat<V>(_mm256_permute2x128_si256(x0, x1, 0x31)));
-    store(q + 96, fromNat<V>(_mm256_permute2x128_si256(x2, x3, 0x31)));
+    put(q, fromNat<V>(_mm256_permute2x128_si256(x0, x1, 0x20)));
+    put(q + 32, fromNat<V>(_mm256_permute2x128_si256(x2, x3, 0x20)));
+    put(q + 64, fromNat<V>(_mm256_permute2x128_si256(x0, x1, 0x31)));
+    put(q + 96, fromNat<V>(_mm256_permute2x128_si256(x2, x3, 0x31)));
   } else {
-    store(q, p0);
-    store(q + sizeof(V), p1);
-    store(q + 2 * sizeof(V), p2);
-    store(q + 3 * sizeof(V), p3);
+    put(q, p0);
+    put(q + sizeof(V), p1);
+    put(q + 2 * sizeof(V), p2);
+    put(q + 3 * sizeof(V), p3);
   }
+}
+template <bool Spread = false, class V>
+WYQ_SIMD_INLINE void joinBytes4(void* p, V a, V b, V c, V d) {
+  joinBytes4By<Spread>(p, a, b, c, d, [](uint8_t* q, V v) { store(q, v); });
+}
+// The byte lanes of a, b, c joined into the first three bytes of the four-byte pixels at p, each pixel's
+// fourth byte kept: the 4·sizeof(V) bytes at p are read, and written back with the fourth bytes they held
+// (the joined registers' fourth bytes are zero, so one mask and one or a register). Lane or (Spread)
+// spread order as joinBytes4.
+template <bool Spread = false, class V>
+WYQ_SIMD_INLINE void joinBytes3Over4(void* p, V a, V b, V c) {
+  typedef Vec<uint32_t, sizeof(V)> U32;
+  const V fourth = as<V>(splat<U32>(0xFF000000u));
+  joinBytes4By<Spread>(p, a, b, c, zero<V>(), [&](uint8_t* q, V v) { store(q, v | (load<V>(q) & fourth)); });
 }
 
 // The same from lanes in block order (above): each unpacked register's two blocks are four pixels 8 apart.

@@ -1,9 +1,10 @@
 // The colour kernels' pixel loads and stores of the vector layer (two-, three- and four-byte pixels split
-// into channel registers, two-, three- and four-byte pixels joined back, two-byte splits and four-byte joins
-// also in spread and in block order, two-byte splits also of bytes already in registers and as single even or odd byte
-// picks) at every width the build has, against the byte layout itself: rows of every length 0 .. 3
-// registers + 1 pixels, whole registers by the operation and the rest by plain bytes, at every alignment
-// 0 .. 63, against a no-access page at either end.
+// into channel registers, two-, three- and four-byte pixels joined back, three bytes joined into four-byte
+// pixels whose fourth byte is kept, two- and four-byte splits and four-byte joins also in spread order,
+// two-byte splits and four-byte joins also in block order, two-byte splits also of bytes already in
+// registers and as single even or odd byte picks) at every width the build has, against the byte layout
+// itself: rows of every length 0 .. 3 registers + 1 pixels, whole registers by the operation and the rest
+// by plain bytes, at every alignment 0 .. 63, against a no-access page at either end.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -86,7 +87,7 @@ void split(const uint8_t* p, V (&c)[C]) {
   else if constexpr (C == 2 && Order == 2) splitBytes2Blocks(p, c);
   else if constexpr (C == 2) splitBytes2<Order == 1>(p, c);
   else if constexpr (C == 3) splitBytes3(p, c);
-  else splitBytes4(p, c);
+  else splitBytes4<Order == 1>(p, c);
 }
 template <int C, int Order, class V>
 void join(uint8_t* p, const V (&c)[C]) {
@@ -130,6 +131,25 @@ void checkJoin() {
   });
 }
 
+// joinBytes3Over4 writes the first three bytes of exactly its registers' pixels and keeps every fourth byte
+// (the row's bytes beforehand: 0xA5).
+template <class V, int Order = 0>
+void checkJoinOver4() {
+  constexpr size_t R = sizeof(V);
+  eachPlacement<4>(3 * R + 1, [](uint8_t* p, size_t n, const Row<4>& row) {
+    size_t i = 0;
+    for (; i + R <= n; i += R) {
+      V c[3];
+      for (int k = 0; k < 3; ++k)
+        for (size_t j = 0; j < R; ++j) c[k][j] = row.channels[k][i + orderPixel(Order, R, j)];
+      joinBytes3Over4<Order == 1>(p + 4 * i, c[0], c[1], c[2]);
+    }
+    for (size_t t = 4 * i; t < 4 * n; ++t) ASSERT_EQ(p[t], 0xA5) << "past the registers, n " << n;
+    for (size_t t = 0; t < 4 * i; ++t)
+      ASSERT_EQ(p[t], t % 4 == 3 ? 0xA5 : row.pixels[t]) << "byte " << t << ", n " << n << " order " << Order;
+  });
+}
+
 // spreadBytes3 writes each byte lane three times, exactly its registers' pixels: the tail keeps its bytes.
 template <class V>
 void checkSpread3() {
@@ -152,6 +172,7 @@ TEST(PixelBytes, SplitTwoThreeAndFourBytePixels) {
     checkSplit<V, 2>();
     checkSplit<V, 3>();
     checkSplit<V, 4>();
+    checkSplit<V, 4, 1>();
     checkSplit<V, 2, 1>();
     checkSplit<V, 2, 2>();
     checkSplit<V, 2, 0, true>();
@@ -168,6 +189,8 @@ TEST(PixelBytes, JoinTwoThreeAndFourBytePixels) {
     checkJoin<V, 4>();
     checkJoin<V, 4, 1>();
     checkJoin<V, 4, 2>();
+    checkJoinOver4<V>();
+    checkJoinOver4<V, 1>();
     checkSpread3<V>();
   });
 }
