@@ -503,8 +503,13 @@ struct RoundedChroma444 {
     packs(r0, g0, b0, r1, g1, b1, r, g, b);
   }
   static void unpacked(const uint8_t* y, const uint8_t* c1, const uint8_t* c2, B& r, B& g, B& b) {
+    unpacked(simd::load<B>(y), simd::load<B>(c1), simd::load<B>(c2), r, g, b);
+  }
+  // The same from registers of Y, Cb and Cr bytes (a packed reader's split): lanes in any order, each a
+  // pixel by itself.
+  static void unpacked(B yv, B u, B v, B& r, B& g, B& b) {
     using namespace simd;
-    const B z = zero<B>(), yv = load<B>(y), u = load<B>(c1), v = load<B>(c2);
+    const B z = zero<B>();
     W r0, g0, b0, r1, g1, b1;
     channels(as<W>(interleaveLo(yv, z)), as<W>(interleaveLo(u, z)), as<W>(interleaveLo(v, z)), r0, g0, b0,
              held(&kConstants));
@@ -668,6 +673,15 @@ inline void gatherEach(const Reader& in, size_t x0, size_t m, uint8_t* y, uint8_
   }
 }
 
+// The SSE4.2 and AVX2 builds' four-byte destinations (x86-64) take the rounded-chroma form
+// (RoundedChroma444) for the families it holds for (BT.601; BT.709's blue weight has no exact 16-bit
+// factor near it); the other builds and destinations keep the fused form. In the AVX2 build a step of 32
+// pixels of planes takes 104 instructions where the fused form with held constants took 121: 1.04-1.10x on
+// 64-pixel rows, 1.05x on 256 x 16, 0.99-1.05x on 640 x 480 and 1.00-1.04x at 1080p.
+template <class Fam>
+constexpr bool kRoundedFour = sizeof(void*) == 8 && RoundedChroma444<Fam>::kExact &&
+                              ((!kAvx && simd::kHasStringCompare && sizeof(simd::VU8) == 16) || sizeof(simd::VU8) == 32);
+
 // Interleaved 4:4:4 pixels of Bpp bytes, Y, chroma 1, chroma 2 (a fourth byte is not read).
 template <int Bpp>
 struct Packed444 {
@@ -687,7 +701,10 @@ struct Packed444 {
     simd::VU8 c[Bpp];
     if constexpr (Bpp == 3) simd::splitBytes3(p + 3 * x0, c);
     else simd::splitBytes4<Spread>(p + 4 * x0, c);
-    Fam::each(c[0], c[1], c[2], r, g, b);
+    // The AC4 rows (four-byte pixels to four-byte pixels) take the rounded-chroma form where it holds:
+    // 1.08-1.15x over the fused form (AVX2) and 1.07-1.10x (SSE4.2) on 64 x 64, 640 x 480 and 1080p.
+    if constexpr (Bpp == 4 && kRoundedFour<Fam>) RoundedChroma444<Fam>::unpacked(c[0], c[1], c[2], r, g, b);
+    else Fam::each(c[0], c[1], c[2], r, g, b);
   }
   int32_t luma(size_t x) const { return p[x * Bpp]; }
   Chroma chroma(size_t k) const { return Chroma{p[k * Bpp + 1], p[k * Bpp + 2]}; }
@@ -708,15 +725,8 @@ template <bool HeldConstants>
 struct PlanarChromaOf {
   const uint8_t *y, *c1, *c2;
   size_t last;
-  // The SSE4.2 and AVX2 builds' four-byte destinations (x86-64) take the rounded-chroma form
-  // (RoundedChroma444) for the families it holds for (BT.601; BT.709's blue weight has no exact 16-bit
-  // factor near it); the other builds and destinations keep the fused form. In the AVX2 build a step of 32
-  // pixels takes 104 instructions where the fused form with held constants took 121: 1.04-1.10x on
-  // 64-pixel rows, 1.05x on 256 x 16, 0.99-1.05x on 640 x 480 and 1.00-1.04x at 1080p.
   template <class Fam>
-  static constexpr bool kRounded =
-      HeldConstants && sizeof(void*) == 8 && RoundedChroma444<Fam>::kExact &&
-      ((!kAvx && simd::kHasStringCompare && sizeof(simd::VU8) == 16) || sizeof(simd::VU8) == 32);
+  static constexpr bool kRounded = HeldConstants && kRoundedFour<Fam>;
   // The fused form: pixels below laneEnd have their group's chroma within the rows' samples.
   static constexpr bool kLanes = true;
   template <int S>
