@@ -221,9 +221,9 @@ template <int YMul, int YOffset, int RV, int GU, int GV, int BU>
     uint8_t* __restrict o = d + static_cast<size_t>(y) * ds;
     for (int x = 0; x < w; ++x) {
       const int l = YMul * (a[4 * x] - YOffset), u = a[4 * x + 1] - 128, v = a[4 * x + 2] - 128;
-      o[4 * x] = Bt601Formula::clamp((l + RV * v + 32768) >> 16);
-      o[4 * x + 1] = Bt601Formula::clamp((l - GU * u - GV * v + 32768) >> 16);
-      o[4 * x + 2] = Bt601Formula::clamp((l + BU * u + 32768) >> 16);
+      o[4 * x] = lumachroma::InverseFormula::clamp((l + RV * v + 32768) >> 16);
+      o[4 * x + 1] = lumachroma::InverseFormula::clamp((l - GU * u - GV * v + 32768) >> 16);
+      o[4 * x + 2] = lumachroma::InverseFormula::clamp((l + BU * u + 32768) >> 16);
     }
   }
 }
