@@ -372,6 +372,18 @@ inline void loadRgb(const PlanarRow& s, size_t x, PixB& r, PixB& g, PixB& b) {
 // kPix three-byte pixels y, c1, c2 at q.
 inline void store3(uint8_t* q, PixB y, PixB c1, PixB c2) { simd::joinBytes3(q, y, c1, c2); }
 
+// The eight 4-byte runs of a 32-byte register whose block 0 holds the even runs and block 1 the odd ones
+// (the in-block pack of two registers whose blocks each hold a quarter of their pixels' results) put in
+// order by one permutation of 32-bit lanes; a 16-byte register's runs are in order.
+template <class V>
+inline V runsInOrder(V v) {
+  if constexpr (sizeof(V) == 32) {
+    return simd::fromNat<V>(_mm256_permutevar8x32_epi32(simd::nat(v), _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7)));
+  } else {
+    return v;
+  }
+}
+
 // ---- row loops -----------------------------------------------------------------------------------------
 
 // Rows 0 .. h−1 top to bottom; the kernel finds its rows by index, so a negative step walks upward.
@@ -387,19 +399,37 @@ inline void eachRowPair(int32_t h, Kernel&& k) {
 
 // ---- 4:4:4 --------------------------------------------------------------------------------------------
 
-// Every pixel by itself into Y, chroma 1, chroma 2 at byte offsets 0, o1, o2 of a destination pixel of
-// `stride` bytes (interleaved: 1, 2, 3 or 4; planes: the three plane rows with stride 1). `Vector` false
-// gives the scalar body alone (the kernel tests' reference); three-byte pixels and planes take the vector
-// prefix.
+// The four-byte pixel-order form (Direct4, below) where the family and the source allow it.
+template <class Fam, class Row>
+struct Direct4Of;
+
+// The Y, chroma 1 and chroma 2 bytes of the kPix pixels from x, each pixel by itself: in pixel order in the
+// x86-64 builds where the family and the source allow it (four-byte pixels: 1.2-1.4x the split form into
+// planes; the 32-bit builds are not measured and keep the split form), else split into channel registers.
+template <class Fam, class Row>
+inline void regs444(const Row& s, size_t x, PixB& y, PixB& c1, PixB& c2) {
+  if constexpr (Direct4Of<Fam, Row>::kFits && Direct4Of<Fam, Row>::kRows444 && sizeof(void*) == 8) {
+    Direct4Of<Fam, Row>::pixelRow(s.p + Direct4Of<Fam, Row>::kBpp * x, y, c1, c2);
+  } else {
+    PixB r, g, b;
+    loadRgb(s, x, r, g, b);
+    y = lumaBytes<Fam>(r, g, b);
+    chromaBytes444<Fam>(r, g, b, c1, c2);
+  }
+}
+
+// Every pixel by itself into Y, chroma 1, chroma 2 at byte offsets 0, 1, 2 of a destination pixel of
+// `stride` bytes (3, or 4 with its fourth byte kept). `Vector` false gives the scalar body alone (the kernel
+// tests' reference).
 template <class Fam, class Row, bool Vector = true>
 inline void row444Packed(const Row& s, uint8_t* d, size_t n, int stride) {
   size_t x = 0;
-  if (Vector && stride == 3)
+  if (Vector && (stride == 3 || stride == 4))
     for (; x + kPix <= n; x += kPix) {
-      PixB r, g, b, c1, c2;
-      loadRgb(s, x, r, g, b);
-      chromaBytes444<Fam>(r, g, b, c1, c2);
-      store3(d + 3 * x, lumaBytes<Fam>(r, g, b), c1, c2);
+      PixB y, c1, c2;
+      regs444<Fam>(s, x, y, c1, c2);
+      if (stride == 3) store3(d + 3 * x, y, c1, c2);
+      else simd::joinBytes3Over4(d + 4 * x, y, c1, c2);
     }
   for (; x < n; ++x) {
     const Rgb p = s(x);
@@ -410,30 +440,14 @@ inline void row444Packed(const Row& s, uint8_t* d, size_t n, int stride) {
     q[2] = c.c2;
   }
 }
-// The four-byte pixel-order form (Direct4, below) where the family and the source allow it.
-template <class Fam, class Row>
-struct Direct4Of;
-
 template <class Fam, class Row, bool Vector = true>
 inline void row444Planes(const Row& s, uint8_t* y, uint8_t* c1, uint8_t* c2, size_t n) {
   size_t x = 0;
-  // Pixel order in the x86-64 builds (four-byte pixels: 1.2-1.4x the split form; the 32-bit builds are not
-  // measured and keep the split form).
-  if constexpr (Vector && Direct4Of<Fam, Row>::kFits && Direct4Of<Fam, Row>::kRows444 && sizeof(void*) == 8)
-    for (; x + kPix <= n; x += kPix) {
-      PixB u, v;
-      PixB l;
-      Direct4Of<Fam, Row>::pixelRow(s.p + Direct4Of<Fam, Row>::kBpp * x, l, u, v);
-      simd::store(y + x, l);
-      simd::store(c1 + x, u);
-      simd::store(c2 + x, v);
-    }
   if (Vector)
     for (; x + kPix <= n; x += kPix) {
-      PixB r, g, b, u, v;
-      loadRgb(s, x, r, g, b);
-      simd::store(y + x, lumaBytes<Fam>(r, g, b));
-      chromaBytes444<Fam>(r, g, b, u, v);
+      PixB l, u, v;
+      regs444<Fam>(s, x, l, u, v);
+      simd::store(y + x, l);
       simd::store(c1 + x, u);
       simd::store(c2 + x, v);
     }
@@ -707,11 +721,7 @@ struct Direct4 {
   // permutation of 32-bit lanes puts them in pixel order.
   template <class V>
   static V lumaOrder(V y) {
-    if constexpr (sizeof(V) == 32) {
-      return simd::fromNat<V>(_mm256_permutevar8x32_epi32(simd::nat(y), _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7)));
-    } else {
-      return y;
-    }
+    return runsInOrder(y);
   }
 
   // The differences (b0 − b1, b2 − b1) of each pixel of register i of pixels of one row from p, a 32-bit lane a
@@ -1121,11 +1131,36 @@ inline void rowPair420(const Row& s0, const Row& s1, uint8_t* y0, uint8_t* y1, u
   }
 }
 // One row in groups of four pixels sharing one chroma sample; `lumaTail` also gives the last w mod 4
-// pixels their Y (without chroma).
-template <class Fam, class Row>
+// pixels their Y (without chroma). The vector prefix takes kPix groups (four registers of pixels) a step:
+// the pair sums of loadPairs, adjacent pairs added (each group's sums at most 4·255), in a 32-byte
+// register a block of each source register's groups at a time, which the in-block pack of two such
+// registers' chroma and runsInOrder put back in group order.
+template <class Fam, class Row, bool Vector = true>
 inline void row411(const Row& s, uint8_t* y, uint8_t* c1, uint8_t* c2, size_t n, bool lumaTail) {
+  using namespace simd;
+  typedef typename LanesOf<Fam>::type L;
   const size_t groups = n / 4;
-  for (size_t k = 0; k < groups; ++k) {
+  size_t k = 0;
+  if (Vector)
+    for (; k + kPix <= groups; k += kPix) {
+      PixW r[2], g[2], b[2];
+      for (int h = 0; h < 2; ++h) {
+        const size_t x = 4 * k + 2 * kPix * h;
+        PixPairs p;
+        loadPairs<Fam>(s, x, p, false);
+        store(y + x, p.y[0]);
+        store(y + x + kPix, p.y[1]);
+        r[h] = addAdjacentBlocks(p.r[0], p.r[1]);
+        g[h] = addAdjacentBlocks(p.g[0], p.g[1]);
+        b[h] = addAdjacentBlocks(p.b[0], p.b[1]);
+      }
+      PixW a1, a2, e1, e2;
+      L::template chroma<2>(r[0], g[0], b[0], a1, a2);
+      L::template chroma<2>(r[1], g[1], b[1], e1, e2);
+      store(c1 + k, runsInOrder(packSatBlocks<uint8_t>(a1, e1)));
+      store(c2 + k, runsInOrder(packSatBlocks<uint8_t>(a2, e2)));
+    }
+  for (; k < groups; ++k) {
     const size_t x = 4 * k;
     const Rgb a = s(x), b = s(x + 1), c = s(x + 2), e = s(x + 3);
     y[x] = Fam::luma(a);
@@ -1140,12 +1175,24 @@ inline void row411(const Row& s, uint8_t* y, uint8_t* c1, uint8_t* c2, size_t n,
     for (size_t x = 4 * groups; x < n; ++x) y[x] = Fam::luma(s(x));
 }
 
+// The fourth bytes of the n four-byte pixels at s (an alpha plane row).
+inline void fourthBytes(const uint8_t* s, uint8_t* a, size_t n) {
+  size_t x = 0;
+  for (; x + kPix <= n; x += kPix) {
+    PixB c[4];
+    simd::splitBytes4(s + 4 * x, c);
+    simd::store(a + x, c[3]);
+  }
+  for (; x < n; ++x) a[x] = s[4 * x + 3];
+}
+
 // ---- 4:4:4 entries shared by the BT.601 and YUV sources (yuv: the YUV family, else BT.601) ----------
 
 StatusCode encode444Packed3(bool yuv, const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep, Size2D roi);
 StatusCode encode444Packed4(bool yuv, const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep, Size2D roi);
+// `alpha`: with a four-byte source, a fourth plane (of the same step) that takes the source's fourth bytes.
 StatusCode encode444ToPlanes(bool yuv, bool planesAfterSizes, int srcBpp, const uint8_t* src, int32_t srcStep,
-                             uint8_t* const dst[3], int32_t dstStep, Size2D roi);
+                             uint8_t* const dst[3], int32_t dstStep, Size2D roi, uint8_t* alpha = nullptr);
 StatusCode encode444Planes(bool yuv, const uint8_t* const src[3], int32_t srcStep, uint8_t* const dst[3],
                            int32_t dstStep, Size2D roi);
 

@@ -20,14 +20,17 @@ StatusCode packed(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dst
   return StatusOk;
 }
 
+// `alpha` (four-byte sources): a fourth plane taking the source's fourth bytes, row by row while the
+// source row is in the cache.
 template <class Fam, int SrcBpp>
 StatusCode toPlanes(const Contract& c, const uint8_t* src, int32_t srcStep, uint8_t* const dst[3], int32_t dstStep,
-                    Size2D roi) {
+                    Size2D roi, uint8_t* alpha) {
   if (StatusCode st = check(c, {src}, {planes(dst, 3)}, roi)) return st;
   const PackedSrc<SrcBpp, false> s{src, srcStep};
   eachRow(roi.height, [&](intptr_t y) {
     row444Planes<Fam>(s.row(y), rowAt(dst[0], dstStep, y), rowAt(dst[1], dstStep, y), rowAt(dst[2], dstStep, y),
                       static_cast<size_t>(roi.width));
+    if (SrcBpp == 4 && alpha) fourthBytes(s.row(y).p, rowAt(alpha, dstStep, y), static_cast<size_t>(roi.width));
   });
   return StatusOk;
 }
@@ -54,13 +57,13 @@ StatusCode encode444Packed4(bool yuv, const uint8_t* src, int32_t srcStep, uint8
   return yuv ? packed<Yuv, 4, 4>(src, srcStep, dst, dstStep, roi) : packed<Bt601, 4, 4>(src, srcStep, dst, dstStep, roi);
 }
 StatusCode encode444ToPlanes(bool yuv, bool planesAfterSizes, int srcBpp, const uint8_t* src, int32_t srcStep,
-                             uint8_t* const dst[3], int32_t dstStep, Size2D roi) {
+                             uint8_t* const dst[3], int32_t dstStep, Size2D roi, uint8_t* alpha) {
   const Contract& c = planesAfterSizes ? kPlanesAfter : kPointersFirst;
   if (yuv)
-    return srcBpp == 3 ? toPlanes<Yuv, 3>(c, src, srcStep, dst, dstStep, roi)
-                       : toPlanes<Yuv, 4>(c, src, srcStep, dst, dstStep, roi);
-  return srcBpp == 3 ? toPlanes<Bt601, 3>(c, src, srcStep, dst, dstStep, roi)
-                     : toPlanes<Bt601, 4>(c, src, srcStep, dst, dstStep, roi);
+    return srcBpp == 3 ? toPlanes<Yuv, 3>(c, src, srcStep, dst, dstStep, roi, nullptr)
+                       : toPlanes<Yuv, 4>(c, src, srcStep, dst, dstStep, roi, alpha);
+  return srcBpp == 3 ? toPlanes<Bt601, 3>(c, src, srcStep, dst, dstStep, roi, nullptr)
+                     : toPlanes<Bt601, 4>(c, src, srcStep, dst, dstStep, roi, alpha);
 }
 StatusCode encode444Planes(bool yuv, const uint8_t* const src[3], int32_t srcStep, uint8_t* const dst[3],
                            int32_t dstStep, Size2D roi) {

@@ -39,12 +39,6 @@ WYQ_CHECK_SIGNATURE(wyqiRGBToYUV_8u_P3R);
 extern "C" StatusCode WYQ_FN(wyqiRGBToYUV_8u_AC4P4R)(const Wyq8u* src, int32_t srcStep, Wyq8u* const dst[4],
                                                     int32_t dstStep, Size2D roi) {
   if (StatusCode st = check(kFourPlanes, {src}, {planes(dst, 4)}, roi)) return st;
-  encode444ToPlanes(true, true, 4, src, srcStep, dst, dstStep, roi);
-  eachRow(roi.height, [&](intptr_t y) {
-    const uint8_t* s = rowAt(src, srcStep, y);
-    uint8_t* a = rowAt(dst[3], dstStep, y);
-    for (int32_t x = 0; x < roi.width; ++x) a[x] = s[4 * x + 3];
-  });
-  return StatusOk;
+  return encode444ToPlanes(true, true, 4, src, srcStep, dst, dstStep, roi, dst[3]);
 }
 WYQ_CHECK_SIGNATURE(wyqiRGBToYUV_8u_AC4P4R);

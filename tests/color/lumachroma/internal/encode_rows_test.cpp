@@ -1,8 +1,8 @@
 // The encoder row kernels with their vector prefixes against the same kernels' scalar bodies: every row
-// length 1..131 (every register tail of the widest build, twice over), source and destination offsets mod
-// 16, every family and source reader, every destination form; the bytes after the row keep their
-// sentinel. Sources mix random bytes with 0 and 255, so whole groups reach the clamps (the HDTV limits,
-// the YUV V range).
+// length 1..131 (every register tail of the widest build, twice over; 4:1:1 rows to 262 pixels), source
+// and destination offsets mod 16, every family and source reader, every destination form; the bytes after
+// the row, and the kept fourth bytes of four-byte 4:4:4 pixels, keep their sentinel. Sources mix random
+// bytes with 0 and 255, so whole groups reach the clamps (the HDTV limits, the YUV V range).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -90,6 +90,19 @@ void everyKernel(const std::string& name) {
     if (v) lc::row444Packed<Fam, Row, true>(s, d.at(0, o), n, 3);
     else lc::row444Packed<Fam, Row, false>(s, d.at(0, o), n, 3);
   });
+  compareForms<Row>(name + " 4:4:4 four-byte", [](bool v, const Row& s, const Row&, Rows& d, size_t n, size_t o) {
+    if (v) lc::row444Packed<Fam, Row, true>(s, d.at(0, o), n, 4);
+    else lc::row444Packed<Fam, Row, false>(s, d.at(0, o), n, 4);
+  });
+  // 2n or 2n − 1 pixels (every width mod 4, and two vector steps of the widest build), with and without
+  // the luma of the last w mod 4 pixels.
+  for (int tail = 0; tail < 2; ++tail)
+    compareForms<Row>(name + (tail ? " 4:1:1 with luma tail" : " 4:1:1"),
+                      [=](bool v, const Row& s, const Row&, Rows& d, size_t n, size_t o) {
+                        const size_t w = 2 * n - (n & 2 ? 1 : 0);
+                        if (v) lc::row411<Fam, Row, true>(s, d.at(0, o), d.at(1, o), d.at(2, o), w, tail != 0);
+                        else lc::row411<Fam, Row, false>(s, d.at(0, o), d.at(1, o), d.at(2, o), w, tail != 0);
+                      });
   compareForms<Row>(name + " 4:2:2 planes", [](bool v, const Row& s, const Row&, Rows& d, size_t n, size_t o) {
     if (v) lc::row422Planes<Fam, lc::Lone::OwnChroma, Row, true>(s, d.at(0, o), d.at(1, o), d.at(2, o), n);
     else lc::row422Planes<Fam, lc::Lone::OwnChroma, Row, false>(s, d.at(0, o), d.at(1, o), d.at(2, o), n);
