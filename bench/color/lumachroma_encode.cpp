@@ -1,8 +1,9 @@
 // The luma-chroma encoders against libyuv's converters of the same layouts (its ARGB is B, G, R, A in
 // memory, ABGR is R, G, B, A, RGB24 is B, G, R and RAW is R, G, B), against plain loops of wyq's own
 // formula and against cv::cvtColor (one thread): 4:2:0 three planes and two planes, packed 4:2:2 in both
-// byte orders, 4:2:2 and 4:4:4 planes, packed 4:4:4 YUV. libyuv computes a cheaper formula (8-bit
-// coefficients): its rows say how far its bytes are from wyq's; the loops give wyq's bytes exactly.
+// byte orders, 4:2:2, 4:1:1 and 4:4:4 planes, packed 4:4:4 YUV, four-byte 4:4:4 YCbCr and YUV (these and
+// 4:1:1 against the loops alone). libyuv computes a cheaper formula (8-bit coefficients): its rows say how
+// far its bytes are from wyq's; the loops give wyq's bytes exactly.
 // OpenCV's rows say it too: its I420 chroma takes one pixel of each block (see fillBlocks), its packed YUV
 // rounds otherwise (2 apart on the check, which allows 4). A case's size is the bytes of its source (the
 // 64 x 64 region of a 1920-wide image, or the whole 1920 x 1080 image).
@@ -33,15 +34,17 @@ using lumachroma::vsLibyuv;
 constexpr double kYuvEncodeDiff = 2;
 
 // Pixels of Bpp bytes, red at byte R and blue at byte 2 − R, to Y and to one Cb, Cr of each group of
-// GW x GH pixels: planes, or (Pairs) Cb, Cr pairs in the plane of p[1].
-template <int Bpp, int R, int GW, int GH, bool Pairs>
+// GW x GH pixels (GW 1, 2 or 4): planes, or (Pairs) Cb, Cr pairs in the plane of p[1]. !LumaTail: the
+// pixels after the last whole group of a row get no luma either (the three-byte 4:1:1 entry).
+template <int Bpp, int R, int GW, int GH, bool Pairs, bool LumaTail = true>
 [[gnu::noinline]] void encodePlanesLoop(const uint8_t* s, int32_t ss, uint8_t* const* p, const int32_t* st, int w, int h) {
-  constexpr int S = (GW == 2) + (GH == 2);
+  constexpr int S = (GW >= 2) + (GW == 4) + (GH == 2);
+  const int lumaWidth = LumaTail ? w : w / GW * GW;
   for (int j = 0; j < h / GH; ++j) {
     for (int dy = 0; dy < GH; ++dy) {
       const uint8_t* __restrict a = s + static_cast<size_t>(GH * j + dy) * ss;
       uint8_t* __restrict o = p[0] + static_cast<size_t>(GH * j + dy) * st[0];
-      for (int x = 0; x < w; ++x) o[x] = Bt601Formula::y(a[Bpp * x + R], a[Bpp * x + 1], a[Bpp * x + 2 - R]);
+      for (int x = 0; x < lumaWidth; ++x) o[x] = Bt601Formula::y(a[Bpp * x + R], a[Bpp * x + 1], a[Bpp * x + 2 - R]);
     }
     const uint8_t* __restrict a = s + static_cast<size_t>(GH * j) * ss;
     const uint8_t* __restrict b = a + (GH == 2 ? ss : 0);
@@ -76,6 +79,37 @@ template <bool LumaFirst>
     }
   }
 }
+
+// Four-byte R, G, B, A pixels to four-byte Y, chroma, chroma pixels by F (y, and c(r, g, b, c1, c2)), each
+// destination pixel's fourth byte kept.
+template <class F>
+[[gnu::noinline]] void encode444Loop(const uint8_t* s, int32_t ss, uint8_t* d, int32_t ds, int w, int h) {
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* __restrict a = s + static_cast<size_t>(y) * ss;
+    uint8_t* __restrict o = d + static_cast<size_t>(y) * ds;
+    for (int x = 0; x < w; ++x) {
+      const uint8_t* q = a + 4 * x;
+      o[4 * x] = F::y(q[0], q[1], q[2]);
+      F::c(q[0], q[1], q[2], o[4 * x + 1], o[4 * x + 2]);
+    }
+  }
+}
+struct Bt601Pixel : Bt601Formula {
+  static void c(int r, int g, int b, uint8_t& c1, uint8_t& c2) { c1 = cb<0>(r, g, b), c2 = cr<0>(r, g, b); }
+};
+// The YUV formulas from their definition: full-range luma, U and V from the colour differences (rounded
+// units of 2^-16) by 0.492 and 0.877 in 16-bit fixed point, offset 128, V clamped.
+struct YuvPixel {
+  static uint8_t clamp(int v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
+  static uint8_t y(int r, int g, int b) {
+    return static_cast<uint8_t>((19595 * r + 38470 * g + 7471 * b + 32768) >> 16);
+  }
+  static void c(int r, int g, int b, uint8_t& u, uint8_t& v) {
+    const int l = 19595 * r + 38470 * g + 7471 * b;
+    const int du = (65536 * b - l + 32768) >> 16, dv = (65536 * r - l + 32768) >> 16;
+    u = clamp(((du * 32244) >> 16) + 128), v = clamp(((dv * 57475) >> 16) + 128);
+  }
+};
 
 using ToP3 = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u* const[3], const int32_t[3], Size2D);
 using ToP3OneStep = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u* const[3], int32_t, Size2D);
@@ -186,6 +220,27 @@ void toPacked422(const char* name, ToC call, G rival, PackedLoop loop) {
   (void)rival;
 }
 
+// A planes case against its plain loop alone (no libyuv converter of the layout).
+void toPlanesVsLoop(const char* name, int srcBytes, int chromaDiv, ToP3 call, PlanesLoop loop) {
+  vsFormulaLoop(
+      std::string(name + 4), name, srcBytes,
+      [=](const ImageShape& s) {
+        const OutPlanes o(s, chromaDiv, s.height);
+        return [=] { call(src(), s.step(srcBytes), o.p, o.steps, Size2D{s.width, s.height}); };
+      },
+      [=](const ImageShape& s) {
+        const OutPlanes o(s, chromaDiv, s.height);
+        return [=] { loop(src(), s.step(srcBytes), o.p, o.steps, s.width, s.height); };
+      });
+}
+// Four-byte pixels to four-byte 4:4:4 pixels against the plain loop.
+void toPacked444VsLoop(const char* name, ToC call, PackedLoop loop) {
+  vsFormulaLoop(
+      std::string(name + 4), name, 4,
+      [=](const ImageShape& s) { return [=] { call(src(), s.step(4), dst(), s.step(4), Size2D{s.width, s.height}); }; },
+      [=](const ImageShape& s) { return [=] { loop(src(), s.step(4), dst(), s.step(4), s.width, s.height); }; });
+}
+
 #ifdef WYQ_HAVE_OPENCV4
 // OpenCV's I420 destination: h·3/2 rows of the luma step, the chroma planes after the luma rows.
 cv::Mat i420(const ImageShape& s) {
@@ -251,6 +306,14 @@ void registerEncoderCases() {
              [=](const Wyq8u* s, int32_t ss, Wyq8u* const* p, const int32_t* st, Size2D r) { f(s, ss, p, st[0], r); },
              WYQ_YUV_FN(ARGBToI444), encodePlanesLoop<4, 0, 1, 1, false>,
              redIsBlue(differentOn<Wyq8u>(kYuvEncodeDiff)));
+  if (auto f = wyqFunction<ToP3>("wyqiBGRToYCbCr411_8u_C3P3R"))
+    toPlanesVsLoop("wyqiBGRToYCbCr411_8u_C3P3R", 3, 4, f, encodePlanesLoop<3, 2, 4, 1, false, false>);
+  if (auto f = wyqFunction<ToP3>("wyqiBGRToYCbCr411_8u_AC4P3R"))
+    toPlanesVsLoop("wyqiBGRToYCbCr411_8u_AC4P3R", 4, 4, f, encodePlanesLoop<4, 2, 4, 1, false>);
+  if (auto f = wyqFunction<ToC>("wyqiRGBToYCbCr_8u_AC4R"))
+    toPacked444VsLoop("wyqiRGBToYCbCr_8u_AC4R", f, encode444Loop<Bt601Pixel>);
+  if (auto f = wyqFunction<ToC>("wyqiRGBToYUV_8u_AC4R"))
+    toPacked444VsLoop("wyqiRGBToYUV_8u_AC4R", f, encode444Loop<YuvPixel>);
   if (auto f = wyqFunction<ToP2>("wyqiBGRToYCbCr420_8u_AC4P2R"))
     toTwoPlanes("wyqiBGRToYCbCr420_8u_AC4P2R", 4, f, WYQ_YUV_FN(ARGBToNV12), encodePlanesLoop<4, 2, 2, 2, true>);
   if (auto f = wyqFunction<ToC>("wyqiBGRToYCbCr422_8u_AC4C2R"))
