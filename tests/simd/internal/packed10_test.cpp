@@ -23,7 +23,8 @@ using wyq::test::Rng;
 // last pixel's samples (colour) or its last Y (luma alone).
 size_t rowWords(size_t n, bool luma) {
   static const size_t colour[6] = {0, 1, 2, 3, 3, 4}, y[6] = {0, 1, 2, 2, 3, 4};
-  return 4 * (n / 6) + (luma ? y : colour)[n % 6];
+  const size_t r = n % 6;
+  return 4 * (n / 6) + (luma ? y[r] : colour[r]);
 }
 
 // Channel c (0 Y, 1 Cb, 2 Cr) of pixel x: Y is sample 2x + 1, Cb and Cr of the pair samples 4(x/2) and
