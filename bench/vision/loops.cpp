@@ -1,8 +1,9 @@
 // Vision filters and statistics against plain loops of wyq's own arithmetic, for the cases whose OpenCV
 // rival rounds otherwise: the separable filter with binomial taps (8u, 8u16s, 16s, 16u, 32f; C1 and C3;
 // kernels 3, 5, 9) and the L-form Gaussian (8u, 16u, 16s, 32f; C1 and C3; kernels 5 and 11), replicated
-// borders; the layer down with the kernel 1 4 6 4 1 at rate 2 (8u C3, 16u and 32f C1 and C3); the mean and
-// standard deviation (16u and 32f, 32f masked); at the 64 x 64 region and the whole 640 x 480 and
+// borders; the layer down with the kernel 1 4 6 4 1 at rate 2 (8u C3, 16u and 32f C1 and C3) and the layer
+// up with it (8u and 32f, C1 and C3); the Harris response (8u and 32f, windows and apertures 3 and 5); the
+// mean and standard deviation (16u and 32f, 32f masked); at the 64 x 64 region and the whole 640 x 480 and
 // 1920 x 1080 images. Each loop does the function's operations in its order and precision, so the
 // start-up check holds it to the bit. The specs are initialised once per shape, outside the timed calls.
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "checked_image.h"
 #include "image/image_bench.h"
 #include "vision/filter_specs.h"
+#include "wyq/wyqimage.h"
 #include "wyq/wyqvision.h"
 
 namespace wyq::bench {
@@ -552,6 +554,339 @@ void layerDownVsLoop(const std::string& type, int ch) {
       exactOn<T>());
 }
 
+// ---- pyramid layer up ------------------------------------------------------------------------------------
+
+template <class T, class K>
+using UpSize = StatusCode (*)(Size2D, Wyq32f, int32_t, int32_t*);
+template <class T, class K>
+using UpInit = StatusCode (*)(LayerUpSpec**, Size2D, Wyq32f, const K*, int32_t, int32_t, Wyq8u*);
+template <class T>
+using UpRun = StatusCode (*)(const T*, int32_t, Size2D, T*, int32_t, Size2D, LayerUpSpec*);
+
+// Mirrored without repeating the edge pixel, one reflection (all the layers reach); a line of one pixel
+// repeats it.
+inline int mirror101(int i, int n) { return n == 1 ? 0 : i < 0 ? -i : i >= n ? 2 * (n - 1) - i : i; }
+
+// Layer up with the kernel 1 4 6 4 1 at rate 2 as a user would loop it, a source of at least 2 x 2 pixels
+// into twice its size, rows and columns mirrored without repeating the edge pixel. Output 2m takes the
+// sources m - 1, m, m + 1 with the taps t4, t2, t0, output 2m + 1 the sources m, m + 1 with t3, t1, in
+// that order; every position's taps sum to the same weight, whose reciprocal is rcp. 8u: the taps are the
+// kernel times 2^15 over its sum, along the rows the exact integer sum, float(sum) * rcp + 128 truncated
+// and shifted right by 8, down the columns the exact sum of those rows, float(sum) * rcp + 2^21 truncated,
+// shifted right by 22 and clamped to 0 ... 255 (every float step exact here). 32f three channels: the taps
+// the kernel over its sum, each axis summed from +0.0 product by product, times rcp = 2. 32f one channel
+// (the closed form): along the rows E = (6 s(m) + s(m - 1)) + s(m + 1) and O = (s(m) + s(m + 1)) * 4, down
+// the columns ((6 R(m) + R(m - 1)) + R(m + 1)) / 64 and (R(m) + R(m + 1)) / 16. rows: h + 2 rows of
+// 2w * Ch values (source rows -1 ... h), then a bordered source row.
+template <class T, int Ch>
+[[gnu::noinline]] void layerUpLoop(const T* s, intptr_t ss, int w, int h, T* d, intptr_t ds, const int32_t* t,
+                                   const float* tf, void* work) {
+  constexpr bool f32 = std::is_same_v<T, float>, closed = f32 && Ch == 1;
+  using R = std::conditional_t<f32, float, int32_t>;
+  const int n = 2 * w * Ch;
+  R* rows = static_cast<R*>(work);
+  T* padded = reinterpret_cast<T*>(rows + static_cast<size_t>(h + 2) * n);
+  for (int i = -1; i <= h; ++i) {
+    const T* in = rowAt(s, ss, mirror101(i, h));
+    for (int x = -1; x <= w; ++x)
+      for (int c = 0; c < Ch; ++c) padded[(x + 1) * Ch + c] = in[mirror101(x, w) * Ch + c];
+    R* o = rows + static_cast<size_t>(i + 1) * n;
+    for (int m = 0; m < w; ++m)
+      for (int c = 0; c < Ch; ++c) {
+        const T* p = padded + (m + 1) * Ch + c;
+        const T l = p[-Ch], x0 = p[0], x1 = p[Ch];
+        R& ev = o[2 * m * Ch + c];
+        R& od = o[(2 * m + 1) * Ch + c];
+        if constexpr (closed) {
+          ev = (6.0f * x0 + l) + x1;
+          od = (x0 + x1) * 4.0f;
+        } else if constexpr (f32) {
+          float e = 0.0f, q = 0.0f;
+          e += l * tf[4];
+          e += x0 * tf[2];
+          e += x1 * tf[0];
+          q += x0 * tf[3];
+          q += x1 * tf[1];
+          ev = e * 2.0f;
+          od = q * 2.0f;
+        } else {
+          const int32_t e = t[4] * l + t[2] * x0 + t[0] * x1, q = t[3] * x0 + t[1] * x1;
+          ev = static_cast<int32_t>(static_cast<float>(e) * 8.0f + 128.0f) >> 8;
+          od = static_cast<int32_t>(static_cast<float>(q) * 8.0f + 128.0f) >> 8;
+        }
+      }
+  }
+  for (int m = 0; m < h; ++m) {
+    const R* a = rows + static_cast<size_t>(m) * n;  // source row m - 1
+    const R* b = a + n;
+    const R* c = b + n;
+    T* ev = rowAt(d, ds, 2 * m);
+    T* od = rowAt(d, ds, 2 * m + 1);
+    for (int x = 0; x < n; ++x) {
+      if constexpr (closed) {
+        ev[x] = ((6.0f * b[x] + a[x]) + c[x]) * 0.015625f;
+        od[x] = (b[x] + c[x]) * 0.0625f;
+      } else if constexpr (f32) {
+        float e = 0.0f, q = 0.0f;
+        e += tf[4] * a[x];
+        e += tf[2] * b[x];
+        e += tf[0] * c[x];
+        q += tf[3] * b[x];
+        q += tf[1] * c[x];
+        ev[x] = e * 2.0f;
+        od[x] = q * 2.0f;
+      } else {
+        const int32_t e = t[4] * a[x] + t[2] * b[x] + t[0] * c[x], q = t[3] * b[x] + t[1] * c[x];
+        ev[x] = static_cast<T>(std::clamp(static_cast<int32_t>(static_cast<float>(e) * 8.0f + 2097152.0f) >> 22, 0, 255));
+        od[x] = static_cast<T>(std::clamp(static_cast<int32_t>(static_cast<float>(q) * 8.0f + 2097152.0f) >> 22, 0, 255));
+      }
+    }
+  }
+}
+
+// The layer up of T, Ch channels, kernel 1 4 6 4 1 at rate 2, against layerUpLoop, checked to the bit on
+// pyramid.cpp's shapes: the source is half the shape, the destination the shape itself.
+template <class T, class K>
+void layerUpVsLoop(const std::string& type, int ch) {
+  const std::string sfx = type + (ch == 1 ? "_C1R" : "_C3R");
+  const auto size = wyqFunction<UpSize<T, K>>(("wyqiPyramidLayerUpGetSize_" + sfx).c_str());
+  const auto init = wyqFunction<UpInit<T, K>>(("wyqiPyramidLayerUpInit_" + sfx).c_str());
+  const auto run = wyqFunction<UpRun<T>>(("wyqiPyramidLayerUp_" + sfx).c_str());
+  if (!size || !init || !run) return;
+  const int px = static_cast<int>(sizeof(T)) * ch;
+  const K kernel[5] = {1, 4, 6, 4, 1};
+  std::vector<int32_t> t(5);
+  std::vector<float> tf(5);
+  for (int j = 0; j < 5; ++j) {
+    t[j] = static_cast<int32_t>(kernel[j]) * 32768 / 64;
+    tf[j] = static_cast<float>(kernel[j]) / 16.0f;
+  }
+  checkedPair(
+      "PyramidLayerUp_" + sfx, "loop", px,
+      [=](const ImageShape& s) {
+        const Size2D roi{s.width / 2, s.height / 2}, d{s.width, s.height};
+        int32_t specSize = 0;
+        size(roi, 2.0f, 5, &specSize);
+        auto mem = std::make_shared<std::vector<Wyq8u>>(specSize);
+        LayerUpSpec* spec = nullptr;
+        init(&spec, roi, 2.0f, kernel, 5, 2, mem->data());
+        return [=] {
+          (void)mem;
+          run(reinterpret_cast<const T*>(src()), s.step(px), roi, reinterpret_cast<T*>(dst()), s.width * px, d, spec);
+        };
+      },
+      [=](const ImageShape& s) {
+        const int w = s.width / 2, h = s.height / 2;
+        // The row-pass rows (int32 or float), then a bordered source row (elements of at most 4 bytes).
+        auto rows = std::make_shared<std::vector<int32_t>>(static_cast<size_t>(h + 2) * 2 * w * ch +
+                                                           static_cast<size_t>(w + 2) * ch);
+        return [=] {
+          auto loop = ch == 1 ? &layerUpLoop<T, 1> : &layerUpLoop<T, 3>;
+          loop(reinterpret_cast<const T*>(src()), s.step(px), w, h, reinterpret_cast<T*>(dst()), s.width * px,
+               t.data(), tf.data(), rows->data());
+        };
+      },
+      exactOn<T>(), ImageShape{44, 22});
+}
+
+// ---- Harris corner response --------------------------------------------------------------------------------
+
+// The Harris response's arithmetic as a user would loop it, replicated edges, window wnd (odd) and Sobel
+// aperture ap (3 or 5), for sources of at least wnd + ap - 1 pixels each way. The gradients in the
+// library's fixed order (exact integers for 8u): 3 x 3, S = (T + 2M) + B and D = B - T down the columns,
+// gx = S(x - 1) - S(x + 1), gy = (D(x - 1) + 2D(x)) + D(x + 1); 5 x 5, V = (((R-2 + 4R-1) + 6R0) + 4R+1) + R+2
+// and E = (R+2 - R-2) + 2(R+1 - R-1), gx = ((V(x - 2) + 2V(x - 1)) - 2V(x + 1)) - V(x + 2),
+// gy = ((((E(x - 2) + 4E(x - 1)) + 6E(x)) + 4E(x + 1)) + E(x + 2). The products gx gx, gx gy, gy gy in
+// single precision, replicated to the window's reach. The window sums are running double sums that start
+// anew in every rectangle of the library's split (part of the defined result: a top strip of a0 + r
+// rows, left and right strips of a0 + r and a1 + r columns, a bottom strip of a1 + r rows, the inside in
+// tiles from a budget of N pixels; the whole image where a side is at most a0 + r + a1 + r): per column
+// the first window's rows in turn, then c + (entering - leaving); along a row the first window's columns in
+// turn, then S + (entering - leaving); either formed anew after a non-finite leaving value. The mean is
+// float(S) * fl(1 / wnd^2), the response ((a e - b b) - t (k t)) * c with t = a + e. planes: three
+// products of (W + wnd - 1) x (H + wnd - 1), the padded source, the columns of a row and the column sums.
+struct HarrisWork {
+  std::vector<float> planes, cols;
+  std::vector<double> sums;
+  std::vector<int32_t> padded;  // int32 or float
+};
+template <class T>
+[[gnu::noinline]] void harrisLoop(const T* s, intptr_t ss, float* d, intptr_t ds, int W, int H, int wnd, int ap,
+                                  float k, float c, int N, HarrisWork& wk) {
+  using V = std::conditional_t<std::is_same_v<T, float>, float, int32_t>;
+  const int r = ap / 2, a0 = (wnd - 1) / 2, a1 = wnd / 2;
+  const int PW = W + wnd - 1, PH = H + wnd - 1, SW = W + 2 * r;
+  const size_t plane = static_cast<size_t>(PW) * PH;
+  float* const P[3] = {wk.planes.data(), wk.planes.data() + plane, wk.planes.data() + 2 * plane};
+  V* src = reinterpret_cast<V*>(wk.padded.data());
+  for (int y = -r; y < H + r; ++y) {
+    const T* in = rowAt(s, ss, std::clamp(y, 0, H - 1));
+    V* o = src + static_cast<size_t>(y + r) * SW;
+    for (int x = -r; x < W + r; ++x) o[x + r] = static_cast<V>(in[std::clamp(x, 0, W - 1)]);
+  }
+  V* colA = reinterpret_cast<V*>(wk.cols.data());
+  V* colB = colA + SW;
+  for (int y = 0; y < H; ++y) {
+    const V* R0 = src + static_cast<size_t>(y + r) * SW;
+    if (ap == 3) {
+      for (int x = 0; x < SW; ++x) {
+        const V t = R0[x - SW], m = R0[x], b = R0[x + SW];
+        colA[x] = (t + 2 * m) + b;
+        colB[x] = b - t;
+      }
+    } else {
+      for (int x = 0; x < SW; ++x) {
+        const V u2 = R0[x - 2 * SW], u1 = R0[x - SW], m = R0[x], d1 = R0[x + SW], d2 = R0[x + 2 * SW];
+        colA[x] = (((u2 + 4 * u1) + 6 * m) + 4 * d1) + d2;
+        colB[x] = (d2 - u2) + 2 * (d1 - u1);
+      }
+    }
+    float* p0 = P[0] + static_cast<size_t>(y + a0) * PW + a0;
+    float* p1 = P[1] + static_cast<size_t>(y + a0) * PW + a0;
+    float* p2 = P[2] + static_cast<size_t>(y + a0) * PW + a0;
+    for (int x = 0; x < W; ++x) {
+      const V* v = colA + x + r;
+      const V* e = colB + x + r;
+      V gx, gy;
+      if (ap == 3) {
+        gx = v[-1] - v[1];
+        gy = (e[-1] + 2 * e[0]) + e[1];
+      } else {
+        gx = ((v[-2] + 2 * v[-1]) - 2 * v[1]) - v[2];
+        gy = ((((e[-2] + 4 * e[-1]) + 6 * e[0]) + 4 * e[1]) + e[2]);
+      }
+      const float u = static_cast<float>(gx), q = static_cast<float>(gy);
+      p0[x] = u * u;
+      p1[x] = u * q;
+      p2[x] = q * q;
+    }
+  }
+  // The products replicated to the window's reach.
+  for (float* p : P) {
+    for (int y = a0; y < a0 + H; ++y) {
+      float* row = p + static_cast<size_t>(y) * PW;
+      for (int x = 0; x < a0; ++x) row[x] = row[a0];
+      for (int x = a0 + W; x < PW; ++x) row[x] = row[a0 + W - 1];
+    }
+    for (int y = 0; y < a0; ++y) std::memcpy(p + static_cast<size_t>(y) * PW, p + static_cast<size_t>(a0) * PW, 4 * PW);
+    for (int y = a0 + H; y < PH; ++y)
+      std::memcpy(p + static_cast<size_t>(y) * PW, p + static_cast<size_t>(a0 + H - 1) * PW, 4 * PW);
+  }
+  const float rw2 = 1.0f / static_cast<float>(wnd * wnd);
+  // One rectangle of the split: output (x0, y0), rw x rh; its window's rows and columns from (x0, y0) of
+  // the padded planes.
+  auto rect = [&](int x0, int y0, int rw, int rh) {
+    const int cw = rw + wnd - 1;
+    double* cs[3] = {wk.sums.data(), wk.sums.data() + cw, wk.sums.data() + 2 * cw};
+    auto at = [&](int i, int y) { return P[i] + static_cast<size_t>(y0 + y) * PW + x0; };
+    for (int i = 0; i < 3; ++i) {
+      for (int x = 0; x < cw; ++x) cs[i][x] = static_cast<double>(at(i, 0)[x]);
+      for (int j = 1; j < wnd; ++j)
+        for (int x = 0; x < cw; ++x) cs[i][x] += static_cast<double>(at(i, j)[x]);
+    }
+    for (int y = 0; y < rh; ++y) {
+      if (y > 0)
+        for (int i = 0; i < 3; ++i) {
+          const float* en = at(i, y + wnd - 1);
+          const float* lv = at(i, y - 1);
+          for (int x = 0; x < cw; ++x) {
+            const double l = static_cast<double>(lv[x]);
+            if (std::isfinite(l)) {
+              cs[i][x] += static_cast<double>(en[x]) - l;
+            } else {
+              double t = static_cast<double>(at(i, y)[x]);
+              for (int j = 1; j < wnd; ++j) t += static_cast<double>(at(i, y + j)[x]);
+              cs[i][x] = t;
+            }
+          }
+        }
+      double S[3];
+      for (int i = 0; i < 3; ++i) {
+        S[i] = cs[i][0];
+        for (int j = 1; j < wnd; ++j) S[i] += cs[i][j];
+      }
+      float* out = rowAt(d, ds, y0 + y) + x0;
+      for (int x = 0;; ++x) {
+        const float a = static_cast<float>(S[0]) * rw2, b = static_cast<float>(S[1]) * rw2,
+                    e = static_cast<float>(S[2]) * rw2, t = a + e;
+        out[x] = ((a * e - b * b) - t * (k * t)) * c;
+        if (x + 1 == rw) break;
+        for (int i = 0; i < 3; ++i) {
+          const double* cc = cs[i];
+          if (std::isfinite(cc[x])) {
+            S[i] = S[i] + (cc[x + wnd] - cc[x]);
+          } else {
+            S[i] = cc[x + 1];
+            for (int j = 2; j <= wnd; ++j) S[i] += cc[x + j];
+          }
+        }
+      }
+    }
+  };
+  const int lm = a0 + r, tm = a1 + r;
+  if (lm + tm >= W || lm + tm >= H) {
+    rect(0, 0, W, H);
+    return;
+  }
+  rect(0, 0, W, lm);
+  const int A = H - lm - tm, D = W - lm - tm;
+  rect(0, lm, lm, A);
+  rect(W - tm, lm, tm, A);
+  rect(0, H - tm, W, tm);
+  const int q = static_cast<int>(std::sqrt(static_cast<float>(N)));
+  int G = q - a0 - a1;
+  G = G < 0 ? 0 : (G + 15) & ~15;
+  const int J = std::min(std::max(G, 8 * wnd), D), K = std::min(std::max(N / (G + a0 + a1) - a0 - a1, 8 * wnd), A);
+  for (int y = 0; y < A; y += K)
+    for (int x = 0; x < D; x += J) rect(lm + x, lm + y, std::min(J, D - x), std::min(K, A - y));
+}
+
+// Harris on T sources (window w, aperture a, Sobel, replicated edges, k 0.04, corner.cpp's scale) against
+// harrisLoop, checked to the bit on a shape whose inside takes two tiles each way at every window and
+// aperture, so that the split's restarts are in the check.
+template <class T>
+void harrisVsLoop(int w, int a) {
+  constexpr bool is8u = sizeof(T) == 1;
+  const std::string sfx = is8u ? "8u32f_C1R" : "32f_C1R";
+  const auto size = wyqFunction<decltype(&wyqiHarrisCornerGetBufferSize)>("wyqiHarrisCornerGetBufferSize");
+  using Run = StatusCode (*)(const T*, int32_t, Wyq32f*, int32_t, Size2D, GradKernel, int32_t, int32_t, Wyq32f,
+                             Wyq32f, BorderWord, T, Wyq8u*);
+  const auto run = wyqFunction<Run>(("wyqiHarrisCorner_" + sfx).c_str());
+  if (!size || !run) return;
+  const int px = static_cast<int>(sizeof(T));
+  const int32_t mask = a == 3 ? Mask3x3 : Mask5x5;
+  const float scale = static_cast<float>(std::pow((1 << (a - 1)) * w * (is8u ? 255.0 : 1.0), -4));
+  const double w2 = static_cast<double>(w) * w;
+  const float c = static_cast<float>(static_cast<double>(scale) * (w2 * w2));
+  // The library's tile budget: 256000 bytes over the pipeline's bytes a pixel.
+  const int budget = is8u ? 8827 : 7111;
+  checkedPair(
+      "HarrisCorner_" + sfx + "_w" + std::to_string(w) + "a" + std::to_string(a), "loop", px,
+      [=](const ImageShape& s) {
+        const Size2D roi{s.width, s.height};
+        int32_t n = 0;
+        size(roi, mask, w, is8u ? Elem8u : Elem32f, 1, &n);
+        auto buf = std::make_shared<std::vector<Wyq8u>>(n > 0 ? n : 8);
+        return [=] {
+          run(reinterpret_cast<const T*>(src()), s.step(px), reinterpret_cast<Wyq32f*>(dst()), s.step(4), roi,
+              GradSobel, mask, w, 0.04f, scale, BorderRepl, T{}, buf->data());
+        };
+      },
+      [=](const ImageShape& s) {
+        auto wk = std::make_shared<HarrisWork>();
+        const int r = a / 2;
+        wk->planes.resize(3 * static_cast<size_t>(s.width + w - 1) * (s.height + w - 1));
+        wk->padded.resize(static_cast<size_t>(s.width + 2 * r) * (s.height + 2 * r));
+        wk->cols.resize(2 * static_cast<size_t>(s.width + 2 * r));
+        wk->sums.resize(3 * static_cast<size_t>(s.width + w));
+        return [=] {
+          harrisLoop(reinterpret_cast<const T*>(src()), s.step(px), reinterpret_cast<Wyq32f*>(dst()), s.step(4),
+                     s.width, s.height, w, a, 0.04f, c, budget, *wk);
+        };
+      },
+      exactOn<T>(), ImageShape{117, 101});
+}
+
 void registerLoopCases() {
   for (int k : {3, 5, 9})
     for (int ch : {1, 3}) {
@@ -574,6 +909,17 @@ void registerLoopCases() {
     layerDownVsLoop<Wyq16u, Wyq16s>("16u", ch);
     layerDownVsLoop<Wyq32f, Wyq32f>("32f", ch);
   }
+  // 8u C1 and C3 take the row pass's integer registers, 32f C3 its interior registers, 32f C1 the closed
+  // form.
+  layerUpVsLoop<Wyq8u, Wyq16s>("8u", 1);
+  layerUpVsLoop<Wyq8u, Wyq16s>("8u", 3);
+  layerUpVsLoop<Wyq32f, Wyq32f>("32f", 1);
+  layerUpVsLoop<Wyq32f, Wyq32f>("32f", 3);
+  for (const int w : {3, 5})
+    for (const int a : {3, 5}) {
+      harrisVsLoop<Wyq8u>(w, a);
+      harrisVsLoop<Wyq32f>(w, a);
+    }
   meanStdDevVsLoop<Wyq16u>("16u", false);
   meanStdDevVsLoop<Wyq32f>("32f", false);
   meanStdDevVsLoop<Wyq32f>("32f", true);
