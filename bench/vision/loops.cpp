@@ -426,6 +426,10 @@ void meanStdDevVsLoop(const std::string& type, bool masked) {
 
 // ---- pyramid layer down ----------------------------------------------------------------------------------
 
+// Mirrored without repeating the edge pixel, one reflection (all the layers reach); a line of one pixel
+// repeats it.
+inline int mirror101(int i, int n) { return n == 1 ? 0 : i < 0 ? -i : i >= n ? 2 * (n - 1) - i : i; }
+
 template <class T, class K>
 using DownSize = StatusCode (*)(Size2D, Wyq32f, int32_t, int32_t*, int32_t*);
 template <class T, class K>
@@ -449,13 +453,12 @@ template <class T, int Ch>
   using I = std::conditional_t<f32, float, int32_t>;
   I* rows = static_cast<I*>(work);
   const int r = k / 2, dw = (w + 1) / 2, dh = (h + 1) / 2, n = dw * Ch;
-  auto mirror = [](int i, int m) { return i < 0 ? -i : i >= m ? 2 * (m - 1) - i : i; };
   T* padded = reinterpret_cast<T*>(rows + static_cast<size_t>(h) * n);
   for (int y = 0; y < h; ++y) {
     // The row with its mirrored border, so that the sums run without index rules.
     const T* in = rowAt(s, ss, y);
     for (int x = -r; x < w + r; ++x)
-      for (int c = 0; c < Ch; ++c) padded[(x + r) * Ch + c] = in[mirror(x, w) * Ch + c];
+      for (int c = 0; c < Ch; ++c) padded[(x + r) * Ch + c] = in[mirror101(x, w) * Ch + c];
     I* o = rows + static_cast<size_t>(y) * n;
     for (int x = 0; x < dw; ++x)
       for (int c = 0; c < Ch; ++c) {
@@ -475,7 +478,7 @@ template <class T, int Ch>
   }
   const I* win[64];
   for (int y = 0; y < dh; ++y) {
-    for (int j = -r; j <= r; ++j) win[j + r] = rows + static_cast<size_t>(mirror(2 * y + j, h)) * n;
+    for (int j = -r; j <= r; ++j) win[j + r] = rows + static_cast<size_t>(mirror101(2 * y + j, h)) * n;
     T* o = rowAt(d, ds, y);
     for (int e = 0; e < n; ++e) {
       if constexpr (f32) {
@@ -562,10 +565,6 @@ template <class T, class K>
 using UpInit = StatusCode (*)(LayerUpSpec**, Size2D, Wyq32f, const K*, int32_t, int32_t, Wyq8u*);
 template <class T>
 using UpRun = StatusCode (*)(const T*, int32_t, Size2D, T*, int32_t, Size2D, LayerUpSpec*);
-
-// Mirrored without repeating the edge pixel, one reflection (all the layers reach); a line of one pixel
-// repeats it.
-inline int mirror101(int i, int n) { return n == 1 ? 0 : i < 0 ? -i : i >= n ? 2 * (n - 1) - i : i; }
 
 // Layer up with the kernel 1 4 6 4 1 at rate 2 as a user would loop it, a source of at least 2 x 2 pixels
 // into twice its size, rows and columns mirrored without repeating the edge pixel. Output 2m takes the
