@@ -1,6 +1,7 @@
 // What the L-form Gaussian and separable filter cases share (gaussian_l.cpp against OpenCV, loops.cpp
 // against plain loops of wyq's own arithmetic): the element codes, OpenCV's sigma of a kernel size, the
-// Gaussian specs made once per shape, and the separable filters' binomial taps and specs.
+// Gaussian specs made once per shape, the separable filters' binomial taps and specs, and the pyramid
+// layers' entry types.
 #ifndef WYQ_BENCH_VISION_FILTER_SPECS_H
 #define WYQ_BENCH_VISION_FILTER_SPECS_H
 
@@ -20,6 +21,21 @@ template <class T>
 constexpr ElemType elemOf() {
   return sizeof(T) == 1 ? Elem8u : sizeof(T) == 4 ? Elem32f : std::is_signed_v<T> ? Elem16s : Elem16u;
 }
+
+// The pyramid layers' size queries, initialisations and runs (pyramid.cpp against OpenCV, loops.cpp against
+// plain loops).
+template <class T, class K>
+using DownSize = StatusCode (*)(Size2D, Wyq32f, int32_t, int32_t*, int32_t*);
+template <class T, class K>
+using DownInit = StatusCode (*)(LayerDownSpec**, Size2D, Wyq32f, const K*, int32_t, int32_t, Wyq8u*, Wyq8u*);
+template <class T>
+using DownRun = StatusCode (*)(const T*, int32_t, Size2D, T*, int32_t, Size2D, LayerDownSpec*);
+template <class T, class K>
+using UpSize = StatusCode (*)(Size2D, Wyq32f, int32_t, int32_t*);
+template <class T, class K>
+using UpInit = StatusCode (*)(LayerUpSpec**, Size2D, Wyq32f, const K*, int32_t, int32_t, Wyq8u*);
+template <class T>
+using UpRun = StatusCode (*)(const T*, int32_t, Size2D, T*, int32_t, Size2D, LayerUpSpec*);
 
 inline float sigmaOf(int k) { return 0.3f * ((k - 1) * 0.5f - 1.0f) + 0.8f; }
 

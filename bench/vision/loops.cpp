@@ -430,13 +430,6 @@ void meanStdDevVsLoop(const std::string& type, bool masked) {
 // repeats it.
 inline int mirror101(int i, int n) { return n == 1 ? 0 : i < 0 ? -i : i >= n ? 2 * (n - 1) - i : i; }
 
-template <class T, class K>
-using DownSize = StatusCode (*)(Size2D, Wyq32f, int32_t, int32_t*, int32_t*);
-template <class T, class K>
-using DownInit = StatusCode (*)(LayerDownSpec**, Size2D, Wyq32f, const K*, int32_t, int32_t, Wyq8u*, Wyq8u*);
-template <class T>
-using DownRun = StatusCode (*)(const T*, int32_t, Size2D, T*, int32_t, Size2D, LayerDownSpec*);
-
 // Layer down at rate 2 as a user would loop it, rows and columns mirrored without repeating the edge
 // pixel, the even rows and columns kept. 8u and 16u: along the rows the exact integer sum
 // t_0 p(x) + sum_d t_d (p(x - d) + p(x + d)), shifted right by hs (toward minus infinity); down the
@@ -558,13 +551,6 @@ void layerDownVsLoop(const std::string& type, int ch) {
 }
 
 // ---- pyramid layer up ------------------------------------------------------------------------------------
-
-template <class T, class K>
-using UpSize = StatusCode (*)(Size2D, Wyq32f, int32_t, int32_t*);
-template <class T, class K>
-using UpInit = StatusCode (*)(LayerUpSpec**, Size2D, Wyq32f, const K*, int32_t, int32_t, Wyq8u*);
-template <class T>
-using UpRun = StatusCode (*)(const T*, int32_t, Size2D, T*, int32_t, Size2D, LayerUpSpec*);
 
 // Layer up with the kernel 1 4 6 4 1 at rate 2 as a user would loop it, a source of at least 2 x 2 pixels
 // into twice its size, rows and columns mirrored without repeating the edge pixel. Output 2m takes the

@@ -16,6 +16,7 @@
 #include "bench_support.h"
 #include "checked_image.h"
 #include "image/image_bench.h"
+#include "vision/filter_specs.h"
 #include "wyq/wyqvision.h"
 
 #ifdef WYQ_HAVE_OPENCV4
@@ -25,18 +26,6 @@
 namespace wyq::bench {
 namespace {
 
-template <class T, class K>
-using DownSize = StatusCode (*)(Size2D, Wyq32f, int32_t, int32_t*, int32_t*);
-template <class T, class K>
-using DownInit = StatusCode (*)(LayerDownSpec**, Size2D, Wyq32f, const K*, int32_t, int32_t, Wyq8u*, Wyq8u*);
-template <class T>
-using DownRun = StatusCode (*)(const T*, int32_t, Size2D, T*, int32_t, Size2D, LayerDownSpec*);
-template <class T, class K>
-using UpSize = StatusCode (*)(Size2D, Wyq32f, int32_t, int32_t*);
-template <class T, class K>
-using UpInit = StatusCode (*)(LayerUpSpec**, Size2D, Wyq32f, const K*, int32_t, int32_t, Wyq8u*);
-template <class T>
-using UpRun = StatusCode (*)(const T*, int32_t, Size2D, T*, int32_t, Size2D, LayerUpSpec*);
 
 // `tolerance`: the largest difference from OpenCV measured on the check image (0: the same bytes).
 template <class T, class K>
