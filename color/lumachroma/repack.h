@@ -239,9 +239,21 @@ inline void pickRun(const uint8_t* __restrict q, int odd, uint8_t* __restrict d,
     for (size_t k = 0; k < n; ++k) d[k] = q[2 * k + odd];
     return;
   }
+  // 32-byte registers: two whole loads, each 16-bit word's byte shifted down and masked, the in-block
+  // pack and one block exchange (simd::packSat) where the lane-order loads take four half loads.
+  const auto pick = [&](size_t k) {
+    if constexpr (kN == 32) {
+      const simd::VU16 m = simd::splat<simd::VU16>(0xFF);
+      const int sh = 8 * odd;
+      const simd::VU16 a = simd::load<simd::VU16>(q + 2 * k), b = simd::load<simd::VU16>(q + 2 * k + kN);
+      return simd::as<V>(simd::packSat<uint8_t>(simd::as<simd::VS16>((a >> sh) & m), simd::as<simd::VS16>((b >> sh) & m)));
+    } else {
+      return simd::pickBytes2<V>(q + 2 * k, odd);
+    }
+  };
   size_t k = 0;
-  for (; k + kN <= n; k += kN) simd::store(d + k, simd::pickBytes2<V>(q + 2 * k, odd));
-  if (k < n) simd::store(d + (n - kN), simd::pickBytes2<V>(q + 2 * (n - kN), odd));
+  for (; k + kN <= n; k += kN) simd::store(d + k, pick(k));
+  if (k < n) simd::store(d + (n - kN), pick(n - kN));
 }
 template <class T>
 inline Pieces take(const PackedSide<T>& s, intptr_t ly, intptr_t, size_t x0, size_t n, size_t, size_t, bool,

@@ -141,17 +141,7 @@ WYQ_CHECK_SIGNATURE(wyqiYCbCr420ToYCrCb420_8u_P2P3R);
 extern "C" StatusCode WYQ_FN(wyqiYCbCr422ToGray_8u_C2C1R)(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roi) {
   if (StatusCode st = check(kW1H1, {src, dst}, {}, roi)) return st;
   const size_t w = size_t(roi.width);
-  // 16-byte registers: the register picks. With 32-byte registers the compiled loop, which ran 4-10 %
-  // faster than they (640 x 480 and 1080p).
-  if constexpr (sizeof(wyq::WYQ_CODE::simd::VU8) == 16) {
-    eachRow(roi.height, [&](intptr_t y) { pickRun(rowAt(src, srcStep, y), 0, rowAt(dst, dstStep, y), w); });
-    return StatusOk;
-  }
-  eachRow(roi.height, [&](intptr_t y) {
-    const uint8_t* s = rowAt(src, srcStep, y);
-    uint8_t* d = rowAt(dst, dstStep, y);
-    for (size_t x = 0; x < w; ++x) d[x] = s[2 * x];
-  });
+  eachRow(roi.height, [&](intptr_t y) { pickRun(rowAt(src, srcStep, y), 0, rowAt(dst, dstStep, y), w); });
   return StatusOk;
 }
 WYQ_CHECK_SIGNATURE(wyqiYCbCr422ToGray_8u_C2C1R);
