@@ -450,16 +450,25 @@ inline void joinRows(const PlanesSide<const uint8_t>& s, const PackedSide<uint8_
                rowAt(d.p, d.step, r), g, half);
   }
 }
+// The image size (w·h) above which packed 4:2:2 rows, two bytes a pixel, no longer fit the level-2 cache
+// and the 4:2:0 planes of the 32-byte builds take an even row in two passes (partRows): at 1080p 2-5 %
+// faster than partGroups over the row, at 640 x 480 4-9 % slower (16-byte builds: 15-20 % slower at
+// both, so they keep partGroups' compiled loops).
+constexpr int64_t kPartBeyondCache = 524288;
 inline void partRows(const PackedSide<const uint8_t>& s, const PlanesSide<uint8_t>& d, size_t w, intptr_t h, bool evenRows) {
   const size_t g = w / 2;
   const bool stream = !evenRows && int64_t(w) * h > kPartStreamFrame;
+  const bool twoPass = sizeof(simd::VU8) == 32 && int64_t(w) * h > kPartBeyondCache;
   if (!evenRows && oneRun(d.step, s.step, w))
     return partGroups(s.p, s.o, d.p[0], d.p[1], d.p[2], g * size_t(h), stream);
   for (intptr_t r = 0; r < h; ++r) {
     const uint8_t* p = rowAt(s.p, s.step, r);
     uint8_t* y = rowAt(d.p[0], d.step[0], r);
-    if (evenRows && (r & 1)) {
+    // twoPass: an even row's luma picked, then its chroma parted from the row again (in the level-1
+    // cache), as its odd neighbour's luma is picked.
+    if (evenRows && (twoPass || (r & 1))) {
       pickRun(p, s.o.y0, y, w);
+      if ((r & 1) == 0) quadPartRun(p, s.o.c1, s.o.c2, rowAt(d.p[1], d.step[1], r >> 1), rowAt(d.p[2], d.step[2], r >> 1), g);
     } else {
       const intptr_t cr = evenRows ? r >> 1 : r;
       partGroups(p, s.o, y, rowAt(d.p[1], d.step[1], cr), rowAt(d.p[2], d.step[2], cr), g, stream);

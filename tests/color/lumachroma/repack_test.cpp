@@ -202,6 +202,8 @@ TEST(LumaChromaRepack, SameBytesAroundTheStreamingThresholds) {
       {"wyqiYCbCr411_8u_P3P2R", {588, 592}, {592, 590}},
       {"wyqiYCbCr422ToYCbCr411_8u_P3R", {1024, 512}, {1024, 514}},
       {"wyqiYCbCr422ToYCbCr411_8u_C2P2R", {1024, 436}, {1024, 440}},
+      {"wyqiYCbCr422ToYCbCr420_8u_C2P3R", {1024, 512}, {1024, 514}},
+      {"wyqiCbYCr422ToYCrCb420_8u_C2P3R", {1024, 512}, {1024, 514}},
       {"wyqiYCbCr411ToYCbCr422_8u_P2C2R", {256, 500}, {256, 520}},
       {"wyqiYCbCr411ToYCbCr422_8u_P3C2R", {256, 500}, {256, 520}},
       {"wyqiYCbCr411ToYCrCb422_8u_P3C2R", {256, 500}, {256, 520}},
