@@ -42,9 +42,6 @@ struct Range<int16_t> {
 // mode (nearest, set by the entry), giving an integer-valued float within the type's range.
 template <class T>
 struct Twist {
-  // One block of three-channel 32f pixels a step with 16-byte registers: the twelve matrix registers and
-  // two blocks' inputs and outputs do not fit in sixteen, and the spills ran the row below its plain loop.
-  static constexpr int kBlocks = simd::kFloatBytes == 32 ? 2 : 1;
   float t[3][4];
   template <class F>
   void run(const F (&in)[3], F (&out)[3]) const {
@@ -199,6 +196,52 @@ intptr_t twist8uC3Vector(const Twist<uint8_t>& m, const uint8_t* s, uint8_t* d, 
 }
 #endif
 
+using F4 = simd::Vec<float, 16>;
+// Elements E0 … E3 of the twelve held in three registers (within two neighbouring ones).
+template <int E0, int E1, int E2, int E3>
+inline F4 pickElements(const F4 (&v)[3]) {
+  constexpr int r = E0 / 4, o = 4 * r;
+  static_assert(E3 / 4 <= r + 1 && E3 < 12, "elements of two neighbouring registers");
+  return __builtin_shufflevector(v[r], v[r < 2 ? r + 1 : 2], E0 - o, E1 - o, E2 - o, E3 - o);
+}
+// Output register J of four pixels: lane L is element e = 4J + L, channel e mod 3 of pixel e / 3, so its
+// operand of column K holds element 3 (e / 3) + K, and its column registers c hold t[e mod 3][K].
+template <int J, int K>
+inline F4 operandOf(const F4 (&v)[3]) {
+  return pickElements<4 * J / 3 * 3 + K, (4 * J + 1) / 3 * 3 + K, (4 * J + 2) / 3 * 3 + K, (4 * J + 3) / 3 * 3 + K>(v);
+}
+template <int J>
+inline F4 outputRegister(const F4 (&c)[4], const F4 (&v)[3]) {
+  return (c[3] + c[0] * operandOf<J, 0>(v)) + (c[1] * operandOf<J, 1>(v) + c[2] * operandOf<J, 2>(v));
+}
+// The matrix columns laid out for the three registers of four pixels ([register][column]), formed once
+// per call.
+struct TwistColumns {
+  F4 c[3][4];
+  explicit TwistColumns(const float (&t)[3][4]) {
+    for (int j = 0; j < 3; ++j)
+      for (int k = 0; k < 4; ++k)
+        c[j][k] = F4{t[4 * j % 3][k], t[(4 * j + 1) % 3][k], t[(4 * j + 2) % 3][k], t[(4 * j + 3) % 3][k]};
+  }
+};
+// The three-channel 32f row with 16-byte registers, four pixels (three registers) a step, each stored
+// register computed as it is stored: its lanes' channels from the columns laid out for it, its lanes' pixel
+// values picked from the loaded registers (the channel form's split and join beside its twelve splats
+// overfill sixteen registers and spilled). Every output is the per-pixel form in its grouping and operand
+// order. The step's 12 elements are all loaded before any is stored, and exactly they are written, so
+// in-place rows give the per-pixel values. Returns the pixels done.
+inline intptr_t twist32fC3Vector(const TwistColumns& cols, const float* s, float* d, intptr_t width) {
+  const auto& col = cols.c;
+  intptr_t x = 0;
+  for (; x + 4 <= width; x += 4) {
+    const float* p = s + 3 * x;
+    const F4 v[3] = {simd::load<F4>(p), simd::load<F4>(p + 4), simd::load<F4>(p + 8)};
+    const F4 o[3] = {outputRegister<0>(col[0], v), outputRegister<1>(col[1], v), outputRegister<2>(col[2], v)};
+    for (int j = 0; j < 3; ++j) simd::store(d + 3 * x + 4 * j, o[j]);
+  }
+  return x;
+}
+
 template <class T, int Ch>
 StatusCode packed(const T* s, int32_t ss, T* d, int32_t ds, Size2D roi, const float (*twist)[4]) {
   const StatusCode st = checkTwist(s && d && twist, roi, ss, ds);
@@ -206,6 +249,7 @@ StatusCode packed(const T* s, int32_t ss, T* d, int32_t ds, Size2D roi, const fl
   Twist<T> m;
   memcpy(m.t, twist, sizeof m.t);
   auto run = [&] {
+    [[maybe_unused]] const TwistColumns cols(m.t);  // for 32f three-channel rows with 16-byte registers
 #if defined(__x86_64__)
     bool bounded = false;
     if constexpr (std::is_same_v<T, uint8_t> && Ch == 3) bounded = boundedOn8u(m.t);
@@ -218,6 +262,10 @@ StatusCode packed(const T* s, int32_t ss, T* d, int32_t ds, Size2D roi, const fl
 #else
       if constexpr (std::is_same_v<T, uint8_t> && Ch == 3) i = twist8uC3Vector(m, s, d, roi.width);
 #endif
+      if constexpr (std::is_same_v<T, float> && Ch == 3 && simd::kFloatBytes == 16)
+        i = twist32fC3Vector(cols, s, d, roi.width);
+      // Nothing left: the walker's set-up (the matrix copied, its splats) would cost a 64-pixel row a tenth.
+      if (i == roi.width) continue;
       const T* p = s + i * Ch;
       T* q = d + i * Ch;
       lanes::convertRow<Twist<T>, Ch, Ch>(lanes::Side<const T>{{p, p + 1, p + 2, nullptr}},
@@ -265,7 +313,6 @@ StatusCode planar(const T* const* s, int32_t ss, T* const* d, int32_t ds, Size2D
 // whole before it is stored, so in place is sound; ordinary stores throughout, so nothing is left
 // unordered behind the call.
 StatusCode twistC4(const float* s, int32_t ss, float* d, int32_t ds, Size2D roi, const float (*twist)[4]) {
-  using F4 = simd::Vec<float, 16>;
   const StatusCode st = checkTwist(s && d && twist, roi, ss, ds);
   if (st != StatusOk) return st;
   F4 col[4];
