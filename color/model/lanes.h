@@ -112,14 +112,21 @@ inline simd::Vec<typename simd::Lanes<V>::T, 16> group(V v) {
   if constexpr (sizeof(V) == 16) return v;
   else return __builtin_shufflevector(v, v, 4 * C, 4 * C + 1, 4 * C + 2, 4 * C + 3);
 }
-template <int N = kBlock>
-inline VF join(const F4 (&g)[N / 4]) {
+template <int N = kBlock, class V4>
+inline simd::Vec<typename simd::Lanes<V4>::T, 4 * N> join(const V4 (&g)[N / 4]) {
   if constexpr (N == 4) return g[0];
   else return __builtin_shufflevector(g[0], g[1], 0, 1, 2, 3, 4, 5, 6, 7);
 }
+// A gather's integer lanes as the block's lanes: float (converted), or the codes themselves (VI).
+template <class V, class I>
+inline V lift(I v) {
+  if constexpr (std::is_same_v<typename simd::Lanes<V>::T, float>) return simd::toFloat(v);
+  else return v;
+}
 
-template <int Ch>
-inline void gather8u(const Side<const uint8_t>& s, intptr_t i, VF (&in)[3]) {
+// V: VF, or VI for converters of integer codes (kCodesOf).
+template <int Ch, class V = VF>
+inline void gather8u(const Side<const uint8_t>& s, intptr_t i, V (&in)[3]) {
 #if defined(__AVX2__)
   if constexpr (Ch == 3 && kBlock == 8) {
     // Both groups' 16 bytes in one register (pixels 0 … 3 in the low half, 4 … 7 in the high), each
@@ -131,7 +138,7 @@ inline void gather8u(const Side<const uint8_t>& s, intptr_t i, VF (&in)[3]) {
     const uint8_t* p = s.ch[0] + i * 3;
     const W4 lo = simd::load<W4>(p), hi = simd::load<W4>(p + 12);
     const simd::VU w = __builtin_shufflevector(lo, hi, 0, 1, 2, 3, 4, 5, 6, 7);
-    for (int k = 0; k < 3; ++k) in[k] = simd::toFloat(reinterpret_cast<VI>(simd::shuffleBytes(w, ch[k])));
+    for (int k = 0; k < 3; ++k) in[k] = lift<V>(reinterpret_cast<VI>(simd::shuffleBytes(w, ch[k])));
     return;
   }
 #endif
@@ -143,24 +150,25 @@ inline void gather8u(const Side<const uint8_t>& s, intptr_t i, VF (&in)[3]) {
                                           {1, z, z, z, 4, z, z, z, 7, z, z, z, 10, z, z, z},
                                           {2, z, z, z, 5, z, z, z, 8, z, z, z, 11, z, z, z}};
     const W4 w = simd::load<W4>(s.ch[0] + i * 3);
-    for (int k = 0; k < 3; ++k) in[k] = simd::toFloat(reinterpret_cast<I4>(simd::shuffleBytes(w, ch[k])));
+    for (int k = 0; k < 3; ++k) in[k] = lift<V>(reinterpret_cast<I4>(simd::shuffleBytes(w, ch[k])));
     return;
   }
   static constexpr uint8_t spread[16] = {0, 0x80, 0x80, 0x80, 1, 0x80, 0x80, 0x80,
                                          2, 0x80, 0x80, 0x80, 3, 0x80, 0x80, 0x80};
-  F4 g[3][kBlock / 4];
+  using V4 = simd::Vec<typename simd::Lanes<V>::T, 16>;
+  V4 g[3][kBlock / 4];
   for (int c = 0; c < kBlock / 4; ++c) {
     const intptr_t at = i + 4 * c;
     if constexpr (Ch == 1) {
       for (int k = 0; k < 3; ++k) {
         uint32_t bytes;
         __builtin_memcpy(&bytes, s.ch[k] + at, 4);
-        g[k][c] = simd::toFloat(reinterpret_cast<I4>(simd::shuffleBytes(W4{bytes, 0, 0, 0}, spread)));
+        g[k][c] = lift<V4>(reinterpret_cast<I4>(simd::shuffleBytes(W4{bytes, 0, 0, 0}, spread)));
       }
     } else {
       const uint8_t* p = s.ch[0] + at * Ch;
       const W4 w = Ch == 4 ? simd::load<W4>(p) : simd::spread24<W4>(p) >> 8;
-      for (int k = 0; k < 3; ++k) g[k][c] = simd::toFloat(reinterpret_cast<I4>((w >> (8 * k)) & 0xFFu));
+      for (int k = 0; k < 3; ++k) g[k][c] = lift<V4>(reinterpret_cast<I4>((w >> (8 * k)) & 0xFFu));
     }
   }
   for (int k = 0; k < 3; ++k) in[k] = join(g[k]);
@@ -202,8 +210,22 @@ inline void scatter8u(const Side<uint8_t>& d, intptr_t i, const VI (&out)[3]) {
   if constexpr (kBlock == 8) scatterGroup8u<Ch, 1>(d, i, out);
 }
 
+// Whether an 8u converter Cv has Cv::kCodes set: its blocks go from the source codes to the destination
+// codes in integer lanes (Cv::codes(const VI (&in)[3], VI (&out)[3])), with no float lanes between.
+template <class Cv, class = void>
+constexpr bool kCodesOf = false;
+template <class Cv>
+constexpr bool kCodesOf<Cv, std::void_t<decltype(Cv::kCodes)>> = Cv::kCodes;
+
 template <class Cv, int SD, int DD>
 inline void convertBlock8u(const Side<const uint8_t>& s, const Side<uint8_t>& d, intptr_t i, const Cv& cv) {
+  if constexpr (kCodesOf<Cv>) {
+    VI in[3], codes[3];
+    gather8u<SD>(s, i, in);
+    cv.codes(in, codes);
+    scatter8u<DD>(d, i, codes);
+    return;
+  }
   VF in[3], out[3];
   gather8u<SD>(s, i, in);
   cv.template run<VF>(in, out);
@@ -214,6 +236,15 @@ inline void convertBlock8u(const Side<const uint8_t>& s, const Side<uint8_t>& d,
 // Two blocks at a time, as convertBlocks32f: both gathered, both converted, both scattered.
 template <class Cv, int SD, int DD>
 inline void convertBlocks8u(const Side<const uint8_t>& s, const Side<uint8_t>& d, intptr_t i, const Cv& cv) {
+  if constexpr (kCodesOf<Cv>) {
+    VI in[2][3], codes[2][3];
+    gather8u<SD>(s, i, in[0]);
+    gather8u<SD>(s, i + kBlock, in[1]);
+    cv.codes(in[0], codes[0]);
+    cv.codes(in[1], codes[1]);
+    for (int b = 0; b < 2; ++b) scatter8u<DD>(d, i + b * kBlock, codes[b]);
+    return;
+  }
   VF in[2][3], out[2][3];
   gather8u<SD>(s, i, in[0]);
   gather8u<SD>(s, i + kBlock, in[1]);

@@ -81,6 +81,7 @@ struct ToXYZ8u {
 // 8u inverse in 32-bit integer lanes (the sums reach ±2^26, past float's exact integers): arithmetic shift
 // (toward minus infinity), then 255 at or above 255, 0 below 0.
 struct ToRGB8u {
+  static constexpr bool kCodes = true;  // blocks from the source codes in integer lanes (lanes::kCodesOf)
   template <class I>
   static I code(I s) {
     I v = s >> 16;
@@ -97,11 +98,16 @@ struct ToRGB8u {
         out[k] = static_cast<float>(code(m[0] * x + m[1] * y + m[2] * z));
       }
     } else {
-      const simd::VI x = simd::truncToInt32(in[0]), y = simd::truncToInt32(in[1]), z = simd::truncToInt32(in[2]);
-      for (int k = 0; k < 3; ++k) {
-        const auto& m = XYZToRGB_8u[k];
-        out[k] = simd::toFloat(code(m[0] * x + m[1] * y + m[2] * z));
-      }
+      const simd::VI x[3] = {simd::truncToInt32(in[0]), simd::truncToInt32(in[1]), simd::truncToInt32(in[2])};
+      simd::VI c[3];
+      codes(x, c);
+      for (int k = 0; k < 3; ++k) out[k] = simd::toFloat(c[k]);
+    }
+  }
+  static void codes(const simd::VI (&in)[3], simd::VI (&out)[3]) {
+    for (int k = 0; k < 3; ++k) {
+      const auto& m = XYZToRGB_8u[k];
+      out[k] = code(m[0] * in[0] + m[1] * in[1] + m[2] * in[2]);
     }
   }
 };
