@@ -122,17 +122,29 @@ StatusCode xyz16(const T* s, int32_t ss, T* d, int32_t ds, Size2D roi) {
   if (st != StatusOk) return st;
   const intptr_t sd = rowDistance<T>(ss), dd = rowDistance<T>(ds);
   const auto& m = Forward ? RGBToXYZ : XYZToRGB;
-  const F4 top = simd::splat<F4>(65535.0f);
   constexpr int32_t off = XYZ16<T, Forward>::off;
   for (int32_t y = 0; y < roi.height; ++y, s = advance(s, sd), d = advance(d, dd)) {
     intptr_t i = 0;
     for (; i + 8 <= roi.width; i += 8) {
       F4 c[2][3];
       lanes::gather16<T, Ch>(s + i * Ch, c);
+      // The two groups as one register where the integer lanes are that wide.
+      constexpr int G = simd::kIntBytes == 32 ? 2 : 1;
+      using V = simd::Vec<float, 16 * G>;
       I4 codes[2][3];
-      for (int g = 0; g < 2; ++g)
-        for (int k = 0; k < 3; ++k)
-          codes[g][k] = simd::truncToInt32(simd::minOf(simd::maxOf(dot3(m[k], c[g][0], c[g][1], c[g][2]), F4{}), top)) - off;
+      for (int b = 0; b < 2 / G; ++b) {
+        V in[3];
+        for (int q = 0; q < 3; ++q) {
+          F4 parts[G];
+          for (int j = 0; j < G; ++j) parts[j] = c[b * G + j][q];
+          in[q] = lanes::join<4 * G>(parts);
+        }
+        for (int k = 0; k < 3; ++k) {
+          const auto v = simd::truncToInt32(simd::minOf(simd::maxOf(dot3(m[k], in[0], in[1], in[2]), V{}), V{} + 65535.0f)) - off;
+          codes[b * G][k] = lanes::group<0>(v);
+          if constexpr (G == 2) codes[b * G + 1][k] = lanes::group<1>(v);
+        }
+      }
       lanes::scatter16<T, Ch>(d + i * Ch, codes);
     }
     rowKernel(s + i * Ch, d + i * Ch, roi.width - i, Ch, Ch, XYZ16<T, Forward>{});
