@@ -37,6 +37,65 @@ using UpInit = StatusCode (*)(LayerUpSpec**, Size2D, Wyq32f, const K*, int32_t, 
 template <class T>
 using UpRun = StatusCode (*)(const T*, int32_t, Size2D, T*, int32_t, Size2D, LayerUpSpec*);
 
+// The rate-2 layers with the kernel 1 4 6 4 1 of T, one or three channels (entry suffix sfx, "8u_C1R" and
+// so on), looked up once, and the wyq side of a shape: down from the shape, up from half the shape into the
+// shape itself.
+template <class T, class K>
+struct LayerDown {
+  DownSize<T, K> size;
+  DownInit<T, K> init;
+  DownRun<T> run;
+  explicit LayerDown(const std::string& sfx)
+      : size(wyqFunction<DownSize<T, K>>(("wyqiPyramidLayerDownGetSize_" + sfx).c_str())),
+        init(wyqFunction<DownInit<T, K>>(("wyqiPyramidLayerDownInit_" + sfx).c_str())),
+        run(wyqFunction<DownRun<T>>(("wyqiPyramidLayerDown_" + sfx).c_str())) {}
+  explicit operator bool() const { return size && init && run; }
+  auto side(int px) const {
+    const LayerDown f = *this;
+    return [=](const ImageShape& s) {
+      const Size2D roi{s.width, s.height}, d{(s.width + 1) / 2, (s.height + 1) / 2};
+      int32_t specSize = 0, bufSize = 0;
+      f.size(roi, 2.0f, 5, &specSize, &bufSize);
+      auto mem = std::make_shared<std::vector<Wyq8u>>(specSize);
+      std::vector<Wyq8u> buf(bufSize > 0 ? bufSize : 8);
+      const K k[5] = {1, 4, 6, 4, 1};
+      LayerDownSpec* spec = nullptr;
+      f.init(&spec, roi, 2.0f, k, 5, 2, mem->data(), buf.data());
+      return [=] {
+        (void)mem;
+        f.run(reinterpret_cast<const T*>(src()), s.step(px), roi, reinterpret_cast<T*>(dst()), d.width * px, d, spec);
+      };
+    };
+  }
+};
+template <class T, class K>
+struct LayerUp {
+  UpSize<T, K> size;
+  UpInit<T, K> init;
+  UpRun<T> run;
+  explicit LayerUp(const std::string& sfx)
+      : size(wyqFunction<UpSize<T, K>>(("wyqiPyramidLayerUpGetSize_" + sfx).c_str())),
+        init(wyqFunction<UpInit<T, K>>(("wyqiPyramidLayerUpInit_" + sfx).c_str())),
+        run(wyqFunction<UpRun<T>>(("wyqiPyramidLayerUp_" + sfx).c_str())) {}
+  explicit operator bool() const { return size && init && run; }
+  auto side(int px) const {
+    const LayerUp f = *this;
+    return [=](const ImageShape& s) {
+      const Size2D roi{s.width / 2, s.height / 2}, d{s.width, s.height};
+      int32_t specSize = 0;
+      f.size(roi, 2.0f, 5, &specSize);
+      auto mem = std::make_shared<std::vector<Wyq8u>>(specSize);
+      const K k[5] = {1, 4, 6, 4, 1};
+      LayerUpSpec* spec = nullptr;
+      f.init(&spec, roi, 2.0f, k, 5, 2, mem->data());
+      return [=] {
+        (void)mem;
+        f.run(reinterpret_cast<const T*>(src()), s.step(px), roi, reinterpret_cast<T*>(dst()), s.width * px, d, spec);
+      };
+    };
+  }
+};
+
 inline float sigmaOf(int k) { return 0.3f * ((k - 1) * 0.5f - 1.0f) + 0.8f; }
 
 template <class T>

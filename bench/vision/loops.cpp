@@ -508,10 +508,8 @@ template <class T, int Ch>
 template <class T, class K>
 void layerDownVsLoop(const std::string& type, int ch) {
   const std::string sfx = type + (ch == 1 ? "_C1R" : "_C3R");
-  const auto size = wyqFunction<DownSize<T, K>>(("wyqiPyramidLayerDownGetSize_" + sfx).c_str());
-  const auto init = wyqFunction<DownInit<T, K>>(("wyqiPyramidLayerDownInit_" + sfx).c_str());
-  const auto run = wyqFunction<DownRun<T>>(("wyqiPyramidLayerDown_" + sfx).c_str());
-  if (!size || !init || !run) return;
+  const LayerDown<T, K> f(sfx);
+  if (!f) return;
   constexpr bool is8u = sizeof(T) == 1;
   const int px = static_cast<int>(sizeof(T)) * ch;
   const K kernel[5] = {1, 4, 6, 4, 1};
@@ -522,20 +520,7 @@ void layerDownVsLoop(const std::string& type, int ch) {
     tf[j] = std::is_same_v<T, float> ? static_cast<float>(kernel[2 + j]) / 16.0f : static_cast<float>(t[j]);
   }
   checkedPair(
-      "PyramidLayerDown_" + sfx, "loop", px,
-      [=](const ImageShape& s) {
-        const Size2D roi{s.width, s.height}, d{(s.width + 1) / 2, (s.height + 1) / 2};
-        int32_t specSize = 0, bufSize = 0;
-        size(roi, 2.0f, 5, &specSize, &bufSize);
-        auto mem = std::make_shared<std::vector<Wyq8u>>(specSize);
-        std::vector<Wyq8u> buf(bufSize > 0 ? bufSize : 8);
-        LayerDownSpec* spec = nullptr;
-        init(&spec, roi, 2.0f, kernel, 5, 2, mem->data(), buf.data());
-        return [=] {
-          (void)mem;
-          run(reinterpret_cast<const T*>(src()), s.step(px), roi, reinterpret_cast<T*>(dst()), d.width * px, d, spec);
-        };
-      },
+      "PyramidLayerDown_" + sfx, "loop", px, f.side(px),
       [=](const ImageShape& s) {
         const int dw = (s.width + 1) / 2;
         // The filtered rows (int32 or float), then a bordered source row (elements of at most 4 bytes).
@@ -634,10 +619,8 @@ template <class T, int Ch>
 template <class T, class K>
 void layerUpVsLoop(const std::string& type, int ch) {
   const std::string sfx = type + (ch == 1 ? "_C1R" : "_C3R");
-  const auto size = wyqFunction<UpSize<T, K>>(("wyqiPyramidLayerUpGetSize_" + sfx).c_str());
-  const auto init = wyqFunction<UpInit<T, K>>(("wyqiPyramidLayerUpInit_" + sfx).c_str());
-  const auto run = wyqFunction<UpRun<T>>(("wyqiPyramidLayerUp_" + sfx).c_str());
-  if (!size || !init || !run) return;
+  const LayerUp<T, K> f(sfx);
+  if (!f) return;
   const int px = static_cast<int>(sizeof(T)) * ch;
   const K kernel[5] = {1, 4, 6, 4, 1};
   std::vector<int32_t> t(5);
@@ -647,19 +630,7 @@ void layerUpVsLoop(const std::string& type, int ch) {
     tf[j] = static_cast<float>(kernel[j]) / 16.0f;
   }
   checkedPair(
-      "PyramidLayerUp_" + sfx, "loop", px,
-      [=](const ImageShape& s) {
-        const Size2D roi{s.width / 2, s.height / 2}, d{s.width, s.height};
-        int32_t specSize = 0;
-        size(roi, 2.0f, 5, &specSize);
-        auto mem = std::make_shared<std::vector<Wyq8u>>(specSize);
-        LayerUpSpec* spec = nullptr;
-        init(&spec, roi, 2.0f, kernel, 5, 2, mem->data());
-        return [=] {
-          (void)mem;
-          run(reinterpret_cast<const T*>(src()), s.step(px), roi, reinterpret_cast<T*>(dst()), s.width * px, d, spec);
-        };
-      },
+      "PyramidLayerUp_" + sfx, "loop", px, f.side(px),
       [=](const ImageShape& s) {
         const int w = s.width / 2, h = s.height / 2;
         // The row-pass rows (int32 or float), then a bordered source row (elements of at most 4 bytes).

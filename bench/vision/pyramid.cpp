@@ -31,28 +31,11 @@ namespace {
 template <class T, class K>
 void down(const std::string& type, int ch, int cvType, double tolerance) {
   const std::string sfx = type + (ch == 1 ? "_C1R" : "_C3R");
-  const auto size = wyqFunction<DownSize<T, K>>(("wyqiPyramidLayerDownGetSize_" + sfx).c_str());
-  const auto init = wyqFunction<DownInit<T, K>>(("wyqiPyramidLayerDownInit_" + sfx).c_str());
-  const auto run = wyqFunction<DownRun<T>>(("wyqiPyramidLayerDown_" + sfx).c_str());
-  if (!size || !init || !run) return;
+  const LayerDown<T, K> f(sfx);
+  if (!f) return;
   const int px = static_cast<int>(sizeof(T)) * ch;
   (void)cvType;
-  checkedVsOpenCv(
-      "PyramidLayerDown_" + sfx, ("wyqiPyramidLayerDown_" + sfx).c_str(), px,
-      [=](const ImageShape& s) {
-        const Size2D roi{s.width, s.height}, d{(s.width + 1) / 2, (s.height + 1) / 2};
-        int32_t specSize = 0, bufSize = 0;
-        size(roi, 2.0f, 5, &specSize, &bufSize);
-        auto mem = std::make_shared<std::vector<Wyq8u>>(specSize);
-        std::vector<Wyq8u> buf(bufSize > 0 ? bufSize : 8);
-        const K k[5] = {1, 4, 6, 4, 1};
-        LayerDownSpec* spec = nullptr;
-        init(&spec, roi, 2.0f, k, 5, 2, mem->data(), buf.data());
-        return [=] {
-          (void)mem;
-          run(reinterpret_cast<const T*>(src()), s.step(px), roi, reinterpret_cast<T*>(dst()), d.width * px, d, spec);
-        };
-      },
+  checkedVsOpenCv("PyramidLayerDown_" + sfx, ("wyqiPyramidLayerDown_" + sfx).c_str(), px, f.side(px),
       WYQ_CV([=](const ImageShape& s) {
         cv::Mat a = mat(s, cvType, px, src());
         cv::Mat b((s.height + 1) / 2, (s.width + 1) / 2, cvType, dst());
@@ -64,28 +47,12 @@ void down(const std::string& type, int ch, int cvType, double tolerance) {
 template <class T, class K>
 void up(const std::string& type, int ch, int cvType, double tolerance) {
   const std::string sfx = type + (ch == 1 ? "_C1R" : "_C3R");
-  const auto size = wyqFunction<UpSize<T, K>>(("wyqiPyramidLayerUpGetSize_" + sfx).c_str());
-  const auto init = wyqFunction<UpInit<T, K>>(("wyqiPyramidLayerUpInit_" + sfx).c_str());
-  const auto run = wyqFunction<UpRun<T>>(("wyqiPyramidLayerUp_" + sfx).c_str());
-  if (!size || !init || !run) return;
+  const LayerUp<T, K> f(sfx);
+  if (!f) return;
   const int px = static_cast<int>(sizeof(T)) * ch;
   (void)cvType;
   // The source is half the shape, the destination the shape itself.
-  checkedVsOpenCv(
-      "PyramidLayerUp_" + sfx, ("wyqiPyramidLayerUp_" + sfx).c_str(), px,
-      [=](const ImageShape& s) {
-        const Size2D roi{s.width / 2, s.height / 2}, d{s.width, s.height};
-        int32_t specSize = 0;
-        size(roi, 2.0f, 5, &specSize);
-        auto mem = std::make_shared<std::vector<Wyq8u>>(specSize);
-        const K k[5] = {1, 4, 6, 4, 1};
-        LayerUpSpec* spec = nullptr;
-        init(&spec, roi, 2.0f, k, 5, 2, mem->data());
-        return [=] {
-          (void)mem;
-          run(reinterpret_cast<const T*>(src()), s.step(px), roi, reinterpret_cast<T*>(dst()), s.width * px, d, spec);
-        };
-      },
+  checkedVsOpenCv("PyramidLayerUp_" + sfx, ("wyqiPyramidLayerUp_" + sfx).c_str(), px, f.side(px),
       WYQ_CV([=](const ImageShape& s) {
         cv::Mat a(s.height / 2, s.width / 2, cvType, src(), static_cast<size_t>(s.step(px)));
         cv::Mat b(s.height, s.width, cvType, dst());
