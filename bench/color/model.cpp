@@ -141,18 +141,8 @@ void hls32f() {
 // cvtColor's tables put it up to 5.3e-4 away on the check image; the check allows twice that.
 void luvUnitRange() {
   const auto fn = wyqFunction<Packed<Wyq32f>>("wyqiRGBToLUV_32f_C3R");
-  const auto unitSource = [](const ImageShape& s) {
-    float* a = reinterpret_cast<float*>(dst(2));
-    unitFloats(a, static_cast<size_t>(s.step(12) / 4) * s.height, 12345);
-    return a;
-  };
   vsOpenCv(
-      "RGBToLUV_32f_C3R_unit", "wyqiRGBToLUV_32f_C3R", 12,
-      [=](const ImageShape& s) {
-        const float* a = unitSource(s);
-        float* d = reinterpret_cast<float*>(dst());
-        return [=] { fn(a, s.step(12), d, s.step(12), {s.width, s.height}); };
-      },
+      "RGBToLUV_32f_C3R_unit", "wyqiRGBToLUV_32f_C3R", 12, unitLuvSide(fn),
       WYQ_CV([=](const ImageShape& s) {
         cv::Mat a = mat(s, CV_32FC3, 12, reinterpret_cast<uint8_t*>(unitSource(s))), d = mat(s, CV_32FC3, 12, dst());
         return [=]() mutable { cv::cvtColor(a, d, cv::COLOR_LRGB2Luv); };

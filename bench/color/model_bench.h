@@ -27,6 +27,21 @@ inline void unitFloats(float* v, size_t n, uint32_t seed) {
   }
 }
 
+// The unit-range LUV cases' source (model.cpp's cvtColor row, model_loops.cpp's loop row): three-channel
+// 32f pixels within [0, 1) in slot dst(2), filled in a side's set-up, and the wyq side reading it.
+inline float* unitSource(const ImageShape& s) {
+  float* a = reinterpret_cast<float*>(dst(2));
+  unitFloats(a, static_cast<size_t>(s.step(12) / 4) * s.height, 12345);
+  return a;
+}
+inline auto unitLuvSide(Packed<Wyq32f> fn) {
+  return [=](const ImageShape& s) {
+    const float* a = unitSource(s);
+    float* b = reinterpret_cast<float*>(dst());
+    return [=] { fn(a, s.step(12), b, s.step(12), {s.width, s.height}); };
+  };
+}
+
 // Linear RGB to CIE XYZ (BT.709 primaries, D65 white), as the library's single-precision matrix.
 inline constexpr float kRgbToXyz[3][3] = {{0.412453f, 0.35758f, 0.180423f}, {0.212671f, 0.71516f, 0.072169f},
                                           {0.019334f, 0.119193f, 0.950227f}};

@@ -386,18 +386,8 @@ using test::color::kLuvSeries;
 void luvUnitLoop() {
   const auto fn = wyqFunction<Packed<Wyq32f>>("wyqiRGBToLUV_32f_C3R");
   if (!fn) return;
-  const auto unitSource = [](const ImageShape& s) {
-    float* a = reinterpret_cast<float*>(dst(2));
-    unitFloats(a, static_cast<size_t>(s.step(12) / 4) * s.height, 12345);
-    return a;
-  };
   vsRival(
-      "RGBToLUV_32f_C3R_unit", "loop", 12,
-      [=](const ImageShape& s) {
-        const float* a = unitSource(s);
-        float* b = reinterpret_cast<float*>(dst());
-        return [=] { fn(a, s.step(12), b, s.step(12), {s.width, s.height}); };
-      },
+      "RGBToLUV_32f_C3R_unit", "loop", 12, unitLuvSide(fn),
       [=](const ImageShape& s) {
         const float* a = unitSource(s);
         float* b = reinterpret_cast<float*>(dst());

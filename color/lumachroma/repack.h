@@ -627,19 +627,18 @@ void moveImage(const S& s, const D& d, size_t w, intptr_t h, intptr_t cRows, siz
   constexpr bool kPairsToPlanes = std::is_same_v<S, TwoPlaneSide<const uint8_t>> && std::is_same_v<D, PlanesSide<uint8_t>>;
   if constexpr (R == Rule::Same && (kPlanesToPairs || kPairsToPlanes)) return movePlanes(s, d, w, h, cRows, cCols);
   if constexpr (R == Rule::EvenRows && kPlanesToPairs) return movePlanes(s, d, w, h, cRows, cCols, true);
-  if constexpr (R == Rule::LowerRight && kPlanesToPairs) {
-    // Planes' chroma rows are addressed in place, so each pair row is joined whole from its two source
-    // rows, no chunks: 15-25 % faster than the chunked rows (SSE4.2 build, 640 x 480 and 1080p).
-    copyRows(s.p[0], s.step[0], d.py, d.ys, w, h);
-    Scratch unused;
-    for (intptr_t r = 0; r < cRows; ++r) gatherColumns<R>(s, d, Pieces{}, r, 0, cCols, unused, nullptr, nullptr);
-    return;
-  }
   if constexpr (R == Rule::EvenColumns && std::is_same_v<S, PackedSide<const uint8_t>> && std::is_same_v<D, TwoPlaneSide<uint8_t>>)
     return packedTo411Pairs(s, d, w, h);
   // Neither side packed: the luma rows are copied whole first, and the chunks below move chroma alone.
   constexpr bool kLumaPlanes = !std::is_same_v<S, PackedSide<const uint8_t>> && !std::is_same_v<D, PackedSide<uint8_t>>;
   if constexpr (kLumaPlanes) copyRows(s.lumaRow(0), lumaStep(s), lumaTarget(d, 0), lumaStep(d), w, h);
+  if constexpr (R == Rule::LowerRight && kPlanesToPairs) {
+    // Planes' chroma rows are addressed in place, so each pair row is joined whole from its two source
+    // rows, no chunks: 15-25 % faster than the chunked rows (SSE4.2 build, 640 x 480 and 1080p).
+    Scratch unused;
+    for (intptr_t r = 0; r < cRows; ++r) gatherColumns<R>(s, d, Pieces{}, r, 0, cCols, unused, nullptr, nullptr);
+    return;
+  }
   const size_t div = w / cCols;  // destination luma pixels per chroma sample: 2 or 4
   const bool half = cRows < h;
   // Moving the lower sample right into pairs writes the pairs itself (gatherColumns).
