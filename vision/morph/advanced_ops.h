@@ -345,6 +345,50 @@ bool stripedPair(const T* src, intptr_t ss, T* dst, intptr_t ds, int64_t W, int6
   return true;
 }
 
+// 32f openings and closings of the plain kinds in horizontal strips, the images apart: per strip the first
+// pass makes the intermediate rows the strip's second pass reads (y0 - T .. y1 + U - 1, within the region)
+// into the intermediate image's first rows, the second pass makes destination rows y0 .. y1 - 1 from them
+// while they are in cache and finish takes those rows; the intermediate never goes through memory as a
+// whole image. Each pass reads the rows beyond a strip's inner sides as in-memory rows, the very rows a
+// pass over the whole region reads there, and each output is its window's extremum whatever the block
+// (see worker), so the values are those of the two whole passes. Strips of about kPairStripBytes of
+// intermediate, at least kPairStripMinRows and twice the mask's rows (the last one up to twice that), so a
+// strip's band rows never reach past the region's. A second pass that runs in place (see
+// passRunsInPlace) keeps that path up to images of kPairInPlaceBytes: two whole images through the caches
+// there ran faster than the strips, which make mh - 1 rows again each (32f 1080p C1 3 x 3 opening 1.41-1.44
+// of the rival's speed in strips, 1.57-1.64 in place; C4, 33 MB an image, 1.01-1.02 against 0.99-1.00).
+// Returns false having written nothing where the region is not taller than two strips or that path
+// serves; else true with the first failing status in *st.
+constexpr int64_t kPairStripBytes = 1024 * 1024, kPairStripMinRows = 16, kPairInPlaceBytes = 16 * 1024 * 1024;
+
+template <class Finish>
+bool stripedPasses32f(const float* src, intptr_t ss, float* dst, intptr_t ds, int64_t W, int64_t H, uint32_t K,
+                      const float* value, const MorphSpecL* s1, const MorphSpecL* s2, uint8_t* buf, float* inter,
+                      intptr_t is, PassL<float> firstPass, PassL<float> secondPass, Finish&& finish, StatusCode* st) {
+  const int32_t mh = greyOfL(reinterpret_cast<const uint8_t*>(s2)).maskHeight;
+  const int64_t T0 = (mh - 1) / 2, U = mh - 1 - T0;
+  if (passInPlace32fAllowed(s2, K) && H * is <= kPairInPlaceBytes) return false;
+  int64_t S = kPairStripBytes / is;
+  if (S < kPairStripMinRows) S = kPairStripMinRows;
+  if (S < 2 * static_cast<int64_t>(mh)) S = 2 * static_cast<int64_t>(mh);
+  if (H < 2 * S) return false;
+  auto at = [](auto* p, intptr_t step, int64_t y) { return byteAdd(p, static_cast<intptr_t>(y) * step); };
+  auto sides = [&](int64_t a, int64_t b) { return static_cast<BorderWord>(K | (a > 0 ? 0x10u : 0u) | (b < H ? 0x20u : 0u)); };
+  *st = StatusOk;
+  for (int64_t y0 = 0; y0 < H && *st == StatusOk;) {
+    const int64_t y1 = H - y0 < 2 * S ? H : y0 + S;
+    const int64_t a = y0 > 0 ? y0 - T0 : 0, b = y1 < H ? y1 + U : H;
+    *st = firstPass(at(src, ss, a), ss, inter, is, Size2D_L{static_cast<intptr_t>(W), static_cast<intptr_t>(b - a)},
+                    sides(a, b), value, s1, buf);
+    if (*st != StatusOk) break;
+    *st = secondPass(at(inter, is, y0 - a), is, at(dst, ds, y0), ds,
+                     Size2D_L{static_cast<intptr_t>(W), static_cast<intptr_t>(y1 - y0)}, sides(y0, y1), value, s2, buf);
+    if (*st == StatusOk) *st = finish(y0, y1 - y0);
+    y0 = y1;
+  }
+  return true;
+}
+
 // The _L two-pass driver of every grey and floating-point opening and closing; finish(y0, rows) runs on
 // destination rows the pair has made (the top-hat's and black-hat's difference): on the whole region after
 // the second pass, or strip by strip.
@@ -379,8 +423,12 @@ StatusCode pairPassesL(const T* src, intptr_t ss, T* dst, intptr_t ds, Size2D_L 
       const uintptr_t a = reinterpret_cast<uintptr_t>(src), b = reinterpret_cast<uintptr_t>(dst);
       const bool apart = a + static_cast<uintptr_t>((H - 1) * ss + rowBytes) <= b ||
                          b + static_cast<uintptr_t>((H - 1) * ds + rowBytes) <= a;
+      StatusCode st = StatusOk;
+      if (apart && stripedPasses32f(src, ss, dst, ds, W, H, K, value, s1, s2, buf, inter, is, firstPass, secondPass,
+                                    finish, &st))
+        return st;
       if (apart && passInPlace32fAllowed(s2, K)) {
-        StatusCode st = firstPass(src, ss, dst, ds, roi, K, value, s1, buf);
+        st = firstPass(src, ss, dst, ds, roi, K, value, s1, buf);
         if (st != StatusOk) return st;
         st = passInPlace32f(dst, ds, roi, K, value, s2, buf, ch, secondOp);
         return st != StatusOk ? st : finish(0, H);

@@ -910,82 +910,126 @@ TEST(MorphComposite, FloatHatsEqualTheExportedPassesBitForBit) {
 
 // The 32f openings and closings (_L) against their two exported passes into a separate image: full
 // rectangles (the second pass runs over the first pass's output in the destination where its bottom rows
-// are replicated or constant; five rows pair destination rows where no NaN is near), a 1 x 1 and a cross
-// (the intermediate image), every border kind, one, three and four channels, widths 1 … 25 pixels and
-// rows of 600 values (read in place by the row pass), heights 1 … 9 (every one for the full 3 x 3 and the long rows), NaN, −NaN, ±0, ±inf data (and data
-// without NaN), every image
-// flush against a no-access page; and a destination overlapping the source one row down.
+// are replicated or constant; five rows pair destination rows where no NaN is near), a 1 x 1, a cross and
+// a disc (the intermediate image), every border kind, one, three and four channels, widths 1 … 25 pixels
+// and rows of 600 values (read in place by the row pass), heights 1 … 9 (every one for the full 3 x 3 and
+// the long rows), NaN, −NaN, ±0, ±inf data (and data without NaN), every image flush against a no-access
+// page; and a destination overlapping the source one row down. Rows of 4,096 values at heights of a strip
+// and the rest and of several strips (a 1 x 21 column's strips taller than their least rows; the 3 x 3 on
+// images past 16 MiB), the hats there too: the opening (closing), the exported subtraction and the
+// threshold.
 TEST(MorphComposite, FloatOpeningsEqualTheirTwoPasses) {
   struct Fns {
     const char* name;
     int ch;
     decltype(&wyqiDilate_32f_C1R_L) dilate, erode;
-    decltype(&wyqiMorphOpen_32f_C1R_L) open, close;
+    decltype(&wyqiMorphOpen_32f_C1R_L) open, close, tophat, blackhat;
+    const char* sub;
   };
-  const Fns fns[] = {{"32f C1", 1, wyqiDilate_32f_C1R_L, wyqiErode_32f_C1R_L, wyqiMorphOpen_32f_C1R_L, wyqiMorphClose_32f_C1R_L},
-                     {"32f C3", 3, wyqiDilate_32f_C3R_L, wyqiErode_32f_C3R_L, wyqiMorphOpen_32f_C3R_L, wyqiMorphClose_32f_C3R_L},
-                     {"32f C4", 4, wyqiDilate_32f_C4R_L, wyqiErode_32f_C4R_L, wyqiMorphOpen_32f_C4R_L, wyqiMorphClose_32f_C4R_L}};
+  const Fns fns[] = {{"32f C1", 1, wyqiDilate_32f_C1R_L, wyqiErode_32f_C1R_L, wyqiMorphOpen_32f_C1R_L,
+                      wyqiMorphClose_32f_C1R_L, wyqiMorphTophat_32f_C1R_L, wyqiMorphBlackhat_32f_C1R_L, "wyqiSub_32f_C1R_L"},
+                     {"32f C3", 3, wyqiDilate_32f_C3R_L, wyqiErode_32f_C3R_L, wyqiMorphOpen_32f_C3R_L,
+                      wyqiMorphClose_32f_C3R_L, wyqiMorphTophat_32f_C3R_L, wyqiMorphBlackhat_32f_C3R_L, "wyqiSub_32f_C3R_L"},
+                     {"32f C4", 4, wyqiDilate_32f_C4R_L, wyqiErode_32f_C4R_L, wyqiMorphOpen_32f_C4R_L,
+                      wyqiMorphClose_32f_C4R_L, wyqiMorphTophat_32f_C4R_L, wyqiMorphBlackhat_32f_C4R_L, "wyqiSub_32f_C4R_L"}};
   const Mask kMasks[] = {shape("3x3", 3, 3, "111111111"), shape("1x3", 1, 3, "111"), shape("3x1", 3, 1, "111"),
                          shape("2x2", 2, 2, "1111"),      shape("4x4", 4, 4, "1111111111111111"),
                          shape("5x5", 5, 5, "1111111111111111111111111"), shape("1x1", 1, 1, "1"),
-                         shape("cross", 3, 3, "010111010")};
+                         shape("cross", 3, 3, "010111010"), shape("disc5", 5, 5, "0010011111111111111100100"),
+                         shape("1x21", 1, 21, std::string(21, '1').c_str())};
   const uint32_t words[] = {1, 3, 5, 6};
   const float value[4] = {-0.0f, NAN, 2.0f, -INFINITY};
-  const int m = 1;  // a margin around the region, so that the overlapping destination fits
-  for (const Fns& f : fns)
+  const auto threshold = sameBuildExport<decltype(&wyqsThreshold_LT_32f)>("wyqsignal", "wyqsThreshold_LT_32f");
+  ASSERT_TRUE(threshold);
+  struct Sz {
+    int w, h;
+    bool strips;  // the long rows of several strips
+  };
+  for (const Fns& f : fns) {
+    const auto sub = sameBuildExport<decltype(&wyqiSub_32f_C1R_L)>("wyqimage", f.sub);
+    ASSERT_TRUE(sub);
+    const int ch = f.ch;
     for (const Mask& k : kMasks) {
-      const bool full = std::string(k.name) == "3x3";
-      std::vector<int> widths;
-      for (int w = 1; w <= 25; ++w) widths.push_back(w);
-      widths.push_back(600 / f.ch);
-      const int ch = f.ch, maxW = widths.back();
+      const bool full = std::string(k.name) == "3x3", tall = k.h > 5;
+      std::vector<Sz> sizes;
+      if (!tall) {
+        for (int w = 1; w <= 25; ++w)
+          for (int h = 1; h <= 9; ++h)
+            if (full || h == 1 + w % 9) sizes.push_back({w, h, false});
+        for (int h = 1; h <= 9; ++h) sizes.push_back({600 / ch, h, false});
+        // Strips of 64 rows here: one and the rest, three and the rest (the masks of each second pass); a
+        // full rectangle's pairs take strips only beyond 16 MiB an image (else the pass in place serves).
+        if (k.w == 5 || k.w == 2 || std::string(k.name) == "cross")
+          for (int h : {129, 200}) sizes.push_back({4096 / ch, h, true});
+        if (full) sizes.push_back({4096 / ch, 1100, true});
+      } else {
+        sizes.push_back({4096 / ch, 129, true});
+      }
+      const int maxW = 4096 / ch, maxH = 1100;
       std::vector<uint8_t> spec;
       intptr_t specSize = 0, bufSize = 0;
-      ASSERT_EQ(wyqiMorphGetSpecSize_L({maxW, 9}, {k.w, k.h}, 13, ch, &specSize), StatusOk);
-      ASSERT_EQ(wyqiMorphGetBufferSize_L({maxW, 9}, {k.w, k.h}, 13, ch, &bufSize), StatusOk);
+      ASSERT_EQ(wyqiMorphGetSpecSize_L({maxW, maxH}, {k.w, k.h}, 13, ch, &specSize), StatusOk);
+      ASSERT_EQ(wyqiMorphGetBufferSize_L({maxW, maxH}, {k.w, k.h}, 13, ch, &bufSize), StatusOk);
       spec.resize(static_cast<size_t>(specSize));
       auto* pair = reinterpret_cast<MorphSpecPairL*>(spec.data());
-      ASSERT_EQ(wyqiMorphInit_L({maxW, 9}, k.m.data(), {k.w, k.h}, 13, ch, pair), StatusOk);
+      ASSERT_EQ(wyqiMorphInit_L({maxW, maxH}, k.m.data(), {k.w, k.h}, 13, ch, pair), StatusOk);
       const MorphSpecL* passSpec[2];  // the record's first two words: the first and the second pass's spec
       std::memcpy(passSpec, spec.data(), sizeof passSpec);
       GuardedBuffer<Wyq8u> buf(static_cast<size_t>(bufSize), Guard::After);
-      for (int w : widths)
-        for (int h = full || w == maxW ? 1 : 1 + w % 9; h <= (full || w == maxW ? 9 : 1 + w % 9); ++h)
-          for (Guard g : {Guard::After, Guard::Before}) {
-            const int sw = (w + 2 * m) * ch, n = w * ch;
-            GuardedImage<Wyq32f> src(sw, h + 2 * m, sw * 4, g);
-            const Wyq32f* roi = fillSource(src, w, h, ch, m);
-            const Size2D_L r{w, h};
-            GuardedImage<Wyq32f> got(n, h, n * 4, g), want(n, h, n * 4, g);
-            GuardedImage<Wyq32f> mid(n, h, n * 4, g);  // the reference's intermediate
-            for (int close = 0; close < 2; ++close)
-              for (uint32_t word : words) {
-                auto first = close ? f.dilate : f.erode, second = close ? f.erode : f.dilate;
-                ASSERT_EQ(first(roi, src.step(), mid.data(), mid.step(), r, static_cast<BorderWord>(word), value,
-                                passSpec[0], buf.data()), StatusOk);
-                ASSERT_EQ(second(mid.data(), mid.step(), want.data(), want.step(), r, static_cast<BorderWord>(word), value,
-                                 passSpec[1], buf.data()), StatusOk);
+      for (const Sz& z : sizes)
+        for (Guard g : {Guard::After, Guard::Before}) {
+          const int w = z.w, h = z.h;
+          if (h > 1000 && g == Guard::Before) continue;  // 18 MB an image: one side
+          const int m = tall ? 40 : 1;  // a margin around the region, so that the overlapping destination fits
+          const int sw = (w + 2 * m) * ch, n = w * ch;
+          GuardedImage<Wyq32f> src(sw, h + 2 * m, sw * 4, g);
+          const Wyq32f* roi = fillSource(src, w, h, ch, m);
+          const Size2D_L r{w, h};
+          GuardedImage<Wyq32f> got(n, h, n * 4, g), want(n, h, n * 4, g);
+          GuardedImage<Wyq32f> mid(n, h, n * 4, g);  // the reference's intermediate
+          auto same = [&](const char* what, uint32_t word) {
+            for (int y = 0; y < h; ++y)
+              ASSERT_EQ(std::memcmp(got.row(y), want.row(y), static_cast<size_t>(n) * 4), 0)
+                  << f.name << " " << k.name << " " << what << " " << w << "x" << h << " word 0x" << std::hex << word
+                  << std::dec << " row " << y;
+          };
+          for (int close = 0; close < 2; ++close)
+            for (uint32_t word : words) {
+              const BorderWord bw = static_cast<BorderWord>(word);
+              auto first = close ? f.dilate : f.erode, second = close ? f.erode : f.dilate;
+              ASSERT_EQ(first(roi, src.step(), mid.data(), mid.step(), r, bw, value, passSpec[0], buf.data()), StatusOk);
+              ASSERT_EQ(second(mid.data(), mid.step(), want.data(), want.step(), r, bw, value, passSpec[1], buf.data()),
+                        StatusOk);
+              std::memset(got.data(), 0x5A, static_cast<size_t>(n) * 4 * h);
+              ASSERT_EQ((close ? f.close : f.open)(roi, src.step(), got.data(), got.step(), r, bw, value, pair, buf.data()),
+                        StatusOk);
+              same(close ? "close" : "open", word);
+              if (z.strips) {
+                // The hat of the same pair: source minus opening, closing minus source, negatives to 0.
+                ASSERT_EQ(close ? sub(roi, src.step(), want.data(), want.step(), want.data(), want.step(), r)
+                                : sub(want.data(), want.step(), roi, src.step(), want.data(), want.step(), r),
+                          StatusOk);
+                for (int y = 0; y < h; ++y) ASSERT_EQ(threshold(want.row(y), want.row(y), n, 0.0f), StatusOk);
                 std::memset(got.data(), 0x5A, static_cast<size_t>(n) * 4 * h);
-                ASSERT_EQ((close ? f.close : f.open)(roi, src.step(), got.data(), got.step(), r,
-                                                     static_cast<BorderWord>(word), value, pair, buf.data()), StatusOk);
-                for (int y = 0; y < h; ++y)
-                  ASSERT_EQ(std::memcmp(got.row(y), want.row(y), static_cast<size_t>(n) * 4), 0)
-                      << f.name << " " << k.name << (close ? " close " : " open ") << w << "x" << h << " word 0x"
-                      << std::hex << word << std::dec << " row " << y;
-                if (h < 2 || w != 7) continue;
-                // One row down over the source itself: the images overlap, the intermediate serves.
-                std::vector<Wyq32f> copy(static_cast<size_t>(sw) * (h + 2 * m));
-                for (int y = 0; y < h + 2 * m; ++y) std::memcpy(&copy[static_cast<size_t>(y) * sw], src.row(y), sw * 4);
-                Wyq32f* shifted = src.row(m + 1) + m * ch;
-                ASSERT_EQ((close ? f.close : f.open)(roi, src.step(), shifted, src.step(), r,
-                                                     static_cast<BorderWord>(word), value, pair, buf.data()), StatusOk);
-                for (int y = 0; y < h; ++y)
-                  ASSERT_EQ(std::memcmp(src.row(m + 1 + y) + m * ch, want.row(y), static_cast<size_t>(n) * 4), 0)
-                      << f.name << " " << k.name << " overlapping, word 0x" << std::hex << word << std::dec << " row " << y;
-                for (int y = 0; y < h + 2 * m; ++y) std::memcpy(src.row(y), &copy[static_cast<size_t>(y) * sw], sw * 4);
+                ASSERT_EQ((close ? f.blackhat : f.tophat)(roi, src.step(), got.data(), got.step(), r, bw, value, pair,
+                                                          buf.data()), StatusOk);
+                same(close ? "black-hat" : "top-hat", word);
               }
-          }
+              if (h < 2 || w != 7) continue;
+              // One row down over the source itself: the images overlap, the intermediate serves.
+              std::vector<Wyq32f> copy(static_cast<size_t>(sw) * (h + 2 * m));
+              for (int y = 0; y < h + 2 * m; ++y) std::memcpy(&copy[static_cast<size_t>(y) * sw], src.row(y), sw * 4);
+              Wyq32f* shifted = src.row(m + 1) + m * ch;
+              ASSERT_EQ((close ? f.close : f.open)(roi, src.step(), shifted, src.step(), r, bw, value, pair, buf.data()),
+                        StatusOk);
+              for (int y = 0; y < h; ++y)
+                ASSERT_EQ(std::memcmp(src.row(m + 1 + y) + m * ch, want.row(y), static_cast<size_t>(n) * 4), 0)
+                    << f.name << " " << k.name << " overlapping, word 0x" << std::hex << word << std::dec << " row " << y;
+              for (int y = 0; y < h + 2 * m; ++y) std::memcpy(src.row(y), &copy[static_cast<size_t>(y) * sw], sw * 4);
+            }
+        }
     }
+  }
 }
 
 // The 32f gradients (_L) against their two exported passes into separate images and the exported
