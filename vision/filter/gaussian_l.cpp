@@ -300,12 +300,15 @@ StatusCode filter(const T* pSrc, intptr_t srcStep, T* pDst, intptr_t dstStep, Si
   };
 
   // The store kind of large destinations is a speed choice only; the query is made once and only for
-  // large images, and every value is the same either way.
+  // large images, and every value is the same either way. Float rows of more than 3 taps keep plain
+  // stores and the fast route: their sums, not the memory, set the pace (1080p C3 32f, against streaming
+  // through the work row by the forms above: 11 taps 1.59-1.68 times as fast in the 16-byte build and
+  // 1.22-1.23 in the 32-byte one, 5 and 7 taps 1.03-1.13; 3 taps 0.93-0.97, so they keep streaming).
   const int64_t f = std::is_same_v<T, Wyq8u> ? 1 : std::is_same_v<T, float> ? 8 : 4;
   int64_t M = INT64_MAX;
   if (W <= INT64_MAX / (Ch * f) && H <= INT64_MAX / (W * Ch * f)) M = H * W * Ch * f;
   bool nonTemporal = false;
-  if (M >= 0x80000) {
+  if (M >= 0x80000 && (!std::is_same_v<T, float> || k == 3)) {
     int32_t cache = 0;
     (void)wyqGetMaxCacheSizeB(&cache);
     nonTemporal = M >= cache;

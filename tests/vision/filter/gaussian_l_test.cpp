@@ -502,10 +502,12 @@ TEST(FilterGaussianL, FilterChecksInOrder) {
 }
 
 TEST(FilterGaussianL, NonTemporalStoresChangeNoValue) {
-  // 32f regions just below and above the measure 0x80000 (H W f with f = 8) against the model; one build
-  // suffices for the size, the store kind is a per-build speed choice tested through the same values.
-  EXPECT_TRUE((check<Wyq32f, 1>(256, 255, 5, 1.2f, BorderMirr, 77)));
-  EXPECT_TRUE((check<Wyq32f, 1>(256, 257, 5, 1.2f, BorderMirr, 78)));
+  // 32f regions just below and above the measure 0x80000 (H W f with f = 8) against the model, 3 taps
+  // (the float rows that stream; more taps keep plain stores); one build suffices for the size, the store
+  // kind is a per-build speed choice tested through the same values.
+  EXPECT_TRUE((check<Wyq32f, 1>(256, 255, 3, 1.2f, BorderMirr, 77)));
+  EXPECT_TRUE((check<Wyq32f, 1>(256, 257, 3, 1.2f, BorderMirr, 78)));
+  EXPECT_TRUE((check<Wyq32f, 1>(256, 257, 5, 1.2f, BorderMirr, 79)));
 }
 
 // A 32f call whose result holds a NaN is made again by the plain forms, and so is every call whose
