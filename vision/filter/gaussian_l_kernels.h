@@ -117,6 +117,13 @@ bool rowGeneralBlocks(const T* x, float* d, intptr_t n, const float* t, int32_t 
   constexpr intptr_t N = kBytes / 4, B = U * N;
   const intptr_t m = n * Ch;
   const int32_t r = k >> 1;
+  // A constant radius takes its taps into locals: the compiler cannot tell the float stores to d from the
+  // taps, and reloaded and splat them every block (six instructions of some seventy a 16-output block).
+  float local[RC + 1];
+  if constexpr (RC > 0) {
+    for (int i = 0; i <= RC; ++i) local[i] = t[i];
+    t = local;
+  }
   intptr_t j = 0;
   if constexpr (Wide) {
     static_assert(kPairs16<T>, "16s rows in 16-byte registers");
@@ -204,11 +211,18 @@ using VI = simd::VS32;
 using VF = simd::Vec<float, sizeof(VI)>;
 constexpr intptr_t kN = sizeof(VI) / 4, kBlock = kUnroll * kN;
 
-template <class T, bool Bounded = false>
+// ByConversion (with Bounded, for calls that byConversion admits): the conversion's own rounding under the
+// caller's mode in place of the addition and subtraction, the same integer for sums that are 0 or normal
+// and non-negative (see byConversion).
+template <class T, bool Bounded = false, bool ByConversion = false>
 WYQ_SIMD_INLINE void convertBlock(const simd::Pack<VF, kUnroll>& x, T* d) {
   const VF big = simd::splat<VF>(12582912.0f);
   simd::Pack<VI, kUnroll> q;
   for (int u = 0; u < kUnroll; ++u) {
+    if constexpr (Bounded && ByConversion) {
+      q.v[u] = simd::toInt32(x.v[u]);
+      continue;
+    }
     if constexpr (Bounded) {
       q.v[u] = simd::truncToInt32((x.v[u] + big) - big);
       continue;
@@ -242,6 +256,27 @@ inline bool boundedSums(const float* t, int32_t k) {
   double w = fabs(static_cast<double>(t[r]));
   for (int32_t i = 0; i < r; ++i) w += 2.0 * fabs(static_cast<double>(t[i]));
   return w <= 4.0;
+}
+
+// Whether the result rows of an 8u or 16u call of bounded sums may round by the conversion instead of
+// the addition and subtraction of 1.5 * 2^23 (convertBlock's ByConversion): with every tap at least
+// 2^-50 (so none is negative, zero, subnormal or NaN) and the elements non-negative integers, every pair,
+// product and sum of both passes is +0 or at least 2^-100, so neither is ever subnormal (FTZ and DAZ change
+// nothing) and the sum to convert is non-negative and below 2^22 (boundedSums). There the addition rounds
+// the sum to an integer under the caller's mode (its ulp is 1), the subtraction is exact, and the
+// conversion rounds the sum to the same integer under the same mode: upward, downward, to nearest, and
+// toward zero, which for a non-negative sum is downward in both. (A negative sum toward zero would take
+// the floor by the addition and the ceiling by the conversion, so 16s results keep the addition.)
+template <class T>
+inline bool byConversion(const float* t, int32_t k) {
+  if constexpr (!std::is_same_v<T, Wyq8u> && !std::is_same_v<T, Wyq16u>) {
+    (void)t, (void)k;
+    return false;
+  } else {
+    for (int32_t i = 0; i <= (k >> 1); ++i)
+      if (!(t[i] >= 0x1p-50f)) return false;
+    return true;
+  }
 }
 
 // The result row converted, a block of registers at a time (convertBlock: the clamps compare bit patterns
@@ -364,7 +399,7 @@ bool colGeneralBlocks(const float* ring, intptr_t ringStep, int32_t top, int32_t
 // The result row of m elements from the ring rows s[0 .. 2r] (in row order), the column sum and (integer
 // results, boundedSums calls only) the conversion in one pass. Returns true where a float result is a NaN
 // (and may where one is infinite).
-template <class T, int R>
+template <class T, int R, bool ByConversion = false>
 WYQ_SIMD_INLINE bool colRowsBody(const float* const* s, int32_t r, T* dst, intptr_t m, const float* t) {
   constexpr bool kFloat = std::is_same_v<T, float>;
   using P = simd::Pack<VF, kUnroll>;
@@ -403,7 +438,7 @@ WYQ_SIMD_INLINE bool colRowsBody(const float* const* s, int32_t r, T* dst, intpt
       simd::storePack(dst + j, a);
       seen = seen + a;
     } else {
-      convertBlock<T, true>(a, dst + j);
+      convertBlock<T, true, ByConversion>(a, dst + j);
     }
   };
   intptr_t j = 0;
@@ -418,7 +453,7 @@ WYQ_SIMD_INLINE bool colRowsBody(const float* const* s, int32_t r, T* dst, intpt
 }
 // The ring rows top ... top + 2r (slots mod k) as addresses, counted without division: in locals for the
 // unrolled radii (with the taps, where the stores cannot change them), else in rows (scratch of k).
-template <class T, int R>
+template <class T, int R, bool ByConversion = false>
 bool colRows(const float* ring, intptr_t ringStep, int32_t top, int32_t k, T* dst, intptr_t m, const float* taps,
              const float** rows) {
   auto fill = [&](const float** s, int32_t n) {
@@ -430,10 +465,10 @@ bool colRows(const float* ring, intptr_t ringStep, int32_t top, int32_t k, T* ds
     float t[R + 1];
     fill(s, 2 * R + 1);
     for (int i = 0; i <= R; ++i) t[i] = taps[i];
-    return colRowsBody<T, R>(s, R, dst, m, t);
+    return colRowsBody<T, R, ByConversion>(s, R, dst, m, t);
   } else {
     fill(rows, k);
-    return colRowsBody<T, 0>(rows, k >> 1, dst, m, taps);
+    return colRowsBody<T, 0, ByConversion>(rows, k >> 1, dst, m, taps);
   }
 }
 

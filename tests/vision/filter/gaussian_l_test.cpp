@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <xmmintrin.h>
 #include <climits>
 #include <limits>
 #include <cmath>
@@ -226,7 +227,10 @@ T convertRef(float f) {
   } else {
     const double lo = std::is_same_v<T, Wyq16s> ? -32768 : 0;
     const double hi = std::is_same_v<T, Wyq8u> ? 255 : std::is_same_v<T, Wyq16s> ? 32767 : 65535;
-    double v = std::nearbyint(static_cast<double>(f));
+    // Rounded under the current mode as the library's scalar form rounds: the addition and subtraction of
+    // 1.5 * 2^23 (to nearest, the same as nearbyint; below 2^22 in magnitude, where its ulp is 1).
+    volatile float big = 12582912.0f;
+    double v = std::fabs(f) < 4194304.0f ? static_cast<double>((f + big) - big) : std::nearbyint(static_cast<double>(f));
     v = v < lo ? lo : v > hi ? hi : v;
     return static_cast<T>(v);
   }
@@ -401,6 +405,32 @@ T oneOutput(float t0, float t1, T a, T b, T c) {
   EXPECT_EQ(filterL<T>(src + 4, 3 * sizeof(T), dst, sizeof(T), {1, 1}, BorderAllInMem, nullptr, s.spec, buf.data(), 1),
             StatusOk);
   return dst[0];
+}
+
+// Integer results under every rounding mode, and with subnormals flushed (FTZ and DAZ), against the model
+// computed under the same mode: the unsigned results of ordinary taps round by the conversion, 16s results
+// and taps down to zero (sigma 0.3 at 11 taps) by the addition and subtraction; widths across the vector
+// blocks and their tails, every radius form, in-memory and built borders.
+TEST(FilterGaussianL, IntegerResultsInEveryRoundingMode) {
+  const int saved = fegetround();
+  const unsigned csr = _mm_getcsr();
+  uint64_t seed = 4001;
+  for (int pass = 0; pass < 5; ++pass) {
+    fesetround(kRoundingModes[pass % 4].mode);
+    if (pass == 4) _mm_setcsr(csr | 0x8040);  // FTZ and DAZ, to nearest
+    for (int k : {3, 5, 9, 11})
+      for (float sigma : {0.5f + 0.4f * k, 0.3f})
+        for (int w : {1, 7, 16, 37, 70, 133})
+          for (int border : {0x01, 0x36, 0xF0}) {
+            const int H = 1 + static_cast<int>(seed % 9);
+            EXPECT_TRUE((check<Wyq8u, 1>(w, H, k, sigma, border, seed++))) << "pass " << pass;
+            EXPECT_TRUE((check<Wyq8u, 3>(w, H, k, sigma, border, seed++, Guard::Before))) << "pass " << pass;
+            EXPECT_TRUE((check<Wyq16u, 1>(w, H, k, sigma, border, seed++, Guard::After, true))) << "pass " << pass;
+            EXPECT_TRUE((check<Wyq16s, 3>(w, H, k, sigma, border, seed++))) << "pass " << pass;
+          }
+  }
+  _mm_setcsr(csr);
+  fesetround(saved);
 }
 
 TEST(FilterGaussianL, ConversionsRoundToNearestEvenAndSaturate) {
