@@ -33,6 +33,7 @@
 #include "image/filter/rank/minmax_tall.h"
 #include "simd/slide.h"
 #include "vision/morph/morph.h"
+#include "wyqcore.h"
 
 WYQ_NS_BEGIN
 namespace morph {
@@ -531,7 +532,10 @@ WYQ_SIMD_INLINE void foldInto(T* acc, const T* s, int32_t n) {
 // their order are the two passes', so NaNs and signed zeros come out alike; only the ring row is not read
 // back. The last vector ends at the last value (values made twice are the same values: a, b and s are
 // not written).
-template <class T, bool kMax>
+// kStream: from the first register-aligned address of d on, the destination's pairs of registers go by
+// non-temporal stores (the first register made and stored plainly before it; the caller fences after the
+// pass).
+template <class T, bool kMax, bool kStream = false>
 void foldThreeRows(const T* s, const T* a, const T* b, T* c, T* d, int32_t n, int32_t stride) {
   using P = Pick<T, kMax>;
   using V = typename P::V;
@@ -544,14 +548,30 @@ void foldThreeRows(const T* s, const T* a, const T* b, T* c, T* d, int32_t n, in
     simd::store(d + i, P::vec(P::vec(simd::load<V>(a + i), simd::load<V>(b + i)), e));
   };
   int32_t i = 0;
+  bool stream = false;
+  if constexpr (kStream) {
+    const uintptr_t off = reinterpret_cast<uintptr_t>(d) % sizeof(V);
+    if (off % sizeof(T) == 0 && n >= 3 * P::kN) {
+      if (off) {
+        one(0);
+        i = static_cast<int32_t>((sizeof(V) - off) / sizeof(T));
+      }
+      stream = true;
+    }
+  }
   for (; i + 2 * P::kN <= n; i += 2 * P::kN) {
     const V e0 = row(s + i), e1 = row(s + i + P::kN);
     const V o0 = P::vec(P::vec(simd::load<V>(a + i), simd::load<V>(b + i)), e0);
     const V o1 = P::vec(P::vec(simd::load<V>(a + i + P::kN), simd::load<V>(b + i + P::kN)), e1);
     simd::store(c + i, e0);
     simd::store(c + i + P::kN, e1);
-    simd::store(d + i, o0);
-    simd::store(d + i + P::kN, o1);
+    if (kStream && stream) {
+      simd::streamStore(d + i, o0);
+      simd::streamStore(d + i + P::kN, o1);
+    } else {
+      simd::store(d + i, o0);
+      simd::store(d + i + P::kN, o1);
+    }
   }
   if (i + P::kN <= n) {
     one(i);
@@ -574,7 +594,7 @@ void foldThreeRows(const T* s, const T* a, const T* b, T* c, T* d, int32_t n, in
 // and folded in two passes as separable does: in place, the row below the last may be the last row
 // itself (replicated), and it must be read whole before that row is written; every earlier extended row
 // lies below the row being written.
-template <class T, bool kMax, class Feed>
+template <class T, bool kMax, class Feed, bool kStream = false>
 void separable3x3(Feed&& feed, T* dst, intptr_t dstStep, int32_t w, int32_t h, uint8_t* work, int32_t ch) {
   const int32_t n = w * ch;
   T* ring = reinterpret_cast<T*>(work);
@@ -596,7 +616,7 @@ void separable3x3(Feed&& feed, T* dst, intptr_t dstStep, int32_t w, int32_t h, u
     const T* b = ring + (slot == 2 ? 0 : slot + 1) * ringLen;
     if (y + 1 < h) {
       feed([&](const T* in, intptr_t at, int32_t count) {
-        foldThreeRows<T, kMax>(in, a + at, b + at, c + at, dst + at, count, ch);
+        foldThreeRows<T, kMax, kStream>(in, a + at, b + at, c + at, dst + at, count, ch);
         return true;
       });
     } else {
@@ -1522,6 +1542,24 @@ bool gradientMaxMin(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, in
   return true;
 }
 
+// Whether a 32f 3 x 3 rectangle pass stores its destination past the caches: the source and destination
+// together at least the largest data cache. There the rows go by non-temporal stores, which skip reading
+// each destination line first (1080p C3 and C4 images, 25 and 33 MB: 1.04-1.08 times as fast in the
+// 16-byte build, within the runs' spread in the 32-byte one); the values are the same either way.
+template <class T>
+bool streamed(int32_t w, int32_t h, int32_t ch) {
+  if constexpr (!std::is_same_v<T, float>) {
+    (void)w, (void)h, (void)ch;
+    return false;
+  } else {
+    const int64_t bytes = 2 * static_cast<int64_t>(w) * h * ch * static_cast<int64_t>(sizeof(T));
+    if (bytes < (int64_t{8} << 20)) return false;
+    int32_t cache = 0;
+    (void)wyqGetMaxCacheSizeB(&cache);
+    return cache > 0 && bytes >= cache;
+  }
+}
+
 template <class T>
 StatusCode filterMaxMin(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t w, int32_t h, int32_t mw,
                         int32_t mh, uint32_t border, const T* value, uint8_t* buffer, int32_t ch, int op,
@@ -1546,6 +1584,13 @@ StatusCode filterMaxMin(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep
     ExtendedRows<T> rows(src, srcStep, w, h, mw, mh, F, K, value, area, ch);
     if (mw == 3 && mh == 3) {
       auto feed = [&](auto&& pass) { return rows.next(pass); };
+      using Feed = decltype(feed)&;
+      if (streamed<T>(w, h, ch)) {
+        if (op == 0) separable3x3<T, true, Feed, true>(feed, dst, dstStep, w, h, work, ch);
+        else separable3x3<T, false, Feed, true>(feed, dst, dstStep, w, h, work, ch);
+        simd::streamFence();
+        return StatusOk;
+      }
       if (op == 0) separable3x3<T, true>(feed, dst, dstStep, w, h, work, ch);
       else separable3x3<T, false>(feed, dst, dstStep, w, h, work, ch);
       return StatusOk;

@@ -502,6 +502,45 @@ TEST(MorphFlat, OnePassRectanglesEveryTailHeightAndBorder) {
   }
 }
 
+// 32f 3 x 3 passes over images past the caches (their source and destination together 54 MB) store their
+// rows by non-temporal stores: the whole image against its two halves made apart (each half's other side
+// read in memory, each below the caches), NaN, -0 and +0 data, both operations, two border kinds, the
+// destination flush against a no-access page.
+TEST(MorphFlat, FloatPassesPastTheCachesEqualTheirHalves) {
+  const int w = 2048, h = 1100, n = 3 * w, half = h / 2;
+  const Mask k = shape("full3x3", 3, 3, nullptr);
+  intptr_t specSize = 0, bufSize = 0;
+  ASSERT_EQ(wyqiErodeGetSpecSize_L({w, h}, {3, 3}, &specSize), StatusOk);
+  ASSERT_EQ(wyqiDilateGetBufferSize_L({w, h}, {3, 3}, Elem32f, 3, &bufSize), StatusOk);
+  std::vector<uint8_t> spec(static_cast<size_t>(specSize));
+  ASSERT_EQ(wyqiErodeInit_L({w, h}, k.m.data(), {3, 3}, reinterpret_cast<MorphSpecL*>(spec.data())), StatusOk);
+  const auto* sp = reinterpret_cast<const MorphSpecL*>(spec.data());
+  std::vector<Wyq8u> buf(static_cast<size_t>(bufSize));
+  std::vector<float> src(static_cast<size_t>(n) * h);
+  Rng rng(2048);
+  for (float& v : src) {
+    const uint64_t u = rng.next() % 1000;
+    v = u == 0 ? NAN : u == 1 ? -0.0f : u == 2 ? 0.0f : static_cast<float>(static_cast<int>(rng.next() % 2001) - 1000) * 0.25f;
+  }
+  GuardedImage<float> got(n, h, n * 4, Guard::After);
+  std::vector<float> want(static_cast<size_t>(n) * h);
+  const intptr_t step = static_cast<intptr_t>(n) * 4;
+  for (int op = 0; op < 2; ++op)
+    for (uint32_t word : {1u, 3u}) {
+      auto f = op == 0 ? wyqiDilate_32f_C3R_L : wyqiErode_32f_C3R_L;
+      ASSERT_EQ(f(src.data(), step, got.data(), got.step(), {w, h}, static_cast<BorderWord>(word), nullptr, sp, buf.data()),
+                StatusOk);
+      const float* s1 = src.data() + static_cast<size_t>(n) * half;
+      ASSERT_EQ(f(src.data(), step, want.data(), step, {w, half}, static_cast<BorderWord>(word | 0x20), nullptr, sp,
+                  buf.data()), StatusOk);
+      ASSERT_EQ(f(s1, step, want.data() + static_cast<size_t>(n) * half, step, {w, h - half},
+                  static_cast<BorderWord>(word | 0x10), nullptr, sp, buf.data()), StatusOk);
+      for (int y = 0; y < h; ++y)
+        ASSERT_EQ(std::memcmp(got.row(y), want.data() + static_cast<size_t>(n) * y, static_cast<size_t>(n) * 4), 0)
+            << "op " << op << " word " << word << " row " << y;
+    }
+}
+
 // Integer rectangles of 15 rows and more fold the columns in blocks of mh destination rows (the suffix
 // folds of a block's own rows, then the prefix folds of the rows below it), and the rows after the last
 // whole block in pairs: heights on both sides of one, two and three blocks, widths to three of the widest
