@@ -340,8 +340,9 @@ StatusCode filter(const T* pSrc, intptr_t srcStep, T* pDst, intptr_t dstStep, Si
   // Unsigned results of taps byConversion admits round by the conversion (5 x 5 8u, 640 x 480 and 1080p,
   // C1 and C3, with the row pass's taps in locals: 1.12-1.16 times as fast in the 16-byte build, 1.06-1.10
   // in the 32-byte one).
-  const ColRowsFn<T> colFast = bounded && byConversion<T>(taps, k) ? kColRowsTable<T, true>[sizeIndex]
-                                                                   : kColRowsTable<T>[sizeIndex];
+  ColRowsFn<T> colFast = kColRowsTable<T>[sizeIndex];
+  if constexpr (kRoundsByConversion<T>)
+    if (bounded && byConversion(taps, k)) colFast = kColRowsTable<T, true>[sizeIndex];
   const intptr_t m = static_cast<intptr_t>(W * Ch);
   const float** rows = reinterpret_cast<const float**>(reinterpret_cast<uint8_t*>(workRow) + ringStep);
   // The whole region, by the fast route or by the forms above alone; false where the fast route made a

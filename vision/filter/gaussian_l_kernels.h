@@ -268,15 +268,11 @@ inline bool boundedSums(const float* t, int32_t k) {
 // toward zero, which for a non-negative sum is downward in both. (A negative sum toward zero would take
 // the floor by the addition and the ceiling by the conversion, so 16s results keep the addition.)
 template <class T>
+constexpr bool kRoundsByConversion = std::is_same_v<T, Wyq8u> || std::is_same_v<T, Wyq16u>;
 inline bool byConversion(const float* t, int32_t k) {
-  if constexpr (!std::is_same_v<T, Wyq8u> && !std::is_same_v<T, Wyq16u>) {
-    (void)t, (void)k;
-    return false;
-  } else {
-    for (int32_t i = 0; i <= (k >> 1); ++i)
-      if (!(t[i] >= 0x1p-50f)) return false;
-    return true;
-  }
+  for (int32_t i = 0; i <= (k >> 1); ++i)
+    if (!(t[i] >= 0x1p-50f)) return false;
+  return true;
 }
 
 // The result row converted, a block of registers at a time (convertBlock: the clamps compare bit patterns

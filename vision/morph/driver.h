@@ -565,7 +565,7 @@ void foldThreeRows(const T* s, const T* a, const T* b, T* c, T* d, int32_t n, in
     const V o1 = P::vec(P::vec(simd::load<V>(a + i + P::kN), simd::load<V>(b + i + P::kN)), e1);
     simd::store(c + i, e0);
     simd::store(c + i + P::kN, e1);
-    if (kStream && stream) {
+    if (stream) {
       simd::streamStore(d + i, o0);
       simd::streamStore(d + i + P::kN, o1);
     } else {
