@@ -166,12 +166,13 @@ TEST(AccumStreaming, InPlaceRowsReadAMaskInTheAccumulatorAsTheEngine) {
 }
 
 // The in-place 8u and 16u blocks fetched ahead write the engine's bytes: the masked 16u sums, squares and
-// products and the unmasked 16u and (SSE4.2 build) 8u products; widths through three blocks and one,
-// heights 1-9, sources of every magnitude (0 and the type's largest among them; 16u squares and products
-// round), NaN accumulators, masks with a third of their bytes 0, with every byte set or all but one, or
-// read from the accumulator's own bytes, every image flush against a no-access page.
+// products, the unmasked 16u and (SSE4.2 build) 8u products and the unmasked 8u and 16u weighted updates
+// (by 0.3 and by a NaN, fetched ahead and not); widths through three blocks and one, heights 1-9, sources
+// of every magnitude (0 and the type's largest among them; 16u squares and products round), NaN
+// accumulators, masks with a third of their bytes 0, with every byte set or all but one, or read from the
+// accumulator's own bytes, every image flush against a no-access page.
 template <class S>
-void aheadBlocksCase(bool masked, AccOp op, test::Rng& rng) {
+void aheadBlocksCase(bool masked, AccOp op, test::Rng& rng, float alpha = 0.0f, Ahead ahead = Ahead::Always) {
   constexpr uint32_t kTop = sizeof(S) == 1 ? 255 : 65535;
   test::GuardedArena s1Room(1 << 14), s2Room(1 << 14), accRoom(1 << 16), maskRoom(1 << 14);
   std::vector<S> s1, s2;
@@ -199,18 +200,25 @@ void aheadBlocksCase(bool masked, AccOp op, test::Rng& rng) {
         if (rng.below(5) == 0) a = __builtin_bit_cast(float, 0x7F800001u | static_cast<uint32_t>(rng.below(1u << 22)));
       want = acc;
       accumulateRegion(op, sizeof(S), s1.data(), ss, s2.data(), ss, masked ? mask.data() : nullptr, w, want.data(),
-                       4 * w, want.data(), 4 * w, {w, h}, 0.0f, false);
+                       4 * w, want.data(), 4 * w, {w, h}, alpha, false);
       float* a = accRoom.place(acc, side);
       const S* p1 = s1Room.place(s1, side);
       const S* p2 = s2Room.place(s2, side);
-      if (masked) {
+      if (op == AccOp::Weighted) {
+        ASSERT_TRUE(weightedBlocks(sizeof(S), p1, ss, a, 4 * w, {w, h}, alpha, ahead));
+      } else if (masked) {
         ASSERT_TRUE(maskedAhead16u(op, reinterpret_cast<const uint16_t*>(p1), ss, reinterpret_cast<const uint16_t*>(p2),
                                    ss, maskRoom.place(mask, side), w, a, 4 * w, {w, h}, Ahead::Always));
       } else {
         ASSERT_TRUE(productsAhead(sizeof(S), p1, ss, p2, ss, a, 4 * w, {w, h}, Ahead::Always));
       }
-      ASSERT_EQ(std::memcmp(a, want.data(), n * 4), 0) << sizeof(S) << "-byte sources, masked " << masked << ", op "
-                                                        << static_cast<int>(op) << " w " << w << " h " << h;
+      // (a weighted update meets two NaNs, whose order the sanitizer build's engine changes: there the values)
+      if (op == AccOp::Weighted)
+        ASSERT_TRUE(test::equalBitsUnlessSanitized(a, want.data(), n))
+            << sizeof(S) << "-byte sources, w " << w << " h " << h;
+      else
+        ASSERT_EQ(std::memcmp(a, want.data(), n * 4), 0) << sizeof(S) << "-byte sources, masked " << masked << ", op "
+                                                          << static_cast<int>(op) << " w " << w << " h " << h;
       // The mask read from the accumulator's own bytes (rows of w bytes from byte 2): each register's mask
       // bytes as the stores before it left them, as in the engine's squares and products (its 16u sums in
       // the SSE4.2 build read sixteen mask bytes a step).
@@ -232,9 +240,15 @@ TEST(AccumStreaming, AheadBlocksWriteTheEngineBytes) {
   for (AccOp op : {AccOp::Add, AccOp::Square, AccOp::Product}) aheadBlocksCase<uint16_t>(true, op, rng);
   aheadBlocksCase<uint16_t>(false, AccOp::Product, rng);
   if (simd::kFloatBytes == 16) aheadBlocksCase<uint8_t>(false, AccOp::Product, rng);
+  for (float alpha : {0.3f, __builtin_bit_cast(float, 0xFFC01234u)})
+    for (Ahead ahead : {Ahead::Never, Ahead::Always}) {
+      aheadBlocksCase<uint8_t>(false, AccOp::Weighted, rng, alpha, ahead);
+      aheadBlocksCase<uint16_t>(false, AccOp::Weighted, rng, alpha, ahead);
+    }
   // A source that shares bytes with the accumulator keeps the engine's order: the blocks decline it.
   std::vector<float> acc(64 * 4, 1.0f);
   EXPECT_FALSE(productsAhead(2, acc.data(), 128, acc.data() + 32, 128, acc.data(), 256, {64, 4}, Ahead::Always));
+  EXPECT_FALSE(weightedBlocks(2, acc.data() + 32, 128, acc.data(), 256, {64, 4}, 0.3f, Ahead::Always));
 }
 
 #if defined(__AVX2__)
