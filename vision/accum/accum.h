@@ -167,11 +167,12 @@ bool productsAhead(int srcBytes, const void* s1, int32_t s1Step, const void* s2,
 // operation is another.
 bool maskedAhead16u(AccOp op, const uint16_t* s1, int32_t s1Step, const uint16_t* s2, int32_t s2Step,
                     const uint8_t* mask, int32_t maskStep, float* acc, int32_t accStep, Size2D roi, Ahead ahead);
-// The unmasked in-place weighted updates of 8u and 16u sources (srcBytes 1 or 2) in the same blocks, the
-// engine's bytes, their streams fetched ahead where the region moves more than 1 MiB (or always, or never,
-// as `ahead` says): false, nothing written, where the source's bytes meet the accumulator's.
-bool weightedBlocks(int srcBytes, const void* s, int32_t sStep, float* acc, int32_t accStep, Size2D roi, float alpha,
-                    Ahead ahead);
+// The unmasked in-place sums and weighted updates of 8u and 16u sources (srcBytes 1 or 2) in the same
+// blocks, the engine's bytes, their streams fetched ahead where the region moves more than 1 MiB (or
+// always, or never, as `ahead` says): false, nothing written, where the source's bytes meet the
+// accumulator's, the operation is another, or (by the rule, in the SSE4.2 build) a sum's region moves more.
+bool unmaskedBlocks(AccOp op, int srcBytes, const void* s, int32_t sStep, float* acc, int32_t accStep, Size2D roi,
+                    float alpha, Ahead ahead);
 #endif
 
 // |a - b| over a region of `elemBytes` elements (1, 2, 4); b null: against the constant (its bits in c).

@@ -113,10 +113,10 @@ StatusCode accEntry(const S* s1, int32_t s1Step, const S* s2, int32_t s2Step, co
               accStep, roi, nt);
 #endif
 #if defined(__x86_64__) && ((defined(__SSE4_1__) && !defined(__AVX__)) || defined(__AVX2__))
-  // Unmasked 8u and 16u weighted updates take the in-place blocks (in the SSE4.2 build over the region
-  // made one row).
-  if constexpr (!M && O == AccOp::Weighted && sizeof(S) < 4)
-    if (weightedBlocks(sizeof(S), s1, s1Step, acc, accStep, roi, alpha, Ahead::Decide)) return StatusOk;
+  // Unmasked 8u and 16u sums and weighted updates take the in-place blocks (in the SSE4.2 build over the
+  // region made one row, and sums only in small regions).
+  if constexpr (!M && (O == AccOp::Add || O == AccOp::Weighted) && sizeof(S) < 4)
+    if (unmaskedBlocks(O, sizeof(S), s1, s1Step, acc, accStep, roi, alpha, Ahead::Decide)) return StatusOk;
 #endif
 #if defined(__x86_64__) && defined(__AVX2__)
   // 32f products of large regions where their stores stay in the cache, their streams fetched ahead;

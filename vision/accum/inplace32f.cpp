@@ -1,7 +1,7 @@
 // In-place 32f squares, products and weighted updates, and under a mask sums, squares and products, in the
 // x86-64 SSE4.2 and AVX2 builds (and in large regions the masked ones of 16u sources and the unmasked
-// products of 16u and, in the SSE4.2 build, 8u sources; the unmasked weighted updates of 8u and 16u
-// sources): the rows' whole blocks of 32 pixels, each register computed as the row engine computes it,
+// products of 16u and, in the SSE4.2 build, 8u sources; the unmasked sums and weighted updates of 8u and
+// 16u sources): the rows' whole blocks of 32 pixels, each register computed as the row engine computes it,
 // with the streams fetched ahead in large regions; the rest of each row goes to the engine. In a source of
 // its own so that the other accumulator kernels compile as they did (their inlining, and with it which of
 // two NaNs a sum keeps, follows the size of the code around them).
@@ -165,6 +165,13 @@ void region(const S* s1, int32_t s1Step, const S* s2, int32_t s2Step, const uint
   else region<O, false>(s1, s1Step, s2, s2Step, mask, maskStep, acc, accStep, roi, alpha, ahead);
 }
 
+// The unmasked sums (add) or weighted updates of one source type.
+template <class S>
+void unmaskedRegion(bool add, const S* s, int32_t sStep, float* acc, int32_t accStep, Size2D roi, float alpha, bool far) {
+  if (add) region<AccOp::Add, false>(s, sStep, s, sStep, nullptr, 0, acc, accStep, roi, alpha, far);
+  else region<AccOp::Weighted, false>(s, sStep, s, sStep, nullptr, 0, acc, accStep, roi, alpha, far);
+}
+
 }  // namespace
 
 bool inPlace32f(AccOp op, const float* s1, int32_t s1Step, const float* s2, int32_t s2Step, const uint8_t* mask,
@@ -256,26 +263,27 @@ bool productsAhead(int srcBytes, const void* s1, int32_t s1Step, const void* s2,
   return true;
 }
 
-bool weightedBlocks(int srcBytes, const void* s, int32_t sStep, float* acc, int32_t accStep, Size2D roi, float alpha,
-                    Ahead ahead) {
-  // Paired in one process against the engine, AVX2: 64 x 64 1.35-1.40 times as fast (1.0 with the
-  // fetches), 16u 640 x 480 and 1080p 1.07-1.13 with them (1.0-1.05 without), 8u 640 x 480 and 1080p 1.0;
-  // SSE4.2: 64 x 64 1.03-1.05, the rest 0.98-1.02 with or without the fetches (the region made one row).
+bool unmaskedBlocks(AccOp op, int srcBytes, const void* s, int32_t sStep, float* acc, int32_t accStep, Size2D roi,
+                    float alpha, Ahead ahead) {
+  // Paired in one process against the engine, AVX2: 64 x 64 sums 1.10-1.25 and weighted updates 1.2-1.35
+  // times as fast (1.0 with the fetches); 640 x 480 and 1080p 16u 1.07-1.13 with them (1.0-1.05 without),
+  // 8u 1.0-1.15. SSE4.2: 64 x 64 sums 1.1-1.25, weighted updates 1.03-1.05; larger regions 0.88-0.92 (16u
+  // sums: the engine keeps them) and 0.98-1.1 (weighted updates) with or without the fetches.
   // The fetches start where the region moves more than 1 MiB (its source read and its accumulator read
   // and written), past the level-2 cache.
   const uint64_t h = static_cast<uint64_t>(roi.height), w = static_cast<uint64_t>(roi.width);
+  const bool large = (8 + srcBytes) * w * h > (uint64_t{1} << 20);
+  if (op != AccOp::Add && op != AccOp::Weighted) return false;
+  if (ahead == Ahead::Decide && large && kLanes == 4 && op == AccOp::Add) return false;
   if (!image::apart(reinterpret_cast<const uint8_t*>(acc), accStep, 4 * w, static_cast<const uint8_t*>(s), sStep,
                     static_cast<uint64_t>(srcBytes) * w, h))
     return false;
-  const bool far = ahead == Ahead::Always || (ahead == Ahead::Decide && (8 + srcBytes) * w * h > (uint64_t{1} << 20));
-  constexpr auto W = AccOp::Weighted;
-  if (srcBytes == 1) {
-    const uint8_t* p = static_cast<const uint8_t*>(s);
-    region<W, false>(p, sStep, p, sStep, nullptr, 0, acc, accStep, roi, alpha, far);
-  } else {
-    const uint16_t* p = static_cast<const uint16_t*>(s);
-    region<W, false>(p, sStep, p, sStep, nullptr, 0, acc, accStep, roi, alpha, far);
-  }
+  const bool far = ahead == Ahead::Always || (ahead == Ahead::Decide && large);
+  const bool add = op == AccOp::Add;
+  if (srcBytes == 1)
+    unmaskedRegion(add, static_cast<const uint8_t*>(s), sStep, acc, accStep, roi, alpha, far);
+  else
+    unmaskedRegion(add, static_cast<const uint16_t*>(s), sStep, acc, accStep, roi, alpha, far);
   return true;
 }
 

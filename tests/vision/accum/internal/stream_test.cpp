@@ -166,8 +166,8 @@ TEST(AccumStreaming, InPlaceRowsReadAMaskInTheAccumulatorAsTheEngine) {
 }
 
 // The in-place 8u and 16u blocks fetched ahead write the engine's bytes: the masked 16u sums, squares and
-// products, the unmasked 16u and (SSE4.2 build) 8u products and the unmasked 8u and 16u weighted updates
-// (by 0.3 and by a NaN, fetched ahead and not); widths through three blocks and one, heights 1-9, sources
+// products, the unmasked 16u and (SSE4.2 build) 8u products and the unmasked 8u and 16u sums and weighted
+// updates (by 0.3 and by a NaN; fetched ahead and not); widths through three blocks and one, heights 1-9, sources
 // of every magnitude (0 and the type's largest among them; 16u squares and products round), NaN
 // accumulators, masks with a third of their bytes 0, with every byte set or all but one, or read from the
 // accumulator's own bytes, every image flush against a no-access page.
@@ -204,8 +204,8 @@ void aheadBlocksCase(bool masked, AccOp op, test::Rng& rng, float alpha = 0.0f, 
       float* a = accRoom.place(acc, side);
       const S* p1 = s1Room.place(s1, side);
       const S* p2 = s2Room.place(s2, side);
-      if (op == AccOp::Weighted) {
-        ASSERT_TRUE(weightedBlocks(sizeof(S), p1, ss, a, 4 * w, {w, h}, alpha, ahead));
+      if (!masked && (op == AccOp::Add || op == AccOp::Weighted)) {
+        ASSERT_TRUE(unmaskedBlocks(op, sizeof(S), p1, ss, a, 4 * w, {w, h}, alpha, ahead));
       } else if (masked) {
         ASSERT_TRUE(maskedAhead16u(op, reinterpret_cast<const uint16_t*>(p1), ss, reinterpret_cast<const uint16_t*>(p2),
                                    ss, maskRoom.place(mask, side), w, a, 4 * w, {w, h}, Ahead::Always));
@@ -240,15 +240,18 @@ TEST(AccumStreaming, AheadBlocksWriteTheEngineBytes) {
   for (AccOp op : {AccOp::Add, AccOp::Square, AccOp::Product}) aheadBlocksCase<uint16_t>(true, op, rng);
   aheadBlocksCase<uint16_t>(false, AccOp::Product, rng);
   if (simd::kFloatBytes == 16) aheadBlocksCase<uint8_t>(false, AccOp::Product, rng);
-  for (float alpha : {0.3f, __builtin_bit_cast(float, 0xFFC01234u)})
-    for (Ahead ahead : {Ahead::Never, Ahead::Always}) {
+  for (Ahead ahead : {Ahead::Never, Ahead::Always}) {
+    aheadBlocksCase<uint8_t>(false, AccOp::Add, rng, 0.0f, ahead);
+    aheadBlocksCase<uint16_t>(false, AccOp::Add, rng, 0.0f, ahead);
+    for (float alpha : {0.3f, __builtin_bit_cast(float, 0xFFC01234u)}) {
       aheadBlocksCase<uint8_t>(false, AccOp::Weighted, rng, alpha, ahead);
       aheadBlocksCase<uint16_t>(false, AccOp::Weighted, rng, alpha, ahead);
     }
+  }
   // A source that shares bytes with the accumulator keeps the engine's order: the blocks decline it.
   std::vector<float> acc(64 * 4, 1.0f);
   EXPECT_FALSE(productsAhead(2, acc.data(), 128, acc.data() + 32, 128, acc.data(), 256, {64, 4}, Ahead::Always));
-  EXPECT_FALSE(weightedBlocks(2, acc.data() + 32, 128, acc.data(), 256, {64, 4}, 0.3f, Ahead::Always));
+  EXPECT_FALSE(unmaskedBlocks(AccOp::Weighted, 2, acc.data() + 32, 128, acc.data(), 256, {64, 4}, 0.3f, Ahead::Always));
 }
 
 #if defined(__AVX2__)
