@@ -12,6 +12,7 @@
 
 #include <type_traits>
 
+#include "color/model/columns3.h"
 #include "color/model/frame.h"
 #include "color/model/lanes.h"
 #include "frame/fpenv.h"
@@ -196,50 +197,16 @@ intptr_t twist8uC3Vector(const Twist<uint8_t>& m, const uint8_t* s, uint8_t* d, 
 }
 #endif
 
-using F4 = simd::Vec<float, 16>;
-// Elements E0 … E3 of the twelve held in three registers (within two neighbouring ones).
-template <int E0, int E1, int E2, int E3>
-inline F4 pickElements(const F4 (&v)[3]) {
-  constexpr int r = E0 / 4, o = 4 * r;
-  static_assert(E3 / 4 <= r + 1 && E3 < 12, "elements of two neighbouring registers");
-  return __builtin_shufflevector(v[r], v[r < 2 ? r + 1 : 2], E0 - o, E1 - o, E2 - o, E3 - o);
-}
-// Output register J of four pixels: lane L is element e = 4J + L, channel e mod 3 of pixel e / 3, so its
-// operand of column K holds element 3 (e / 3) + K, and its column registers c hold t[e mod 3][K].
-template <int J, int K>
-inline F4 operandOf(const F4 (&v)[3]) {
-  return pickElements<4 * J / 3 * 3 + K, (4 * J + 1) / 3 * 3 + K, (4 * J + 2) / 3 * 3 + K, (4 * J + 3) / 3 * 3 + K>(v);
-}
-template <int J>
-inline F4 outputRegister(const F4 (&c)[4], const F4 (&v)[3]) {
-  return (c[3] + c[0] * operandOf<J, 0>(v)) + (c[1] * operandOf<J, 1>(v) + c[2] * operandOf<J, 2>(v));
-}
-// The matrix columns laid out for the three registers of four pixels ([register][column]), formed once
-// per call.
-struct TwistColumns {
-  F4 c[3][4];
-  explicit TwistColumns(const float (&t)[3][4]) {
-    for (int j = 0; j < 3; ++j)
-      for (int k = 0; k < 4; ++k)
-        c[j][k] = F4{t[4 * j % 3][k], t[(4 * j + 1) % 3][k], t[(4 * j + 2) % 3][k], t[(4 * j + 3) % 3][k]};
-  }
-};
-// The three-channel 32f row with 16-byte registers, four pixels (three registers) a step, each stored
-// register computed as it is stored: its lanes' channels from the columns laid out for it, its lanes' pixel
-// values picked from the loaded registers (the channel form's split and join beside its twelve splats
-// overfill sixteen registers and spilled). Every output is the per-pixel form in its grouping and operand
-// order. The step's 12 elements are all loaded before any is stored, and exactly they are written, so
-// in-place rows give the per-pixel values. Returns the pixels done.
+using columns3::F4;
+using TwistColumns = columns3::Columns<4>;
+// The three-channel 32f row with 16-byte registers in the per-pixel form's grouping and operand order.
 inline intptr_t twist32fC3Vector(const TwistColumns& cols, const float* s, float* d, intptr_t width) {
-  const auto& col = cols.c;
-  intptr_t x = 0;
-  for (; x + 4 <= width; x += 4) {
-    const float* p = s + 3 * x;
-    const F4 v[3] = {simd::load<F4>(p), simd::load<F4>(p + 4), simd::load<F4>(p + 8)};
-    const F4 o[3] = {outputRegister<0>(col[0], v), outputRegister<1>(col[1], v), outputRegister<2>(col[2], v)};
-    for (int j = 0; j < 3; ++j) simd::store(d + 3 * x + 4 * j, o[j]);
-  }
-  return x;
+  return columns3::rows(s, d, width, [&](auto j, const F4 (&v)[3]) {
+    constexpr int J = decltype(j)::value;
+    const F4(&c)[4] = cols.c[J];
+    using columns3::operandOf;
+    return (c[3] + c[0] * operandOf<J, 0>(v)) + (c[1] * operandOf<J, 1>(v) + c[2] * operandOf<J, 2>(v));
+  });
 }
 
 template <class T, int Ch>

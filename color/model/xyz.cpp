@@ -4,6 +4,7 @@
 // floored by its shift without a rounding term, in every column.
 #include <type_traits>
 
+#include "color/model/columns3.h"
 #include "color/model/frame.h"
 #include "color/model/lanes.h"
 #include "color/model/tables.h"
@@ -152,6 +153,37 @@ StatusCode xyz16(const T* s, int32_t ss, T* d, int32_t ds, Size2D roi) {
   return StatusOk;
 }
 
+// The three-channel 32f inverse rows with 16-byte registers: four pixels a step by the matrix's columns
+// laid out for the output registers (columns3.h), each output the per-pixel form's sums in their order and
+// its limits by the same instructions; the rest of a row by the lanes form. 1.10-1.14 times as fast as the
+// lanes form's channel split and join there. (The forward form, whose Z lanes alone are limited, ran 0.8
+// times as fast by a select of its limited lanes and keeps the lanes form.)
+StatusCode xyzToRGB32fC3(const float* s, int32_t ss, float* d, int32_t ds, Size2D roi) {
+  if constexpr (simd::kFloatBytes != 16) {
+    return lanes::frameEntry<ToRGB32f>(s, ss, d, ds, roi, 3);
+  } else {
+    using columns3::F4;
+    const StatusCode st = checkFrame(s, d, roi);
+    if (st != StatusOk) return st;
+    const intptr_t sd = rowDistance<float>(ss), dd = rowDistance<float>(ds);
+    const columns3::Columns<3> cols(XYZToRGB);
+    const F4 one = F4{} + 1.0f;
+    for (int32_t y = 0; y < roi.height; ++y, s = advance(s, sd), d = advance(d, dd)) {
+      const intptr_t i = columns3::rows(s, d, roi.width, [&](auto j, const F4 (&v)[3]) {
+        constexpr int J = decltype(j)::value;
+        const F4(&c)[3] = cols.c[J];
+        using columns3::operandOf;
+        const F4 sum = (c[0] * operandOf<J, 0>(v) + c[1] * operandOf<J, 1>(v)) + c[2] * operandOf<J, 2>(v);
+        return simd::minOf(one, simd::maxOf(F4{}, sum));
+      });
+      if (i < roi.width)
+        lanes::convertRow<ToRGB32f, 3, 3>(lanes::Side<const float>{{s + 3 * i, s + 3 * i + 1, s + 3 * i + 2, nullptr}},
+                                          lanes::Side<float>{{d + 3 * i, d + 3 * i + 1, d + 3 * i + 2, nullptr}},
+                                          static_cast<int32_t>(roi.width - i));
+    }
+    return StatusOk;
+  }
+}
 
 }  // namespace
 }  // namespace color
@@ -177,4 +209,11 @@ WYQ_XYZ_16(wyqiXYZToRGB_16u, Wyq16u, false)
 WYQ_XYZ_16(wyqiRGBToXYZ_16s, Wyq16s, true)
 WYQ_XYZ_16(wyqiXYZToRGB_16s, Wyq16s, false)
 WYQ_COLOR_LANES_C3_AC4(wyqiRGBToXYZ_32f, Wyq32f, ToXYZ32f)
-WYQ_COLOR_LANES_C3_AC4(wyqiXYZToRGB_32f, Wyq32f, ToRGB32f)
+extern "C" StatusCode WYQ_FN(wyqiXYZToRGB_32f_C3R)(const Wyq32f* s, int32_t ss, Wyq32f* d, int32_t ds, Size2D r) {
+  return xyzToRGB32fC3(s, ss, d, ds, r);
+}
+WYQ_CHECK_SIGNATURE(wyqiXYZToRGB_32f_C3R);
+extern "C" StatusCode WYQ_FN(wyqiXYZToRGB_32f_AC4R)(const Wyq32f* s, int32_t ss, Wyq32f* d, int32_t ds, Size2D r) {
+  return lanes::frameEntry<ToRGB32f>(s, ss, d, ds, r, 4);
+}
+WYQ_CHECK_SIGNATURE(wyqiXYZToRGB_32f_AC4R);

@@ -126,6 +126,14 @@ TEST(ColorXYZ, EveryRowLength32f) {
   }
 }
 
+// The three-channel 32f inverse in steps of four pixels with 16-byte registers (and the forward form
+// beside it): long rows, every source flush against a guard page on either side, and rows converted in
+// place.
+TEST(ColorXYZ, LongRows32f) {
+  sweepLongRows<Wyq32f>("wyqiRGBToXYZ_32f_C3R", fillEdgy, fwd32, wyqiRGBToXYZ_32f_C3R);
+  sweepLongRows<Wyq32f>("wyqiXYZToRGB_32f_C3R", fillEdgy, inv32, wyqiXYZToRGB_32f_C3R);
+}
+
 // The single-precision references against double evaluations: within 4 · 2^-24 of the largest term sum.
 TEST(ColorXYZ, FloatReferenceWithinDoubleBound) {
   Rng r(3);
