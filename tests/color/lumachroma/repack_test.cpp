@@ -169,15 +169,17 @@ TEST(LumaChromaRepack, SourcesReadOnlyInsideTheirPlanes) {
     }
 }
 
-// The movers between planes and two-plane pairs or packed 4:2:2 rows on images whose rows all follow each
-// other (one run a plane) and, at odd widths, whose rounded rows do not: every chroma length to three
-// 32-byte registers and one more, odd heights, against guard pages on both sides of every plane.
+// The movers between planes and two-plane pairs or packed 4:2:2 rows, and the luma of packed rows, on
+// images whose rows all follow each other (one run a plane) and, at odd widths, whose rounded rows do not:
+// every chroma length to three 32-byte registers and one more, odd heights, against guard pages on both
+// sides of every plane.
 TEST(LumaChromaRepack, ContiguousRowsAgainstGuardPages) {
   const auto interleaved = [](L l) { return l == L::P2 || l == L::P2r || l == L::C2Y || l == L::C2U || l == L::C2R; };
   const auto planes = [](L l) { return l == L::P3 || l == L::P3x; };
   uint64_t seed = 7;
   for (const Case& c : cases()) {
-    if (c.kind != Kind::Move || !((interleaved(c.src) && planes(c.dst)) || (planes(c.src) && interleaved(c.dst)))) continue;
+    const bool mover = c.kind == Kind::Move && ((interleaved(c.src) && planes(c.dst)) || (planes(c.src) && interleaved(c.dst)));
+    if (!mover && c.kind != Kind::Gray) continue;
     for (int w = c.minW; w <= 2 * (3 * 32 + 1) + 1; ++w)
       for (int h : {3, 5, 9})
         for (Mode m : {Mode::ContiguousAfter, Mode::ContiguousBefore})

@@ -162,7 +162,7 @@ TEST(FilterColumnPipeline, SixteenUnsignedAndSinglePrecisionAgreeWithTheReferenc
 }
 
 // The passes that make several output rows per load of a source row: kernel sizes 3 .. 13 (the unrolled
-// sizes, the symmetric 3-tap form and the any-size form), widths 1 .. 3 * 16 + 1 elements, heights 1 .. 9
+// sizes, the symmetric 3-tap and 32f 5-tap forms and the any-size form), widths 1 .. 3 * 16 + 1 elements, heights 1 .. 9
 // (whole blocks of rows and every remainder), source rows laid one after another flush against a
 // no-access page on either side, the destination likewise. 16u taps summing to at most 65537 and beyond;
 // 16s taps small enough for exact integer sums and beyond.
@@ -187,6 +187,9 @@ TEST(FilterColumnPipeline, RowBlocksAgainstGuardPages) {
           fillRandom(&kf[j], 1, rng.next());
         }
         if (turn % 4 == 3) k16[n - 1] = k16[0];
+        // Symmetric 32f taps every fourth case (the 5-tap pass's symmetric form).
+        if (turn % 4 == 1)
+          for (int j = 0; j < n / 2; ++j) kf[n - 1 - j] = kf[j];
         const int d = exact ? 1 << (turn % 13) : kDivisors[turn % 12];
         guardNote("column blocks n %d w %d h %d ch %d side %d", n, w, h, ch, side == Guard::After);
         auto run = [&](auto s0, auto d0, auto call, auto ref) {
