@@ -165,11 +165,12 @@ void region(const S* s1, int32_t s1Step, const S* s2, int32_t s2Step, const uint
   else region<O, false>(s1, s1Step, s2, s2Step, mask, maskStep, acc, accStep, roi, alpha, ahead);
 }
 
-// The unmasked sums (add) or weighted updates of one source type.
-template <class S>
-void unmaskedRegion(bool add, const S* s, int32_t sStep, float* acc, int32_t accStep, Size2D roi, float alpha, bool far) {
-  if (add) region<AccOp::Add, false>(s, sStep, s, sStep, nullptr, 0, acc, accStep, roi, alpha, far);
-  else region<AccOp::Weighted, false>(s, sStep, s, sStep, nullptr, 0, acc, accStep, roi, alpha, far);
+// The unmasked sums or weighted updates of one source type, each a function of its own (one body for
+// both, choosing by a flag, ran the 16u weighted updates 0.8-0.9 times as fast on 1080p with AVX2).
+template <AccOp O, class S>
+[[gnu::noinline]] void unmaskedRegion(const S* s, int32_t sStep, float* acc, int32_t accStep, Size2D roi, float alpha,
+                                      bool far) {
+  region<O, false>(s, sStep, s, sStep, nullptr, 0, acc, accStep, roi, alpha, far);
 }
 
 }  // namespace
@@ -279,11 +280,15 @@ bool unmaskedBlocks(AccOp op, int srcBytes, const void* s, int32_t sStep, float*
                     static_cast<uint64_t>(srcBytes) * w, h))
     return false;
   const bool far = ahead == Ahead::Always || (ahead == Ahead::Decide && large);
-  const bool add = op == AccOp::Add;
-  if (srcBytes == 1)
-    unmaskedRegion(add, static_cast<const uint8_t*>(s), sStep, acc, accStep, roi, alpha, far);
-  else
-    unmaskedRegion(add, static_cast<const uint16_t*>(s), sStep, acc, accStep, roi, alpha, far);
+  const auto* s8 = static_cast<const uint8_t*>(s);
+  const auto* s16 = static_cast<const uint16_t*>(s);
+  if (op == AccOp::Add) {
+    if (srcBytes == 1) unmaskedRegion<AccOp::Add>(s8, sStep, acc, accStep, roi, alpha, far);
+    else unmaskedRegion<AccOp::Add>(s16, sStep, acc, accStep, roi, alpha, far);
+  } else {
+    if (srcBytes == 1) unmaskedRegion<AccOp::Weighted>(s8, sStep, acc, accStep, roi, alpha, far);
+    else unmaskedRegion<AccOp::Weighted>(s16, sStep, acc, accStep, roi, alpha, far);
+  }
   return true;
 }
 
