@@ -266,10 +266,10 @@ bool productsAhead(int srcBytes, const void* s1, int32_t s1Step, const void* s2,
 
 bool unmaskedBlocks(AccOp op, int srcBytes, const void* s, int32_t sStep, float* acc, int32_t accStep, Size2D roi,
                     float alpha, Ahead ahead) {
-  // Paired in one process against the engine, AVX2: 64 x 64 sums 1.10-1.25 and weighted updates 1.2-1.35
-  // times as fast (1.0 with the fetches); 640 x 480 and 1080p 16u 1.07-1.13 with them (1.0-1.05 without),
-  // 8u 1.0-1.15. SSE4.2: 64 x 64 sums 1.1-1.25, weighted updates 1.03-1.05; larger regions 0.88-0.92 (16u
-  // sums: the engine keeps them) and 0.98-1.1 (weighted updates) with or without the fetches.
+  // Paired in one process against the engine, AVX2: 64 x 64 1.2-1.3 times as fast (1.0 with the
+  // fetches); 640 x 480 and 1080p 16u 1.05-1.2 with them (1.0-1.05 without), 8u sums 1.05-1.1, 8u weighted
+  // updates 1.0. SSE4.2: 64 x 64 sums 1.25-1.38, weighted updates 1.03-1.05; larger regions 0.88-0.92 (16u
+  // sums: the engine keeps them) and 0.98-1.02 (weighted updates) with or without the fetches.
   // The fetches start where the region moves more than 1 MiB (its source read and its accumulator read
   // and written), past the level-2 cache.
   const uint64_t h = static_cast<uint64_t>(roi.height), w = static_cast<uint64_t>(roi.width);
