@@ -74,8 +74,27 @@ WYQ_SIMD_INLINE void rowGeneralBlock(const T* x, float* d, intptr_t j, const flo
     if constexpr (std::is_same_v<T, float>) return simd::load<F>(x + i + u * N);
     else return simd::loadWiden<I, T>(x + i + u * N);
   };
+  // 8u blocks of four 16-byte registers: the pair's 16 bytes on each side interleaved and multiply-added by
+  // (1, 1) into their exact sums (at most 510) as 16-bit lanes, then widened: per pair 8 operations where
+  // four widening loads and four additions take 12 (SSE4.2, 5 taps, 640 x 480 and 1080p: 1.04-1.10 times
+  // as fast; 64 x 64 C1 0.97).
+  constexpr bool kPairs8 = std::is_same_v<T, Wyq8u> && U == 4 && sizeof(F) == 16;
   auto pair = [&](intptr_t o) {
     P p;
+    if constexpr (kPairs8) {
+      using V8 = simd::Vec<uint8_t, 16>;
+      using V16 = simd::Vec<int16_t, 16>;
+      const V8 a = simd::load<V8>(x + j - o), b = simd::load<V8>(x + j + o);
+      const simd::Vec<int8_t, 16> one = simd::splat<simd::Vec<int8_t, 16>>(1);
+      const V16 lo = simd::mulAddBytes(simd::interleaveLo(a, b), one);
+      const V16 hi = simd::mulAddBytes(simd::interleaveHi(a, b), one);
+      const V16 z{};
+      p.v[0] = simd::toFloat(simd::as<I>(simd::interleaveLo(lo, z)));
+      p.v[1] = simd::toFloat(simd::as<I>(simd::interleaveHi(lo, z)));
+      p.v[2] = simd::toFloat(simd::as<I>(simd::interleaveLo(hi, z)));
+      p.v[3] = simd::toFloat(simd::as<I>(simd::interleaveHi(hi, z)));
+      return p;
+    }
     if constexpr (Pairs16) {
       static_assert(std::is_same_v<T, Wyq16s> && U == 2 && sizeof(F) == 16, "a 16s block of two 16-byte registers");
       using V16 = simd::Vec<int16_t, 16>;
