@@ -76,8 +76,8 @@ WYQ_SIMD_INLINE void rowGeneralBlock(const T* x, float* d, intptr_t j, const flo
   };
   // 8u blocks of four 16-byte registers: the pair's 16 bytes on each side interleaved and multiply-added by
   // (1, 1) into their exact sums (at most 510) as 16-bit lanes, then widened: per pair 8 operations where
-  // four widening loads and four additions take 12 (SSE4.2, 5 taps, 640 x 480 and 1080p: 1.04-1.10 times
-  // as fast; 64 x 64 C1 0.97).
+  // four widening loads and four additions take 12 (SSE4.2, 3 and 5 taps, 640 x 480 and 1080p: 1.04-1.10
+  // times as fast; 64 x 64 C3 1.05-1.09, C1 0.93-0.97).
   constexpr bool kPairs8 = std::is_same_v<T, Wyq8u> && U == 4 && sizeof(F) == 16;
   auto pair = [&](intptr_t o) {
     P p;
