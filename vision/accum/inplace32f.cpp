@@ -94,7 +94,12 @@ int32_t blocks(const S* s, const S* t, const uint8_t* m, float* a, int32_t w, V 
         const V sv = floatsOf<V>(s + x + k);
         V tv{};
         if constexpr (O == AccOp::Product) tv = floatsOf<V>(t + x + k);
-        const V av = simd::load<V>(a + x + k);
+        // The weighted step reads the accumulator twice (its difference and its sum): one load, held in a
+        // register. Left to itself the compiler takes it as the memory operand of both instructions, and
+        // the second reads measured 1.2-1.4 times the time on 640 x 480 and 1080p with AVX2 (the other
+        // steps, one read each, ran as fast or faster with the operand in memory).
+        V av = simd::load<V>(a + x + k);
+        if constexpr (O == AccOp::Weighted) av = simd::unfused(av);
         const V r = step<O, M>(av, sv, tv, alpha);
         if constexpr (decltype(select)::value) simd::store(a + x + k, selectedOf<V>(m + x + k) ? r : av);
         else simd::store(a + x + k, r);
