@@ -390,8 +390,8 @@ void accumulateOp(int srcBytes, const void* s1, int32_t s1Step, const void* s2, 
     accumulateType<O, float>(s1, s1Step, s2, s2Step, mask, maskStep, in, inStep, out, outStep, roi, alpha, nt);
 }
 
-// |a - b| or |a - c|.
-template <class T, bool K>
+// |a - b| or |a - c|; with Ahead (two images) the row's lines fetched ahead, block16 below.
+template <class T, bool K, bool Ahead = false>
 struct AbsDiff {
   static constexpr int kBytes = sizeof(T) == 4 ? simd::kFloatBytes : simd::kIntBytes;
   static constexpr bool kUnroll = sizeof(T) < 4;  // four registers a step (32f gains nothing)
@@ -402,6 +402,8 @@ struct AbsDiff {
 #else
   static constexpr bool kSatPair = false;
 #endif
+  static constexpr bool kBlock16 = Ahead && !K;
+  static constexpr int kAhead = 1024;
   const T* ar;
   const T* br;
   T* dr;
@@ -430,6 +432,20 @@ struct AbsDiff {
     // measured 3-6 % slower) and in 16-byte registers (no gain measured).
     else if constexpr (kSatPair && sizeof(V) == 32) return simd::subSat(p, q) | simd::subSat(q, p);
     else return p > q ? p - q : q - p;
+  }
+  // The row's whole 64-byte steps, each fetching both sources' lines kAhead bytes on (a prefetch never
+  // faults, so past the row's end too); the registers as the loop after it makes them. Returns the first
+  // element left.
+  template <class V>
+  WYQ_SIMD_INLINE int32_t block16(T* dst, int32_t w) const {
+    constexpr int N = static_cast<int>(sizeof(V) / sizeof(T)), kStep = 64 / static_cast<int>(sizeof(T));
+    int32_t x = 0;
+    for (; x + kStep <= w; x += kStep) {
+      __builtin_prefetch(reinterpret_cast<const char*>(ar + x) + kAhead);
+      __builtin_prefetch(reinterpret_cast<const char*>(br + x) + kAhead);
+      for (int k = 0; k < kStep; k += N) simd::store(dst + x + k, vec<V>(x + k));
+    }
+    return x;
   }
   WYQ_SIMD_INLINE void one(int32_t x) const {
     const T p = ar[x], q = K ? c : br[x];
@@ -461,17 +477,31 @@ void absDiffAs(const void* a, int32_t aStep, const void* b, int32_t bStep, void*
                uint32_t c, bool nt) {
   // Elementwise: packed rows run as one (no row ends, no tails but the last).
   const int64_t rowBytes = static_cast<int64_t>(roi.width) * static_cast<int64_t>(sizeof(T));
+  [[maybe_unused]] const uint64_t bytes = 3 * static_cast<uint64_t>(rowBytes) * static_cast<uint64_t>(roi.height);
   if (oneRun(a, aStep, b, bStep, dst, dstStep, rowBytes, roi)) roi = Size2D{roi.width * roi.height, 1};
-  AbsDiff<T, K> op{};
-  op.a = static_cast<const T*>(a);
-  op.b = static_cast<const T*>(b);
-  op.d = static_cast<T*>(dst);
-  op.aStep = aStep;
-  op.bStep = bStep;
-  op.dStep = dstStep;
-  if constexpr (sizeof(T) == 4) op.c = __builtin_bit_cast(float, c);
-  else op.c = static_cast<T>(c);
-  runRegion<T>(op, roi, nt);
+  auto run = [&](auto ahead) {
+    AbsDiff<T, K, decltype(ahead)::value> op{};
+    op.a = static_cast<const T*>(a);
+    op.b = static_cast<const T*>(b);
+    op.d = static_cast<T*>(dst);
+    op.aStep = aStep;
+    op.bStep = bStep;
+    op.dStep = dstStep;
+    if constexpr (sizeof(T) == 4) op.c = __builtin_bit_cast(float, c);
+    else op.c = static_cast<T>(c);
+    runRegion<T>(op, roi, nt);
+  };
+#if defined(__x86_64__) && ((defined(__SSE4_1__) && !defined(__AVX__)) || defined(__AVX2__))
+  // Two images fetch ahead where the three move more than 2 MiB and at most half the largest data cache
+  // (with cached stores): paired in one process with AVX2, 8u 1280 x 720 and 1920 x 1080 1.2-1.27 times as
+  // fast, 2560 x 1440 1.04, and 5760 x 1080 (18.7 MB) 0.89; 32f 640 x 480 and 1280 x 720 1.1-1.13; in the
+  // level-2 cache (8u 640 x 480) no gain. Measured in these builds only.
+  if constexpr (!K)
+    if (!nt && bytes > (uint64_t{2} << 20) &&
+        !image::streams(image::Stream::Decide, image::StreamRule{0, 0, 1, true}, bytes, 0))
+      return run(std::true_type{});
+#endif
+  run(std::false_type{});
 }
 
 template <class T>

@@ -173,6 +173,46 @@ TEST(AbsDiff, PackedRowsGuardedEveryLength) {
   absDiffPackedSweep<Wyq32f>();
 }
 
+// Regions whose three images move just over 2 MiB, where the two-image form fetches its rows ahead in
+// steps of 64 bytes: 8 rows, widths past a whole number of steps by 0 … 65 elements, packed (one run) and
+// with a wider destination (row by row), apart and in place on either source, the destination against a
+// no-access page, bit for bit.
+template <class T>
+void absDiffAheadSweep(int base) {
+  for (int t : {0, 1, 7, 15, 31, 47, 63, 65}) {
+    const int w = base + t, h = 8, step = w * static_cast<int>(sizeof(T));
+    const size_t all = static_cast<size_t>(w) * h;
+    GuardedImage<T> a(w, h, step, Guard::Before), b(w, h, step, Guard::After);
+    fillRandom(a.data(), all, 11 * t + 3, 0.2);
+    fillRandom(b.data(), all, 13 * t + 5, 0.2);
+    std::vector<T> want(all);
+    for (size_t i = 0; i < all; ++i) want[i] = absDiffOf(a.data()[i], b.data()[i]);
+    for (int ds : {step, step + 64}) {
+      GuardedImage<T> d(w, h, ds, Guard::After);
+      auto check = [&](const char* what) {
+        for (int y = 0; y < h; ++y)
+          ASSERT_EQ(std::memcmp(d.row(y), want.data() + static_cast<size_t>(y) * w, w * sizeof(T)), 0)
+              << what << ", " << sizeof(T) << "-byte, width " << w << ", destination step " << ds << ", row " << y;
+      };
+      ASSERT_EQ(absDiffPacked<T>(1, a.data(), step, b.data(), step, d.data(), ds, {w, h}), StatusOk);
+      check("apart");
+      if (ds != step) continue;
+      std::memcpy(d.data(), a.data(), all * sizeof(T));
+      ASSERT_EQ(absDiffPacked<T>(1, d.data(), step, b.data(), step, d.data(), step, {w, h}), StatusOk);
+      check("on the first");
+      std::memcpy(d.data(), b.data(), all * sizeof(T));
+      ASSERT_EQ(absDiffPacked<T>(1, a.data(), step, d.data(), step, d.data(), step, {w, h}), StatusOk);
+      check("on the second");
+    }
+  }
+}
+
+TEST(AbsDiff, LargeRegionsFetchedAhead) {
+  absDiffAheadSweep<Wyq8u>(90000);
+  absDiffAheadSweep<Wyq16u>(45000);
+  absDiffAheadSweep<Wyq32f>(22000);
+}
+
 TEST(AbsDiff, WorkedValuesAndClampedConstants) {
   const float N = __builtin_bit_cast(float, 0xFFC00123u), I = INFINITY;
   const float a[] = {-0.0f, 1.0f, N, 3.0f, -I};
