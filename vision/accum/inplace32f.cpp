@@ -129,6 +129,9 @@ constexpr int kAhead = O != AccOp::Product || sizeof(S) == 1 ? 4096
                        : simd::kFloatBytes == 16 || sizeof(S) == 2 ? 2048
                                                                    : 0;
 
+// How far ahead the unmasked 32f regions of inPlace32f fetch (in the caches, where they fetch at all).
+constexpr int kNear = 1024;
+
 // D: how far ahead a region fetched ahead fetches.
 template <AccOp O, bool M, class S, int D = kAhead<O, S>>
 void region(const S* s1, int32_t s1Step, const S* s2, int32_t s2Step, const uint8_t* mask, int32_t maskStep,
@@ -163,13 +166,6 @@ void region(const S* s1, int32_t s1Step, const S* s2, int32_t s2Step, const uint
   }
 }
 
-template <AccOp O, class S = float>
-void region(const S* s1, int32_t s1Step, const S* s2, int32_t s2Step, const uint8_t* mask, int32_t maskStep,
-            float* acc, int32_t accStep, Size2D roi, float alpha, bool ahead) {
-  if (mask) region<O, true>(s1, s1Step, s2, s2Step, mask, maskStep, acc, accStep, roi, alpha, ahead);
-  else region<O, false>(s1, s1Step, s2, s2Step, mask, maskStep, acc, accStep, roi, alpha, ahead);
-}
-
 // The unmasked sums or weighted updates of one source type, each a function of its own (one body for
 // both, choosing by a flag, ran the 16u weighted updates 0.8-0.9 times as fast on 1080p with AVX2).
 template <AccOp O, class S>
@@ -194,25 +190,36 @@ bool inPlace32f(AccOp op, const float* s1, int32_t s1Step, const float* s2, int3
   // The unmasked products of the SSE4.2 build take this path in large regions only (in cache it gains
   // nothing there); the masked weighted update keeps the engine's.
   if (!mask && product && simd::kFloatBytes == 16 && !large) return false;
-  // Only masked regions fetch ahead. Unmasked squares, products and weighted updates ran as fast or faster
-  // on the hardware's stream detection alone (paired in one process, both builds: 1.07-1.20 times as fast
-  // on 1920 x 1080 and 2560 x 1440, 0.98-1.05 on 3840 x 2160), where the masked sums and squares still
-  // gain by the fetches there (1.1-1.25 times as fast on 2560 x 1440 and 3840 x 2160, 1.0 on 1080p).
-  const bool far = mask ? large : ahead == Ahead::Always;
+  // Masked regions fetch 4 KiB ahead (2 KiB for products, kAhead) by the rule above. Unmasked squares,
+  // products and weighted updates ran as fast or faster on the hardware's stream detection alone there
+  // (paired in one process, both builds: 1.07-1.20 times as fast on 1920 x 1080 and 2560 x 1440, 0.98-1.05
+  // on 3840 x 2160), where the masked sums and squares still gain by the fetches (1.1-1.25 times as fast on
+  // 2560 x 1440 and 3840 x 2160, 1.0 on 1080p). Unmasked regions fetch 1 KiB ahead instead where their
+  // images move (read and written) more than 2 MiB and at most half the largest data cache: 640 x 480
+  // with AVX2 1.15-1.2 times as fast, SSE4.2 squares 1.07 and weighted updates 1.03.
+  const uint64_t moved = bytes + 4 * px;
+  const bool near = !mask && (ahead == Ahead::Always ||
+                              (ahead == Ahead::Decide && moved > (uint64_t{2} << 20) &&
+                               !image::streams(image::Stream::Decide, image::StreamRule{0, 0, 1, true}, moved, 0)));
+  auto run = [&](auto o) {
+    constexpr AccOp O = decltype(o)::value;
+    if (mask) region<O, true, float>(s1, s1Step, s2, s2Step, mask, maskStep, acc, accStep, roi, alpha, large);
+    else region<O, false, float, kNear>(s1, s1Step, s2, s2Step, mask, maskStep, acc, accStep, roi, alpha, near);
+  };
   switch (op) {
     case AccOp::Add:
       if (!mask) return false;
-      region<AccOp::Add>(s1, s1Step, s2, s2Step, mask, maskStep, acc, accStep, roi, alpha, far);
+      run(std::integral_constant<AccOp, AccOp::Add>{});
       break;
     case AccOp::Square:
-      region<AccOp::Square>(s1, s1Step, s2, s2Step, mask, maskStep, acc, accStep, roi, alpha, far);
+      run(std::integral_constant<AccOp, AccOp::Square>{});
       break;
     case AccOp::Product:
-      region<AccOp::Product>(s1, s1Step, s2, s2Step, mask, maskStep, acc, accStep, roi, alpha, far);
+      run(std::integral_constant<AccOp, AccOp::Product>{});
       break;
     case AccOp::Weighted:
       if (mask) return false;
-      region<AccOp::Weighted>(s1, s1Step, s2, s2Step, mask, maskStep, acc, accStep, roi, alpha, far);
+      run(std::integral_constant<AccOp, AccOp::Weighted>{});
       break;
   }
   return true;
