@@ -117,6 +117,16 @@ WYQ_SIMD_INLINE auto selectedOf(const uint8_t* m) {
   return simd::loadWiden<VI, uint8_t>(m) != 0;
 }
 
+// Regions whose images move (read and written) more than 2 MiB and at most half the largest data cache:
+// past the second-level cache, their streams come from the last level, where fetching each line
+// kNearAhead bytes on measured faster than the hardware's stream detection alone (the absolute
+// differences and the unmasked 32f in-place blocks; their figures are at their rules).
+constexpr int kNearAhead = 1024;
+inline bool nearStreams(uint64_t moved) {
+  return moved > (uint64_t{2} << 20) &&
+         !image::streams(image::Stream::Decide, image::StreamRule{0, 0, 1, true}, moved, 0);
+}
+
 // ---- kernel drivers (the entries check; these run) -------------------------------------------------------
 
 enum class AccOp { Add, Square, Product, Weighted };

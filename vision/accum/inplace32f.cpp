@@ -129,9 +129,6 @@ constexpr int kAhead = O != AccOp::Product || sizeof(S) == 1 ? 4096
                        : simd::kFloatBytes == 16 || sizeof(S) == 2 ? 2048
                                                                    : 0;
 
-// How far ahead the unmasked 32f regions of inPlace32f fetch (in the caches, where they fetch at all).
-constexpr int kNear = 1024;
-
 // D: how far ahead a region fetched ahead fetches.
 template <AccOp O, bool M, class S, int D = kAhead<O, S>>
 void region(const S* s1, int32_t s1Step, const S* s2, int32_t s2Step, const uint8_t* mask, int32_t maskStep,
@@ -198,13 +195,11 @@ bool inPlace32f(AccOp op, const float* s1, int32_t s1Step, const float* s2, int3
   // images move (read and written) more than 2 MiB and at most half the largest data cache: 640 x 480
   // with AVX2 1.15-1.2 times as fast, SSE4.2 squares 1.07 and weighted updates 1.03.
   const uint64_t moved = bytes + 4 * px;
-  const bool near = !mask && (ahead == Ahead::Always ||
-                              (ahead == Ahead::Decide && moved > (uint64_t{2} << 20) &&
-                               !image::streams(image::Stream::Decide, image::StreamRule{0, 0, 1, true}, moved, 0)));
+  const bool near = !mask && (ahead == Ahead::Always || (ahead == Ahead::Decide && nearStreams(moved)));
   auto run = [&](auto o) {
     constexpr AccOp O = decltype(o)::value;
     if (mask) region<O, true, float>(s1, s1Step, s2, s2Step, mask, maskStep, acc, accStep, roi, alpha, large);
-    else region<O, false, float, kNear>(s1, s1Step, s2, s2Step, mask, maskStep, acc, accStep, roi, alpha, near);
+    else region<O, false, float, kNearAhead>(s1, s1Step, s2, s2Step, mask, maskStep, acc, accStep, roi, alpha, near);
   };
   switch (op) {
     case AccOp::Add:

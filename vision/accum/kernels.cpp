@@ -403,7 +403,6 @@ struct AbsDiff {
   static constexpr bool kSatPair = false;
 #endif
   static constexpr bool kBlock16 = Ahead && !K;
-  static constexpr int kAhead = 1024;
   const T* ar;
   const T* br;
   T* dr;
@@ -433,7 +432,7 @@ struct AbsDiff {
     else if constexpr (kSatPair && sizeof(V) == 32) return simd::subSat(p, q) | simd::subSat(q, p);
     else return p > q ? p - q : q - p;
   }
-  // The row's whole 64-byte steps, each fetching both sources' lines kAhead bytes on (a prefetch never
+  // The row's whole 64-byte steps, each fetching both sources' lines kNearAhead bytes on (a prefetch never
   // faults, so past the row's end too); the registers as the loop after it makes them. Returns the first
   // element left.
   template <class V>
@@ -441,8 +440,8 @@ struct AbsDiff {
     constexpr int N = static_cast<int>(sizeof(V) / sizeof(T)), kStep = 64 / static_cast<int>(sizeof(T));
     int32_t x = 0;
     for (; x + kStep <= w; x += kStep) {
-      __builtin_prefetch(reinterpret_cast<const char*>(ar + x) + kAhead);
-      __builtin_prefetch(reinterpret_cast<const char*>(br + x) + kAhead);
+      __builtin_prefetch(reinterpret_cast<const char*>(ar + x) + kNearAhead);
+      __builtin_prefetch(reinterpret_cast<const char*>(br + x) + kNearAhead);
       for (int k = 0; k < kStep; k += N) simd::store(dst + x + k, vec<V>(x + k));
     }
     return x;
@@ -497,9 +496,7 @@ void absDiffAs(const void* a, int32_t aStep, const void* b, int32_t bStep, void*
   // fast, 2560 x 1440 1.04, and 5760 x 1080 (18.7 MB) 0.89; 32f 640 x 480 and 1280 x 720 1.1-1.13; in the
   // level-2 cache (8u 640 x 480) no gain. Measured in these builds only.
   if constexpr (!K)
-    if (!nt && bytes > (uint64_t{2} << 20) &&
-        !image::streams(image::Stream::Decide, image::StreamRule{0, 0, 1, true}, bytes, 0))
-      return run(std::true_type{});
+    if (!nt && nearStreams(bytes)) return run(std::true_type{});
 #endif
   run(std::false_type{});
 }
