@@ -394,10 +394,14 @@ inline auto luvToXyz(F L, F u, F v, float scale, float un, float vn, float guard
 // 32f, written once over a lane type F like the 8u forward; black gives 0.
 template <int Rpos>
 struct FromLUV32f {
-  // Four blocks a step in the 64-bit builds with 16-byte registers, against two: each pixel is a chain of
-  // three dependent divisions, and four blocks' chains run side by side (SSE4.2, 64 x 64 to 1080p: 1.12-1.13
-  // times as fast; six blocks 1.06-1.10).
-  static constexpr int kBlocks = lanes::kBlock == 4 && sizeof(void*) == 8 ? 4 : 2;
+  // Four blocks a step in the x86-64 SSE4.2 build, against two: each pixel is a chain of three dependent
+  // divisions, and four blocks' chains run side by side (64 x 64 to 1080p: 1.12-1.13 times as fast; six
+  // blocks 1.06-1.10). Measured in that build only.
+#if defined(__x86_64__) && defined(__SSE4_1__) && !defined(__AVX__)
+  static constexpr int kBlocks = 4;
+#else
+  static constexpr int kBlocks = 2;
+#endif
   template <class F>
   static F limit01(F v) {
     // By the instructions' maximum and minimum, the limit as the operand, so that NaN passes.
