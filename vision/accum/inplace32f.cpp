@@ -2,9 +2,10 @@
 // x86-64 SSE4.2 and AVX2 builds (and in large regions the masked ones of 16u sources and the unmasked
 // products of 16u and, in the SSE4.2 build, 8u sources; the unmasked sums and weighted updates of 8u and
 // 16u sources): the rows' whole blocks of 32 pixels, each register computed as the row engine computes it,
-// with the streams fetched ahead in large regions; the rest of each row goes to the engine. In a source of
-// its own so that the other accumulator kernels compile as they did (their inlining, and with it which of
-// two NaNs a sum keeps, follows the size of the code around them).
+// with the streams fetched ahead in large regions (and the unmasked 32f ones in the last-level cache); the
+// rest of each row goes to the engine. In a source of its own so that the other accumulator kernels compile
+// as they did (their inlining, and with it which of two NaNs a sum keeps, follows the size of the code
+// around them).
 #include "vision/accum/accum.h"
 
 #if defined(__x86_64__) && ((defined(__SSE4_1__) && !defined(__AVX__)) || defined(__AVX2__))

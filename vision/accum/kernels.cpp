@@ -476,7 +476,6 @@ void absDiffAs(const void* a, int32_t aStep, const void* b, int32_t bStep, void*
                uint32_t c, bool nt) {
   // Elementwise: packed rows run as one (no row ends, no tails but the last).
   const int64_t rowBytes = static_cast<int64_t>(roi.width) * static_cast<int64_t>(sizeof(T));
-  [[maybe_unused]] const uint64_t bytes = 3 * static_cast<uint64_t>(rowBytes) * static_cast<uint64_t>(roi.height);
   if (oneRun(a, aStep, b, bStep, dst, dstStep, rowBytes, roi)) roi = Size2D{roi.width * roi.height, 1};
   auto run = [&](auto ahead) {
     AbsDiff<T, K, decltype(ahead)::value> op{};
@@ -496,7 +495,8 @@ void absDiffAs(const void* a, int32_t aStep, const void* b, int32_t bStep, void*
   // fast, 2560 x 1440 1.04, and 5760 x 1080 (18.7 MB) 0.89; 32f 640 x 480 and 1280 x 720 1.1-1.13; in the
   // level-2 cache (8u 640 x 480) no gain. Measured in these builds only.
   if constexpr (!K)
-    if (!nt && nearStreams(bytes)) return run(std::true_type{});
+    if (!nt && nearStreams(3 * sizeof(T) * static_cast<uint64_t>(roi.width) * static_cast<uint64_t>(roi.height)))
+      return run(std::true_type{});
 #endif
   run(std::false_type{});
 }
