@@ -101,9 +101,10 @@ void mapRows(const float* src, int32_t ss, uint8_t* dst, int32_t ds, Size2D roi,
 // form it to the same bits with most of its elements added in vector lanes (the 32-bit builds add element
 // by element). While s lies in a binade
 // [2^E, 2^(E+1)), every addition rounds to that binade's grid g = 2^(E-52), and s is on the grid:
-// - a run of elements in [2^(E-29), 2^E), each a multiple of g (a float's unit is 2^-23 of its binade),
-//   whose sum leaves s + Σx below 2^(E+1) adds exactly, in any order: every partial sum is a multiple of
-//   g below 2^53·g;
+// - a run of elements in [0, 2^E), each a multiple of g, whose sum leaves s + Σx below 2^(E+1) adds
+//   exactly, in any order: every partial sum is a multiple of g below 2^53·g. Every element at or above
+//   2^(E-29) is one (a float's unit is 2^-23 of its binade); any other x is one exactly when
+//   (2^E + x) − 2^E == x, in every rounding mode;
 // - otherwise, for elements in [0, 2^E), the rounded s + x is s + q with q the grid rounding of x alone in
 //   the same mode — which (2^E + x) − 2^E computes — save a tie under round-to-nearest (x − q = ±g/2),
 //   which goes by the last bit of s; a run of such elements, none at a tie, whose q leave s + Σq below
@@ -118,41 +119,52 @@ inline void chainAdd(const float* p, intptr_t n, double& s) {
 
 using VFw = simd::Vec<float, simd::kFloatBytes>;
 using VDw = simd::Vec<double, simd::kFloatBytes>;
+using VUw = simd::Vec<uint32_t, simd::kFloatBytes>;
+using VSw = simd::Vec<int32_t, simd::kFloatBytes>;
 constexpr intptr_t kRunStep = 2 * simd::Lanes<VFw>::kN;
 constexpr intptr_t kRunMin = 32, kRunMax = intptr_t{1} << 14;
 
 enum RunResult { RunAdded, RunLeftBinade, RunRejected, RunRounds };
 
-// Adds p[0 … n) (n a multiple of kRunStep) to s, lo = 2^E <= s, where the run qualifies; s is left as it
-// was otherwise. Exact: the first form above (RunRounds where an element is below 2^(E-29)); else the
-// second.
-template <bool Exact>
-inline RunResult gridRun(const float* p, intptr_t n, double lo, double& s) {
+// Half a float register's elements widened, straight from memory (no lane extraction).
+template <class W = VDw>
+inline W widenAt(const float* p) {
+  if constexpr (sizeof(W) == 32) return simd::fromNat<W>(_mm256_cvtps_pd(_mm_loadu_ps(p)));
+  else return simd::fromNat<W>(_mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)))));
+}
+
+// The forms a run is tried in, cheapest first: Coarse, the first form above with every element at or
+// above 2^(E-29); OnGrid, the first form with each element tested; Rounding, the second form.
+enum RunForm { Coarse, OnGrid, Rounding };
+
+// Adds p[0 … n) (n a multiple of kRunStep) to s, lo = 2^E <= s, where the run qualifies in form F; s is
+// left as it was otherwise. RunRounds: Coarse found an element below 2^(E-29), OnGrid one off the grid.
+// coarse: whether every element is at or above 2^(E-29), in every form (known once the run is read).
+template <RunForm F>
+inline RunResult gridRun(const float* p, intptr_t n, double lo, double& s, bool& coarse) {
   using simd::splat;
+  constexpr intptr_t kH = simd::Lanes<VDw>::kN;
   const VDw m = splat<VDw>(lo), half = splat<VDw>(lo * 0x1p-53), none = simd::zero<VDw>();
-  const VFw top = splat<VFw>(static_cast<float>(lo));
-  VFw lowest = top, highest = simd::zero<VFw>();
+  // The elements' bit patterns: for floats from +0 up their unsigned order is the values' order, and
+  // negative values, NaNs and infinities all lie above the pattern of 2^E.
+  const uint32_t top = simd::bitsOf(static_cast<float>(lo)), fine = simd::bitsOf(static_cast<float>(lo * 0x1p-29));
+  VUw lowest = splat<VUw>(top), highest = simd::zero<VUw>();
   VDw a0 = none, a1 = none, a2 = none, a3 = none;
-  auto tie = simd::zero<typename simd::Lanes<VDw>::Mask>();
+  auto tie = simd::zero<typename simd::Lanes<VDw>::Mask>(), off = tie;
   for (intptr_t i = 0; i < n; i += kRunStep) {
-    const VFw x0 = simd::load<VFw>(p + i), x1 = simd::load<VFw>(p + i + kRunStep / 2);
-    lowest = simd::minOf(simd::minOf(lowest, x0), x1);
+    const VUw x0 = simd::load<VUw>(p + i), x1 = simd::load<VUw>(p + i + kRunStep / 2);
     highest = simd::maxOf(simd::maxOf(highest, x0), x1);
-    VDw d0, d1, d2, d3;
-    simd::widen(x0, d0, d1);
-    simd::widen(x1, d2, d3);
-    if constexpr (!Exact) {
-      d0 = (m + d0) - m;  // q; r = x − q below
+    lowest = simd::minOf(simd::minOf(lowest, x0), x1);
+    VDw d0 = widenAt(p + i), d1 = widenAt(p + i + kH), d2 = widenAt(p + i + 2 * kH), d3 = widenAt(p + i + 3 * kH);
+    if constexpr (F == OnGrid) {
+      off |= (((m + d0) - m) != d0) | (((m + d1) - m) != d1) | (((m + d2) - m) != d2) | (((m + d3) - m) != d3);
+    } else if constexpr (F == Rounding) {
+      const VDw x[4] = {d0, d1, d2, d3};
+      d0 = (m + d0) - m;  // q; x − q below
       d1 = (m + d1) - m;
       d2 = (m + d2) - m;
       d3 = (m + d3) - m;
-      VDw r0, r1, r2, r3;
-      simd::widen(x0, r0, r1);
-      simd::widen(x1, r2, r3);
-      r0 -= d0;
-      r1 -= d1;
-      r2 -= d2;
-      r3 -= d3;
+      const VDw r0 = x[0] - d0, r1 = x[1] - d1, r2 = x[2] - d2, r3 = x[3] - d3;
       tie |= (r0 == half) | (r0 == -half) | (r1 == half) | (r1 == -half) | (r2 == half) | (r2 == -half) |
              (r3 == half) | (r3 == -half);
     }
@@ -161,13 +173,16 @@ inline RunResult gridRun(const float* p, intptr_t n, double lo, double& s) {
     a2 += d2;
     a3 += d3;
   }
-  // A NaN may be dropped by the minimum and maximum, never by the sums; infinities are outside both.
-  constexpr uint32_t kAll = simd::allLanes(simd::Lanes<VFw>::kN);
-  if (simd::signBits((lowest >= simd::zero<VFw>()) & (highest < top)) != kAll) return RunRejected;
-  // (A zero among the elements also leaves it to the second form, which the minimum cannot tell from an
-  // element that rounds.)
-  if (Exact && simd::signBits(lowest >= splat<VFw>(static_cast<float>(lo * 0x1p-29))) != kAll) return RunRounds;
-  if (!Exact && simd::signBits(tie) != 0) return RunRejected;
+  constexpr uint32_t kAll = simd::allLanes(simd::Lanes<VUw>::kN);
+  // Unsigned comparison by the signed one of patterns with the top bit turned.
+  const VSw flip = splat<VSw>(INT32_MIN);
+  if (simd::signBits((simd::as<VSw>(highest) ^ flip) < splat<VSw>(static_cast<int32_t>(top ^ 0x80000000u))) != kAll)
+    return RunRejected;
+  // Every pattern is below top's now, so the signed comparison orders them. A zero element is not coarse.
+  coarse = simd::signBits(simd::as<VSw>(lowest) >= splat<VSw>(static_cast<int32_t>(fine))) == kAll;
+  if (F == Coarse && !coarse) return RunRounds;
+  if (F == OnGrid && simd::signBits(off) != 0) return RunRounds;
+  if (F == Rounding && simd::signBits(tie) != 0) return RunRejected;
   // Every term is at least 0, so a total at or above 2^(E+1) is seen as one whatever its roundings; a NaN
   // total is not below it either.
   const VDw a = (a0 + a1) + (a2 + a3);
@@ -186,6 +201,7 @@ inline double sumOfRows(const float* src, int32_t ss, Size2D roi) {
   // when a run leaves the binade; a rejected run holds the runs off for a while that doubles too.
   int64_t count = 0;
   double margin = 1.25;
+  RunForm form = Coarse;
   intptr_t hold = 0, holdNext = kRunMin;
   for (int32_t y = 0; y < roi.height; ++y) {
     const float* p = sourceRow(src, ss, y);
@@ -210,8 +226,14 @@ inline double sumOfRows(const float* src, int32_t ss, Size2D roi) {
         }
         len = len / kRunStep * kRunStep;
         if (len >= kRunMin) {
-          RunResult r = gridRun<true>(p + x, len, lo, s);
-          if (r == RunRounds) r = gridRun<false>(p + x, len, lo, s);
+          // A run starts in the form the last one ended in, or Coarse after a run whose elements all were.
+          bool coarse = false;
+          RunResult r = form == Coarse   ? gridRun<Coarse>(p + x, len, lo, s, coarse)
+                        : form == OnGrid ? gridRun<OnGrid>(p + x, len, lo, s, coarse)
+                                         : gridRun<Rounding>(p + x, len, lo, s, coarse);
+          if (r == RunRounds && form == Coarse) form = OnGrid, r = gridRun<OnGrid>(p + x, len, lo, s, coarse);
+          if (r == RunRounds && form == OnGrid) form = Rounding, r = gridRun<Rounding>(p + x, len, lo, s, coarse);
+          if (coarse) form = Coarse;
           if (r == RunAdded) {
             x += len;
             count += len;

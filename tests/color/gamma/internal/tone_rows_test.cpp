@@ -56,7 +56,8 @@ TEST(ColorToneRows, VectorEqualsScalarAtEveryWidth) {
 #if defined(__x86_64__)  // the 64-bit builds' grid runs
 // Sources that take the sum's grid runs and every way out of them: values over several binades whose
 // sums stay exact (the bench's kind of data), values down to 2^-40 that round, a large first value and
-// later ones at half the sum's grid (ties under round-to-nearest, where s's last bit decides), NaN,
+// later ones at half the sum's grid (ties under round-to-nearest, where s's last bit decides), a large
+// first value and later ones on a grid far below it but coarser than the sum's, a few off it, NaN,
 // ±infinity, negatives, −0 and subnormals among positive data (rejected runs), a sum that doubles every
 // row (runs leaving the binade), negative and zero images. Widths 1 … 3·64 + 1 and a few long rows, one to
 // three rows, row gaps, each source flush against a no-access page after its end and before its start.
@@ -76,6 +77,7 @@ TEST(ColorToneRows, MeanSumIsTheRowOrderChain) {
       case 3: return rng() % 97 ? r : specials[rng() % 10];
       case 4: return std::ldexp(r, 3 * y) * (1.0f + float(i % 5));
       case 5: return -r;
+      case 7: return i == 0 ? 0x1p30f : rng() % 61 ? float(rng() % 4096) * 0x1p-10f : std::ldexp(u01(rng), -30);
       default: return 0.0f;
     }
   };
@@ -84,7 +86,7 @@ TEST(ColorToneRows, MeanSumIsTheRowOrderChain) {
   for (int w : {257, 1031, 4096 + 35, 20011}) widths.push_back(w);
   const uint32_t words[] = {0x1F80, 0x9F80, 0x1FC0, 0x9FC0};  // plain, flush-to-zero, DAZ, both
 
-  for (int kind = 0; kind < 7; ++kind)
+  for (int kind = 0; kind < 8; ++kind)
     for (int w : widths)
       for (int h : {1, 2, 3}) {
         if (w > 200 && h == 3) continue;
