@@ -46,7 +46,7 @@ struct Twist {
 #if defined(__AVX2__) && defined(__x86_64__)
   // 32f three-channel rows in the rotated pixel order (lanes::gather32f): its blends run on any vector
   // pipe, where the split within 128-bit halves takes seven shuffles a block on the two that also
-  // multiply or add (640 x 480: 1.08-1.15x the other order).
+  // multiply or add (640 x 480: 1.08-1.15x the other order; the XYZ and LUV rows likewise).
   static constexpr bool kRotated = true;
 #endif
   float t[3][4];
