@@ -255,11 +255,9 @@ inline void fromLab(F L, F a, F b, float sx, float sy, float sz, float half, F (
 // truncated, 255 at or above 255, 0 at or below 0 and for NaN), or float to float (Src 32).
 template <int Rpos, int Src>
 struct FromLabCv {
-  // 32f three-channel rows in the rotated pixel order in the x86-64 AVX2 build (lanes.h): 64 x 64 and
+  // 32f three-channel rows in the rotated pixel order where it pays (lanes::kRotatedRows): 64 x 64 and
   // 640 x 480 1.15-1.17x.
-#if defined(__AVX2__) && defined(__x86_64__)
-  static constexpr bool kRotated = true;
-#endif
+  static constexpr bool kRotated = lanes::kRotatedRows;
   template <class F>
   static void run(const F (&in)[3], F (&out)[3]) {
     F o[3];

@@ -394,10 +394,8 @@ inline auto luvToXyz(F L, F u, F v, float scale, float un, float vn, float guard
 // 32f, written once over a lane type F like the 8u forward; black gives 0.
 template <int Rpos>
 struct FromLUV32f {
-  // The rotated pixel order in the x86-64 AVX2 build (lanes.h): 640 x 480 1.10-1.13x.
-#if defined(__AVX2__) && defined(__x86_64__)
-  static constexpr bool kRotated = true;
-#endif
+  // The rotated pixel order where it pays (lanes::kRotatedRows): 640 x 480 1.10-1.13x.
+  static constexpr bool kRotated = lanes::kRotatedRows;
   // Four blocks a step in the x86-64 SSE4.2 build, against two: each pixel is a chain of three dependent
   // divisions, and four blocks' chains run side by side (64 x 64 to 1080p: 1.12-1.13 times as fast; six
   // blocks 1.06-1.10). Measured in that build only.

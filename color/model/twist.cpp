@@ -43,12 +43,9 @@ struct Range<int16_t> {
 // mode (nearest, set by the entry), giving an integer-valued float within the type's range.
 template <class T>
 struct Twist {
-#if defined(__AVX2__) && defined(__x86_64__)
-  // 32f three-channel rows in the rotated pixel order (lanes::gather32f): its blends run on any vector
-  // pipe, where the split within 128-bit halves takes seven shuffles a block on the two that also
-  // multiply or add (640 x 480: 1.08-1.15x the other order; the XYZ and LUV rows likewise).
-  static constexpr bool kRotated = true;
-#endif
+  // 32f three-channel rows in the rotated pixel order where it pays (lanes::kRotatedRows): 640 x 480
+  // 1.08-1.15x the other order.
+  static constexpr bool kRotated = lanes::kRotatedRows;
   float t[3][4];
   template <class F>
   void run(const F (&in)[3], F (&out)[3]) const {

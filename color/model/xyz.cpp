@@ -18,13 +18,11 @@ inline F dot3(const float (&m)[3], F a, F b, F c) {
   return (m[0] * a + m[1] * b) + m[2] * c;
 }
 
+// Both 32f directions take the rotated pixel order where it pays (lanes::kRotatedRows): 640 x 480
+// 1.08-1.20x.
 // 32f forward: X and Y as computed; Z limited to [0, 1] (NaN to 0).
-// Both 32f directions take the rotated pixel order in the x86-64 AVX2 build (lanes.h: blends in place of
-// the in-half shuffles, on pipes the products and sums do not hold): 640 x 480 1.08-1.20x.
 struct ToXYZ32f {
-#if defined(__AVX2__) && defined(__x86_64__)
-  static constexpr bool kRotated = true;
-#endif
+  static constexpr bool kRotated = lanes::kRotatedRows;
   template <class F>
   static void run(const F (&in)[3], F (&out)[3]) {
     const F r = in[0], g = in[1], b = in[2];
@@ -37,9 +35,7 @@ struct ToXYZ32f {
 // with v second give v unless the limit is larger (smaller): a NaN and -0 come through as they are, as
 // the two comparisons and selects they stand for.
 struct ToRGB32f {
-#if defined(__AVX2__) && defined(__x86_64__)
-  static constexpr bool kRotated = true;
-#endif
+  static constexpr bool kRotated = lanes::kRotatedRows;
   template <class F>
   static F limit(F v) {
     return lanes::minOf(F{} + 1.0f, lanes::maxOf(F{}, v));
