@@ -536,10 +536,6 @@ inline void convertBlocks16(const T* s, T* d, const Cv& cv) {
   for (int e = 0; e < G; ++e) scatter16<T, Ch>(d + 8 * Ch * e, codes[e]);
 }
 
-// Whether a 32f converter Cv has Cv::kRotated set: its lanes are independent, so that its three-channel
-// blocks may take gather32f's rotated pixel order. (Where two NaNs meet in an operation whose operands
-// the compiler may order either way, another order of the code can keep the other NaN: a converter sets
-// it only where its results stay bit for bit.)
 // The build whose converters set kRotated where measured faster: x86-64 AVX2 (blends on any vector pipe
 // in place of the in-half shuffles on the two that also multiply or add).
 #if defined(__AVX2__) && defined(__x86_64__)
@@ -547,6 +543,10 @@ constexpr bool kRotatedRows = true;
 #else
 constexpr bool kRotatedRows = false;
 #endif
+// Whether a 32f converter Cv has Cv::kRotated set: its lanes are independent, so that its three-channel
+// blocks may take gather32f's rotated pixel order. (Where two NaNs meet in an operation whose operands
+// the compiler may order either way, another order of the code can keep the other NaN: a converter sets
+// it only where its results stay bit for bit.)
 template <class Cv, class = void>
 constexpr bool kRotatedOf = false;
 template <class Cv>
