@@ -40,7 +40,7 @@ constexpr bool kWideRegisters = false;
 // Three-channel rows three blocks at a time in the x86-64 eight-lane builds, in the rotated pixel order
 // in the x86-64 AVX2 one (each measured faster there only; the 32-bit builds have half the registers).
 struct ToHLS32f {
-  static constexpr bool kRotated = kWideRegisters;
+  static constexpr bool kRotated = lanes::kRotatedRows;
 #if defined(__x86_64__)
   static constexpr int kBlocks = lanes::kBlock == 8 ? 3 : 2;
 #else
@@ -92,7 +92,7 @@ struct ToRGB16s {
 // has no 32-byte integer operations for the masks, and the 32-bit AVX2 build ran slower with either).
 template <bool C3>
 struct ToRGB32f {
-  static constexpr bool kRotated = C3 && kWideRegisters;
+  static constexpr bool kRotated = C3 && lanes::kRotatedRows;
   // There the rows go one block a step, each gathered a step ahead (lanes::convertRow): the loop is held by
   // its chains, not its pipes (on the loop alone two operations more at the head of the chains cost 8.9
   // cycles per 16 pixels, eight independent ones 2.4, and gathering from registers saved 7.4 of 61), and
