@@ -113,6 +113,24 @@ void meanCases(const std::string& t, int cvType, const std::map<std::string, dou
         });
       };
     }), halfMasked(exactOn<T>()));
+  using MM1 = StatusCode (*)(const T*, int32_t, Size2D, Wyq32f*, Wyq32f*, Point2D*, Point2D*);
+  const std::string mm1 = "wyqiMinMaxIndx_" + t + "_C1R";
+  if (auto f = wyqFunction<MM1>(mm1.c_str()))
+    vsOpenCv(mm1.substr(4), mm1.c_str(), px, [=](const ImageShape& s) {
+      return [=] {
+        mmOut([&](Wyq32f* lo, Wyq32f* hi, Point2D* a, Point2D* b) { f(in<T>(0), s.step(px), {s.width, s.height}, lo, hi, a, b); });
+      };
+    }, WYQ_CV([=](const ImageShape& s) {
+      cv::Mat a = mat(s, cvType, px, src(0));
+      return [=] {
+        double lo, hi;
+        cv::Point p, q;
+        cv::minMaxLoc(a, &lo, &hi, &p, &q);
+        mmOut([&](Wyq32f* l, Wyq32f* h, Point2D* pl, Point2D* ph) {
+          *l = static_cast<Wyq32f>(lo), *h = static_cast<Wyq32f>(hi), *pl = {p.x, p.y}, *ph = {q.x, q.y};
+        });
+      };
+    }), exactOn<T>());
 }
 
 template <class T>

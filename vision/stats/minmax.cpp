@@ -85,6 +85,15 @@ inline void channelLanes3(U (&s)[3]) {
     for (int j = 0; j < N; ++j) s[q][j] = (q * N + j) % 3 == 0 ? static_cast<E>(~E{0}) : E{0};
 }
 
+// v in every lane of an 8u or 16u register; a byte is spread from a 32-bit word (the compiler's splat of a
+// byte kept the running extreme in a stack byte read back as a word: a failed store forward every row).
+template <class V, class T>
+inline V wordSplat(T v) {
+  using W = simd::Vec<uint32_t, sizeof(V)>;
+  if constexpr (sizeof(T) == 1) return reinterpret_cast<V>(simd::splat<W>(static_cast<uint32_t>(v) * 0x01010101u));
+  else return simd::splat<V>(v);
+}
+
 template <class T, int C, bool M>
 StatusCode minMaxEntry(const T* src, int32_t srcStep, const uint8_t* mask, int32_t maskStep, Size2D roi, int32_t coi,
                        float* minVal, float* maxVal, Point2D* minIdx, Point2D* maxIdx) {
@@ -129,13 +138,20 @@ StatusCode minMaxEntry(const T* src, int32_t srcStep, const uint8_t* mask, int32
     if constexpr (std::is_same_v<T, float>) {
       int32_t x = 0;
       // The lanes' extremes folded into the running ones in lane order; the row is the extreme's when the
-      // running value moved past its value at the row's start.
+      // running value moved past its value at the row's start. Lanes start at the running extremes, so a
+      // register whose every lane still holds the running value's bits changes nothing and is not folded
+      // (most rows, once the first ones have been seen: 64 x 64 1.9-3.3 times as fast).
       auto joinLanes = [&](const auto& vl, const auto& vh, float lo0, float hi0) {
+        using V = std::decay_t<decltype(vl)>;
+        using U = simd::Vec<uint32_t, sizeof(V)>;
+        const auto moved = [](const V& v, float run) {
+          return simd::signBits(reinterpret_cast<U>(v) != simd::splat<U>(__builtin_bit_cast(uint32_t, run))) != 0;
+        };
         bool b;
-        for (size_t j = 0; j < sizeof(vl) / sizeof(float); ++j) {
-          lo = foldLo(lo, vl[j], b);
-          hi = foldHi(hi, vh[j], b);
-        }
+        if (moved(vl, lo0))
+          for (size_t j = 0; j < sizeof(vl) / sizeof(float); ++j) lo = foldLo(lo, vl[j], b);
+        if (moved(vh, hi0))
+          for (size_t j = 0; j < sizeof(vh) / sizeof(float); ++j) hi = foldHi(hi, vh[j], b);
         if (lo < lo0) loRow = y;
         if (hi > hi0) hiRow = y;
       };
@@ -242,21 +258,38 @@ StatusCode minMaxEntry(const T* src, int32_t srcStep, const uint8_t* mask, int32
       if constexpr (C == 1) {
         using V = simd::Vec<T, simd::kIntBytes>;
         constexpr int N = simd::kIntBytes / static_cast<int>(sizeof(T));
-        V vl = simd::splat<V>(rl), vh = simd::splat<V>(T{0});
-        for (; x + N <= roi.width; x += N) {
-          const V e = simd::load<V>(r + x);
+        V vl = wordSplat<V>(rl), vh = V{};
+        auto foldAt = [&](V& l, V& h, int32_t at) {
+          const V e = simd::load<V>(r + at);
           V sel = ~V{};
           if constexpr (M) {
-            if constexpr (sizeof(T) == 1) sel = reinterpret_cast<V>(simd::load<V>(m + x) != 0);
-            else sel = reinterpret_cast<V>(simd::loadWiden<V, uint8_t>(m + x) != 0);
+            if constexpr (sizeof(T) == 1) sel = reinterpret_cast<V>(simd::load<V>(m + at) != 0);
+            else sel = reinterpret_cast<V>(simd::loadWiden<V, uint8_t>(m + at) != 0);
           }
-          vl = simd::minOf(vl, e | ~sel);
-          vh = simd::maxOf(vh, e & sel);
+          l = simd::minOf(l, e | ~sel);
+          h = simd::maxOf(h, e & sel);
+        };
+        // K pairs of running registers, so that their one-cycle chains overlap: with 16-byte registers two
+        // for bytes and four for words (8u 1.25-1.5 and 16u 1.9-2.4 times as fast as one pair on 640 x 480
+        // and 1080p; four pairs for bytes ran 0.76-1.0 times as fast as two), with 32-byte ones two
+        // (1.0-1.03 times one pair).
+        constexpr int K = sizeof(V) == 16 && sizeof(T) == 2 ? 4 : 2;
+        if (const int32_t whole = roi.width / (K * N) * (K * N); whole > 0) {
+          V al[K - 1], ah[K - 1];
+          for (int q = 0; q < K - 1; ++q) al[q] = vl, ah[q] = vh;
+          for (; x < whole; x += K * N) {
+            foldAt(vl, vh, x);
+            for (int q = 0; q < K - 1; ++q) foldAt(al[q], ah[q], x + (q + 1) * N);
+          }
+          for (int q = 0; q < K - 1; ++q) vl = simd::minOf(vl, al[q]), vh = simd::maxOf(vh, ah[q]);
         }
-        for (int j = 0; j < N; ++j) {
-          rl = vl[j] < rl ? vl[j] : rl;
-          rh = vh[j] > rh ? vh[j] : rh;
-        }
+        for (; x + N <= roi.width; x += N) foldAt(vl, vh, x);
+        // The lanes are folded only where one passes the running extreme (most rows, once the first ones
+        // have been seen, have none: a row's lanes then decide nothing).
+        if (simd::byteSignBits(vl < wordSplat<V>(lo)) != 0)
+          for (int j = 0; j < N; ++j) rl = vl[j] < rl ? vl[j] : rl;
+        if (simd::byteSignBits(vh > wordSplat<V>(hi)) != 0)
+          for (int j = 0; j < N; ++j) rh = vh[j] > rh ? vh[j] : rh;
       }
       if constexpr (C == 3 && M) {
         // Three registers hold N pixels' channels; the other channels' lanes and the lanes of unselected
