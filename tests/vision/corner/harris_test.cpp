@@ -208,6 +208,36 @@ TEST(Harris, MatchesTheReferenceForEveryKernelWindowAndBorder) {
   checkHarris<Wyq8u>({GradSobel, 33, 3, 0xF1}, 100, 90, Guard::Before, 302);
 }
 
+// Every width over the tails of the widest registers (3 x 32 + 1 for 8u sources, 3 x 8 + 1 for 32f ones)
+// at heights 1 ... 9: one region, top and bottom strips over one or a few rows, side strips beside inner
+// tiles of one column and more; the kernels, windows and border words in turn, sources against a guard
+// page after or before them.
+TEST(Harris, EveryWidthAndHeightAgainstTheReference) {
+  struct Form {
+    int kernel, mask, wnd;
+  };
+  const Form forms[] = {{GradSobel, 33, 3}, {GradScharr, 33, 2}, {GradCentralDiff, 33, 4}, {GradSobel, 55, 3},
+                        {GradSobel, 33, 1}, {GradSobel, 55, 5}};
+  const int words[] = {BorderRepl, BorderMirr | 0x10, BorderConst | 0x60, BorderRepl | 0xA0, BorderMirr,
+                       BorderConst, 0xF0, BorderMirr | 0x50, BorderRepl | 0x30, BorderConst | 0xC0};
+  auto run = [&](auto zero, int maxW, uint64_t seed) {
+    using T = decltype(zero);
+    for (int f = 0; f < 6; ++f)
+      for (int w = 1; w <= maxW; ++w) {
+        const int h = 1 + (w + 2 * f) % 9;
+        Params p = {forms[f].kernel, forms[f].mask, forms[f].wnd, words[(w + f) % 10]};
+        const Geo g(p.mask, p.wnd);
+        // Mirrored sides of lines shorter than the gradient's reach twice are left to the test above.
+        if ((p.border & 0xF) == BorderMirr && (w < 2 * g.r || h < 2 * g.r)) p.border = BorderRepl | (p.border & 0xF0);
+        checkHarris<T>(p, w, h, seed & 1 ? Guard::Before : Guard::After, seed);
+        if (HasFatalFailure()) return;
+        ++seed;
+      }
+  };
+  run(Wyq8u{}, 3 * 32 + 1, 4000);
+  run(Wyq32f{}, 3 * 8 + 1, 5000);
+}
+
 TEST(Harris, WorkedValues) {
   // A single pixel v in zeros, central differences, window 1, scale 1: -k v^4 at its four neighbours.
   const int W = 9, H = 9;
