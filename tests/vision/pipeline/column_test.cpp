@@ -244,6 +244,70 @@ TEST(FilterColumnPipeline, RowBlocksAgainstGuardPages) {
       }
 }
 
+// The passes of one element type may write each destination row over the top source row of its own
+// window (the vector steps never overlap, the row blocks load a step's rows before storing it): the
+// in-place call over a packed source image equals the call into a separate destination, at widths 1 ..
+// 3 * 16 + 1 elements, heights 1 .. 9 (whole row blocks and every remainder), the unrolled kernel sizes,
+// the symmetric forms and the any-size form, the 16s, low 16s, 16u and 32f pipelines of one and three
+// channels; the source rows below the last window top keep their values.
+TEST(FilterColumnPipeline, InPlaceOverTheWindowTopsEqualsSeparate) {
+  unsigned turn = 0;
+  for (int n : {1, 2, 3, 4, 5, 7, 9, 13})
+    for (int w = 1; w <= 3 * 16 + 1; ++w) {
+      const int h = 1 + static_cast<int>(turn % 9), count = h + n - 1, ch = turn % 4 == 0 ? 3 : 1, e = w * ch;
+      Rng rng(turn * 17 + 11);
+      std::vector<int16_t> k16(n);
+      std::vector<uint16_t> k16u(n);
+      std::vector<float> kf(n);
+      for (int j = 0; j < n; ++j) {
+        k16[j] = static_cast<int16_t>(static_cast<int>(rng.below(4001)) - 2000);
+        k16u[j] = static_cast<uint16_t>(rng.below(65537 / n + 1));
+        kf[j] = static_cast<float>(static_cast<int>(rng.below(2001)) - 1000) / 256.0f;
+      }
+      // Symmetric taps every other case (the 3-tap and 5-tap symmetric forms), the low shift kernels' 16.
+      const bool sym = turn % 2 == 1;
+      if (sym)
+        for (int j = 0; j < n / 2; ++j) k16[n - 1 - j] = k16[j], k16u[n - 1 - j] = k16u[j], kf[n - 1 - j] = kf[j];
+      const int d = sym && n == 5 ? 16 : kDivisors[turn % 12];
+      auto run = [&](auto zero, auto call, const char* name) {
+        using S = decltype(zero);
+        std::vector<S> img(static_cast<size_t>(count) * e);
+        for (auto& v : img) {
+          if constexpr (std::is_same_v<S, float>) fillRandom(&v, 1, rng.next());
+          else v = pickOf<S>(rng, {std::numeric_limits<S>::max(), std::numeric_limits<S>::lowest()});
+        }
+        const std::vector<S> before = img;
+        std::vector<const S*> list(count);
+        for (int r = 0; r < count; ++r) list[r] = img.data() + static_cast<size_t>(r) * e;
+        std::vector<S> want(static_cast<size_t>(h) * e);
+        std::vector<Wyq8u> buf(1 << 14);
+        const int step = e * static_cast<int>(sizeof(S));
+        ASSERT_EQ(call(list.data(), want.data(), step, Size2D{w, h}, buf.data()), StatusOk);
+        ASSERT_EQ(call(list.data(), img.data(), step, Size2D{w, h}, buf.data()), StatusOk);
+        for (size_t i = 0; i < img.size(); ++i) {
+          const S expect = i < want.size() ? want[i] : before[i];
+          ASSERT_TRUE(sameBits(img[i], expect)) << name << " n " << n << " w " << w << " h " << h << " ch " << ch
+                                                << " row " << i / e << " element " << i % e << " got " << +img[i]
+                                                << " want " << +expect;
+        }
+      };
+      run(Wyq16s{}, [&](const Wyq16s* const* s, Wyq16s* o, int st, Size2D r, Wyq8u* b) {
+        return (ch == 1 ? wyqiFilterColumnPipeline_16s_C1R : wyqiFilterColumnPipeline_16s_C3R)(s, o, st, r, k16.data(), n, d, b);
+      }, "16s");
+      run(Wyq16s{}, [&](const Wyq16s* const* s, Wyq16s* o, int st, Size2D r, Wyq8u* b) {
+        return (ch == 1 ? wyqiFilterColumnPipeline_Low_16s_C1R : wyqiFilterColumnPipeline_Low_16s_C3R)(s, o, st, r, k16.data(), n, d, b);
+      }, "low 16s");
+      run(Wyq16u{}, [&](const Wyq16u* const* s, Wyq16u* o, int st, Size2D r, Wyq8u* b) {
+        return (ch == 1 ? wyqiFilterColumnPipeline_16u_C1R : wyqiFilterColumnPipeline_16u_C3R)(s, o, st, r, k16u.data(), n, d, b);
+      }, "16u");
+      run(Wyq32f{}, [&](const Wyq32f* const* s, Wyq32f* o, int st, Size2D r, Wyq8u* b) {
+        return (ch == 1 ? wyqiFilterColumnPipeline_32f_C1R : wyqiFilterColumnPipeline_32f_C3R)(s, o, st, r, kf.data(), n, b);
+      }, "32f");
+      if (HasFatalFailure()) return;
+      ++turn;
+    }
+}
+
 // Every output of the 16s-to-8u, 16s-to-8s and 16s column pipelines in each rounding mode where the
 // weighted sums are exact (divisors +-2^s, sum |k_j| |x| < 2^24: exactBound): S / divisor for the integer
 // column sum S in every order a pass adds in, so the vector steps and the columns after them must round it
