@@ -108,22 +108,23 @@ TEST(MinMaxIndx, EveryFormAndWidthAgainstReference) {
   sweepType<Wyq32f>(0.2);  // NaN, infinities, zeros of both signs among the values
 }
 
-// Three channels, masked and not, every channel: each width up to three 64-byte registers of pixels and
-// one more, the image and the mask flush against a guard page at either end (the registers stop before
-// the row's last pixel, whichever channel is chosen).
+// One and three channels, masked and not, every channel: each width up to three 64-byte registers of
+// pixels and one more, heights 1 to 3, the image and the mask flush against a guard page at either end
+// (the one-channel registers stop at the row's end, the three-channel ones before the row's last pixel,
+// whichever channel is chosen).
 template <class T>
-void threeChannelsAgainstGuardPages(double edge) {
+void againstGuardPages(int C, double edge) {
   using F = Fns<T>;
   const int maxW = 3 * 64 / static_cast<int>(sizeof(T)) + 1;
   for (int w = 1; w <= maxW; ++w)
     for (Guard side : {Guard::After, Guard::Before})
       for (bool masked : {false, true}) {
-        const int h = 1 + w % 3, coi = 1 + w % 3;
-        const size_t rowBytes = 3 * sizeof(T) * static_cast<size_t>(w);
-        Plane<T> s(w, h, 3);
+        const int h = 1 + w % 3, coi = C == 3 ? 1 + w % 3 : 1;
+        const size_t rowBytes = C * sizeof(T) * static_cast<size_t>(w);
+        Plane<T> s(w, h, C);
         s.fill(w * 7 + 3, edge);
         const Plane<uint8_t> m = makeMask(w, h, w + 11, 0.4);
-        GuardedImage<T> gs(3 * w, h, rowBytes, side);
+        GuardedImage<T> gs(C * w, h, rowBytes, side);
         GuardedImage<uint8_t> gm(w, h, w, side);
         for (int y = 0; y < h; ++y) {
           std::memcpy(gs.row(y), s.img.row(y), rowBytes);
@@ -131,20 +132,26 @@ void threeChannelsAgainstGuardPages(double edge) {
         }
         Out got;
         const Out want = reference(s, masked ? &m : nullptr, coi - 1);
-        guardNote("minmax %d-byte C3 w %d masked %d", static_cast<int>(sizeof(T)), w, masked);
-        if (masked)
+        guardNote("minmax %d-byte C%d w %d masked %d", static_cast<int>(sizeof(T)), C, w, masked);
+        if (C == 1 && masked)
+          F::c1mr(gs.data(), gs.step(), gm.data(), gm.step(), {w, h}, &got.mn, &got.mx, &got.pmn, &got.pmx);
+        else if (C == 1)
+          F::c1r(gs.data(), gs.step(), {w, h}, &got.mn, &got.mx, &got.pmn, &got.pmx);
+        else if (masked)
           F::c3cmr(gs.data(), gs.step(), gm.data(), gm.step(), {w, h}, coi, &got.mn, &got.mx, &got.pmn, &got.pmx);
         else
           F::c3cr(gs.data(), gs.step(), {w, h}, coi, &got.mn, &got.mx, &got.pmn, &got.pmx);
-        ASSERT_TRUE(same(got, want)) << sizeof(T) << "-byte w " << w << " masked " << masked << ": " << got
-                                     << " want " << want;
+        ASSERT_TRUE(same(got, want)) << sizeof(T) << "-byte C" << C << " w " << w << " masked " << masked << ": "
+                                     << got << " want " << want;
       }
 }
 
-TEST(MinMaxIndx, ThreeChannelsAgainstGuardPages) {
-  threeChannelsAgainstGuardPages<Wyq8u>(0.3);
-  threeChannelsAgainstGuardPages<Wyq16u>(0.3);
-  threeChannelsAgainstGuardPages<Wyq32f>(0.2);
+TEST(MinMaxIndx, EveryChannelCountAgainstGuardPages) {
+  for (int C : {1, 3}) {
+    againstGuardPages<Wyq8u>(C, 0.3);
+    againstGuardPages<Wyq16u>(C, 0.3);
+    againstGuardPages<Wyq32f>(C, 0.2);
+  }
 }
 
 TEST(MinMaxIndx, PositionRulesAndSpecialValues) {
