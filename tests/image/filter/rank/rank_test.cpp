@@ -390,6 +390,8 @@ void checkGuarded(const Entry<T>& e, int w, int h, int mw, int mh, unsigned bord
   for (auto& v : ref.data) v = sample<T>(rng, odds);
   const T value = sample<T>(rng);
   const auto want = rank_ref::filter(ref, mw, mh, border, &value, 1, e.op);
+  guardNote("%s guarded roi %dx%d mask %dx%d border 0x%x %s", e.name, w, h, mw, mh, border,
+            g == Guard::After ? "after" : "before");
   const int step = w * static_cast<int>(sizeof(T));
   GuardedImage<T> src(w, h, step, g), dst(w, h, step, g);
   for (int y = 0; y < h; ++y) std::memcpy(src.row(y), &ref.data[size_t(y) * ref.stride()], step);
@@ -458,6 +460,47 @@ void tallMasks(const Entry<T> (&entries)[N], uint64_t seed) {
           if (testing::Test::HasFailure()) return;
         }
   }
+}
+
+// The medians with border under the masks the selection networks serve (3 x 3, 5 x 5, 1 x 3, 3 x 1, 1 x 5,
+// 5 x 1) and one they do not (3 x 5, gathered and selected), through the border driver: the inner region
+// and rows of at least a register of keys on whole registers (3 x 3 two output rows a pass), the side
+// strips (half a mask wide) on their transposed columns or one key at a time, one-channel calls in place
+// through the bands of mH rows. Rows of 1 ... 3 x lanes + 1 elements of the widest integer register in
+// every layout, heights 1 ... 9 and past two bands of the 5-row masks, every border word; in place
+// (checkCase) and every third one-channel case with source and destination flush against a no-access page.
+// One-channel 3 x 3 and 5 x 5 rows past lanes + 1 take a third of the table, the other masks and the
+// multi-channel layouts a sixth (each width still at one height or more).
+template <class T, size_t N>
+void smallMedians(const Entry<T> (&entries)[N], uint64_t seed) {
+  const unsigned words[] = {0xF0, 0x01, 0x06, 0x51, 0xA6, 0x36, 0xC1, 0x96};
+  const unsigned plain[] = {0x01, 0x06};
+  const int masks[][2] = {{3, 3}, {5, 5}, {1, 3}, {3, 1}, {1, 5}, {5, 1}, {3, 5}};
+  const int lanes = 32 / static_cast<int>(sizeof(T));  // 32f selects on 32-bit integer keys
+  for (const auto& e : entries) {
+    if (e.op != Op::Median) continue;
+    const int widest = (3 * lanes + 1 + e.ch - 1) / e.ch;
+    for (int k = 0; k < 7; ++k)
+      for (int w = 1; w <= widest; ++w)
+        for (int h : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 14}) {
+          const int part = e.ch > 1 || k > 1 ? 6 : w > lanes + 1 ? 3 : 1;
+          if ((w + h + k) % part) continue;
+          const int mw = masks[k][0], mh = masks[k][1];
+          checkCase(e, w, h, mw, mh, words[(w + 3 * h + k) % 8], seed, int(seed % 32), static_cast<const T*>(nullptr),
+                    150);
+          if (e.ch == 1 && seed % 3 == 0)
+            checkGuarded(e, w, h, mw, mh, plain[(w + h) % 2], seed, seed % 2 ? Guard::After : Guard::Before, 150);
+          ++seed;
+          if (testing::Test::HasFailure()) return;
+        }
+  }
+}
+
+TEST(FilterRankBorder, SmallMediansEveryTailHeightAndBorder) {
+  smallMedians(k8u, 32000);
+  smallMedians(k16u, 34000);
+  smallMedians(k16s, 36000);
+  smallMedians(k32f, 38000);
 }
 
 TEST(FilterRankBorder, TallIntegerMasksEveryBlockAndBorder) {
