@@ -405,26 +405,30 @@ void checkGuarded(const Entry<T>& e, int w, int h, int mw, int mh, unsigned bord
       }
 }
 
-// One-channel minimum and maximum under 3 x 3 and 5 x 5 masks, which take unrolled folds (two output rows
-// and the next ring row a pass): widths 1 ... 3 x lanes + 1 of the widest register, heights 1 ... 9, every
+// Minimum and maximum under 3 x 3 and 5 x 5 masks, which one-channel rows take in unrolled folds (two output
+// rows and the next ring row a pass): widths 1 ... 3 x lanes + 1 of the widest register, heights 1 ... 9, every
 // border word, the work buffer and the destination between guards (checkCase) and every third case with
 // source and destination flush against a no-access page; 32f samples with a NaN, infinity or -0 in about
 // 150 (windows that may regroup beside ones that may not). The 3 x 5 and 5 x 3 masks keep the general
-// folds and check the same cases against them.
+// folds and check the same cases against them, and so do the three- and four-channel layouts (two output
+// rows a pass through the general folds, AC4 keeping the fourth channel) on rows of as many elements, a
+// third of the table.
 template <class T, size_t N>
 void smallMasks(const Entry<T> (&entries)[N], uint64_t seed) {
   const unsigned words[] = {0xF0, 0x01, 0x03, 0x06, 0x51, 0xA3, 0x36, 0xC6};
   const unsigned plain[] = {0x01, 0x03, 0x06};
   const int masks[][2] = {{3, 3}, {5, 5}, {3, 5}, {5, 3}};
-  const int widest = 3 * 32 / static_cast<int>(sizeof(T)) + 1;
+  const int elems = 3 * 32 / static_cast<int>(sizeof(T)) + 1;
   for (const auto& e : entries) {
-    if (e.op == Op::Median || e.ch != 1) continue;
+    if (e.op == Op::Median) continue;
+    const int widest = (elems + e.ch - 1) / e.ch;
     for (auto& mk : masks)
       for (int w = 1; w <= widest; ++w)
         for (int h = 1; h <= 9; ++h) {
+          if (e.ch > 1 && (w + h) % 3) continue;
           checkCase(e, w, h, mk[0], mk[1], words[(w + 3 * h) % 8], seed, int(seed % 32), static_cast<const T*>(nullptr),
                     150);
-          if (seed % 3 == 0)
+          if (e.ch == 1 && seed % 3 == 0)
             checkGuarded(e, w, h, mk[0], mk[1], plain[(w + h) % 3], seed, seed % 2 ? Guard::After : Guard::Before, 150);
           ++seed;
           if (testing::Test::HasFailure()) return;
@@ -740,6 +744,33 @@ TEST(FilterRankBorder, BuildsAgree) {
   EXPECT_TRUE(buildsAgree("wyqimage", "wyqiFilterMaxBorder_32f_C1R", size_t(w * h),
                           [&](decltype(&wyqiFilterMaxBorder_32f_C1R) f, Wyq32f* out) {
                             return f(&s32.at(0, 0, 0), s32.stride() * 4, out, w * 4, {w, h}, {4, 3}, BorderMirr, 0.f, buf.data());
+                          }));
+  // Paths whose registers differ by build: the 8u 7x7 and 16-bit 5x5 networks, the tall integer masks'
+  // blocks of mH rows and the 32f rows of 128 results and more that the eight-lane builds fold by lane
+  // slides.
+  const int W = 160, H = 20;
+  Framed<uint8_t> t8(W, H, 3, 7);
+  Framed<uint16_t> t16(W, H, 1, 7);
+  Framed<float> t32(W, H, 1, 7);
+  for (auto& v : t8.data) v = sample<uint8_t>(rng);
+  for (auto& v : t16.data) v = sample<uint16_t>(rng);
+  for (auto& v : t32.data) v = sample<float>(rng, 400);
+  std::vector<uint8_t> big(1 << 20);
+  EXPECT_TRUE(buildsAgree("wyqimage", "wyqiFilterMedianBorder_8u_C3R", size_t(W * H * 3),
+                          [&](decltype(&wyqiFilterMedianBorder_8u_C3R) f, Wyq8u* out) {
+                            return f(&t8.at(0, 0, 0), t8.stride(), out, W * 3, {W, H}, {7, 7}, BorderRepl, v4, big.data());
+                          }));
+  EXPECT_TRUE(buildsAgree("wyqimage", "wyqiFilterMedianBorder_16u_C1R", size_t(W * H),
+                          [&](decltype(&wyqiFilterMedianBorder_16u_C1R) f, Wyq16u* out) {
+                            return f(&t16.at(0, 0, 0), t16.stride() * 2, out, W * 2, {W, H}, {5, 5}, BorderConst, 7, big.data());
+                          }));
+  EXPECT_TRUE(buildsAgree("wyqimage", "wyqiFilterMinBorder_8u_C3R", size_t(W * H * 3),
+                          [&](decltype(&wyqiFilterMinBorder_8u_C3R) f, Wyq8u* out) {
+                            return f(&t8.at(0, 0, 0), t8.stride(), out, W * 3, {W, H}, {15, 15}, BorderMirr, v4, big.data());
+                          }));
+  EXPECT_TRUE(buildsAgree("wyqimage", "wyqiFilterMaxBorder_32f_C1R", size_t(W * H),
+                          [&](decltype(&wyqiFilterMaxBorder_32f_C1R) f, Wyq32f* out) {
+                            return f(&t32.at(0, 0, 0), t32.stride() * 4, out, W * 4, {W, H}, {11, 9}, BorderRepl, 0.f, big.data());
                           }));
 }
 
