@@ -64,17 +64,17 @@ struct Acc {
   }
   // Masked 16u sums and weighted updates in the x86-64 SSE4.2 build take a step of their own
   // (masked16uBlock16; measured there only, so the other builds keep one register a step; the weighted
-  // update on 640 x 480 took 0.72 of the one-register step's time), and so do the unmasked sums
-  // (wideAddBlock32; the unmasked weighted update took 1.17 times that time in it, and stays).
+  // update on 640 x 480 took 0.72 of the one-register step's time), and so do the unmasked sums and
+  // products (wideBlock32; the unmasked weighted update took 1.17 times that time in it, and stays).
 #if defined(__x86_64__) && defined(__SSE4_1__) && !defined(__AVX__)
   static constexpr bool kMasked16u = sizeof(S) == 2 && M && (O == AccOp::Add || O == AccOp::Weighted);
-  static constexpr bool kWideAdd16u = sizeof(S) == 2 && !M && O == AccOp::Add;
+  static constexpr bool kWide16u = sizeof(S) == 2 && !M && (O == AccOp::Add || O == AccOp::Product);
   // Masked 8u sums and products skip the blends of a step whose sixteen mask bytes are all set (as the
   // square step does; measured in this build only).
   static constexpr bool kSkipFullBlend = true;
 #else
   static constexpr bool kMasked16u = false;
-  static constexpr bool kWideAdd16u = false;
+  static constexpr bool kWide16u = false;
   static constexpr bool kSkipFullBlend = false;
 #endif
   // Masked 8u rows in 16-byte registers with a sign-bit blend (SSE4.1), sixteen pixels a step: the source
@@ -94,7 +94,7 @@ struct Acc {
   // fields).
 #if defined(__SSE4_1__)
   static constexpr bool kBlock16 =
-      (sizeof(S) == 1 && kBytes == 16 && (M || O == AccOp::Product)) || kMasked16u || kWideAdd16u;
+      (sizeof(S) == 1 && kBytes == 16 && (M || O == AccOp::Product)) || kMasked16u || kWide16u;
 #else
   static constexpr bool kBlock16 = false;
 #endif
@@ -137,7 +137,7 @@ struct Acc {
   template <class V>
   WYQ_SIMD_INLINE int32_t block16(float* dst, int32_t w) const {
     if constexpr (kMasked16u) return masked16uBlock16<V>(dst, w);
-    else if constexpr (kWideAdd16u) return wideAddBlock32<V>(dst, w);
+    else if constexpr (kWide16u) return wideBlock32<V>(dst, w);
     else if constexpr (M && O == AccOp::Square && kSquareStep) return squareBlock16<V>(dst, w);
     else if constexpr (M) return maskedBlock16<V>(dst, w);
     else return productBlock16<V>(dst, w);
@@ -301,38 +301,51 @@ struct Acc {
     }
     return x;
   }
-  // Unmasked 16u sums, 32 pixels a step: each 16-byte load of eight source words widened by interleaving
-  // with zeros, and each register's accumulator read, summed and stored before the next (on 640 x 480
-  // 1.12 times as fast as the eight conversions first and then the eight sums, which had measured 2-3 %
-  // faster than four registers a step where the sums were tuned; a sum of an exact integer has one result
-  // whatever the order). A later register's source is read after the stores before it, so a row whose
-  // source bytes meet its accumulator's takes the four-register loop instead. Out of line: inlined, it
-  // changed how the region loop's other kernels compiled (masked 16u weighted updates ran 0.78 times as
-  // fast; the rest the same).
+  // Unmasked 16u sums and products, 32 pixels a step: each 16-byte load of eight source words widened by
+  // interleaving with zeros, and each register's accumulator read, summed and stored before the next (on
+  // 640 x 480 sums 1.12 times as fast as the eight conversions first and then the eight sums, which had
+  // measured 2-3 % faster than four registers a step where the sums were tuned; a sum of an exact integer
+  // has one result whatever the order; products 1.07 times as fast as the one-register step, whose
+  // widening loads take four words each). A product is the engine's a + s * t of the converted words. A
+  // later register's sources are read after the stores before it, so a row whose source bytes meet its
+  // accumulator's takes the four-register loop instead. Out of line: inlined, it changed how the region
+  // loop's other kernels compiled (masked 16u weighted updates ran 0.78 times as fast; the rest the same).
   template <class V>
-  __attribute__((noinline)) int32_t wideAddBlock32(float* dst, int32_t w) const {
+  __attribute__((noinline)) int32_t wideBlock32(float* dst, int32_t w) const {
     using VW = simd::Vec<uint16_t, 16>;
     using VI = simd::Vec<int32_t, 16>;
+    constexpr bool two = O == AccOp::Product;
     const S* sp = s1r;
+    const S* tp = s2r;
     const float* in = inr;
-    const uintptr_t s0 = reinterpret_cast<uintptr_t>(sp), s1 = s0 + 2 * static_cast<uintptr_t>(w);
-    auto meets = [s0, s1, w](const float* p) {  // the source row's bytes and an accumulator row's
+    auto meetsRow = [w](const S* src, const float* p) {  // a source row's bytes and an accumulator row's
+      const uintptr_t s0 = reinterpret_cast<uintptr_t>(src), s1 = s0 + 2 * static_cast<uintptr_t>(w);
       const uintptr_t a0 = reinterpret_cast<uintptr_t>(p), a1 = a0 + 4 * static_cast<uintptr_t>(w);
       return s0 < a1 && a0 < s1;
     };
+    auto meets = [&](const float* p) { return meetsRow(sp, p) || (two && meetsRow(tp, p)); };
     // (and the accumulator read is the one written, or apart from it)
     const uintptr_t i0 = reinterpret_cast<uintptr_t>(in), d0 = reinterpret_cast<uintptr_t>(dst);
     const uintptr_t rowBytes = 4 * static_cast<uintptr_t>(w);
     if (meets(in) || meets(dst) || (i0 != d0 && i0 < d0 + rowBytes && d0 < i0 + rowBytes)) return 0;
+    // A register's addend: the source words converted, or the product of the two sources' converted words
+    // (the engine's a + s * t).
+    auto addend = [](VW q, VW r, auto high) {
+      auto half = [&](VW v) {
+        return __builtin_convertvector(simd::as<VI>(high ? simd::interleaveHi(v, VW{}) : simd::interleaveLo(v, VW{})), V);
+      };
+      if constexpr (two) return half(q) * half(r);
+      else return half(q);
+    };
     int32_t x = 0;
     for (; x + 32 <= w; x += 32) {
 #pragma GCC unroll 4
       for (int k = 0; k < 4; ++k) {
         const VW q = simd::load<VW>(sp + x + 8 * k);
-        const V lo = __builtin_convertvector(simd::as<VI>(simd::interleaveLo(q, VW{})), V);
-        simd::store(dst + x + 8 * k, simd::load<V>(in + x + 8 * k) + lo);
-        const V hi = __builtin_convertvector(simd::as<VI>(simd::interleaveHi(q, VW{})), V);
-        simd::store(dst + x + 8 * k + 4, simd::load<V>(in + x + 8 * k + 4) + hi);
+        VW r{};
+        if constexpr (two) r = simd::load<VW>(tp + x + 8 * k);
+        simd::store(dst + x + 8 * k, simd::load<V>(in + x + 8 * k) + addend(q, r, std::false_type{}));
+        simd::store(dst + x + 8 * k + 4, simd::load<V>(in + x + 8 * k + 4) + addend(q, r, std::true_type{}));
       }
     }
     return x;

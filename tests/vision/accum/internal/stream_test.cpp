@@ -166,11 +166,11 @@ TEST(AccumStreaming, InPlaceRowsReadAMaskInTheAccumulatorAsTheEngine) {
 }
 
 // The in-place 8u and 16u blocks fetched ahead write the engine's bytes: the masked 16u sums, squares and
-// products, the unmasked 16u and (SSE4.2 build) 8u products and the unmasked 8u and 16u sums and weighted
-// updates (by 0.3 and by a NaN; fetched ahead and not); widths through three blocks and one, heights 1-9, sources
-// of every magnitude (0 and the type's largest among them; 16u squares and products round), NaN
-// accumulators, masks with a third of their bytes 0, with every byte set or all but one, or read from the
-// accumulator's own bytes, every image flush against a no-access page.
+// products, the unmasked 8u (SSE4.2 build) or 16u (AVX2 build) products and the unmasked 8u and 16u sums
+// and weighted updates (by 0.3 and by a NaN; fetched ahead and not); widths through three blocks and one,
+// heights 1-9, sources of every magnitude (0 and the type's largest among them; 16u squares and products
+// round), NaN accumulators, masks with a third of their bytes 0, with every byte set or all but one, or
+// read from the accumulator's own bytes, every image flush against a no-access page.
 template <class S>
 void aheadBlocksCase(bool masked, AccOp op, test::Rng& rng, float alpha = 0.0f, Ahead ahead = Ahead::Always) {
   constexpr uint32_t kTop = sizeof(S) == 1 ? 255 : 65535;
@@ -238,8 +238,9 @@ void aheadBlocksCase(bool masked, AccOp op, test::Rng& rng, float alpha = 0.0f, 
 TEST(AccumStreaming, AheadBlocksWriteTheEngineBytes) {
   test::Rng rng(1372);
   for (AccOp op : {AccOp::Add, AccOp::Square, AccOp::Product}) aheadBlocksCase<uint16_t>(true, op, rng);
-  aheadBlocksCase<uint16_t>(false, AccOp::Product, rng);
+  // (unmasked products: 8u sources in the 16-byte builds, 16u ones in the others)
   if (simd::kFloatBytes == 16) aheadBlocksCase<uint8_t>(false, AccOp::Product, rng);
+  else aheadBlocksCase<uint16_t>(false, AccOp::Product, rng);
   for (Ahead ahead : {Ahead::Never, Ahead::Always}) {
     aheadBlocksCase<uint8_t>(false, AccOp::Add, rng, 0.0f, ahead);
     aheadBlocksCase<uint16_t>(false, AccOp::Add, rng, 0.0f, ahead);
