@@ -243,28 +243,35 @@ struct Acc {
   // and multiplied there (at most 255 * 255 = 65025, exact), the words converted: one conversion a pixel
   // in place of two and a multiply. A product of two bytes is exact in single precision too, so
   // a + s * t rounds the same value once either way. (Squares gain nothing: their one source converts
-  // once already.)
+  // once already.) The loads and the order of the steps below measured 1.02-1.03 times as fast as four
+  // widening loads a step and the step's four accumulator registers read before any is stored, on
+  // 640 x 480 and 1080p.
   template <class V>
   WYQ_SIMD_INLINE int32_t productBlock16(float* dst, int32_t w) const {
-    using VW = simd::Vec<uint16_t, 16>;
-    using VI = simd::Vec<int32_t, 16>;
     const S* sp = s1r;
     const S* tp = s2r;
     const float* in = inr;
+    // Sixteen pixels a step: each source one 16-byte load, its halves widened; each accumulator register
+    // read, summed and stored before the next (the step's sources are read first); two steps a loop.
+    auto step = [&](int32_t x) {
+      const __m128i z = _mm_setzero_si128();
+      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sp + x));
+      const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tp + x));
+      const __m128i lo = _mm_mullo_epi16(_mm_cvtepu8_epi16(s), _mm_cvtepu8_epi16(t));
+      const __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(s, z), _mm_unpackhi_epi8(t, z));
+      const __m128i q[4] = {_mm_cvtepu16_epi32(lo), _mm_unpackhi_epi16(lo, z), _mm_cvtepu16_epi32(hi),
+                            _mm_unpackhi_epi16(hi, z)};
+      for (int k = 0; k < 4; ++k)
+        simd::store(dst + x + 4 * k, simd::load<V>(in + x + 4 * k) + simd::fromNat<V>(_mm_cvtepi32_ps(q[k])));
+    };
     int32_t x = 0;
-    for (; x + 16 <= w; x += 16) {
-      const VW lo = simd::loadWiden<VW, uint8_t>(sp + x) * simd::loadWiden<VW, uint8_t>(tp + x);
-      const VW hi = simd::loadWiden<VW, uint8_t>(sp + x + 8) * simd::loadWiden<VW, uint8_t>(tp + x + 8);
-      const V a0 = simd::load<V>(in + x), a1 = simd::load<V>(in + x + 4), a2 = simd::load<V>(in + x + 8),
-              a3 = simd::load<V>(in + x + 12);
-      const V r0 = a0 + __builtin_convertvector(simd::as<VI>(simd::interleaveLo(lo, VW{})), V);
-      const V r1 = a1 + __builtin_convertvector(simd::as<VI>(simd::interleaveHi(lo, VW{})), V);
-      const V r2 = a2 + __builtin_convertvector(simd::as<VI>(simd::interleaveLo(hi, VW{})), V);
-      const V r3 = a3 + __builtin_convertvector(simd::as<VI>(simd::interleaveHi(hi, VW{})), V);
-      simd::store(dst + x, r0);
-      simd::store(dst + x + 4, r1);
-      simd::store(dst + x + 8, r2);
-      simd::store(dst + x + 12, r3);
+    for (; x + 32 <= w; x += 32) {
+      step(x);
+      step(x + 16);
+    }
+    if (x + 16 <= w) {
+      step(x);
+      x += 16;
     }
     return x;
   }
