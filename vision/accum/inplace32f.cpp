@@ -244,16 +244,17 @@ bool productsAhead32f(const float* s1, int32_t s1Step, const float* s2, int32_t 
 
 bool productsAhead(int srcBytes, const void* s1, int32_t s1Step, const void* s2, int32_t s2Step, float* acc,
                    int32_t accStep, Size2D roi, Ahead ahead) {
-  // 8u sources in the SSE4.2 build (called from there and the AVX2 build only), 16u ones in the AVX2 build.
-  // Measured against the engine on 1920 x 1080: 16u 1.1-1.4 times as fast with AVX2, 8u 1.02-1.15 in
-  // the SSE4.2 build (the AVX2 build's 8u engine lost nothing to the fetches there, 0.96-0.97 with them);
-  // on 1.5 million 16u pixels 0.92-1.10 and on 1.7 million 8u ones 0.92-1.0. The SSE4.2 build's engine
-  // takes 16u products eight pixels a load (its wide 16u step) and ran 1.05-1.07 times as fast as these
-  // blocks on 1920 x 1080 and 2560 x 1440, 0.99 on 3840 x 2160. The rule counts the bytes moved (both
-  // sources read, the accumulator read and written): more than 18 MiB, and half the largest data cache
-  // for 16u sources, all of it for 8u ones (measured again in one process against the engine, SSE4.2:
-  // 1920 x 1080 within a 32 MiB cache 0.92-0.93 times as fast with the fetches, 0.97-1.0 without them;
-  // 2560 x 1440 1.02-1.05 and 3840 x 2160 1.25 times as fast with them).
+  // 8u sources in the SSE4.2 build (called from there and the AVX2 build only), 16u ones in the AVX2
+  // build. Measured against the engine on 1920 x 1080: 16u 1.1-1.4 times as fast with AVX2, 8u
+  // 1.02-1.15 in the SSE4.2 build (the AVX2 build's 8u engine lost nothing to the fetches there,
+  // 0.96-0.97 with them); on 1.5 million 16u pixels 0.92-1.10 and on 1.7 million 8u ones 0.92-1.0. The
+  // SSE4.2 build's engine takes 16u products eight pixels a load (its wide 16u step) and ran 1.06-1.07
+  // times as fast as these blocks on 1920 x 1080, 1.02-1.03 on 2560 x 1440 and 0.99 on 3840 x 2160.
+  // The rule counts the bytes moved (both sources read, the accumulator read and written): more than
+  // 18 MiB, and half the largest data cache for 16u sources, all of it for 8u ones (measured again in
+  // one process against the engine, SSE4.2: 1920 x 1080 within a 32 MiB cache 0.92-0.93 times as fast
+  // with the fetches, 0.97-1.0 without them; 2560 x 1440 1.02-1.05 and 3840 x 2160 1.25 times as fast
+  // with them).
   if ((srcBytes == 1) != (kLanes == 4)) return false;
   const uint64_t px = static_cast<uint64_t>(roi.width) * static_cast<uint64_t>(roi.height);
   const uint64_t bytes = (2 * static_cast<uint64_t>(srcBytes) + 8) * px;
