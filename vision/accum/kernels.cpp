@@ -253,6 +253,8 @@ struct Acc {
     const float* in = inr;
     // Sixteen pixels a step: each source one 16-byte load, its halves widened; each accumulator register
     // read, summed and stored before the next (the step's sources are read first); two steps a loop.
+    // Spelled in intrinsics: the same widenings through the vector layer's shuffles and conversions
+    // compiled to a loop 1.6 times as slow.
     auto step = [&](int32_t x) {
       const __m128i z = _mm_setzero_si128();
       const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sp + x));

@@ -258,7 +258,7 @@ StatusCode minMaxEntry(const T* src, int32_t srcStep, const uint8_t* mask, int32
       if constexpr (C == 1) {
         using V = simd::Vec<T, simd::kIntBytes>;
         constexpr int N = simd::kIntBytes / static_cast<int>(sizeof(T));
-        V vl = wordSplat<V>(rl), vh = V{};
+        V vl = ~V{}, vh = V{};  // rl and rh in every lane
         auto foldAt = [&](V& l, V& h, int32_t at) {
           const V e = simd::load<V>(r + at);
           V sel = ~V{};
