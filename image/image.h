@@ -55,6 +55,15 @@ inline bool apart(const uint8_t* a, intptr_t aStep, uint64_t aRow, const uint8_t
   span(b, bStep, bRow, bl, bh);
   return ah <= bl || bh <= al;
 }
+// Whether a region of h > 1 rows may run as one row of h times the elements: each image's rows follow
+// each other in memory (its step is its row's bytes) and the two lie apart, so no store meets a byte that
+// either order of the work reads. The caller keeps the elements' steps (a row's vector steps and its
+// tail) the same both ways where they could give other bits.
+inline bool oneRun(const uint8_t* a, intptr_t aStep, uint64_t aRow, const uint8_t* b, intptr_t bStep, uint64_t bRow,
+                   int32_t h) {
+  return h > 1 && aStep > 0 && static_cast<uint64_t>(aStep) == aRow && bStep > 0 &&
+         static_cast<uint64_t>(bStep) == bRow && apart(a, aStep, aRow, b, bStep, bRow, static_cast<uint64_t>(h));
+}
 
 // Byte count of `pixels` pixels of `pixelBytes` bytes each, in 64 bits (a 32f C4 row of 2^27 pixels is
 // already 2^31 bytes).

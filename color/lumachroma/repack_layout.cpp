@@ -140,14 +140,17 @@ WYQ_CHECK_SIGNATURE(wyqiYCbCr420ToYCrCb420_8u_P2P3R);
 // Luma bytes of packed YCbCr422 rows, every column including an odd last one.
 extern "C" StatusCode WYQ_FN(wyqiYCbCr422ToGray_8u_C2C1R)(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roi) {
   if (StatusCode st = check(kW1H1, {src, dst}, {}, roi)) return st;
-  const size_t w = size_t(roi.width);
+  size_t w = size_t(roi.width);
+  int32_t h = roi.height;
+  // Rows end to end on both sides: one run (a byte's luma is the same in any row).
+  if (wyq::WYQ_CODE::image::oneRun(src, srcStep, 2 * uint64_t(w), dst, dstStep, w, h)) w *= size_t(h), h = 1;
   // 32-byte registers: the register pick. With 16-byte ones the compiled loop, which ran 1.2 times as fast as
   // the pick at 640 x 480 and alike at 1080p.
   if constexpr (sizeof(wyq::WYQ_CODE::simd::VU8) == 32) {
-    eachRow(roi.height, [&](intptr_t y) { pickRun(rowAt(src, srcStep, y), 0, rowAt(dst, dstStep, y), w); });
+    eachRow(h, [&](intptr_t y) { pickRun(rowAt(src, srcStep, y), 0, rowAt(dst, dstStep, y), w); });
     return StatusOk;
   }
-  eachRow(roi.height, [&](intptr_t y) {
+  eachRow(h, [&](intptr_t y) {
     const uint8_t* s = rowAt(src, srcStep, y);
     uint8_t* d = rowAt(dst, dstStep, y);
     for (size_t x = 0; x < w; ++x) d[x] = s[2 * x];
