@@ -221,7 +221,8 @@ TEST(LumaChromaRepack, SameBytesAroundTheStreamingThresholds) {
   // run's first register-aligned group on: every run start within a 32-byte line (row gaps and offsets of
   // the sentinel images; 4-byte aligned starts take a head of 0-7 groups first, others stay cached), whole
   // images as one run against guard pages, and narrow images whose runs end in every tail. Above 2,097,152
-  // pixels the packed 4:2:2 rows parted into planes do (a head of 0-15 groups to the luma's line).
+  // pixels the packed 4:2:2 rows parted into planes do (a head of 0-15 groups to the luma's line), and the
+  // packed rows parted into 4:2:0 pairs do in each row whose luma and chroma start register-aligned.
   const Around frames[] = {
       {"wyqiYCbCr420_8u_P2P3R", {2048, 2048}, {2048, 2050}},
       {"wyqiYCbCr420_8u_P3P2R", {2048, 2048}, {2050, 2048}},
@@ -232,6 +233,8 @@ TEST(LumaChromaRepack, SameBytesAroundTheStreamingThresholds) {
       {"wyqiYCbCr422_8u_P3C2R", {66, 63550}, {66, 63554}},
       {"wyqiYCbCr422_8u_C2P3R", {1448, 1448}, {1450, 1448}},
       {"wyqiCbYCr422ToYCbCr422_8u_C2P3R", {1024, 2048}, {1026, 2048}},
+      {"wyqiYCbCr422ToYCbCr420_8u_C2P2R", {1024, 2046}, {1024, 2050}},
+      {"wyqiCbYCr422ToYCbCr420_8u_C2P2R", {1448, 1448}, {1450, 1448}},
       {"wyqiYCrCb420ToCbYCr422_8u_P3C2R", {130, 32262}, {130, 32264}},
   };
   for (const Around& a : frames) {
