@@ -546,7 +546,8 @@ StatusCode gray32fEntry(const float* s, int32_t ss, float* d, int32_t ds, Size2D
   const int64_t span = (ss < 0 ? -int64_t(ss) : int64_t(ss)) * roi.height;
   if (span <= kFarSpan || !s || !d || roi.width < 1) {
     // Rows end to end on both sides: one run, where every pixel takes the steps of two blocks that it takes
-    // in its own row (the rest of a row may keep another of two NaNs). 640 x 480: 1.04-1.05 times as fast.
+    // in its own row (the rest of a row may keep another of two NaNs). 640 x 480 without AVX: 1.04-1.05
+    // times as fast (with AVX2 alike).
     const uint64_t w = static_cast<uint64_t>(roi.width);
     if (s && d && roi.width > 0 && w % (2 * lanes::kBlock) == 0 && w * static_cast<uint64_t>(roi.height) <= INT32_MAX &&
         image::oneRun(reinterpret_cast<const uint8_t*>(s), ss, 4 * Ch * w, reinterpret_cast<const uint8_t*>(d), ds,
