@@ -49,6 +49,16 @@ constexpr JoinBytes3<E> kJoinBytes3{};
 // independent pixels (or pairs kept within four-pixel runs) takes them split in spread order and joins
 // them in spread order, and needs no block exchange on either side.
 
+// A register in lane order put in spread order, by runs of four bytes (32-bit lanes 0, 2, 4, 6 to the low
+// block, 1, 3, 5, 7 to the high one): bytes of pixels, or 16-bit lanes of pixel pairs, in the order their
+// pixels take in spread order. A 16-byte register is returned as it is.
+template <class V>
+WYQ_SIMD_INLINE V spreadOrder(V v) {
+  if constexpr (sizeof(V) == 32)
+    return fromNat<V>(_mm256_permutevar8x32_epi32(nat(v), _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7)));
+  else return v;
+}
+
 // The even and odd bytes of part0 then part1 (32-byte registers: each holds one 16-byte block of each
 // 32 bytes of the run, part0 the first, part1 the second), by 64-bit unpacks after the in-block split.
 // In two steps for a loop that splits the next parts ahead: each part's in-block split (its even bytes to

@@ -567,9 +567,11 @@ struct PixelOut {
       simd::joinBytes4<Blocks>(q, Bgr ? b : r, g, Bgr ? r : b, simd::splat<simd::VU8>(alpha));
     else simd::joinBytes3Over4(q, Bgr ? b : r, g, Bgr ? r : b);
   }
+  // Registers in spread order: AC4 pixels, and four-byte pixels with a value (the 4:2:0 row pairs).
   void putSpread(size_t x0, simd::VU8 r, simd::VU8 g, simd::VU8 b) const {
-    static_assert(kSpread, "AC4 pixels");
-    simd::joinBytes3Over4<true>(p + x0 * Bpp, Bgr ? b : r, g, Bgr ? r : b);
+    static_assert(kSpread || kBlocks, "four-byte pixels");
+    if constexpr (kSpread) simd::joinBytes3Over4<true>(p + x0 * Bpp, Bgr ? b : r, g, Bgr ? r : b);
+    else simd::joinBytes4<true>(p + x0 * Bpp, Bgr ? b : r, g, Bgr ? r : b, simd::splat<simd::VU8>(alpha));
   }
   // Pixels x0 .. x0+m−1 from colour rows, 16 at a time by byte unpacks (four-byte pixels with a value) or
   // a register at a time by byte shuffles (three-byte pixels); an AC4 pixel keeps its fourth byte.
@@ -776,9 +778,12 @@ struct PlanarChromaOf {
       Fam::pairs(Fam::template chromaTerms<!kAvx>(twice(c1), twice(c2)), simd::load<simd::VU8>(y + x0), r, g, b);
     }
   }
-  // The chroma of pixels x0 .. x0 + 2·lanes − 1 (x0 even), one lane a pair.
+  // The chroma of pixels x0 .. x0 + 2·lanes − 1 (x0 even), one lane a pair; Spread: the pairs in the
+  // order the pixels of a luma register take in spread order.
+  template <bool Spread = false>
   void pairLanes(size_t x0, simd::VS16& u, simd::VS16& v) const {
     u = simd::loadWiden<simd::VS16, uint8_t>(c1 + x0 / 2), v = simd::loadWiden<simd::VS16, uint8_t>(c2 + x0 / 2);
+    if constexpr (Spread) u = simd::spreadOrder(u), v = simd::spreadOrder(v);
   }
   int32_t luma(size_t x) const { return y[x]; }
   Chroma chroma(size_t k) const {
@@ -814,9 +819,11 @@ struct InterleavedChroma {
   size_t laneEnd(size_t n) const {
     return n;
   }
+  template <bool Spread = false>
   void pairLanes(size_t x0, simd::VS16& u, simd::VS16& v) const {
     simd::VS16 first, second;
-    wordBytes(simd::load<simd::VU8>(c + x0), first, second);
+    const simd::VU8 pairs = simd::load<simd::VU8>(c + x0);
+    wordBytes(Spread ? simd::spreadOrder(pairs) : pairs, first, second);
     u = Exchanged ? second : first, v = Exchanged ? first : second;
   }
   template <class Fam, int S>
@@ -1082,6 +1089,44 @@ inline void decodeRow(const Reader& in, const Out& out, size_t n) {
   decodeBlocks<Fam, S>(in, out, start, n);
 }
 
+// The row pairs' registers in spread order: four-byte pixels with a value from 32-byte registers (the
+// writer's putSpread), from start while a whole register remains; returns where the registers end. Each
+// row's luma register and the pairs' chroma are put in spread order by one permutation each, which saves
+// the four block exchanges the writer takes for a register in lane order (chroma pairs from one plane:
+// 1.04-1.12x at 1080p, 1.02-1.05x at 640 x 480; from two planes 1.00-1.04x). The permutations lengthen
+// each step's dependency chains, so the next step's registers are loaded and permuted ahead while this
+// step is computed: without that the rows ran 0.95-0.97x.
+// Rows of fewer than kSpreadPairsFrom registers keep the lane-order loop, whose short chains suit them
+// (spread order there: 0.88-0.89x on 64-pixel rows).
+constexpr size_t kSpreadPairsFrom = 4;
+template <class Fam, class Reader, class Out>
+inline size_t spreadRowPairs(const Reader& top, const Reader& bottom, const Out& out0, const Out& out1, size_t start,
+                             size_t end) {
+  typedef typename Fam::W W;
+  constexpr size_t step = sizeof(simd::VU8);
+  const auto luma = [](const uint8_t* y) { return simd::spreadOrder(simd::load<simd::VU8>(y)); };
+  const auto both = [&](simd::VU8 y0, simd::VU8 y1, W u, W v, size_t x) {
+    const typename Fam::Terms t = Fam::template chromaTerms<false, false>(u, v);
+    simd::VU8 r, g, b;
+    Fam::pairs(t, y0, r, g, b);
+    out0.putSpread(x, r, g, b);
+    Fam::pairs(t, y1, r, g, b);
+    out1.putSpread(x, r, g, b);
+  };
+  simd::VU8 y0 = luma(top.y + start), y1 = luma(bottom.y + start);
+  W u, v;
+  top.template pairLanes<true>(start, u, v);
+  for (; start + 2 * step <= end; start += step) {
+    const simd::VU8 n0 = luma(top.y + start + step), n1 = luma(bottom.y + start + step);
+    W nu, nv;
+    top.template pairLanes<true>(start + step, nu, nv);
+    both(y0, y1, u, v, start);
+    y0 = n0, y1 = n1, u = nu, v = nv;
+  }
+  both(y0, y1, u, v, start);
+  return start + step;
+}
+
 // The two rows of a 4:2:0 row pair, readers of the same chroma row: the fused form takes both rows'
 // registers from one set of chroma terms.
 template <class Fam, class Reader, class Out>
@@ -1099,6 +1144,8 @@ inline void decodeRowPair(const Reader& top, const Reader& bottom, const Out& ou
     // half keep the one body too: there the carries depend on the chroma alone, which the one body forms
     // once for both rows (0.93-0.99x in runs).
     if constexpr (kAvx || sizeof(void*) != 8 || !Fam::kLumaLow) {
+      if constexpr (sizeof(simd::VU8) == 32 && HasBlocks<Out>::value)
+        if (end - start >= kSpreadPairsFrom * step) start = spreadRowPairs<Fam>(top, bottom, out0, out1, start, end);
       for (; start + step <= end; start += step) {
         typename Fam::W u, v;
         top.pairLanes(start, u, v);
