@@ -148,22 +148,39 @@ inline void partRun(const uint8_t* q, uint8_t* a, uint8_t* b, size_t n) {
 // n groups of four bytes at q to bytes i and j of each group at a and b, and the reverse (bytes a, b, c, d
 // of n groups joined into 4n bytes at q): whole registers, then the last whole register again ending at
 // the run's end; a run shorter than a register goes a group at a time. Exactly q[0 .. 4n - 1].
-inline void quadPartRun(const uint8_t* __restrict q, int i, int j, uint8_t* __restrict a, uint8_t* __restrict b, size_t n) {
+template <int I, int J>
+inline void quadPartRunOf(const uint8_t* __restrict q, uint8_t* __restrict a, uint8_t* __restrict b, size_t n) {
   using V = simd::VU8;
   constexpr size_t kN = sizeof(V);
   if (n < kN) {
-    for (size_t k = 0; k < n; ++k) a[k] = q[4 * k + i], b[k] = q[4 * k + j];
+    for (size_t k = 0; k < n; ++k) a[k] = q[4 * k + I], b[k] = q[4 * k + J];
     return;
   }
   const auto part = [&](size_t k) {
     V c[4];
     simd::splitBytes4(q + 4 * k, c);
-    simd::store(a + k, c[i]);
-    simd::store(b + k, c[j]);
+    simd::store(a + k, c[I]);
+    simd::store(b + k, c[J]);
   };
   size_t k = 0;
   for (; k + kN <= n; k += kN) part(k);
   if (k < n) part(n - kN);
+}
+// The bytes a loop takes are constants of its compiled form: registers chosen by an index known only at
+// run time went through the stack, a store and a load each. The pairs of bytes the moves here take (the
+// chroma of each packed 4:2:2 order, a pair row's even or odd pairs); any other pair a group at a time.
+inline void quadPartRun(const uint8_t* __restrict q, int i, int j, uint8_t* __restrict a, uint8_t* __restrict b, size_t n) {
+  switch (4 * i + j) {
+    case 4 * 0 + 1: return quadPartRunOf<0, 1>(q, a, b, n);
+    case 4 * 0 + 2: return quadPartRunOf<0, 2>(q, a, b, n);
+    case 4 * 1 + 0: return quadPartRunOf<1, 0>(q, a, b, n);
+    case 4 * 1 + 3: return quadPartRunOf<1, 3>(q, a, b, n);
+    case 4 * 2 + 3: return quadPartRunOf<2, 3>(q, a, b, n);
+    case 4 * 3 + 1: return quadPartRunOf<3, 1>(q, a, b, n);
+    case 4 * 3 + 2: return quadPartRunOf<3, 2>(q, a, b, n);
+    default:
+      for (size_t k = 0; k < n; ++k) a[k] = q[4 * k + i], b[k] = q[4 * k + j];
+  }
 }
 inline void quadJoinRun(const uint8_t* __restrict a, const uint8_t* __restrict b, const uint8_t* __restrict c,
                         const uint8_t* __restrict d, uint8_t* __restrict q, size_t n) {
@@ -232,28 +249,37 @@ inline void partGroups(const uint8_t* __restrict p, const C2Order o, uint8_t* __
 // component of chroma pairs, every other chroma sample): whole registers, then the last whole register
 // again ending at the run's end (it rewrites bytes with the values they already hold: q and d do not
 // overlap); a run shorter than a register goes a byte at a time. Reads q[0 .. 2n - 1] and no more.
-inline void pickRun(const uint8_t* __restrict q, int odd, uint8_t* __restrict d, size_t n) {
+template <int Odd>
+inline void pickRunOf(const uint8_t* __restrict q, uint8_t* __restrict d, size_t n) {
   using V = simd::VU8;
   constexpr size_t kN = sizeof(V);
   if (n < kN) {
-    for (size_t k = 0; k < n; ++k) d[k] = q[2 * k + odd];
+    for (size_t k = 0; k < n; ++k) d[k] = q[2 * k + Odd];
     return;
   }
-  // 32-byte registers: two whole loads, each 16-bit word's byte shifted down and masked, the in-block
-  // pack and one block exchange (simd::packSat) where the lane-order loads take four half loads.
+  // 32-byte registers: two whole loads, each 16-bit word's even byte masked or its odd byte shifted down,
+  // the in-block pack and one block exchange (simd::packSat) where the lane-order loads take four half
+  // loads.
   const auto pick = [&](size_t k) {
     if constexpr (kN == 32) {
-      const simd::VU16 m = simd::splat<simd::VU16>(0xFF);
-      const int sh = 8 * odd;
-      const simd::VU16 a = simd::load<simd::VU16>(q + 2 * k), b = simd::load<simd::VU16>(q + 2 * k + kN);
-      return simd::as<V>(simd::packSat<uint8_t>(simd::as<simd::VS16>((a >> sh) & m), simd::as<simd::VS16>((b >> sh) & m)));
+      const auto byte = [](simd::VU16 w) {
+        return simd::as<simd::VS16>(Odd ? w >> 8 : w & simd::splat<simd::VU16>(0xFF));
+      };
+      return simd::as<V>(simd::packSat<uint8_t>(byte(simd::load<simd::VU16>(q + 2 * k)),
+                                                byte(simd::load<simd::VU16>(q + 2 * k + kN))));
     } else {
-      return simd::pickBytes2<V>(q + 2 * k, odd);
+      return simd::pickBytes2<V>(q + 2 * k, Odd);
     }
   };
   size_t k = 0;
   for (; k + kN <= n; k += kN) simd::store(d + k, pick(k));
   if (k < n) simd::store(d + (n - kN), pick(n - kN));
+}
+// The byte taken is a constant of each compiled loop (a shift by a count known only at run time took two
+// operations a register more).
+inline void pickRun(const uint8_t* __restrict q, int odd, uint8_t* __restrict d, size_t n) {
+  if (odd) pickRunOf<1>(q, d, n);
+  else pickRunOf<0>(q, d, n);
 }
 template <class T>
 inline Pieces take(const PackedSide<T>& s, intptr_t ly, intptr_t, size_t x0, size_t n, size_t, size_t, bool,
