@@ -157,10 +157,30 @@ inline void quadPartRunOf(const uint8_t* __restrict q, uint8_t* __restrict a, ui
     return;
   }
   const auto part = [&](size_t k) {
-    V c[4];
-    simd::splitBytes4(q + 4 * k, c);
-    simd::store(a + k, c[I]);
-    simd::store(b + k, c[J]);
+    if constexpr (kN == 32 && I % 2 == J % 2) {
+      // Two bytes of the same parity (a packed 4:2:2 row's chroma): the even or odd byte of each 16-bit
+      // word, packed in blocks, then the even and odd bytes of those; the packs leave the groups of a
+      // register in spread order (simd/pixel_bytes.h), which one permutation of 32-bit runs puts in lane
+      // order. Six shuffles a register of each where the whole split takes twelve and four inserts.
+      typedef simd::VU16 W;
+      const auto byte = [](W w, int odd) {
+        return simd::as<simd::VS16>(odd ? w >> 8 : w & simd::splat<W>(0xFF));
+      };
+      const auto pair = [&](int i) {
+        return simd::as<W>(simd::packSatBlocks<uint8_t>(byte(simd::load<W>(q + 4 * k + 2 * kN * i), I % 2),
+                                                        byte(simd::load<W>(q + 4 * k + 2 * kN * i + kN), I % 2)));
+      };
+      const W lo = pair(0), hi = pair(1);
+      const V first = runsInOrder(simd::packSatBlocks<uint8_t>(byte(lo, 0), byte(hi, 0)));
+      const V second = runsInOrder(simd::packSatBlocks<uint8_t>(byte(lo, 1), byte(hi, 1)));
+      simd::store(a + k, I < J ? first : second);
+      simd::store(b + k, I < J ? second : first);
+    } else {
+      V c[4];
+      simd::splitBytes4(q + 4 * k, c);
+      simd::store(a + k, c[I]);
+      simd::store(b + k, c[J]);
+    }
   };
   size_t k = 0;
   for (; k + kN <= n; k += kN) part(k);
