@@ -148,6 +148,11 @@ inline void partRun(const uint8_t* q, uint8_t* a, uint8_t* b, size_t n) {
 // n groups of four bytes at q to bytes i and j of each group at a and b, and the reverse (bytes a, b, c, d
 // of n groups joined into 4n bytes at q): whole registers, then the last whole register again ending at
 // the run's end; a run shorter than a register goes a group at a time. Exactly q[0 .. 4n - 1].
+// The even (Odd = 0) or odd byte of each 16-bit word of w, in its word.
+template <int Odd>
+inline simd::VS16 wordByte(simd::VU16 w) {
+  return simd::as<simd::VS16>(Odd ? w >> 8 : w & simd::splat<simd::VU16>(0xFF));
+}
 template <int I, int J>
 inline void quadPartRunOf(const uint8_t* __restrict q, uint8_t* __restrict a, uint8_t* __restrict b, size_t n) {
   using V = simd::VU8;
@@ -163,16 +168,13 @@ inline void quadPartRunOf(const uint8_t* __restrict q, uint8_t* __restrict a, ui
       // register in spread order (simd/pixel_bytes.h), which one permutation of 32-bit runs puts in lane
       // order. Six shuffles a register of each where the whole split takes twelve and four inserts.
       typedef simd::VU16 W;
-      const auto byte = [](W w, int odd) {
-        return simd::as<simd::VS16>(odd ? w >> 8 : w & simd::splat<W>(0xFF));
-      };
       const auto pair = [&](int i) {
-        return simd::as<W>(simd::packSatBlocks<uint8_t>(byte(simd::load<W>(q + 4 * k + 2 * kN * i), I % 2),
-                                                        byte(simd::load<W>(q + 4 * k + 2 * kN * i + kN), I % 2)));
+        return simd::as<W>(simd::packSatBlocks<uint8_t>(wordByte<I % 2>(simd::load<W>(q + 4 * k + 2 * kN * i)),
+                                                        wordByte<I % 2>(simd::load<W>(q + 4 * k + 2 * kN * i + kN))));
       };
       const W lo = pair(0), hi = pair(1);
-      const V first = runsInOrder(simd::packSatBlocks<uint8_t>(byte(lo, 0), byte(hi, 0)));
-      const V second = runsInOrder(simd::packSatBlocks<uint8_t>(byte(lo, 1), byte(hi, 1)));
+      const V first = runsInOrder(simd::packSatBlocks<uint8_t>(wordByte<0>(lo), wordByte<0>(hi)));
+      const V second = runsInOrder(simd::packSatBlocks<uint8_t>(wordByte<1>(lo), wordByte<1>(hi)));
       simd::store(a + k, I < J ? first : second);
       simd::store(b + k, I < J ? second : first);
     } else {
@@ -282,11 +284,8 @@ inline void pickRunOf(const uint8_t* __restrict q, uint8_t* __restrict d, size_t
   // loads.
   const auto pick = [&](size_t k) {
     if constexpr (kN == 32) {
-      const auto byte = [](simd::VU16 w) {
-        return simd::as<simd::VS16>(Odd ? w >> 8 : w & simd::splat<simd::VU16>(0xFF));
-      };
-      return simd::as<V>(simd::packSat<uint8_t>(byte(simd::load<simd::VU16>(q + 2 * k)),
-                                                byte(simd::load<simd::VU16>(q + 2 * k + kN))));
+      return simd::as<V>(simd::packSat<uint8_t>(wordByte<Odd>(simd::load<simd::VU16>(q + 2 * k)),
+                                                wordByte<Odd>(simd::load<simd::VU16>(q + 2 * k + kN))));
     } else {
       return simd::pickBytes2<V>(q + 2 * k, Odd);
     }
