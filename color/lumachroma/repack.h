@@ -422,18 +422,19 @@ inline bool pairsInOrder(const PackedSide<const uint8_t>& s, const TwoPlaneSide<
   const bool cbFirst = s.o.y0 == 1 || s.o.c1 == 1;
   return cbFirst != d.crFirst;
 }
-inline void partPackedRows(const PackedSide<const uint8_t>& s, const TwoPlaneSide<uint8_t>& d, size_t w, intptr_t h,
-                           intptr_t cRows) {
+template <int Yi>  // luma in the even bytes (0) or the odd bytes (1)
+inline void partPackedRowsOf(const PackedSide<const uint8_t>& s, const TwoPlaneSide<uint8_t>& d, size_t w, intptr_t h,
+                             intptr_t cRows) {
   using V = simd::VU8;
   constexpr size_t kN = sizeof(V);
-  const int yi = s.o.y0;  // luma in the even bytes (0) or the odd bytes (1)
+  constexpr int yi = Yi;
   const bool half = cRows < h;
-  // Past kPartStreamFrame pixels (32-byte registers) the whole registers of rows whose luma and chroma
-  // start register-aligned go out with cache-bypassing stores, as partGroups' do: 3840 x 2160 1.14-1.21
-  // times as fast. A loop of each store kind: one loop choosing the kind a store, or one body for both
-  // kinds, ran 1080p rows 0.92-0.96 times as fast as this form, which ran them 1.07-1.09 times as fast as
-  // the one loop of ordinary stores before it.
-  const bool stream = kN == 32 && int64_t(w) * h > kPartStreamFrame;
+  // Past kPartStreamFrame pixels the whole registers of rows whose luma and chroma start register-aligned
+  // go out with cache-bypassing stores, as partGroups' do: 3840 x 2160 1.14-1.21 times as fast with
+  // 32-byte registers, 1.18-1.20 with 16-byte ones. A loop of each store kind: one loop choosing the kind
+  // a store, or one body for both kinds, ran 1080p rows 0.92-0.96 times as fast as this form, which ran
+  // them 1.07-1.09 times as fast as the one loop of ordinary stores before it.
+  const bool stream = int64_t(w) * h > kPartStreamFrame;
   bool streamed = false;
   for (intptr_t r = 0; r < h; ++r) {
     const uint8_t* __restrict p = rowAt(s.p, s.step, r);
@@ -466,6 +467,13 @@ inline void partPackedRows(const PackedSide<const uint8_t>& s, const TwoPlaneSid
     }
   }
   if (streamed) simd::streamFence();
+}
+// The luma position a constant of each compiled loop: chosen at run time, the split's two registers went
+// through the stack, a store and a load each (as in quadPartRun).
+inline void partPackedRows(const PackedSide<const uint8_t>& s, const TwoPlaneSide<uint8_t>& d, size_t w, intptr_t h,
+                           intptr_t cRows) {
+  if (s.o.y0) partPackedRowsOf<1>(s, d, w, h, cRows);
+  else partPackedRowsOf<0>(s, d, w, h, cRows);
 }
 
 // ---- planes and packed rows whose chroma columns match ----------------------------------------------

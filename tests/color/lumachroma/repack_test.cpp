@@ -192,7 +192,10 @@ TEST(LumaChromaRepack, ContiguousRowsAgainstGuardPages) {
 // of each word size.
 TEST(LumaChromaRepack, SameBytesAroundTheStreamingThresholds) {
   const std::string code = WYQ_TEST_CODE;
-  if (code != "j8" && code != "r8") GTEST_SKIP() << "large images run in the AVX2 build only";
+  // The packed rows parted into 4:2:0 pairs bypass the cache with 16-byte registers too: those entries
+  // also run in the SSE4.2 builds.
+  const bool all = code == "j8" || code == "r8", pairsOnly = code == "j5" || code == "r5";
+  if (!all && !pairsOnly) GTEST_SKIP() << "large images run in the AVX2 and SSE4.2 builds only";
   struct Around {
     const char* name;
     Size2D below, above;
@@ -214,9 +217,11 @@ TEST(LumaChromaRepack, SameBytesAroundTheStreamingThresholds) {
       {"wyqiYCbCr422ToYCrCb422_8u_P3C2R", {256, 500}, {256, 520}},
       {"wyqiYCrCb420ToCbYCr422_8u_P3C2R", {256, 500}, {256, 520}},
   };
-  for (const Around& a : cases)
-    for (const Size2D& z : {a.below, a.above})
-      for (size_t off : {size_t(0), size_t(5)}) ASSERT_TRUE(runCase(byName(a.name), z.width, z.height, 21, Mode::Sentinels, off, 3));
+  if (all)
+    for (const Around& a : cases)
+      for (const Size2D& z : {a.below, a.above})
+        for (size_t off : {size_t(0), size_t(5)})
+          ASSERT_TRUE(runCase(byName(a.name), z.width, z.height, 21, Mode::Sentinels, off, 3));
   // Above 4,194,304 pixels the 4:2:0 luma copies and the packed 4:2:2 writers bypass the cache from each
   // run's first register-aligned group on: every run start within a 32-byte line (row gaps and offsets of
   // the sentinel images; 4-byte aligned starts take a head of 0-7 groups first, others stay cached), whole
@@ -238,6 +243,7 @@ TEST(LumaChromaRepack, SameBytesAroundTheStreamingThresholds) {
       {"wyqiYCrCb420ToCbYCr422_8u_P3C2R", {130, 32262}, {130, 32264}},
   };
   for (const Around& a : frames) {
+    if (!all && std::string(a.name).find("420_8u_C2P2R") == std::string::npos) continue;
     ASSERT_TRUE(runCase(byName(a.name), a.below.width, a.below.height, 21, Mode::Sentinels, 3, 5));
     for (size_t off : {size_t(3), size_t(22)})
       ASSERT_TRUE(runCase(byName(a.name), a.above.width, a.above.height, 21, Mode::Sentinels, off, 5));
