@@ -26,7 +26,8 @@ void rowCopy(const uint8_t* src, uint8_t* dst, size_t len);
 constexpr int64_t kStreamFrame = 4194304;
 // The threshold (w·h) above which packed 4:2:2 rows parted into planes of the same subsampling bypass the
 // cache (32-byte registers): at 4.1 million pixels the parts ran 1.7-2.0 times as fast so (all three planes
-// register-aligned), at 1920 x 1080 0.84-1.0 times.
+// register-aligned), at 1920 x 1080 0.84-1.0 times. The rows parted into 4:2:0 pairs bypass it from the
+// same size in every build (partPackedRowsOf).
 constexpr int64_t kPartStreamFrame = 2097152;
 
 // ---- sides -----------------------------------------------------------------------------------------------
