@@ -202,6 +202,10 @@ WYQ_SIMD_INLINE void streamStore(void* p, V v) {
   }
 }
 WYQ_SIMD_INLINE void streamFence() { _mm_sfence(); }
+// Starts the loop that follows on a 64-byte boundary (the padding runs once, before the loop). For a short
+// loop whose time moves with where its head falls, from build to build as unrelated code changes: the
+// compiler aligns a loop entered by falling through only now and then.
+WYQ_SIMD_INLINE void loopOnLine() { asm volatile(".p2align 6"); }
 
 // Scalar loads and stores of one element at any address: a fixed-size copy compiles to one move.
 template <class T>

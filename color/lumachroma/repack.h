@@ -372,6 +372,9 @@ inline void joinGroups(const uint8_t* __restrict y, const uint8_t* __restrict c0
       else simd::zipBytes<Stream>(p + 4 * k, c, y0);
     }
   }
+  // 16-byte registers: placed by the compiler alone, 640 x 480 4:2:0 planes to Cb Y0 Cr Y1 took 8.2-9.2 µs
+  // as the code before it moved, on a 64-byte line 8.3-8.5; the 32-byte loop ran 2 % slower so.
+  if constexpr (kN == 16) simd::loopOnLine();
   for (; k + kN <= groups; k += kN) {
     const V a = simd::load<V>(ca + k), b = simd::load<V>(cb + k);
     const V lo = simd::zipLo(a, b), hi = simd::zipHi(a, b);
