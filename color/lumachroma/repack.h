@@ -127,16 +127,20 @@ inline void zipRun(const uint8_t* __restrict a, const uint8_t* __restrict b, uin
     return;
   }
   size_t k = 0;
-  // 16-byte registers: two of each source a step. The one-register loop ran 1.1-1.2x slower in some
-  // processes of the SSE4.2 build (4:2:0 planes to pairs, 640 x 480 and 1080p) and never faster; with
-  // 32-byte registers the two forms ran alike, and the one-register loop stays.
-  if constexpr (kN == 16)
+  // 16-byte registers: two of each source a step, the loop on a 64-byte line. The one-register loop ran
+  // 1.1-1.2x slower in some processes of the SSE4.2 build (4:2:0 planes to pairs, 640 x 480 and 1080p)
+  // and never faster; placed by the compiler alone, 640 x 480 ran even with libyuv (1.00) as the code
+  // before it moved, on the line 1.03-1.14. With 32-byte registers the two forms ran alike, and the
+  // one-register loop, on no particular line (which changed nothing), stays.
+  if constexpr (kN == 16) {
+    simd::loopOnLine();
     for (; k + 2 * kN <= n; k += 2 * kN) {
       const V a0 = simd::load<V>(a + k), b0 = simd::load<V>(b + k);
       const V a1 = simd::load<V>(a + k + kN), b1 = simd::load<V>(b + k + kN);
       simd::zipBytes(q + 2 * k, a0, b0);
       simd::zipBytes(q + 2 * k + 2 * kN, a1, b1);
     }
+  }
   for (; k + kN <= n; k += kN) simd::zipBytes(q + 2 * k, simd::load<V>(a + k), simd::load<V>(b + k));
   if (k < n) simd::zipBytes(q + 2 * (n - kN), simd::load<V>(a + (n - kN)), simd::load<V>(b + (n - kN)));
 }
