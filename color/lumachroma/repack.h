@@ -129,9 +129,9 @@ inline void zipRun(const uint8_t* __restrict a, const uint8_t* __restrict b, uin
   size_t k = 0;
   // 16-byte registers: two of each source a step, the loop on a 64-byte line. The one-register loop ran
   // 1.1-1.2x slower in some processes of the SSE4.2 build (4:2:0 planes to pairs, 640 x 480 and 1080p)
-  // and never faster; placed by the compiler alone, 640 x 480 ran even with libyuv (1.00) as the code
-  // before it moved, on the line 1.03-1.14. With 32-byte registers the two forms ran alike, and the
-  // one-register loop, on no particular line (which changed nothing), stays.
+  // and never faster; placed by the compiler alone, 640 x 480 ran even with libyuv (1.00) wherever the
+  // code before it moved the loop, on the line 1.03-1.14. With 32-byte registers the two forms ran alike,
+  // on the line or not, and the one-register loop stays where it falls.
   if constexpr (kN == 16) {
     simd::loopOnLine();
     for (; k + 2 * kN <= n; k += 2 * kN) {
