@@ -20,5 +20,6 @@ set_source_files_properties(${WYQ_SOURCE_ROOT}/vision/pipeline/row_16s.cpp ${WYQ
                             ${WYQ_SOURCE_ROOT}/vision/pipeline/column.cpp PROPERTIES COMPILE_OPTIONS -fno-math-errno)
 # The packed 4:2:2 luma pick and the other byte moves of these rows are loops of about ten instructions:
 # aligned to 32 bytes one may straddle two 64-byte fetch windows, which took the 640 x 480 luma pick from
-# 6.1 to 9.2 µs with the same instructions (SSE4.2 build). Aligned to 64 bytes each such loop lies in one.
+# 6.1 to 9.2 µs with the same instructions (SSE4.2 build). Aligned to 64 bytes each such loop lies in one
+# (those the compiler aligns at all: a loop it enters by falling through takes simd::loopOnLine).
 set_source_files_properties(${WYQ_SOURCE_ROOT}/color/lumachroma/repack_layout.cpp PROPERTIES COMPILE_OPTIONS -falign-loops=64)

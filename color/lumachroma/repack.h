@@ -150,14 +150,14 @@ inline void partRun(const uint8_t* q, uint8_t* a, uint8_t* b, size_t n) {
   splitPairs(q, a, b, n < kN ? n : n / kN * kN);
   if (n > kN && n % kN) splitPairs(q + 2 * (n - kN), a + (n - kN), b + (n - kN), kN);
 }
-// n groups of four bytes at q to bytes i and j of each group at a and b, and the reverse (bytes a, b, c, d
-// of n groups joined into 4n bytes at q): whole registers, then the last whole register again ending at
-// the run's end; a run shorter than a register goes a group at a time. Exactly q[0 .. 4n - 1].
 // The even (Odd = 0) or odd byte of each 16-bit word of w, in its word.
 template <int Odd>
 inline simd::VS16 wordByte(simd::VU16 w) {
   return simd::as<simd::VS16>(Odd ? w >> 8 : w & simd::splat<simd::VU16>(0xFF));
 }
+// n groups of four bytes at q to bytes i and j of each group at a and b, and the reverse (bytes a, b, c, d
+// of n groups joined into 4n bytes at q): whole registers, then the last whole register again ending at
+// the run's end; a run shorter than a register goes a group at a time. Exactly q[0 .. 4n - 1].
 template <int I, int J>
 inline void quadPartRunOf(const uint8_t* __restrict q, uint8_t* __restrict a, uint8_t* __restrict b, size_t n) {
   using V = simd::VU8;
