@@ -608,8 +608,10 @@ TEST(Accumulate, UnmaskedRowsGuardedEveryWidth) {
 // The masked 8u forms (and the 16u sums in some builds) run sixteen pixels a step in 16-byte registers,
 // then single registers, then single pixels, and some builds take 64-pixel blocks decided by their mask
 // bytes first: every width through three blocks and every tail, heights 1 … 9, masks with no pixel,
-// every pixel, half and all but one in sixteen selected, and region-like masks whose blocks are whole,
-// empty or clear in any set of sixteen-pixel quarters, against a no-access page on either side. Masked-out pixels keep their accumulator bits exactly (−0, quiet and signalling
+// every pixel, half and all but one in sixteen selected, region-like masks whose blocks are whole,
+// empty or clear in any set of sixteen-pixel quarters, and masks of whole rows among which rows 1, 3 and
+// 6 have one 0 byte, first, last or in the middle (a row whose mask is all set runs without its mask,
+// decided while the row before it runs), against a no-access page on either side. Masked-out pixels keep their accumulator bits exactly (−0, quiet and signalling
 // NaNs, infinities, subnormals among them); 16u sources cover the whole range, the top bit set among them.
 template <class S>
 void maskedGuardedSweep() {
@@ -618,7 +620,7 @@ void maskedGuardedSweep() {
   for (int w = 1; w <= 3 * 64 + 1; ++w)
     for (int h = 1; h <= 9; h += (w % 8 == 0 ? 1 : 4))
       for (Guard g : {Guard::After, Guard::Before})
-        for (int kind = 0; kind < 5; ++kind)
+        for (int kind = 0; kind < 8; ++kind)
           for (Op op : {Add, Square, Product, Weighted}) {
             GuardedImage<S> a(w, h, w * es, g), b(w, h, w * es, g);
             GuardedImage<Wyq8u> m(w, h, w, g);
@@ -636,11 +638,16 @@ void maskedGuardedSweep() {
                 // region-like: each 64-pixel block's sixteen-pixel quarters set or clear by a 4-bit
                 // pattern, every one of the 16 among the blocks of 9 rows of three blocks
                 const bool cleared = ((13 * (x / 64) + 3 * y) % 16 >> (x / 16 % 4) & 1) != 0;
+                // whole rows: the one 0 of rows 1, 3 and 6 at w - 1, 0 or w / 2, rotated by kind
+                const int zeroRow = y == 1 ? 0 : y == 3 ? 1 : y == 6 ? 2 : -1;
+                const int at[3] = {w - 1, 0, w / 2};
+                const bool hole = zeroRow >= 0 && x == at[(zeroRow + kind) % 3];
                 m.row(y)[x] = kind == 0   ? 0
                               : kind == 1 ? mv
                               : kind == 2 ? ((r >> 3) & 1) * mv
                               : kind == 3 ? (i % 16 == 5 ? 0 : mv)
-                                          : (cleared ? 0 : mv);
+                              : kind == 4 ? (cleared ? 0 : mv)
+                                          : (hole ? 0 : mv);
                 acc.row(y)[x] = i % 5 == 0 ? __builtin_bit_cast(float, kSpecial[i / 5 % 6]) : static_cast<float>(i % 13) * 0.75f - 3.0f;
                 const float e = m.row(y)[x] ? accRef(op, acc.row(y)[x], static_cast<float>(a.row(y)[x]),
                                                      static_cast<float>(b.row(y)[x]), alpha)
