@@ -1,9 +1,11 @@
-// Absolute differences of two images or of an image and a constant. 16u and 32f results bypass the cache
-// when F * width * height reaches the largest data cache (F: 6 for 16u, 24 for the 32f difference, 8 for
-// the 32f constant form); 8u always writes through the cache. The 32f difference's F is twice the bytes it
-// moves a pixel: once its three images pass half the cache they no longer stay in a cache shared with other
-// work, and there the stores that skip reading their lines first measured 5-35 % faster (1600 x 1200 and
-// 1920 x 1080; 1280 x 1024, 15.7 MB, still ran from the cache).
+// Absolute differences of two images or of an image and a constant. Results bypass the cache when
+// F * width * height reaches the largest data cache (F: 6 for 8u C1, 18 for 8u C3, 6 for 16u, 24 for the
+// 32f difference, 8 for the 32f constant form); the 8u constant form always writes through the cache. The
+// 8u and 32f differences' F is twice the bytes they move a pixel: once the three images pass half the
+// cache they no longer stay in a cache shared with other work, and there the stores that skip reading
+// their lines first measured 5-35 % faster for 32f (1600 x 1200 and 1920 x 1080; 1280 x 1024, 15.7 MB,
+// still ran from the cache) and 2-33 % for 8u (AVX2 and SSE4.2, three-channel 1920 x 1080 to 3840 x 2160
+// and one-channel 3840 x 2160; below 12 MB moved, 2-4 % slower).
 //
 // Checks: null pointers, the size, every step's length (a C3 row is 3 * width bytes), then (16u, 32f)
 // every step's alignment to the element size.
@@ -43,12 +45,12 @@ using namespace wyq::WYQ_CODE::accum;
 
 extern "C" StatusCode WYQ_FN(wyqiAbsDiff_8u_C1R)(const Wyq8u* a, int32_t as, const Wyq8u* b, int32_t bs, Wyq8u* d,
                                                  int32_t ds, Size2D roi) {
-  return absDiffEntry<Wyq8u, 1>(a, as, b, bs, true, d, ds, roi, 0, 0);
+  return absDiffEntry<Wyq8u, 1>(a, as, b, bs, true, d, ds, roi, 0, 6);
 }
 WYQ_CHECK_SIGNATURE(wyqiAbsDiff_8u_C1R);
 extern "C" StatusCode WYQ_FN(wyqiAbsDiff_8u_C3R)(const Wyq8u* a, int32_t as, const Wyq8u* b, int32_t bs, Wyq8u* d,
                                                  int32_t ds, Size2D roi) {
-  return absDiffEntry<Wyq8u, 3>(a, as, b, bs, true, d, ds, roi, 0, 0);
+  return absDiffEntry<Wyq8u, 3>(a, as, b, bs, true, d, ds, roi, 0, 18);
 }
 WYQ_CHECK_SIGNATURE(wyqiAbsDiff_8u_C3R);
 extern "C" StatusCode WYQ_FN(wyqiAbsDiff_16u_C1R)(const Wyq16u* a, int32_t as, const Wyq16u* b, int32_t bs,

@@ -57,41 +57,56 @@ struct Block16Of<Op, std::void_t<decltype(Op::kBlock16)>> {
   static constexpr bool value = Op::kBlock16;
 };
 
+// A row's whole registers from element x, four a step where the operation unrolls, then one a step;
+// returns the first element left. Each register is stored before the next is read.
+template <bool Stream, class D, int B, class Op>
+WYQ_SIMD_INLINE int32_t runRegisters(Op& op, D* dst, int32_t x, int32_t w) {
+  using V = simd::Vec<D, B>;
+  constexpr int N = B / static_cast<int>(sizeof(D));
+  auto put = [&](int32_t at) {
+    if constexpr (Stream) simd::streamStore(dst + at, op.template vec<V>(at));
+    else simd::store(dst + at, op.template vec<V>(at));
+  };
+  if constexpr (UnrollOf<Op>::value)
+    for (; x + 4 * N <= w; x += 4 * N) {
+      put(x);
+      put(x + N);
+      put(x + 2 * N);
+      put(x + 3 * N);
+    }
+  for (; x + N <= w; x += N) put(x);
+  return x;
+}
+
 // One row: op.template vec<V>(x) gives the lanes of elements x …, op.one(x) writes element x itself.
 template <class D, int B, class Op>
 WYQ_SIMD_INLINE void runRow(Op& op, D* dst, int32_t w, bool nt) {
-  using V = simd::Vec<D, B>;
-  constexpr int N = B / static_cast<int>(sizeof(D));
   int32_t x = 0;
   if (nt) {
     if (reinterpret_cast<uintptr_t>(dst) % sizeof(D) != 0) nt = false;
-    while (nt && x < w && (reinterpret_cast<uintptr_t>(dst + x) & 15) != 0) op.one(x++);
+    while (nt && x < w && (reinterpret_cast<uintptr_t>(dst + x) & (B - 1)) != 0) op.one(x++);
   }
   if (nt) {
-    for (; x + N <= w; x += N) simd::streamStore(dst + x, op.template vec<V>(x));
+    x = runRegisters<true, D, B>(op, dst, x, w);
   } else {
     if constexpr (Block16Of<Op>::value)
-      x = op.template block16<V>(dst, w);
-    if constexpr (UnrollOf<Op>::value)
-      for (; x + 4 * N <= w; x += 4 * N) {
-        // Each register stored before the next is read, as in the loop below.
-        simd::store(dst + x, op.template vec<V>(x));
-        simd::store(dst + x + N, op.template vec<V>(x + N));
-        simd::store(dst + x + 2 * N, op.template vec<V>(x + 2 * N));
-        simd::store(dst + x + 3 * N, op.template vec<V>(x + 3 * N));
-      }
-    for (; x + N <= w; x += N) simd::store(dst + x, op.template vec<V>(x));
+      x = op.template block16<simd::Vec<D, B>>(dst, w);
+    x = runRegisters<false, D, B>(op, dst, x, w);
   }
   for (; x < w; ++x) op.one(x);
 }
 
 // The rows of a region: op.setRow(y) points the operation at row y and returns the destination row.
+// Bypassing stores take the operation's own register width, peeled to its boundary, and its unrolling
+// (in the AVX2 build 32-byte stores measured 2-20 % faster than 16-byte ones: 8u differences of 18.7 MB,
+// 16u differences and masked 8u products and weighted updates at 3840 x 2160, 32f differences the same;
+// four 8u differences a step 10-40 % faster than one, whose loop ran at the front end's rate).
 template <class D, class Op>
 inline void runRegion(Op& op, Size2D roi, bool nt) {
   constexpr int kWide = Op::kBytes;
   for (int32_t y = 0; y < roi.height; ++y) {
     D* dst = op.setRow(y);
-    if (nt) runRow<D, 16>(op, dst, roi.width, true);
+    if (nt) runRow<D, kWide>(op, dst, roi.width, true);
     else runRow<D, kWide>(op, dst, roi.width, false);
   }
   if (nt) simd::streamFence();

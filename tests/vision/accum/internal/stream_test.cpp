@@ -1,5 +1,5 @@
 // The cache-bypassing and the cached store forms of the absolute-difference and accumulator kernels write
-// the same bytes, at every width and destination offset (the bypassing form peels to 16-byte boundaries).
+// the same bytes, at every width and destination offset (the bypassing form peels to register boundaries).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -44,7 +44,7 @@ TEST(AccumStreaming, BothStoreFormsWriteTheSameBytes) {
         for (int y = 0; y < h; ++y) ASSERT_EQ(std::memcmp(p.img.row(y), q.img.row(y), w * 4), 0) << w << " " << off;
         ASSERT_TRUE(q.img.intact());
       }
-      for (int e : {2, 4}) {
+      for (int e : {1, 2, 4}) {
         Img<float> p(w, h, off), q(w, h, off);
         absDiffRegion(e, a.img.data(), a.img.step(), b.img.data(), b.img.step(), p.img.data(), p.img.step(),
                       {w * 4 / e, h}, 0, false);
