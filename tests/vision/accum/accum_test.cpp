@@ -611,8 +611,9 @@ TEST(Accumulate, UnmaskedRowsGuardedEveryWidth) {
 // every pixel, half and all but one in sixteen selected, region-like masks whose blocks are whole,
 // empty or clear in any set of sixteen-pixel quarters, and masks of whole rows among which rows 1, 3 and
 // 6 have one 0 byte, first, last or in the middle (a row whose mask is all set runs without its mask,
-// decided while the row before it runs), against a no-access page on either side. Masked-out pixels keep their accumulator bits exactly (−0, quiet and signalling
-// NaNs, infinities, subnormals among them); 16u sources cover the whole range, the top bit set among them.
+// decided while the row before it runs), against a no-access page on either side. Masked-out pixels
+// keep their accumulator bits exactly (−0, quiet and signalling NaNs, infinities, subnormals among them);
+// 16u sources cover the whole range, the top bit set among them.
 template <class S>
 void maskedGuardedSweep() {
   const uint32_t kSpecial[] = {0x80000000u, 0x7F800001u, 0xFFC12345u, 0x7F800000u, 0x00000003u, 0xC1200000u};
