@@ -3,8 +3,7 @@
 //
 // Checks: null pointers, the size, then the steps: in the 16u forms the 16u sources (lengths, then
 // alignment to 2) before the mask and the accumulator (lengths, then the accumulator's alignment to 4); in
-// the 8u and 32f forms every length before every alignment. The masked product and weighted forms bypass
-// the cache when F * width * height reaches the largest data cache.
+// the 8u and 32f forms every length before every alignment.
 #include "vision/accum/accum.h"
 
 WYQ_NS_BEGIN
@@ -37,12 +36,6 @@ StatusCode checks(const S* s1, int32_t s1Step, const S* s2, int32_t s2Step, bool
   return StatusOk;
 }
 
-// F of the masked product and weighted forms, by source type; 0 where the form never bypasses.
-constexpr int kProductF[3] = {7, 9, 13};
-constexpr int kWeightedF[3] = {5, 7, 9};
-template <class S>
-constexpr int typeIndex() { return sizeof(S) == 1 ? 0 : sizeof(S) == 2 ? 1 : 2; }
-
 // Packed regions run as one row in the x86-64 SSE4.2 build (measured there: 2-8 % on 640 x 480 and
 // 1080p, the loop's exit and the row's set-up once a region instead of once a row; the other builds keep
 // their rows). The region becomes one row when its rows lie end to end and that gives every element the
@@ -51,14 +44,12 @@ constexpr int typeIndex() { return sizeof(S) == 1 ? 0 : sizeof(S) == 2 ? 1 : 2; 
 // elements of its own size (the accumulator read, a 32f source), so each element reads only its own
 // operands. The width is a multiple of 16, so that each element takes the same vector step either way (a
 // row's scalar tail may pick the other NaN of two in the 32f forms or with a NaN alpha, and the run must
-// move no element into or out of it), and the kernels do not bypass the cache (each row's peeled head
-// would join the vector steps).
+// move no element into or out of it).
 #if defined(__x86_64__) && defined(__SSE4_1__) && !defined(__AVX__)
 Size2D runOf(int64_t srcBytes, const void* s1, int32_t s1Step, const void* s2, int32_t s2Step, const uint8_t* mask,
-             int32_t maskStep, const float* in, int32_t inStep, const float* out, int32_t outStep, Size2D roi,
-             bool nt) {
+             int32_t maskStep, const float* in, int32_t inStep, const float* out, int32_t outStep, Size2D roi) {
   const int64_t w = roi.width, e = srcBytes;
-  if (nt || roi.height < 2 || w % 16 != 0 || s1Step != w * e || (s2 && s2Step != w * e) ||
+  if (roi.height < 2 || w % 16 != 0 || s1Step != w * e || (s2 && s2Step != w * e) ||
       (mask && maskStep != w) || inStep != w * 4 || outStep != w * 4)
     return roi;
   const int64_t n = w * roi.height;
@@ -79,15 +70,15 @@ StatusCode accEntry(const S* s1, int32_t s1Step, const S* s2, int32_t s2Step, co
   constexpr bool two = O == AccOp::Product;
   const StatusCode st = checks<S>(s1, s1Step, s2, s2Step, two, mask, maskStep, M, acc, accStep, roi);
   if (st != StatusOk) return st;
-  int f = 0;
-  if (M && O == AccOp::Product) f = kProductF[typeIndex<S>()];
-  if (M && O == AccOp::Weighted) f = kWeightedF[typeIndex<S>()];
-  const bool nt = f != 0 && bypass(image::Stream::Decide, f, roi);
+  // Every form writes through the cache: an accumulator updated in place is read anyway, so stores that
+  // skip reading their lines save no traffic and evict lines just read (the masked products and weighted
+  // updates that had bypassed it on regions past the largest cache ran 1.0-1.4 times as fast cached: 8u,
+  // 16u and 32f sources at 2560 x 1440 and 3840 x 2160, both x86-64 builds).
 #if defined(__x86_64__) && ((defined(__SSE4_1__) && !defined(__AVX__)) || defined(__AVX2__))
   // Masked 16u sums, squares and products of large regions take the in-place blocks, their streams fetched
   // ahead (where the stores stay in the cache); regions below 2^20 pixels skip the call.
   if constexpr (M && O != AccOp::Weighted && sizeof(S) == 2)
-    if (!nt && static_cast<int64_t>(roi.width) * roi.height >= (int64_t{1} << 20) &&
+    if (static_cast<int64_t>(roi.width) * roi.height >= (int64_t{1} << 20) &&
         maskedAhead16u(O, s1, s1Step, s2, s2Step, mask, maskStep, acc, accStep, roi, Ahead::Decide))
       return StatusOk;
   // Unmasked 8u and 16u products of large regions take the in-place blocks, their streams fetched ahead;
@@ -100,7 +91,7 @@ StatusCode accEntry(const S* s1, int32_t s1Step, const S* s2, int32_t s2Step, co
   // clear mask bytes without a blend (1.1-1.6 times the engine's speed on 64 x 64 and 640 x 480 under
   // region masks; 0.87-0.96 where zero bytes are scattered through every block).
   if constexpr (M && O != AccOp::Weighted && sizeof(S) < 4)
-    if (!nt && maskedBlocks(O, sizeof(S), s1, s1Step, s2, s2Step, mask, maskStep, acc, accStep, roi))
+    if (maskedBlocks(O, sizeof(S), s1, s1Step, s2, s2Step, mask, maskStep, acc, accStep, roi))
       return StatusOk;
 #endif
 #if defined(__x86_64__) && defined(__AVX2__)
@@ -110,7 +101,7 @@ StatusCode accEntry(const S* s1, int32_t s1Step, const S* s2, int32_t s2Step, co
 #endif
 #if defined(__x86_64__) && defined(__SSE4_1__) && !defined(__AVX__)
   roi = runOf(sizeof(S), s1, s1Step, two ? s2 : nullptr, s2Step, M ? mask : nullptr, maskStep, acc, accStep, acc,
-              accStep, roi, nt);
+              accStep, roi);
 #endif
 #if defined(__x86_64__) && ((defined(__SSE4_1__) && !defined(__AVX__)) || defined(__AVX2__))
   // Unmasked 8u and 16u sums and weighted updates take the in-place blocks (in the SSE4.2 build over the
@@ -122,7 +113,7 @@ StatusCode accEntry(const S* s1, int32_t s1Step, const S* s2, int32_t s2Step, co
   // 32f products of large regions where their stores stay in the cache, their streams fetched ahead;
   // regions of at most 1 MiB skip the call.
   if constexpr (O == AccOp::Product && sizeof(S) == 4)
-    if (!nt && static_cast<int64_t>(roi.width) * roi.height * 12 > (int64_t{1} << 20) &&
+    if (static_cast<int64_t>(roi.width) * roi.height * 12 > (int64_t{1} << 20) &&
         productsAhead32f(s1, s1Step, s2, s2Step, M ? mask : nullptr, maskStep, acc, accStep, roi, Ahead::Decide))
       return StatusOk;
 #endif
@@ -137,11 +128,11 @@ StatusCode accEntry(const S* s1, int32_t s1Step, const S* s2, int32_t s2Step, co
         inPlace32f(O, s1, s1Step, s2, s2Step, nullptr, 0, acc, accStep, roi, alpha, Ahead::Decide))
       return StatusOk;
   if constexpr (M && O != AccOp::Weighted && sizeof(S) == 4)
-    if (!nt && inPlace32f(O, s1, s1Step, s2, s2Step, mask, maskStep, acc, accStep, roi, alpha, Ahead::Decide))
+    if (inPlace32f(O, s1, s1Step, s2, s2Step, mask, maskStep, acc, accStep, roi, alpha, Ahead::Decide))
       return StatusOk;
 #endif
   accumulateRegion(O, sizeof(S), s1, s1Step, s2, s2Step, M ? mask : nullptr, maskStep, acc, accStep, acc, accStep, roi,
-                   alpha, nt);
+                   alpha, false);
   return StatusOk;
 }
 
@@ -205,7 +196,7 @@ extern "C" StatusCode WYQ_FN(wyqiAddWeighted_32f_C1R)(const Wyq32f* s1, int32_t 
   if (shortStep(s1s, r.width, 4) || shortStep(s2s, r.width, 4) || shortStep(ds, r.width, 4)) return ErrStep;
   if (s1s % 4 != 0 || s2s % 4 != 0 || ds % 4 != 0) return ErrStepAlign;
 #if defined(__x86_64__) && defined(__SSE4_1__) && !defined(__AVX__)
-  r = runOf(4, s1, s1s, nullptr, 0, nullptr, 0, s2, s2s, d, ds, r, false);
+  r = runOf(4, s1, s1s, nullptr, 0, nullptr, 0, s2, s2s, d, ds, r);
 #endif
   accumulateRegion(AccOp::Weighted, 4, s1, s1s, nullptr, 0, nullptr, 0, s2, s2s, d, ds, r, alpha, false);
   return StatusOk;
