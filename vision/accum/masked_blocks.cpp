@@ -103,7 +103,8 @@ struct Rows {
   }
   // Sixteen pixels, every one selected. 8u sources are widened to 16-bit lanes once, squares and
   // products made there (at most 255 * 255 = 65025, exact, the value of the float product), and each
-  // lane converted once (in the AVX2 build 4-9 % faster than four conversions of eight bytes each).
+  // lane converted once (with the whole-row form below, AVX2 sums and squares 7-11 % faster than four
+  // conversions of eight bytes each; neither change measured faster alone).
   WYQ_SIMD_INLINE void full(int32_t x) const {
     VF r[kStep];
     if constexpr (sizeof(S) == 1) {
