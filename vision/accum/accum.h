@@ -106,6 +106,9 @@ inline void runRegion(Op& op, Size2D roi, bool nt) {
   constexpr int kWide = Op::kBytes;
   for (int32_t y = 0; y < roi.height; ++y) {
     D* dst = op.setRow(y);
+    // Two calls with the store form a constant, not one with it a run-time value: so compiled, the
+    // engine's float operands keep the order that decides which NaN payload a 32f result carries (one
+    // call changed it, and the in-place kernels, which follow that order, no longer matched).
     if (nt) runRow<D, kWide>(op, dst, roi.width, true);
     else runRow<D, kWide>(op, dst, roi.width, false);
   }

@@ -47,19 +47,6 @@ WYQ_SIMD_INLINE int blockKind(const uint8_t* m, __m128i off[4]) {
 #endif
 }
 
-// Whether none of the w mask bytes at m is 0 (stops at the first 64-byte block with a 0).
-bool allSet(const uint8_t* m, int32_t w) {
-  int32_t x = 0;
-  __m128i off[4];
-  for (; x + 64 <= w; x += 64)
-    if (blockKind(m + x, off) != 1) return false;
-  for (; x + 16 <= w; x += 16)
-    if (const __m128i c = cleared(m + x); !_mm_testz_si128(c, c)) return false;
-  for (; x < w; ++x)
-    if (!m[x]) return false;
-  return true;
-}
-
 // The 64 mask bytes at m compared with 0, or'ed into z, in registers of the build's integer width.
 #if defined(__AVX2__)
 using Zeros = __m256i;
@@ -77,6 +64,18 @@ WYQ_SIMD_INLINE __m128i orZeros(__m128i z, const uint8_t* m) {
 }
 WYQ_SIMD_INLINE __m128i narrow(__m128i z) { return z; }
 #endif
+
+// Whether none of the w mask bytes at m is 0 (stops at the first 64-byte block with a 0).
+bool allSet(const uint8_t* m, int32_t w) {
+  int32_t x = 0;
+  for (; x + 64 <= w; x += 64)
+    if (const __m128i c = narrow(orZeros(Zeros(), m + x)); !_mm_testz_si128(c, c)) return false;
+  for (; x + 16 <= w; x += 16)
+    if (const __m128i c = cleared(m + x); !_mm_testz_si128(c, c)) return false;
+  for (; x < w; ++x)
+    if (!m[x]) return false;
+  return true;
+}
 
 template <AccOp O, class S>
 struct Rows {
