@@ -485,7 +485,7 @@ struct Filter {
   // The driver, after the entry's checks. values: Ch border values of the source type.
   static void run(const S* pSrc, intptr_t srcStep, D* pDst, intptr_t dstStep, int32_t W, int32_t H, uint32_t border,
                   const S* values, const SpecHead& head, uint8_t* pBuffer) {
-    if constexpr (std::is_same_v<S, Wyq8u> && Ch != 4)
+    if constexpr (std::is_same_v<S, Wyq8u>)
       if (exactRun<D, Ch>(pSrc, srcStep, pDst, dstStep, W, H, border, values, head, pBuffer)) return;
     const int32_t w = head.kernelWidth, h = head.kernelHeight;
     const uint8_t* rowTaps = reinterpret_cast<const uint8_t*>(kInt ? static_cast<const void*>(head.rowTaps16s)

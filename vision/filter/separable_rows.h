@@ -294,7 +294,7 @@ void columnRowInt(const uint8_t* rows, intptr_t rowBytes, int32_t h, int32_t s, 
   sized(std::false_type{});
 }
 
-// The 8u filters of one and three channels in integers. With a divisor 2^s, row taps r with
+// The 8u filters in integers. With a divisor 2^s, row taps r with
 // 255 sum |r_j| <= 32767 and column taps c with 255 sum |r_j| sum |c_k| < 2^24, every value of the
 // single-precision route is exact: the row sums S (integers below 2^15 in magnitude) times 2^-s, the
 // products with the column taps and every partial sum of the column (integer multiples of 2^-s below
@@ -335,8 +335,9 @@ bool exactRun(const Wyq8u* pSrc, intptr_t srcStep, D* pDst, intptr_t dstStep, in
   }
   // The buffer from the first work row on, as the smallest size query of the word size counts it
   // (Filter::run's layout, 64 bytes at the end): the ring's rows of 2m bytes, then the row pipeline's work
-  // row, which its largest size query (60 w + 144 bytes) holds. Chunks of up to 8 output rows, fewer
-  // where the ring would not fit.
+  // row in the three-channel pipeline's largest size query (60 w + 144 bytes), which also holds the
+  // 12 (w - 1) + 16 bytes that four channels read at most. Chunks of up to 8 output rows, fewer where the
+  // ring would not fit.
   const int64_t L = static_cast<int64_t>(Ch) * (static_cast<int64_t>(W) + w - 1);
   const uintptr_t slots = reinterpret_cast<uintptr_t>(pBuffer) + static_cast<uintptr_t>(h) * sizeof(void*);
   uint8_t* ring = reinterpret_cast<uint8_t*>(Filter<Wyq8u, D, int16_t, Ch>::up4(slots));
@@ -363,8 +364,10 @@ bool exactRun(const Wyq8u* pSrc, intptr_t srcStep, D* pDst, intptr_t dstStep, in
     Wyq16s* const one[1] = {d};
     if constexpr (Ch == 1)
       ownFilterRowBorderPipeline_8u16s_C1R(row, 0, one, W, 1, r, w, ax, border, values[0], 1, scratch);
-    else
+    else if constexpr (Ch == 3)
       ownFilterRowBorderPipeline_8u16s_C3R(row, 0, one, W, 1, r, w, ax, border, values, 1, scratch);
+    else
+      ownFilterRowBorderPipeline_8u16s_C4R(row, 0, one, W, 1, r, w, ax, border, values, 1, scratch);
   };
   const Wyq16s* pp[257 + 8];
   int64_t next = -ay;  // the first image row not in the ring

@@ -338,6 +338,11 @@ StatusCode ownFilterRowBorderPipeline_8u16s_C3R(const Wyq8u* pSrc, int32_t srcSt
                                                 int32_t height, const Wyq16s* pKernel, int32_t kernelSize,
                                                 int32_t xAnchor, uint32_t border, const Wyq8u* pBorderValue,
                                                 int32_t divisor, Wyq8u* pBuffer);
+// Four channels: no exported pipeline of its own; the separable filters' integer route fills its ring with it.
+StatusCode ownFilterRowBorderPipeline_8u16s_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* const* ppDst, int32_t width,
+                                                int32_t height, const Wyq16s* pKernel, int32_t kernelSize,
+                                                int32_t xAnchor, uint32_t border, const Wyq8u* pBorderValue,
+                                                int32_t divisor, Wyq8u* pBuffer);
 StatusCode ownFilterRowBorderPipeline_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* const* ppDst, int32_t width,
                                               int32_t height, const Wyq16s* pKernel, int32_t kernelSize,
                                               int32_t xAnchor, uint32_t border, int32_t borderValue, int32_t divisor,

@@ -304,5 +304,13 @@ StatusCode ownFilterRowBorderPipeline_8u16s_C3R(const Wyq8u* pSrc, int32_t srcSt
                   divisor);
 }
 
+StatusCode ownFilterRowBorderPipeline_8u16s_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* const* ppDst, int32_t width,
+                                                int32_t height, const Wyq16s* pKernel, int32_t kernelSize,
+                                                int32_t xAnchor, uint32_t border, const Wyq8u* pBorderValue,
+                                                int32_t divisor, Wyq8u* pBuffer) {
+  return sized<4>(pSrc, srcStep, ppDst, pBuffer, width, height, pKernel, kernelSize, xAnchor, border, pBorderValue,
+                  divisor);
+}
+
 }  // namespace pipeline
 WYQ_NS_END

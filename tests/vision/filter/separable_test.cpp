@@ -556,6 +556,8 @@ TEST(FilterSeparable, PowerOfTwoDivisorsAtTheExactBounds) {
         EXPECT_TRUE((check<Wyq8u, Wyq16s, 1>(w, H, kk[0], kk[1], border, seed + 1, 0, false, 0, dy)));
         EXPECT_TRUE((check<Wyq8u, Wyq8u, 3>(w, H, kk[0], kk[1], border, seed + 2, 0, false, 0, dy)));
         EXPECT_TRUE((check<Wyq8u, Wyq16s, 3>(w, H, kk[0], kk[1], border, seed + 3, 0, false, 0, dy)));
+        EXPECT_TRUE((check<Wyq8u, Wyq8u, 4>(w, H, kk[0], kk[1], border, seed + 100000, 0, false, 0, dy)));
+        EXPECT_TRUE((check<Wyq8u, Wyq16s, 4>(w, H, kk[0], kk[1], border, seed + 100001, 0, false, 0, dy)));
         seed += 4;
       }
 }
