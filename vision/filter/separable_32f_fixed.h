@@ -49,19 +49,56 @@ WYQ_SIMD_INLINE simd::Vec<int32_t, sizeof(F)> unordered(const simd::Pack<F, U>& 
 // at each use (a load fused into the broadcast; a register operand of the product from memory would be a
 // second load per product, which the 32-byte builds' nine-tap sums measured slower with).
 constexpr bool kTapRegs = kN == 4;
-// Registers per block: four (the blocked order, eight accumulators a register: two). Measured at 64 x 64
-// to 1920 x 1080: the paired order of three channels gained with four in the SSE4.2 build, the blocked
-// one lost with four in the AVX2 build.
-template <Order O>
+// Registers per block: four (the defined blocked order, eight accumulators a register: two). Measured at
+// 64 x 64 to 1920 x 1080: the paired order of three channels gained with four in the SSE4.2 build, the
+// defined blocked one lost with four in the AVX2 build; the lean blocked order (rowSumLean: four partial
+// sums a register) gained with four in both builds.
+template <Order O, bool Lean>
 constexpr int unrollOf() {
-  return O == Order::Blocked ? 2 : 4;
+  return O == Order::Blocked && !Lean ? 2 : 4;
 }
 
-// The row sums of K taps: out[e] = the sum over in[e + k Ch] t[k], e < m (in holds m + (K - 1) Ch floats).
-// out may be in itself (in place): a block reads only elements at or after its first output, which no
-// store has touched yet, and the last block, which may overlap the one before it, is formed before any
-// store.
+// sumOf's blocked and paired orders with one accumulator started at +0.0 + p(0) and the others at their
+// first products: the same value wherever flush-to-zero and denormals-are-zero are both off. Leaving out
+// +0.0 + x changes nothing but the sign of a zero (x = -0.0, rounding not toward -inf), so every partial
+// sum is the defined one or a zero of the other sign, and so is the whole sum. Rounding toward -inf,
+// +0.0 + x is x. The other roundings: with nothing flushed an addition gives -0.0 only from two -0.0, so
+// a sum with a term that is never -0.0 (+0.0 + p(0), and every defined accumulator) is never -0.0, and
+// a zero sum is +0.0 in both orders. (Flush-to-zero makes -0.0 of a tiny negative sum, denormals-are-zero
+// reads a denormal as a zero of its sign: there the defined order runs.)
+template <class F, Order O, int K, class P>
+WYQ_SIMD_INLINE F rowSumLean(const P& p) {
+  if constexpr (O == Order::Blocked && K >= 8) {
+    F A[4], B[4], C[4];
+    A[0] = F{} + p(0);
+    for (int l = 1; l < 4; ++l) A[l] = p(l);
+    for (int l = 0; l < 4; ++l) B[l] = p(4 + l);
+    constexpr int e = K - K % 8;
+    for (int g = 8; g < e; g += 8)
+      for (int l = 0; l < 4; ++l) A[l] = A[l] + p(g + l), B[l] = B[l] + p(g + 4 + l);
+    for (int l = 0; l < 4; ++l) C[l] = A[l] + B[l];
+    F s = (C[0] + C[2]) + (C[1] + C[3]);
+    for (int k = e; k < K; ++k) s = s + p(k);
+    return s;
+  } else if constexpr (O == Order::Paired && K >= 2) {
+    F E = F{} + p(0), Od = p(1);
+    for (int k = 1; k < K / 2; ++k) E = E + p(2 * k), Od = Od + p(2 * k + 1);
+    F s = E + Od;
+    if constexpr (K & 1) s = s + p(K - 1);
+    return s;
+  } else {
+    return sumOf<F>(O, K, p);
+  }
+}
+// Whether rowSumLean leaves out additions of +0.0 for a kernel of K taps of Ch channels.
 template <int Ch, int K>
+constexpr bool kRowLeaner = (orderOf<float, Ch>(K) == Order::Blocked && K >= 8) || (orderOf<float, Ch>(K) == Order::Paired && K >= 2);
+
+// The row sums of K taps: out[e] = the sum over in[e + k Ch] t[k], e < m (in holds m + (K - 1) Ch floats),
+// in sumOf's order or (Lean) rowSumLean's. out may be in itself (in place): a block reads only elements
+// at or after its first output, which no store has touched yet, and the last block, which may overlap
+// the one before it, is formed before any store.
+template <int Ch, int K, bool Lean>
 WYQ_SIMD_INLINE void rowSumsInline(const float* in, float* out, int64_t m, const float* t, const VF* tv) {
   constexpr Order O = orderOf<float, Ch>(K);
   auto block = [&](auto tag, int64_t e) __attribute__((always_inline)) {
@@ -76,7 +113,8 @@ WYQ_SIMD_INLINE void rowSumsInline(const float* in, float* out, int64_t m, const
         return x * t[k];
       }
     };
-    return sumOf<P>(O, K, p);
+    if constexpr (Lean) return rowSumLean<P, O, K>(p);
+    else return sumOf<P>(O, K, p);
   };
   auto runOf = [&](auto tag) __attribute__((always_inline)) {
     using P = decltype(tag);
@@ -85,19 +123,20 @@ WYQ_SIMD_INLINE void rowSumsInline(const float* in, float* out, int64_t m, const
     for (int64_t e = 0; e + B <= m; e += B) simd::storePack(out + e, block(tag, e));
     simd::storePack(out + m - B, last);
   };
-  constexpr int U = unrollOf<O>();
+  constexpr int U = unrollOf<O, Lean>();
   if (m >= U * kN) return runOf(simd::Pack<VF, U>{});
   if (m >= kN) return runOf(simd::Pack<VF, 1>{});
   if constexpr (kN > 4)
     if (m >= 4) return runOf(simd::Pack<simd::Vec<float, 16>, 1>{});
   for (int64_t e = 0; e < m; ++e) {
     auto p = [&](int32_t k) { return in[e + k * Ch] * t[k]; };
-    out[e] = sumOf<float>(O, K, p);
+    if constexpr (Lean) out[e] = rowSumLean<float, O, K>(p);
+    else out[e] = sumOf<float>(O, K, p);
   }
 }
-template <int Ch, int K>
+template <int Ch, int K, bool Lean>
 __attribute__((noinline)) void rowSums(const float* in, float* out, int64_t m, const float* t, const VF* tv) {
-  rowSumsInline<Ch, K>(in, out, m, t, tv);
+  rowSumsInline<Ch, K, Lean>(in, out, m, t, tv);
 }
 
 // What the row stage of a call shares between its rows.
@@ -117,7 +156,7 @@ struct RowJob {
 // fillBorder's work row holds them: the left pixels, the first K - 1, the last K - 1, the right pixels;
 // for the direct words a copy of the ends on the stack). Narrower rows are laid in the slot bordered
 // (Ch (W + K - 1) floats) and summed in place.
-template <int Ch, int K>
+template <int Ch, int K, bool Lean>
 void rowOf(const RowJob& j, const float* row, float* d) {
   constexpr int64_t lo = static_cast<int64_t>((K - 1) >> 1) * Ch, span = static_cast<int64_t>(K - 1) * Ch;
   constexpr int64_t hi = span - lo;
@@ -140,9 +179,9 @@ void rowOf(const RowJob& j, const float* row, float* d) {
     }
     // The inner run first: the edge pieces' stores retire meanwhile (loaded right after them, the wider
     // loads that span several stores waited for them: 36 % of this function's time at 64 pixels).
-    rowSums<Ch, K>(row, d + lo, m - lo - hi, j.taps, j.tapsV);
-    rowSumsInline<Ch, K>(left, d, lo, j.taps, j.tapsV);
-    rowSumsInline<Ch, K>(left + lo + span, d + m - hi, hi, j.taps, j.tapsV);
+    rowSums<Ch, K, Lean>(row, d + lo, m - lo - hi, j.taps, j.tapsV);
+    rowSumsInline<Ch, K, Lean>(left, d, lo, j.taps, j.tapsV);
+    rowSumsInline<Ch, K, Lean>(left + lo + span, d + m - hi, hi, j.taps, j.tapsV);
     return;
   }
   if (j.lines) {
@@ -157,7 +196,7 @@ void rowOf(const RowJob& j, const float* row, float* d) {
     memcpy(d + lo + m, j.scratch + (lo + m) * 4, hi * 4);
   }
   memcpy(d + lo, row, static_cast<size_t>(m) * 4);
-  rowSums<Ch, K>(d, d, m, j.taps, j.tapsV);
+  rowSums<Ch, K, Lean>(d, d, m, j.taps, j.tapsV);
 }
 
 // columnSum's paired runs (Seq false) with each odd accumulator started at its first product instead of
@@ -238,9 +277,12 @@ VM columnSums(const uint8_t* rows, intptr_t rowBytes, const float* t, const VF* 
     simd::storePack(dst + i, sum);
     return sum;
   };
-  // Four registers a block for up to five taps, two for seven and nine (paired accumulators: two chains
-  // a register already; four registers of nine-tap columns ran slower in both builds' measurements).
-  constexpr int U = H <= 5 ? 4 : 2;
+  // Four registers a block for up to five taps, and for seven and nine in the 16-byte builds, where with
+  // two the defined sums' chains of up to seven additions kept the SSE4.2 build waiting (four: 1.09-1.25
+  // times as fast at 640 x 480, one to four channels). Two for seven and nine in the 32-byte builds
+  // (paired accumulators: two chains a register already; four ran 0.91-0.98 times as fast there, three
+  // and four channels).
+  constexpr int U = H <= 5 || kN == 4 ? 4 : 2;
   constexpr int64_t B = U * kN;
   using P = simd::Pack<VF, U>;
   using P1 = simd::Pack<VF, 1>;
@@ -291,13 +333,21 @@ VM columnSums(const uint8_t* rows, intptr_t rowBytes, const float* t, const VF* 
 using RowFn = void (*)(const RowJob&, const float*, float*);
 using ColumnFn = VM (*)(const uint8_t*, intptr_t, const float*, const VF*, float*, int64_t);
 
+// The row function of w taps; lean: in rowSumLean's order (MXCSR without flush-to-zero and
+// denormals-are-zero), a function of its own only where that order leaves something out.
+template <int Ch, int K>
+RowFn rowFnOf(bool lean) {
+  if constexpr (kRowLeaner<Ch, K>)
+    if (lean) return rowOf<Ch, K, true>;
+  return rowOf<Ch, K, false>;
+}
 template <int Ch>
-RowFn rowFnOf(int32_t w) {
+RowFn rowFnOf(int32_t w, bool lean) {
   switch (w) {
-    case 3: return rowOf<Ch, 3>;
-    case 5: return rowOf<Ch, 5>;
-    case 7: return rowOf<Ch, 7>;
-    case 9: return rowOf<Ch, 9>;
+    case 3: return rowFnOf<Ch, 3>(lean);
+    case 5: return rowFnOf<Ch, 5>(lean);
+    case 7: return rowFnOf<Ch, 7>(lean);
+    case 9: return rowFnOf<Ch, 9>(lean);
     default: return nullptr;
   }
 }
@@ -336,7 +386,8 @@ template <int Ch>
 Ran run(const float* pSrc, intptr_t srcStep, float* pDst, intptr_t dstStep, int32_t W, int32_t H, uint32_t border,
         const float* values, const SpecHead& head, uint8_t* pBuffer) {
   const int32_t w = head.kernelWidth, h = head.kernelHeight;
-  const RowFn rowFn = rowFnOf<Ch>(w);
+  const uint32_t word = fpenv::readMxcsr();
+  const RowFn rowFn = rowFnOf<Ch>(w, (word & kFlushBits) == 0);
   if (!rowFn || !columnFnOf(h, 1)) return Ran::Declined;
   const int32_t a = (h - 1) >> 1, ax = (w - 1) >> 1;
   const intptr_t L = static_cast<intptr_t>(Ch) * (static_cast<intptr_t>(W) + w - 1);
@@ -367,7 +418,6 @@ Ran run(const float* pSrc, intptr_t srcStep, float* pDst, intptr_t dstStep, int3
   for (int32_t k = 0; k < w; ++k) rt[k] = ld<float>(rowTaps + static_cast<intptr_t>(k) * 4), rtv[k] = simd::splat<VF>(rt[k]);
   for (int32_t k = 0; k < h; ++k) ct[k] = ld<float>(colTaps + static_cast<intptr_t>(k) * 4), ctv[k] = simd::splat<VF>(ct[k]);
   ColumnFn colFn[9];
-  const uint32_t word = fpenv::readMxcsr();
   const bool lean = (word & kFlushBits) == 0 && (!kFlagTrack || (word & (kInvalidFlag | kInvalidMask)) == kInvalidMask);
   for (int32_t n1 = 1; n1 <= h; ++n1) colFn[n1 - 1] = columnFnOf(h, n1, lean);
 

@@ -3,7 +3,9 @@
 // kernels and each column run split.
 #include <gtest/gtest.h>
 
+#include <float.h>
 #include <math.h>
+#include <xmmintrin.h>
 #include <stdint.h>
 
 #include <random>
@@ -11,6 +13,7 @@
 
 #include "separable_stages.h"
 #include "vision/filter/separable.h"
+#include "vision/filter/separable_32f_fixed.h"
 
 namespace wyq::WYQ_CODE::separable::stages_test {
 namespace {
@@ -75,6 +78,50 @@ TEST(SeparableStages, ColumnBodiesAgree) {
   checkColumns<Wyq16s, int16_t>();
   checkColumns<Wyq16u, float>();
   checkColumns<float, float>();
+}
+
+// The single-precision rows of 7 and 9 taps whose sums leave out additions of +0.0 where nothing is
+// flushed (fixed::rowSumLean) against sumOf's defined order, bit for bit, signed zeros included, under
+// each rounding: rows mostly of signed zeros and of +-1 (so that products are zeros of either sign and
+// sums cancel), taps +-0, +-1 and random ones, every length to 2.64 + 3.
+template <int Ch, int K>
+void checkLeanRows(uint32_t seed) {
+  static_assert(fixed::kRowLeaner<Ch, K>, "a kernel whose lean order leaves something out");
+  std::mt19937 g(seed);
+  const float pick[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.0f, -0.0f, 3.0e-3f, -7.5f};
+  float t[K];
+  fixed::VF tv[K];
+  for (int k = 0; k < K; ++k) {
+    t[k] = g() % 4 == 0 ? randomValue<float>(g) : pick[g() % 4];
+    tv[k] = simd::splat<fixed::VF>(t[k]);
+  }
+  const unsigned saved = _mm_getcsr();
+  for (unsigned rc = 0; rc < 4; ++rc) {
+    _mm_setcsr((saved & ~0xE040u) | rc << 13);
+    for (int m = 1; m <= kMaxLen; ++m) {
+      std::vector<float> in(m + (K - 1) * Ch), out(m + 1, 7.0f);
+      for (auto& v : in) v = g() % 5 == 0 ? randomValue<float>(g) : pick[g() % 6];
+      fixed::rowSumsInline<Ch, K, true>(in.data(), out.data(), m, t, tv);
+      for (int e = 0; e < m; ++e) {
+        auto p = [&](int32_t k) { return in[e + k * Ch] * t[k]; };
+        const float want = sumOf<float>(orderOf<float, Ch>(K), K, p);
+        ASSERT_EQ(bitsOf(out[e]), bitsOf(want)) << "Ch " << Ch << " K " << K << " rounding " << rc << " m " << m
+                                                << " element " << e;
+      }
+      ASSERT_EQ(out[m], 7.0f);
+    }
+  }
+  _mm_setcsr(saved);
+}
+
+TEST(SeparableStages, LeanRowSumsAsDefined) {
+#if FLT_EVAL_METHOD == 0
+  checkLeanRows<1, 9>(1);
+  checkLeanRows<3, 7>(2);
+  checkLeanRows<3, 9>(3);
+#else
+  GTEST_SKIP() << "excess precision";
+#endif
 }
 
 }  // namespace
