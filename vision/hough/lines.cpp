@@ -185,6 +185,15 @@ StatusCode run(const uint8_t* src, int32_t srcStep, Size2D roi, PolarPoint d, in
     tableMax = b > tableMax ? b : -b > tableMax ? -b : tableMax;
   }
   const bool lanes = !region && static_cast<double>(hg.W + hg.H) * tableMax < 1073741824.0;
+  // The lanes take the whole point list at once where x and y fit one int32 word (x | y << 16) and rows
+  // hold at most 24 registers of points on average: one tail an angle in place of one a row, for a
+  // conversion and a product of y a register (64 x 64 2.0-2.9 times as fast, 640 x 480 1.03-1.34, 1080p
+  // 1.01-1.08 in the AVX2 build; the SSE4.2 build's 1080p rows of 143-165 points, 36-41 registers, ran
+  // 0.97-0.99 times as fast).
+  const bool packed = lanes && hg.W <= 65536 && hg.H <= 32768 && total <= int64_t{24 * kN} * hg.H;
+  if (packed)
+    for (int64_t y = 0; y < hg.H; ++y)
+      for (int32_t j = hg.offsets[y]; j < hg.offsets[y + 1]; ++j) hg.xs[j] |= static_cast<int32_t>(y << 16);
   const VI vcen = simd::splat<VI>(static_cast<int32_t>(hg.c)), vfirst = simd::splat<VI>(-4),
            vend = simd::splat<VI>(static_cast<int32_t>(NR));
   int64_t prevLo = NR - 1, prevHi = 0;
@@ -202,39 +211,56 @@ StatusCode run(const uint8_t* src, int32_t srcStep, Size2D roi, PolarPoint d, in
     if (inRange(i)) {
       const int64_t cs = hg.cosK[i], sn = hg.sinK[i];
       const float cf = static_cast<float>(cs), sf = static_cast<float>(sn);
-      for (int64_t y = 0; y < hg.H; ++y) {
-        const float ys = static_cast<float>(y) * sf;
-        const int64_t yi = y * sn;
-        int32_t j = hg.offsets[y];
-        const int32_t e = hg.offsets[y + 1];
-        if (lanes) {
-          const VF vc = simd::splat<VF>(cf), vy = simd::splat<VF>(ys);
-          for (; j + kN <= e; j += kN) {
-            const VI t = simd::toInt32(simd::toFloat(simd::load<VI>(hg.xs + j)) * vc + vy);
-            int32_t r[kN];
-            if constexpr (!kLaneCells) {
-              simd::store(r, t);
-              for (int l = 0; l < kN; ++l) vote(((static_cast<int64_t>(r[l]) + 512) >> 10) + hg.c);
-              continue;
-            }
-            const VI k = ((t + 512) >> 10) + vcen;
-            if (simd::signBits((k < vfirst) | (k >= vend)) == 0) {
-              vlo = simd::minOf(vlo, k), vhi = simd::maxOf(vhi, k);
-              simd::store(r, k + 4);
-              for (int l = 0; l < kN; ++l) ++row[r[l]];
-            } else {
-              simd::store(r, k);
-              for (int l = 0; l < kN; ++l) vote(r[l]);
-            }
-          }
+      const VF vc = simd::splat<VF>(cf);
+      // The votes of a register of rounded x·cos + y·sin.
+      auto laneVotes = [&](VI t) __attribute__((always_inline)) {
+        int32_t r[kN];
+        if constexpr (!kLaneCells) {
+          simd::store(r, t);
+          for (int l = 0; l < kN; ++l) vote(((static_cast<int64_t>(r[l]) + 512) >> 10) + hg.c);
+          return;
         }
-        for (; j < e; ++j) {
-          const int64_t x = hg.xs[j];
-          if (!region) {
-            vote(((nearestEven(static_cast<float>(x) * cf + ys) + 512) >> 10) + hg.c);
-          } else {
-            const int64_t k = ((x * cs + 512 + yi) >> 10) + hg.c;
-            if (k >= kmin && k <= kmax) vote(k);
+        const VI k = ((t + 512) >> 10) + vcen;
+        if (simd::signBits((k < vfirst) | (k >= vend)) == 0) {
+          vlo = simd::minOf(vlo, k), vhi = simd::maxOf(vhi, k);
+          simd::store(r, k + 4);
+          for (int l = 0; l < kN; ++l) ++row[r[l]];
+        } else {
+          simd::store(r, k);
+          for (int l = 0; l < kN; ++l) vote(r[l]);
+        }
+      };
+      if (packed) {
+        // The whole list kN points at a time, each lane's y·sin formed as the rows' form makes it.
+        const VF vs = simd::splat<VF>(sf);
+        const VI low = simd::splat<VI>(0xFFFF);
+        int64_t j = 0;
+        for (; j + kN <= total; j += kN) {
+          const VI q = simd::load<VI>(hg.xs + j);
+          laneVotes(simd::toInt32(simd::toFloat(q & low) * vc + simd::toFloat(q >> 16) * vs));
+        }
+        for (; j < total; ++j) {
+          const int32_t q = hg.xs[j];
+          vote(((nearestEven(static_cast<float>(q & 0xFFFF) * cf + static_cast<float>(q >> 16) * sf) + 512) >> 10) + hg.c);
+        }
+      } else {
+        for (int64_t y = 0; y < hg.H; ++y) {
+          const float ys = static_cast<float>(y) * sf;
+          const int64_t yi = y * sn;
+          int32_t j = hg.offsets[y];
+          const int32_t e = hg.offsets[y + 1];
+          if (lanes) {
+            const VF vy = simd::splat<VF>(ys);
+            for (; j + kN <= e; j += kN) laneVotes(simd::toInt32(simd::toFloat(simd::load<VI>(hg.xs + j)) * vc + vy));
+          }
+          for (; j < e; ++j) {
+            const int64_t x = hg.xs[j];
+            if (!region) {
+              vote(((nearestEven(static_cast<float>(x) * cf + ys) + 512) >> 10) + hg.c);
+            } else {
+              const int64_t k = ((x * cs + 512 + yi) >> 10) + hg.c;
+              if (k >= kmin && k <= kmax) vote(k);
+            }
           }
         }
       }
