@@ -233,6 +233,18 @@ void tilted(const Wyq8u* src, int64_t srcStep, void* dst, int64_t dstStep, int32
     const D* b = rowAt<D>(dst, dstStep, y + 1);  // the row above
     D* out = rowAt<D>(dst, dstStep, y + 2);
     out[0] = b[1];
+    if constexpr (std::is_same_v<D, double> && kSquare) {
+      // Inner's value with nothing carried from one pixel to the next, so that the loop runs in vector
+      // lanes: the two squares' sum (below 2^17) converted from int32 is the uint64 one's double.
+      for (int32_t x = 1; x < w; ++x) {
+        const int32_t q = int32_t{s[x - 1]} * s[x - 1] + int32_t{s[x]} * s[x];
+        out[x] = ((b[x - 1] - a[x]) + b[x + 1]) + static_cast<double>(q);
+      }
+      const uint64_t last = uint64_t{s[w - 1]} * s[w - 1];
+      out[w] = Tilt<D>::last(b[w - 1], a[w], b[w + 1], last);
+      out[w + 1] = b[w];
+      continue;
+    }
     uint64_t prev = kSquare ? uint64_t{s[0]} * s[0] : s[0];
     for (int32_t x = 1; x < w; ++x) {
       const uint64_t cur = kSquare ? uint64_t{s[x]} * s[x] : s[x];
