@@ -14,7 +14,8 @@
 //
 // Buffer (from the first 32-byte boundary): three rows of NR + 4 int32 (four margin cells below index 0),
 // the kept list, the cosine and sine tables, the row offsets of the point lists and the x coordinates of
-// every non-zero pixel; within the size the query reports.
+// every non-zero pixel, then where they fit those of the rows' last points that fill no register (below);
+// within the size the query reports.
 #include <stdint.h>
 #include <string.h>
 
@@ -185,15 +186,32 @@ StatusCode run(const uint8_t* src, int32_t srcStep, Size2D roi, PolarPoint d, in
     tableMax = b > tableMax ? b : -b > tableMax ? -b : tableMax;
   }
   const bool lanes = !region && static_cast<double>(hg.W + hg.H) * tableMax < 1073741824.0;
-  // The lanes take the whole point list at once where x and y fit one int32 word (x | y << 16) and rows
-  // hold at most 24 registers of points on average: one tail an angle in place of one a row, for a
-  // conversion and a product of y a register (64 x 64 2.0-2.9 times as fast, 640 x 480 1.03-1.34, 1080p
-  // 1.01-1.08 in the AVX2 build; the SSE4.2 build's 1080p rows of 143-165 points, 36-41 registers, ran
-  // 0.97-0.99 times as fast).
-  const bool packed = lanes && hg.W <= 65536 && hg.H <= 32768 && total <= int64_t{24 * kN} * hg.H;
-  if (packed)
-    for (int64_t y = 0; y < hg.H; ++y)
-      for (int32_t j = hg.offsets[y]; j < hg.offsets[y + 1]; ++j) hg.xs[j] |= static_cast<int32_t>(y << 16);
+  // Where x and y fit one int32 word, points voted from a list of x | y << 16 words, each lane forming
+  // y·sin as a row does, with one scalar tail an angle in place of one a row: with at most 8 registers of
+  // points a row on average, the whole list (the rows' loop costs more than their y·sin saves: 64 x 64
+  // 1.15-1.36 times as fast as the form below, AVX2 640 x 480 1.03); with more, the rows' whole registers
+  // with the row's y·sin and only their last points, fewer than a register each, gathered right after the
+  // point list where the buffer holds them (SSE4.2 640 x 480, 1080p in both builds 1.03-1.06 times as fast
+  // as the whole list).
+  int32_t* listed = nullptr;  // the points voted from the list
+  int64_t listCount = 0;
+  bool rows = true;  // whether rows vote their whole registers
+  if (lanes && hg.W <= 65536 && hg.H <= 32768) {
+    if (total <= int64_t{8 * kN} * hg.H) {
+      for (int64_t y = 0; y < hg.H; ++y)
+        for (int32_t j = hg.offsets[y]; j < hg.offsets[y + 1]; ++j) hg.xs[j] |= static_cast<int32_t>(y << 16);
+      listed = hg.xs, listCount = total, rows = false;
+    } else {
+      int64_t n = 0, size = 0;
+      for (int64_t y = 0; y < hg.H; ++y) n += (hg.offsets[y + 1] - hg.offsets[y]) % kN;
+      if (sizeOf(roi, d, maxLines, &size) == StatusOk && reinterpret_cast<uint8_t*>(hg.xs + total + n) <= buffer + size) {
+        listed = hg.xs + total;
+        for (int64_t y = 0; y < hg.H; ++y)
+          for (int32_t j = hg.offsets[y + 1] - (hg.offsets[y + 1] - hg.offsets[y]) % kN; j < hg.offsets[y + 1]; ++j)
+            listed[listCount++] = hg.xs[j] | static_cast<int32_t>(y << 16);
+      }
+    }
+  }
   const VI vcen = simd::splat<VI>(static_cast<int32_t>(hg.c)), vfirst = simd::splat<VI>(-4),
            vend = simd::splat<VI>(static_cast<int32_t>(NR));
   int64_t prevLo = NR - 1, prevHi = 0;
@@ -230,38 +248,37 @@ StatusCode run(const uint8_t* src, int32_t srcStep, Size2D roi, PolarPoint d, in
           for (int l = 0; l < kN; ++l) vote(r[l]);
         }
       };
-      if (packed) {
-        // The whole list kN points at a time, each lane's y·sin formed as the rows' form makes it.
+      for (int64_t y = 0; rows && y < hg.H; ++y) {
+        const float ys = static_cast<float>(y) * sf;
+        const int64_t yi = y * sn;
+        int32_t j = hg.offsets[y];
+        const int32_t e = hg.offsets[y + 1];
+        if (lanes) {
+          const VF vy = simd::splat<VF>(ys);
+          for (; j + kN <= e; j += kN) laneVotes(simd::toInt32(simd::toFloat(simd::load<VI>(hg.xs + j)) * vc + vy));
+          if (listed) continue;
+        }
+        for (; j < e; ++j) {
+          const int64_t x = hg.xs[j];
+          if (!region) {
+            vote(((nearestEven(static_cast<float>(x) * cf + ys) + 512) >> 10) + hg.c);
+          } else {
+            const int64_t k = ((x * cs + 512 + yi) >> 10) + hg.c;
+            if (k >= kmin && k <= kmax) vote(k);
+          }
+        }
+      }
+      if (listed) {
         const VF vs = simd::splat<VF>(sf);
         const VI low = simd::splat<VI>(0xFFFF);
         int64_t j = 0;
-        for (; j + kN <= total; j += kN) {
-          const VI q = simd::load<VI>(hg.xs + j);
+        for (; j + kN <= listCount; j += kN) {
+          const VI q = simd::load<VI>(listed + j);
           laneVotes(simd::toInt32(simd::toFloat(q & low) * vc + simd::toFloat(q >> 16) * vs));
         }
-        for (; j < total; ++j) {
-          const int32_t q = hg.xs[j];
+        for (; j < listCount; ++j) {
+          const int32_t q = listed[j];
           vote(((nearestEven(static_cast<float>(q & 0xFFFF) * cf + static_cast<float>(q >> 16) * sf) + 512) >> 10) + hg.c);
-        }
-      } else {
-        for (int64_t y = 0; y < hg.H; ++y) {
-          const float ys = static_cast<float>(y) * sf;
-          const int64_t yi = y * sn;
-          int32_t j = hg.offsets[y];
-          const int32_t e = hg.offsets[y + 1];
-          if (lanes) {
-            const VF vy = simd::splat<VF>(ys);
-            for (; j + kN <= e; j += kN) laneVotes(simd::toInt32(simd::toFloat(simd::load<VI>(hg.xs + j)) * vc + vy));
-          }
-          for (; j < e; ++j) {
-            const int64_t x = hg.xs[j];
-            if (!region) {
-              vote(((nearestEven(static_cast<float>(x) * cf + ys) + 512) >> 10) + hg.c);
-            } else {
-              const int64_t k = ((x * cs + 512 + yi) >> 10) + hg.c;
-              if (k >= kmin && k <= kmax) vote(k);
-            }
-          }
         }
       }
     }

@@ -156,12 +156,17 @@ TEST(HoughLine, AgainstReferenceInEveryRoundingMode) {
 }
 
 // The votes taken a register of points at a time, with the leftover points one by one: every width from 1
-// to 3 x 16 + 1 (past three registers of the widest build), one to three rows, sparse and dense points,
+// to 3 x 16 + 1 (past three registers of the widest build) and rows of more than eight registers (whose
+// last points are gathered into a list past the point list), one to three rows, sparse and dense points,
 // the source and the work buffer against a no-access page on either side.
 TEST(HoughLine, VotesAtEveryWidth) {
   Rng rng(7741);
   const PolarPoint d{1.0f, 0.0174533f};
-  for (int w = 1; w <= 49; ++w)
+  std::vector<int> widths;
+  for (int w = 1; w <= 49; ++w) widths.push_back(w);
+  // Rows of more than eight registers of points in every build, each tail of the widest registers.
+  for (int w : {65, 66, 67, 68, 69, 70, 71, 72, 97, 130}) widths.push_back(w);
+  for (int w : widths)
     for (int h : {1, 2, 3})
       for (int density : {3, 60, 100}) {
         std::vector<uint8_t> img(size_t(w) * h);
