@@ -120,6 +120,23 @@ WYQ_SIMD_INLINE F sumOf(Order o, int32_t K, const P& p) {
   }
 }
 
+// sumOf's blocked order of K >= 8 products with its accumulators started at their first products instead
+// of +0.0 plus them, the first one at +0.0 + p(0) where Keep0; the callers say where that is sumOf's value.
+template <class F, int K, bool Keep0, class P>
+WYQ_SIMD_INLINE F blockedFromFirst(const P& p) {
+  static_assert(K >= 8, "a whole block of eight");
+  F A[4], B[4], C[4];
+  for (int l = 0; l < 4; ++l) A[l] = p(l), B[l] = p(4 + l);
+  if constexpr (Keep0) A[0] = F{} + A[0];
+  constexpr int e = K - K % 8;
+  for (int g = 8; g < e; g += 8)
+    for (int l = 0; l < 4; ++l) A[l] = A[l] + p(g + l), B[l] = B[l] + p(g + 4 + l);
+  for (int l = 0; l < 4; ++l) C[l] = A[l] + B[l];
+  F s = (C[0] + C[2]) + (C[1] + C[3]);
+  for (int k = e; k < K; ++k) s = s + p(k);
+  return s;
+}
+
 // The column sum of products p(0) ... p(h - 1): sequential from +0.0 (Seq), or two runs, taps 0 .. n1 - 1
 // and n1 .. h - 1, with paired accumulators, the even one carried over. F as for sumOf.
 template <class F, bool Seq, class P>

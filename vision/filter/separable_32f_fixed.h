@@ -69,17 +69,7 @@ constexpr int unrollOf() {
 template <class F, Order O, int K, class P>
 WYQ_SIMD_INLINE F rowSumLean(const P& p) {
   if constexpr (O == Order::Blocked && K >= 8) {
-    F A[4], B[4], C[4];
-    A[0] = F{} + p(0);
-    for (int l = 1; l < 4; ++l) A[l] = p(l);
-    for (int l = 0; l < 4; ++l) B[l] = p(4 + l);
-    constexpr int e = K - K % 8;
-    for (int g = 8; g < e; g += 8)
-      for (int l = 0; l < 4; ++l) A[l] = A[l] + p(g + l), B[l] = B[l] + p(g + 4 + l);
-    for (int l = 0; l < 4; ++l) C[l] = A[l] + B[l];
-    F s = (C[0] + C[2]) + (C[1] + C[3]);
-    for (int k = e; k < K; ++k) s = s + p(k);
-    return s;
+    return blockedFromFirst<F, K, true>(p);
   } else if constexpr (O == Order::Paired && K >= 2) {
     F E = F{} + p(0), Od = p(1);
     for (int k = 1; k < K / 2; ++k) E = E + p(2 * k), Od = Od + p(2 * k + 1);
@@ -92,7 +82,8 @@ WYQ_SIMD_INLINE F rowSumLean(const P& p) {
 }
 // Whether rowSumLean leaves out additions of +0.0 for a kernel of K taps of Ch channels.
 template <int Ch, int K>
-constexpr bool kRowLeaner = (orderOf<float, Ch>(K) == Order::Blocked && K >= 8) || (orderOf<float, Ch>(K) == Order::Paired && K >= 2);
+constexpr bool kRowLeaner =
+    (orderOf<float, Ch>(K) == Order::Blocked && K >= 8) || (orderOf<float, Ch>(K) == Order::Paired && K >= 2);
 
 // The row sums of K taps: out[e] = the sum over in[e + k Ch] t[k], e < m (in holds m + (K - 1) Ch floats),
 // in sumOf's order or (Lean) rowSumLean's. out may be in itself (in place): a block reads only elements

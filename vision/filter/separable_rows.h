@@ -20,15 +20,7 @@ namespace separable {
 template <class F, Order O, int K, class P>
 WYQ_SIMD_INLINE F sumOfInt(const P& p) {
   if constexpr (O == Order::Blocked && K >= 8) {
-    F A[4], B[4], C[4];
-    for (int l = 0; l < 4; ++l) A[l] = p(l), B[l] = p(4 + l);
-    constexpr int e = K - K % 8;
-    for (int g = 8; g < e; g += 8)
-      for (int l = 0; l < 4; ++l) A[l] = A[l] + p(g + l), B[l] = B[l] + p(g + 4 + l);
-    for (int l = 0; l < 4; ++l) C[l] = A[l] + B[l];
-    F s = (C[0] + C[2]) + (C[1] + C[3]);
-    for (int k = e; k < K; ++k) s = s + p(k);
-    return s;
+    return blockedFromFirst<F, K, false>(p);
   } else if constexpr (O == Order::Simple || O == Order::FromFirst) {
     F s = p(0);
     for (int k = 1; k < K; ++k) s = s + p(k);

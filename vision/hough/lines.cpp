@@ -204,7 +204,8 @@ StatusCode run(const uint8_t* src, int32_t srcStep, Size2D roi, PolarPoint d, in
     } else {
       int64_t n = 0, size = 0;
       for (int64_t y = 0; y < hg.H; ++y) n += (hg.offsets[y + 1] - hg.offsets[y]) % kN;
-      if (sizeOf(roi, d, maxLines, &size) == StatusOk && reinterpret_cast<uint8_t*>(hg.xs + total + n) <= buffer + size) {
+      if (sizeOf(roi, d, maxLines, &size) == StatusOk &&
+          reinterpret_cast<uint8_t*>(hg.xs + total + n) <= buffer + size) {
         listed = hg.xs + total;
         for (int64_t y = 0; y < hg.H; ++y)
           for (int32_t j = hg.offsets[y + 1] - (hg.offsets[y + 1] - hg.offsets[y]) % kN; j < hg.offsets[y + 1]; ++j)
@@ -278,7 +279,8 @@ StatusCode run(const uint8_t* src, int32_t srcStep, Size2D roi, PolarPoint d, in
         }
         for (; j < listCount; ++j) {
           const int32_t q = listed[j];
-          vote(((nearestEven(static_cast<float>(q & 0xFFFF) * cf + static_cast<float>(q >> 16) * sf) + 512) >> 10) + hg.c);
+          const float ys = static_cast<float>(q >> 16) * sf;
+          vote(((nearestEven(static_cast<float>(q & 0xFFFF) * cf + ys) + 512) >> 10) + hg.c);
         }
       }
     }
