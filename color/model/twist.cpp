@@ -97,21 +97,23 @@ inline void storeLastGroups(uint8_t* o, V v) {
 
 // The vector prefix of an 8u three-channel row in the 64-bit builds, four pixels (12 bytes) a 128-bit half:
 // a half loads the 16 bytes at its pixels (4 past them: the loop keeps two pixels of reach, and a row's
-// last sixteen pixels come from a copy), one byte shuffle a channel widens them to int32 lanes, the
+// last block comes from a copy), one byte shuffle a channel widens them to int32 lanes, the
 // per-pixel form's operations run in its grouping per lane (no fused products), the result is limited by
 // the minimum with the top first (NaN gives the top) — left out where the matrix keeps every result
 // within ±2^30 (Bounded), as the packs' saturation then limits alike — converted in the current mode
 // (nearest, set by the entry), packed with signed then unsigned saturation (the limit from below: negative
 // codes, and the out-of-range code of values below −2^31, give 0) and shuffled back to pixel order.
-// Sixteen pixels are loaded before any is stored, and the stores write exactly their 48 bytes, in order
-// (a 16-byte store's last 4 bytes are written again by the next), so in-place rows give the per-pixel
-// bytes too. Returns the pixels done.
+// A block's pixels (8 in the 16-byte builds, 16 in the 32-byte ones) are loaded before any is stored, and
+// the stores write exactly their bytes, in order (a 16-byte store's last 4 bytes are written again by the
+// next), so in-place rows give the per-pixel bytes too. Returns the pixels done.
 template <bool Bounded>
 intptr_t twist8uC3Vector(const Twist<uint8_t>& m, const uint8_t* s, uint8_t* d, intptr_t width) {
   using namespace simd;
   typedef VS32 I;
   typedef Vec<float, sizeof(I)> F;
-  constexpr int H = sizeof(I) / 16, R = 4 / H;  // halves a register, registers for 16 pixels
+  // Halves a register, registers a block, pixels a block: two registers, so that in the 16-byte builds the
+  // twelve splat taps and the channel picks leave registers for the block's values.
+  constexpr int H = sizeof(I) / 16, R = 2, N = 4 * H * R;
   static constexpr uint8_t kChannel[3][16] = {{0, 0x80, 0x80, 0x80, 3, 0x80, 0x80, 0x80, 6, 0x80, 0x80, 0x80, 9, 0x80, 0x80, 0x80},
                                               {1, 0x80, 0x80, 0x80, 4, 0x80, 0x80, 0x80, 7, 0x80, 0x80, 0x80, 10, 0x80, 0x80, 0x80},
                                               {2, 0x80, 0x80, 0x80, 5, 0x80, 0x80, 0x80, 8, 0x80, 0x80, 0x80, 11, 0x80, 0x80, 0x80}};
@@ -121,7 +123,7 @@ intptr_t twist8uC3Vector(const Twist<uint8_t>& m, const uint8_t* s, uint8_t* d, 
   for (int i = 0; i < 3; ++i)
     for (int k = 0; k < 4; ++k) t[i][k] = splat<F>(m.t[i][k]);
   const F hi = splat<F>(255.0f);
-  // Sixteen pixels from p to o.
+  // N pixels from p to o.
   auto block = [&](const uint8_t* p, uint8_t* o) {
     I in[R];
     for (int r = 0; r < R; ++r) in[r] = loadHalves<I>(p + 12 * H * r, p + 12 * (H * r + 1));
@@ -138,16 +140,16 @@ intptr_t twist8uC3Vector(const Twist<uint8_t>& m, const uint8_t* s, uint8_t* d, 
       out[r] = shuffleBytes(packSatBlocks<uint8_t>(w01, w22), kPixels);
     }
     for (int r = 0; r + 1 < R; ++r) storeHalves(o + 12 * H * r, o + 12 * (H * r + 1), out[r]);
-    storeLastGroups(o + 48 - 12 * H, out[R - 1]);
+    storeLastGroups(o + 3 * N - 12 * H, out[R - 1]);
   };
   intptr_t x = 0;
-  for (; x + 18 <= width; x += 16) block(s + 3 * x, d + 3 * x);
-  if (x + 16 <= width) {
-    // The row's last sixteen pixels without the reach: from a copy (which also keeps in-place rows sound).
+  for (; x + N + 2 <= width; x += N) block(s + 3 * x, d + 3 * x);
+  if (x + N <= width) {
+    // The row's last N pixels without the reach: from a copy (which also keeps in-place rows sound).
     uint8_t copy[64];
-    memcpy(copy, s + 3 * x, 48);
+    memcpy(copy, s + 3 * x, 3 * N);
     block(copy, d + 3 * x);
-    x += 16;
+    x += N;
   }
   return x;
 }
