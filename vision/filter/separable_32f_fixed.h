@@ -1,11 +1,13 @@
 // The single-precision separable filters at the common kernel sizes (3, 5, 7 and 9 row and column taps),
-// included by their source only: the driver of separable.h with the tap counts known at compile time.
+// included by their source and by the stage tests: the driver of separable.h with the tap counts known at
+// compile time.
 //
 // Values. Every output is the sum separable.h defines, in its grouping: the row stage's order of the
 // channel count and width (orderOf), the column stage's two runs split at the ring's wrap with paired
 // accumulators, the constant border rows fl(b S). Only the operand order inside a product or a sum may
-// differ from the general driver's instructions, and where MXCSR flushes nothing the column sums leave
-// out additions of +0.0 that change no value (columnSumLean). For operands that are not NaN, addition and
+// differ from the general driver's instructions, and where MXCSR flushes nothing the column sums and the
+// rows of the blocked and paired orders leave out additions of +0.0 that change no value (columnSumLean,
+// rowSumLean). For operands that are not NaN, addition and
 // multiplication are commutative exactly (signed zeros, infinities, every rounding mode, flush-to-zero and
 // denormals-are-zero included), and an output that is not NaN had no NaN anywhere in its sums (every
 // product and sum passes a NaN on): such an output has the general driver's bits. Which payload a NaN

@@ -234,8 +234,8 @@ void tilted(const Wyq8u* src, int64_t srcStep, void* dst, int64_t dstStep, int32
     D* out = rowAt<D>(dst, dstStep, y + 2);
     out[0] = b[1];
     if constexpr (std::is_same_v<D, double> && kSquare) {
-      // Inner's value with nothing carried from one pixel to the next, so that the loop runs in vector
-      // lanes: the two squares' sum (below 2^17) converted from int32 is the uint64 one's double.
+      // Tilt<double>::inner's squares with nothing carried from one pixel to the next, so that the loop runs in
+      // vector lanes: the two squares' sum (below 2^17) converted from int32 is the uint64 one's double.
       for (int32_t x = 1; x < w; ++x) {
         const int32_t q = int32_t{s[x - 1]} * s[x - 1] + int32_t{s[x]} * s[x];
         out[x] = ((b[x - 1] - a[x]) + b[x + 1]) + static_cast<double>(q);

@@ -5,6 +5,7 @@
 #include <xmmintrin.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -243,7 +244,8 @@ TEST(FftSharedSpec, ThreadsRacingForOneSpec) {
       Share share(intptr_t{4} << 20);
       std::atomic<int> ready{0};
       // Each thread asks until it is handed the spec and reads it at once (the ones that are too late to
-      // build it ask while it is being built).
+      // build it ask while it is being built, yielding between calls, for up to ten seconds: on a loaded
+      // machine the building thread may wait for a processor longer than a fixed count of calls takes).
       const void* got[kThreads] = {};
       int asked[kThreads] = {};
       bool same[kThreads] = {};
@@ -255,7 +257,11 @@ TEST(FftSharedSpec, ThreadsRacingForOneSpec) {
           ready.fetch_add(1);
           while (ready.load() < kThreads) {
           }
-          while (!got[t] && asked[t] < 1000000) got[t] = sharedSpec(&share.s, k, order, scratch.data()), ++asked[t];
+          const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+          while (!got[t] && std::chrono::steady_clock::now() < until) {
+            got[t] = sharedSpec(&share.s, k, order, scratch.data()), ++asked[t];
+            if (!got[t]) std::this_thread::yield();
+          }
           same[t] = got[t] && image(k, got[t], own.bytes) == want;
         });
       for (std::thread& t : threads) t.join();
