@@ -48,9 +48,10 @@ StatusCode vngEntry(const T* src, Rect2D roi, Size2D size, int32_t srcStep, cons
   }
   for (intptr_t Y = ys; Y <= ye; ++Y) k.row(xs, xe - xs + 1, Y, pixelAt(xs, Y));
   // The frame: whole pixels copied from the block, the columns of the block's rows first, then whole rows.
-  for (intptr_t Y = ys; Y <= ye; ++Y)
-    for (intptr_t X = x0; X <= x1; ++X)
-      if (X < xs || X > xe) __builtin_memmove(pixelAt(X, Y), pixelAt(clampTo(X, xs, xe), Y), 4 * sizeof(T));
+  for (intptr_t Y = ys; Y <= ye; ++Y) {
+    for (intptr_t X = x0; X < xs; ++X) __builtin_memmove(pixelAt(X, Y), pixelAt(xs, Y), 4 * sizeof(T));
+    for (intptr_t X = xe + 1; X <= x1; ++X) __builtin_memmove(pixelAt(X, Y), pixelAt(xe, Y), 4 * sizeof(T));
+  }
   for (intptr_t Y = y0; Y <= y1; ++Y)
     if (Y < ys || Y > ye)
       __builtin_memmove(pixelAt(x0, Y), pixelAt(x0, clampTo(Y, ys, ye)), static_cast<size_t>(roi.width) * 4 * sizeof(T));

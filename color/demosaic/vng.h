@@ -7,6 +7,8 @@
 
 #include <stdint.h>
 
+#include <type_traits>
+
 #include "color/demosaic/cfa.h"
 #include "image/image.h"
 #include "simd/simd.h"
@@ -123,27 +125,51 @@ struct Vng {
   // In a register the lanes alternate between green and non-green sites, so both gradient and estimate
   // forms of the diagonal directions are formed and the lane's own taken. The steps are the scalar ones
   // in exact integers: the threshold gmin + max(gmax · 0.5, 1) truncated is gmin + max(gmax >> 1, 1) for
-  // gradients of at least 0; the quotient of step 5 has |q| < 2^16 and a divisor 2n <= 16, so a fraction
-  // lies at least 1/16 from an integer while the single-precision quotient errs by less than 2^-8 in any
-  // rounding mode, and its truncation is the integer quotient.
+  // gradients of at least 0. 16u pixels take 32-bit lanes: the quotient of step 5 has |q| < 2^16 and a
+  // divisor 2n <= 16, so a fraction lies at least 1/16 from an integer while the single-precision quotient
+  // errs by less than 2^-8 in any rounding mode, and its truncation is the integer quotient. 8u pixels take
+  // 16-bit lanes (twice the pixels a register): a gradient is at most 8 · 255, an estimate 2 · 255, a sum
+  // of eight 8 · 255 and a colour before its store 255 + 8 · 255, all exact there, and the quotient is
+  // formed exactly by a reciprocal (quotient()); only factors other than 1 take 32-bit lanes, for the
+  // single-precision scaling of a register's low and high halves in turn.
   void row(intptr_t X, intptr_t n, intptr_t Y, T* out) const {
-    using V = simd::VS32;
+    using V = std::conditional_t<sizeof(T) == 1, simd::VS16, simd::VS32>;
     constexpr int kN = simd::Lanes<V>::kN;
     intptr_t i = 0;
     if (n >= kN) {
       const intptr_t es = static_cast<intptr_t>(sizeof(T));
       const uint8_t* rows[5];
       for (int r = 0; r < 5; ++r) rows[r] = reinterpret_cast<const uint8_t*>(image::rowAt(img.p, img.step, Y - 2 + r));
+      using E = typename simd::Lanes<V>::T;
       V lane;
-      for (int j = 0; j < kN; ++j) lane[j] = j;
+      for (int j = 0; j < kN; ++j) lane[j] = static_cast<E>(j);
       // Lanes on green sites of a register at an even offset from X: the lanes of X's parity if X is
       // green, else the others; at an odd offset (the overlapping last register) the other lanes.
       const bool greenFirst = img.colourAt(X, Y) == kGreen;
-      const V greenAtEven = ((lane & 1) == (greenFirst ? 0 : 1));
+      const V greenAtEven = greenFirst ? V((lane & 1) == 0) : V((lane & 1) == 1);
       const int rowColour = img.colourAt(greenFirst ? X + 1 : X, Y);  // red or blue: the row's non-green
-      const simd::Vec<float, sizeof(V)> f0 = simd::splat<simd::Vec<float, sizeof(V)>>(scale[0]),
-                                        f1 = simd::splat<simd::Vec<float, sizeof(V)>>(scale[1]),
-                                        f2 = simd::splat<simd::Vec<float, sizeof(V)>>(scale[2]);
+      using F = simd::Vec<float, sizeof(V)>;
+      const F f0 = simd::splat<F>(scale[0]), f1 = simd::splat<F>(scale[1]), f2 = simd::splat<F>(scale[2]);
+      // The scaled B, G, R of a register of 32-bit lanes stored with each pixel's fourth element.
+      using W = simd::VS32;
+      auto storeFactored = [&](W bOut, W gOut, W rOut, T* o) __attribute__((always_inline)) {
+        constexpr int kW = simd::Lanes<W>::kN;
+        const W b = scaled(bOut, f0), gg = scaled(gOut, f1), r = scaled(rOut, f2);
+        if constexpr (sizeof(T) == 1) {
+          const W old = simd::load<W>(o);
+          simd::store(o, b | (gg << 8) | (r << 16) | (old & ~0xFFFFFF));
+        } else {
+          const W old0 = simd::load<W>(o), old1 = simd::load<W>(o + 2 * kW);
+          // Green moved into the upper half as unsigned lanes (65535 << 16 is past the int32 range).
+          const W lo = b | reinterpret_cast<W>(reinterpret_cast<simd::VU32>(gg) << 16);
+          const W hi = r | (simd::oddLanes(old0, old1) & ~0xFFFF);
+          simd::store(o, simd::zipLo(lo, hi));
+          simd::store(o + 2 * kW, simd::zipHi(lo, hi));
+        }
+      };
+      // Factors of exactly 1 scale nothing: v · 1 is v, so the store is v clamped to 0 … 255 (8u).
+      [[maybe_unused]] const bool unit = scale[0] == 1.0f && scale[1] == 1.0f && scale[2] == 1.0f;
+      [[maybe_unused]] const V recip = simd::loadTable16<V>(kRecip);
       for (;; i += kN) {
         if (i > n - kN) i = n - kN;  // the last register overlaps the one before: the same pixels again
         const intptr_t x = X + i;
@@ -201,27 +227,38 @@ struct Vng {
           sum1 += v[k][1] & take;
           sum2 += v[k][2] & take;
         }
-        const auto den = simd::toFloat(2 * cnt);
-        const V q1 = simd::truncToInt32(simd::toFloat(sum1 - sum0) / den);
-        const V q2 = simd::truncToInt32(simd::toFloat(sum2 - sum0) / den);
+        const V d1 = sum1 - sum0, d2 = sum2 - sum0;
+        V q1, q2;
+        if constexpr (sizeof(T) == 1) {
+          q1 = quotient(d1, cnt, recip), q2 = quotient(d2, cnt, recip);
+        } else {
+          const auto den = simd::toFloat(2 * cnt);
+          q1 = simd::truncToInt32(simd::toFloat(d1) / den), q2 = simd::truncToInt32(simd::toFloat(d2) / den);
+        }
         // At a non-green site the own colour is the row's, at a green site it is green; the third colour
         // (the one neither the row nor green) is c + q2 at both.
         const V gOut = simd::select(green, c, c + q1);
         const V rowOut = simd::select(green, c + q1, c);
         const V third = c + q2;
         const V bOut = rowColour == kBlue ? rowOut : third, rOut = rowColour == kRed ? rowOut : third;
-        const V b = scaled(bOut, f0), gg = scaled(gOut, f1), r = scaled(rOut, f2);
         T* o = out + 4 * i;
         if constexpr (sizeof(T) == 1) {
-          const V old = simd::load<V>(o);
-          simd::store(o, b | (gg << 8) | (r << 16) | (old & ~0xFFFFFF));
+          if (unit) {
+            auto clamp = [](V v) {
+              v = v > 0 ? v : V{};
+              return v < 255 ? v : V{} + 255;
+            };
+            const V bg = clamp(bOut) | (clamp(gOut) << 8), r = clamp(rOut);
+            const W a0 = simd::load<W>(o), a1 = simd::load<W>(o + 2 * kN);
+            simd::store(o, reinterpret_cast<W>(simd::zipLo(bg, r)) | (a0 & ~0xFFFFFF));
+            simd::store(o + 2 * kN, reinterpret_cast<W>(simd::zipHi(bg, r)) | (a1 & ~0xFFFFFF));
+          } else {
+            using simd::widenHi, simd::widenLo;
+            storeFactored(widenLo<W>(bOut), widenLo<W>(gOut), widenLo<W>(rOut), o);
+            storeFactored(widenHi<W>(bOut), widenHi<W>(gOut), widenHi<W>(rOut), o + 2 * kN);
+          }
         } else {
-          const V old0 = simd::load<V>(o), old1 = simd::load<V>(o + 2 * kN);
-          // Green moved into the upper half as unsigned lanes (65535 << 16 is past the int32 range).
-          const V lo = b | reinterpret_cast<V>(reinterpret_cast<simd::VU32>(gg) << 16);
-          const V hi = r | (simd::oddLanes(old0, old1) & ~0xFFFF);
-          simd::store(o, simd::zipLo(lo, hi));
-          simd::store(o + 2 * kN, simd::zipHi(lo, hi));
+          storeFactored(bOut, gOut, rOut, o);
         }
         if (i == n - kN) return;
       }
@@ -230,6 +267,25 @@ struct Vng {
   }
 
  private:
+  // ceil(2^16 / 2n) for n = 1 … 8, little-endian words (a byte table for the lookup).
+  alignas(16) static constexpr uint16_t kRecip[8] = {32768, 16384, 10923, 8192, 6554, 5462, 4682, 4096};
+
+  // d / 2n truncated toward zero in 16-bit lanes, |d| <= 8 · 510, 1 <= n <= 8: |d| times M = kRecip[n - 1],
+  // the high half of the product, the sign put back. M exceeds 2^16 / 2n by less than 1, so |d| M / 2^16
+  // exceeds |d| / 2n by less than 4080 / 2^16 < 1/16, while the fraction of |d| / 2n is at most
+  // 1 - 1/2n <= 15/16: the floor is the same.
+  template <class V>
+  static V quotient(V d, V n, V recip) {
+    using U = simd::Vec<uint16_t, sizeof(V)>;
+    using B = simd::Vec<uint8_t, sizeof(V)>;
+    // Bytes 2(n - 1) and 2(n - 1) + 1 of the table into each word.
+    const V idx = (n - 1) * 0x0202 + 0x0100;
+    const U m = reinterpret_cast<U>(simd::lookupBytes(reinterpret_cast<B>(recip), reinterpret_cast<B>(idx)));
+    const V mag = d < 0 ? -d : d;
+    const V q = reinterpret_cast<V>(simd::mulHighUnsigned(reinterpret_cast<U>(mag), m));
+    return d < 0 ? -q : q;
+  }
+
   // storeScaled of every lane: NaN gives 0, the clamp, then round to nearest with ties to even.
   template <class V, class F>
   static V scaled(V v, F factor) {

@@ -175,6 +175,32 @@ TEST(CfaToBgraVng, RegionsAgainstReference) {
   sweep<Wyq16u>(wyqiCFAToBGRA_VNG_16u_C1C4R_L, 50);
 }
 
+// Blocks of every width from 1 to past three registers of the widest lanes (8u 16 pixels a register, 16u
+// 8), whole and three pixels in, on noise and on images of only 0 and the largest value, whose gradients
+// and sums reach their bounds; unit factors and others take different stores.
+template <class T>
+void everyWidth(VngFn<T> fn, uint64_t seed) {
+  const float factors[3] = {0.75f, 1.0f, 1.25f};
+  for (int W = 5; W <= 58; ++W)
+    for (int grid = 0; grid < 4; ++grid)
+      for (bool extreme : {false, true}) {
+        const int H = 6;
+        std::vector<T> img(size_t(W) * H);
+        fillRandom<T>(img.data(), img.size(), seed++);
+        if (extreme)
+          for (T& v : img) v = (v & 1) ? T(~T(0)) : T(0);
+        for (const float* f : {static_cast<const float*>(nullptr), factors}) {
+          checkRegion(fn, img, W, H, grid, {0, 0, W, H}, f);
+          checkRegion(fn, img, W, H, grid, {3, 2, W - 3, 2}, f);
+        }
+      }
+}
+
+TEST(CfaToBgraVng, EveryRowWidth) {
+  everyWidth<Wyq8u>(wyqiCFAToBGRA_VNG_8u_C1C4R_L, 300);
+  everyWidth<Wyq16u>(wyqiCFAToBGRA_VNG_16u_C1C4R_L, 900);
+}
+
 TEST(CfaToBgraVng, WorkedValuesAndFactors) {
   std::vector<Wyq8u> flat(7 * 6, 5);
   Wyq8u out[7 * 6 * 4];
