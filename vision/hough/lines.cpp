@@ -10,7 +10,9 @@
 // Peaks of angle a are found once angle a + 1 is voted: Rc[k] > threshold, >= the floor (the votes of the
 // last kept line once the list is full), > Rc[k - 1], >= Rc[k + 1], >= the next angle's cell, > the
 // previous angle's cell. The kept list is sorted by votes; a peak goes before the first line with fewer
-// votes. Cells outside the rows count as 0.
+// votes. Cells outside the rows count as 0. The list is held as a heap while the peaks are found and put in
+// its order at the end (the same lines in the same order: the first maxLines peaks by votes, ties in the
+// order found).
 //
 // Buffer (from the first 32-byte boundary): three rows of NR + 4 int32 (four margin cells below index 0),
 // the kept list, the cosine and sine tables, the row offsets of the point lists and the x coordinates of
@@ -85,6 +87,51 @@ struct Hough {
 
   int32_t cell(const int32_t* row, int64_t k) const { return k < -4 || k >= NR ? 0 : row[k + 4]; }
 
+  // Whether line x ranks after line y in the kept list: fewer votes, or as many and found later (peaks
+  // are found by angle, then by ρ cell, so a later find has a later angle or the same angle and a larger
+  // cell; no two finds share both).
+  static bool after(const Line& x, const Line& y) {
+    if (x.votes != y.votes) return x.votes < y.votes;
+    return x.angle != y.angle ? x.angle > y.angle : x.rho > y.rho;
+  }
+  // kept[0, count) as a heap with the line that ranks last on top.
+  void siftDown(int64_t i, int64_t count) {
+    const Line t = kept[i];
+    for (;;) {
+      int64_t c = 2 * i + 1;
+      if (c >= count) break;
+      if (c + 1 < count && after(kept[c + 1], kept[c])) ++c;
+      if (!after(kept[c], t)) break;
+      kept[i] = kept[c];
+      i = c;
+    }
+    kept[i] = t;
+  }
+  // A peak found: the list holds the maxLines finds that rank first, so a find joins while the list has
+  // room and otherwise replaces the last-ranking line if it has more votes (with as many it ranks after
+  // it, being found later). floor is the last-ranking line's votes once the list is full.
+  void offer(const Line& line) {
+    if (n < maxLines) {
+      int64_t i = n++;
+      for (; i > 0 && after(line, kept[(i - 1) / 2]); i = (i - 1) / 2) kept[i] = kept[(i - 1) / 2];
+      kept[i] = line;
+    } else {
+      if (line.votes <= kept[0].votes) return;
+      kept[0] = line;
+      siftDown(0, n);
+    }
+    if (n == maxLines) floor = kept[0].votes;
+  }
+  // The heap into the list's order, first-ranking line first.
+  void order() {
+    for (int64_t end = n - 1; end > 0; --end) {
+      const Line t = kept[0];
+      kept[0] = kept[end];
+      kept[end] = t;
+      siftDown(0, end);
+    }
+  }
+
   void peaks(int64_t a, const int32_t* rc, const int32_t* rn, const int32_t* rp, int64_t lo, int64_t hi) {
     const int64_t start = lo >= 0 ? lo & ~int64_t(3) : -((-lo + 3) & ~int64_t(3));
     // The floor of this angle is the one on entry; the peaks are decided before any is inserted.
@@ -94,26 +141,7 @@ struct Hough {
       if (!(v > threshold && v >= fl && v > cell(rc, k - 1) && v >= cell(rc, k + 1) && v >= cell(rn, k) &&
             v > cell(rp, k)))
         continue;
-      // kept[0, filled) is sorted by non-increasing votes and the rest is zero (every kept line has more
-      // than threshold >= 1 votes), so the first line with fewer votes is found by bisection of the filled
-      // part, and only filled lines move.
-      const int64_t filled = n < maxLines ? n : maxLines;
-      if (n < maxLines)
-        ++n;
-      else
-        floor = kept[maxLines - 1].votes;
-      int64_t m = 0, end = filled;
-      while (m < end) {
-        const int64_t mid = m + (end - m) / 2;
-        if (kept[mid].votes >= v)
-          m = mid + 1;
-        else
-          end = mid;
-      }
-      if (m == maxLines) continue;
-      const int64_t last = filled < maxLines ? filled : maxLines - 1;  // lines [m, last) move up one place
-      memmove(kept + m + 1, kept + m, sizeof(Line) * static_cast<size_t>(last - m));
-      kept[m] = Line{static_cast<int32_t>(k), static_cast<int32_t>(a), v, 0};
+      offer(Line{static_cast<int32_t>(k), static_cast<int32_t>(a), v, 0});
     }
   }
 };
@@ -298,7 +326,8 @@ StatusCode run(const uint8_t* src, int32_t srcStep, Size2D roi, PolarPoint d, in
   memset(next, 0, static_cast<size_t>(4 * (NR + 4)));
   if (inRange(NA))
     hg.peaks(NA, hg.rows[NA % 3], next, NA >= 1 ? hg.rows[(NA - 1) % 3] : next, prevLo, prevHi);
-  const int32_t count = static_cast<int32_t>(hg.n < maxLines ? hg.n : maxLines);
+  hg.order();
+  const int32_t count = static_cast<int32_t>(hg.n);
   for (int32_t j = 0; j < count; ++j) {
     lines[j].rho = static_cast<float>(int64_t(hg.kept[j].rho) - hg.c) * d.rho;
     lines[j].theta = static_cast<float>(hg.kept[j].angle) * d.theta;
