@@ -799,8 +799,9 @@ void separableRows(Next&& next, RowAt&& rowAt, Done&& done, int32_t w, int32_t h
 // loaded, then single vectors, the last one ending at the last value (a value computed twice is the same
 // value), then one value at a time. (foldRows over the members' rows gives the same values; its row of
 // pointers made per destination row ran 0.82-0.90 times as fast on 64 x 64 regions.) KC: the member count
-// fixed at compile time (0: as given), so that the members unroll (a 3 x 3 cross of 32f pixels at 1080p,
-// four channels: 1.15 times as fast so).
+// fixed at compile time (0: as given), so that the members unroll: 32f rows take it (a 3 x 3 cross at 1080p
+// ran 1.06-1.15 times as fast so); the others keep the loop, whose code the other kernels of their sources
+// were measured beside.
 template <class T, bool kMax, int KC>
 void memberRowOf(const uint8_t* top, const intptr_t* off, int32_t count, T* d, int32_t n) {
   using P = Pick<T, kMax>;
@@ -811,7 +812,6 @@ void memberRowOf(const uint8_t* top, const intptr_t* off, int32_t count, T* d, i
   for (; i + 4 * P::kN <= n; i += 4 * P::kN) {
     const uint8_t* at = top + static_cast<intptr_t>(i) * static_cast<intptr_t>(sizeof(T));
     V a0 = start, a1 = start, a2 = start, a3 = start;
-#pragma GCC unroll 8
     for (int32_t m = 0; m < members; ++m) {
       const uint8_t* q = at + off[m];
       a0 = P::vec(a0, simd::load<V>(q));
@@ -828,7 +828,6 @@ void memberRowOf(const uint8_t* top, const intptr_t* off, int32_t count, T* d, i
     if (i + P::kN > n) i = n - P::kN;
     const uint8_t* at = top + static_cast<intptr_t>(i) * static_cast<intptr_t>(sizeof(T));
     V a = start;
-#pragma GCC unroll 8
     for (int32_t m = 0; m < members; ++m) a = P::vec(a, simd::load<V>(at + off[m]));
     simd::store(d + i, a);
   }
@@ -841,7 +840,10 @@ void memberRowOf(const uint8_t* top, const intptr_t* off, int32_t count, T* d, i
 }
 template <class T, bool kMax>
 void memberRow(const uint8_t* top, const intptr_t* off, int32_t members, T* d, int32_t n) {
-  byCount(members, [&](auto KC) { memberRowOf<T, kMax, decltype(KC)::value>(top, off, members, d, n); });
+  if constexpr (std::is_same_v<T, float>)
+    byCount(members, [&](auto KC) { memberRowOf<T, kMax, decltype(KC)::value>(top, off, members, d, n); });
+  else
+    memberRowOf<T, kMax, 0>(top, off, members, d, n);
 }
 
 // d[i] = fold of p[0][i], p[1][i], ..., p[K - 1][i] in that order, for i < n (K >= 1; d apart from every
