@@ -164,7 +164,6 @@ StatusCode run(const uint8_t* src, int32_t srcStep, Size2D roi, PolarPoint d, in
   hg.sinK = hg.cosK + (NA + 1);
   hg.offsets = hg.sinK + (NA + 1);
   hg.xs = hg.offsets + (hg.H + 1);
-  memset(hg.kept, 0, sizeof(Line) * static_cast<size_t>(maxLines));
   for (int i = 0; i < 3; ++i) memset(hg.rows[i], 0, static_cast<size_t>(4 * (NR + 4)));
   const double K = static_cast<double>(1.0f / d.rho) * 1024.0;
   float theta = 0.0f;
