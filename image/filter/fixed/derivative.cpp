@@ -62,8 +62,8 @@ template <class S, int OP, int R>
 RowDriver driverOf() {
   if constexpr (OP == RobertsDown || OP == RobertsUp) {
     if constexpr (sizeof(S) == 1) return &roberts8u<OP == RobertsDown>;
-    else if constexpr (sizeof(S) == 2) return &robertsRing<int16_t, int32_t, OP == RobertsDown>;
-    else return &robertsRing<float, float, OP == RobertsDown>;
+    else if constexpr (sizeof(S) == 2) return &robertsRing<int16_t, OP == RobertsDown>;
+    else return &robertsRing<float, OP == RobertsDown>;
   } else {
     if constexpr (sizeof(S) == 1 && R == 1 && (OP == SobelVertSecond || OP == SobelHorizSecond))
       return &second8u<OP>;

@@ -404,24 +404,46 @@ void roberts8u(const uint8_t* src, intptr_t ss, uint8_t* dst, intptr_t ds, int32
   }
 }
 
-template <class T, class A, bool Down>
+// The working row: above[k] is column k - 1 of the row above. A register of the row reads its source
+// columns and the working row, stores its results, then stores its source columns one place to the right
+// (above[x + 1 ..]): the down operator (reading above[x ..]) runs from the right, the up one (above[x + 2 ..])
+// from the left, so that no register reads a column that one before it has replaced, and in place every
+// source column is read before its result replaces it. 16s in 16-bit lanes: the saturated difference of
+// two 16-bit values is the saturated 32-bit one.
+template <class T, bool Down>
 void robertsRing(const uint8_t* src, intptr_t ss, uint8_t* dst, intptr_t ds, int32_t w, int32_t h,
                  const void* ctx, uint8_t*) {
-  A* above = reinterpret_cast<A*>(static_cast<const Ctx*>(ctx)->ring);  // above[k]: column k - 1
+  using V = std::conditional_t<std::is_same_v<T, float>, simd::VF, simd::VS16>;
+  constexpr int32_t kN = static_cast<int32_t>(sizeof(V) / sizeof(T));
+  T* above = reinterpret_cast<T*>(static_cast<const Ctx*>(ctx)->ring);
   const T* u = reinterpret_cast<const T*>(rowAt(src, ss, -1));
-  for (int32_t x = -1; x <= w; ++x) above[x + 1] = static_cast<A>(u[x]);
+  for (int32_t x = -1; x <= w; ++x) above[x + 1] = u[x];
   for (int32_t y = 0; y < h; ++y) {
     const T* s = reinterpret_cast<const T*>(rowAt(src, ss, y));
     T* o = reinterpret_cast<T*>(rowAt(dst, ds, y));
-    A left = static_cast<A>(s[-1]);
-    const A last = static_cast<A>(s[w]);
-    for (int32_t x = 0; x < w; ++x) {
-      const A c = static_cast<A>(s[x]);
-      o[x] = store<T>(c - above[Down ? x : x + 2]);
-      above[x] = left;
-      left = c;
+    const T first = s[-1], last = s[w];
+    const auto one = [&](int32_t x) {
+      const T c = s[x];
+      if constexpr (std::is_same_v<T, float>) o[x] = c - above[Down ? x : x + 2];
+      else o[x] = store<T>(static_cast<int32_t>(c) - static_cast<int32_t>(above[Down ? x : x + 2]));
+      above[x + 1] = c;
+    };
+    const auto reg = [&](int32_t x) {
+      const V c = simd::load<V>(s + x), a = simd::load<V>(above + (Down ? x : x + 2));
+      if constexpr (std::is_same_v<T, float>) simd::store(o + x, c - a);
+      else simd::store(o + x, simd::subSat(c, a));
+      simd::store(above + x + 1, c);
+    };
+    if constexpr (Down) {
+      int32_t x = w;
+      for (; x >= kN; x -= kN) reg(x - kN);
+      for (; x > 0; --x) one(x - 1);
+    } else {
+      int32_t x = 0;
+      for (; x + kN <= w; x += kN) reg(x);
+      for (; x < w; ++x) one(x);
     }
-    above[w] = left;
+    above[0] = first;
     above[w + 1] = last;
   }
 }

@@ -299,6 +299,51 @@ TEST(FixedDerivative, InPlace16sEqualsSeparateDestination) {
     }
 }
 
+// Roberts at every width through three 16-lane registers and one more, one to nine rows, against the
+// correlation and, in place, against a separate destination: the working row's register order (from the
+// right for down, from the left for up) and the one-column remainders on either side of the registers.
+template <class T>
+::testing::AssertionResult robertsInPlace(size_t o, int w, int h, unsigned border, uint64_t seed) {
+  Rng rng(seed);
+  const int m = 1, W = w + 2 * m, H = h + 2 * m;
+  std::vector<T> s(size_t(W) * H);
+  for (auto& v : s) v = draw<T>(rng);
+  int32_t size = 0;
+  if (kOps[o].query({w, h}, 33, elemOf<T>(), elemOf<T>(), 1, &size) != StatusOk) return ::testing::AssertionFailure() << "query";
+  std::vector<uint8_t> buf(size);
+  std::vector<T> sep(size_t(w) * h);
+  T* p = &s[size_t(m) * W + m];
+  const int st = W * int(sizeof(T)), v = 3;
+  StatusCode r1, r2;
+  if constexpr (sizeof(T) == 2) {
+    r1 = kFns[o].s(p, st, sep.data(), w * 2, {w, h}, 33, border, T(v), buf.data());
+    r2 = kFns[o].s(p, st, p, st, {w, h}, 33, border, T(v), buf.data());
+  } else {
+    r1 = kFns[o].f(p, st, sep.data(), w * 4, {w, h}, 33, border, T(v), buf.data());
+    r2 = kFns[o].f(p, st, p, st, {w, h}, 33, border, T(v), buf.data());
+  }
+  if (r1 != StatusOk || r2 != StatusOk) return ::testing::AssertionFailure() << "status " << r1 << ", " << r2;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (std::memcmp(&sep[size_t(y) * w + x], &s[size_t(y + m) * W + x + m], sizeof(T)) != 0)
+        return ::testing::AssertionFailure() << kOps[o].stem << " " << w << "x" << h << " border " << border
+                                             << " in place differs at (" << x << ", " << y << ")";
+  return ::testing::AssertionSuccess();
+}
+
+TEST(FixedDerivative, RobertsEveryWidthSeparateAndInPlace) {
+  for (size_t o : {size_t{6}, size_t{7}})
+    for (int w = 1; w <= 3 * 16 + 1; ++w)
+      for (int h : {1, 2, 9})
+        for (unsigned b : {0x01u, 0xF0u}) {
+          const uint64_t seed = o * 7919 + w * 31 + h * 3 + b;
+          ASSERT_TRUE((check<Wyq16s, Wyq16s>(kOps[o], kFns[o].s, w, h, 33, b, seed)));
+          ASSERT_TRUE((check<Wyq32f, Wyq32f>(kOps[o], kFns[o].f, w, h, 33, b, seed)));
+          ASSERT_TRUE(robertsInPlace<Wyq16s>(o, w, h, b, seed));
+          ASSERT_TRUE(robertsInPlace<Wyq32f>(o, w, h, b, seed));
+        }
+}
+
 // The 32f groupings of the three paths, from the kernels' definitions (each parenthesis rounded; 2v is
 // v + v): `Generic` on edge pieces, bordered copies and steps below 16 bytes, `InPlace` for the inner part
 // of a call whose dst is its src, `Column` for the inner part otherwise. s(j, i): column j, row i.
