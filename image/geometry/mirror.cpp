@@ -11,28 +11,28 @@ namespace image {
 namespace geometry {
 namespace {
 
-// Cache bypass of the row copies of a vertical flip: rows of one- and three-channel pixels past 2 MiB of
-// region (never 8u C3); four-channel rows when source and destination together pass 512 KiB and reach the
-// largest cache. Byte counts in 64 bits.
+// Cache bypass, by the image rule (image/image.h) on source and destination bytes together: past a fixed
+// size and reaching the largest cache. Below the cache the stores stay cached, where the next call's reads
+// find them (a 1080p 32f vertical flip with bypassing stores had run 0.37 times as fast as the cached copy
+// in repeated calls, the 640 x 480 32f reversal 0.79, AVX2 build).
+// Vertical flips' row copies: one- and three-channel pixels past 2 MiB of region (never 8u C3).
+constexpr StreamRule kRowsRule{0x400000, 0, 0, false};
+// Four-channel rows: source and destination past 512 KiB.
+constexpr StreamRule kRowsC4Rule{0x80000, 0, 0, false};
+// One-channel reversals: height · (srcStep + dstStep) past 1 MiB.
+constexpr StreamRule kReversalRule{0x100000, 0, 0, false};
+
 template <int P, int Ch>
 size_t rowStreaming(uint64_t w, uint64_t h) {
-  const uint64_t bytes = w * h * P;
-  if constexpr (Ch == 4) {
-    const uint64_t both = 2 * bytes;
-    if (both <= 0x80000) return kNoStreaming;
-    int32_t size = 0;
-    if (wyqGetMaxCacheSizeB(&size) != 0) return kNoStreaming;
-    return static_cast<int64_t>(both) >= static_cast<int64_t>(size) ? 0 : kNoStreaming;
-  } else {
-    if (P == 3) return kNoStreaming;
-    return bytes > 0x200000 ? 0 : kNoStreaming;
-  }
+  const uint64_t both = 2 * w * h * P;
+  if (P == 3) return kNoStreaming;
+  return streams(Stream::Decide, Ch == 4 ? kRowsC4Rule : kRowsRule, both, 0) ? 0 : kNoStreaming;
 }
 
 // Cache bypass of the reversing row copies of codes 1 and 2. Four-channel rows follow the rule of their
 // vertical flip. One-channel rows stream when source, its step, the end of the first destination row
-// written and the destination step are all multiples of 16 and the rows span more than 1 MiB of
-// height · (srcStep + dstStep), formed in 64 bits. The other layouts never stream.
+// written and the destination step are all multiples of 16 and height · (srcStep + dstStep), formed in 64
+// bits, meets the reversal rule. The other layouts never stream.
 template <int P, int Ch, bool Alpha>
 bool reversalStreaming(const uint8_t* s, intptr_t ss, const uint8_t* firstEnd, intptr_t ds, uint64_t w,
                        uint64_t h) {
@@ -43,7 +43,8 @@ bool reversalStreaming(const uint8_t* s, intptr_t ss, const uint8_t* firstEnd, i
   } else {
     const uintptr_t bits = reinterpret_cast<uintptr_t>(s) | static_cast<uintptr_t>(ss) |
                            reinterpret_cast<uintptr_t>(firstEnd) | static_cast<uintptr_t>(ds);
-    return bits % 16 == 0 && static_cast<int64_t>(h) * (static_cast<int64_t>(ss) + ds) > 0x100000;
+    const int64_t span = static_cast<int64_t>(h) * (static_cast<int64_t>(ss) + ds);
+    return bits % 16 == 0 && span > 0 && streams(Stream::Decide, kReversalRule, static_cast<uint64_t>(span), 0);
   }
 }
 

@@ -2,6 +2,7 @@
 // shapes of the image sweep, in-place forms against the copying ones (AC4: each position keeps its own
 // channel 3, copying forms never write it), the diagonals of the one-channel copies with their worked case
 // and overlap test, the check orders, and agreement of the builds.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -128,6 +129,39 @@ TEST(ImageMirror, LargeRegions) {
         ASSERT_EQ(f.r(src.data(), src.step(), dst.origin(), dst.step(), {w, h}, FlipCode(flip)), StatusOk);
         ASSERT_TRUE(dst.matches()) << f.name << " flip " << flip << " height " << h;
       }
+  }
+}
+
+// Regions whose source and destination together just reach the largest cache the core reports take the
+// cache-bypassing stores: every flip of one type of each pixel size that streams (16s and 32f move as 16u
+// and 32s; 8u C3 and AC4 never stream), 8 KiB rows, against the definition.
+TEST(ImageMirror, RegionsReachingTheLargestCache) {
+  // The core library's answer, the one the mirror asks (the core comes with the image library).
+  const auto query = reinterpret_cast<int32_t (*)(int32_t*)>(dlsym(RTLD_DEFAULT, "wyqGetMaxCacheSizeB"));
+  int32_t cache = 0;
+  if (!query || query(&cache) != 0 || cache <= 0 || cache > (64 << 20)) GTEST_SKIP() << "cache size " << cache;
+  const int rowBytes = 8192;
+  const int h = (cache + 2 * rowBytes - 1) / (2 * rowBytes) + 1;
+  SentinelImage<uint8_t> src(rowBytes, h, 0, 0);
+  for (int y = 0; y < h; ++y) fillRandom(src.row(y), rowBytes, 31 + y);
+  for (const Forms& f : forms()) {
+    const std::string n = f.name;
+    const bool one = n.find("16s") == std::string::npos && n.find("32f") == std::string::npos &&
+                     n.find("AC4") == std::string::npos && n != "wyqiMirror_8u_C3";
+    if (!one) continue;
+    const int w = rowBytes / f.px;
+    for (int flip = 0; flip < 3; ++flip) {
+      DestImage dst(size_t(w) * f.px, h, Steps::Packed, 0, 17);
+      for (int y = 0; y < h; ++y) {
+        const uint8_t* s = src.row(flip == 1 ? y : h - 1 - y);
+        uint8_t* want = dst.want(y);
+        if (flip == 0) std::memcpy(want, s, size_t(w) * f.px);
+        else
+          for (int x = 0; x < w; ++x) std::memcpy(want + x * f.px, s + (w - 1 - x) * f.px, f.px);
+      }
+      ASSERT_EQ(f.r(src.data(), src.step(), dst.origin(), dst.step(), {w, h}, FlipCode(flip)), StatusOk);
+      ASSERT_TRUE(dst.matches()) << f.name << " flip " << flip << " height " << h;
+    }
   }
 }
 
