@@ -129,15 +129,16 @@ inline void copyBackward(const unsigned char* s, unsigned char* d, size_t n) {
   simd::store(d + n - W, tail);
 }
 
-// The string move for counts from kStringMoveFrom up in the builds whose moves are 16 bytes: processors
-// with fast string moves run it at the width of their widest registers, which these builds cannot name
-// (on a current processor 4 KiB in about two thirds of the time of the 16-byte loop; below 2 KiB its
-// start-up costs more than the loop saves). The destination is aligned first, as in copyForward (a
-// misaligned one slows the string move by up to half); the head vector is loaded first and stored last,
-// so d <= s overlapping is exact as there (the move itself runs byte by byte forward). No layer
-// operation names it: a string instruction, not a vector one.
-constexpr size_t kStringMoveFrom = 2048;
-constexpr bool kStringMoves = W == 16;
+// The string move for counts from kStringMoveFrom up: processors with fast string moves run it at the
+// width of their widest registers. In the builds whose moves are 16 bytes from 2 KiB (on a current
+// processor 4 KiB in about two thirds of the time of the 16-byte loop; below 2 KiB its start-up costs more
+// than the loop saves); in the 32-byte builds from 32 KiB, where source and destination together leave the
+// first-level cache (AVX2 build: 48 KiB in 0.29 us against the 32-byte loop's 0.46, 900 KiB in 11.3 against
+// 14.3; at 24 KiB and below the loop is as fast or faster). The destination is aligned first, as in
+// copyForward (a misaligned one slows the string move by up to half); the head vector is loaded first and
+// stored last, so d <= s overlapping is exact as there (the move itself runs byte by byte forward). No
+// layer operation names it: a string instruction, not a vector one.
+constexpr size_t kStringMoveFrom = W == 16 ? 2048 : 32768;
 
 inline void copyString(const unsigned char* s, unsigned char* d, size_t n) {
   const V head = simd::load<V>(s);
@@ -181,7 +182,7 @@ void copyBytes(const void* src, void* dst, size_t n, size_t streamAbove) {
     if (n) copyShort(s, d, n);
   } else if (n - alignGap(d) > streamAbove) {
     copyForward<true>(s, d, n);
-  } else if (kStringMoves && n >= kStringMoveFrom) {
+  } else if (n >= kStringMoveFrom) {
     copyString(s, d, n);
   } else {
     copyForward<false>(s, d, n);

@@ -44,6 +44,21 @@ TEST(ByteKernels, CopyEveryLengthOffsetAndPath) {
       }
 }
 
+// Counts on both sides of where the string move takes over (2 KiB in the 16-byte builds, 32 KiB in the
+// 32-byte ones), at every destination offset within a 64-byte line.
+TEST(ByteKernels, CopyAroundTheStringMove) {
+  std::vector<uint8_t> src(40000 + 64);
+  fillRandom(src.data(), src.size(), 2);
+  for (size_t n : {2047u, 2048u, 2049u, 32767u, 32768u, 32769u, 40000u})
+    for (size_t off = 0; off < 64; ++off) {
+      const size_t soff = (off * 5 + 3) % 64;
+      SentinelBuffer<Wyq8u> dst(n, off);
+      copyBytes(src.data() + soff, dst.data(), n, kNoStreaming);
+      ASSERT_EQ(memcmp(dst.data(), src.data() + soff, n), 0) << "n " << n << " off " << off;
+      ASSERT_TRUE(dst.intact()) << "n " << n << " off " << off;
+    }
+}
+
 // Reference move: through a temporary buffer.
 TEST(ByteKernels, MoveEveryOverlap) {
   const long shifts[] = {-65, -64, -33, -17, -16, -3, -1, 0, 1, 2, 15, 16, 31, 32, 63, 64, 100};
