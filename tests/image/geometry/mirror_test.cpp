@@ -103,9 +103,10 @@ TEST(ImageMirror, InPlaceFormsMatchTheDefinition) {
           }
 }
 
-// Regions on both sides of the stream thresholds give the bytes of the definition: 16-byte aligned rows
+// Regions on both sides of the fixed stream sizes give the bytes of the definition: 16-byte aligned rows
 // spanning 1 MiB of height · (srcStep + dstStep) and one row more (one-channel reversals), and four-channel
-// copies past 512 KiB of source and destination.
+// copies past 512 KiB of source and destination (they stream only where they also reach the largest
+// cache: the next test).
 TEST(ImageMirror, LargeRegions) {
   const int w = 1024;
   for (const Forms& f : forms()) {

@@ -299,7 +299,7 @@ TEST(FixedDerivative, InPlace16sEqualsSeparateDestination) {
     }
 }
 
-// Roberts at every width through three 16-lane registers and one more, one to nine rows, against the
+// Roberts at every width through three 16-lane registers and one more, one, two and nine rows, against the
 // correlation and, in place, against a separate destination: the working row's register order (from the
 // right for down, from the left for up) and the one-column remainders on either side of the registers.
 template <class T>
@@ -309,7 +309,8 @@ template <class T>
   std::vector<T> s(size_t(W) * H);
   for (auto& v : s) v = draw<T>(rng);
   int32_t size = 0;
-  if (kOps[o].query({w, h}, 33, elemOf<T>(), elemOf<T>(), 1, &size) != StatusOk) return ::testing::AssertionFailure() << "query";
+  if (kOps[o].query({w, h}, 33, elemOf<T>(), elemOf<T>(), 1, &size) != StatusOk)
+    return ::testing::AssertionFailure() << "query";
   std::vector<uint8_t> buf(size);
   std::vector<T> sep(size_t(w) * h);
   T* p = &s[size_t(m) * W + m];
