@@ -107,17 +107,31 @@ void wideRow(const Rows& m, int32_t y, int32_t x0, int32_t n, int32_t kw, int32_
   }
 }
 
+// Pixels x0 .. x0 + n - 1 of destination row y by the passes of one row, any kernel width.
+void restOfRow(const Rows& m, int32_t y, int32_t x0, int32_t n, int32_t kw, int32_t kh) {
+  if (kw >= 8) return wideRow(m, y, x0, n, kw, kh);
+  for (const int32_t end = x0 + n; x0 < end; x0 += kChunk)
+    kernelRowsOf(m, y, x0, end - x0 < kChunk ? end - x0 : kChunk, kh, 0, kw, true);
+}
+
+// Image and destination bytes from which the row pairs fetch ahead: half the largest cache (a 3 x 3 kernel,
+// time with the fetches against without, 32 MB cache: 640 x 480, 7 MB, 0.98-1.07; 1280 x 720, 22 MB,
+// 0.76-0.96; 1080p, 50 MB, 0.62-0.75).
+constexpr StreamRule kFetchAheadRule{0, 0, 1, false};
+
 #if defined(__x86_64__)
 constexpr bool kPairRows = true;
 #else
 constexpr bool kPairRows = false;
 #endif
 
-// Kernels of 8 columns or more on row pairs (rows32f::c3PairBlocks), the vector blocks of both rows at
-// once; the pixels past the last whole vector block (the odd row's last pixel among them) and an odd last
-// row as wideRow gives them. Same operations in the same order for every value.
-template <int Rem>
-void pairRows(const Rows& m, int32_t dw, int32_t dh, int32_t kw, int32_t kh) {
+// Row pairs (rows32f::c3PairBlocks), the vector blocks of both rows at once; the pixels past the last whole
+// vector block (the odd row's last pixel among them) and an odd last row as restOfRow gives them. Same
+// operations in the same order for every value. ahead: the rows of the next pair are fetched towards the
+// second-level cache while this pair is computed (on images beyond the cache the hardware's own fetches
+// left a 1080p 3 x 3 kernel at half the rate it has on 640 x 480).
+template <int Rem, bool Groups>
+void pairRows(const Rows& m, int32_t dw, int32_t dh, int32_t kw, int32_t kh, bool ahead) {
   using V = rows32f::VF;
   constexpr int32_t N = simd::Lanes<V>::kN;
   const rows32f::PairTaps<V> taps(m.ker, m.kernelStep, kw, kh);
@@ -128,25 +142,40 @@ void pairRows(const Rows& m, int32_t dw, int32_t dh, int32_t kw, int32_t kh) {
     Wyq32f* const out1 = m.out(y + 1);
     int32_t x = 0;
     const Wyq8u* const img = reinterpret_cast<const Wyq8u*>(m.image(y));
-    for (; x + 4 * N <= end; x += 4 * N)
-      rows32f::c3PairBlocks<Rem, 4>(img + 12 * x, m.imageStep, taps, G, kh, out0 + 3 * x, out1 + 3 * x);
+    // Fetch: with each run of four blocks, their lines of the two image rows the next pair reads first and
+    // of its two destination rows (a separate loop, so that the loop without keeps its registers).
+    const auto runs = [&](auto fetch) {
+      for (; x + 4 * N <= end; x += 4 * N) {
+        if constexpr (decltype(fetch)::value) {
+          const Wyq8u* const in2 = reinterpret_cast<const Wyq8u*>(m.image(y + kh + 1));
+          const Wyq8u* const out2 = reinterpret_cast<const Wyq8u*>(m.out(y + 2));
+          for (int32_t i = 12 * x; i < 12 * (x + 4 * N); i += 64) {
+            __builtin_prefetch(in2 + i, 0, 2), __builtin_prefetch(in2 + m.imageStep + i, 0, 2);
+            __builtin_prefetch(out2 + i, 1, 2), __builtin_prefetch(out2 + m.dstStep + i, 1, 2);
+          }
+        }
+        rows32f::c3PairBlocks<Rem, 4, Groups>(img + 12 * x, m.imageStep, taps, G, kh, out0 + 3 * x, out1 + 3 * x);
+      }
+    };
+    if (ahead && y + 3 < dh) runs(std::true_type{});
+    else runs(std::false_type{});
     for (; x + 2 * N <= end; x += 2 * N)
-      rows32f::c3PairBlocks<Rem, 2>(img + 12 * x, m.imageStep, taps, G, kh, out0 + 3 * x, out1 + 3 * x);
+      rows32f::c3PairBlocks<Rem, 2, Groups>(img + 12 * x, m.imageStep, taps, G, kh, out0 + 3 * x, out1 + 3 * x);
     for (; x + N <= end; x += N)
-      rows32f::c3PairBlocks<Rem, 1>(img + 12 * x, m.imageStep, taps, G, kh, out0 + 3 * x, out1 + 3 * x);
+      rows32f::c3PairBlocks<Rem, 1, Groups>(img + 12 * x, m.imageStep, taps, G, kh, out0 + 3 * x, out1 + 3 * x);
     // The last pixels before the odd row's last one: a block ending there, over pixels already written
     // (each rewritten with the bits it has), its image reads inside the row.
     if (x < even && even >= N) {
       x = even - N;
-      rows32f::c3PairBlocks<Rem, 1>(img + 12 * x, m.imageStep, taps, G, kh, out0 + 3 * x, out1 + 3 * x);
+      rows32f::c3PairBlocks<Rem, 1, Groups>(img + 12 * x, m.imageStep, taps, G, kh, out0 + 3 * x, out1 + 3 * x);
       x = even;
     }
     if (x < dw) {
-      wideRow(m, y, x, dw - x, kw, kh);
-      wideRow(m, y + 1, x, dw - x, kw, kh);
+      restOfRow(m, y, x, dw - x, kw, kh);
+      restOfRow(m, y + 1, x, dw - x, kw, kh);
     }
   }
-  if (y < dh) wideRow(m, y, 0, dw, kw, kh);
+  if (y < dh) restOfRow(m, y, 0, dw, kw, kh);
 }
 
 }  // namespace
@@ -155,16 +184,20 @@ StatusCode valid32fC3(const ConvContext& c) {
   const Rows m{static_cast<const Wyq8u*>(c.pImage), c.imageStep, static_cast<const Wyq8u*>(c.pKernel),
                c.kernelStep, static_cast<Wyq8u*>(c.pDst), c.dstStep};
   const int32_t kw = c.kernelWidth, kh = c.kernelHeight, rem = kw & 7, dw = c.dstWidth;
-  if (kw < 8 && byWidth(kw, [&](auto W) { return allRowsPass<decltype(W)::value>(m, dw, c.dstHeight, kh); }))
-    return StatusOk;
   // The row pairs hold 8 sums and the operands they share in registers: the x86-64 builds' 16 vector
   // registers (the 32-bit builds' 8 would spill them). A one-row kernel shares no image row between the
-  // rows of a pair (0.92 of the row passes there).
-  if (kPairRows && kw >= 8 && kh >= 2 && c.dstHeight >= 2 && int64_t{kw} * kh <= rows32f::PairTaps<rows32f::VF>::kMaxPixels) {
-    if (rem == 0) pairRows<0>(m, dw, c.dstHeight, kw, kh);
-    else byWidth(rem, [&](auto W) { pairRows<decltype(W)::value>(m, dw, c.dstHeight, kw, kh); });
+  // rows of a pair (0.92 of the row passes there), nor does a one-column kernel of two rows gain by it
+  // (0.85-0.95).
+  if (kPairRows && kh >= 2 && int64_t{kw} * kh > 2 && c.dstHeight >= 2 &&
+      int64_t{kw} * kh <= rows32f::PairTaps<rows32f::VF>::kMaxPixels) {
+    const bool ahead = streams(Stream::Decide, kFetchAheadRule, uint64_t{24} * uint64_t(dw) * uint64_t(c.dstHeight), 0);
+    if (rem == 0) pairRows<0, true>(m, dw, c.dstHeight, kw, kh, ahead);
+    else if (kw >= 8) byWidth(rem, [&](auto W) { pairRows<decltype(W)::value, true>(m, dw, c.dstHeight, kw, kh, ahead); });
+    else byWidth(rem, [&](auto W) { pairRows<decltype(W)::value, false>(m, dw, c.dstHeight, kw, kh, ahead); });
     return StatusOk;
   }
+  if (kw < 8 && byWidth(kw, [&](auto W) { return allRowsPass<decltype(W)::value>(m, dw, c.dstHeight, kh); }))
+    return StatusOk;
   for (int32_t y = 0; y < c.dstHeight; ++y) {
     if (kw < 8) {
       for (int32_t x0 = 0; x0 < dw; x0 += kChunk)

@@ -611,16 +611,18 @@ WYQ_SIMD_INLINE void c3PairRows(const Wyq8u* img, int32_t step, const PairTaps<V
 }
 
 // Destination rows y, y + 1 (out0, out1), pixels x .. x + B N - 1, every phase: the G groups of eight taps,
-// then the remainder of width Rem (0: none). img: image row y at pixel x, rows step bytes apart.
-template <int Rem, int B, class V>
+// then the remainder of width Rem (0: none). Groups: G is 1 or more; without them (a kernel narrower than
+// 8) the remainder's passes are the first and store. img: image row y at pixel x, rows step bytes apart.
+template <int Rem, int B, bool Groups, class V>
 WYQ_SIMD_INLINE void c3PairBlocks(const Wyq8u* img, int32_t step, const PairTaps<V>& taps, int32_t G, int32_t kh,
                                   float* out0, float* out1) {
+  static_assert(Groups || Rem > 0, "a kernel of at least one column");
   constexpr int N = simd::Lanes<V>::kN;
   for (int m = 0; m < 3; ++m) {
     const Wyq8u* a = img + sizeof(float) * m * N;
     V acc[2][B] = {};  // every value stored by its first pass before it is read
-    c3PairRows<8, B>(a, step, taps, kh, 0, G, m, true, acc);
-    if constexpr (Rem > 0) c3PairRows<Rem, B>(a, step, taps, kh, 8 * G, 1, m, false, acc);
+    if constexpr (Groups) c3PairRows<8, B>(a, step, taps, kh, 0, G, m, true, acc);
+    if constexpr (Rem > 0) c3PairRows<Rem, B>(a, step, taps, kh, 8 * G, 1, m, !Groups, acc);
     for (int b = 0; b < B; ++b) {
       simd::store(out0 + 3 * N * b + m * N, acc[0][b]);
       simd::store(out1 + 3 * N * b + m * N, acc[1][b]);

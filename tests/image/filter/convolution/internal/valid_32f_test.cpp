@@ -148,7 +148,8 @@ TEST(ConvValid32f, ThreeChannelWideKernelsOnLongRows) {
     }
 }
 
-// Kernels of 8 columns or more over destination row pairs: widths 1 to 3 vectors + 1 and past the blocks of
+// Kernels over destination row pairs, of 8 columns or more and narrower ones (the row kernel alone, the one
+// column of two rows that stays off the pairs among them): widths 1 to 3 vectors + 1 and past the blocks of
 // four vectors, heights 1 to 5 (an odd last row), kernels up to the tap table's 169 pixels and one past it,
 // every rounding mode, signed zeros; the image and the destination flush against a no-access page on either side (rows
 // one float apart from their pixels: steps that are not multiples of 16).
@@ -156,7 +157,8 @@ TEST(ConvValid32f, ThreeChannelRowPairsInsideTheirRows) {
   struct Kernel {
     int32_t w, h;
   };
-  const Kernel kernels[] = {{8, 1}, {8, 2}, {9, 3}, {10, 4}, {11, 11}, {12, 5}, {13, 13}, {15, 7}, {16, 2}, {23, 3}, {14, 12}, {13, 14}};
+  const Kernel kernels[] = {{8, 1}, {8, 2}, {9, 3}, {10, 4}, {11, 11}, {12, 5}, {13, 13}, {15, 7}, {16, 2}, {23, 3},
+                            {14, 12}, {13, 14}, {1, 2}, {1, 3}, {2, 2}, {3, 3}, {4, 5}, {5, 2}, {6, 9}, {7, 24}, {7, 25}};
   std::vector<int32_t> widths;
   for (int32_t w = 1; w <= 25; ++w) widths.push_back(w);
   for (int32_t w : {31, 32, 33, 40, 41, 48, 49, 56, 57, 64, 65}) widths.push_back(w);
