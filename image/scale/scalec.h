@@ -145,29 +145,42 @@ inline PD loadDoubles(const S* p) {
   return d;
 }
 
-template <class D>
-inline void storeInts(D* p, const PI& q) {
-  if constexpr (sizeof(D) == 4) simd::storePack(p, q);
-  else simd::storeNarrowSat<D, std::is_unsigned_v<D>>(p, q);
+// K registers of int32 lanes, saturated to D. Bytes from four registers at a time take one lane
+// permutation (packSat4; the pack in two steps takes one per step in the 32-byte builds).
+template <class D, int K>
+inline void storeInts(D* p, const simd::Pack<VI, K>& q) {
+  if constexpr (sizeof(D) == 4) {
+    simd::storePack(p, q);
+  } else if constexpr (sizeof(D) == 1 && K % 4 == 0) {
+    for (int k = 0; k < K; k += 4) simd::store(p + k * kNF, simd::packSat4<D>(q.v[k], q.v[k + 1], q.v[k + 2], q.v[k + 3]));
+  } else {
+    simd::storeNarrowSat<D, std::is_unsigned_v<D>>(p, q);
+  }
 }
 
-template <class D>
-inline void storeFastBlock(D* p, const PF& v) {
+// One block (K = kKF) or two (K = 2 kKF) of the fast path's values, stored as D.
+template <class D, int K>
+inline void storeFastBlock(D* p, const simd::Pack<VF, K>& v) {
   if constexpr (std::is_same_v<D, float>) {
     simd::storePack(p, v);
   } else if constexpr (std::is_same_v<D, double>) {
-    for (int k = 0; k < kKF; ++k) {
+    for (int k = 0; k < K; ++k) {
       VD lo, hi;
       simd::widen(v.v[k], lo, hi);
       simd::store(p + k * kNF, lo);
       simd::store(p + k * kNF + kND, hi);
     }
   } else {
-    PI q;
-    for (int k = 0; k < kKF; ++k) {
+    simd::Pack<VI, K> q;
+    for (int k = 0; k < K; ++k) {
       if constexpr (std::is_same_v<D, int32_t>) {
         const VI big = reinterpret_cast<VI>(v.v[k] >= simd::splat<VF>(2147483648.0f));
         q.v[k] = simd::toInt32(simd::maxOf(v.v[k], simd::splat<VF>(-2147483648.0f))) ^ big;
+      } else if constexpr (sizeof(D) == 1 || std::is_same_v<D, int16_t>) {
+        // The upper limit alone: minOf(hi, v) keeps a NaN (its second operand), which converts to the
+        // lowest int32 as every value below -2^31 does, and the signed-first saturating packs store every
+        // lane below the lowest value as the lowest value: the bytes of max-then-min.
+        q.v[k] = simd::toInt32(simd::minOf(simd::splat<VF>(static_cast<float>(Limits<D>::kHi)), v.v[k]));
       } else {
         const VF c = simd::maxOf(v.v[k], simd::splat<VF>(static_cast<float>(Limits<D>::kLo)));
         q.v[k] = simd::toInt32(simd::minOf(c, simd::splat<VF>(static_cast<float>(Limits<D>::kHi))));
@@ -214,12 +227,13 @@ void scaleRow(const S* s, D* d, intptr_t n, const Constants& k) {
     }
   } else {
     const VF m = simd::splat<VF>(k.mf), a = simd::splat<VF>(k.af);
-    // Two blocks per step: their independent conversions and packs overlap.
+    // Two blocks per step: their independent conversions and packs overlap (and bytes pack four
+    // registers at a time).
     for (; n - i >= 2 * kBlock; i += 2 * kBlock) {
-      PF v = loadFloats(s + i), u = loadFloats(s + i + kBlock);
-      for (int r = 0; r < kKF; ++r) v.v[r] = mulAddLanes(v.v[r], m, a), u.v[r] = mulAddLanes(u.v[r], m, a);
-      storeFastBlock(d + i, v);
-      storeFastBlock(d + i + kBlock, u);
+      const PF v = loadFloats(s + i), u = loadFloats(s + i + kBlock);
+      simd::Pack<VF, 2 * kKF> w;
+      for (int r = 0; r < kKF; ++r) w.v[r] = mulAddLanes(v.v[r], m, a), w.v[kKF + r] = mulAddLanes(u.v[r], m, a);
+      storeFastBlock(d + i, w);
     }
     for (; n - i >= kBlock; i += kBlock) {
       PF v = loadFloats(s + i);

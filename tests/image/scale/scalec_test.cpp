@@ -215,6 +215,7 @@ TEST(ScaleC, CallerRoundingMode) {
   for (int mode : {FE_TOWARDZERO, FE_UPWARD, FE_DOWNWARD}) {
     std::fesetround(mode);
     sweep<Wyq8u, Wyq8u>("8u", wyqiScaleC_8u_C1R, k, 40);
+    sweep<Wyq32f, Wyq8u>("32f8u", wyqiScaleC_32f8u_C1R, k, 40);
     sweep<Wyq16s, Wyq32s>("16s32s", wyqiScaleC_16s32s_C1R, k, 40);
     sweep<Wyq32s, Wyq32f>("32s32f", wyqiScaleC_32s32f_C1R, {{3.0, 0.0}}, 40);
     sweep<Wyq64f, Wyq16s>("64f16s", wyqiScaleC_64f16s_C1R, k, 40);
