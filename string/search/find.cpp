@@ -253,8 +253,28 @@ WYQ_SIMD_INLINE void findTerminated(TerminatedSearch& f) {
     valid = simd::allLanes(kW);
   } while (reinterpret_cast<uintptr_t>(a) & (4 * kW - 1));
   const int32_t d = f.m - 1;
+  // 32-byte builds: blocks of four registers first pass a cheaper test: none of their bytes is the
+  // pattern's first byte or the terminator (min(x ^ first, x) has no zero byte), so no candidate starts in
+  // them and the string goes on. A block that fails it and a run of blocks after it take the test of the
+  // first and last bytes, which a first byte common in the source fails less often: a run of 8 blocks,
+  // twice as long each time the block after a run fails too (up to 128), 8 again once a block passes.
+  // (The 16-byte builds' two-operand forms and register copies made the first test cost more than it
+  // saved: they keep the pair test alone.)
+  constexpr bool kFirstByteTest = kW == 32;
+  int32_t pairBlocks = 0, run = 8;
   for (;; a += 4 * kW) {
     const V x0 = load<V>(a), x1 = load<V>(a + kW), x2 = load<V>(a + 2 * kW), x3 = load<V>(a + 3 * kW);
+    if (kFirstByteTest && pairBlocks == 0) {
+      const auto h = [&](V x) { return simd::minOf(x ^ f.first, x); };
+      const V q = simd::minOf(simd::minOf(h(x0), h(x1)), simd::minOf(h(x2), h(x3)));
+      if (__builtin_expect(byteSignBits(q == V{}) == 0, 1)) {
+        run = 8;
+        continue;
+      }
+      pairBlocks = run;
+      run = run < 128 ? 2 * run : run;
+    }
+    --pairBlocks;
     const V low = simd::minOf(simd::minOf(x0, x1), simd::minOf(x2, x3));
     if (__builtin_expect(byteSignBits(low == V{}) != 0, 0)) {
       for (int k = 0; k < 3; ++k)

@@ -316,6 +316,39 @@ TEST(Search, ZeroTerminatedAtEveryAlignment) {
   }
 }
 
+// Long texts in which the pattern's first byte is rare: single first bytes scattered at gaps of up to a
+// few register blocks (each one leads into blocks tested by first and last byte, after which the cheaper
+// first-byte test takes over again), the pattern planted after them or only past the terminator, the
+// terminator itself at every offset of a block of four registers.
+TEST(Search, ZeroTerminatedRareFirstByte) {
+  GuardedArena srcArena(6000);
+  uint64_t rng = 7;
+  const auto next = [&](uint64_t n) {
+    rng = rng * 6364136223846793005ull + 1442695040888963407ull;
+    return (rng >> 33) % n;
+  };
+  for (size_t m : {1u, 2u, 3u, 9u, 16u, 33u}) {
+    Bytes p = randomText(m, m + 5, 3, 'a');
+    p[0] = 'z';
+    p.push_back(0);
+    for (int trial = 0; trial < 300; ++trial) {
+      const size_t n = 2000 + next(3000);
+      Bytes s = randomText(n, trial * 131 + m, 3, 'a');
+      for (size_t at = next(600); at < n; at += 1 + next(trial % 3 == 0 ? 40 : 1500)) s[at] = 'z';
+      const int plant = trial % 4;  // 0: none, 1: in the text, 2: cut by the terminator, 3: after it
+      if (plant == 1 && n >= m) std::copy(p.begin(), p.end() - 1, s.begin() + n - m - next(n - m + 1) / 8);
+      if (plant == 2) std::copy(p.begin(), p.begin() + (m + 1) / 2, s.end() - (m + 1) / 2);
+      s.push_back(0);
+      if (plant >= 2) s.insert(s.end(), p.begin(), p.end());
+      const Wyq8u* src = srcArena.place(s, trial % 2 ? Guard::Before : Guard::After);
+      int32_t r = -7;
+      ASSERT_EQ(wyqsFind_Z_8u(src, p.data(), &r), StatusOk);
+      const char* hit = std::strstr(reinterpret_cast<const char*>(src), reinterpret_cast<const char*>(p.data()));
+      ASSERT_EQ(r, hit ? hit - reinterpret_cast<const char*>(src) : -1) << "m " << m << " trial " << trial;
+    }
+  }
+}
+
 TEST(Search, ArgumentChecksInOrder) {
   const Wyq8u s[4] = {1, 2, 3, 4};
   int32_t r = 55;
