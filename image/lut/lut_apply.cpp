@@ -2,6 +2,7 @@
 // value), 16-bit nearest C1 and C3 regions of at most 4096 pixels by a search on the spec's copied levels
 // instead of through 128 KiB maps, and 32f values by evaluating the spec's piecewise function.
 #include "image/lut/lut.h"
+#include "simd/simd.h"
 
 WYQ_NS_BEGIN
 namespace image {
@@ -83,6 +84,92 @@ StatusCode applyInt(const T* src, int32_t ss, T* dst, int32_t ds, Size2D roi, co
 }
 
 // 32f: the first interval (in index order) holding v decides; a value in none is copied bit for bit.
+// value32f: one value of channel c; kind 0 nearest (the interval's value), 16 linear, 32 cubic.
+inline float value32f(float v, int c, int kind, bool cubic, const LutSpec* spec) {
+  const float* L = static_cast<const float*>(spec->levels[c]);
+  const float* V = static_cast<const float*>(spec->values[c]);
+  const int32_t n = spec->levelCount[c];
+  int32_t k = 0;
+  while (k < n - 1 && !(L[k] <= v && v < L[k + 1])) ++k;
+  if (k == n - 1) return v;
+  if (kind == 0) return V[k];
+  if (!cubic) return static_cast<float>(static_cast<double>(v - L[k]) * spec->slopes[c][k] + static_cast<double>(V[k]));
+  const int32_t o = k == 0 ? 1 : k == n - 2 ? n - 3 : k;
+  const double t = static_cast<double>(v - L[o]), q = t * t;
+  return static_cast<float>((spec->coef3[c][k] * q + spec->coef1[c][k]) * t +
+                            (static_cast<double>(V[o]) + spec->coef2[c][k] * q));
+}
+
+// The nearest and linear kinds in vector lanes, for specs of at most kVectorIntervals intervals in every
+// channel: each register of a row's run of samples (lane l of register r holding channel (r N' + l) mod N,
+// N' its lanes) tests the intervals in index order, the first that holds a lane deciding it, with the
+// channel's bounds, values and slopes of that interval in the lane (a channel with fewer intervals tests
+// bounds no value passes: NaN), the same operations per lane as value32f. Registers repeat their channel
+// pattern every P of them (P 3 for three channels, else 1).
+constexpr int32_t kVectorIntervals = 16;
+template <int N>
+struct VectorLut {
+  using VF = simd::VF;
+  using VD = simd::VD;
+  static constexpr int kN = simd::Lanes<VF>::kN;
+  static constexpr int P = N == 3 ? 3 : 1;
+  int32_t intervals = 0;
+  bool linear = false;
+  VF lo[P][kVectorIntervals], hi[P][kVectorIntervals], val[P][kVectorIntervals];
+  VD slope[P][kVectorIntervals][2], base[P][kVectorIntervals][2];
+
+  // False where a channel has more intervals than the form takes. kind: that of value32f, not cubic (a
+  // cubic spec with a channel of fewer than four levels is linear in every channel).
+  bool build(const LutSpec* spec, int kind) {
+    linear = kind != 0;
+    for (int c = 0; c < N; ++c) {
+      if (spec->levelCount[c] - 1 > kVectorIntervals) return false;
+      if (spec->levelCount[c] - 1 > intervals) intervals = spec->levelCount[c] - 1;
+    }
+    const float none = __builtin_nanf("");
+    for (int p = 0; p < P; ++p)
+      for (int32_t k = 0; k < intervals; ++k) {
+        alignas(32) float l[kN], h[kN], v[kN];
+        alignas(32) double sl[kN], b[kN];
+        for (int i = 0; i < kN; ++i) {
+          const int c = (p * kN + i) % N;
+          const bool has = k < spec->levelCount[c] - 1;
+          const float* L = static_cast<const float*>(spec->levels[c]);
+          const float* V = static_cast<const float*>(spec->values[c]);
+          l[i] = has ? L[k] : none;
+          h[i] = has ? L[k + 1] : none;
+          v[i] = has ? V[k] : 0.0f;
+          // An interval of no width holds no value and has no slope in the spec.
+          sl[i] = has && linear && L[k + 1] - L[k] != 0.0f ? spec->slopes[c][k] : 0.0;
+          b[i] = static_cast<double>(v[i]);
+        }
+        lo[p][k] = simd::load<VF>(l), hi[p][k] = simd::load<VF>(h), val[p][k] = simd::load<VF>(v);
+        for (int j = 0; j < 2; ++j) {
+          slope[p][k][j] = simd::load<VD>(sl + j * kN / 2);
+          base[p][k][j] = simd::load<VD>(b + j * kN / 2);
+        }
+      }
+    return true;
+  }
+  WYQ_SIMD_INLINE VF apply(VF x, int p) const {
+    VF r = x;
+    decltype(x == x) done{};  // the lanes an interval has decided
+    for (int32_t k = 0; k < intervals; ++k) {
+      const auto in = (lo[p][k] <= x) & (x < hi[p][k]) & ~done;
+      VF y = val[p][k];
+      if (linear) {
+        VD t0, t1;
+        simd::widen(x - lo[p][k], t0, t1);
+        y = simd::narrow(t0 * slope[p][k][0] + base[p][k][0], t1 * slope[p][k][1] + base[p][k][1]);
+      }
+      r = simd::select(in, y, r);
+      done = done | in;
+      if (intervals > 1 && simd::signBits(done) == simd::allLanes(kN)) break;
+    }
+    return r;
+  }
+};
+
 template <int N, bool A>
 StatusCode apply32f(const float* src, int32_t ss, float* dst, int32_t ds, Size2D roi, const LutSpec* spec) {
   if (!src || !dst || !spec) return ErrNullPointer;
@@ -96,32 +183,25 @@ StatusCode apply32f(const float* src, int32_t ss, float* dst, int32_t ds, Size2D
   bool cubic = kind == 32;
   for (int c = 0; c < C; ++c)
     if (spec->levelCount[c] < 4) cubic = false;
+  // A row's run of samples in registers where source and destination rows are one or apart (each register
+  // read before it is written; pixels that overlap otherwise keep the pixel order below).
+  const int32_t run = N * roi.width;
+  VectorLut<N> vec;
+  const bool vector = !A && !cubic && run >= VectorLut<N>::kN && vec.build(spec, kind);
   for (int32_t y = 0; y < roi.height; ++y) {
     const float* s = rowAt(src, ss, y);
     float* d = rowAt(dst, ds, y);
-    for (int32_t x = 0; x < roi.width; ++x) {
+    int32_t x = 0;
+    const uintptr_t a = reinterpret_cast<uintptr_t>(s), b = reinterpret_cast<uintptr_t>(d), bytes = 4 * uintptr_t(run);
+    if (vector && (a == b || a + bytes <= b || b + bytes <= a)) {
+      constexpr int kN = VectorLut<N>::kN, P = VectorLut<N>::P;
+      for (; x + P * kN <= run; x += P * kN)
+        for (int p = 0; p < P; ++p) simd::store(d + x + p * kN, vec.apply(simd::load<simd::VF>(s + x + p * kN), p));
+      x /= N;  // whole pixels: P kN samples are
+    }
+    for (; x < roi.width; ++x) {
       float out[C];
-      for (int c = 0; c < C; ++c) {
-        const float v = s[N * x + c];
-        const float* L = static_cast<const float*>(spec->levels[c]);
-        const float* V = static_cast<const float*>(spec->values[c]);
-        const int32_t n = spec->levelCount[c];
-        out[c] = v;
-        int32_t k = 0;
-        while (k < n - 1 && !(L[k] <= v && v < L[k + 1])) ++k;
-        if (k == n - 1) continue;
-        if (kind == 0) {
-          out[c] = V[k];
-        } else if (!cubic) {
-          const double t = static_cast<double>(v - L[k]);
-          out[c] = static_cast<float>(t * spec->slopes[c][k] + static_cast<double>(V[k]));
-        } else {
-          const int32_t o = k == 0 ? 1 : k == n - 2 ? n - 3 : k;
-          const double t = static_cast<double>(v - L[o]), q = t * t;
-          out[c] = static_cast<float>((spec->coef3[c][k] * q + spec->coef1[c][k]) * t +
-                                      (static_cast<double>(V[o]) + spec->coef2[c][k] * q));
-        }
-      }
+      for (int c = 0; c < C; ++c) out[c] = value32f(s[N * x + c], c, kind, cubic, spec);
       for (int c = 0; c < C; ++c) d[N * x + c] = out[c];
     }
   }

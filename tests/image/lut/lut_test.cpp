@@ -514,6 +514,82 @@ TEST(ImageLut, Float) {
     for (int x = 0; x < 20; ++x) EXPECT_EQ(res[y * 20 + x], x < 16 ? 0.125f : 0.0f);
 }
 
+// 32f nearest and linear tables (and cubic ones of two levels, linear) over whole rows, bit for bit
+// against the definition: the first interval in index order that holds a value decides (ascending
+// levels, levels out of order and repeated ones, channels of different interval counts, more intervals
+// than a vector pass takes), values on the levels, NaN, infinities and signed zeros among random ones;
+// rows of 1 to 3 x 8 pixels + 1, flush against a guard page on either side, a row step past the row, and
+// in place.
+float lutDefinition(float v, const std::vector<float>& L, const std::vector<float>& V, bool linear) {
+  for (size_t k = 0; k + 1 < L.size(); ++k) {
+    if (!(L[k] <= v && v < L[k + 1])) continue;
+    if (!linear) return V[k];
+    const float slope = (V[k + 1] - V[k]) / (L[k + 1] - L[k]);
+    return static_cast<float>(static_cast<double>(v - L[k]) * static_cast<double>(slope) + static_cast<double>(V[k]));
+  }
+  return v;
+}
+
+TEST(ImageLut, FloatRowsAgainstDefinition) {
+  std::mt19937_64 g(11);
+  const auto unit = [&] { return static_cast<float>(static_cast<double>(g() >> 11) * 0x1p-53); };
+  using Fn = decltype(&wyqiLUT_32f_C3R);
+  using InPlace = decltype(&wyqiLUT_32f_C3IR);
+  struct Layout {
+    int layout, ch;
+    Fn fn;
+    InPlace ip;
+  };
+  const Layout layouts[] = {{LayoutC1, 1, wyqiLUT_32f_C1R, wyqiLUT_32f_C1IR},
+                            {LayoutC3, 3, wyqiLUT_32f_C3R, wyqiLUT_32f_C3IR},
+                            {LayoutC4, 4, wyqiLUT_32f_C4R, wyqiLUT_32f_C4IR}};
+  int n = 0;
+  for (const Layout& lay : layouts)
+    for (int interp : {LutNearest, LutLinear, LutCubic})
+      for (int shape = 0; shape < (interp == LutCubic ? 1 : 4); ++shape) {  // cubic of two levels: linear
+        // 0: two levels; 1: a few ascending; 2: out of order with repeats; 3: 17 to 20 intervals.
+        std::vector<std::vector<float>> L(lay.ch), V(lay.ch);
+        for (int c = 0; c < lay.ch; ++c) {
+          const int levels = shape == 0 ? 2 : shape == 3 ? 18 + c : 2 + int(g() % 6);
+          for (int k = 0; k < levels; ++k) {
+            L[c].push_back(shape == 2 ? std::floor(unit() * 8 - 4) : -4 + 8.0f * float(k) / float(levels - 1));
+            V[c].push_back(unit() * 200 - 100);
+          }
+        }
+        const Wyq32f* lp[4];
+        const Wyq32f* vp[4];
+        int32_t cnt[4];
+        for (int c = 0; c < lay.ch; ++c) lp[c] = L[c].data(), vp[c] = V[c].data(), cnt[c] = int32_t(L[c].size());
+        int32_t size = 0;
+        ASSERT_EQ(wyqiLUT_GetSize(interp, Elem32f, lay.layout, {1, 1}, cnt, &size), StatusOk);
+        SpecMem sm(size);
+        ASSERT_EQ(wyqiLUT_Init_32f(interp, lay.layout, {1, 1}, vp, lp, cnt, sm.spec), StatusOk);
+        for (int w = 1; w <= 25; ++w, ++n) {
+          const int h = 1 + w % 3, row = w * lay.ch, step = 4 * row + (w % 2 ? 12 : 0);
+          const Guard side = n % 2 ? Guard::Before : Guard::After;
+          wyq::test::GuardedImage<float> src(row, h, step, side), dst(row, h, step, side);
+          const float specials[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                    -std::numeric_limits<float>::infinity(), -0.0f, 0.0f};
+          for (int y = 0; y < h; ++y)
+            for (int i = 0; i < row; ++i) {
+              const uint64_t r = g() % 16;
+              const std::vector<float>& lc = L[i % lay.ch];
+              src.row(y)[i] = r == 0 ? specials[g() % 5] : r < 4 ? lc[g() % lc.size()] : unit() * 10 - 5;
+            }
+          ASSERT_EQ(lay.fn(src.data(), step, dst.data(), step, {w, h}, sm.spec), StatusOk);
+          for (int y = 0; y < h; ++y)
+            for (int i = 0; i < row; ++i) {
+              const float want = lutDefinition(src.row(y)[i], L[i % lay.ch], V[i % lay.ch], interp != LutNearest);
+              ASSERT_EQ(std::memcmp(&dst.row(y)[i], &want, 4), 0)
+                  << "layout " << lay.ch << " interp " << interp << " shape " << shape << " width " << w << " at " << i
+                  << "," << y << ": " << dst.row(y)[i] << " for " << src.row(y)[i] << ", want " << want;
+            }
+          ASSERT_EQ(lay.ip(src.data(), step, {w, h}, sm.spec), StatusOk);
+          for (int y = 0; y < h; ++y) ASSERT_EQ(std::memcmp(src.row(y), dst.row(y), 4 * size_t(row)), 0) << "in place";
+        }
+      }
+}
+
 TEST(ImageLut, BuildsAgree) {
   Desc d = randomDesc<Wyq16s>(3, 77, 5);
   int32_t size = 0;
