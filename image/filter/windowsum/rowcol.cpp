@@ -3,6 +3,7 @@
 // integers (32 bits where maskSize x the largest magnitude fits, 64 beyond), converted once to single
 // precision in the caller's rounding mode.
 #include "image/filter/box/box.h"
+#include "simd/running_sum.h"
 
 WYQ_NS_BEGIN
 namespace image {
@@ -27,6 +28,45 @@ void rowSums(const T* pSrc, intptr_t srcStep, float* pDst, intptr_t dstStep, int
       if (x + 1 == w) break;
       for (int k = 0; k < CH; ++k)
         S[k] += static_cast<A>(static_cast<A>(s[(x + m) * CH + k]) - static_cast<A>(s[x * CH + k]));
+    }
+  }
+}
+
+// Rows with 32-bit sums in vector lanes, a chunk of up to kChunk pixels at a time: q holds CH zeros, then
+// the running sums Q of the chunk's samples by channel (sample u plus u - CH, u - 2 CH ... of the chunk,
+// modulo 2^32), so the window of sample v is q[CH + v + (m - 1) CH] - q[v]: exact, the window sums fit 32
+// bits and the wrap cancels. Windows of at most kMaxWindow samples (the running sums are formed again
+// over each chunk's last window).
+constexpr int32_t kChunk = 512;
+constexpr int32_t kMaxWindow = 2048;
+template <class T, int CH>
+void rowSumsVector(const T* pSrc, intptr_t srcStep, float* pDst, intptr_t dstStep, int32_t w, int32_t h, int32_t m,
+                   int32_t anchor) {
+  using VI = simd::Vec<int32_t, simd::kIntBytes>;
+  constexpr int N = simd::Lanes<VI>::kN;
+  alignas(64) int32_t q[CH + CH * kChunk + kMaxWindow];
+  for (int k = 0; k < CH; ++k) q[k] = 0;
+  const int32_t lag = (m - 1) * CH;
+  for (int32_t y = 0; y < h; ++y) {
+    const T* const row = rowAt(pSrc, srcStep, y) - static_cast<intptr_t>(anchor) * CH;
+    float* const out = rowAt(pDst, dstStep, y);
+    for (int32_t x0 = 0; x0 < w; x0 += kChunk) {
+      const int32_t n = (w - x0 < kChunk ? w - x0 : kChunk) * CH, len = n + lag;
+      const T* const s = row + static_cast<intptr_t>(x0) * CH;
+      int32_t u = 0;
+      if (len >= N) {
+        VI carry{};
+        for (; u + N <= len; u += N) {
+          const VI r = simd::runningSumStride<CH>(simd::loadWiden<VI, T>(s + u)) + carry;
+          simd::store(q + CH + u, r);
+          carry = simd::carryStride<CH>(r);
+        }
+      }
+      for (; u < len; ++u) q[CH + u] = int32_t(uint32_t(q[u]) + uint32_t(int32_t(s[u])));
+      float* const d = out + static_cast<intptr_t>(x0) * CH;
+      int32_t v = 0;
+      for (; v + N <= n; v += N) simd::store(d + v, simd::toFloat(simd::load<VI>(q + CH + v + lag) - simd::load<VI>(q + v)));
+      for (; v < n; ++v) d[v] = static_cast<float>(int32_t(uint32_t(q[CH + v + lag]) - uint32_t(q[v])));
     }
   }
 }
@@ -73,7 +113,9 @@ StatusCode entry(const T* pSrc, int32_t srcStep, float* pDst, int32_t dstStep, S
     if (narrow) columnSums<T, CH, int32_t>(pSrc, srcStep, pDst, dstStep, roi.width, roi.height, maskSize, anchor);
     else columnSums<T, CH, int64_t>(pSrc, srcStep, pDst, dstStep, roi.width, roi.height, maskSize, anchor);
   } else {
-    if (narrow) rowSums<T, CH, int32_t>(pSrc, srcStep, pDst, dstStep, roi.width, roi.height, maskSize, anchor);
+    if (narrow && (static_cast<int64_t>(maskSize) - 1) * CH <= kMaxWindow)
+      rowSumsVector<T, CH>(pSrc, srcStep, pDst, dstStep, roi.width, roi.height, maskSize, anchor);
+    else if (narrow) rowSums<T, CH, int32_t>(pSrc, srcStep, pDst, dstStep, roi.width, roi.height, maskSize, anchor);
     else rowSums<T, CH, int64_t>(pSrc, srcStep, pDst, dstStep, roi.width, roi.height, maskSize, anchor);
   }
   return StatusOk;

@@ -274,6 +274,14 @@ void sweepLines(const Line<T> (&lines)[N]) {
           checkLine(l, w, h, mk[0], mk[1], seed++);
           if (testing::Test::HasFailure()) return;
         }
+  // Rows across the row sums' chunks of 512 pixels, and windows either side of their 2048 samples.
+  const int wide[][2] = {{3, 1}, {17, 0}, {513, 200}, {700, 699}};
+  for (const auto& l : lines)
+    for (auto& mk : wide)
+      for (int w : {511, 512, 513, 1100}) {
+        checkLine(l, w, 2, mk[0], mk[1], seed++);
+        if (testing::Test::HasFailure()) return;
+      }
 }
 
 TEST(SumWindowRowColumn, AgainstDefinition8u) { sweepLines(l8u); }
