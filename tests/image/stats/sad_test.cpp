@@ -98,6 +98,34 @@ TEST(ImageSAD, IntegerShapesAndScales) {
   sweepInt<Wyq16s>(wyqiSAD_16s32s_C1RSfs);
 }
 
+// 8u sources with tight rows flush against a guard page on either side, widths about the vector blocks of
+// positions, templates of up to 300 elements (16-bit partial sums in the vector rows: past 257 elements
+// they carry into 32 bits) and values 255 against 0 (the largest differences).
+TEST(ImageSAD, BytesInsideTheirRows) {
+  Rng r(8);
+  const Size2D templates[] = {{1, 1}, {3, 1}, {4, 4}, {17, 2}, {150, 2}};
+  int n = 0;
+  for (const Size2D t : templates)
+    for (int dw = 1; dw <= 70; dw += dw < 40 ? 1 : 7)
+      for (int extreme = 0; extreme < 2; ++extreme, ++n) {
+        const int sw = dw + t.width - 1, sh = t.height + 1;
+        GuardedImage<Wyq8u> src(sw, sh, sw, n % 2 ? Guard::Before : Guard::After);
+        std::vector<Wyq8u> tpl(static_cast<size_t>(t.width) * t.height);
+        for (int y = 0; y < sh; ++y)
+          for (int x = 0; x < sw; ++x) src.row(y)[x] = extreme ? 255 : static_cast<Wyq8u>(r.next());
+        for (Wyq8u& v : tpl) v = extreme ? 0 : static_cast<Wyq8u>(r.next());
+        std::vector<int32_t> want;
+        sadRef(src.data(), sw, {sw, sh}, tpl.data(), t.width, t, 0, want);
+        const int dh = sh - t.height + 1;
+        std::vector<Wyq32s> dst(static_cast<size_t>(dw) * dh, -1);
+        ASSERT_EQ(
+            wyqiSAD_8u32s_C1RSfs(src.data(), sw, {sw, sh}, tpl.data(), t.width, t, dst.data(), 4 * dw, ShapeValid, 0),
+            StatusOk);
+        for (size_t i = 0; i < dst.size(); ++i)
+          ASSERT_EQ(dst[i], want[i]) << t.width << "x" << t.height << " dw " << dw << " at " << i;
+      }
+}
+
 // The 32f lanes follow the template's column index: one result at every template address.
 TEST(ImageSAD, FloatLanesByColumn) {
   Rng r(5);
