@@ -252,6 +252,35 @@ inline size_t divLanes16sNear(const Wyq16s* num, const Wyq16s* div, Wyq16s* dst,
   return i;
 }
 
+// The same for two unsigned 16-bit vectors: each 16-bit lane interleaved below a zero half is the int32
+// lane v itself, and the quotient fl(n / d) is the one the group loop forms. A zero divisor's lane divides
+// by 2^-20 instead and the quotients are held to at most 65535 (no other quotient reaches past it), so it
+// stores 0 for 0 and 65535 otherwise, the zero-divisor value.
+inline size_t divLanes16uNear(const Wyq16u* num, const Wyq16u* div, Wyq16u* dst, size_t len, int* zero) {
+  using V16 = simd::Vec<int16_t, sizeof(VI)>;
+  constexpr size_t kN = simd::Lanes<V16>::kN;
+  const V16 none{};
+  const VF tiny = simd::splat<VF>(0x1p-20f), top = simd::splat<VF>(65535.0f);
+  V16 zeros{};
+  size_t i = 0;
+  for (; i + kN <= len; i += kN) {
+    const V16 n = simd::load<V16>(num + i), d = simd::load<V16>(div + i);
+    const V16 zd = d == 0;
+    zeros |= zd;
+    const auto half = [&](auto high) {
+      constexpr bool kHigh = decltype(high)::value;
+      const VI nl = simd::as<VI>(kHigh ? simd::interleaveHi(n, none) : simd::interleaveLo(n, none));
+      const VI dl = simd::as<VI>(kHigh ? simd::interleaveHi(d, none) : simd::interleaveLo(d, none));
+      const VI zl = simd::as<VI>(kHigh ? simd::interleaveHi(zd, zd) : simd::interleaveLo(zd, zd));
+      return simd::toInt32(simd::minOf(simd::toFloat(nl) / simd::select(zl, tiny, simd::toFloat(dl)), top));
+    };
+    simd::store(dst + i, simd::as<simd::Vec<uint16_t, sizeof(VI)>>(
+                             simd::packSatBlocks<uint16_t>(half(std::false_type{}), half(std::true_type{}))));
+  }
+  *zero |= simd::byteSignBits(zeros) != 0;
+  return i;
+}
+
 // Who sets MXCSR's rounding field for the lanes of a nearest row: the row itself (for its call), or its
 // caller, who holds it at nearest around many rows.
 enum class RowState { Own, Caller };
@@ -280,6 +309,11 @@ inline int32_t divRow(NS ns, DS ds, TO* dst, size_t len, int32_t sf, RowState st
                   std::is_same_v<DS, VecSrc<Wyq16s>>) {
       static_assert(G::kCount == simd::Lanes<simd::Vec<int16_t, sizeof(VI)>>::kN, "the same groups");
       if (sf == 0) i = divLanes16sNear(ns.p, ds.p, dst, len, &zero);
+    }
+    if constexpr (R == Rnd::Near && std::is_same_v<TO, Wyq16u> && std::is_same_v<NS, VecSrc<Wyq16u>> &&
+                  std::is_same_v<DS, VecSrc<Wyq16u>>) {
+      static_assert(G::kCount == simd::Lanes<simd::Vec<int16_t, sizeof(VI)>>::kN, "the same groups");
+      if (sf == 0) i = divLanes16uNear(ns.p, ds.p, dst, len, &zero);
     }
     // The zero-divisor lanes gather in unsigned lanes: GCC reads an OR of comparison results as a select.
     simd::VU32 zeros{};
