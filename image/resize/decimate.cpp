@@ -5,6 +5,7 @@
 // is no border handling: the caller provides the pixels the first and last periods read outside the ROI
 // (4 before and after for 1/2, 4 before for 3/5, otherwise 3). Only whole periods are produced.
 #include "image/image.h"
+#include "simd/simd.h"
 
 WYQ_NS_BEGIN
 namespace image {
@@ -70,6 +71,100 @@ void polyphaseH(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dst
   }
 }
 
+// The lowest first tap of a fraction's phases, and the end of the highest phase's taps, relative to the
+// period's first source pixel.
+template <const Fraction& F>
+constexpr int kTapsFrom = [] {
+  int lo = 0;
+  for (int k = 0; k < F.num; ++k) lo = F.phase[k].first < lo ? F.phase[k].first : lo;
+  return lo;
+}();
+template <const Fraction& F>
+constexpr int kTapsTo = [] {
+  int hi = 0;
+  for (int k = 0; k < F.num; ++k) {
+    const int end = F.phase[k].first + F.phase[k].count;
+    hi = end > hi ? end : hi;
+  }
+  return hi;
+}();
+
+// Rows of the fractions of two or more phases in vector lanes, a period at a time: its 16 source bytes
+// from kTapsFrom (every phase's taps among them) widened to 16-bit lanes, each phase's sum one
+// multiply-add of them with its taps at their places (zero elsewhere), the phases' lane sums added
+// pairwise into one register of the sums, settled and stored 8 bytes at a time. The periods whose 16 bytes
+// would reach past the last pixel the taps read, or whose 8 bytes past the row, go through the scalar
+// body. The 32-bit sums are exact, so they equal the scalar ones.
+template <const Fraction& F, int W = simd::kIntBytes>
+void polyphaseHLanes(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t dstWidth,
+                     int32_t rows) {
+  static_assert(F.num >= 2 && F.num <= 8 && kTapsTo<F> - kTapsFrom<F> <= 16, "the phases' taps in 16 bytes");
+  constexpr int kFrom = kTapsFrom<F>;
+  const int32_t periods = dstWidth / F.num;
+  // Periods in lanes: their 16 loaded bytes end at or before the last pixel the scalar body reads, and
+  // their 8 stored bytes inside the row.
+  int32_t lanes = periods - (kFrom + 16 - kTapsTo<F> + F.den - 1) / F.den;
+  const int32_t byStore = dstWidth >= 8 ? (dstWidth - 8) / F.num + 1 : 0;
+  lanes = lanes < byStore ? lanes : byStore;
+  if (lanes < 0) lanes = 0;
+  using V = simd::Vec<int16_t, W>;
+  constexpr int kRegs = W == 32 ? 1 : 2;  // registers of 16-bit lanes a period's bytes fill
+  V taps[8][kRegs];
+  for (int k = 0; k < 8; ++k) {
+    alignas(32) int16_t t[16] = {};
+    if (k < F.num)
+      for (int i = 0; i < F.phase[k].count; ++i) t[F.phase[k].first - kFrom + i] = F.phase[k].w[i];
+    for (int j = 0; j < kRegs; ++j) taps[k][j] = simd::load<V>(t + j * 8);
+  }
+  for (int32_t y = 0; y < rows; ++y) {
+    const uint8_t* s = src + y * srcStep;
+    uint8_t* d = dst + y * dstStep;
+    for (int32_t p = 0; p < lanes; ++p) {
+      const uint8_t* r = s + static_cast<intptr_t>(p) * F.den + kFrom;
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r));
+      __m128i out;
+      if constexpr (W == 32) {
+        const __m256i x = _mm256_cvtepu8_epi16(bytes);
+        __m256i m[8];
+        for (int k = 0; k < 8; ++k)
+          m[k] = k < F.num ? _mm256_madd_epi16(x, simd::nat(taps[k][0])) : _mm256_setzero_si256();
+        const __m256i a = _mm256_hadd_epi32(_mm256_hadd_epi32(m[0], m[1]), _mm256_hadd_epi32(m[2], m[3]));
+        const __m256i b = _mm256_hadd_epi32(_mm256_hadd_epi32(m[4], m[5]), _mm256_hadd_epi32(m[6], m[7]));
+        // a: phases 0-3 of the low eight bytes, then of the high eight; b the same for phases 4-7.
+        __m256i sum =
+            _mm256_add_epi32(_mm256_permute2x128_si256(a, b, 0x20), _mm256_permute2x128_si256(a, b, 0x31));
+        sum = _mm256_srai_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(128)), 8);
+        const __m128i w = _mm_packs_epi32(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
+        out = _mm_packus_epi16(w, w);
+      } else {
+        const __m128i z = _mm_setzero_si128();
+        const __m128i x0 = _mm_unpacklo_epi8(bytes, z), x1 = _mm_unpackhi_epi8(bytes, z);
+        __m128i m[8];
+        for (int k = 0; k < 8; ++k)
+          m[k] = k < F.num ? _mm_add_epi32(_mm_madd_epi16(x0, simd::nat(taps[k][0])),
+                                           _mm_madd_epi16(x1, simd::nat(taps[k][1])))
+                           : z;
+        __m128i a = _mm_hadd_epi32(_mm_hadd_epi32(m[0], m[1]), _mm_hadd_epi32(m[2], m[3]));
+        __m128i b = _mm_hadd_epi32(_mm_hadd_epi32(m[4], m[5]), _mm_hadd_epi32(m[6], m[7]));
+        a = _mm_srai_epi32(_mm_add_epi32(a, _mm_set1_epi32(128)), 8);
+        b = _mm_srai_epi32(_mm_add_epi32(b, _mm_set1_epi32(128)), 8);
+        const __m128i w = _mm_packs_epi32(a, b);
+        out = _mm_packus_epi16(w, w);
+      }
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(d + p * F.num), out);
+    }
+    for (int32_t p = lanes; p < periods; ++p) {
+      const uint8_t* r = s + static_cast<intptr_t>(p) * F.den;
+      for (int32_t k = 0; k < F.num; ++k) {
+        const Phase& ph = F.phase[k];
+        int32_t sum = 0;
+        for (int i = 0; i < ph.count; ++i) sum += ph.w[i] * r[ph.first + i];
+        d[p * F.num + k] = settle(sum);
+      }
+    }
+  }
+}
+
 // Columns: destination rows p·num + k of `width` pixels, each a weighted sum of whole source rows.
 template <const Fraction& F>
 void polyphaseV(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t width,
@@ -92,8 +187,8 @@ void polyphaseV(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dst
 }
 
 using Kernel = void (*)(const uint8_t*, intptr_t, uint8_t*, intptr_t, int32_t, int32_t);
-constexpr Kernel kRows[5] = {polyphaseH<kHalf>, polyphaseH<kThreeFifths>, polyphaseH<kTwoThirds>,
-                             polyphaseH<kSevenTenths>, polyphaseH<kThreeQuarters>};
+constexpr Kernel kRows[5] = {polyphaseH<kHalf>, polyphaseHLanes<kThreeFifths>, polyphaseHLanes<kTwoThirds>,
+                             polyphaseHLanes<kSevenTenths>, polyphaseHLanes<kThreeQuarters>};
 constexpr Kernel kColumns[5] = {polyphaseV<kHalf>, polyphaseV<kThreeFifths>, polyphaseV<kTwoThirds>,
                                 polyphaseV<kSevenTenths>, polyphaseV<kThreeQuarters>};
 

@@ -152,7 +152,8 @@ inline void storeInts(D* p, const simd::Pack<VI, K>& q) {
   if constexpr (sizeof(D) == 4) {
     simd::storePack(p, q);
   } else if constexpr (sizeof(D) == 1 && K % 4 == 0) {
-    for (int k = 0; k < K; k += 4) simd::store(p + k * kNF, simd::packSat4<D>(q.v[k], q.v[k + 1], q.v[k + 2], q.v[k + 3]));
+    for (int k = 0; k < K; k += 4)
+      simd::store(p + k * kNF, simd::packSat4<D>(q.v[k], q.v[k + 1], q.v[k + 2], q.v[k + 3]));
   } else {
     simd::storeNarrowSat<D, std::is_unsigned_v<D>>(p, q);
   }

@@ -192,8 +192,10 @@ StatusCode valid32fC3(const ConvContext& c) {
       int64_t{kw} * kh <= rows32f::PairTaps<rows32f::VF>::kMaxPixels) {
     const bool ahead = streams(Stream::Decide, kFetchAheadRule, uint64_t{24} * uint64_t(dw) * uint64_t(c.dstHeight), 0);
     if (rem == 0) pairRows<0, true>(m, dw, c.dstHeight, kw, kh, ahead);
-    else if (kw >= 8) byWidth(rem, [&](auto W) { pairRows<decltype(W)::value, true>(m, dw, c.dstHeight, kw, kh, ahead); });
-    else byWidth(rem, [&](auto W) { pairRows<decltype(W)::value, false>(m, dw, c.dstHeight, kw, kh, ahead); });
+    else if (kw >= 8)
+      byWidth(rem, [&](auto W) { pairRows<decltype(W)::value, true>(m, dw, c.dstHeight, kw, kh, ahead); });
+    else
+      byWidth(rem, [&](auto W) { pairRows<decltype(W)::value, false>(m, dw, c.dstHeight, kw, kh, ahead); });
     return StatusOk;
   }
   if (kw < 8 && byWidth(kw, [&](auto W) { return allRowsPass<decltype(W)::value>(m, dw, c.dstHeight, kh); }))

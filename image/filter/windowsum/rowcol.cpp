@@ -65,7 +65,8 @@ void rowSumsVector(const T* pSrc, intptr_t srcStep, float* pDst, intptr_t dstSte
       for (; u < len; ++u) q[CH + u] = int32_t(uint32_t(q[u]) + uint32_t(int32_t(s[u])));
       float* const d = out + static_cast<intptr_t>(x0) * CH;
       int32_t v = 0;
-      for (; v + N <= n; v += N) simd::store(d + v, simd::toFloat(simd::load<VI>(q + CH + v + lag) - simd::load<VI>(q + v)));
+      for (; v + N <= n; v += N)
+        simd::store(d + v, simd::toFloat(simd::load<VI>(q + CH + v + lag) - simd::load<VI>(q + v)));
       for (; v < n; ++v) d[v] = static_cast<float>(int32_t(uint32_t(q[CH + v + lag]) - uint32_t(q[v])));
     }
   }

@@ -63,7 +63,10 @@ uint8_t decimRef(const Frac& f, int d, At at) {
 TEST(DecimateFilter, EveryFractionAndDirectionAgainstTheTable) {
   std::mt19937 rng(3);
   for (const Frac& f : fractions()) {
-    for (int L = 1; L <= 3 * f.den + 1; ++L) {
+    std::vector<int> lengths;
+    for (int L = 1; L <= 3 * f.den + 1; ++L) lengths.push_back(L);
+    for (int L : {8 * f.den + 3, 20 * f.den}) lengths.push_back(L);  // rows of many periods in vector lanes
+    for (int L : lengths) {
       const int out = L / f.den * f.num, read = L / f.den * f.den;
       SCOPED_TRACE(testing::Message() << f.num << "/" << f.den << " length " << L);
       // Rows: 2 rows, the source row against a guard page after the last pixel read (row 1) and one

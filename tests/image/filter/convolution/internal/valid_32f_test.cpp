@@ -158,7 +158,8 @@ TEST(ConvValid32f, ThreeChannelRowPairsInsideTheirRows) {
     int32_t w, h;
   };
   const Kernel kernels[] = {{8, 1}, {8, 2}, {9, 3}, {10, 4}, {11, 11}, {12, 5}, {13, 13}, {15, 7}, {16, 2}, {23, 3},
-                            {14, 12}, {13, 14}, {1, 2}, {1, 3}, {2, 2}, {3, 3}, {4, 5}, {5, 2}, {6, 9}, {7, 24}, {7, 25}};
+                            {14, 12}, {13, 14}, {1, 2}, {1, 3}, {2, 2}, {3, 3}, {4, 5}, {5, 2}, {6, 9},
+                            {7, 24}, {7, 25}};
   std::vector<int32_t> widths;
   for (int32_t w = 1; w <= 25; ++w) widths.push_back(w);
   for (int32_t w : {31, 32, 33, 40, 41, 48, 49, 56, 57, 64, 65}) widths.push_back(w);
