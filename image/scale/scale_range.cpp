@@ -91,14 +91,18 @@ struct From16Fast {
     const int32_t a = centred(v);
     return limit8(((a - (a >> 8)) >> 8) + 128);
   }
+  // In 16-bit lanes: a (16u: the value's top bit flipped) is a 16-bit integer, a - (a >> 8) stays within
+  // -32640 .. 32640, and the result within 0 .. 255.
   void block(const S* s, D* d) const {
-    PI i;
-    simd::loadWiden<S>(s, i);
-    for (int k = 0; k < kKF; ++k) {
-      const VI a = std::is_unsigned_v<S> ? i.v[k] - 32768 : i.v[k];
-      i.v[k] = ((a - (a >> 8)) >> 8) + 128;
+    using V16 = simd::Vec<int16_t, kB>;
+    constexpr int kL = simd::Lanes<V16>::kN;
+    simd::Pack<V16, kBlock / kL> r;
+    for (int k = 0; k < kBlock / kL; ++k) {
+      V16 a = simd::load<V16>(reinterpret_cast<const int16_t*>(s) + k * kL);
+      if constexpr (std::is_unsigned_v<S>) a ^= simd::splat<V16>(-32768);
+      r.v[k] = ((a - (a >> 8)) >> 8) + 128;
     }
-    simd::storeNarrowSat<D>(d, i);
+    simd::storeNarrowSat<D>(d, r);
   }
 };
 // Accurate: rint(float(u) * K16), u the value (16u) or the value plus 32768 (16s).
