@@ -115,6 +115,19 @@ constexpr StreamRule kPlanes32Rule{0x80000, 0, 0, false};
 // 8-bit and 16-bit joins: rows of 512 pixels or more, and destination bytes above half the cache.
 constexpr StreamRule kJoinRule{0, 512, 1, true};
 
+// Row kernels over images from memory fetch the rows after the ones they compute towards the
+// second-level cache, where the hardware's own fetches leave each new row waiting on memory: from source
+// and destination bytes of half the largest cache.
+constexpr StreamRule kFetchAheadRule{0, 0, 1, false};
+// The cache lines of n bytes from `in` (to be read) and from `out` (to be written), towards the
+// second-level cache. A hint: it reads and writes nothing.
+inline void fetchAhead(const void* in, const void* out, intptr_t n) {
+  for (intptr_t i = 0; i < n; i += 64) {
+    __builtin_prefetch(static_cast<const char*>(in) + i, 0, 2);
+    __builtin_prefetch(static_cast<const char*>(out) + i, 1, 2);
+  }
+}
+
 inline bool streams(Stream mode, const StreamRule& rule, uint64_t bytes, uint64_t row) {
   if (mode != Stream::Decide) return mode == Stream::Always;
   if (bytes <= rule.above || row < rule.minRow) return false;

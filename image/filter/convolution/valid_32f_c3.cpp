@@ -114,11 +114,6 @@ void restOfRow(const Rows& m, int32_t y, int32_t x0, int32_t n, int32_t kw, int3
     kernelRowsOf(m, y, x0, end - x0 < kChunk ? end - x0 : kChunk, kh, 0, kw, true);
 }
 
-// Image and destination bytes from which the row pairs fetch ahead: half the largest cache (a 3 x 3 kernel,
-// time with the fetches against without, 32 MB cache: 640 x 480, 7 MB, 0.98-1.07; 1280 x 720, 22 MB,
-// 0.76-0.96; 1080p, 50 MB, 0.62-0.75).
-constexpr StreamRule kFetchAheadRule{0, 0, 1, false};
-
 #if defined(__x86_64__)
 constexpr bool kPairRows = true;
 #else
@@ -128,8 +123,9 @@ constexpr bool kPairRows = false;
 // Row pairs (rows32f::c3PairBlocks), the vector blocks of both rows at once; the pixels past the last whole
 // vector block (the odd row's last pixel among them) and an odd last row as restOfRow gives them. Same
 // operations in the same order for every value. ahead: the rows of the next pair are fetched towards the
-// second-level cache while this pair is computed (on images beyond the cache the hardware's own fetches
-// left a 1080p 3 x 3 kernel at half the rate it has on 640 x 480).
+// second-level cache while this pair is computed (image.h, kFetchAheadRule; a 3 x 3 kernel, time with the
+// fetches against without, 32 MB cache: 640 x 480, 7 MB, 0.98-1.07; 1280 x 720, 22 MB, 0.76-0.96; 1080p,
+// 50 MB, 0.62-0.75).
 template <int Rem, bool Groups>
 void pairRows(const Rows& m, int32_t dw, int32_t dh, int32_t kw, int32_t kh, bool ahead) {
   using V = rows32f::VF;
@@ -147,12 +143,10 @@ void pairRows(const Rows& m, int32_t dw, int32_t dh, int32_t kw, int32_t kh, boo
     const auto runs = [&](auto fetch) {
       for (; x + 4 * N <= end; x += 4 * N) {
         if constexpr (decltype(fetch)::value) {
-          const Wyq8u* const in2 = reinterpret_cast<const Wyq8u*>(m.image(y + kh + 1));
-          const Wyq8u* const out2 = reinterpret_cast<const Wyq8u*>(m.out(y + 2));
-          for (int32_t i = 12 * x; i < 12 * (x + 4 * N); i += 64) {
-            __builtin_prefetch(in2 + i, 0, 2), __builtin_prefetch(in2 + m.imageStep + i, 0, 2);
-            __builtin_prefetch(out2 + i, 1, 2), __builtin_prefetch(out2 + m.dstStep + i, 1, 2);
-          }
+          const Wyq8u* const in2 = reinterpret_cast<const Wyq8u*>(m.image(y + kh + 1)) + 12 * x;
+          const Wyq8u* const out2 = reinterpret_cast<const Wyq8u*>(m.out(y + 2)) + 12 * x;
+          fetchAhead(in2, out2, 12 * 4 * N);
+          fetchAhead(in2 + m.imageStep, out2 + m.dstStep, 12 * 4 * N);
         }
         rows32f::c3PairBlocks<Rem, 4, Groups>(img + 12 * x, m.imageStep, taps, G, kh, out0 + 3 * x, out1 + 3 * x);
       }

@@ -45,6 +45,14 @@ constexpr uint64_t kBandFrom = 256 * 1024;
 
 #if (defined(__AVX2__) || (defined(__SSE4_2__) && !defined(__AVX__))) && defined(__x86_64__)
 #define WYQ_F32_ONE_SWEEP 1
+// Whether the one-sweep rows of an image fetch its next rows ahead (image.h, kFetchAheadRule): by the rows'
+// source and destination steps.
+inline bool aheadOf(intptr_t srcStep, intptr_t dstStep, int32_t height) {
+  const uint64_t bytes = (static_cast<uint64_t>(srcStep < 0 ? -srcStep : srcStep) +
+                          static_cast<uint64_t>(dstStep < 0 ? -dstStep : dstStep)) * static_cast<uint64_t>(height);
+  return streams(Stream::Decide, kFetchAheadRule, bytes, 0);
+}
+
 // f32Driver<4> with a kernel three taps wide, in one sweep a destination row: each output float receives
 // its kh row contributions in registers and is stored once, where kernel<4, 3> stores the first and adds
 // every later one to the stored value (kh sweeps over the row, which at 1080p lives in the level-2 cache).
@@ -116,17 +124,23 @@ void fusedFour3(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t 
   V taps[KH ? 3 * KH : 1];
   if constexpr (KH != 0)
     for (int j = 0; j < 3 * KH; ++j) taps[j] = simd::splat<V>(kLast[-j]);
+  const bool ahead = aheadOf(srcStep, dstStep, height);
   for (int32_t y = 0; y < height; ++y) {
     const uint8_t* top = rowAt(origin, srcStep, y);
     uint8_t* d = rowAt(dst, dstStep, y);
+    const bool fetch = ahead && y + 1 < height;
 #if defined(__AVX2__)
     const int64_t body = (static_cast<int64_t>(width) * 4) & ~int64_t{7};
-    for (int64_t v = 0; v < body; v += 8) outputsAt<V, 0xAE, KH>(top + v * 4, srcStep, kh, d + v * 4, kLast, taps);
+    for (int64_t v = 0; v < body; v += 8) {
+      if (fetch && (v & 63) == 0) fetchAhead(rowAt(top, srcStep, kh) + v * 4, d + dstStep + v * 4, 256);
+      outputsAt<V, 0xAE, KH>(top + v * 4, srcStep, kh, d + v * 4, kLast, taps);
+    }
     if (width & 1) outputsAt<V4, 0x7F, 0>(top + body * 4, srcStep, kh, d + body * 4, kLast, nullptr);
 #else
     int32_t x = 0;
     if (width > 2) {
       for (const int32_t pairs = ((width - 3) & ~1) + 2; x < pairs; x += 2) {
+        if (fetch && (x & 15) == 0) fetchAhead(rowAt(top, srcStep, kh) + x * 16, d + dstStep + x * 16, 256);
         outputsAt<V, 0x6C, KH>(top + x * 16, srcStep, kh, d + x * 16, kLast, taps);
         outputsAt<V, 0x48, KH>(top + x * 16 + 16, srcStep, kh, d + x * 16 + 16, kLast, taps);
       }
@@ -198,13 +212,17 @@ void fusedFour5(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t 
   using V = simd::VF;
   constexpr unsigned kEven = 0x0AF8, kOdd = 0x461A;
   const int64_t n = (static_cast<int64_t>(width) * 4) >> 3, paired = n >= 3 ? ((n - 3) & ~int64_t{1}) + 2 : 0;
+  const bool ahead = aheadOf(srcStep, dstStep, height);
   for (int32_t y = 0; y < height; ++y) {
     const uint8_t* top = rowAt(origin, srcStep, y);
     uint8_t* d = rowAt(dst, dstStep, y);
+    const bool fetch = ahead && y + 1 < height;
     int64_t i = 0;
     // Eight steps a time where there are, so that many steps' chains of row sums overlap.
-    for (; i + 8 <= paired; i += 8)
+    for (; i + 8 <= paired; i += 8) {
+      if (fetch) fetchAhead(rowAt(top, srcStep, kh) + i * 32, d + dstStep + i * 32, 8 * 32);
       stepsOf5<V, kEven, kOdd, kEven, kOdd, kEven, kOdd, kEven, kOdd>(top + i * 32, srcStep, kh, kLast, d + i * 32);
+    }
     if (i + 4 <= paired) {
       stepsOf5<V, kEven, kOdd, kEven, kOdd>(top + i * 32, srcStep, kh, kLast, d + i * 32);
       i += 4;
@@ -243,18 +261,21 @@ inline auto broadcastTaps(const float* kLast) {
 // where it is used), then tail(top, d, v) for the floats from v on.
 template <int KH, class V, class Body, class Tail>
 inline void threeTapRows(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int64_t len,
-                         int32_t height, const float* kLast, const Body& body, const Tail& tail) {
+                         int32_t height, int32_t kh, const float* kLast, const Body& body, const Tail& tail) {
   constexpr int64_t kStep = sizeof(V) / 4;
   V taps[KH ? 3 * KH : 1];
   if constexpr (KH != 0)
     for (int j = 0; j < 3 * KH; ++j) taps[j] = simd::splat<V>(kLast[-j]);
   const auto held = [&taps](int32_t t, int j) { return taps[3 * t + j]; };
   const int64_t whole = len & ~(kStep - 1);
+  const bool ahead = aheadOf(srcStep, dstStep, height);
   for (int32_t y = 0; y < height; ++y) {
     const uint8_t* top = rowAt(origin, srcStep, y);
     uint8_t* d = rowAt(dst, dstStep, y);
+    const bool fetch = ahead && y + 1 < height;
     int64_t v = 0;
     for (; v < whole; v += kStep) {
+      if (fetch && (v & 63) == 0) fetchAhead(rowAt(top, srcStep, kh) + v * 4, d + dstStep + v * 4, 256);
       if constexpr (KH != 0) body(top, d, v, held);
       else body(top, d, v, broadcastTaps<V>(kLast));
     }
@@ -299,8 +320,7 @@ void fusedThree3(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t
   const auto body = [srcStep, kh](const uint8_t* top, uint8_t* d, int64_t v, const auto& tap) {
     outputsOf3<V, kBody>(top + v * 4, srcStep, KH ? KH : kh, d + v * 4, tap);
   };
-  threeTapRows<KH, V>(origin, srcStep, dst, dstStep, len, height, kLast, body, [&](const uint8_t* top, uint8_t* d,
-                                                                                  int64_t v) {
+  const auto tail = [&](const uint8_t* top, uint8_t* d, int64_t v) {
 #if defined(__AVX2__)
     if (len - v >= 4) {
       outputsOf3<V4, 0x00>(top + v * 4, srcStep, kh, d + v * 4, from(V4{}));
@@ -319,7 +339,8 @@ void fusedThree3(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t
     }
     if (v < len) outputsOf3<float, 0x90>(top + v * 4, srcStep, kh, d + v * 4, from(0.0f));
 #endif
-  });
+  };
+  threeTapRows<KH, V>(origin, srcStep, dst, dstStep, len, height, kh, kLast, body, tail);
 }
 // One channel and three taps in the x86-64 AVX2 and SSE4.2 builds: kernel<1, 3> sums a row as p0 + (p1, p2)
 // and later rows as (p0 + d) + (p1 + p2), the products, the pair and the sums in the orders the word gives.
@@ -368,8 +389,7 @@ void fusedOne3(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t d
   const auto body = [srcStep, kh](const uint8_t* top, uint8_t* d, int64_t v, const auto& tap) {
     outputsOf1<V, kBody>(top + v * 4, srcStep, KH ? KH : kh, d + v * 4, tap);
   };
-  threeTapRows<KH, V>(origin, srcStep, dst, dstStep, len, height, kLast, body, [&](const uint8_t* top, uint8_t* d,
-                                                                                  int64_t v) {
+  const auto tail = [&](const uint8_t* top, uint8_t* d, int64_t v) {
 #if defined(__AVX2__)
     if (len - v >= 4) {
       outputsOf1<V4, 0x000>(top + v * 4, srcStep, kh, d + v * 4, from(V4{}));
@@ -392,7 +412,8 @@ void fusedOne3(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t d
     }
     if (v < len) outputsOf1<float, 0x084>(top + v * 4, srcStep, kh, d + v * 4, from(0.0f));
 #endif
-  });
+  };
+  threeTapRows<KH, V>(origin, srcStep, dst, dstStep, len, height, kh, kLast, body, tail);
 }
 #if defined(__AVX2__)
 // Three channels and five taps in the AVX2 build: kernel<3, 5> takes every product with the tap first and
@@ -442,12 +463,16 @@ void fusedThree5(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t
                  int32_t height, const float* kLast, int32_t kh) {
   using V = simd::VF;
   const int64_t len = static_cast<int64_t>(width) * 3, body = len & ~int64_t{7};
+  const bool ahead = aheadOf(srcStep, dstStep, height);
   for (int32_t y = 0; y < height; ++y) {
     const uint8_t* top = rowAt(origin, srcStep, y);
     uint8_t* d = rowAt(dst, dstStep, y);
+    const bool fetch = ahead && y + 1 < height;
     int64_t v = 0;
-    for (; v + 64 <= body; v += 64)
+    for (; v + 64 <= body; v += 64) {
+      if (fetch) fetchAhead(rowAt(top, srcStep, kh) + v * 4, d + dstStep + v * 4, 64 * 4);
       stepsOf3x5<V, 3, 3, 3, 3, 3, 3, 3, 3>(top + v * 4, srcStep, kh, kLast, d + v * 4);
+    }
     if (v + 32 <= body) {
       stepsOf3x5<V, 3, 3, 3, 3>(top + v * 4, srcStep, kh, kLast, d + v * 4);
       v += 32;
