@@ -52,23 +52,24 @@ inline uint8_t settle(int32_t sum) {
 }
 
 // Rows: every destination pixel of `rows` rows, `dstWidth` = periods · num.
+// Periods p0 .. p1 - 1 of the row s into d.
+template <const Fraction& F>
+inline void periodsH(const uint8_t* s, uint8_t* d, int32_t p0, int32_t p1) {
+  for (int32_t p = p0; p < p1; ++p) {
+    const uint8_t* r = s + static_cast<intptr_t>(p) * F.den;
+    for (int32_t k = 0; k < F.num; ++k) {
+      const Phase& ph = F.phase[k];
+      int32_t sum = 0;
+      for (int i = 0; i < ph.count; ++i) sum += ph.w[i] * r[ph.first + i];
+      d[p * F.num + k] = settle(sum);
+    }
+  }
+}
 template <const Fraction& F>
 void polyphaseH(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t dstWidth,
                 int32_t rows) {
   const int32_t periods = dstWidth / F.num;
-  for (int32_t y = 0; y < rows; ++y) {
-    const uint8_t* s = src + y * srcStep;
-    uint8_t* d = dst + y * dstStep;
-    for (int32_t p = 0; p < periods; ++p) {
-      const uint8_t* r = s + static_cast<intptr_t>(p) * F.den;
-      for (int32_t k = 0; k < F.num; ++k) {
-        const Phase& ph = F.phase[k];
-        int32_t sum = 0;
-        for (int i = 0; i < ph.count; ++i) sum += ph.w[i] * r[ph.first + i];
-        d[p * F.num + k] = settle(sum);
-      }
-    }
-  }
+  for (int32_t y = 0; y < rows; ++y) periodsH<F>(src + y * srcStep, dst + y * dstStep, 0, periods);
 }
 
 // The lowest first tap of a fraction's phases, and the end of the highest phase's taps, relative to the
@@ -153,15 +154,7 @@ void polyphaseHLanes(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_
       }
       _mm_storel_epi64(reinterpret_cast<__m128i*>(d + p * F.num), out);
     }
-    for (int32_t p = lanes; p < periods; ++p) {
-      const uint8_t* r = s + static_cast<intptr_t>(p) * F.den;
-      for (int32_t k = 0; k < F.num; ++k) {
-        const Phase& ph = F.phase[k];
-        int32_t sum = 0;
-        for (int i = 0; i < ph.count; ++i) sum += ph.w[i] * r[ph.first + i];
-        d[p * F.num + k] = settle(sum);
-      }
-    }
+    periodsH<F>(s, d, lanes, periods);
   }
 }
 
