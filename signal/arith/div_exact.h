@@ -224,58 +224,48 @@ struct ConstSrc {
   int64_t at(size_t) const { return c; }
 };
 
-// The lane loop of two signed 16-bit vectors at scale factor 0, to nearest, under round-to-nearest: the
-// groups of divRow's 16s loop (one 16-bit register each), with the same quotient per lane at fewer steps.
-// Each 16-bit lane is interleaved below a zero half, giving the int32 lane v * 2^16 without a sign
-// extension; the scaled pair converts exactly (|v * 2^16| <= 2^31) and its IEEE quotient is fl(n / d)
-// itself. A zero divisor's lane gets 1 in its lower half instead (the divisor 1), so it divides
+// The lane loop of two 16-bit vectors at scale factor 0, to nearest, under round-to-nearest: the groups of
+// divRow's 16-bit loop (one 16-bit register each), with the same quotient per lane at fewer steps.
+// Signed: each 16-bit lane with a zero half below it is the int32 lane v * 2^16, without a sign
+// extension; the scaled pair converts exactly (|v * 2^16| <= 2^31) and its IEEE quotient is
+// fl(n / d) itself. A zero divisor's lane gets 1 in its lower half instead (the divisor 1), so it divides
 // n * 2^16 by 1: exact, and it converts to a value that the signed pack saturates by n's sign (0 for 0),
-// the zero-divisor value. Returns the elements done (whole groups only) and ORs zero divisors into *zero.
-inline size_t divLanes16sNear(const Wyq16s* num, const Wyq16s* div, Wyq16s* dst, size_t len, int* zero) {
+// the zero-divisor value. Unsigned: each lane with a zero half above it is the int32 lane v itself,
+// and the quotient fl(n / d) the one the group loop forms; a zero divisor's lane divides by 2^-20 instead
+// and the quotients are held to at most 65535 (no other quotient reaches past it), so it stores 0 for 0
+// and 65535 otherwise, the zero-divisor value. Returns the elements done (whole groups only) and ORs zero
+// divisors into *zero.
+template <class T>
+inline size_t divLanes16Near(const T* num, const T* div, T* dst, size_t len, int* zero) {
   using V16 = simd::Vec<int16_t, sizeof(VI)>;
   constexpr size_t kN = simd::Lanes<V16>::kN;
   const V16 none{};
   V16 zeros{};
   size_t i = 0;
   for (; i + kN <= len; i += kN) {
-    const V16 n = simd::load<V16>(num + i), d = simd::load<V16>(div + i);
+    const V16 n = simd::load<V16>(reinterpret_cast<const int16_t*>(num) + i);
+    const V16 d = simd::load<V16>(reinterpret_cast<const int16_t*>(div) + i);
     const V16 zd = d == 0;
     zeros |= zd;
-    const V16 one = zd & 1;
-    const VF qLo = simd::toFloat(simd::as<VI>(simd::interleaveLo(none, n))) /
-                   simd::toFloat(simd::as<VI>(simd::interleaveLo(one, d)));
-    const VF qHi = simd::toFloat(simd::as<VI>(simd::interleaveHi(none, n))) /
-                   simd::toFloat(simd::as<VI>(simd::interleaveHi(one, d)));
-    simd::store(dst + i, simd::packSatBlocks<int16_t>(simd::toInt32(qLo), simd::toInt32(qHi)));
-  }
-  *zero |= simd::byteSignBits(zeros) != 0;
-  return i;
-}
-
-// The same for two unsigned 16-bit vectors: each 16-bit lane interleaved below a zero half is the int32
-// lane v itself, and the quotient fl(n / d) is the one the group loop forms. A zero divisor's lane divides
-// by 2^-20 instead and the quotients are held to at most 65535 (no other quotient reaches past it), so it
-// stores 0 for 0 and 65535 otherwise, the zero-divisor value.
-inline size_t divLanes16uNear(const Wyq16u* num, const Wyq16u* div, Wyq16u* dst, size_t len, int* zero) {
-  using V16 = simd::Vec<int16_t, sizeof(VI)>;
-  constexpr size_t kN = simd::Lanes<V16>::kN;
-  const V16 none{};
-  const VF tiny = simd::splat<VF>(0x1p-20f), top = simd::splat<VF>(65535.0f);
-  V16 zeros{};
-  size_t i = 0;
-  for (; i + kN <= len; i += kN) {
-    const V16 n = simd::load<V16>(num + i), d = simd::load<V16>(div + i);
-    const V16 zd = d == 0;
-    zeros |= zd;
-    const auto half = [&](auto high) {
-      constexpr bool kHigh = decltype(high)::value;
-      const VI nl = simd::as<VI>(kHigh ? simd::interleaveHi(n, none) : simd::interleaveLo(n, none));
-      const VI dl = simd::as<VI>(kHigh ? simd::interleaveHi(d, none) : simd::interleaveLo(d, none));
-      const VI zl = simd::as<VI>(kHigh ? simd::interleaveHi(zd, zd) : simd::interleaveLo(zd, zd));
-      return simd::toInt32(simd::minOf(simd::toFloat(nl) / simd::select(zl, tiny, simd::toFloat(dl)), top));
-    };
-    simd::store(dst + i, simd::as<simd::Vec<uint16_t, sizeof(VI)>>(
-                             simd::packSatBlocks<uint16_t>(half(std::false_type{}), half(std::true_type{}))));
+    if constexpr (std::is_signed_v<T>) {
+      const V16 one = zd & 1;
+      const VF qLo = simd::toFloat(simd::as<VI>(simd::interleaveLo(none, n))) /
+                     simd::toFloat(simd::as<VI>(simd::interleaveLo(one, d)));
+      const VF qHi = simd::toFloat(simd::as<VI>(simd::interleaveHi(none, n))) /
+                     simd::toFloat(simd::as<VI>(simd::interleaveHi(one, d)));
+      simd::store(dst + i, simd::packSatBlocks<int16_t>(simd::toInt32(qLo), simd::toInt32(qHi)));
+    } else {
+      const VF tiny = simd::splat<VF>(0x1p-20f), top = simd::splat<VF>(65535.0f);
+      const auto half = [&](auto high) {
+        constexpr bool kHigh = decltype(high)::value;
+        const VI nl = simd::as<VI>(kHigh ? simd::interleaveHi(n, none) : simd::interleaveLo(n, none));
+        const VI dl = simd::as<VI>(kHigh ? simd::interleaveHi(d, none) : simd::interleaveLo(d, none));
+        const VI zl = simd::as<VI>(kHigh ? simd::interleaveHi(zd, zd) : simd::interleaveLo(zd, zd));
+        return simd::toInt32(simd::minOf(simd::toFloat(nl) / simd::select(zl, tiny, simd::toFloat(dl)), top));
+      };
+      simd::store(dst + i, simd::as<simd::Vec<uint16_t, sizeof(VI)>>(
+                               simd::packSatBlocks<uint16_t>(half(std::false_type{}), half(std::true_type{}))));
+    }
   }
   *zero |= simd::byteSignBits(zeros) != 0;
   return i;
@@ -305,15 +295,10 @@ inline int32_t divRow(NS ns, DS ds, TO* dst, size_t len, int32_t sf, RowState st
     const FpEnvGuard rounding =
         R == Rnd::Near && state == RowState::Own ? FpEnvGuard::roundingMerged(0) : FpEnvGuard::untouched();
     using G = Group<TO>;
-    if constexpr (R == Rnd::Near && std::is_same_v<TO, Wyq16s> && std::is_same_v<NS, VecSrc<Wyq16s>> &&
-                  std::is_same_v<DS, VecSrc<Wyq16s>>) {
+    if constexpr (R == Rnd::Near && (std::is_same_v<TO, Wyq16s> || std::is_same_v<TO, Wyq16u>) &&
+                  std::is_same_v<NS, VecSrc<TO>> && std::is_same_v<DS, VecSrc<TO>>) {
       static_assert(G::kCount == simd::Lanes<simd::Vec<int16_t, sizeof(VI)>>::kN, "the same groups");
-      if (sf == 0) i = divLanes16sNear(ns.p, ds.p, dst, len, &zero);
-    }
-    if constexpr (R == Rnd::Near && std::is_same_v<TO, Wyq16u> && std::is_same_v<NS, VecSrc<Wyq16u>> &&
-                  std::is_same_v<DS, VecSrc<Wyq16u>>) {
-      static_assert(G::kCount == simd::Lanes<simd::Vec<int16_t, sizeof(VI)>>::kN, "the same groups");
-      if (sf == 0) i = divLanes16uNear(ns.p, ds.p, dst, len, &zero);
+      if (sf == 0) i = divLanes16Near(ns.p, ds.p, dst, len, &zero);
     }
     // The zero-divisor lanes gather in unsigned lanes: GCC reads an OR of comparison results as a select.
     simd::VU32 zeros{};
