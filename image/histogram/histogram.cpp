@@ -10,6 +10,7 @@
 #include <math.h>
 #include <string.h>
 
+#include "image/histogram/count8u.h"
 #include "image/image.h"
 
 struct HistogramSpec {
@@ -143,21 +144,12 @@ void countTable(const T* src, int32_t step, int32_t w, int32_t h, int32_t* table
   constexpr int64_t kCount = sizeof(T) == 1 ? 256 : 65536;
   constexpr int64_t kMin = static_cast<T>(-1) < 0 ? -32768 : 0;
   if constexpr (sizeof(T) == 1 && N == 1) {
-    // Three more partial tables on the stack (columns x mod 4), so runs of equal pixels do not wait on
-    // one counter, read eight pixels at a time; the counts wrap as the single table's would.
+    // The work buffer's table and three more on the stack (countRow8u); the counts wrap as the single
+    // table's would.
     uint32_t t[3][256] = {};
     uint32_t* const t0 = reinterpret_cast<uint32_t*>(table);
-    for (int32_t y = 0; y < h; ++y) {
-      const T* s = rowAt(src, step, y);
-      int32_t x = 0;
-      for (; x + 7 < w; x += 8) {
-        uint64_t v;
-        memcpy(&v, s + x, 8);
-        ++t0[v & 255], ++t[0][(v >> 8) & 255], ++t[1][(v >> 16) & 255], ++t[2][(v >> 24) & 255];
-        ++t0[(v >> 32) & 255], ++t[0][(v >> 40) & 255], ++t[1][(v >> 48) & 255], ++t[2][v >> 56];
-      }
-      for (; x < w; ++x) ++t0[s[x]];
-    }
+    uint32_t* const parts[4] = {t0, t[0], t[1], t[2]};
+    for (int32_t y = 0; y < h; ++y) countRow8u(rowAt(src, step, y), w, parts);
     for (int v = 0; v < 256; ++v) t0[v] += t[0][v] + t[1][v] + t[2][v];
     return;
   }

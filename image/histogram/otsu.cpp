@@ -5,6 +5,7 @@
 // equal maxima wins.
 #include <string.h>
 
+#include "image/histogram/count8u.h"
 #include "image/image.h"
 
 WYQ_NS_BEGIN
@@ -16,10 +17,10 @@ StatusCode otsu(const uint8_t* src, int32_t step, Size2D roi, uint8_t* out) {
   if (!src || !out) return ErrNullPointer;
   if (roi.width < 1 || roi.height < 1) return ErrSize;
   if (roi.width > step) return ErrStep;
-  // Four partial tables (columns x mod 4), so runs of equal pixels do not wait on one counter, read eight
-  // pixels at a time; 32-bit counters, added into 64-bit totals before any could wrap (a region may hold
-  // more than 2^32 pixels of one value).
+  // Four partial tables (countRow8u) of 32-bit counters, added into 64-bit totals before any could wrap (a
+  // region may hold more than 2^32 pixels of one value).
   uint32_t t[4][256];
+  uint32_t* const parts[4] = {t[0], t[1], t[2], t[3]};
   uint64_t sum[256];
   memset(t, 0, sizeof t);
   memset(sum, 0, sizeof sum);
@@ -31,15 +32,7 @@ StatusCode otsu(const uint8_t* src, int32_t step, Size2D roi, uint8_t* out) {
   for (int32_t y = 0; y < roi.height; ++y) {
     if (counted + static_cast<uint64_t>(roi.width) > 0xFFFFFFFFu) flush(), counted = 0;
     counted += static_cast<uint64_t>(roi.width);
-    const uint8_t* s = rowAt(src, step, y);
-    int32_t x = 0;
-    for (; x + 7 < roi.width; x += 8) {
-      uint64_t w;
-      memcpy(&w, s + x, 8);
-      ++t[0][w & 255], ++t[1][(w >> 8) & 255], ++t[2][(w >> 16) & 255], ++t[3][(w >> 24) & 255];
-      ++t[0][(w >> 32) & 255], ++t[1][(w >> 40) & 255], ++t[2][(w >> 48) & 255], ++t[3][w >> 56];
-    }
-    for (; x < roi.width; ++x) ++t[0][s[x]];
+    countRow8u(rowAt(src, step, y), roi.width, parts);
   }
   flush();
   double h[256], total = 0.0, moment = 0.0;

@@ -80,14 +80,16 @@ void intBlock(const T* src, intptr_t ss, const T* tpl, intptr_t ts, size_t tw, s
 // saturated differences), widened and summed in 16-bit lanes for up to 257 elements (at most 65535), and
 // those sums in 32-bit lanes: the exact sums. The 32-byte builds' in-lane widening leaves positions 0-7
 // and 16-23 in the first register of 16-bit sums, 8-15 and 24-31 in the second; the stores put them back
-// in order. Returns the positions done: all of them, or none in a row shorter than a register.
+// in order. Every destination row of dh; returns the positions done in each: all of them, or none in
+// rows shorter than a register.
 template <int W = simd::kIntBytes>
-size_t sadRows8u(const Wyq8u* src, intptr_t ss, const Wyq8u* tpl, intptr_t ts, size_t tw, size_t th, intptr_t y,
-                 size_t dw, Wyq32s* out) {
+size_t sadRows8u(const Wyq8u* src, intptr_t ss, const Wyq8u* tpl, intptr_t ts, size_t tw, size_t th, size_t dw,
+                 intptr_t dh, Wyq32s* dst, intptr_t ds) {
   using V8 = simd::Vec<uint8_t, W>;
   using V16 = simd::Vec<uint16_t, W>;
   using V32 = simd::Vec<int32_t, W>;
   constexpr size_t B = W;
+  if (dw < B) return 0;
   // The template's elements in every byte lane, rows from the top (small templates; others splat each).
   constexpr size_t kHeld = 64;
   V8 held[kHeld];
@@ -95,45 +97,48 @@ size_t sadRows8u(const Wyq8u* src, intptr_t ss, const Wyq8u* tpl, intptr_t ts, s
   if (hold)
     for (size_t j = 0; j < th; ++j)
       for (size_t i = 0; i < tw; ++i) held[j * tw + i] = simd::splat<V8>(row(tpl, ts, static_cast<intptr_t>(j))[i]);
-  // Whole registers, the last one ending at the row's last position (positions it shares with the one
-  // before are written again with the same sums).
-  if (dw < B) return 0;
-  for (size_t x = 0;; x = x + 2 * B <= dw ? x + B : dw - B) {
-    V32 s32[4] = {};
-    V16 a0{}, a1{};
-    // 16-bit sums into the 32-bit ones (a0 low half, a1 low half, a0 high half, a1 high half: positions
-    // in order in the 32-byte builds; the 16-byte ones take a0 and a1 halves in order too).
-    const auto flush = [&] {
-      if constexpr (W == 32) {
-        s32[0] += simd::fromNat<V32>(_mm256_cvtepu16_epi32(_mm256_castsi256_si128(simd::nat(a0))));
-        s32[1] += simd::fromNat<V32>(_mm256_cvtepu16_epi32(_mm256_castsi256_si128(simd::nat(a1))));
-        s32[2] += simd::fromNat<V32>(_mm256_cvtepu16_epi32(_mm256_extracti128_si256(simd::nat(a0), 1)));
-        s32[3] += simd::fromNat<V32>(_mm256_cvtepu16_epi32(_mm256_extracti128_si256(simd::nat(a1), 1)));
-      } else {
-        const __m128i z = _mm_setzero_si128();
-        s32[0] += simd::fromNat<V32>(_mm_unpacklo_epi16(simd::nat(a0), z));
-        s32[1] += simd::fromNat<V32>(_mm_unpackhi_epi16(simd::nat(a0), z));
-        s32[2] += simd::fromNat<V32>(_mm_unpacklo_epi16(simd::nat(a1), z));
-        s32[3] += simd::fromNat<V32>(_mm_unpackhi_epi16(simd::nat(a1), z));
+  for (intptr_t y = 0; y < dh; ++y) {
+    Wyq32s* const out = row(dst, ds, y);
+    // Whole registers, the last one ending at the row's last position (positions it shares with the one
+    // before are written again with the same sums).
+    for (size_t x = 0;; x = x + 2 * B <= dw ? x + B : dw - B) {
+      V32 s32[4] = {};
+      V16 a0{}, a1{};
+      // 16-bit sums into the 32-bit ones (a0 low half, a1 low half, a0 high half, a1 high half: positions
+      // in order in the 32-byte builds; the 16-byte ones take a0 and a1 halves in order too).
+      const auto flush = [&] {
+        if constexpr (W == 32) {
+          s32[0] += simd::fromNat<V32>(_mm256_cvtepu16_epi32(_mm256_castsi256_si128(simd::nat(a0))));
+          s32[1] += simd::fromNat<V32>(_mm256_cvtepu16_epi32(_mm256_castsi256_si128(simd::nat(a1))));
+          s32[2] += simd::fromNat<V32>(_mm256_cvtepu16_epi32(_mm256_extracti128_si256(simd::nat(a0), 1)));
+          s32[3] += simd::fromNat<V32>(_mm256_cvtepu16_epi32(_mm256_extracti128_si256(simd::nat(a1), 1)));
+        } else {
+          const __m128i z = _mm_setzero_si128();
+          s32[0] += simd::fromNat<V32>(_mm_unpacklo_epi16(simd::nat(a0), z));
+          s32[1] += simd::fromNat<V32>(_mm_unpackhi_epi16(simd::nat(a0), z));
+          s32[2] += simd::fromNat<V32>(_mm_unpacklo_epi16(simd::nat(a1), z));
+          s32[3] += simd::fromNat<V32>(_mm_unpackhi_epi16(simd::nat(a1), z));
+        }
+        a0 = V16{}, a1 = V16{};
+      };
+      int count = 0;
+      for (size_t j = 0; j < th; ++j) {
+        const Wyq8u* s = row(src, ss, y + static_cast<intptr_t>(j)) + x;
+        const Wyq8u* p = row(tpl, ts, static_cast<intptr_t>(j));
+        for (size_t i = 0; i < tw; ++i) {
+          const V8 a = simd::load<V8>(s + i), t = hold ? held[j * tw + i] : simd::splat<V8>(p[i]);
+          const V8 d = simd::subSat(a, t) | simd::subSat(t, a);
+          a0 += simd::as<V16>(simd::interleaveLo(d, V8{}));
+          a1 += simd::as<V16>(simd::interleaveHi(d, V8{}));
+          if (++count == 257) flush(), count = 0;
+        }
       }
-      a0 = V16{}, a1 = V16{};
-    };
-    int count = 0;
-    for (size_t j = 0; j < th; ++j) {
-      const Wyq8u* s = row(src, ss, y + static_cast<intptr_t>(j)) + x;
-      const Wyq8u* p = row(tpl, ts, static_cast<intptr_t>(j));
-      for (size_t i = 0; i < tw; ++i) {
-        const V8 a = simd::load<V8>(s + i), t = hold ? held[j * tw + i] : simd::splat<V8>(p[i]);
-        const V8 d = simd::subSat(a, t) | simd::subSat(t, a);
-        a0 += simd::as<V16>(simd::interleaveLo(d, V8{}));
-        a1 += simd::as<V16>(simd::interleaveHi(d, V8{}));
-        if (++count == 257) flush(), count = 0;
-      }
+      flush();
+      for (int k = 0; k < 4; ++k) simd::store(out + x + k * (B / 4), s32[k]);
+      if (x + B == dw) break;
     }
-    flush();
-    for (int k = 0; k < 4; ++k) simd::store(out + x + k * (B / 4), s32[k]);
-    if (x + B == dw) return dw;
   }
+  return dw;
 }
 
 inline void floatBlock(const Wyq32f* src, intptr_t ss, const Wyq32f* tpl, intptr_t ts, size_t tw, size_t th,
@@ -175,15 +180,15 @@ StatusCode sad(const T* src, int32_t srcStep, Size2D srcSize, const T* tpl, int3
   if (!kFloat && sf < 0) return ErrBadArgument;
   if (dw < 1 || dh < 1) return StatusOk;
   const size_t tw = static_cast<size_t>(tplSize.width), th = static_cast<size_t>(tplSize.height);
-  // 8u sums below 2^31 (templates of at most 8,421,504 elements) unscaled in vector lanes.
-  bool vector8u = false;
-  if constexpr (std::is_same_v<T, Wyq8u>) vector8u = sf == 0 && static_cast<uint64_t>(tw) * th <= 0x7FFFFFFFu / 255;
+  // 8u sums below 2^31 (templates of at most 8,421,504 elements) unscaled in vector lanes; the rest of
+  // each row below.
+  size_t start = 0;
+  if constexpr (std::is_same_v<T, Wyq8u>) {
+    if (sf == 0 && static_cast<uint64_t>(tw) * th <= 0x7FFFFFFFu / 255)
+      start = sadRows8u(src, srcStep, tpl, tplStep, tw, th, static_cast<size_t>(dw), dh, dst, dstStep);
+  }
   for (int32_t y = 0; y < dh; ++y) {
     D* out = row(dst, dstStep, y);
-    size_t start = 0;
-    if constexpr (std::is_same_v<T, Wyq8u>) {
-      if (vector8u) start = sadRows8u(src, srcStep, tpl, tplStep, tw, th, y, static_cast<size_t>(dw), out);
-    }
     for (size_t x0 = start; x0 < static_cast<size_t>(dw); x0 += kBlock) {
       const size_t n = static_cast<size_t>(dw) - x0 < kBlock ? static_cast<size_t>(dw) - x0 : kBlock;
       if constexpr (kFloat) {
