@@ -762,6 +762,38 @@ void packedRunsSweep() {
             }
 }
 
+// Long in-place 16u product rows (some builds start them with single pixels up to a 16-byte accumulator
+// address, then read the accumulator aligned): every accumulator start within 16 bytes and every tail of
+// a 32-pixel step, single rows and packed regions, against a no-access page on either side; sources over
+// the whole range (products past 2^31), NaN, infinite and signed-zero accumulators.
+TEST(Accumulate, LongSixteenBitProductRowsEveryStart) {
+  const uint32_t kSpecial[] = {0x80000000u, 0x7F800001u, 0xFFC12345u, 0xFF800000u, 0x00000003u};
+  for (int w = 1024; w <= 1024 + 35; ++w)
+    for (int h : {1, 3})
+      for (Guard g : {Guard::After, Guard::Before})
+        for (int pad : {0, 4, 8, 12}) {  // accumulator row step beyond its pixels, in bytes
+          if (h == 1 && pad != 0) continue;
+          GuardedImage<Wyq16u> a(w, h, w * 2, g), b(w, h, w * 2 + (pad ? 2 : 0), g);
+          GuardedImage<float> acc(w, h, w * 4 + pad, g);
+          std::vector<float> want(static_cast<size_t>(w) * h);
+          for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+              const uint32_t r = static_cast<uint32_t>(y * w + x + 17 * w) * 2654435761u;
+              a.row(y)[x] = static_cast<Wyq16u>(r >> 16), b.row(y)[x] = static_cast<Wyq16u>(r >> 3 | 0x8000u * (x & 1));
+              acc.row(y)[x] = r % 11 == 0 ? __builtin_bit_cast(float, kSpecial[r / 11 % 5])
+                                          : static_cast<float>(r % 4099) * 0.37f - 700.0f;
+              want[static_cast<size_t>(y) * w + x] =
+                  accRef(Product, acc.row(y)[x], static_cast<float>(a.row(y)[x]), static_cast<float>(b.row(y)[x]), 0);
+            }
+          ASSERT_EQ(wyqiAddProduct_16u32f_C1IR(a.data(), a.step(), b.data(), b.step(), acc.data(), acc.step(), {w, h}),
+                    StatusOk);
+          for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+              ASSERT_EQ(bitsOf(acc.row(y)[x]), bitsOf(want[static_cast<size_t>(y) * w + x]))
+                  << w << "x" << h << " pad " << pad << " at " << x << "," << y;
+        }
+}
+
 TEST(Accumulate, PackedRegionsAsTheirRows) {
   packedRunsSweep<Wyq8u>();
   packedRunsSweep<Wyq16u>();
