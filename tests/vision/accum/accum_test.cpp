@@ -765,7 +765,7 @@ void packedRunsSweep() {
 // Long in-place 16u product rows (some builds start them with single pixels up to a 16-byte accumulator
 // address, then read the accumulator aligned): every accumulator start within 16 bytes and every tail of
 // a 32-pixel step, single rows and packed regions, against a no-access page on either side; sources over
-// the whole range (products past 2^31), NaN, infinite and signed-zero accumulators.
+// the whole range (products past 2^31), NaN, infinite, signed-zero and subnormal accumulators.
 TEST(Accumulate, LongSixteenBitProductRowsEveryStart) {
   const uint32_t kSpecial[] = {0x80000000u, 0x7F800001u, 0xFFC12345u, 0xFF800000u, 0x00000003u};
   for (int w = 1024; w <= 1024 + 35; ++w)
