@@ -1,7 +1,7 @@
 // The L-form Gaussian against cv::GaussianBlur (8u, 16u, 16s, 32f; C1 and C3; kernels 3, 5, 7, 11; the
 // replicated border, sigma as OpenCV derives it from the kernel size), and the separable filter with
 // caller kernels (8u, 8u16s and 16s with 16-bit taps, 16u and 32f with float taps; C1, C3, C4; kernels 3,
-// 5, 9, binomial) against cv::sepFilter2D, one thread, at the 64 x 64 region and the whole 1920 x 1080
+// 5, 7, 9, binomial) against cv::sepFilter2D, one thread, at the 64 x 64 region and the whole 1920 x 1080
 // image; and the pipeline-form Gaussian (fixed-point taps) against the same cv::GaussianBlur (8u, 16u,
 // 16s, 32f; C1 and C3; kernels 3, 5, 7, 11) and, for 8u, against a plain loop of its own arithmetic (5
 // and 11 taps, checked to the bit). The specs are initialised once per shape, outside the timed calls.
@@ -55,7 +55,7 @@ void gaussian(const std::string& t, int ch, int k, double tolerance) {
       apartOnEachRow<T>(tolerance, ch));
 }
 
-// Binomial taps of size k (3, 5 or 9) as Separable gives them; the rival takes the normalised ones.
+// Binomial taps of size k (3, 5, 7 or 9) as Separable gives them; the rival takes the normalised ones.
 template <class S, class D = S>
 void separable(const std::string& t, int ch, int k, double tolerance) {
   const std::string name = "wyqiFilterSeparable_" + t + "_C" + std::to_string(ch) + "R_L";
@@ -309,7 +309,7 @@ void registerGaussianLCases() {
     gaussian<Wyq32f>("32f", 1, k, 4);
     gaussian<Wyq32f>("32f", 3, k, 4);
   }
-  for (int k : {3, 5, 9}) {
+  for (int k : {3, 5, 7, 9}) {
     // Measured on the check data in every build: the integer types a unit of rounding, 32f up to 2 on
     // values up to 2^24 (allowed 4).
     for (int ch : {1, 3, 4}) {
