@@ -174,8 +174,10 @@ void separableVsLoop(const std::string& type, int ch, int k) {
   std::vector<float> t(k);
   for (int i = 0; i < k; ++i) t[i] = f.kInt16Taps ? static_cast<float>(f.taps16[i]) : f.taps[i];
   const int divisor = f.kInt16Taps ? f.sum : 0;
-  const auto loop = k == 3 ? separableLoopOf<S, D, 3>(ch) : k == 5 ? separableLoopOf<S, D, 5>(ch)
-                                                                   : separableLoopOf<S, D, 9>(ch);
+  const auto loop = k == 3   ? separableLoopOf<S, D, 3>(ch)
+                    : k == 5 ? separableLoopOf<S, D, 5>(ch)
+                    : k == 7 ? separableLoopOf<S, D, 7>(ch)
+                             : separableLoopOf<S, D, 9>(ch);
   checkedPair(
       name.substr(4) + "_k" + std::to_string(k), "loop", px,
       [=](const ImageShape& s) {
@@ -844,7 +846,7 @@ void harrisVsLoop(int w, int a) {
 }
 
 void registerLoopCases() {
-  for (int k : {3, 5, 9})
+  for (int k : {3, 5, 7, 9})
     for (int ch : {1, 3}) {
       separableVsLoop<Wyq8u>("8u", ch, k);
       separableVsLoop<Wyq8u, Wyq16s>("8u16s", ch, k);
