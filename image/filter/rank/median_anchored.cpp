@@ -118,8 +118,16 @@ void vertical(const Frame<T>& f, int32_t mH) {
 // kChunk outputs whose columns sit on the stack.
 constexpr intptr_t kChunk = 256;
 
-template <class T>
-void square3(const Frame<T>& f) {
+// square3 fetches the next source row and destination row ahead (image.h) where the image's source and
+// destination bytes reach half the largest cache in the 32-byte builds and all of it in the others (a
+// 32 MB cache; time with the fetches against without, 32f: AVX2 four channels 0.55-0.56 at 1080p,
+// 0.73-0.85 at 1280 x 720, 0.89-0.98 at 1024 x 768; SSE4.2 three and four channels 0.79-0.82 at 1080p,
+// where from half the cache three channels had run 1.03-1.05 at 1280 x 720 and 1024 x 768; 64f
+// 0.94-0.99 at 1080p).
+constexpr StreamRule kSquare3Ahead{0, 0, simd::kFloatBytes == 32 ? 1 : 0, false};
+
+template <class T, bool Ahead>
+void square3Rows(const Frame<T>& f) {
   // Columns as three rank rows (least, middle, greatest), so the column sort and the selection run
   // across the row a register at a time. Rows of at least a register of elements end with one register
   // ending at the row's end (it rewrites a few elements with the same values); shorter rows go element by
@@ -133,6 +141,8 @@ void square3(const Frame<T>& f) {
     T* d = f.drow(y);
     for (intptr_t e0 = 0; e0 < f.N; e0 += kChunk) {
       const intptr_t n = f.N - e0 < kChunk ? f.N - e0 : kChunk, cols = n + 2 * D;
+      if constexpr (Ahead)
+        if (y + 1 < f.H) fetchAhead(f.srow(y + 3) + e0, f.drow(y + 1) + e0, static_cast<intptr_t>(sizeof(T)) * cols);
       auto column = [&](intptr_t i) {
         const Sorted3<V> c = sort3(simd::load<V>(r0 + e0 + i), simd::load<V>(r1 + e0 + i), simd::load<V>(r2 + e0 + i));
         simd::store(lo + i, c.lo), simd::store(mid + i, c.mid), simd::store(hi + i, c.hi);
@@ -155,6 +165,14 @@ void square3(const Frame<T>& f) {
                               Sorted3<T>{lo[i + 2 * D], mid[i + 2 * D], hi[i + 2 * D]});
     }
   }
+}
+template <class T>
+void square3(const Frame<T>& f) {
+  const uint64_t bytes = 2 * sizeof(T) * static_cast<uint64_t>(f.N) * static_cast<uint64_t>(f.H);
+  if (streams(Stream::Decide, kSquare3Ahead, bytes, 0))
+    square3Rows<T, true>(f);
+  else
+    square3Rows<T, false>(f);
 }
 
 template <class T>

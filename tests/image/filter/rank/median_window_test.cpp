@@ -3,6 +3,7 @@
 // per-pixel definitions (sorted windows, colour sums recomputed from scratch, ranks of the weighted
 // multiset), bit for bit, on tables of masks, anchors and widths with destinations between sentinels;
 // then the worked values, the checks in order, the size queries and the agreement of the builds.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -265,6 +266,22 @@ TEST(FilterMedianAnchored, Square3PatternBandsCheckedAsTheyRun) {
         for (const int w : {254, 1022}) square3Case<float>(wyqiFilterMedian_32f_C4R, 4, w, h, side, seed++, kind);
         if (testing::Test::HasFailure()) return;
       }
+}
+
+// Images whose source and destination bytes pass the largest cache the core reports, where every build
+// fetches the network's next rows ahead: four-channel 32f and one-channel 64f rows of 1022 pixels (steps
+// of whole 4 KiB for 32f, which take the network whole), against the network.
+TEST(FilterMedianAnchored, Square3BeyondTheCache) {
+  const auto query = reinterpret_cast<int32_t (*)(int32_t*)>(dlsym(RTLD_DEFAULT, "wyqGetMaxCacheSizeB"));
+  int32_t cache = 0;
+  if (!query || query(&cache) != 0 || cache <= 0 || cache > (64 << 20)) GTEST_SKIP() << "cache size " << cache;
+  const int w = 1022;
+  square3Case<float>(wyqiFilterMedian_32f_C4R, 4, w, cache / (2 * 16 * w) + 2, Guard::After, 9500);
+  Anchored64 f64 = [](const Wyq64f* s, int32_t ss, Wyq64f* d, int32_t ds, Size2D r, Size2D m, Point2D a, Wyq8u*) {
+    uint8_t buf[4096];
+    return wyqiFilterMedian_64f_C1R(s, ss, d, ds, r, m, a, buf);
+  };
+  square3Case<double>(f64, 1, w, cache / (2 * 8 * w) + 2, Guard::Before, 9501);
 }
 
 TEST(FilterMedianAnchored, WorkedValues) {
