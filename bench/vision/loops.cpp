@@ -1,6 +1,6 @@
 // Vision filters and statistics against plain loops of wyq's own arithmetic, for the cases whose OpenCV
 // rival rounds otherwise: the separable filter with binomial taps (8u, 8u16s, 16s, 16u, 32f; C1 and C3;
-// kernels 3, 5, 9) and the L-form Gaussian (8u, 16u, 16s, 32f; C1 and C3; kernels 5 and 11), replicated
+// kernels 3, 5, 7, 9) and the L-form Gaussian (8u, 16u, 16s, 32f; C1 and C3; kernels 5 and 11), replicated
 // borders; the layer down with the kernel 1 4 6 4 1 at rate 2 (8u C3, 16u and 32f C1 and C3) and the layer
 // up with it (8u and 32f, C1 and C3); the Harris response (8u and 32f, windows and apertures 3 and 5); the
 // mean and standard deviation (16u and 32f, 32f masked); at the 64 x 64 region and the whole 640 x 480 and
