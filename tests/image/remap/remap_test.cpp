@@ -2,6 +2,7 @@
 // remap_ref.h bit for bit over a table of points around several rectangles and over rotation-and-scale
 // maps; the documented values; the entry's checks in order, the downgrade and the clip; reads against
 // guard pages, sentinel destinations, unaligned rows; sources past 2^24 pixels; agreement of the builds.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -492,6 +493,42 @@ void guardedKinds() {
     }
   }
 }
+// Sources whose rows pass half the largest cache the core reports, where the linear rows of
+// multi-channel pixels fetch the source rows of the points ahead: 16u and 32f three- and four-channel
+// linear rotations over a 1024-pixel-wide source (points outside it, on its edges, NaN and infinities
+// among them; rows longer and shorter than the distance ahead), against the reference.
+template <class T>
+void linearPastTheCache(int32_t cache, uint64_t seed) {
+  using M = MapT<T>;
+  const int sw = 1024;
+  Rng rng(seed);
+  for (int layout : {1, 2, 3}) {
+    const int sh = static_cast<int>(cache / (2 * sw * kElems[layout] * int64_t(sizeof(T)))) + 8;
+    for (int dw : {20, 67}) {
+      const int dh = 3;
+      const double a = 0.5 + rng.unit(), sc = 1.5 + rng.unit();
+      std::vector<M> xs, ys;
+      for (int r = 0; r < dh; ++r)
+        for (int j = 0; j < dw; ++j) {
+          const double u = (j - dw / 2.0) * sw / dw, v = (r - 1) * 100.0;
+          xs.push_back(M(sw / 2 + sc * (std::cos(a) * u - std::sin(a) * v)));
+          ys.push_back(M(sh / 2 + sc * (std::sin(a) * u + std::cos(a) * v)));
+        }
+      xs[5] = M(NAN), ys[7] = M(INFINITY), xs[9] = M(sw - 1), ys[9] = M(sh - 1), xs[11] = M(0), ys[11] = M(-0.0);
+      EXPECT_TRUE(runCase<T>(layout, kLinear, sw, sh, Rect2D{0, 0, sw, sh}, dw, dh, xs, ys, rng.next()))
+          << "layout " << layout << " width " << dw;
+    }
+  }
+}
+
+TEST(Remap, LinearRowsOverSourcesPastTheCache) {
+  const auto query = reinterpret_cast<int32_t (*)(int32_t*)>(dlsym(RTLD_DEFAULT, "wyqGetMaxCacheSizeB"));
+  int32_t cache = 0;
+  if (!query || query(&cache) != 0 || cache <= 0 || cache > (64 << 20)) GTEST_SKIP() << "cache size " << cache;
+  linearPastTheCache<float>(cache, 31);
+  linearPastTheCache<uint16_t>(cache, 32);
+}
+
 TEST(Remap, ReadsStayInsideTheImage) {
   guardedKinds<uint8_t>();
   guardedKinds<uint16_t>();
