@@ -1,24 +1,113 @@
 // Lookup-table apply entries: integer values through the spec's full maps (one table read per channel
-// value), 16-bit nearest C1 and C3 regions of at most 4096 pixels by a search on the spec's copied levels
-// instead of through 128 KiB maps, and 32f values by evaluating the spec's piecewise function.
+// value; a map that every channel shares a register at a time), 16-bit nearest C1 and C3 regions of at most
+// 4096 pixels by a search on the spec's copied levels instead of through 128 KiB maps, and 32f values by
+// evaluating the spec's piecewise function.
 #include "image/lut/lut.h"
 #include "simd/simd.h"
+
+#include <cstring>
 
 WYQ_NS_BEGIN
 namespace image {
 namespace lut {
 namespace {
 
+// Runs of samples through one map, a register at a time: run() maps the run's whole registers and returns
+// how many samples it mapped (mapRun takes the rest one at a time). Each register is read before it is
+// written, so a run may be mapped in place.
+// Bytes, 256 entries. 32-byte registers: the map as sixteen 16-entry byte tables, eight for the bytes
+// below 128 and eight for the bytes from 128 on (the top bit flipped). Lookup h of a half takes the byte
+// plus (112 - 16h), saturated: its top bit is clear, and the lookup yields its table's entry at the low
+// nibble, exactly for the bytes of rows 0 to h of 16 (any other byte gives 0). Table h holds map row h
+// XOR row (h + 1), table 7 row 7 itself, so the XOR of the lookups of a byte of row r is r's entry: the
+// rows above cancel in pairs. Three operations a table (addition, lookup, XOR), 2.3 times the byte loop's
+// speed at 640 x 480 and 1080p. With 16-byte registers the same form ran 0.94 times as fast as the byte
+// loop; there (with SSE4.1) the map's entries of 16 bytes are inserted into a register one by one and
+// stored whole, 1.5 times the byte loop's speed; without SSE4.1, the byte loop alone.
+struct ByteMap {
+  using V = simd::VU8;
+  static constexpr size_t kN = sizeof(V);
+  const uint8_t* m;
+#if defined(__AVX2__)
+  V table[16];
+  explicit ByteMap(const uint8_t* map) : m(map) {
+    alignas(16) uint8_t t[16];
+    for (int k = 0; k < 16; ++k) {
+      const int row = 16 * (k & 7) + 128 * (k >> 3);
+      for (int l = 0; l < 16; ++l) t[l] = (k & 7) == 7 ? map[row + l] : uint8_t(map[row + l] ^ map[row + 16 + l]);
+      table[k] = simd::loadTable16<V>(t);
+    }
+  }
+  size_t run(const uint8_t* s, uint8_t* d, size_t n) const {
+    size_t i = 0;
+    for (; i + kN <= n; i += kN) {
+      const V x = simd::load<V>(s + i), y = x ^ simd::splat<V>(0x80);
+      V r = V{};
+      for (int h = 0; h < 8; ++h) {
+        const V c = simd::splat<V>(uint8_t(112 - 16 * h));
+        r ^= simd::lookupBytes(table[h], simd::addSat(x, c)) ^ simd::lookupBytes(table[8 + h], simd::addSat(y, c));
+      }
+      simd::store(d + i, r);
+    }
+    return i;
+  }
+#elif defined(__SSE4_1__)
+  explicit ByteMap(const uint8_t* map) : m(map) {}
+  size_t run(const uint8_t* s, uint8_t* d, size_t n) const {
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+      const uint8_t* q = s + i;
+      __m128i r = _mm_cvtsi32_si128(m[q[0]]);
+      r = _mm_insert_epi8(r, m[q[1]], 1), r = _mm_insert_epi8(r, m[q[2]], 2), r = _mm_insert_epi8(r, m[q[3]], 3);
+      r = _mm_insert_epi8(r, m[q[4]], 4), r = _mm_insert_epi8(r, m[q[5]], 5), r = _mm_insert_epi8(r, m[q[6]], 6);
+      r = _mm_insert_epi8(r, m[q[7]], 7), r = _mm_insert_epi8(r, m[q[8]], 8), r = _mm_insert_epi8(r, m[q[9]], 9);
+      r = _mm_insert_epi8(r, m[q[10]], 10), r = _mm_insert_epi8(r, m[q[11]], 11);
+      r = _mm_insert_epi8(r, m[q[12]], 12), r = _mm_insert_epi8(r, m[q[13]], 13);
+      r = _mm_insert_epi8(r, m[q[14]], 14), r = _mm_insert_epi8(r, m[q[15]], 15);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), r);
+    }
+    return i;
+  }
+#else
+  explicit ByteMap(const uint8_t* map) : m(map) {}
+  size_t run(const uint8_t*, uint8_t*, size_t) const { return 0; }
+#endif
+};
+// 16-bit samples, 65536 entries (m at the entry of 0): eight entries inserted into a register one by one
+// (SSE2's word insert) and stored whole, 1.35-1.47 times the one-sample loop's speed at 640 x 480 and
+// 1080p, where the loop ran 0.93-0.97 times a plain loop's.
+template <class T>
+struct WordMap {
+  const T* m;
+  size_t run(const T* s, T* d, size_t n) const {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      const T* q = s + i;
+      __m128i r = _mm_cvtsi32_si128(uint16_t(m[q[0]]));
+      r = _mm_insert_epi16(r, m[q[1]], 1), r = _mm_insert_epi16(r, m[q[2]], 2), r = _mm_insert_epi16(r, m[q[3]], 3);
+      r = _mm_insert_epi16(r, m[q[4]], 4), r = _mm_insert_epi16(r, m[q[5]], 5), r = _mm_insert_epi16(r, m[q[6]], 6);
+      r = _mm_insert_epi16(r, m[q[7]], 7);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), r);
+    }
+    return i;
+  }
+};
+// The whole run: registers, then one sample at a time.
+template <class M, class T>
+void mapRun(const M& map, const T* s, T* d, size_t n) {
+  for (size_t i = map.run(s, d, n); i < n; ++i) d[i] = map.m[s[i]];
+}
+
 // Map rows of pixels of N samples (A: the fourth sample of each pixel is neither read nor written). The
 // samples of a pixel are all read before any is written, so source and destination may be one image.
+// Rows whose channels share one map (every channel's map equal to the first's) go as runs of samples,
+// where a row's source and destination are one or apart (a partial overlap keeps the pixel order).
 template <class T, int N, bool A>
 void mapRows(const T* src, int32_t ss, T* dst, int32_t ds, int32_t w, int32_t h, const T* maps) {
   constexpr size_t kEntries = sizeof(T) == 1 ? 256 : 65536;
   constexpr int C = A ? 3 : N;
   const T* m = maps - MapType<T>::kMin;
-  for (int32_t y = 0; y < h; ++y) {
-    const T* s = rowAt(src, ss, y);
-    T* d = rowAt(dst, ds, y);
+  const auto pixels = [&](const T* s, T* d) {  // one row, pixel by pixel
     if constexpr (N == 1) {
       for (int32_t x = 0; x < w; ++x) d[x] = m[s[x]];
     } else {
@@ -28,7 +117,28 @@ void mapRows(const T* src, int32_t ss, T* dst, int32_t ds, int32_t w, int32_t h,
         for (int c = 0; c < C; ++c) d[N * x + c] = v[c];
       }
     }
+  };
+  if constexpr (!A) {
+    // Equal maps are read whole to be known equal (128 KiB a 16-bit channel): only for images of at least
+    // as many samples as the entries compared.
+    bool shared = int64_t(N) * w * h >= int64_t(N - 1) * int64_t(kEntries);
+    for (int c = 1; c < N && shared; ++c) shared = std::memcmp(maps, maps + kEntries * c, sizeof(T) * kEntries) == 0;
+    if (shared) {
+      const auto map = [&] {
+        if constexpr (sizeof(T) == 1) return ByteMap(maps);
+        else return WordMap<T>{m};
+      }();
+      const size_t run = size_t(N) * size_t(w);
+      for (int32_t y = 0; y < h; ++y) {
+        const T* s = rowAt(src, ss, y);
+        T* d = rowAt(dst, ds, y);
+        if (s == d || s + run <= d || d + run <= s) mapRun(map, s, d, run);
+        else pixels(s, d);
+      }
+      return;
+    }
   }
+  for (int32_t y = 0; y < h; ++y) pixels(rowAt(src, ss, y), rowAt(dst, ds, y));
 }
 
 // The direct search of the 16-bit nearest C1 and C3 specs: below the first level or from the last on a

@@ -1,8 +1,8 @@
 // Lookup tables: the maps of the nearest, linear and cubic builders against a reference written from
 // their definitions (random, falling, equal and out-of-domain levels; saturating values), the documented
 // tables, 32f evaluation, the spec sizes, every check in order, every layout R and IR over every region
-// shape with sentinel destinations, the 16-bit direct search against the map, a failing re-initialisation,
-// and agreement of builds.
+// shape with sentinel destinations, maps shared by every channel against guard pages, the 16-bit
+// direct search against the map, a failing re-initialisation, and agreement of builds.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -588,6 +588,84 @@ TEST(ImageLut, FloatRowsAgainstDefinition) {
           for (int y = 0; y < h; ++y) ASSERT_EQ(std::memcmp(src.row(y), dst.row(y), 4 * size_t(row)), 0) << "in place";
         }
       }
+}
+
+// Maps that every channel shares go a register at a time: C1, C3 and C4 rows of 1 to 97 samples (three
+// 32-byte registers of bytes and one more), the image ending flush against a no-access page or starting
+// at each sample of the 32 bytes after one, out of place and in place, against the reference entry by
+// entry: 8u an arbitrary map (nearest, one level a value), 16u and 16s a line of random rising levels
+// (linear: the map, never the direct search). With one value of the last channel's description changed,
+// C3 and C4 keep each channel's own map. 16-bit images repeat the row down to the height from which the
+// maps are compared (as many samples as the entries of the other channels' maps), and start at every
+// tenth byte after the guard.
+template <class T, class Fn, class InPlace>
+void sharedMapRows(int layout, int ch, Fn fn, InPlace ip, uint64_t seed) {
+  std::mt19937_64 g(seed);
+  const bool bytes = sizeof(T) == 1;
+  Desc one;
+  if (bytes) {
+    one.L.push_back({}), one.V.push_back({});
+    for (int i = 0; i <= 256; ++i) one.L[0].push_back(i), one.V[0].push_back(int32_t(g() % 256));
+  } else {
+    one = randomDesc<T>(1, seed, 3, true);
+  }
+  const int interp = bytes ? LutNearest : LutLinear;
+  const int64_t count = Dom<T>::hi - Dom<T>::lo + 1;
+  for (bool oneApart : {false, true}) {
+    if (oneApart && ch == 1) continue;
+    Desc d;
+    for (int c = 0; c < ch; ++c) d.L.push_back(one.L[0]), d.V.push_back(one.V[0]);
+    if (oneApart) d.V[ch - 1][1] += 7;
+    d.bind();
+    std::vector<std::vector<int64_t>> ref(ch, std::vector<int64_t>(count));
+    for (int c = 0; c < ch; ++c)
+      for (int64_t x = 0; x < count; ++x) ref[c][x] = refEntry<T>(interp, d.V[c], d.L[c], false, x + Dom<T>::lo);
+    int32_t size = 0;
+    ASSERT_EQ(wyqiLUT_GetSize(interp, elemOf<T>(), layout, {1, 1}, d.n, &size), StatusOk);
+    SpecMem sm(size);
+    ASSERT_EQ(initT<T>(interp, layout, d.vp, d.lp, d.n, sm.spec), StatusOk);
+    GuardedArena src, dst;
+    for (int w = 1; ch * w <= 97; ++w) {
+      const int row = ch * w, h = bytes || ch == 1 ? 1 : int(((ch - 1) * count + row - 1) / row);
+      const size_t n = size_t(row) * h;
+      std::vector<T> in(n), want(n);
+      for (size_t i = 0; i < n; ++i) {
+        in[i] = T(Dom<T>::lo + int64_t(g() % uint64_t(count)));
+        want[i] = T(ref[i % ch][int64_t(in[i]) - Dom<T>::lo]);
+      }
+      for (Guard side : {Guard::After, Guard::Before})
+        for (int off = 0; off < (side == Guard::Before ? 32 : 1); off += h > 1 ? 10 : int(sizeof(T))) {
+          T* s = reinterpret_cast<T*>(src.roomBytes(n * sizeof(T) + off, side) + off);
+          T* o = reinterpret_cast<T*>(dst.roomBytes(n * sizeof(T) + off, side) + off);
+          std::memcpy(s, in.data(), n * sizeof(T));
+          guardNote("shared map, %d-byte samples, %d channels, width %d, height %d, %s, offset %d", int(sizeof(T)), ch,
+                    w, h, side == Guard::After ? "end flush" : "start after the guard", off);
+          const int step = row * int(sizeof(T));
+          ASSERT_EQ(fn(s, step, o, step, {w, h}, sm.spec), StatusOk);
+          for (int pass = 0; pass < 2; ++pass) {
+            size_t i = 0;
+            while (i < n && o[i] == want[i]) ++i;
+            ASSERT_EQ(i, n) << (pass ? "in place, " : "") << ch << " channels, width " << w << ", one apart " << oneApart
+                            << ": sample " << i << " is " << int64_t(o[i]) << " for " << int64_t(in[i]) << ", want "
+                            << int64_t(want[i]);
+            if (pass) break;
+            std::memcpy(o, in.data(), n * sizeof(T));
+            ASSERT_EQ(ip(o, step, {w, h}, sm.spec), StatusOk);
+          }
+        }
+    }
+  }
+}
+
+#define WYQ_T_SHARED(t, T, seed)                                                               \
+  sharedMapRows<T>(LayoutC1, 1, wyqiLUT_##t##_C1R, wyqiLUT_##t##_C1IR, seed);                  \
+  sharedMapRows<T>(LayoutC3, 3, wyqiLUT_##t##_C3R, wyqiLUT_##t##_C3IR, seed + 1);              \
+  sharedMapRows<T>(LayoutC4, 4, wyqiLUT_##t##_C4R, wyqiLUT_##t##_C4IR, seed + 2);
+
+TEST(ImageLut, SharedMapEveryLengthAndStart) {
+  WYQ_T_SHARED(8u, Wyq8u, 5)
+  WYQ_T_SHARED(16u, Wyq16u, 15)
+  WYQ_T_SHARED(16s, Wyq16s, 25)
 }
 
 TEST(ImageLut, BuildsAgree) {
