@@ -1,7 +1,7 @@
 // Lookup-table apply entries: integer values through the spec's full maps (one table read per channel
-// value; a map that every channel shares a register at a time), 16-bit nearest C1 and C3 regions of at most
-// 4096 pixels by a search on the spec's copied levels instead of through 128 KiB maps, and 32f values by
-// evaluating the spec's piecewise function.
+// value, a register at a time but where the fourth sample is left alone), 16-bit nearest C1 and C3
+// regions of at most 4096 pixels by a search on the spec's copied levels instead of through 128 KiB maps,
+// and 32f values by evaluating the spec's piecewise function.
 #include "image/lut/lut.h"
 #include "simd/simd.h"
 
@@ -12,25 +12,64 @@ namespace image {
 namespace lut {
 namespace {
 
-// Runs of samples through one map, a register at a time: run() maps the run's whole registers and returns
-// how many samples it mapped (mapRun takes the rest one at a time). Each register is read before it is
-// written, so a run may be mapped in place.
-// Bytes, 256 entries. 32-byte registers: the map as sixteen 16-entry byte tables, eight for the bytes
-// below 128 and eight for the bytes from 128 on (the top bit flipped). Lookup h of a half takes the byte
-// plus (112 - 16h), saturated: its top bit is clear, and the lookup yields its table's entry at the low
-// nibble, exactly for the bytes of rows 0 to h of 16 (any other byte gives 0). Table h holds map row h
-// XOR row (h + 1), table 7 row 7 itself, so the XOR of the lookups of a byte of row r is r's entry: the
-// rows above cancel in pairs. Three operations a table (addition, lookup, XOR), 2.3 times the byte loop's
-// speed at 640 x 480 and 1080p. With 16-byte registers the same form ran 0.94 times as fast as the byte
-// loop; there (with SSE4.1) the map's entries of 16 bytes are inserted into a register one by one and
-// stored whole, 1.5 times the byte loop's speed; without SSE4.1, the byte loop alone.
-struct ByteMap {
+// A row's run of samples through the channels' maps, a register at a time: run() maps the run's whole
+// registers and returns how many samples it mapped (mapRun takes the rest one at a time). Each register is
+// read before it is written, so a run may be mapped in place.
+//
+// Lanes: any maps, 16-byte registers. The entries of a register's samples inserted one by one (16-bit
+// words: SSE2; bytes: SSE4.1) and the register stored whole, lane k of register r taking channel (rL + k)
+// mod N's map (L samples a register). At 640 x 480 and 1080p: 16-bit rows 1.44-1.57 times a plain
+// loop's speed (the one-sample loop: 0.93-0.97), 8-bit 1.5 times OpenCV's lookup (the loop: 0.96-0.99).
+#if defined(__SSE4_1__)
+constexpr bool kByteInserts = true;
+#else
+constexpr bool kByteInserts = false;
+#endif
+template <class T, int N>
+struct LaneMaps {
+  static constexpr int L = 16 / int(sizeof(T));
+  static constexpr int P = N == 3 ? 3 : 1;  // registers to a repeat of the channels' pattern
+  const T* m[N];                            // each channel's map at the entry of 0
+  template <int K>
+  static __m128i put(__m128i r, int v) {
+    if constexpr (K == 0) return _mm_cvtsi32_si128(v);
+#if defined(__SSE4_1__)
+    else if constexpr (sizeof(T) == 1) return _mm_insert_epi8(r, v, K);
+#endif
+    else return _mm_insert_epi16(r, v, K);
+  }
+  template <int R, size_t... K>
+  void reg(const T* q, T* d, std::index_sequence<K...>) const {
+    __m128i r = _mm_setzero_si128();
+    ((r = put<int(K)>(r, m[(R * L + int(K)) % N][q[K]])), ...);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), r);
+  }
+  template <size_t... R>
+  void step(const T* s, T* d, std::index_sequence<R...>) const {
+    (reg<int(R)>(s + R * L, d + R * L, std::make_index_sequence<L>{}), ...);
+  }
+  size_t run(const T* s, T* d, size_t n) const {
+    size_t i = 0;
+    for (; i + P * L <= n; i += P * L) step(s + i, d + i, std::make_index_sequence<P>{});
+    return i;
+  }
+  const T* mapOf(size_t i) const { return m[i % N]; }
+};
+// Tables: one 8-bit map that every channel shares, 32-byte registers. The map as sixteen 16-entry byte
+// tables, eight for the bytes below 128 and eight for the bytes from 128 on (the top bit flipped).
+// Lookup h of a half takes the byte plus (112 - 16h), saturated: its top bit is clear, and the lookup
+// yields its table's entry at the low nibble, exactly for the bytes of rows 0 to h of 16 (any other byte
+// gives 0). Table h holds map row h XOR row (h + 1), table 7 row 7 itself, so the XOR of the lookups of a
+// byte of row r is r's entry: the rows above cancel in pairs. Three operations a table (addition, lookup,
+// XOR), 2.3 times the one-sample loop's speed at 640 x 480 and 1080p, 1.5 times the inserts'. With
+// 16-byte registers the same form ran 0.94 times as fast as the one-sample loop.
+#if defined(__AVX2__)
+struct ByteTables {
   using V = simd::VU8;
   static constexpr size_t kN = sizeof(V);
   const uint8_t* m;
-#if defined(__AVX2__)
   V table[16];
-  explicit ByteMap(const uint8_t* map) : m(map) {
+  explicit ByteTables(const uint8_t* map) : m(map) {
     alignas(16) uint8_t t[16];
     for (int k = 0; k < 16; ++k) {
       const int row = 16 * (k & 7) + 128 * (k >> 3);
@@ -51,57 +90,19 @@ struct ByteMap {
     }
     return i;
   }
-#elif defined(__SSE4_1__)
-  explicit ByteMap(const uint8_t* map) : m(map) {}
-  size_t run(const uint8_t* s, uint8_t* d, size_t n) const {
-    size_t i = 0;
-    for (; i + 16 <= n; i += 16) {
-      const uint8_t* q = s + i;
-      __m128i r = _mm_cvtsi32_si128(m[q[0]]);
-      r = _mm_insert_epi8(r, m[q[1]], 1), r = _mm_insert_epi8(r, m[q[2]], 2), r = _mm_insert_epi8(r, m[q[3]], 3);
-      r = _mm_insert_epi8(r, m[q[4]], 4), r = _mm_insert_epi8(r, m[q[5]], 5), r = _mm_insert_epi8(r, m[q[6]], 6);
-      r = _mm_insert_epi8(r, m[q[7]], 7), r = _mm_insert_epi8(r, m[q[8]], 8), r = _mm_insert_epi8(r, m[q[9]], 9);
-      r = _mm_insert_epi8(r, m[q[10]], 10), r = _mm_insert_epi8(r, m[q[11]], 11);
-      r = _mm_insert_epi8(r, m[q[12]], 12), r = _mm_insert_epi8(r, m[q[13]], 13);
-      r = _mm_insert_epi8(r, m[q[14]], 14), r = _mm_insert_epi8(r, m[q[15]], 15);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), r);
-    }
-    return i;
-  }
-#else
-  explicit ByteMap(const uint8_t* map) : m(map) {}
-  size_t run(const uint8_t*, uint8_t*, size_t) const { return 0; }
+  const uint8_t* mapOf(size_t) const { return m; }
+};
 #endif
-};
-// 16-bit samples, 65536 entries (m at the entry of 0): eight entries inserted into a register one by one
-// (SSE2's word insert) and stored whole, 1.35-1.47 times the one-sample loop's speed at 640 x 480 and
-// 1080p, where the loop ran 0.93-0.97 times a plain loop's.
-template <class T>
-struct WordMap {
-  const T* m;
-  size_t run(const T* s, T* d, size_t n) const {
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-      const T* q = s + i;
-      __m128i r = _mm_cvtsi32_si128(uint16_t(m[q[0]]));
-      r = _mm_insert_epi16(r, m[q[1]], 1), r = _mm_insert_epi16(r, m[q[2]], 2), r = _mm_insert_epi16(r, m[q[3]], 3);
-      r = _mm_insert_epi16(r, m[q[4]], 4), r = _mm_insert_epi16(r, m[q[5]], 5), r = _mm_insert_epi16(r, m[q[6]], 6);
-      r = _mm_insert_epi16(r, m[q[7]], 7);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), r);
-    }
-    return i;
-  }
-};
 // The whole run: registers, then one sample at a time.
 template <class M, class T>
 void mapRun(const M& map, const T* s, T* d, size_t n) {
-  for (size_t i = map.run(s, d, n); i < n; ++i) d[i] = map.m[s[i]];
+  for (size_t i = map.run(s, d, n); i < n; ++i) d[i] = map.mapOf(i)[s[i]];
 }
 
 // Map rows of pixels of N samples (A: the fourth sample of each pixel is neither read nor written). The
 // samples of a pixel are all read before any is written, so source and destination may be one image.
-// Rows whose channels share one map (every channel's map equal to the first's) go as runs of samples,
-// where a row's source and destination are one or apart (a partial overlap keeps the pixel order).
+// Rows of one, three or four channels go as runs of samples where a row's source and destination are one
+// or apart (a partial overlap keeps the pixel order).
 template <class T, int N, bool A>
 void mapRows(const T* src, int32_t ss, T* dst, int32_t ds, int32_t w, int32_t h, const T* maps) {
   constexpr size_t kEntries = sizeof(T) == 1 ? 256 : 65536;
@@ -118,25 +119,26 @@ void mapRows(const T* src, int32_t ss, T* dst, int32_t ds, int32_t w, int32_t h,
       }
     }
   };
-  if constexpr (!A) {
-    // Equal maps are read whole to be known equal (128 KiB a 16-bit channel): only for images of at least
-    // as many samples as the entries compared.
-    bool shared = int64_t(N) * w * h >= int64_t(N - 1) * int64_t(kEntries);
-    for (int c = 1; c < N && shared; ++c) shared = std::memcmp(maps, maps + kEntries * c, sizeof(T) * kEntries) == 0;
-    if (shared) {
-      const auto map = [&] {
-        if constexpr (sizeof(T) == 1) return ByteMap(maps);
-        else return WordMap<T>{m};
-      }();
-      const size_t run = size_t(N) * size_t(w);
-      for (int32_t y = 0; y < h; ++y) {
-        const T* s = rowAt(src, ss, y);
-        T* d = rowAt(dst, ds, y);
-        if (s == d || s + run <= d || d + run <= s) mapRun(map, s, d, run);
-        else pixels(s, d);
-      }
-      return;
+  const size_t run = size_t(N) * size_t(w);
+  const auto rows = [&](const auto& map) {
+    for (int32_t y = 0; y < h; ++y) {
+      const T* s = rowAt(src, ss, y);
+      T* d = rowAt(dst, ds, y);
+      if (s == d || s + run <= d || d + run <= s) mapRun(map, s, d, run);
+      else pixels(s, d);
     }
+  };
+#if defined(__AVX2__)
+  if constexpr (sizeof(T) == 1 && !A) {
+    bool shared = true;
+    for (int c = 1; c < N && shared; ++c) shared = std::memcmp(maps, maps + kEntries * c, kEntries) == 0;
+    if (shared) return rows(ByteTables(maps));
+  }
+#endif
+  if constexpr (!A && (sizeof(T) == 2 || kByteInserts)) {
+    LaneMaps<T, N> lanes;
+    for (int c = 0; c < N; ++c) lanes.m[c] = m + kEntries * c;
+    return rows(lanes);
   }
   for (int32_t y = 0; y < h; ++y) pixels(rowAt(src, ss, y), rowAt(dst, ds, y));
 }

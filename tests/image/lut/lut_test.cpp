@@ -1,7 +1,7 @@
 // Lookup tables: the maps of the nearest, linear and cubic builders against a reference written from
 // their definitions (random, falling, equal and out-of-domain levels; saturating values), the documented
 // tables, 32f evaluation, the spec sizes, every check in order, every layout R and IR over every region
-// shape with sentinel destinations, maps shared by every channel against guard pages, the 16-bit
+// shape with sentinel destinations, rows of every length against guard pages, the 16-bit
 // direct search against the map, a failing re-initialisation, and agreement of builds.
 #include <gtest/gtest.h>
 
@@ -590,16 +590,14 @@ TEST(ImageLut, FloatRowsAgainstDefinition) {
       }
 }
 
-// Maps that every channel shares go a register at a time: C1, C3 and C4 rows of 1 to 97 samples (three
-// 32-byte registers of bytes and one more), the image ending flush against a no-access page or starting
-// at each sample of the 32 bytes after one, out of place and in place, against the reference entry by
-// entry: 8u an arbitrary map (nearest, one level a value), 16u and 16s a line of random rising levels
-// (linear: the map, never the direct search). With one value of the last channel's description changed,
-// C3 and C4 keep each channel's own map. 16-bit images repeat the row down to the height from which the
-// maps are compared (as many samples as the entries of the other channels' maps), and start at every
-// tenth byte after the guard.
+// Rows go a register at a time: C1, C3 and C4 rows of 1 to 97 samples (three 32-byte registers of bytes
+// and one more), ending flush against a no-access page or starting at each sample of the 32 bytes after
+// one, out of place and in place, against the reference entry by entry: 8u an arbitrary map (nearest, one
+// level a value), 16u and 16s a line of random rising levels (linear: the map, never the direct search),
+// every channel's the same (8-bit: one map for every lane) and with one value of the last channel's
+// description changed (each lane its channel's map).
 template <class T, class Fn, class InPlace>
-void sharedMapRows(int layout, int ch, Fn fn, InPlace ip, uint64_t seed) {
+void lookupRows(int layout, int ch, Fn fn, InPlace ip, uint64_t seed) {
   std::mt19937_64 g(seed);
   const bool bytes = sizeof(T) == 1;
   Desc one;
@@ -615,7 +613,7 @@ void sharedMapRows(int layout, int ch, Fn fn, InPlace ip, uint64_t seed) {
     if (oneApart && ch == 1) continue;
     Desc d;
     for (int c = 0; c < ch; ++c) d.L.push_back(one.L[0]), d.V.push_back(one.V[0]);
-    if (oneApart) d.V[ch - 1][1] += 7;
+    if (oneApart) d.V[ch - 1][bytes ? 200 : 1] += 7;  // 8u: an entry past the first half
     d.bind();
     std::vector<std::vector<int64_t>> ref(ch, std::vector<int64_t>(count));
     for (int c = 0; c < ch; ++c)
@@ -626,22 +624,22 @@ void sharedMapRows(int layout, int ch, Fn fn, InPlace ip, uint64_t seed) {
     ASSERT_EQ(initT<T>(interp, layout, d.vp, d.lp, d.n, sm.spec), StatusOk);
     GuardedArena src, dst;
     for (int w = 1; ch * w <= 97; ++w) {
-      const int row = ch * w, h = bytes || ch == 1 ? 1 : int(((ch - 1) * count + row - 1) / row);
-      const size_t n = size_t(row) * h;
+      const int row = ch * w;
+      const size_t n = size_t(row);
       std::vector<T> in(n), want(n);
       for (size_t i = 0; i < n; ++i) {
         in[i] = T(Dom<T>::lo + int64_t(g() % uint64_t(count)));
         want[i] = T(ref[i % ch][int64_t(in[i]) - Dom<T>::lo]);
       }
       for (Guard side : {Guard::After, Guard::Before})
-        for (int off = 0; off < (side == Guard::Before ? 32 : 1); off += h > 1 ? 10 : int(sizeof(T))) {
+        for (int off = 0; off < (side == Guard::Before ? 32 : 1); off += int(sizeof(T))) {
           T* s = reinterpret_cast<T*>(src.roomBytes(n * sizeof(T) + off, side) + off);
           T* o = reinterpret_cast<T*>(dst.roomBytes(n * sizeof(T) + off, side) + off);
           std::memcpy(s, in.data(), n * sizeof(T));
-          guardNote("shared map, %d-byte samples, %d channels, width %d, height %d, %s, offset %d", int(sizeof(T)), ch,
-                    w, h, side == Guard::After ? "end flush" : "start after the guard", off);
+          guardNote("lookup rows, %d-byte samples, %d channels, width %d, one apart %d, %s, offset %d", int(sizeof(T)),
+                    ch, w, int(oneApart), side == Guard::After ? "end flush" : "start after the guard", off);
           const int step = row * int(sizeof(T));
-          ASSERT_EQ(fn(s, step, o, step, {w, h}, sm.spec), StatusOk);
+          ASSERT_EQ(fn(s, step, o, step, {w, 1}, sm.spec), StatusOk);
           for (int pass = 0; pass < 2; ++pass) {
             size_t i = 0;
             while (i < n && o[i] == want[i]) ++i;
@@ -650,22 +648,22 @@ void sharedMapRows(int layout, int ch, Fn fn, InPlace ip, uint64_t seed) {
                             << int64_t(want[i]);
             if (pass) break;
             std::memcpy(o, in.data(), n * sizeof(T));
-            ASSERT_EQ(ip(o, step, {w, h}, sm.spec), StatusOk);
+            ASSERT_EQ(ip(o, step, {w, 1}, sm.spec), StatusOk);
           }
         }
     }
   }
 }
 
-#define WYQ_T_SHARED(t, T, seed)                                                               \
-  sharedMapRows<T>(LayoutC1, 1, wyqiLUT_##t##_C1R, wyqiLUT_##t##_C1IR, seed);                  \
-  sharedMapRows<T>(LayoutC3, 3, wyqiLUT_##t##_C3R, wyqiLUT_##t##_C3IR, seed + 1);              \
-  sharedMapRows<T>(LayoutC4, 4, wyqiLUT_##t##_C4R, wyqiLUT_##t##_C4IR, seed + 2);
+#define WYQ_T_ROWS(t, T, seed)                                                               \
+  lookupRows<T>(LayoutC1, 1, wyqiLUT_##t##_C1R, wyqiLUT_##t##_C1IR, seed);                  \
+  lookupRows<T>(LayoutC3, 3, wyqiLUT_##t##_C3R, wyqiLUT_##t##_C3IR, seed + 1);              \
+  lookupRows<T>(LayoutC4, 4, wyqiLUT_##t##_C4R, wyqiLUT_##t##_C4IR, seed + 2);
 
-TEST(ImageLut, SharedMapEveryLengthAndStart) {
-  WYQ_T_SHARED(8u, Wyq8u, 5)
-  WYQ_T_SHARED(16u, Wyq16u, 15)
-  WYQ_T_SHARED(16s, Wyq16s, 25)
+TEST(ImageLut, RowsEveryLengthAndStart) {
+  WYQ_T_ROWS(8u, Wyq8u, 5)
+  WYQ_T_ROWS(16u, Wyq16u, 15)
+  WYQ_T_ROWS(16s, Wyq16s, 25)
 }
 
 TEST(ImageLut, BuildsAgree) {
