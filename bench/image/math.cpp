@@ -1,7 +1,9 @@
 // Elementwise image math and dot products against OpenCV (one thread): cv::absdiff with zero (absolute
 // value), cv::multiply(a, a) (square), cv::sqrt, cv::exp, cv::log, Mat::dot, and Mat::convertTo with a
 // double factor into the same type (multiplication by a double constant, rounding to nearest). Column dot
-// products against the plain loop of their formula (three and four rows).
+// products against the plain loop of their formula (three and four rows). The factor's rows are compared on
+// pixels 0 ... 255 and say how far apart the sides are: OpenCV scales in single precision, where wyq's
+// product is the double one (at 0.7, 3 of the 256 bytes differ by 1).
 #include <string>
 #include <type_traits>
 
@@ -83,7 +85,7 @@ void mulC64f(const std::string& name) {
   }, [=](const ImageShape& s) {
     cv::Mat a = mat(s, type, px, src(0)), d = mat(s, type, px, dst());
     return [=]() mutable { a.convertTo(d, -1, c); };
-  });
+  }, pixelsApart<T>(1));
 }
 
 void registerMathCases() {

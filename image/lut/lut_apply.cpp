@@ -3,101 +3,12 @@
 // regions of at most 4096 pixels by a search on the spec's copied levels instead of through 128 KiB maps,
 // and 32f values by evaluating the spec's piecewise function.
 #include "image/lut/lut.h"
-#include "simd/simd.h"
-
-#include <cstring>
+#include "image/lut/map_runs.h"
 
 WYQ_NS_BEGIN
 namespace image {
 namespace lut {
 namespace {
-
-// A row's run of samples through the channels' maps, a register at a time: run() maps the run's whole
-// registers and returns how many samples it mapped (mapRun takes the rest one at a time). Each register is
-// read before it is written, so a run may be mapped in place.
-//
-// Lanes: any maps, 16-byte registers. The entries of a register's samples inserted one by one (16-bit
-// words: SSE2; bytes: SSE4.1) and the register stored whole, lane k of register r taking channel (rL + k)
-// mod N's map (L samples a register). At 640 x 480 and 1080p: 16-bit rows 1.44-1.57 times a plain
-// loop's speed (the one-sample loop: 0.93-0.97), 8-bit 1.5 times OpenCV's lookup (the loop: 0.96-0.99).
-#if defined(__SSE4_1__)
-constexpr bool kByteInserts = true;
-#else
-constexpr bool kByteInserts = false;
-#endif
-template <class T, int N>
-struct LaneMaps {
-  static constexpr int L = 16 / int(sizeof(T));
-  static constexpr int P = N == 3 ? 3 : 1;  // registers to a repeat of the channels' pattern
-  const T* m[N];                            // each channel's map at the entry of 0
-  template <int K>
-  static __m128i put(__m128i r, int v) {
-    if constexpr (K == 0) return _mm_cvtsi32_si128(v);
-#if defined(__SSE4_1__)
-    else if constexpr (sizeof(T) == 1) return _mm_insert_epi8(r, v, K);
-#endif
-    else return _mm_insert_epi16(r, v, K);
-  }
-  template <int R, size_t... K>
-  void reg(const T* q, T* d, std::index_sequence<K...>) const {
-    __m128i r = _mm_setzero_si128();
-    ((r = put<int(K)>(r, m[(R * L + int(K)) % N][q[K]])), ...);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), r);
-  }
-  template <size_t... R>
-  void step(const T* s, T* d, std::index_sequence<R...>) const {
-    (reg<int(R)>(s + R * L, d + R * L, std::make_index_sequence<L>{}), ...);
-  }
-  size_t run(const T* s, T* d, size_t n) const {
-    size_t i = 0;
-    for (; i + P * L <= n; i += P * L) step(s + i, d + i, std::make_index_sequence<P>{});
-    return i;
-  }
-  const T* mapOf(size_t i) const { return m[i % N]; }
-};
-// Tables: one 8-bit map that every channel shares, 32-byte registers. The map as sixteen 16-entry byte
-// tables, eight for the bytes below 128 and eight for the bytes from 128 on (the top bit flipped).
-// Lookup h of a half takes the byte plus (112 - 16h), saturated: its top bit is clear, and the lookup
-// yields its table's entry at the low nibble, exactly for the bytes of rows 0 to h of 16 (any other byte
-// gives 0). Table h holds map row h XOR row (h + 1), table 7 row 7 itself, so the XOR of the lookups of a
-// byte of row r is r's entry: the rows above cancel in pairs. Three operations a table (addition, lookup,
-// XOR), 2.3 times the one-sample loop's speed at 640 x 480 and 1080p, 1.5 times the inserts'. With
-// 16-byte registers the same form ran 0.94 times as fast as the one-sample loop.
-#if defined(__AVX2__)
-struct ByteTables {
-  using V = simd::VU8;
-  static constexpr size_t kN = sizeof(V);
-  const uint8_t* m;
-  V table[16];
-  explicit ByteTables(const uint8_t* map) : m(map) {
-    alignas(16) uint8_t t[16];
-    for (int k = 0; k < 16; ++k) {
-      const int row = 16 * (k & 7) + 128 * (k >> 3);
-      for (int l = 0; l < 16; ++l) t[l] = (k & 7) == 7 ? map[row + l] : uint8_t(map[row + l] ^ map[row + 16 + l]);
-      table[k] = simd::loadTable16<V>(t);
-    }
-  }
-  size_t run(const uint8_t* s, uint8_t* d, size_t n) const {
-    size_t i = 0;
-    for (; i + kN <= n; i += kN) {
-      const V x = simd::load<V>(s + i), y = x ^ simd::splat<V>(0x80);
-      V r = V{};
-      for (int h = 0; h < 8; ++h) {
-        const V c = simd::splat<V>(uint8_t(112 - 16 * h));
-        r ^= simd::lookupBytes(table[h], simd::addSat(x, c)) ^ simd::lookupBytes(table[8 + h], simd::addSat(y, c));
-      }
-      simd::store(d + i, r);
-    }
-    return i;
-  }
-  const uint8_t* mapOf(size_t) const { return m; }
-};
-#endif
-// The whole run: registers, then one sample at a time.
-template <class M, class T>
-void mapRun(const M& map, const T* s, T* d, size_t n) {
-  for (size_t i = map.run(s, d, n); i < n; ++i) d[i] = map.mapOf(i)[s[i]];
-}
 
 // Map rows of pixels of N samples (A: the fourth sample of each pixel is neither read nor written). The
 // samples of a pixel are all read before any is written, so source and destination may be one image.
@@ -119,26 +30,8 @@ void mapRows(const T* src, int32_t ss, T* dst, int32_t ds, int32_t w, int32_t h,
       }
     }
   };
-  const size_t run = size_t(N) * size_t(w);
-  const auto rows = [&](const auto& map) {
-    for (int32_t y = 0; y < h; ++y) {
-      const T* s = rowAt(src, ss, y);
-      T* d = rowAt(dst, ds, y);
-      if (s == d || s + run <= d || d + run <= s) mapRun(map, s, d, run);
-      else pixels(s, d);
-    }
-  };
-#if defined(__AVX2__)
-  if constexpr (sizeof(T) == 1 && !A) {
-    bool shared = true;
-    for (int c = 1; c < N && shared; ++c) shared = std::memcmp(maps, maps + kEntries * c, kEntries) == 0;
-    if (shared) return rows(ByteTables(maps));
-  }
-#endif
-  if constexpr (!A && (sizeof(T) == 2 || kByteInserts)) {
-    LaneMaps<T, N> lanes;
-    for (int c = 0; c < N; ++c) lanes.m[c] = m + kEntries * c;
-    return rows(lanes);
+  if constexpr (!A) {
+    if (mapRowsInRegisters<T, N>(src, ss, dst, ds, w, h, m, pixels)) return;
   }
   for (int32_t y = 0; y < h; ++y) pixels(rowAt(src, ss, y), rowAt(dst, ds, y));
 }

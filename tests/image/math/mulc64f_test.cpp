@@ -1,7 +1,8 @@
 // Multiplication by double constants: every type, layout and form against the definition (the double
 // product, saturated, rounded by the mode; 32f rounded once to single), every region shape and step kind,
-// the modes on ties, near-ties and products just below an integer, the caller's rounding mode changed, the
-// unread word, the documented values, the check order and the agreement of builds.
+// large 8u images of every constant and mode, the modes on ties, near-ties and products just below an
+// integer, the caller's rounding mode changed, the unread word, the documented values, the check order and
+// the agreement of builds.
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -115,6 +116,48 @@ TEST(ImageMulC64f, EveryShapeAgainstTheDefinition) {
                                  << " " << k[3];
       if (!c.inPlace) ASSERT_TRUE(src.unchanged()) << s;
     }
+  }
+}
+
+// 8u images of 8192 samples and more go through maps of the rule: C1, C3 and C4, R and IR, every constant
+// above and 0.7 (whose double products hit ties at x = 5 (mod 10)), modes 0, 1 and 2 (and the others, as 2),
+// on rows holding every byte value, against the definition; rows with a tail past the last whole register,
+// padded and packed steps, the source against a guard page on either side.
+TEST(ImageMulC64f, LargeByteImagesEveryConstantAndMode) {
+  std::vector<double> consts(std::begin(kConsts), std::end(kConsts));
+  consts.push_back(0.7);
+  consts.push_back(1.0 / 3);
+  const Shape shapes[] = {{257, 33, Steps::Packed, Steps::Packed, guardedAfter(), 0},
+                          {131, 67, Steps::Padded, Steps::Padded, guardedBefore(), 7}};
+  for (size_t ci = 0; ci < 6; ++ci) {  // the 8u cases
+    const Case& c = cases()[ci];
+    SCOPED_TRACE(c.name);
+    for (const Shape& s : shapes)
+      for (size_t k = 0; k < consts.size(); ++k)
+        for (int mode : {0, 1, 2, 7}) {
+          const size_t rowBytes = static_cast<size_t>(s.width) * c.ch;
+          const uint64_t seed = 1000 * ci + 10 * k + mode;
+          double kc[4];
+          for (int j = 0; j < 4; ++j) kc[j] = consts[(k + (j == 1 ? 0 : 3 * j)) % consts.size()];
+          SourceImage src(rowBytes, s.height, s.src, s.srcPlace, seed);
+          DestImage dst(rowBytes, s.height, s.dst, s.dstOffset, seed + 1);
+          for (int y = 0; y < s.height; ++y) {  // every byte value in every row
+            uint8_t* r = c.inPlace ? dst.row(y) : src.row(y);
+            for (size_t i = 0; i < 256 && i < rowBytes; ++i) r[(i * 7 + y) % rowBytes] = static_cast<uint8_t>(i);
+          }
+          std::vector<uint8_t> in(rowBytes);
+          for (int y = 0; y < s.height; ++y) {
+            const uint8_t* from = c.inPlace ? dst.row(y) : src.row(y);
+            in.assign(from, from + rowBytes);
+            c.ref(in.data(), kc, dst.want(y), s.width, mode);
+          }
+          const StatusCode st = c.inPlace
+              ? c.call(nullptr, 0, kc, dst.origin(), dst.step(), {s.width, s.height}, 0, mode)
+              : c.call(src.origin(), src.step(), kc, dst.origin(), dst.step(), {s.width, s.height}, 0, mode);
+          ASSERT_EQ(st, StatusOk) << s;
+          ASSERT_TRUE(dst.matches()) << s << " mode " << mode << " constants " << kc[0] << " " << kc[1] << " "
+                                     << kc[2] << " " << kc[3];
+        }
   }
 }
 
