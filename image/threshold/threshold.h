@@ -24,6 +24,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <cstring>
 #include <type_traits>
 
 #include "image/image.h"
@@ -42,9 +43,21 @@ WYQ_SIMD_INLINE V pick(M m, V a, V b) {
 }
 
 // d from s, threshold t and value v (two-sided: t, v the lower pair, t2, v2 the upper one).
-template <Form F, class X>
+// The clamps of registers are the minimum and maximum instructions, whose rule (the second operand unless
+// the first is smaller, or larger) is the clamps' own, NaNs and equal lanes included.
+// Zero: the one-sided values are +0 (every bit clear) in every channel, and registers take the mask's AND.
+template <Form F, bool Zero = false, class X>
 WYQ_SIMD_INLINE X rule(X s, X t, X v, X t2, X v2) {
-  if constexpr (F == Form::ClampGT) return pick(s < t, s, t);
+  constexpr bool kReg = !std::is_arithmetic_v<X>;
+  if constexpr (F == Form::ClampGT && kReg) return simd::minOf(s, t);
+  else if constexpr (F == Form::ClampLT && kReg) return simd::maxOf(s, t);
+  else if constexpr (F == Form::ValGT && kReg && Zero) {
+    const auto m = t < s;
+    return simd::as<X>(simd::as<decltype(m)>(s) & ~m);
+  } else if constexpr (F == Form::ValLT && kReg && Zero) {
+    const auto m = t <= s;
+    return simd::as<X>(simd::as<decltype(m)>(s) & m);
+  } else if constexpr (F == Form::ClampGT) return pick(s < t, s, t);
   else if constexpr (F == Form::ClampLT) return pick(t < s, s, t);
   else if constexpr (F == Form::ValGT) return pick(t < s, v, s);
   else if constexpr (F == Form::ValLT) return pick(t <= s, s, v);
@@ -75,7 +88,7 @@ struct Patterns {
 
 // One row of n elements (CH per pixel), d may be a (same step) for the in-place result. c holds the four
 // per-channel value sets; bypass asks for cache-bypassing stores where the destination allows them.
-template <Form F, class T, int CH, bool Alpha>
+template <Form F, class T, int CH, bool Alpha, bool Zero>
 inline void thresholdRow(const T* a, T* d, size_t n, const T (&c)[4][4], const Patterns<T, CH>& p0, bool bypass) {
   using V = VR<T>;
   constexpr int R = Patterns<T, CH>::kR;
@@ -92,7 +105,7 @@ inline void thresholdRow(const T* a, T* d, size_t n, const T (&c)[4][4], const P
     for (; i + R * N <= n; i += R * N)
       for (int q = 0; q < R; ++q) {
         const size_t o = i + static_cast<size_t>(q) * N;
-        V r = rule<F>(simd::load<V>(a + o), p.p[0][q], p.p[1][q], p.p[2][q], p.p[3][q]);
+        V r = rule<F, Zero>(simd::load<V>(a + o), p.p[0][q], p.p[1][q], p.p[2][q], p.p[3][q]);
         if constexpr (Alpha) r = simd::select(simd::as<typename simd::Lanes<V>::Mask>(p.alpha), simd::load<V>(d + o), r);
         simd::streamStore(d + o, r);
       }
@@ -100,15 +113,21 @@ inline void thresholdRow(const T* a, T* d, size_t n, const T (&c)[4][4], const P
     return;
   }
   const Patterns<T, CH>& p = p0;
-  for (; i + R * N <= n; i += R * N)
-    for (int q = 0; q < R; ++q) {
+  // One- and four-channel rows four registers a step. With one register a step, the clamps as blends and
+  // no +0 form, the SSE4.2 build's one-channel rows ran 0.51-0.66 times OpenCV's speed at 640 x 480 and
+  // 1080p (8u, 16s LTVal, 32f clamps); so, 0.98-1.55.
+  constexpr int U = R == 1 ? 4 : R;
+  for (; i + U * N <= n; i += U * N)
+    for (int q = 0; q < U; ++q) {
       const size_t o = i + static_cast<size_t>(q) * N;
-      V r = rule<F>(simd::load<V>(a + o), p.p[0][q], p.p[1][q], p.p[2][q], p.p[3][q]);
+      const int k = q % R;
+      V r = rule<F, Zero>(simd::load<V>(a + o), p.p[0][k], p.p[1][k], p.p[2][k], p.p[3][k]);
       if constexpr (Alpha) r = simd::select(simd::as<typename simd::Lanes<V>::Mask>(p.alpha), simd::load<V>(d + o), r);
       simd::store(d + o, r);
     }
   for (int q = 0; i + N <= n; i += N, ++q) {
-    V r = rule<F>(simd::load<V>(a + i), p.p[0][q], p.p[1][q], p.p[2][q], p.p[3][q]);
+    const int k = q % R;
+    V r = rule<F, Zero>(simd::load<V>(a + i), p.p[0][k], p.p[1][k], p.p[2][k], p.p[3][k]);
     if constexpr (Alpha) r = simd::select(simd::as<typename simd::Lanes<V>::Mask>(p.alpha), simd::load<V>(d + i), r);
     simd::store(d + i, r);
   }
@@ -116,12 +135,13 @@ inline void thresholdRow(const T* a, T* d, size_t n, const T (&c)[4][4], const P
 }
 
 // Every row (checks passed). c[k] are the four value sets, CH values each.
-template <Form F, class T, int CH, bool Alpha>
+template <Form F, class T, int CH, bool Alpha, bool Zero = false>
 inline void thresholdRegion(const T* a, int32_t as, T* d, int32_t ds, int32_t w, int32_t h, const T (&c)[4][4],
                             bool bypass) {
   const Patterns<T, CH> p(c, 0);
   const size_t n = static_cast<size_t>(w) * CH;
-  for (int32_t y = 0; y < h; ++y) thresholdRow<F, T, CH, Alpha>(rowAt(a, as, y), rowAt(d, ds, y), n, c, p, bypass);
+  for (int32_t y = 0; y < h; ++y)
+    thresholdRow<F, T, CH, Alpha, Zero>(rowAt(a, as, y), rowAt(d, ds, y), n, c, p, bypass);
   if (bypass) simd::streamFence();
 }
 
@@ -157,6 +177,18 @@ inline StatusCode run(const T* a, int32_t as, T* d, int32_t ds, Size2D r, const 
   if constexpr (std::is_same_v<T, Wyq16u> && L != Lay::AC4) {
     const uint64_t bytes = static_cast<uint64_t>(r.width) * static_cast<uint64_t>(r.height) * kCh<L> * sizeof(T);
     bypass = a != d && streams(Stream::Decide, kThresholdRule, bytes, 0);
+  }
+  if constexpr (F == Form::ValGT || F == Form::ValLT) {
+    // Values of +0 in every channel (every bit clear: -0 is not one) zero the lanes by the mask.
+    bool zero = true;
+    for (int j = 0; j < kCh<L>; ++j) {
+      const T z{};
+      zero = zero && std::memcmp(&c[1][j], &z, sizeof(T)) == 0;
+    }
+    if (zero) {
+      thresholdRegion<F, T, kCh<L>, L == Lay::AC4, true>(a, as, d, ds, r.width, r.height, c, bypass);
+      return StatusOk;
+    }
   }
   thresholdRegion<F, T, kCh<L>, L == Lay::AC4>(a, as, d, ds, r.width, r.height, c, bypass);
   return StatusOk;

@@ -1,7 +1,7 @@
 // Fixed thresholds: every form, type and layout, with a separate destination, in place and as an R form
 // whose destination is its source, over every region shape against the definitions (sources drawn from
-// edge values, a third of them equal to the threshold; AC4 destination alpha kept); the 32f NaN rules;
-// the check orders; large 16u images; agreement of builds.
+// edge values, a third of them equal to the threshold; values of +0, and of -0 for 32f, in some shapes; AC4
+// destination alpha kept); the 32f NaN rules; the check orders; large 16u images; agreement of builds.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "../compare/values.h"
@@ -137,7 +138,14 @@ template <class T>
 void one(const Case<T>& c, const Shape& s, size_t i, bool same) {
   const size_t n = static_cast<size_t>(s.width) * c.ch;
   Rng rng(3000 + i);
-  const Levels<T> l = levelsFor<T>(rng);
+  Levels<T> l = levelsFor<T>(rng);
+  // Every third shape with values of +0 in every channel (the one-sided value forms zero by the mask
+  // there), and for 32f every seventh with -0, which they keep.
+  for (int k = 0; k < 4; ++k) {
+    if (i % 3 == 0) l.v[k] = T{};
+    if constexpr (std::is_floating_point_v<T>)
+      if (i % 7 == 1) l.v[k] = -T{};
+  }
   const CmpOp op = i % 2 ? CmpGT : CmpLT;
   Source<T> a(n, s.height, s.src, s.srcPlace);
   DestImage d(n * sizeof(T), s.height, s.dst, s.dstOffset, 77 + i);
