@@ -87,34 +87,43 @@ const double kConsts[] = {0.5,  0.25, -0.5, 1.0,        0.0,   -1.0,        0.49
                           kInf, -kInf, std::numeric_limits<double>::quiet_NaN()};
 const int kModes[] = {0, 1, 2, 7, -1, 0x10};
 
+// One call of case c over shape s with constants k and a mode, against the definition; everyByte first
+// writes every byte value into each source row (8u).
+void checkShape(const Case& c, const Shape& s, const double* k, int mode, uint64_t seed, bool everyByte) {
+  const size_t rowBytes = static_cast<size_t>(s.width) * c.ch * c.size;
+  SourceImage src(rowBytes, s.height, s.src, s.srcPlace, seed);
+  DestImage dst(rowBytes, s.height, s.dst, s.dstOffset, seed + 1);
+  for (int y = 0; everyByte && y < s.height; ++y) {
+    uint8_t* r = c.inPlace ? dst.row(y) : src.row(y);
+    for (size_t i = 0; i < 256 && i < rowBytes; ++i) r[(i * 7 + y) % rowBytes] = static_cast<uint8_t>(i);
+  }
+  std::vector<uint8_t> in(rowBytes);
+  for (int y = 0; y < s.height; ++y) {
+    const uint8_t* from = c.inPlace ? dst.row(y) : src.row(y);
+    in.assign(from, from + rowBytes);
+    c.ref(in.data(), k, dst.want(y), s.width, mode);
+  }
+  const int hint = static_cast<int>(seed);
+  const StatusCode st = c.inPlace
+      ? c.call(nullptr, 0, k, dst.origin(), dst.step(), {s.width, s.height}, hint, mode)
+      : c.call(src.origin(), src.step(), k, dst.origin(), dst.step(), {s.width, s.height}, hint, mode);
+  ASSERT_EQ(st, StatusOk) << s;
+  ASSERT_TRUE(dst.matches()) << s << " mode " << mode << " constants " << k[0] << " " << k[1] << " " << k[2] << " "
+                             << k[3];
+  if (!c.inPlace && !everyByte) ASSERT_TRUE(src.unchanged()) << s;
+}
+
 TEST(ImageMulC64f, EveryShapeAgainstTheDefinition) {
   const auto shapes = regionShapes(false);
   for (size_t ci = 0; ci < cases().size(); ++ci) {
     const Case& c = cases()[ci];
     SCOPED_TRACE(c.name);
     for (size_t si = 0; si < shapes.size(); ++si) {
-      const Shape& s = shapes[si];
-      const size_t rowBytes = static_cast<size_t>(s.width) * c.ch * c.size;
-      const uint64_t seed = 100 * ci + si;
       double k[4];
       for (int j = 0; j < 4; ++j) k[j] = kConsts[(si * 3 + j * 5 + ci) % (sizeof(kConsts) / sizeof(kConsts[0]))];
       const int mode = kModes[(si + ci) % (sizeof(kModes) / sizeof(kModes[0]))];
-      SourceImage src(rowBytes, s.height, s.src, s.srcPlace, seed);
-      DestImage dst(rowBytes, s.height, s.dst, s.dstOffset, seed + 1);
-      std::vector<uint8_t> in(rowBytes);
-      for (int y = 0; y < s.height; ++y) {
-        const uint8_t* from = c.inPlace ? dst.row(y) : src.row(y);
-        in.assign(from, from + rowBytes);
-        c.ref(in.data(), k, dst.want(y), s.width, mode);
-      }
-      const StatusCode st = c.inPlace
-          ? c.call(nullptr, 0, k, dst.origin(), dst.step(), {s.width, s.height}, static_cast<int>(seed), mode)
-          : c.call(src.origin(), src.step(), k, dst.origin(), dst.step(), {s.width, s.height}, static_cast<int>(seed),
-                   mode);
-      ASSERT_EQ(st, StatusOk) << s;
-      ASSERT_TRUE(dst.matches()) << s << " mode " << mode << " constants " << k[0] << " " << k[1] << " " << k[2]
-                                 << " " << k[3];
-      if (!c.inPlace) ASSERT_TRUE(src.unchanged()) << s;
+      checkShape(c, shapes[si], k, mode, 100 * ci + si, false);
+      if (HasFatalFailure()) return;
     }
   }
 }
@@ -135,28 +144,10 @@ TEST(ImageMulC64f, LargeByteImagesEveryConstantAndMode) {
     for (const Shape& s : shapes)
       for (size_t k = 0; k < consts.size(); ++k)
         for (int mode : {0, 1, 2, 7}) {
-          const size_t rowBytes = static_cast<size_t>(s.width) * c.ch;
-          const uint64_t seed = 1000 * ci + 10 * k + mode;
           double kc[4];
           for (int j = 0; j < 4; ++j) kc[j] = consts[(k + (j == 1 ? 0 : 3 * j)) % consts.size()];
-          SourceImage src(rowBytes, s.height, s.src, s.srcPlace, seed);
-          DestImage dst(rowBytes, s.height, s.dst, s.dstOffset, seed + 1);
-          for (int y = 0; y < s.height; ++y) {  // every byte value in every row
-            uint8_t* r = c.inPlace ? dst.row(y) : src.row(y);
-            for (size_t i = 0; i < 256 && i < rowBytes; ++i) r[(i * 7 + y) % rowBytes] = static_cast<uint8_t>(i);
-          }
-          std::vector<uint8_t> in(rowBytes);
-          for (int y = 0; y < s.height; ++y) {
-            const uint8_t* from = c.inPlace ? dst.row(y) : src.row(y);
-            in.assign(from, from + rowBytes);
-            c.ref(in.data(), kc, dst.want(y), s.width, mode);
-          }
-          const StatusCode st = c.inPlace
-              ? c.call(nullptr, 0, kc, dst.origin(), dst.step(), {s.width, s.height}, 0, mode)
-              : c.call(src.origin(), src.step(), kc, dst.origin(), dst.step(), {s.width, s.height}, 0, mode);
-          ASSERT_EQ(st, StatusOk) << s;
-          ASSERT_TRUE(dst.matches()) << s << " mode " << mode << " constants " << kc[0] << " " << kc[1] << " "
-                                     << kc[2] << " " << kc[3];
+          checkShape(c, s, kc, mode, 1000 * ci + 10 * k + mode, true);
+          if (HasFatalFailure()) return;
         }
   }
 }
