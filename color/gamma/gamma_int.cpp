@@ -3,7 +3,9 @@
 // 0.0812 and is not monotonic at 5321/5322, as the curve's definition makes it.
 #include "color/gamma/gamma.h"
 #include "color/gamma/gamma_tables.h"
+#include "image/lut/map_runs.h"
 
+using namespace wyq::WYQ_CODE;
 using namespace wyq::WYQ_CODE::color::gamma;
 
 namespace {
@@ -33,11 +35,20 @@ inline void mapBytes(const uint8_t* table, const uint8_t* s, uint8_t* d, intptr_
 template <Lay L, class T>
 constexpr bool kWordWalk = sizeof(T) == 1 && L != Lay::AC4 && sizeof(void*) == 8;
 
+// Runs of consecutive values a register at a time (the lookup tables' forms: sixteen in-register tables for
+// bytes with 32-byte registers, each value's entry inserted into a 16-byte register otherwise; 16-bit
+// rows at even addresses), where a run's source and destination are one or apart; the walks above take
+// the others, AC4 rows and the builds without byte inserts. At 640 x 480 and 1080p the 8u C3 rows ran 1.64
+// times the word walk's speed with 32-byte registers and as fast as it with 16-byte ones, the 16u rows
+// 1.36-1.37 times the one-value walk's.
+template <Lay L, class T>
+constexpr bool kRegisterRuns = L != Lay::AC4 && (sizeof(T) == 2 || image::lut::kByteInserts);
+
 template <Lay L, class T>
 StatusCode mapTable(const T* const* src, int32_t ss, T* const* dst, int32_t ds, Size2D roi, bool forward) {
   if (const StatusCode st = checkRest(roi, ss, ds)) return st;
   const T* table = tableOf<T>(forward);
-  eachRow<L>(src, ss, dst, ds, roi, [table](const T* s, T* d, intptr_t n) {
+  const auto walk = [table](const T* s, T* d, intptr_t n) {
     if constexpr (kWordWalk<L, T>) {
       mapBytes(table, s, d, n);
     } else {
@@ -46,7 +57,25 @@ StatusCode mapTable(const T* const* src, int32_t ss, T* const* dst, int32_t ds, 
         stAt(d, i, table[ldAt(s, i)]);
       }
     }
-  });
+  };
+  if constexpr (kRegisterRuns<L, T>) {
+    const auto runs = [&](const auto& map) {
+      eachRow<L>(src, ss, dst, ds, roi, [&](const T* s, T* d, intptr_t n) {
+        const bool whole = (reinterpret_cast<uintptr_t>(s) | reinterpret_cast<uintptr_t>(d)) % sizeof(T) == 0;
+        if (whole && (s == d || s + n <= d || d + n <= s)) image::lut::mapRun(map, s, d, static_cast<size_t>(n));
+        else walk(s, d, n);
+      });
+    };
+#if defined(__AVX2__)
+    if constexpr (sizeof(T) == 1) {
+      runs(image::lut::ByteTables(table));
+      return StatusOk;
+    }
+#endif
+    runs(image::lut::LaneMaps<T, 1>{{table}});
+    return StatusOk;
+  }
+  eachRow<L>(src, ss, dst, ds, roi, walk);
   return StatusOk;
 }
 

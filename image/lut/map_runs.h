@@ -1,5 +1,5 @@
-// Runs of 8- and 16-bit samples through lookup maps a register at a time, for the lookup-table entries and
-// for any rule of one byte that is first made into a map.
+// Runs of 8- and 16-bit samples through lookup maps a register at a time: for the lookup-table entries, the
+// gamma tables, and any rule of one byte first made into a map.
 #ifndef WYQ_IMAGE_LUT_MAP_RUNS_H
 #define WYQ_IMAGE_LUT_MAP_RUNS_H
 

@@ -2,10 +2,11 @@
 // plus its listed exceptions (entries within 0.002 of a half-integer holding the other neighbour), the
 // worked values; every 32f form against a reference of its own variant (t in single or double precision,
 // the power from a double-precision pow, compared within the powers' accuracy; the linear segment exact);
-// in place equal to out of place; AC4 alpha untouched; rows of 128 and 129 pixels; the 8u rows at every
-// length and offset against a guard page; the checks and their order; the agreement of the builds.
+// in place equal to out of place; AC4 alpha untouched; rows of 128 and 129 pixels; the 8u and 16u rows at
+// every length and offset against a guard page; the checks and their order; the agreement of the builds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -140,54 +141,50 @@ TEST(Gamma, IntegerLayoutsAgree) {
   }
 }
 
-// The 8u rows of consecutive values run a word of eight at a time with a value-by-value tail: every row
-// length past three words and every start offset in a word, flush against a guard page on either side,
-// two rows at an odd step, out of place and in place, each value its table entry (the table taken one
-// pixel at a time, below a word).
-TEST(Gamma, EightBitRowsAtEveryLengthAndOffset) {
-  struct Form {
-    decltype(&wyqiGammaFwd_8u_C3R) c3r;
-    decltype(&wyqiGammaFwd_8u_C3IR) c3ir;
-    decltype(&wyqiGammaFwd_8u_P3R) p3r;
-    decltype(&wyqiGammaFwd_8u_IP3R) ip3r;
-  } forms[] = {{wyqiGammaFwd_8u_C3R, wyqiGammaFwd_8u_C3IR, wyqiGammaFwd_8u_P3R, wyqiGammaFwd_8u_IP3R},
-               {wyqiGammaInv_8u_C3R, wyqiGammaInv_8u_C3IR, wyqiGammaInv_8u_P3R, wyqiGammaInv_8u_IP3R}};
-  GuardedArena sa(256), da(256);
+// Rows of consecutive values (C3 and P3) run a register at a time with a value-by-value tail, the 8u rows of
+// the builds without byte inserts a word of eight at a time: every row length up to three 32-byte registers
+// of values and one more, every start offset in 32 bytes (16u: every even one) after a guard page and
+// flush against one after the end, two rows at an odd step, out of place and in place, each value its
+// table entry (the table taken one pixel at a time, below a register and a word).
+template <class T, class Form>
+void rowsAtEveryLengthAndOffset(const Form (&forms)[2]) {
+  constexpr int kE = int(sizeof(T)), kCount = kE == 1 ? 256 : 65536;
+  GuardedArena sa(1024), da(1024);
   for (const Form& f : forms) {
-    Wyq8u table[256];
-    for (int x = 0; x < 256; ++x) {
-      const Wyq8u in[3] = {Wyq8u(x), Wyq8u(x), Wyq8u(x)};
-      Wyq8u out[3] = {};
-      ASSERT_EQ(f.c3r(in, 3, out, 3, {1, 1}), StatusOk);
+    std::vector<T> table(kCount);
+    for (int x = 0; x < kCount; ++x) {
+      const T in[3] = {T(x), T(x), T(x)};
+      T out[3] = {};
+      ASSERT_EQ(f.c3r(in, 3 * kE, out, 3 * kE, {1, 1}), StatusOk);
       table[x] = out[0];
     }
     for (int planar = 0; planar < 2; ++planar)
-      for (int px = 1; px <= 3 * 8 + 1; ++px)
-        for (int off = 0; off < 9; ++off) {
-          // off 8: flush against the guard after the end; else the guard before, the rows off bytes in.
-          const Guard side = off == 8 ? Guard::After : Guard::Before;
-          const int at = off == 8 ? 0 : off, n = planar ? px : 3 * px, step = n + 5, h = 2;
-          const size_t bytes = size_t(at) + step + n;
-          std::vector<uint8_t> in(bytes);
-          fillRandom<uint8_t>(in.data(), in.size(), uint32_t(px * 16 + off));
-          guardNote("planar %d px %d off %d", planar, px, off);
-          Wyq8u* s = sa.place(in.data(), in.size(), side) + at;
-          Wyq8u* d = da.room<Wyq8u>(bytes, side) + at;
-          std::memset(d - at, 0xEE, bytes);
-          std::vector<uint8_t> other(size_t(step) * h, 7), otherOut(other.size());
-          const Wyq8u* sp[3] = {s, other.data(), other.data()};
-          Wyq8u* dp[3] = {d, otherOut.data(), otherOut.data()};
-          if (planar) ASSERT_EQ(f.p3r(sp, step, dp, step, {px, h}), StatusOk);
-          else ASSERT_EQ(f.c3r(s, step, d, step, {px, h}), StatusOk);
+      for (int px = 1; (planar ? px : 3 * px) <= 3 * 32 / kE + 3; ++px)
+        for (int off = 0; off <= 32; off += kE) {
+          // off 32: flush against the guard after the end; else the guard before, the rows off bytes in.
+          const Guard side = off == 32 ? Guard::After : Guard::Before;
+          const int at = off == 32 ? 0 : off / kE, n = planar ? px : 3 * px, step = n + 5, h = 2;
+          const size_t count = size_t(at) + step + n;
+          std::vector<T> in(count);
+          fillRandom<T>(in.data(), in.size(), uint32_t(px * 64 + off));
+          guardNote("%d-byte values, planar %d px %d off %d", kE, planar, px, off);
+          T* s = sa.place(in.data(), in.size(), side) + at;
+          T* d = da.room<T>(count, side) + at;
+          std::fill(d - at, d - at + count, T(0xEE));
+          std::vector<T> other(size_t(step) * h, 7), otherOut(other.size());
+          const T* sp[3] = {s, other.data(), other.data()};
+          T* dp[3] = {d, otherOut.data(), otherOut.data()};
+          if (planar) ASSERT_EQ(f.p3r(sp, step * kE, dp, step * kE, {px, h}), StatusOk);
+          else ASSERT_EQ(f.c3r(s, step * kE, d, step * kE, {px, h}), StatusOk);
           for (int y = 0; y < h; ++y)
             for (int i = 0; i < step && y * step + i < step + n; ++i) {
               const size_t k = size_t(at) + y * step + i;
-              ASSERT_EQ(d[k - at], i < n ? table[in[k]] : 0xEE) << planar << " " << px << " " << off << " " << y << " " << i;
+              ASSERT_EQ(d[k - at], i < n ? table[in[k]] : T(0xEE)) << planar << " " << px << " " << off << " " << y << " " << i;
             }
           // In place over the source.
-          Wyq8u* ip[3] = {s, otherOut.data(), otherOut.data()};
-          if (planar) ASSERT_EQ(f.ip3r(ip, step, {px, h}), StatusOk);
-          else ASSERT_EQ(f.c3ir(s, step, {px, h}), StatusOk);
+          T* ip[3] = {s, otherOut.data(), otherOut.data()};
+          if (planar) ASSERT_EQ(f.ip3r(ip, step * kE, {px, h}), StatusOk);
+          else ASSERT_EQ(f.c3ir(s, step * kE, {px, h}), StatusOk);
           for (int y = 0; y < h; ++y)
             for (int i = 0; i < step && y * step + i < step + n; ++i) {
               const size_t k = size_t(at) + y * step + i;
@@ -195,6 +192,26 @@ TEST(Gamma, EightBitRowsAtEveryLengthAndOffset) {
             }
         }
   }
+}
+
+#define WYQ_T_GAMMA_FORMS(TY)                                                                                   \
+  {wyqiGammaFwd_##TY##_C3R, wyqiGammaFwd_##TY##_C3IR, wyqiGammaFwd_##TY##_P3R, wyqiGammaFwd_##TY##_IP3R},       \
+  {                                                                                                           \
+    wyqiGammaInv_##TY##_C3R, wyqiGammaInv_##TY##_C3IR, wyqiGammaInv_##TY##_P3R, wyqiGammaInv_##TY##_IP3R       \
+  }
+template <class T>
+struct GammaForm {
+  StatusCode (*c3r)(const T*, int32_t, T*, int32_t, Size2D);
+  StatusCode (*c3ir)(T*, int32_t, Size2D);
+  StatusCode (*p3r)(const T* const[3], int32_t, T* const[3], int32_t, Size2D);
+  StatusCode (*ip3r)(T* const[3], int32_t, Size2D);
+};
+
+TEST(Gamma, IntegerRowsAtEveryLengthAndOffset) {
+  const GammaForm<Wyq8u> bytes[2] = {WYQ_T_GAMMA_FORMS(8u)};
+  rowsAtEveryLengthAndOffset<Wyq8u>(bytes);
+  const GammaForm<Wyq16u> words[2] = {WYQ_T_GAMMA_FORMS(16u)};
+  rowsAtEveryLengthAndOffset<Wyq16u>(words);
 }
 
 // ---- 32f ---------------------------------------------------------------------------------------------------
