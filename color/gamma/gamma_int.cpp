@@ -35,12 +35,12 @@ inline void mapBytes(const uint8_t* table, const uint8_t* s, uint8_t* d, intptr_
 template <Lay L, class T>
 constexpr bool kWordWalk = sizeof(T) == 1 && L != Lay::AC4 && sizeof(void*) == 8;
 
-// Runs of consecutive values a register at a time (the lookup tables' forms: sixteen in-register tables for
-// bytes with 32-byte registers, each value's entry inserted into a 16-byte register otherwise; 16-bit
-// rows at even addresses), where a run's source and destination are one or apart; the walks above take
-// the others, AC4 rows and the builds without byte inserts. At 640 x 480 and 1080p the 8u C3 rows ran 1.64
-// times the word walk's speed with 32-byte registers and as fast as it with 16-byte ones, the 16u rows
-// 1.36-1.37 times the one-value walk's.
+// Runs of consecutive values a register at a time through the lookup tables' forms (sixteen in-register
+// tables for bytes with 32-byte registers, each value's entry inserted into a 16-byte register otherwise),
+// where a run's source and destination are one or apart and, for 16u, rows lie at even addresses; the
+// walks above take the others, AC4 rows and the builds without byte inserts. At 640 x 480 and 1080p the
+// 8u C3 rows ran 1.64 times the word walk's speed with 32-byte registers and as fast as it with 16-byte
+// ones, the 16u rows 1.36-1.37 times the one-value walk's.
 template <Lay L, class T>
 constexpr bool kRegisterRuns = L != Lay::AC4 && (sizeof(T) == 2 || image::lut::kByteInserts);
 
@@ -48,7 +48,8 @@ template <Lay L, class T>
 StatusCode mapTable(const T* const* src, int32_t ss, T* const* dst, int32_t ds, Size2D roi, bool forward) {
   if (const StatusCode st = checkRest(roi, ss, ds)) return st;
   const T* table = tableOf<T>(forward);
-  const auto walk = [table](const T* s, T* d, intptr_t n) {
+  const intptr_t n = valuesPerRow<L>(roi.width);
+  const auto walk = [table, n](const T* s, T* d) {
     if constexpr (kWordWalk<L, T>) {
       mapBytes(table, s, d, n);
     } else {
@@ -59,23 +60,16 @@ StatusCode mapTable(const T* const* src, int32_t ss, T* const* dst, int32_t ds, 
     }
   };
   if constexpr (kRegisterRuns<L, T>) {
-    const auto runs = [&](const auto& map) {
-      eachRow<L>(src, ss, dst, ds, roi, [&](const T* s, T* d, intptr_t n) {
-        const bool whole = (reinterpret_cast<uintptr_t>(s) | reinterpret_cast<uintptr_t>(d)) % sizeof(T) == 0;
-        if (whole && (s == d || s + n <= d || d + n <= s)) image::lut::mapRun(map, s, d, static_cast<size_t>(n));
-        else walk(s, d, n);
-      });
-    };
-#if defined(__AVX2__)
-    if constexpr (sizeof(T) == 1) {
-      runs(image::lut::ByteTables(table));
+    constexpr int kPlanes = L == Lay::P3 ? 3 : 1;
+    uintptr_t bits = static_cast<uintptr_t>(ss) | static_cast<uintptr_t>(ds);
+    for (int p = 0; p < kPlanes; ++p) bits |= reinterpret_cast<uintptr_t>(src[p]) | reinterpret_cast<uintptr_t>(dst[p]);
+    if (bits % sizeof(T) == 0) {
+      for (int p = 0; p < kPlanes; ++p)
+        image::lut::mapRowsInRegisters<T, 1>(src[p], ss, dst[p], ds, size_t(n), roi.height, table, walk);
       return StatusOk;
     }
-#endif
-    runs(image::lut::LaneMaps<T, 1>{{table}});
-    return StatusOk;
   }
-  eachRow<L>(src, ss, dst, ds, roi, walk);
+  eachRow<L>(src, ss, dst, ds, roi, [&walk](const T* s, T* d, intptr_t) { walk(s, d); });
   return StatusOk;
 }
 

@@ -108,12 +108,12 @@ void mapRun(const M& map, const T* s, T* d, size_t n) {
 // entry of 0). One 8-bit map that every channel shares takes the tables with 32-byte registers, any
 // other the lanes. False, with nothing written, where the build has no such form (8-bit without SSE4.1).
 template <class T, int N, class Pixels>
-inline bool mapRowsInRegisters(const T* src, intptr_t ss, T* dst, intptr_t ds, int32_t w, int32_t h, const T* m,
+inline bool mapRowsInRegisters(const T* src, intptr_t ss, T* dst, intptr_t ds, size_t w, intptr_t h, const T* m,
                                Pixels pixels) {
   constexpr size_t kEntries = sizeof(T) == 1 ? 256 : 65536;
-  const size_t run = size_t(N) * size_t(w);
+  const size_t run = size_t(N) * w;
   const auto rows = [&](const auto& map) {
-    for (int32_t y = 0; y < h; ++y) {
+    for (intptr_t y = 0; y < h; ++y) {
       const T* s = rowAt(src, ss, y);
       T* d = rowAt(dst, ds, y);
       if (s == d || s + run <= d || d + run <= s) mapRun(map, s, d, run);
