@@ -21,8 +21,8 @@ namespace lut {
 //
 // Lanes: any maps, 16-byte registers. The entries of a register's samples inserted one by one (16-bit
 // words: SSE2; bytes: SSE4.1) and the register stored whole, lane k of register r taking channel (rL + k)
-// mod N's map (L samples a register). At 640 x 480 and 1080p: 16-bit rows 1.44-1.57 times a plain
-// loop's speed (the one-sample loop: 0.93-0.97), 8-bit 1.5 times OpenCV's lookup (the loop: 0.96-0.99).
+// mod N's map (L samples a register). At 640 x 480 and 1080p: 16-bit rows 1.25-1.57 times a plain
+// loop's speed (the one-sample loop: 0.79-1.01), 8-bit 1.4-1.5 times OpenCV's lookup (the loop: 0.96-0.99).
 #if defined(__SSE4_1__)
 constexpr bool kByteInserts = true;
 #else

@@ -145,7 +145,7 @@ inline void mulRow(const T* a, const double* cp, T* d, size_t pixels) {
 
 // 8u through maps: x is only 0 to 255, so each channel's rule is evaluated once for every x (the scalar
 // half above) into a 256-entry map, and the image looked up a register at a time: the same bytes by
-// construction, 2.2 times the double lanes' speed with 32-byte registers and 1.5 times with 16-byte ones
+// construction, 2.0 times the double lanes' speed with 32-byte registers and 1.7 times with 16-byte ones
 // at 640 x 480 and 1080p. For images of at least kMapFrom samples (the 256 evaluations of a channel take a
 // few thousand cycles).
 constexpr uint64_t kMapFrom = 8192;
