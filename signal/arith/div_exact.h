@@ -231,10 +231,10 @@ struct ConstSrc {
 // fl(n / d) itself. A zero divisor's lane gets 1 in its lower half instead (the divisor 1), so it divides
 // n * 2^16 by 1: exact, and it converts to a value that the signed pack saturates by n's sign (0 for 0),
 // the zero-divisor value. Unsigned: each lane with a zero half above it is the int32 lane v itself,
-// and the quotient fl(n / d) the one the group loop forms; a zero divisor's lane divides by 2^-20 instead
-// and the quotients are held to at most 65535 (no other quotient reaches past it), so it stores 0 for 0
-// and 65535 otherwise, the zero-divisor value. Returns the elements done (whole groups only) and ORs zero
-// divisors into *zero.
+// and the quotient fl(n / d) the one the group loop forms; a zero divisor's lane divides by 1 instead
+// (d - mask) and takes min(n, 2^14 - 1) in its upper half: 0 for n = 0, else a value from 2^16 to below
+// 2^30 (so its rounding to single stays below 2^31) that the unsigned pack saturates to 65535, the
+// zero-divisor value, and no lane divides by zero (no flag raised). Returns the elements done (whole groups only) and ORs zero divisors into *zero.
 template <class T>
 inline size_t divLanes16Near(const T* num, const T* div, T* dst, size_t len, int* zero) {
   using V16 = simd::Vec<int16_t, sizeof(VI)>;
@@ -255,16 +255,13 @@ inline size_t divLanes16Near(const T* num, const T* div, T* dst, size_t len, int
                      simd::toFloat(simd::as<VI>(simd::interleaveHi(one, d)));
       simd::store(dst + i, simd::packSatBlocks<int16_t>(simd::toInt32(qLo), simd::toInt32(qHi)));
     } else {
-      const VF tiny = simd::splat<VF>(0x1p-20f), top = simd::splat<VF>(65535.0f);
-      const auto half = [&](auto high) {
-        constexpr bool kHigh = decltype(high)::value;
-        const VI nl = simd::as<VI>(kHigh ? simd::interleaveHi(n, none) : simd::interleaveLo(n, none));
-        const VI dl = simd::as<VI>(kHigh ? simd::interleaveHi(d, none) : simd::interleaveLo(d, none));
-        const VI zl = simd::as<VI>(kHigh ? simd::interleaveHi(zd, zd) : simd::interleaveLo(zd, zd));
-        return simd::toInt32(simd::minOf(simd::toFloat(nl) / simd::select(zl, tiny, simd::toFloat(dl)), top));
-      };
-      simd::store(dst + i, simd::as<simd::Vec<uint16_t, sizeof(VI)>>(
-                               simd::packSatBlocks<uint16_t>(half(std::false_type{}), half(std::true_type{}))));
+      using U16 = simd::Vec<uint16_t, sizeof(VI)>;
+      const V16 dz = d - zd, top = zd & simd::as<V16>(simd::minOf(simd::as<U16>(n), simd::splat<U16>(0x3FFF)));
+      const VF qLo = simd::toFloat(simd::as<VI>(simd::interleaveLo(n, top))) /
+                     simd::toFloat(simd::as<VI>(simd::interleaveLo(dz, none)));
+      const VF qHi = simd::toFloat(simd::as<VI>(simd::interleaveHi(n, top))) /
+                     simd::toFloat(simd::as<VI>(simd::interleaveHi(dz, none)));
+      simd::store(dst + i, simd::as<U16>(simd::packSatBlocks<uint16_t>(simd::toInt32(qLo), simd::toInt32(qHi))));
     }
   }
   *zero |= simd::byteSignBits(zeros) != 0;
