@@ -339,6 +339,49 @@ WYQ_SIMD_INLINE void splitBlock(const uint8_t* src, uint8_t* const* out, size_t 
   });
 }
 
+#if defined(__SSE4_1__)
+// Three 4-byte channels to planes, four pixels a 16-byte register: the pixels' registers are
+// a = x0 y0 z0 x1, b = y1 z1 x2 y2, c = z2 x3 y3 z3; two blends gather each plane's four values in one
+// register and one in-lane shuffle puts them in order. Without cache-bypassing stores and with 32-byte
+// registers, eight pixels a step: three half swaps give registers whose halves are a, b and c of pixels
+// 0-3 and 4-7, and the same blends and shuffles work in each half. Bit patterns move unchanged. Returns
+// the pixels done from x, whole steps only.
+template <bool NT>
+WYQ_SIMD_INLINE size_t splitThree32(const uint8_t* src, uint8_t* const* out, size_t x, size_t n) {
+  float* px = reinterpret_cast<float*>(out[0]);
+  float* py = reinterpret_cast<float*>(out[1]);
+  float* pz = reinterpret_cast<float*>(out[2]);
+  const float* p = reinterpret_cast<const float*>(src);
+#if defined(__AVX__)
+  if constexpr (!NT) {
+    for (; x + 8 <= n; x += 8) {
+      const __m256 y0 = _mm256_loadu_ps(p + 3 * x), y1 = _mm256_loadu_ps(p + 3 * x + 8);
+      const __m256 y2 = _mm256_loadu_ps(p + 3 * x + 16);
+      const __m256 a = _mm256_permute2f128_ps(y0, y1, 0x30), b = _mm256_permute2f128_ps(y0, y2, 0x21);
+      const __m256 c = _mm256_permute2f128_ps(y1, y2, 0x30);
+      _mm256_storeu_ps(px + x, _mm256_permute_ps(_mm256_blend_ps(_mm256_blend_ps(a, b, 0x44), c, 0x22), 0x6C));
+      _mm256_storeu_ps(py + x, _mm256_permute_ps(_mm256_blend_ps(_mm256_blend_ps(a, b, 0x99), c, 0x44), 0xB1));
+      _mm256_storeu_ps(pz + x, _mm256_permute_ps(_mm256_blend_ps(_mm256_blend_ps(a, b, 0x22), c, 0x99), 0xC6));
+    }
+  }
+#endif
+  for (; x + 4 <= n; x += 4) {
+    const __m128 a = _mm_loadu_ps(p + 3 * x), b = _mm_loadu_ps(p + 3 * x + 4), c = _mm_loadu_ps(p + 3 * x + 8);
+    const __m128 vx = _mm_blend_ps(_mm_blend_ps(a, b, 0x4), c, 0x2);
+    const __m128 vy = _mm_blend_ps(_mm_blend_ps(a, b, 0x9), c, 0x4);
+    const __m128 vz = _mm_blend_ps(_mm_blend_ps(a, b, 0x2), c, 0x9);
+    const __m128 rx = _mm_shuffle_ps(vx, vx, 0x6C), ry = _mm_shuffle_ps(vy, vy, 0xB1);
+    const __m128 rz = _mm_shuffle_ps(vz, vz, 0xC6);
+    if constexpr (NT) {
+      _mm_stream_ps(px + x, rx), _mm_stream_ps(py + x, ry), _mm_stream_ps(pz + x, rz);
+    } else {
+      _mm_storeu_ps(px + x, rx), _mm_storeu_ps(py + x, ry), _mm_storeu_ps(pz + x, rz);
+    }
+  }
+  return x;
+}
+#endif
+
 template <int E, int N>
 void splitRow(const uint8_t* src, uint8_t* const* out, size_t n, bool nt) {
   size_t head = 16;
@@ -361,6 +404,13 @@ void splitRow(const uint8_t* src, uint8_t* const* out, size_t n, bool nt) {
   }
   pixels(0, head);
   size_t x = head;
+#if defined(__SSE4_1__)
+  if constexpr (E == 4 && N == 3) {
+    x = nt ? splitThree32<true>(src, out, x, n) : splitThree32<false>(src, out, x, n);
+    pixels(x, n);
+    return;
+  }
+#endif
   using Wide = simd::VU8;
   constexpr size_t kWide = sizeof(Wide);
   if (nt) {
