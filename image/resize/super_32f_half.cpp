@@ -59,13 +59,19 @@ bool halfTile(const float* src, intptr_t srcStep, float* dst, intptr_t dstStep, 
     const float* r0 = advance(src, 2 * static_cast<intptr_t>(i) * srcStep);
     const float* r1 = advance(r0, srcStep);
     float* d = advance(dst, static_cast<intptr_t>(i) * dstStep);
-    for (size_t j = 0; j < n; j += L) {
+    const auto mean = [&](size_t j) {
       VF a0, a1, b0, b1, s0, s1;
       simd::loadForGroups<C>(r0 + 2 * j, a0, a1);
       simd::loadForGroups<C>(r1 + 2 * j, b0, b1);
       simd::splitGroups<C>(simd::addKeepingFirstNaN(z + a0, b0), simd::addKeepingFirstNaN(z + a1, b1), s0, s1);
       simd::store(d + j, (C == 1 ? simd::addKeepingFirstNaN(s0, s1) : simd::addKeepingFirstNaN(s1, s0)) * sc);
-    }
+    };
+    // Four channels in 16-byte registers two a step: one a step ran at 0.78 of a plain loop's speed in
+    // cache, two at 1.2. Measured no gain with 32-byte registers, and a loss for one channel.
+    size_t j = 0;
+    if constexpr (C == 4 && sizeof(VF) == 16)
+      for (; j + 2 * L <= n; j += 2 * L) mean(j), mean(j + L);
+    for (; j < n; j += L) mean(j);
   }
   *st = t.ok;
   return true;
