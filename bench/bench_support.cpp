@@ -353,6 +353,9 @@ constexpr Feature kFeatures[] = {
     {kAvx2, "fma", "FMA3", "FMA", 0x1000},
     {kAvx2, "fma4", nullptr, "FMA4", 0},
     {kAvx2, "avx2", "AVX2", "AVX2", 0x400},
+    // glibc derives this preference from AVX2 before it reads the variable, and picks its 32-byte memmove
+    // and memcpy by it alone: without it they ran AVX code in the SSE4.2 build.
+    {kAvx2, "avx2", nullptr, "AVX_Fast_Unaligned_Load", 0},
     // AVX-512 and what only goes with it in libyuv (GFNI): above every build.
     {kAbove, "avx512f", "AVX512F", "AVX512F", kYuvAvx512},
     {kAbove, "avx512f", "AVX512-COMMON", "AVX512CD", 0},
