@@ -26,11 +26,13 @@ StatusCode roundForm(const float* src, int32_t srcStep, D* dst, int32_t dstStep,
       eachRow(src, srcStep, dst, dstStep, n, h, true,
               [&](const float* s, D* d, uint64_t m) { gatherRowAC4(s, d, m / 4, run); });
     else
-      eachRow(src, srcStep, dst, dstStep, n, h, true, [&](const float* s, D* d, uint64_t m) {
-        // Rows of up to 2^30 elements (all but the widest) go to the row kernel directly.
-        if (m <= kPieceElems) run(s, d, static_cast<int32_t>(m));
-        else inPieces(s, d, m, run);
-      });
+      eachRow(src, srcStep, dst, dstStep, n, h, true,
+              [&](const float* s, D* d, uint64_t m) __attribute__((always_inline)) {
+                // Rows of up to 2^30 elements (all but the widest) go to the row kernel directly; inline,
+                // so that short rows pay no call and no stack frame of their own.
+                if (m <= kPieceElems) run(s, d, static_cast<int32_t>(m));
+                else inPieces(s, d, m, run);
+              });
   });
   return StatusOk;
 }

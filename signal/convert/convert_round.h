@@ -191,16 +191,42 @@ inline bool signSet(S x) {
 
 constexpr int kBlock = 4 * kLanes;
 
-// Every conversion that raises the invalid flag gives the integer indefinite 0x80000000, so `seen` collects
+// Every conversion that raises the invalid flag gives the integer indefinite 0x80000000, so `seen` notes
 // the lanes holding it: reading MXCSR waits for every conversion before it to finish, which would cost a
 // short row more than its conversions; it is read only where a lane came out as 0x80000000 (a special
-// element, or a value that rounds to -2^31 exactly).
-template <Rnd R, class P, class T>
+// element, or a value that rounds to -2^31 exactly). With SSE4.1 `seen` is the lanes' minimum (one
+// instruction a register; 0x80000000 is the least int32), else the OR of their comparisons with it. Rows
+// of kLongRow elements or more skip the lanes' test (Track false) and read MXCSR once: there the read
+// costs less than the test.
+constexpr int32_t kLongRow = 256;
+inline VI noteIndefinite(VI seen, VI q) {
+#if defined(__SSE4_1__)
+  return simd::minOf(seen, q);
+#else
+  return seen | (q == simd::splat<VI>(INT32_MIN));
+#endif
+}
+inline bool anyIndefinite(VI seen) {
+#if defined(__SSE4_1__)
+  // A lane is -2^31 exactly when it is negative and one less is not; all-ones is made in a register, where
+  // a splat of -2^31 kept for the next row would be spilled and realign the rows' stack frame.
+  const auto u = simd::as<simd::VU32>(seen);  // unsigned: -2^31 - 1 wraps
+  return simd::signBits(simd::as<VI>(u & ~(u + simd::splat<simd::VU32>(0xFFFFFFFFu)))) != 0;
+#else
+  return simd::signBits(seen) != 0;
+#endif
+}
+template <Rnd R, bool Track, class P, class T>
 inline void block(const P& p, const typename P::S* s, T* d, VI& seen) {
   VI q[4];
   for (int k = 0; k < 4; ++k) q[k] = p.template cvt<R>(s + kLanes * k);
-  const VI indefinite = simd::splat<VI>(INT32_MIN);
-  seen |= (q[0] == indefinite) | (q[1] == indefinite) | (q[2] == indefinite) | (q[3] == indefinite);
+  if constexpr (Track) {
+#if defined(__SSE4_1__)
+    seen = noteIndefinite(seen, simd::minOf(simd::minOf(q[0], q[1]), simd::minOf(q[2], q[3])));
+#else
+    for (int k = 0; k < 4; ++k) seen = noteIndefinite(seen, q[k]);
+#endif
+  }
   store4(d, q);
 }
 
@@ -208,14 +234,14 @@ inline void block(const P& p, const typename P::S* s, T* d, VI& seen) {
 // copies, so every element of a row takes one path. Kept out of line: the staging buffers would make every
 // row pay for a realigned stack frame.
 template <Rnd R, class P, class T>
-__attribute__((noinline)) VI convertTail(const P& p, const typename P::S* src, T* dst, int32_t n) {
+__attribute__((noinline)) bool convertTail(const P& p, const typename P::S* src, T* dst, int32_t n) {
   typename P::S s[kBlock] = {};
   T d[kBlock];
   VI seen{};
   for (int32_t k = 0; k < n; ++k) s[k] = src[k];
-  block<R>(p, s, d, seen);
+  block<R, true>(p, s, d, seen);
   for (int32_t k = 0; k < n; ++k) dst[k] = d[k];
-  return seen;
+  return anyIndefinite(seen);
 }
 
 // Correction of a row that raised the invalid flag: NaN by the sign of its source, and every scaled value at
@@ -234,17 +260,36 @@ __attribute__((noinline)) void correctRow(const P& p, const typename P::S* src, 
   }
 }
 
+// convertRow's rows of kLongRow elements or more, out of line so that the short rows' loop stays as compact
+// as it is.
+template <Rnd R, class P, class T>
+__attribute__((noinline)) bool convertLongRow(const P& p, const typename P::S* src, T* dst, int32_t len,
+                                              const MxcsrScope& env, NanValues<T> nan) {
+  int32_t i = 0;
+  VI unused{};
+  for (; i + kBlock <= len; i += kBlock) block<R, false>(p, src + i, dst + i, unused);
+  if (i < len) convertTail<R>(p, src + i, dst + i, len - i);
+  if (!env.invalidRaised()) return false;
+  correctRow(p, src, dst, len, nan);
+  return true;
+}
+
 // Runs under a MxcsrScope set up by the caller for mode R, with the invalid flag clear. Returns whether the
 // row raised the invalid flag (its special elements are then corrected and the flag is still raised).
-// Inline, so that a short row costs its blocks and little more.
+// Always inline (the long rows' call made it too large for the inliner's taste), so that a short row costs
+// its blocks and little more.
 template <Rnd R, class P, class T>
-inline bool convertRow(const P& p, const typename P::S* src, T* dst, int32_t len, const MxcsrScope& env,
-                       NanValues<T> nan) {
+inline __attribute__((always_inline)) bool convertRow(const P& p, const typename P::S* src, T* dst, int32_t len,
+                                                      const MxcsrScope& env, NanValues<T> nan) {
+  if (len >= kLongRow) return convertLongRow<R>(p, src, dst, len, env, nan);
   int32_t i = 0;
   VI seen{};
-  for (; i + kBlock <= len; i += kBlock) block<R>(p, src + i, dst + i, seen);
-  if (i < len) seen |= convertTail<R>(p, src + i, dst + i, len - i);
-  if (simd::signBits(seen) == 0 || !env.invalidRaised()) return false;
+  for (; i + kBlock <= len; i += kBlock) block<R, true>(p, src + i, dst + i, seen);
+  // Reduced before the tail's call, so that no register is live across it (a 32-byte spill would realign
+  // the stack frame of every row).
+  bool special = anyIndefinite(seen);
+  if (i < len) special = convertTail<R>(p, src + i, dst + i, len - i) || special;
+  if (!special || !env.invalidRaised()) return false;
   correctRow(p, src, dst, len, nan);
   return true;
 }
@@ -259,7 +304,7 @@ inline void convertRowsIn(Rnd r, const P& p, NanValues<T> nan, Rows rows) {
   using S = typename P::S;
   const MxcsrScope env(rcFor(r));
   const auto under = [&](auto mode) {
-    rows([&](const S* s, T* d, int32_t n) {
+    rows([&](const S* s, T* d, int32_t n) __attribute__((always_inline)) {
       if (convertRow<decltype(mode)::value>(p, s, d, n, env, nan)) fpenv::loadMxcsr(fpenv::readMxcsr() & ~1u);
     });
   };
