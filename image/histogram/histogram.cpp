@@ -5,13 +5,15 @@
 // channel) and sum the counters of each bin; small 16-bit regions whose stored levels are exactly evenly
 // spaced by a whole step divide instead. Every path counts by the stored levels, those GetLevels reports:
 // a uniform spec from non-integer bounds whose truncated levels are not evenly spaced always takes the
-// table. 32f searches the levels, linearly for few and by bisection for many, or (uniform specs) starts
-// from the bin the spacing gives.
+// table. 32f finds each admitted value's bin among levels that never fall from a window the spacing gives
+// (uniform specs) or by a bisection of fixed length; levels holding NaNs are searched linearly for few and
+// by bisection for many.
 #include <math.h>
 #include <string.h>
 
 #include "image/histogram/count8u.h"
 #include "image/image.h"
+#include "simd/compact_lanes.h"
 
 struct HistogramSpec {
   int32_t dataType;
@@ -192,32 +194,22 @@ void countEven(const T* src, int32_t step, int32_t w, int32_t h, int32_t* const*
   }
 }
 
-// The 32f level searches: linear (the first level above v) or bisecting; NaN fails the admission test.
-template <int N, bool Bisect, bool Even = false>
+// The 32f level searches of specs whose levels may fall or hold NaNs (a NaN level, or one from an infinite
+// lower bound): linear (the first level above v) or bisecting; NaN fails the admission test.
+template <int N, bool Bisect>
 void countFloat(const float* src, int32_t step, int32_t w, int32_t h, int32_t* const* bins, const HistogramSpec* spec) {
   const float* lv[N];
   int32_t n[N];
-  double inv[N];
-  for (int c = 0; c < N; ++c) {
-    lv[c] = static_cast<const float*>(spec->levels[c]), n[c] = spec->levelCount[c];
-    inv[c] = (n[c] - 1) / (static_cast<double>(lv[c][n[c] - 1]) - lv[c][0]);
-  }
+  for (int c = 0; c < N; ++c) lv[c] = static_cast<const float*>(spec->levels[c]), n[c] = spec->levelCount[c];
   for (int32_t y = 0; y < h; ++y) {
     const float* s = rowAt(src, step, y);
     for (int32_t x = 0; x < w; ++x)
       for (int c = 0; c < N; ++c) {
-        const float v = s[N * x + c];
+        const float v = simd::ld<float>(s + N * x + c);  // rows of any alignment
         const float* L = lv[c];
         if (!(L[0] <= v) || !(v < L[n[c] - 1])) continue;
         int32_t bin;
-        if (Even) {
-          // Evenly spaced levels: the bin estimated from the spacing, then moved to the one i with
-          // L[i] <= v < L[i + 1] (unique for levels that never fall; equal neighbours hold nothing).
-          double t = (static_cast<double>(v) - L[0]) * inv[c];
-          bin = t < 0.0 ? 0 : t > static_cast<double>(n[c] - 2) ? n[c] - 2 : static_cast<int32_t>(t);
-          while (bin > 0 && v < L[bin]) --bin;
-          while (v >= L[bin + 1]) ++bin;
-        } else if (Bisect) {
+        if (Bisect) {
           int32_t base = 0, count = n[c] - 1;
           while (count > 1) {
             const int32_t half = count >> 1;
@@ -239,6 +231,220 @@ void countFloat(const float* src, int32_t step, int32_t w, int32_t h, int32_t* c
   }
 }
 
+// ---- 32f levels that never fall ----------------------------------------------------------------------
+//
+// With levels L[0] <= L[1] <= ... (no NaN) every search finds the same bin of an admitted value v
+// (L[0] <= v < L[n-1]): the largest i with L[i] <= v. The rows go through two passes. The first, a
+// register at a time, keeps the admitted values (and a key each) packed one after another, so that the
+// second spends nothing on the others and no branch follows the data. The second finds each value's bin
+// and counts it into one of four tables by its place, so that runs of one bin do not wait on one counter.
+//
+// Keys. Uniform specs of four or more levels a channel: the start k of a window of four levels that the
+// spacing says holds the bin, in the level space (channel c's level j at position base[c] + j, the spec's
+// arrays being packed channel after channel). With m the lanes of L[k..k+3] <= v, a prefix since the
+// levels never fall, 0 < m < 15 proves L[k] <= v < L[k+3], so the bin is k - 1 + the count of m's bits;
+// any other m (an estimate more than one bin off: levels rounded far from their spacing) takes the
+// bisection. Other specs: the channel, and a bisection with a fixed number of steps for its count.
+
+constexpr int32_t kChunk = 512;          // row values a packing pass reads; admitted values counted at once
+constexpr int32_t kTableEntries = 2048;  // the count tables' room, in entries
+
+inline bool levelsRise(const float* L, int32_t n) {
+  for (int32_t j = 0; j + 1 < n; ++j)
+    if (!(L[j] <= L[j + 1])) return false;
+  return true;
+}
+
+// The largest i < n - 1 with L[i] <= v, for L[0] <= v < L[n - 1] and levels that never fall.
+inline int32_t bisectRising(const float* L, int32_t n, float v) {
+  const float* b = L;
+  for (int32_t len = n - 1; len > 1;) {
+    const int32_t half = len >> 1;
+    b += b[half] <= v ? half : 0;
+    len -= half;
+  }
+  return static_cast<int32_t>(b - L);
+}
+
+template <int N>
+struct RisingLevels {
+  const float* lv[N];
+  int32_t n[N];
+  int32_t base[N];  // channel c's first level in the level space
+  int32_t size;     // the level space's size
+  bool window;      // uniform keys
+};
+
+// The lanes of the values at row position p (a multiple of the lane count), channel c = (p + lane) mod N:
+// lower and upper level, the spacing's bins per unit, n - 3 (the largest window start plus one) and the
+// key's offset (windows: base[c] - 1; otherwise the key, the channel).
+template <class V>
+struct LaneLevels {
+  V lo, hi, inv, top;
+  simd::Vec<int32_t, sizeof(V)> base;
+};
+
+template <int N, class V>
+void laneLevels(const RisingLevels<N>& r, LaneLevels<V> (&out)[N]) {
+  constexpr int kN = simd::Lanes<V>::kN;
+  float inv[N];
+  for (int c = 0; c < N; ++c)
+    inv[c] = static_cast<float>((r.n[c] - 1) / (static_cast<double>(r.lv[c][r.n[c] - 1]) - r.lv[c][0]));
+  for (int q = 0; q < N; ++q)
+    for (int j = 0; j < kN; ++j) {
+      const int c = (q + j) % N;
+      const float* L = r.lv[c];
+      const int32_t n = r.n[c];
+      out[q].lo[j] = L[0];
+      out[q].hi[j] = L[n - 1];
+      out[q].inv[j] = inv[c];
+      out[q].top[j] = static_cast<float>(n - 3);  // exact: windows need n < 2^24
+      out[q].base[j] = r.window ? r.base[c] - 1 : c;
+    }
+}
+
+// Packs the admitted values of m row values at s and their keys into cv and ck (room for the count plus one
+// register); returns the count.
+template <int N, bool Window, class V>
+int32_t admit(const float* s, int32_t m, const LaneLevels<V> (&ll)[N], int32_t& q, float* cv, int32_t* ck) {
+  using namespace simd;
+  using I = Vec<int32_t, sizeof(V)>;
+  constexpr int kN = Lanes<V>::kN;
+  int32_t count = 0;
+  auto take = [&](V v, uint32_t lanes) {
+    const LaneLevels<V>& l = ll[q];
+    const uint32_t in = signBits((v >= l.lo) & (v < l.hi)) & lanes;
+    I k = l.base;
+    if constexpr (Window) {
+      // The estimate limited to 1 .. n - 3 (a NaN estimate to 1): the window start plus one.
+      k += truncToInt32(minOf(maxOf((v - l.lo) * l.inv, splat<V>(1.0f)), l.top));
+    }
+    const I order = compactControl<V>(in);
+    store(cv + count, compactLanes(v, order));
+    store(ck + count, compactLanes(k, order));
+    count += lanesSet<V>(in);
+    if constexpr (N > 1) q = (q + kN % N) % N;
+  };
+  int32_t x = 0;
+  for (; x + kN <= m; x += kN) take(load<V>(s + x), allLanes(kN));
+  if (x < m) take(loadPartial<V>(s + x, m - x), allLanes(m - x));
+  return count;
+}
+
+template <int N, bool Window>
+WYQ_SIMD_INLINE int32_t binOf(const RisingLevels<N>& r, float v, int32_t k) {
+  if constexpr (Window) {
+    using F4 = simd::Vec<float, 16>;
+    const uint32_t m = simd::signBits(simd::load<F4>(r.lv[0] + k) <= simd::splat<F4>(v));
+    if (__builtin_expect((0x8Au >> m) & 1, 1)) return k - 1 + __builtin_ctz(m + 1);  // m = 1, 3 or 7
+    int c = 0;
+    while (c + 1 < N && k >= r.base[c + 1]) ++c;
+    return r.base[c] + bisectRising(r.lv[c], r.n[c], v);
+  } else {
+    return r.base[k] + bisectRising(r.lv[k], r.n[k], v);
+  }
+}
+
+// Counts in the level space into `tables` tables of r.size entries at t.
+template <int N, bool Window>
+void countChunk(const RisingLevels<N>& r, const float* cv, const int32_t* ck, int32_t count, uint32_t* t,
+                int tables) {
+  int32_t j = 0;
+  if (tables == 4) {
+    uint32_t *t1 = t + r.size, *t2 = t1 + r.size, *t3 = t2 + r.size;
+    for (; j + 3 < count; j += 4) {
+      const int32_t i0 = binOf<N, Window>(r, cv[j], ck[j]), i1 = binOf<N, Window>(r, cv[j + 1], ck[j + 1]);
+      const int32_t i2 = binOf<N, Window>(r, cv[j + 2], ck[j + 2]), i3 = binOf<N, Window>(r, cv[j + 3], ck[j + 3]);
+      ++t[i0], ++t1[i1], ++t2[i2], ++t3[i3];
+    }
+  } else if (tables == 2) {
+    uint32_t* t1 = t + r.size;
+    for (; j + 1 < count; j += 2) {
+      const int32_t i0 = binOf<N, Window>(r, cv[j], ck[j]), i1 = binOf<N, Window>(r, cv[j + 1], ck[j + 1]);
+      ++t[i0], ++t1[i1];
+    }
+  }
+  for (; j < count; ++j) ++t[binOf<N, Window>(r, cv[j], ck[j])];
+}
+
+// Counts straight into the caller's bins (level spaces too large for the tables).
+template <int N, bool Window>
+void countChunk(const RisingLevels<N>& r, const float* cv, const int32_t* ck, int32_t count, int32_t* const* bins) {
+  for (int32_t j = 0; j < count; ++j) {
+    const int32_t i = binOf<N, Window>(r, cv[j], ck[j]);
+    if constexpr (Window) {
+      ++bins[0][i];  // one channel only
+    } else {
+      ++bins[ck[j]][i - r.base[ck[j]]];
+    }
+  }
+}
+
+template <int N, bool Window>
+void countRising(const float* src, int32_t step, int32_t w, int32_t h, int32_t* const* bins, const RisingLevels<N>& r) {
+  using V = simd::Vec<float, simd::kIntBytes>;
+  constexpr int kN = simd::Lanes<V>::kN;
+  LaneLevels<V> ll[N];
+  laneLevels<N, V>(r, ll);
+  const int tables = 4 * r.size <= kTableEntries ? 4 : 2 * r.size <= kTableEntries ? 2 : r.size <= kTableEntries;
+  uint32_t t[kTableEntries];
+  if (tables) memset(t, 0, static_cast<size_t>(tables) * r.size * 4);
+  // Values of short rows gather over several rows: a chunk is counted once it holds kChunk or more.
+  alignas(32) float cv[2 * kChunk + kN];
+  alignas(32) int32_t ck[2 * kChunk + kN];
+  int32_t count = 0;
+  auto flush = [&] {
+    if (tables)
+      countChunk<N, Window>(r, cv, ck, count, t, tables);
+    else
+      countChunk<N, Window>(r, cv, ck, count, bins);
+    count = 0;
+  };
+  const int64_t m = static_cast<int64_t>(w) * N;
+  for (int32_t y = 0; y < h; ++y) {
+    const float* s = rowAt(src, step, y);
+    int32_t q = 0;
+    for (int64_t x = 0; x < m; x += kChunk) {
+      if (count >= kChunk) flush();
+      const int32_t part = static_cast<int32_t>(m - x < kChunk ? m - x : kChunk);
+      count += admit<N, Window, V>(s + x, part, ll, q, cv + count, ck + count);
+    }
+  }
+  flush();
+  if (!tables) return;
+  for (int c = 0; c < N; ++c)
+    for (int32_t i = 0; i + 1 < r.n[c]; ++i) {
+      uint32_t sum = 0;
+      for (int k = 0; k < tables; ++k) sum += t[k * r.size + r.base[c] + i];
+      bins[c][i] = static_cast<int32_t>(sum);
+    }
+}
+
+// Counts by the rising-level paths; false when a channel's levels fall or hold a NaN.
+template <int N>
+bool countRisingLevels(const float* src, int32_t step, int32_t w, int32_t h, int32_t* const* bins,
+                       const HistogramSpec* spec) {
+  RisingLevels<N> r;
+  r.window = spec->uniform != 0;
+  int64_t size = 0;
+  for (int c = 0; c < N; ++c) {
+    r.lv[c] = static_cast<const float*>(spec->levels[c]);
+    r.n[c] = spec->levelCount[c];
+    if (!levelsRise(r.lv[c], r.n[c])) return false;
+    r.window = r.window && r.n[c] >= 4 && r.n[c] < (1 << 24) && r.lv[c] == r.lv[0] + size;
+    r.base[c] = static_cast<int32_t>(size);
+    size += r.n[c];
+  }
+  r.size = static_cast<int32_t>(size);  // the spec's size fits an int32
+  // Window keys count into the level space: one channel or tables that hold it.
+  r.window = r.window && (N == 1 || r.size <= kTableEntries);
+  if (r.window)
+    countRising<N, true>(src, step, w, h, bins, r);
+  else
+    countRising<N, false>(src, step, w, h, bins, r);
+  return true;
+}
+
 template <class T, int N>
 StatusCode histogram(const T* src, int32_t step, Size2D roi, int32_t* const* bins, const HistogramSpec* spec,
                      uint8_t* buffer) {
@@ -256,9 +462,8 @@ StatusCode histogram(const T* src, int32_t step, Size2D roi, int32_t* const* bin
     int64_t sum = 0;
     for (int c = 0; c < N; ++c) sum += spec->levelCount[c];
     const bool bisect = N == 1 ? sum > 102 : N == 3 ? ((sum * 21845) >> 16) > 106 : (sum >> 2) > 106;
-    if (spec->uniform)
-      countFloat<N, false, true>(src, step, roi.width, roi.height, bins, spec);
-    else if (bisect)
+    if (countRisingLevels<N>(src, step, roi.width, roi.height, bins, spec)) return StatusOk;
+    if (bisect)
       countFloat<N, true>(src, step, roi.width, roi.height, bins, spec);
     else
       countFloat<N, false>(src, step, roi.width, roi.height, bins, spec);

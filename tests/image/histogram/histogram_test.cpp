@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -195,6 +196,97 @@ TEST(ImageHistogram, UniformFloatWithEqualLevels) {
   std::vector<Wyq32s> bins(100);
   ASSERT_EQ(wyqiHistogram_32f_C1R(img.data(), 4 * int(img.size()), {int(img.size()), 1}, bins.data(), s.get(), nullptr), StatusOk);
   EXPECT_EQ(bins, refCounts<Wyq32f>(img, 1, 0, int(img.size()), 1, int(img.size()), lv));
+}
+
+// 32f against the reference at every level, the floats on either side of it, NaN and the infinities: specs
+// of few and many levels, uniform and given, single-precision levels that repeat or lie far from their
+// spacing, more levels than fit in the count tables; every tail of a register, chunk boundaries of the
+// packed values, steps that misalign every row, the region against a no-access page at either end.
+template <int N>
+void floatLevelSweep(bool uniform, float lo, float hi, int n, uint64_t seed) {
+  std::mt19937_64 g(seed);
+  Wyq32f los[4], his[4];
+  int32_t ns[4];
+  std::vector<std::vector<float>> given(N);
+  const Wyq32f* gp[4];
+  for (int c = 0; c < N; ++c) {
+    los[c] = lo + float(c), his[c] = hi + float(2 * c), ns[c] = n + c;
+    given[c].resize(ns[c]);  // rising, unevenly spaced, from lo to about hi
+    for (int j = 0; j < ns[c]; ++j)
+      given[c][j] = j ? given[c][j - 1] + float(g() % 1000 + 1) * (his[c] - los[c]) / (500.0f * ns[c]) : los[c];
+    gp[c] = given[c].data();
+  }
+  int32_t specSize = 0, bufSize = 0;
+  ASSERT_EQ(wyqiHistogramGetBufferSize(Elem32f, {1, 1}, ns, N, 0, &specSize, &bufSize), StatusOk);
+  Spec spec(specSize);
+  ASSERT_EQ(uniform ? wyqiHistogramUniformInit(Elem32f, los, his, ns, N, spec.get())
+                    : wyqiHistogramInit(Elem32f, gp, ns, N, spec.get()), StatusOk);
+  std::vector<std::vector<float>> lv(N), values(N);
+  Wyq32f* lp[4];
+  for (int c = 0; c < N; ++c) lv[c].resize(ns[c]), lp[c] = lv[c].data();
+  ASSERT_EQ(wyqiHistogramGetLevels(spec.get(), lp), StatusOk);
+  for (int c = 0; c < N; ++c) {
+    for (float l : lv[c])
+      values[c].insert(values[c].end(), {l, std::nextafter(l, -INFINITY), std::nextafter(l, INFINITY)});
+    values[c].insert(values[c].end(), {NAN, INFINITY, -INFINITY, -NAN});
+    std::shuffle(values[c].begin(), values[c].end(), g);
+  }
+  std::vector<int> widths;
+  for (int w = 1; w <= 19; ++w) widths.push_back(w);
+  for (int w : {511 / N, 512 / N + 1, 1100 / N}) widths.push_back(w);
+  for (int w : widths)
+    for (Guard side : {Guard::After, Guard::Before}) {
+      const int h = 3, step = 4 * N * w + 1 + 2 * (w % 3);  // rows at every misalignment
+      std::vector<float> img(static_cast<size_t>(N * w * h));
+      size_t at = g() % 1000;
+      for (size_t i = 0; i < img.size(); ++i, ++at) img[i] = values[i % N][at % values[i % N].size()];
+      GuardedImage<uint8_t> src(4 * N * w, h, step, side);
+      for (int y = 0; y < h; ++y) std::memcpy(src.row(y), &img[size_t(y) * N * w], size_t(N) * w * 4);
+      std::vector<std::vector<Wyq32s>> bins(N);
+      Wyq32s* bp[4];
+      for (int c = 0; c < N; ++c) bins[c].assign(ns[c] - 1, 12345), bp[c] = bins[c].data();
+      ASSERT_EQ((hist<Wyq32f, N>(reinterpret_cast<const Wyq32f*>(src.data()), step, {w, h}, bp, spec.get(), nullptr)),
+                StatusOk);
+      for (int c = 0; c < N; ++c)
+        ASSERT_EQ(bins[c], refCounts<Wyq32f>(img, N, c, w, h, N * w, lv[c])) << "w " << w << " c " << c << " n " << n;
+    }
+}
+
+TEST(ImageHistogram, FloatOnAndBesideEveryLevel) {
+  struct Case {
+    bool uniform;
+    float lo, hi;
+    int n;
+  };
+  const Case cases[] = {
+      {true, 0, 1, 257},                // the usual uniform spec
+      {true, -3, 5, 4},                 // the fewest levels the spacing's estimate serves
+      {true, -1, 2, 3},                 // fewer
+      {true, 1.0e7f, 1.0e7f + 8, 101},  // levels that repeat, far from their spacing
+      {true, -1.0e6f, 3.0e5f, 3000},    // more than the count tables hold
+      {true, 0, INFINITY, 6},           // infinite upper level
+      {false, -2, 3, 2},                // one bin
+      {false, -2, 3, 9},                // few given levels
+      {false, -50, 70, 400},            // many
+  };
+  for (const Case& k : cases) {
+    floatLevelSweep<1>(k.uniform, k.lo, k.hi, k.n, 1);
+    floatLevelSweep<3>(k.uniform, k.lo, k.hi, k.n, 2);
+    floatLevelSweep<4>(k.uniform, k.lo, k.hi, k.n, 3);
+  }
+}
+
+// A uniform 32f spec from an infinite lower bound holds NaN levels between its ends: each admitted value
+// still lands in one bin.
+TEST(ImageHistogram, UniformFloatFromMinusInfinity) {
+  const Wyq32f lo = -INFINITY, hi = 4;
+  const int32_t n = 6;
+  Spec s(kHeader + 4 * 6);
+  ASSERT_EQ(wyqiHistogramUniformInit(Elem32f, &lo, &hi, &n, 1, s.get()), StatusOk);
+  const std::vector<Wyq32f> img = {-INFINITY, -1e30f, 0, 3.5f, 4, INFINITY, NAN, 1};
+  std::vector<Wyq32s> bins(5, 7);
+  ASSERT_EQ(wyqiHistogram_32f_C1R(img.data(), 32, {8, 1}, bins.data(), s.get(), nullptr), StatusOk);
+  EXPECT_EQ(bins[0] + bins[1] + bins[2] + bins[3] + bins[4], 5);
 }
 
 TEST(ImageHistogram, DocumentedLevelsAndBins) {
