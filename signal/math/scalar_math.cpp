@@ -6,6 +6,7 @@
 // the normal range formed once in x87 extended precision and rounded to double a single time.
 #include <stdint.h>
 
+#include "signal/math/log_lanes.h"
 #include "signal/math/scalar_math.h"
 #include "signal/math/scalar_math_detail.h"
 #include "signal/math/scalar_math_tables.h"
@@ -134,7 +135,8 @@ float ownsExpOneF(float x) {
   return r;
 }
 
-// ln x = k*ln2 + ln(1/r) + ln(1 + u), x = 2^k*m, r = 0.5 + j/256 near 1/m, u = r*m - 1.
+// ln x = k*ln2 + ln(1/r) + ln(1 + u), x = 2^k*m, r = 0.5 + j/256 near 1/m, u = r*m - 1 (log_lanes.h has the
+// steps after the table row, which the lanes share).
 double ownsLogOne(double x) {
   uint64_t b = bitsOf(x);
   int k = 0;
@@ -156,16 +158,8 @@ double ownsLogOne(double x) {
   const double r = static_cast<double>(fromBitsF(rb));
   const int j = static_cast<int>((rb >> 16) & 0xff);
   const double mHi = fromBits(bitsOf(m) & 0xffffe00000000000ull);
-  const double mLo = m - mHi;
-  const double u = (r * mHi - 1.0) + r * mLo;
-  constexpr double kLn2Hi = 0x1.62e42fefa3800p-1, kLn2Lo = 0x1.ef35793c76730p-45;
-  constexpr double kP6 = -0x1.5555e3d6fb175p-3;
-  const double dk = static_cast<double>(k);
-  const double u2 = u * u, u3 = u2 * u, u4 = u2 * u2;
-  const double p = (u4 * ((0.2 * u + kP6 * u2) + (1.0 / 7.0) * u3)) + (u2 * (((1.0 / 3.0) * u - 0.5) - 0.25 * u2));
-  const double a = dk * kLn2Hi + scalar_tables::kLog129[j].hi;  // exact: both multiples of 2^-42
-  const double bb = a + u;
-  return bb + ((((u - (bb - a)) + dk * kLn2Lo) + scalar_tables::kLog129[j].lo) + p);
+  const scalar_tables::Pair& row = scalar_tables::kLog129[j];
+  return log_lanes::logFromParts(static_cast<double>(k), m, mHi, r, row.hi, row.lo);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Uniform and Gaussian noise: the stream written from its definition (checked against its documented first
 // words), every type and layout against it over widths 1 ... 131 (odd rows, one column, AC4 alpha bit for
-// bit), the documented rows and seed words, the caller's rounding mode and the check order.
+// bit) and over long images at odd steps against guard pages, the documented rows and seed words, the
+// caller's rounding mode and the check order.
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -125,6 +126,22 @@ struct Family {
   }
 constexpr int kChannels[4] = {1, 3, 4, 4};
 
+// Random samples; 32f: moderate ones, and (alpha) fourth channels that an addition would change, -0 and a
+// signalling NaN.
+template <class T>
+void fillSamples(T* row, int n, bool alpha, int y, uint64_t seed) {
+  fillRandom(row, n, seed);
+  if constexpr (std::is_same_v<T, float>) {
+    for (int i = 0; i < n; ++i) row[i] = static_cast<float>((i * 37 + y) % 100) - 50.0f;
+    if (alpha)
+      for (int i = 3; i < n; i += 8) {
+        row[i] = -0.0f;
+        const uint32_t snan = 0x7F800001u;
+        std::memcpy(&row[i + 4 < n ? i + 4 : i], &snan, 4);
+      }
+  }
+}
+
 // Each layout over the shapes, both distributions: samples, alpha bits, the returned seed word.
 template <class T>
 void sweep(const Family<T>& fam, T a, T b, T ga, T gb) {
@@ -139,17 +156,7 @@ void sweep(const Family<T>& fam, T a, T b, T ga, T gb) {
         SentinelImage<T> img(n, h, gap, (w * 4) % 64);
         std::vector<std::vector<T>> want(h);
         for (int y = 0; y < h; ++y) {
-          fillRandom(img.row(y), n, 13 * w + y + gauss);
-          if constexpr (std::is_same_v<T, float>) {
-            // Moderate samples, and alpha values that an addition would change: -0 and a signalling NaN.
-            for (int i = 0; i < n; ++i) img.row(y)[i] = static_cast<float>((i * 37 + y) % 100) - 50.0f;
-            if (li == 3)
-              for (int i = 3; i < n; i += 8) {
-                img.row(y)[i] = -0.0f;
-                const uint32_t snan = 0x7F800001u;
-                std::memcpy(&img.row(y)[i + 4 < n ? i + 4 : i], &snan, 4);
-              }
-          }
+          fillSamples(img.row(y), n, li == 3, y, 13 * w + y + gauss);
           want[y].assign(img.row(y), img.row(y) + n);
         }
         uint32_t seed = 12345u * w + gauss, got = seed;
@@ -165,6 +172,62 @@ void sweep(const Family<T>& fam, T a, T b, T ga, T gb) {
       }
     }
   }
+}
+
+// Long images against the stream: rows of many runs and one-column images of many rows, so that the noise
+// of a row and the Gaussian pairs cross the kernels' blocks and rows, with odd and even sample counts (the
+// last pair's second value dropped or used), odd steps (rows at any byte address), every row's gap kept and
+// the image flush against a no-access page after its last sample or before its first.
+template <class T>
+void longImages(const Family<T>& fam, T a, T b, T ga, T gb) {
+  struct Shape {
+    int width, height, gap;
+  };
+  const Shape shapes[] = {{1000, 3, 3}, {333, 5, 5}, {1, 977, 1}, {719, 2, 7}};
+  for (const Shape& sh : shapes)
+    for (int li = 0; li < 4; ++li)
+      for (Guard side : {Guard::After, Guard::Before})
+        for (int gauss = 0; gauss < 2; ++gauss) {
+          const int ch = kChannels[li], n = sh.width * ch, h = sh.height;
+          const int pix = li == 3 ? 4 : 1, take = li == 3 ? 3 : 1;
+          const int step = n * static_cast<int>(sizeof(T)) + sh.gap;
+          GuardedImage<T> img(n, h, step, side);
+          uint8_t* bytes = reinterpret_cast<uint8_t*>(img.data());
+          const size_t total = static_cast<size_t>(h - 1) * step + n * sizeof(T);
+          fillRandom(bytes, total, 7u * n + h + li);
+          std::vector<std::vector<T>> want(h);
+          for (int y = 0; y < h; ++y) {
+            std::vector<T> row(n);
+            fillSamples(row.data(), n, li == 3, y, 31u * n + y + gauss);
+            std::memcpy(bytes + static_cast<size_t>(y) * step, row.data(), n * sizeof(T));
+            want[y] = row;
+          }
+          const std::vector<uint8_t> before(bytes, bytes + total);
+          uint32_t seed = 977u * n + 2u * h + gauss, got = seed;
+          const uint32_t wantSeed = gauss ? referenceGauss(want, n, pix, take, ga, gb, seed)
+                                          : referenceUniform(want, n, pix, take, a, b, seed);
+          const NoiseFn<T> fn = gauss ? fam.gauss[li] : fam.uniform[li];
+          ASSERT_EQ(fn(img.data(), step, {sh.width, h}, gauss ? ga : a, gauss ? gb : b, &got), StatusOk);
+          for (int y = 0; y < h; ++y) {
+            std::vector<T> row(n);
+            std::memcpy(row.data(), bytes + static_cast<size_t>(y) * step, n * sizeof(T));
+            ASSERT_TRUE(equalBits(row.data(), want[y].data(), n))
+                << "layout " << li << " " << sh.width << "x" << h << " row " << y << (gauss ? " gauss" : " uniform");
+            if (y + 1 < h)
+              ASSERT_EQ(std::memcmp(bytes + static_cast<size_t>(y) * step + n * sizeof(T),
+                                    before.data() + static_cast<size_t>(y) * step + n * sizeof(T), sh.gap),
+                        0)
+                  << "gap after row " << y;
+          }
+          EXPECT_EQ(got, wantSeed) << "layout " << li << " " << sh.width << "x" << h << (gauss ? " gauss" : " uniform");
+        }
+}
+
+TEST(Noise, LongImages) {
+  longImages<Wyq8u>(WYQ_FAMILY(8u), 10, 200, 100, 30);
+  longImages<Wyq16u>(WYQ_FAMILY(16u), 100, 60000, 30000, 5000);
+  longImages<Wyq16s>(WYQ_FAMILY(16s), -30000, 30000, -100, -3000);
+  longImages<Wyq32f>(WYQ_FAMILY(32f), -1.0f, 1.0f, 2.5f, 10.0f);
 }
 
 TEST(Noise, EveryTypeAndLayout) {

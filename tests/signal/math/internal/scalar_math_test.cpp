@@ -17,7 +17,9 @@ extern "C" {
 #include <quadmath.h>
 }
 
+#include "signal/math/log_lanes.h"
 #include "signal/math/scalar_math.h"
+#include "simd/simd.h"
 
 using namespace wyq::WYQ_CODE;
 
@@ -333,6 +335,39 @@ TEST(ScalarMath, SinCosManyMatchOneCall) {
     for (size_t i = 0; i < v.size(); ++i)
       ASSERT_TRUE(same(v[i], cosine ? wyqsCosOne(pool[i]) : wyqsSinOne(pool[i]))) << pool[i];
   }
+}
+
+// The logarithm's lanes must give each positive normal argument the one-call bits, whichever lanes of a
+// register it shares, at every width the build has: the whole exponent range, the noise's (0, 1), the
+// ends of the normal range, powers of two, and mantissas at the ends of [1, 2) and next to every table
+// row's edge.
+template <class V>
+void checkLogLanes(const std::vector<double>& pool) {
+  constexpr int kW = sizeof(V) / sizeof(double);
+  for (size_t off = 0; off < kW; ++off)
+    for (size_t i = off; i + kW <= pool.size(); i += kW) {
+      V v;
+      memcpy(&v, pool.data() + i, sizeof v);
+      const V y = log_lanes::logLanes(v);
+      for (int l = 0; l < kW; ++l)
+        ASSERT_EQ(bits(y[l]), bits(wyqsLogOne(pool[i + l]))) << pool[i + l] << " lanes " << kW;
+    }
+}
+TEST(ScalarMath, LogLanesMatchOneCall) {
+  std::vector<double> pool;
+  // Many: a table row chosen otherwise (a rounding of the estimate moved) changes about one result in 10^4.
+  for (int i = 0; i < 50000; ++i) pool.push_back(logUniform(DBL_MIN, DBL_MAX));
+  for (int i = 0; i < 150000; ++i) pool.push_back(uniform(0.0, 1.0) + DBL_MIN);
+  for (int i = 0; i < 500; ++i) pool.push_back(1.0 + uniform(-1e-3, 1e-3));
+  for (double e : {DBL_MIN, DBL_MAX, 1.0, 0.5, 2.0, 0x1p-1000, 0x1p1000, fromBits(bits(1.0) - 1),
+                   fromBits(bits(1.0) + 1), fromBits(bits(2.0) - 1), 4.656612873077e-10 * 4.656612873077e-10})
+    pool.push_back(e);
+  for (int j = 0; j <= 256; ++j)
+    for (int d = -2; d <= 2; ++d)
+      pool.push_back(fromBits(bits(1.0 + j / 256.0) + (static_cast<uint64_t>(int64_t{d}) << 29)) * 0x1p-7);
+  std::shuffle(pool.begin(), pool.end(), rng());
+  checkLogLanes<simd::Vec<double, 16>>(pool);
+  if constexpr (simd::kFloatBytes == 32) checkLogLanes<simd::Vec<double, 32>>(pool);
 }
 
 TEST(ScalarMath, AccuracyAtan2AndPow) {
