@@ -1,5 +1,5 @@
 // Packing the selected lanes of a stream: the lanes of 32-bit lane vectors whose bit is set in a lane mask
-// (signBits of a comparison), moved to the front in lane order. A loop that stores whole registers and
+// (signBits of a comparison), moved to the front in lane order; and the same for 64-bit lanes, stored. A loop that stores whole registers and
 // advances by lanesSet(m) writes the selected elements one after another; the register past them holds
 // the other lanes, which the next store overwrites. One control moves every stream selected by the same
 // mask alike. Beside the layer's header, so that a change to it recompiles only its users.
@@ -78,6 +78,30 @@ WYQ_SIMD_INLINE V compactLanes(V v, C control) {
 template <class V>
 WYQ_SIMD_INLINE int32_t lanesSet(uint32_t m) {
   return detail::kCompactOrder<Lanes<V>::kN>.count[m];
+}
+
+// The 64-bit lanes of x whose bit is set in m (bit j for lane j) stored at p in lane order; returns their
+// count. Each 16-byte half goes by the 4-lane control of its two bits doubled and one whole store, the
+// second half where the first one's kept lanes end: p needs room for a register, and the bytes past the
+// kept lanes are unspecified. Needs no lane-crossing permute (the AVX builds' 32-byte doubles too).
+template <class V>
+WYQ_SIMD_INLINE int compactStore(void* p, V x, uint32_t m) {
+  static_assert(sizeof(typename Lanes<V>::T) == 8, "64-bit lanes");
+  using H = Vec<int32_t, 16>;
+  uint8_t* q = static_cast<uint8_t*>(p);
+  const auto half = [&q](H h, uint32_t k) {
+    const uint32_t lanes = (k & 1) * 3u + (k & 2) * 6u;  // each 64-bit lane's bit for both its halves
+    store(q, compactLanes(h, compactControl<H>(lanes)));
+    q += 8 * ((k & 1) + (k >> 1));
+  };
+  if constexpr (sizeof(V) == 32) {
+    const __m256i v = reinterpret_cast<__m256i>(x);
+    half(fromNat<H>(_mm256_castsi256_si128(v)), m & 3);
+    half(fromNat<H>(_mm256_extractf128_si256(v, 1)), (m >> 2) & 3);
+  } else {
+    half(reinterpret_cast<H>(x), m & 3);
+  }
+  return static_cast<int>((q - static_cast<uint8_t*>(p)) / 8);
 }
 
 }  // namespace simd

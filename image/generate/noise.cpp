@@ -28,7 +28,7 @@
 #include "image/image.h"
 #include "signal/generate/lagged.h"
 #include "signal/math/log_lanes.h"
-#include "simd/compact.h"
+#include "simd/compact_lanes.h"
 #include "simd/simd.h"
 
 WYQ_NS_BEGIN

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "simd/compact.h"
+#include "simd/compact_lanes.h"
 #include "support/buffers.h"
 #include "support/random.h"
 
