@@ -168,57 +168,85 @@ class LevelFlood {
     }
   }
 
-  __attribute__((always_inline)) void consider(Choice& ch, bool first, int32_t qx, int32_t qy, int32_t weight, uint8_t dir) const {
-    const int32_t v = addSat(crow(qy)[qx], weight);
-    if (first || v < ch.v) ch = {v, dir, mrow(qy)[qx]};
+  // A candidate through a neighbour of cost qc whose label is at `from`; a later one replaces the choice
+  // only when strictly smaller.
+  __attribute__((always_inline)) static void offer(Choice& ch, bool first, int32_t qc, const L* from, int32_t weight,
+                                                   uint8_t dir) {
+    const int32_t v = addSat(qc, weight);
+    if (first || v < ch.v) ch = {v, dir, *from};
   }
-  // The fast-marching combination of a horizontal neighbour hx and the pixel vx of the previous row.
-  __attribute__((always_inline)) void march(Choice& ch, int32_t hx, int32_t y, int32_t py, int32_t x, uint8_t hdir, uint8_t vdir) const {
-    consider(ch, true, hx, y, wo_, hdir);
-    const int32_t a = ch.v;
-    consider(ch, false, x, py, wo_, vdir);
+  __attribute__((always_inline)) void consider(Choice& ch, bool first, int32_t qx, int32_t qy, int32_t weight,
+                                               uint8_t dir) const {
+    offer(ch, first, crow(qy)[qx], mrow(qy) + qx, weight, dir);
+  }
+  // The fast-marching combination of the horizontal neighbour hx, of cost hc, and the pixel x of the
+  // previous row. Costs are never negative: their differences fit int32, and hc + wo 32 unsigned bits.
+  __attribute__((always_inline)) void march(Choice& ch, int32_t hc, int32_t hx, int32_t y, int32_t py, int32_t x,
+                                            uint8_t hdir, uint8_t vdir) const {
     const int32_t b = addSat(crow(py)[x], wo_);
-    const int64_t d = a > b ? static_cast<int64_t>(a) - b : static_cast<int64_t>(b) - a;
-    if (d <= wo_) ch.v -= kFmmSub[d];
+    const uint32_t u = static_cast<uint32_t>(hc) + static_cast<uint32_t>(wo_);
+    const int32_t a = u > static_cast<uint32_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(u);
+    if (b < a) ch = {b, vdir, mrow(py)[x]};
+    else ch = {a, hdir, mrow(y)[hx]};
+    const int32_t diff = a - b;
+    const uint32_t d = static_cast<uint32_t>(diff < 0 ? -diff : diff);
+    if (d <= static_cast<uint32_t>(wo_)) ch.v -= kFmmSub[d];
   }
 
-  // The candidate of pixel x of row y for the pass, its direction and sweep; returns the new cost.
+  // The candidate of pixel x of row y for the pass, its direction and sweep; returns the new cost. hc is
+  // the cost of the sweep's horizontal neighbour (x - 1 left to right, x + 1 right to left), which the
+  // sweeps carry in a register rather than reload it from the row just stored (the cost chain from pixel
+  // to pixel would pass through store forwarding); unused for x = 0 left to right.
   template <Pass pass, bool up>
-  __attribute__((always_inline)) int32_t evaluate(Choice& ch, bool ltr, int32_t x, int32_t y) const {
+  __attribute__((always_inline)) int32_t evaluate(Choice& ch, bool ltr, int32_t x, int32_t y, int32_t hc) const {
     const int32_t py = up ? y + 1 : y - 1;
+    const L* m = mrow(y);
     const uint8_t dV = up ? kDirS : kDirN, dVL = up ? kDirSW : kDirNW, dVR = up ? kDirSE : kDirNE;
     if (ltr && x == 0) {
       consider(ch, true, 0, py, wo_, dV);
-    } else if (ltr) {
-      if (F == Family::Four) {
-        consider(ch, true, x - 1, y, wo_, kDirW);
-        consider(ch, false, x, py, wo_, dV);
-      } else if (F == Family::Eight) {
-        consider(ch, true, x - 1, y, wo_, kDirW);
-        if (x == w_ - 1) {
-          consider(ch, false, x - 1, py, wd_, dVL);
-          consider(ch, false, x, py, wo_, dV);
-        } else if (pass == Pass::Check && up) {
-          consider(ch, false, x + 1, py, wd_, dVR);
-          consider(ch, false, x, py, wo_, dV);
-          consider(ch, false, x - 1, py, wd_, dVL);
-        } else {
-          consider(ch, false, x - 1, py, wd_, dVL);
-          consider(ch, false, x, py, wo_, dV);
-          consider(ch, false, x + 1, py, wd_, dVR);
-        }
-      } else {
-        march(ch, x - 1, y, py, x, kDirW, dV);
-      }
-    } else {
-      if (F == Family::March) {
-        march(ch, x + 1, y, py, x, kDirE, dV);
-      } else {
-        consider(ch, true, x + 1, y, wo_, kDirE);
-        if (sizeof(L) == 2 && F == Family::Eight && pass == Pass::First) consider(ch, false, x, py, wo_, dV);
-      }
+      return cap(addSat(ch.v, 1), y, x);
     }
-    return cap(addSat(ch.v, 1), y, x);
+    if (F == Family::March) {
+      if (ltr) march(ch, hc, x - 1, y, py, x, kDirW, dV);
+      else march(ch, hc, x + 1, y, py, x, kDirE, dV);
+      return cap(addSat(ch.v, 1), y, x);
+    }
+    // The candidates of the previous row first, off the chain of costs along the row; the horizontal
+    // neighbour, first in the order, then wins unless one of them is strictly smaller.
+    Choice vb{};
+    bool vertical = true;
+    if (!ltr) {
+      vertical = sizeof(L) == 2 && F == Family::Eight && pass == Pass::First;
+      if (vertical) consider(vb, true, x, py, wo_, dV);
+    } else if (F == Family::Four) {
+      consider(vb, true, x, py, wo_, dV);
+    } else if (x == w_ - 1) {
+      consider(vb, true, x - 1, py, wd_, dVL);
+      consider(vb, false, x, py, wo_, dV);
+    } else if (pass == Pass::Check && up) {
+      consider(vb, true, x + 1, py, wd_, dVR);
+      consider(vb, false, x, py, wo_, dV);
+      consider(vb, false, x - 1, py, wd_, dVL);
+    } else {
+      consider(vb, true, x - 1, py, wd_, dVL);
+      consider(vb, false, x, py, wo_, dV);
+      consider(vb, false, x + 1, py, wd_, dVR);
+    }
+    // Costs are never negative, so hc + wo + 1 fits 32 unsigned bits: the horizontal candidate's
+    // saturating sums are one unsigned sum and one clamp at 2^31 - 1, and it wins its comparison when
+    // min(hc + wo, 2^31 - 1) <= vb.v.
+    const uint32_t u = static_cast<uint32_t>(hc) + static_cast<uint32_t>(wo_);
+    const uint32_t bar = vb.v == INT32_MAX ? UINT32_MAX : static_cast<uint32_t>(vb.v);
+    if (!vertical || u <= bar) {
+      ch.dir = ltr ? kDirW : kDirE;
+      ch.label = ltr ? m[x - 1] : m[x + 1];
+      const uint32_t u1 = u + 1;
+      const int32_t c = u1 > static_cast<uint32_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(u1);
+      const int32_t b = base(y, x);
+      return c > b ? c : b;
+    }
+    ch = vb;
+    return cap(addSat(vb.v, 1), y, x);
   }
 
   __attribute__((always_inline)) void markAround(int32_t x, int32_t y) {
@@ -233,17 +261,21 @@ class LevelFlood {
     }
   }
 
-  // Looks at pixel x of row y in a set or check pass; true when it changed.
+  // Looks at pixel x of row y in a set or check pass, hc as for evaluate; true when it changed. *cost
+  // receives the pixel's cost after the look.
   template <Pass pass, bool up>
-  __attribute__((always_inline)) bool look(bool ltr, int32_t x, int32_t y) {
+  __attribute__((always_inline)) bool look(bool ltr, int32_t x, int32_t y, int32_t hc, int32_t* cost) {
     Choice ch{};
-    const int32_t c = evaluate<pass, up>(ch, ltr, x, y);
+    const int32_t c = evaluate<pass, up>(ch, ltr, x, y, hc);
     int32_t* cr = crow(y);
     L* m = mrow(y);
     uint8_t* st = srow(y);
     bool changed = false;
-    if (c < cr[x]) {
+    const int32_t old = cr[x];
+    *cost = old;
+    if (c < old) {
       cr[x] = c, m[x] = ch.label, st[x] = ch.dir;
+      *cost = c;
       changed = true;
     } else {
       const L parent = m[x + off_[st[x]]];
@@ -280,23 +312,35 @@ class LevelFlood {
       int32_t* cr = crow(y);
       L* m = mrow(y);
       uint8_t* st = srow(y);
-      for (int32_t x = 0; x < w_; ++x)
+      // `prev`: the cost of the horizontal neighbour, as evaluate takes it.
+      int32_t prev = 0;
+      for (int32_t x = 0; x < w_; ++x) {
         if (st[x] != kDirSeed) {
           Choice ch{};
-          const int32_t c = evaluate<pass, up>(ch, true, x, y);
-          cr[x] = c, m[x] = ch.label, st[x] = ch.dir;
+          prev = evaluate<pass, up>(ch, true, x, y, prev);
+          cr[x] = prev, m[x] = ch.label, st[x] = ch.dir;
+        } else {
+          prev = cr[x];
         }
-      for (int32_t x = w_ - 2; x >= 0; --x)
+      }
+      for (int32_t x = w_ - 2; x >= 0; --x) {
         if (st[x] != kDirSeed) {
           Choice ch{};
-          const int32_t c = evaluate<pass, up>(ch, false, x, y);
-          if (c < cr[x]) cr[x] = c, m[x] = ch.label, st[x] = ch.dir;
+          const int32_t c = evaluate<pass, up>(ch, false, x, y, prev);
+          if (c < cr[x]) {
+            cr[x] = c, m[x] = ch.label, st[x] = ch.dir;
+            prev = c;
+            continue;
+          }
         }
+        prev = cr[x];
+      }
       return;
     }
     if (pass == Pass::Check && !flags_[y]) return;
     const uint8_t* st = srow(y);
     const uint8_t* a = arow(y);
+    const int32_t* cr = crow(y);
     bool changed = false;
     if constexpr (pass == Pass::Check) {
       // Few pixels are active in the later passes: they are taken from the map 32 at a time as a bit
@@ -314,7 +358,9 @@ class LevelFlood {
       for (int32_t x0 = 0; x0 < w_; x0 += 32)
         for (uint32_t m = activeBits(x0); m;) {
           const int j = __builtin_ctz(m);
-          if (look<pass, up>(true, x0 + j, y)) {
+          const int32_t x = x0 + j;
+          int32_t nc;
+          if (look<pass, up>(true, x, y, x > 0 ? cr[x - 1] : 0, &nc)) {
             changed = true;
             m = j == 31 ? 0 : activeBits(x0) & (~0u << (j + 1));
           } else {
@@ -327,7 +373,8 @@ class LevelFlood {
         uint32_t m = activeBits(x0) & (top >= 31 ? ~0u : (2u << top) - 1);
         while (m) {
           const int j = 31 - __builtin_clz(m);
-          if (look<pass, up>(false, x0 + j, y)) {
+          int32_t nc;
+          if (look<pass, up>(false, x0 + j, y, cr[x0 + j + 1], &nc)) {
             changed = true;
             m = activeBits(x0) & ((1u << j) - 1);
           } else {
@@ -336,8 +383,10 @@ class LevelFlood {
         }
       }
     } else {
+      int32_t prev = 0;  // as in the first pass
       auto visit = [&](int32_t x, bool ltr) {
-        if (st[x] != kDirSeed) changed |= look<pass, up>(ltr, x, y);
+        if (st[x] != kDirSeed) changed |= look<pass, up>(ltr, x, y, prev, &prev);
+        else prev = cr[x];
       };
       for (int32_t x = 0; x < w_; ++x) visit(x, true);
       for (int32_t x = w_ - 2; x >= 0; --x) visit(x, false);

@@ -62,7 +62,7 @@ struct Level8u {
   uint8_t& Flag(int y) { return flag[y + 1]; }
   static int32_t add(int32_t a, int32_t b) {
     const int64_t s = int64_t(a) + b;
-    return s > INT32_MAX ? INT32_MAX : int32_t(s);  // never reached by the cases here
+    return s > INT32_MAX ? INT32_MAX : int32_t(s);  // reached on long rows without a seed
   }
   int32_t newCost(int32_t B, int x, int y) const {
     const int32_t c = add(B, 1), b = base(x, y);

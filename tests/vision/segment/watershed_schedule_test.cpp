@@ -254,6 +254,34 @@ TEST(WatershedSchedule, APixelNearerOneSeedKeepsTheFloodThatReachedItFirst) {
     }
 }
 
+// Flat rows without a seed, long enough that the unreached costs saturate at 2^31 - 1 (fast marching: 45
+// to 64 a step from 0x7FC00000, a saturated pair giving 2^31 - 19; L2: 11 a step, past 381 300): the
+// passes then compare saturated candidates of the same row and of the row above or below, and the tie
+// rules alone decide the directions and the costs the entries leave. Both label types; states too.
+TEST(WatershedSchedule, SaturatedCostsKeepTheTieOrder) {
+  const struct {
+    int norm, w;
+  } cases[] = {{3, 100000}, {2, 400000}};
+  for (const auto& c : cases)
+    for (bool wide : {false, true}) {
+      const int w = c.w, h = 2;
+      const std::vector<uint8_t> r8(size_t(w) * h, 0);
+      const std::vector<int> mk(size_t(w) * h, 0);
+      Level8u ref(r8, mk, w, h, c.norm, wide);
+      ref.run();
+      const auto near = std::count_if(ref.cost.begin(), ref.cost.end(), [](int32_t v) { return v > INT32_MAX - 64; });
+      ASSERT_GT(near, 1000) << "norm " << c.norm << ": no saturation";
+      const Out o = run8u(r8, mk, w, h, c.norm, wide);
+      for (int i = 0; i < w * h; ++i) {
+        ASSERT_EQ(o.labels[i], 0) << "norm " << c.norm << " at " << i % w << ", " << i / w;
+        ASSERT_EQ(o.cost[i], ref.cost[i]) << "norm " << c.norm << (wide ? " 16u" : " 8u") << " cost at " << i % w
+                                          << ", " << i / w;
+        ASSERT_EQ(o.state[i], ref.state[i]) << "norm " << c.norm << (wide ? " 16u" : " 8u") << " state at " << i % w
+                                            << ", " << i / w;
+      }
+    }
+}
+
 // Work buffers of exactly the reported size, the last byte against a guard page and the first at every
 // address modulo 64 (the region height picks the residue), every entry and norm against the models.
 TEST(WatershedSchedule, BuffersAtEveryOffsetUnderAGuardPage) {
