@@ -249,6 +249,75 @@ class LevelFlood {
     return cap(addSat(vb.v, 1), y, x);
   }
 
+  // The left-to-right sweeps of the first and set passes with 8 neighbours take the pixels from 1 to w - 2
+  // a chunk at a time: the previous row's three candidates, which that row holds fixed for the sweep, are
+  // chosen for the whole chunk first (in vectors), leaving the chain of costs along the row only the
+  // comparison with the left neighbour. Pixel 0 and the last pixel keep their own rules; with 4 neighbours
+  // the one candidate above or below is as cheap in the sweep itself.
+  static constexpr int32_t kChunk = 128;
+  struct Rise {
+    uint32_t bar[kChunk];  // the best candidate's value, UINT32_MAX when saturated: the left one wins at or below
+    int32_t cost[kChunk];  // the new cost through the best candidate
+    int32_t dx[kChunk];    // its column offset, -1, 0 or 1
+  };
+  // The previous row's best candidates for pixels x0 .. x0 + n - 1, in the tie order of the first and set
+  // passes: the left diagonal, then the pixel itself, then the right diagonal.
+  template <bool up>
+  __attribute__((always_inline)) void rise(Rise& r, int32_t x0, int32_t n, int32_t y) const {
+    const int32_t py = up ? y + 1 : y - 1;
+    const int32_t* cp = crow(py) + x0;
+    const uint8_t* sr = src_ + static_cast<intptr_t>(y) * srcStep_ + x0;
+    const uint32_t wo = static_cast<uint32_t>(wo_), wd = static_cast<uint32_t>(wd_);
+    constexpr uint32_t kMax = INT32_MAX;
+    for (int32_t i = 0; i < n; ++i) {
+      uint32_t v = static_cast<uint32_t>(cp[i]) + wo;
+      v = v < kMax ? v : kMax;
+      uint32_t l = static_cast<uint32_t>(cp[i - 1]) + wd, h = static_cast<uint32_t>(cp[i + 1]) + wd;
+      l = l < kMax ? l : kMax;
+      h = h < kMax ? h : kMax;
+      const bool vl = v < l;  // the pixel itself beats the left diagonal only when strictly smaller
+      int32_t dx = vl ? 0 : -1;
+      v = vl ? v : l;
+      const bool hr = h < v;
+      dx = hr ? 1 : dx;
+      v = hr ? h : v;
+      const uint32_t v1 = v + 1 < kMax ? v + 1 : kMax;
+      const uint32_t base = static_cast<uint32_t>(sr[i]) << 23;
+      r.bar[i] = v == kMax ? ~0u : v;
+      r.cost[i] = static_cast<int32_t>(v1 > base ? v1 : base);
+      r.dx[i] = dx;
+    }
+  }
+  // Calls step(x, rise, x - x0) for the pixels 1 .. w - 2 in order, a chunk of previous-row candidates at a time.
+  template <bool up, class Step>
+  __attribute__((always_inline)) void middles(int32_t y, Step&& step) const {
+    Rise r;
+    for (int32_t x0 = 1; x0 < w_ - 1; x0 += kChunk) {
+      const int32_t n = w_ - 1 - x0 < kChunk ? w_ - 1 - x0 : kChunk;
+      rise<up>(r, x0, n, y);
+      for (int32_t x = x0; x < x0 + n; ++x) step(x, r, x - x0);
+    }
+  }
+  // The candidate of middle pixel x (chunk entry i) in a left-to-right first or set pass, hc the left
+  // neighbour's cost; returns the new cost, as evaluate does.
+  template <bool up>
+  __attribute__((always_inline)) int32_t riseOrLeft(Choice& ch, const Rise& r, int32_t i, int32_t x, int32_t y,
+                                                    int32_t hc) const {
+    const uint32_t u = static_cast<uint32_t>(hc) + static_cast<uint32_t>(wo_);
+    if (u <= r.bar[i]) {
+      ch.dir = kDirW;
+      ch.label = mrow(y)[x - 1];
+      const uint32_t u1 = u + 1;
+      const int32_t c = u1 > static_cast<uint32_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(u1);
+      const int32_t b = base(y, x);
+      return c > b ? c : b;
+    }
+    const int32_t dx = r.dx[i];
+    ch.dir = up ? (dx < 0 ? kDirSW : dx > 0 ? kDirSE : kDirS) : (dx < 0 ? kDirNW : dx > 0 ? kDirNE : kDirN);
+    ch.label = mrow(up ? y + 1 : y - 1)[x + dx];
+    return r.cost[i];
+  }
+
   __attribute__((always_inline)) void markAround(int32_t x, int32_t y) {
     const bool eight = F == Family::Eight;
     for (int32_t dy = -1; dy <= 1; ++dy) {
@@ -267,6 +336,10 @@ class LevelFlood {
   __attribute__((always_inline)) bool look(bool ltr, int32_t x, int32_t y, int32_t hc, int32_t* cost) {
     Choice ch{};
     const int32_t c = evaluate<pass, up>(ch, ltr, x, y, hc);
+    return settle(ch, c, x, y, cost);
+  }
+  // The rest of a look, for the candidate ch of new cost c.
+  __attribute__((always_inline)) bool settle(const Choice& ch, int32_t c, int32_t x, int32_t y, int32_t* cost) {
     int32_t* cr = crow(y);
     L* m = mrow(y);
     uint8_t* st = srow(y);
@@ -314,14 +387,22 @@ class LevelFlood {
       uint8_t* st = srow(y);
       // `prev`: the cost of the horizontal neighbour, as evaluate takes it.
       int32_t prev = 0;
-      for (int32_t x = 0; x < w_; ++x) {
-        if (st[x] != kDirSeed) {
+      auto take = [&](int32_t x, const Choice& ch, int32_t c) { cr[x] = prev = c, m[x] = ch.label, st[x] = ch.dir; };
+      auto edge = [&](int32_t x) __attribute__((always_inline)) {
+        Choice ch{};
+        if (st[x] != kDirSeed) take(x, ch, evaluate<pass, up>(ch, true, x, y, prev));
+        else prev = cr[x];
+      };
+      if constexpr (F != Family::Eight) {
+        for (int32_t x = 0; x < w_; ++x) edge(x);
+      } else {
+        edge(0);  // w >= 2: a width of 1 runs the 4-neighbour passes
+        middles<up>(y, [&](int32_t x, const Rise& r, int32_t i) __attribute__((always_inline)) {
           Choice ch{};
-          prev = evaluate<pass, up>(ch, true, x, y, prev);
-          cr[x] = prev, m[x] = ch.label, st[x] = ch.dir;
-        } else {
-          prev = cr[x];
-        }
+          if (st[x] != kDirSeed) take(x, ch, riseOrLeft<up>(ch, r, i, x, y, prev));
+          else prev = cr[x];
+        });
+        edge(w_ - 1);
       }
       for (int32_t x = w_ - 2; x >= 0; --x) {
         if (st[x] != kDirSeed) {
@@ -384,11 +465,21 @@ class LevelFlood {
       }
     } else {
       int32_t prev = 0;  // as in the first pass
-      auto visit = [&](int32_t x, bool ltr) {
+      auto visit = [&](int32_t x, bool ltr) __attribute__((always_inline)) {
         if (st[x] != kDirSeed) changed |= look<pass, up>(ltr, x, y, prev, &prev);
         else prev = cr[x];
       };
-      for (int32_t x = 0; x < w_; ++x) visit(x, true);
+      if constexpr (F != Family::Eight) {
+        for (int32_t x = 0; x < w_; ++x) visit(x, true);
+      } else {
+        visit(0, true);
+        middles<up>(y, [&](int32_t x, const Rise& r, int32_t i) __attribute__((always_inline)) {
+          Choice ch{};
+          if (st[x] != kDirSeed) changed |= settle(ch, riseOrLeft<up>(ch, r, i, x, y, prev), x, y, &prev);
+          else prev = cr[x];
+        });
+        visit(w_ - 1, true);
+      }
       for (int32_t x = w_ - 2; x >= 0; --x) visit(x, false);
     }
     if (sticky && sizeof(L) == 2 && F != Family::Eight) {

@@ -161,11 +161,13 @@ TEST(WatershedSchedule, ReliefsRisingFromTheSeeds) {
 }
 
 // Few levels make plateaus and ties everywhere; widths and heights 1, 2 and 3 take the single-pixel and
-// first/last positions of every kernel, widths 31 to 97 every end of the check passes' 32-pixel masks.
+// first/last positions of every kernel, widths 31 to 97 every end of the check passes' 32-pixel masks, 130
+// and 259 the ends of the 128-pixel chunks in which the sweeps take the previous row's candidates.
 TEST(WatershedSchedule, RandomReliefsAtSmallShapes) {
   Rng rng(133);
-  const std::pair<int, int> shapes[] = {{1, 1},  {1, 7},  {7, 1},  {2, 2},  {2, 9},  {9, 2},  {3, 3},  {3, 11}, {11, 3},
-                                        {17, 13}, {33, 9}, {40, 23}, {31, 6}, {32, 5}, {64, 4}, {65, 5}, {97, 4}};
+  const std::pair<int, int> shapes[] = {{1, 1},  {1, 7},  {7, 1},  {2, 2},  {2, 9},   {9, 2},  {3, 3},
+                                        {3, 11}, {11, 3}, {17, 13}, {33, 9}, {40, 23}, {31, 6}, {32, 5},
+                                        {64, 4}, {65, 5}, {97, 4},  {130, 4}, {259, 3}};
   for (auto [w, h] : shapes)
     for (int levels : {1, 3, 40})
       for (int rep = 0; rep < 3; ++rep) {
