@@ -17,6 +17,7 @@
 #include <type_traits>
 
 #include "frame/export.h"
+#include "simd/simd.h"
 #include "wyq/wyqimage.h"
 #include "wyq/wyqvision.h"
 
@@ -147,9 +148,28 @@ StatusCode watershedPQ(const uint8_t* src, int32_t srcStep, L* marker, int32_t m
 // compares horizontal and vertical pairs; otherwise the diagonal pairs too. Horizontal pairs are compared
 // whatever they hold, vertical ones when the upper pixel is not the line value, diagonal ones when neither
 // is; a right or lower member that took the line gets no further pair of its own in that step.
+//
+// Most positions are idle: every pair they would compare holds one label, so they change nothing. The
+// scans find them 32 bytes at a time in the labels as they stand and jump over them.
+template <class L>
+WYQ_SIMD_INLINE uint32_t labelsDiffer(const L* a, const L* b) {  // bit j: byte j of a and b differ
+  using V = simd::VU8;
+  constexpr int kN = simd::Lanes<V>::kN;
+  const uint8_t* pa = reinterpret_cast<const uint8_t*>(a);
+  const uint8_t* pb = reinterpret_cast<const uint8_t*>(b);
+  uint32_t bits = 0;
+  for (int i = 0; i < 32; i += kN)
+    bits |= (~simd::byteSignBits(simd::load<V>(pa + i) == simd::load<V>(pb + i)) & simd::allLanes(kN)) << i;
+  return bits;
+}
 template <class L, class Loses>
 void boundSegmentsBy(L* marker, int32_t markerStep, int32_t w, int32_t h, L val, int32_t connectivity, Loses aLoses) {
   const bool eight = !(connectivity == 1 || w == 1);
+  constexpr int32_t kE = 32 / static_cast<int32_t>(sizeof(L));  // labels a jump looks at
+  // The first position from x that may be busy, by the bits of labelsDiffer over kE labels from x.
+  auto busyFrom = [](int32_t x, uint32_t bits) {
+    return bits ? x + static_cast<int32_t>(__builtin_ctz(bits) / sizeof(L)) : x + kE;
+  };
   auto Mrow = [&](int32_t y) {
     return reinterpret_cast<L*>(reinterpret_cast<uint8_t*>(marker) + static_cast<intptr_t>(y) * markerStep);
   };
@@ -164,6 +184,13 @@ void boundSegmentsBy(L* marker, int32_t markerStep, int32_t w, int32_t h, L val,
   };
   L* B = Mrow(0);
   for (int32_t x = 0; x < w - 1;) {
+    if (x + kE <= w - 1) {
+      const int32_t b = busyFrom(x, labelsDiffer(B + x, B + x + 1));
+      if (b != x) {
+        x = b;
+        continue;
+      }
+    }
     if (B[x] != B[x + 1] && resolve(B, 0, x, B, 0, x + 1)) x += 2;
     else x += 1;
   }
@@ -174,6 +201,13 @@ void boundSegmentsBy(L* marker, int32_t markerStep, int32_t w, int32_t h, L val,
     auto vertical = [&](int32_t x) { return T[x] != val && T[x] != B[x] && resolve(T, y - 1, x, B, y, x); };
     int32_t x = 0;
     while (x < w - 1) {
+      if (x + kE <= w - 1) {  // idle: the labels above and to the right are the pixel's own
+        const int32_t b = busyFrom(x, labelsDiffer(T + x, B + x) | labelsDiffer(B + x, B + x + 1));
+        if (b != x) {
+          x = b;
+          continue;
+        }
+      }
       if (vertical(x)) {
         ++x;
         continue;
@@ -188,6 +222,13 @@ void boundSegmentsBy(L* marker, int32_t markerStep, int32_t w, int32_t h, L val,
     };
     if (B[0] != val) diagonal(1, 0);
     for (x = 1; x < w - 1; ++x) {
+      if (x + kE <= w - 1) {  // idle: both upper diagonals hold the pixel's label
+        const int32_t b = busyFrom(x, labelsDiffer(T + x - 1, B + x) | labelsDiffer(T + x + 1, B + x));
+        if (b != x) {
+          x = b - 1;
+          continue;
+        }
+      }
       if (B[x] == val) continue;
       if (diagonal(x - 1, x)) continue;
       diagonal(x + 1, x);

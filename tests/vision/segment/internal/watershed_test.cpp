@@ -160,6 +160,84 @@ TEST(BoundSegmentsCost, NoDifferentLabelsStayAdjacent) {
     }
 }
 
+// The cost rule step by step, from its definition: row 0's horizontal pairs, then per row the vertical and
+// horizontal pairs, the last column, and with 8 neighbours the diagonal pass.
+template <class L>
+std::vector<L> costRuleModel(std::vector<L> m, const std::vector<int32_t>& c, int w, int h, L val, bool eight) {
+  auto M = [&](int x, int y) -> L& { return m[y * w + x]; };
+  auto resolve = [&](int xa, int ya, int xb, int yb) {  // true when b took the line
+    if (c[ya * w + xa] > c[yb * w + xb]) {
+      M(xa, ya) = val;
+      return false;
+    }
+    M(xb, yb) = val;
+    return true;
+  };
+  for (int x = 0; x < w - 1;) x += M(x, 0) != M(x + 1, 0) && resolve(x, 0, x + 1, 0) ? 2 : 1;
+  for (int y = 1; y < h; ++y) {
+    auto vertical = [&](int x) { return M(x, y - 1) != val && M(x, y - 1) != M(x, y) && resolve(x, y - 1, x, y); };
+    int x = 0;
+    while (x < w - 1) {
+      if (vertical(x)) {
+        ++x;
+        continue;
+      }
+      x += M(x, y) != M(x + 1, y) && resolve(x, y, x + 1, y) ? 2 : 1;
+    }
+    if (x == w - 1) vertical(x);
+    if (!eight) continue;
+    auto diagonal = [&](int t, int x2) {
+      return M(x2, y) != val && M(t, y - 1) != val && M(t, y - 1) != M(x2, y) && resolve(t, y - 1, x2, y);
+    };
+    for (x = 0; x < w; ++x) {
+      if (x > 0 && diagonal(x - 1, x)) continue;
+      if (x + 1 < w) diagonal(x + 1, x);
+    }
+  }
+  return m;
+}
+
+// Label images of long runs, rows often copied from the row above with a few changes: most positions hold
+// no differing pair, so the scans' jumps over them end at every offset. Widths 1 to 70, 129 and 200 (past
+// the 32-byte steps of both label types), the image flush against a guard page at either end, ties of
+// cost, line values among the labels.
+template <class L>
+void costRuleAgainstModel(L val) {
+  test::Rng rng(sizeof(L) * 31);
+  std::vector<int> widths;
+  for (int w = 1; w <= 70; ++w) widths.push_back(w);
+  widths.push_back(129);
+  widths.push_back(200);
+  for (int w : widths)
+    for (int h : {1, 2, 5})
+      for (int conn : {0, 1})
+        for (test::Guard side : {test::Guard::After, test::Guard::Before}) {
+          std::vector<L> m(w * h);
+          std::vector<int32_t> c(w * h);
+          const L labels[4] = {1, 2, 3, val};
+          for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+              L& v = m[y * w + x];
+              if (y > 0 && rng.below(4) != 0) v = rng.below(20) ? m[(y - 1) * w + x] : labels[rng.below(4)];
+              else v = x > 0 && rng.below(12) ? m[y * w + x - 1] : labels[rng.below(4)];
+            }
+          for (auto& v : c) v = static_cast<int32_t>(rng.below(3));
+          test::GuardedImage<L> img(w, h, w * sizeof(L), side);
+          for (int y = 0; y < h; ++y) std::memcpy(img.row(y), &m[y * w], w * sizeof(L));
+          boundSegmentsCost<L>(img.data(), w * static_cast<int32_t>(sizeof(L)), c.data(), w, w, h, val, conn);
+          const std::vector<L> want = costRuleModel<L>(m, c, w, h, val, !(conn == 1 || w == 1));
+          for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+              ASSERT_EQ(img.row(y)[x], want[y * w + x]) << sizeof(L) * 8 << "u " << w << "x" << h << " conn " << conn
+                                                        << " at " << x << ", " << y;
+        }
+}
+
+TEST(BoundSegmentsCost, AgreesWithTheRuleOnLongRuns) {
+  costRuleAgainstModel<uint8_t>(255);
+  costRuleAgainstModel<uint16_t>(65535);
+}
+
 TEST(BoundSegmentsCost, PairOrderAndSkips) {
   auto run = [](std::vector<uint8_t> m, std::vector<int32_t> c, int w, int h, int conn) {
     boundSegmentsCost<uint8_t>(m.data(), w, c.data(), w, w, h, 255, conn);
