@@ -318,6 +318,71 @@ class LevelFlood {
     return r.cost[i];
   }
 
+  // The fast-marching sweeps of the first and set passes likewise take the previous row's candidate of a
+  // chunk of pixels first, both ways: b = min(cost + wo, 2^31 - 1) and the cost it gives alone.
+  struct Below {
+    int32_t b[kChunk];
+    int32_t cost[kChunk];
+  };
+  template <bool up>
+  __attribute__((always_inline)) void below(Below& f, int32_t x0, int32_t n, int32_t y) const {
+    const int32_t* cp = crow(up ? y + 1 : y - 1) + x0;
+    const uint8_t* sr = src_ + static_cast<intptr_t>(y) * srcStep_ + x0;
+    constexpr uint32_t kMax = INT32_MAX;
+    for (int32_t i = 0; i < n; ++i) {
+      uint32_t v = static_cast<uint32_t>(cp[i]) + static_cast<uint32_t>(wo_);
+      v = v < kMax ? v : kMax;
+      const uint32_t v1 = v + 1 < kMax ? v + 1 : kMax;
+      const uint32_t base = static_cast<uint32_t>(sr[i]) << 23;
+      f.b[i] = static_cast<int32_t>(v);
+      f.cost[i] = static_cast<int32_t>(v1 > base ? v1 : base);
+    }
+  }
+  // Calls step(x, below, x - x0) for the pixels first .. last (first <= last), in increasing order when
+  // ltr, else in decreasing order.
+  template <bool up, bool ltr, class Step>
+  __attribute__((always_inline)) void marches(int32_t y, int32_t first, int32_t last, Step&& step) const {
+    Below f;
+    for (int32_t done = 0; done <= last - first; done += kChunk) {
+      const int32_t n = last - first + 1 - done < kChunk ? last - first + 1 - done : kChunk;
+      const int32_t x0 = ltr ? first + done : last - done - n + 1;
+      below<up>(f, x0, n, y);
+      if (ltr)
+        for (int32_t x = x0; x < x0 + n; ++x) step(x, f, x - x0);
+      else
+        for (int32_t x = x0 + n - 1; x >= x0; --x) step(x, f, x - x0);
+    }
+  }
+  // The fast-marching candidate of pixel x (chunk entry i), hc the cost of its horizontal neighbour; as
+  // march and evaluate give it, with the two cases without the correction, the common ones, taken whole.
+  template <bool up>
+  __attribute__((always_inline)) int32_t marchAt(Choice& ch, const Below& f, int32_t i, int32_t x, int32_t y,
+                                                 int32_t hc, bool ltr) const {
+    const int32_t b = f.b[i];
+    const uint32_t u = static_cast<uint32_t>(hc) + static_cast<uint32_t>(wo_);
+    const int32_t a = u > static_cast<uint32_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(u);
+    const int32_t diff = a - b;
+    const uint32_t d = static_cast<uint32_t>(diff < 0 ? -diff : diff);
+    int32_t v;
+    if (b < a) {
+      ch.dir = up ? kDirS : kDirN;
+      ch.label = mrow(up ? y + 1 : y - 1)[x];
+      if (d > static_cast<uint32_t>(wo_)) return f.cost[i];
+      v = b;
+    } else {
+      ch.dir = ltr ? kDirW : kDirE;
+      ch.label = mrow(y)[ltr ? x - 1 : x + 1];
+      if (d > static_cast<uint32_t>(wo_)) {
+        const uint32_t u1 = u + 1;
+        const int32_t c = u1 > static_cast<uint32_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(u1);
+        const int32_t bs = base(y, x);
+        return c > bs ? c : bs;
+      }
+      v = a;
+    }
+    return cap(addSat(v - kFmmSub[d], 1), y, x);
+  }
+
   __attribute__((always_inline)) void markAround(int32_t x, int32_t y) {
     const bool eight = F == Family::Eight;
     for (int32_t dy = -1; dy <= 1; ++dy) {
@@ -393,8 +458,15 @@ class LevelFlood {
         if (st[x] != kDirSeed) take(x, ch, evaluate<pass, up>(ch, true, x, y, prev));
         else prev = cr[x];
       };
-      if constexpr (F != Family::Eight) {
+      if constexpr (F == Family::Four) {
         for (int32_t x = 0; x < w_; ++x) edge(x);
+      } else if constexpr (F == Family::March) {
+        edge(0);  // w >= 2, as with 8 neighbours
+        marches<up, true>(y, 1, w_ - 1, [&](int32_t x, const Below& f, int32_t i) __attribute__((always_inline)) {
+          Choice ch{};
+          if (st[x] != kDirSeed) take(x, ch, marchAt<up>(ch, f, i, x, y, prev, true));
+          else prev = cr[x];
+        });
       } else {
         edge(0);  // w >= 2: a width of 1 runs the 4-neighbour passes
         middles<up>(y, [&](int32_t x, const Rise& r, int32_t i) __attribute__((always_inline)) {
@@ -404,17 +476,22 @@ class LevelFlood {
         });
         edge(w_ - 1);
       }
-      for (int32_t x = w_ - 2; x >= 0; --x) {
-        if (st[x] != kDirSeed) {
+      auto back = [&](int32_t x, Choice& ch, int32_t c) __attribute__((always_inline)) {
+        if (c < cr[x]) take(x, ch, c);
+        else prev = cr[x];
+      };
+      if constexpr (F == Family::March) {
+        marches<up, false>(y, 0, w_ - 2, [&](int32_t x, const Below& f, int32_t i) __attribute__((always_inline)) {
           Choice ch{};
-          const int32_t c = evaluate<pass, up>(ch, false, x, y, prev);
-          if (c < cr[x]) {
-            cr[x] = c, m[x] = ch.label, st[x] = ch.dir;
-            prev = c;
-            continue;
-          }
+          if (st[x] != kDirSeed) back(x, ch, marchAt<up>(ch, f, i, x, y, prev, false));
+          else prev = cr[x];
+        });
+      } else {
+        for (int32_t x = w_ - 2; x >= 0; --x) {
+          Choice ch{};
+          if (st[x] != kDirSeed) back(x, ch, evaluate<pass, up>(ch, false, x, y, prev));
+          else prev = cr[x];
         }
-        prev = cr[x];
       }
       return;
     }
@@ -469,8 +546,15 @@ class LevelFlood {
         if (st[x] != kDirSeed) changed |= look<pass, up>(ltr, x, y, prev, &prev);
         else prev = cr[x];
       };
-      if constexpr (F != Family::Eight) {
+      if constexpr (F == Family::Four) {
         for (int32_t x = 0; x < w_; ++x) visit(x, true);
+      } else if constexpr (F == Family::March) {
+        visit(0, true);
+        marches<up, true>(y, 1, w_ - 1, [&](int32_t x, const Below& f, int32_t i) __attribute__((always_inline)) {
+          Choice ch{};
+          if (st[x] != kDirSeed) changed |= settle(ch, marchAt<up>(ch, f, i, x, y, prev, true), x, y, &prev);
+          else prev = cr[x];
+        });
       } else {
         visit(0, true);
         middles<up>(y, [&](int32_t x, const Rise& r, int32_t i) __attribute__((always_inline)) {
@@ -480,7 +564,15 @@ class LevelFlood {
         });
         visit(w_ - 1, true);
       }
-      for (int32_t x = w_ - 2; x >= 0; --x) visit(x, false);
+      if constexpr (F == Family::March) {
+        marches<up, false>(y, 0, w_ - 2, [&](int32_t x, const Below& f, int32_t i) __attribute__((always_inline)) {
+          Choice ch{};
+          if (st[x] != kDirSeed) changed |= settle(ch, marchAt<up>(ch, f, i, x, y, prev, false), x, y, &prev);
+          else prev = cr[x];
+        });
+      } else {
+        for (int32_t x = w_ - 2; x >= 0; --x) visit(x, false);
+      }
     }
     if (sticky && sizeof(L) == 2 && F != Family::Eight) {
       *sticky |= changed;
