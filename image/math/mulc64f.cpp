@@ -88,7 +88,12 @@ inline VDi saturatedLanes(VDi p) {
   else return simd::select(p == p, v, VDi{});
 }
 
-template <class T, int Mode, bool NearFast>
+// Saturate: clamp the products in double; without it (NearFast only, every |constant| at most kNoClamp) the
+// products of 16-bit values stay inside the int32 range (|p| <= 65535 * 32767 < 2^31), where the conversion
+// rounds them exactly and the saturating packs then give what clamping first would.
+constexpr double kNoClamp = 32767.0;
+
+template <class T, int Mode, bool NearFast, bool Saturate = true>
 inline void intChunk(const T* a, const double* cp, T* d) {
   constexpr int K = static_cast<int>(kChunk / simd::Lanes<VI>::kN);
   constexpr int H = static_cast<int>(simd::Lanes<VDi>::kN);
@@ -97,8 +102,9 @@ inline void intChunk(const T* a, const double* cp, T* d) {
   for (int k = 0; k < K; ++k) {
     VDi lo, hi;
     simd::widen(simd::toFloat(n.v[k]), lo, hi);
-    lo = saturatedLanes<T>(lo * simd::load<VDi>(cp + 2 * k * H));
-    hi = saturatedLanes<T>(hi * simd::load<VDi>(cp + (2 * k + 1) * H));
+    lo = lo * simd::load<VDi>(cp + 2 * k * H);
+    hi = hi * simd::load<VDi>(cp + (2 * k + 1) * H);
+    if constexpr (Saturate) lo = saturatedLanes<T>(lo), hi = saturatedLanes<T>(hi);
     if constexpr (NearFast) {
       q.v[k] = simd::toInt32(lo, hi);
     } else {
@@ -124,7 +130,7 @@ inline T intElement(T x, double c) {
   return static_cast<T>(static_cast<int32_t>(RoundBy<Mode>{}.at(saturated<T>(static_cast<double>(x) * c))));
 }
 
-template <class T, int N, int Mode, bool NearFast>
+template <class T, int N, int Mode, bool NearFast, bool Saturate = true>
 inline void mulRow(const T* a, const double* cp, T* d, size_t pixels) {
   const size_t n = pixels * N;
   for (size_t i = 0; i < n; i += kBlock) {
@@ -134,7 +140,7 @@ inline void mulRow(const T* a, const double* cp, T* d, size_t pixels) {
     size_t j = 0;
     for (; j + kChunk <= m; j += kChunk) {
       if constexpr (std::is_same_v<T, Wyq32f>) floatChunk(ai + j, cp + j, di + j);
-      else intChunk<T, Mode, NearFast>(ai + j, cp + j, di + j);
+      else intChunk<T, Mode, NearFast, Saturate>(ai + j, cp + j, di + j);
     }
     for (; j < m; ++j) {
       if constexpr (std::is_same_v<T, Wyq32f>) di[j] = static_cast<float>(static_cast<double>(ai[j]) * cp[j]);
@@ -150,7 +156,7 @@ inline void mulRow(const T* a, const double* cp, T* d, size_t pixels) {
 // few thousand cycles).
 constexpr uint64_t kMapFrom = 8192;
 
-template <class T, int N, int Mode, bool NearFast = false>
+template <class T, int N, int Mode, bool NearFast = false, bool Saturate = true>
 inline void mulImage(const T* a, int32_t as, const double* c, T* d, int32_t ds, Size2D r) {
   alignas(32) double cp[kBlock];
   for (size_t j = 0; j < kBlock; ++j) cp[j] = c[j % N];
@@ -166,7 +172,7 @@ inline void mulImage(const T* a, int32_t as, const double* c, T* d, int32_t ds, 
   }
   arith::eachRow<true>(a, as, a, 0, d, ds, static_cast<uint64_t>(r.width) * N, r.height,
                        [&cp](const T* ra, const T*, T* rd, int32_t n) {
-                         mulRow<T, N, Mode, NearFast>(ra, cp, rd, static_cast<size_t>(n) / N);
+                         mulRow<T, N, Mode, NearFast, Saturate>(ra, cp, rd, static_cast<size_t>(n) / N);
                        });
 }
 
@@ -174,7 +180,12 @@ template <class T, int N>
 StatusCode mulC64f(const T* a, int32_t as, const double* c, T* d, int32_t ds, Size2D r, int32_t mode) {
   if (StatusCode st = checkRegion(a && d && c, r.width, r.height)) return st;
   if (std::is_same_v<T, Wyq32f> || mode == 0) mulImage<T, N, 0>(a, as, c, d, ds, r);
-  else if (mode == 1 && (fpenv::readMxcsr() & fpenv::kMxcsrRounding) == 0) mulImage<T, N, 1, true>(a, as, c, d, ds, r);
+  else if (mode == 1 && (fpenv::readMxcsr() & fpenv::kMxcsrRounding) == 0) {
+    bool small = sizeof(T) == 2;
+    for (int k = 0; k < N; ++k) small = small && c[k] >= -kNoClamp && c[k] <= kNoClamp;  // false for NaN
+    if (small) mulImage<T, N, 1, true, false>(a, as, c, d, ds, r);
+    else mulImage<T, N, 1, true>(a, as, c, d, ds, r);
+  }
   else if (mode == 1) mulImage<T, N, 1>(a, as, c, d, ds, r);
   else mulImage<T, N, 2>(a, as, c, d, ds, r);
   return StatusOk;

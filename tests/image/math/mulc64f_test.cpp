@@ -195,6 +195,28 @@ TEST(ImageMulC64f, RoundingOfTheDoubleProduct) {
   }
 }
 
+// 16-bit rows whose products reach the int32 range's ends: constants up to 32767 in magnitude leave the
+// products unclamped before the conversion (|p| < 2^31), larger ones clamp them; both saturate as the
+// definition says, in every mode, at every position of a 40-element row.
+TEST(ImageMulC64f, ProductsNearTheInt32Range) {
+  const double consts[] = {32767.0, -32767.0, 32767.5, -32768.0, 65535.0, 0.7, -0.7, 1e-300};
+  std::vector<Wyq16s> s(40), ds(40);
+  std::vector<Wyq16u> u(40), du(40);
+  for (int i = 0; i < 40; ++i) {
+    s[i] = static_cast<Wyq16s>(i % 4 == 0 ? -32768 : i % 4 == 1 ? 32767 : (i * 977) % 65536 - 32768);
+    u[i] = static_cast<Wyq16u>(i % 3 == 0 ? 65535 : (i * 1223) % 65536);
+  }
+  for (double c : consts)
+    for (int mode : {0, 1, 2}) {
+      ASSERT_EQ(wyqiMulC64f_16s_C1R(s.data(), 80, &c, ds.data(), 80, {40, 1}, 0, mode), StatusOk);
+      ASSERT_EQ(wyqiMulC64f_16u_C1R(u.data(), 80, &c, du.data(), 80, {40, 1}, 0, mode), StatusOk);
+      for (int i = 0; i < 40; ++i) {
+        ASSERT_EQ(ds[i], expected(s[i], c, mode)) << s[i] << " * " << c << " mode " << mode;
+        ASSERT_EQ(du[i], expected(u[i], c, mode)) << u[i] << " * " << c << " mode " << mode;
+      }
+    }
+}
+
 // The integer results do not depend on the caller's rounding mode; 32f rounds once to single precision.
 TEST(ImageMulC64f, CallerRoundingModeAndSinglePrecision) {
   std::vector<Wyq16s> a(200), d0(200), d1(200);
