@@ -1,6 +1,7 @@
 // Direct valid-shape convolution of 8u images: the one-channel integer filter with its tap table, and
 // the row-kernel route (one row accumulator per destination row) for three and four channels, the
-// one-channel large-kernel path and the filter's fallback.
+// one-channel large-kernel path and the filter's fallback; integer accumulator rows of kernels up to 128
+// pixels go by the whole-kernel form instead, every sum in registers.
 //
 // Row kernels: one call adds the products of image row y + r and kernel row kernelHeight - 1 - r to the
 // accumulator; the call with rowsLeft 1 finishes the row (times divisorInverse, to nearest, saturated).
@@ -18,11 +19,21 @@ namespace convolution {
 namespace valid {
 namespace {
 
-// The row-kernel route over the whole destination.
+// The row-kernel route over the whole destination; the integer accumulator's rows of 32-bit sums go by the
+// whole-kernel form where the kernel fits its table (the same exact sums, none kept in the buffer).
 template <class Acc, int Ch>
 void rowRoute(const ConvContext& c) {
   const int32_t dw = c.dstWidth, kw = c.kernelWidth, kh = c.kernelHeight;
   const bool floatAcc = Ch == 1 || dw + kw < 12;
+  if constexpr (Ch != 1 && sizeof(Acc) == 4) {
+    if (!floatAcc && rows8u::PairTable<Ch>::fits(kw, kh)) {
+      const rows8u::PairTable<Ch> table(static_cast<const Wyq8u*>(c.pKernel), c.kernelStep, kw, kh, c.imageStep);
+      for (int32_t y = 0; y < c.dstHeight; ++y)
+        rowWhole8u<true, Ch>(srcRow<Wyq8u>(c.pImage, c.imageStep, y), dw, table, dstRow<Wyq8u>(c.pDst, c.dstStep, y),
+                             c.divisorInverse);
+      return;
+    }
+  }
   // The accumulator is all the route reads back; clearing it alone gives the same rows as clearing the
   // whole work area.
   const int32_t accBytes = Ch * dw * (floatAcc ? 4 : static_cast<int32_t>(sizeof(Acc)));

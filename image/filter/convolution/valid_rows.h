@@ -7,6 +7,8 @@
 #ifndef WYQ_IMAGE_FILTER_CONVOLUTION_VALID_ROWS_H
 #define WYQ_IMAGE_FILTER_CONVOLUTION_VALID_ROWS_H
 
+#include <type_traits>
+
 #include "image/filter/convolution/valid_kernels.h"
 #include "image/filter/general/general.h"
 #include "simd/first_nan_add.h"
@@ -184,6 +186,115 @@ void rowInt8u(const Wyq8u* img, int32_t width, const Wyq8u* ker, int32_t kw, Acc
   }
   if (rowsLeft == 1)
     for (int32_t v = v0; v < total; ++v) dst[v] = finish8u(sumToFloat(acc[v]) * dinv);
+}
+
+// Whole-kernel form (three and four channels, 32-bit sums, kernels of at most 2 kMaxPairs pixels): one
+// destination row at a time, each value's exact sum over every kernel row held in registers and finished
+// at once, f(S) times dinv, to nearest, saturated (what the row accumulator gives after its last call).
+// The kernel's taps, row by row and in a row from image pixel 0, are taken two at a time: a vector lane
+// adds both products of its value with one PMADDWD on the two image values and the two taps in the halves
+// of a 32-bit lane, the image values of two loads widened to 16 bits and interleaved.
+namespace rows8u {
+constexpr int kMaxPairs = 64;
+constexpr int kGroup = 2 * kN;  // values of one group: the pair sums of an interleaveLo and an interleaveHi
+
+// Tap pair i: image values at byte offsets a[i] and b[i] from a value's tap-0 element in the destination
+// row's first image row, times ka[i][ch] and kb[i][ch] (ch: the value's channel); with an odd kernel the
+// last pair's second tap is 0 at offset 0 (the vector body reads no second value). taps[s][i] holds pair
+// i as two registers of 32-bit lanes for a group whose first value is of channel s, lane l of register h
+// for the value at (l / 4) 8 + 4 h + l % 4 of the group (where the interleaves put it; 16-byte registers:
+// 4 h + l).
+template <int Ch>
+struct PairTable {
+  int32_t pairs;
+  bool lone;  // the last pair has one tap
+  intptr_t a[kMaxPairs], b[kMaxPairs];
+  int32_t ka[kMaxPairs][Ch], kb[kMaxPairs][Ch];
+  alignas(32) int32_t taps[Ch == 3 ? 3 : 1][kMaxPairs][2][kN];
+
+  // Whether a kernel of kw x kh pixels fits.
+  static bool fits(int32_t kw, int32_t kh) { return int64_t{kw} * kh <= 2 * kMaxPairs; }
+  PairTable(const Wyq8u* ker, int32_t kernelStep, int32_t kw, int32_t kh, int32_t imageStep) {
+    const int32_t n = kw * kh;
+    pairs = (n + 1) / 2;
+    lone = n & 1;
+    for (int32_t i = 0; i < pairs; ++i)
+      for (int32_t q = 0; q < 2; ++q) {
+        const int32_t t = 2 * i + q, r = t / kw, j = t % kw;
+        const bool none = t == n;
+        const intptr_t off = none ? 0 : static_cast<intptr_t>(r) * imageStep + intptr_t{Ch} * j;
+        (q ? b : a)[i] = off;
+        const Wyq8u* px = none ? nullptr : srcRow<Wyq8u>(ker, kernelStep, kh - 1 - r) + Ch * (kw - 1 - j);
+        for (int32_t ch = 0; ch < Ch; ++ch) (q ? kb : ka)[i][ch] = none ? 0 : px[ch];
+      }
+    for (int32_t s = 0; s < (Ch == 3 ? 3 : 1); ++s)
+      for (int32_t i = 0; i < pairs; ++i)
+        for (int32_t h = 0; h < 2; ++h)
+          for (int32_t l = 0; l < kN; ++l) {
+            const int32_t ch = (s + l / 4 * 8 + 4 * h + l % 4) % Ch;
+            const uint32_t lane = static_cast<uint32_t>(ka[i][ch]) | static_cast<uint32_t>(kb[i][ch]) << 16;
+            taps[s][i][h][l] = static_cast<int32_t>(lane);
+          }
+  }
+};
+
+// One group of the whole-kernel form: the values from a's tap-0 element with the taps tp of their first
+// value's channel, full pairs of two taps and (lone) one of one, finished into out.
+template <int Ch>
+WYQ_SIMD_INLINE void wholeGroup(const Wyq8u* a, const PairTable<Ch>& t, const int32_t (*tp)[2][kN], int32_t full,
+                                bool lone, float dinv, Wyq8u* out) {
+  using V16 = simd::Vec<int16_t, sizeof(VI)>;
+  // Two pairs a step into two sets of sums (exact: any order), added at the end.
+  VI lo[2] = {simd::zero<VI>(), simd::zero<VI>()}, hi[2] = {simd::zero<VI>(), simd::zero<VI>()};
+  auto add = [&](int32_t i, V16 B, int k) {
+    const V16 A = simd::loadWiden<V16, uint8_t>(a + t.a[i]);
+    lo[k] += simd::mulAddPairs(simd::interleaveLo(A, B), simd::load<V16>(tp[i][0]));
+    hi[k] += simd::mulAddPairs(simd::interleaveHi(A, B), simd::load<V16>(tp[i][1]));
+  };
+  int32_t i = 0;
+  for (; i + 2 <= full; i += 2) {
+    add(i, simd::loadWiden<V16, uint8_t>(a + t.b[i]), 0);
+    add(i + 1, simd::loadWiden<V16, uint8_t>(a + t.b[i + 1]), 1);
+  }
+  if (i < full) add(i, simd::loadWiden<V16, uint8_t>(a + t.b[i]), 0);
+  if (lone) add(full, simd::zero<V16>(), 1);
+  // Sums below 2^23 (at most 2 kMaxPairs products of 255 x 255) times |dinv| <= 1: in the int32 range, where
+  // the saturating packs give the nearer limit.
+  const VI l = simd::toInt32(simd::toFloat(lo[0] + lo[1]) * dinv);
+  const VI h = simd::toInt32(simd::toFloat(hi[0] + hi[1]) * dinv);
+  simd::storeNarrowSat<Wyq8u>(out, simd::Pack<V16, 1>{{simd::packSatBlocks<int16_t>(l, h)}});
+}
+}  // namespace rows8u
+
+// One destination row of width pixels by the whole-kernel form: img is the row's first image row (the
+// others at the table's offsets), dst the destination row. The vector body takes groups of kGroup values,
+// the last one ending at the row's end (it may repeat values of the one before; rows narrower than a group
+// take the scalar body).
+template <bool Vector, int Ch>
+void rowWhole8u(const Wyq8u* img, int32_t width, const rows8u::PairTable<Ch>& t, Wyq8u* dst, float dinv) {
+  const int32_t total = Ch * width;
+  if constexpr (Vector) {
+    using namespace rows8u;
+    if (total >= kGroup) {
+      auto rows = [&](auto full, auto lone) {
+        for (int32_t v0 = 0; v0 < total; v0 += kGroup) {
+          const int32_t v = v0 + kGroup > total ? total - kGroup : v0;
+          wholeGroup<Ch>(img + v, t, t.taps[v % Ch], full, lone, dinv, dst + v);
+        }
+      };
+      // Kernels of 9 pixels (3 x 3) with the pair count known, their loop unrolled.
+      if (t.pairs == 5 && t.lone) rows(std::integral_constant<int32_t, 4>{}, std::true_type{});
+      else rows(t.pairs - (t.lone ? 1 : 0), t.lone);
+      return;
+    }
+  }
+  for (int32_t v = 0; v < total; ++v) {
+    const int32_t ch = v % Ch;
+    int32_t s = 0;
+    for (int32_t i = 0; i < t.pairs; ++i)
+      s += int32_t{img[v + t.a[i]]} * t.ka[i][ch] + int32_t{img[v + t.b[i]]} * t.kb[i][ch];
+    dst[v] = finish8u(sumToFloat(s) * dinv);
+  }
 }
 
 

@@ -66,6 +66,24 @@ TEST(ConvValid8u, LargeKernelSmallOutput) {
   }
 }
 
+// Three and four channels on either side of the largest kernel whose taps the whole-kernel form holds
+// (128 pixels), past the sweep's widths.
+TEST(ConvValid8u, WholeKernelLimit) {
+  wyq::test::Rng rng(41);
+  for (const int32_t kw : {64, 43}) {
+    const int32_t kh = kw == 64 ? 2 : 3;
+    SCOPED_TRACE(testing::Message() << "kernel " << kw << "x" << kh);
+    Img<Wyq8u> i3(kw + 40, kh + 2, 3, 1), k3(kw, kh, 3, 2), i4(kw + 9, kh + 1, 4, 0, 3), k4(kw, kh, 4);
+    for (auto* im : {&i3, &k3, &i4, &k4}) im->random(rng, 0, 255);
+    Call<Wyq8u, 3> c3;
+    c3.run(i3, k3, AlgDirect, 1000, PathValidFirst);
+    c3.expect([&](int32_t x, int32_t y, int32_t k) { return exactResult(i3, k3, x, y, k, c3.c.divisorInverse); });
+    Call<Wyq8u, 4> c4;
+    c4.run(i4, k4, AlgDirect, 3000, PathValidFirst);
+    c4.expect([&](int32_t x, int32_t y, int32_t k) { return exactResult(i4, k4, x, y, k, c4.c.divisorInverse); });
+  }
+}
+
 // Ties to even and saturation, on the integer filter (16 wide, kernel 3 wide) and the fallback (15 wide).
 TEST(ConvValid8u, TiesAndSaturation) {
   for (int32_t dw : {15, 16}) {

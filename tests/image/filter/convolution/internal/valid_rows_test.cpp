@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <utility>
 #include <vector>
 
 #include "image/filter/convolution/valid_rows.h"
+#include "support/buffers.h"
 #include "support/random.h"
 
 namespace {
@@ -110,6 +112,58 @@ TEST(ImageConvValidRows, Vector8uEqualsScalar) {
   check8u<4, false>();
   check8u<3, true>();
   check8u<4, true>();
+}
+
+// The whole-kernel form, both bodies, against the exact sum over the kernel: f(S) times dinv, to nearest,
+// saturated. One to four image rows a step apart that is no whole number of pixels, flush against a guard
+// page on either side, kernels up to the table's limit (an odd pixel count ends in a lone tap), every
+// destination width: the groups' last one overlapping, rows narrower than a group.
+template <int Ch>
+void checkWhole8u() {
+  wyq::test::Rng rng(771 + Ch);
+  wyq::test::GuardedArena arena(4096);
+  const int32_t kernels[][2] = {{1, 1}, {2, 1}, {3, 3}, {5, 2}, {1, 4}, {8, 3}, {11, 4}, {43, 2}, {64, 2}};
+  for (const auto& k : kernels) {
+    const int32_t kw = k[0], kh = k[1], kstep = Ch * kw + 1;
+    std::vector<Wyq8u> ker(static_cast<size_t>(kstep) * (kh - 1) + Ch * kw);
+    for (Wyq8u& e : ker) e = rng.below(5) == 0 ? 255 : static_cast<Wyq8u>(rng.below(256));
+    for (int32_t dw = 1; dw <= kMaxWidth; ++dw) {
+      if (kw > 11 && dw % 7 != 0) continue;
+      const int32_t iw = Ch * (dw + kw - 1), step = iw + dw % 3;
+      std::vector<Wyq8u> img(static_cast<size_t>(step) * (kh - 1) + iw);
+      for (Wyq8u& e : img) e = rng.below(7) == 0 ? 255 : static_cast<Wyq8u>(rng.below(256));
+      const cv::rows8u::PairTable<Ch> table(ker.data(), kstep, kw, kh, step);
+      // Saturating above, in range, halves (ties to even), negative.
+      const float dinvs[] = {1.0f, 1.0f / (127.0f * kw * kh), 0.5f, -1.0f / 3.0f};
+      const float dinv = dinvs[dw % 4];
+      const size_t nv = static_cast<size_t>(Ch) * dw;
+      std::vector<Wyq8u> want(nv + 32, kSentinel);
+      for (size_t v = 0; v < nv; ++v) {
+        const size_t x = v / Ch, ch = v % Ch;
+        int64_t s = 0;
+        for (int32_t r = 0; r < kh; ++r)
+          for (int32_t i = 0; i < kw; ++i)
+            s += int64_t{img[static_cast<size_t>(r) * step + Ch * (x + i) + ch]} *
+                 ker[static_cast<size_t>(kh - 1 - r) * kstep + Ch * (kw - 1 - i) + ch];
+        const float q = static_cast<float>(s) * dinv;
+        want[16 + v] = static_cast<Wyq8u>(std::fmin(255.0, std::fmax(0.0, std::nearbyint(static_cast<double>(q)))));
+      }
+      for (wyq::test::Guard side : {wyq::test::Guard::After, wyq::test::Guard::Before}) {
+        wyq::test::guardNote("%d channels, width %d, kernel %d x %d", Ch, dw, kw, kh);
+        const Wyq8u* g = arena.place(img, side);
+        std::vector<Wyq8u> dv(want), ds(want);
+        cv::rowWhole8u<true, Ch>(g, dw, table, dv.data() + 16, dinv);
+        cv::rowWhole8u<false, Ch>(g, dw, table, ds.data() + 16, dinv);
+        ASSERT_EQ(dv, want) << Ch << " channels, width " << dw << ", kernel " << kw << " x " << kh;
+        ASSERT_EQ(ds, want) << Ch << " channels, width " << dw << ", kernel " << kw << " x " << kh;
+      }
+    }
+  }
+}
+
+TEST(ImageConvValidRows, Whole8uEqualsExact) {
+  checkWhole8u<3>();
+  checkWhole8u<4>();
 }
 
 
