@@ -358,10 +358,10 @@ void filterRow8u(const Wyq8u* img, int32_t step, int32_t kh, int32_t dw, const i
       convert(lo, out + x);
       convert(hi, out + x + kN);
     }
-    for (; x + kN <= dw; x += kN) {
+    auto single = [&](int32_t at) {
       VI s = simd::zero<VI>();
       for (int32_t r = 0; r < kh; ++r) {
-        const Wyq8u* a = srcRow<Wyq8u>(img, step, r) + x;
+        const Wyq8u* a = srcRow<Wyq8u>(img, step, r) + at;
         const int16_t* block = taps + int64_t{r} * kwEven * 4;
         int32_t p = 0;
         for (; 2 * p + 1 < kw; ++p) {
@@ -370,7 +370,14 @@ void filterRow8u(const Wyq8u* img, int32_t step, int32_t kh, int32_t dw, const i
         }
         if (kw & 1) s += product(a + 2 * p, simd::splat<VI>(int32_t{block[8 * p]}));
       }
-      convert(s, out + x);
+      convert(s, out + at);
+    };
+    for (; x + kN <= dw; x += kN) single(x);
+    // In a row of at least one vector the last pixels as one ending at the row's end (it may repeat pixels
+    // of the one before: the same sums, the same bytes), so no pixel is left to the scalar body.
+    if (x < dw && dw >= kN) {
+      single(dw - kN);
+      x = dw;
     }
   }
   if (x < dw) {
