@@ -100,6 +100,13 @@ inline void registerRow(const uint8_t* a, const uint8_t* b, uint8_t* d, size_t n
 template <bool FixedB, class Row>
 inline void eachRow(const void* a, int32_t as, const void* b, int32_t bs, void* d, int32_t ds, uint64_t rowBytes,
                     int32_t rows, Row row) {
+  // Rows contiguous in every operand run as one (a pattern's value at a byte depends only on its element's
+  // channel, and every row holds whole pixels, so the run sees the rows' values).
+  if (rows > 1 && contiguous(rowBytes, as) && contiguous(rowBytes, ds) && (FixedB || !b || contiguous(rowBytes, bs)) &&
+      runFits(rowBytes, static_cast<uint64_t>(rows))) {
+    rowBytes *= static_cast<uint64_t>(rows);
+    rows = 1;
+  }
   for (int32_t y = 0; y < rows; ++y) {
     const uint8_t* ra = rowAt(static_cast<const uint8_t*>(a), as, y);
     const uint8_t* rb = FixedB ? static_cast<const uint8_t*>(b) : rowAt(static_cast<const uint8_t*>(b), bs, y);
