@@ -66,10 +66,11 @@ bool halfTile(const float* src, intptr_t srcStep, float* dst, intptr_t dstStep, 
       simd::splitGroups<C>(simd::addKeepingFirstNaN(z + a0, b0), simd::addKeepingFirstNaN(z + a1, b1), s0, s1);
       simd::store(d + j, (C == 1 ? simd::addKeepingFirstNaN(s0, s1) : simd::addKeepingFirstNaN(s1, s0)) * sc);
     };
-    // Four channels in 16-byte registers two a step: one a step ran at 0.78 of a plain loop's speed in
-    // cache, two at 1.2. Measured no gain with 32-byte registers, and a loss for one channel.
+    // 16-byte registers two a step: one a step ran at 0.78 (four channels) and 0.97 to 1.36 (one channel,
+    // moving with the code's placement) of a plain loop's speed in cache, two at 1.2 and 1.4. 32-byte
+    // registers measured no gain from it.
     size_t j = 0;
-    if constexpr (C == 4 && sizeof(VF) == 16)
+    if constexpr (sizeof(VF) == 16)
       for (; j + 2 * L <= n; j += 2 * L) mean(j), mean(j + L);
     for (; j < n; j += L) mean(j);
   }
