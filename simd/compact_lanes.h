@@ -1,8 +1,9 @@
 // Packing the selected lanes of a stream: the lanes of 32-bit lane vectors whose bit is set in a lane mask
-// (signBits of a comparison), moved to the front in lane order; and the same for 64-bit lanes, stored. A loop that stores whole registers and
-// advances by lanesSet(m) writes the selected elements one after another; the register past them holds
-// the other lanes, which the next store overwrites. One control moves every stream selected by the same
-// mask alike. Beside the layer's header, so that a change to it recompiles only its users.
+// (signBits of a comparison), moved to the front in lane order; and the same for 64-bit lanes, stored. A
+// loop that stores whole registers and advances by lanesSet(m) writes the selected elements one after
+// another; the register past them holds the other lanes, which the next store overwrites. One control
+// moves every stream selected by the same mask alike. Beside the layer's header, so that a change to it
+// recompiles only its users.
 #ifndef WYQ_SIMD_COMPACT_LANES_H
 #define WYQ_SIMD_COMPACT_LANES_H
 

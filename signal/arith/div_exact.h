@@ -234,7 +234,8 @@ struct ConstSrc {
 // and the quotient fl(n / d) the one the group loop forms; a zero divisor's lane divides by 1 instead
 // (d - mask) and takes min(n, 2^14 - 1) in its upper half: 0 for n = 0, else a value from 2^16 to below
 // 2^30 (so its rounding to single stays below 2^31) that the unsigned pack saturates to 65535, the
-// zero-divisor value, and no lane divides by zero (no flag raised). Returns the elements done (whole groups only) and ORs zero divisors into *zero.
+// zero-divisor value, and no lane divides by zero (no flag raised). Returns the elements done (whole
+// groups only) and ORs zero divisors into *zero.
 template <class T>
 inline size_t divLanes16Near(const T* num, const T* div, T* dst, size_t len, int* zero) {
   using V16 = simd::Vec<int16_t, sizeof(VI)>;
