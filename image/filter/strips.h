@@ -309,6 +309,21 @@ void run(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, c
       for (intptr_t i = 1; i < mw; ++i) s += sums[i * CH + k];
       S[k] = s;
     }
+    // One channel of double sums: the same steps first without the leaving values' tests, so that the
+    // chain of additions is all the loop waits on. A non-finite column sum makes the running sum
+    // non-finite from the window it enters on (its first window, for the first mw), and it stays so (a
+    // finite step leaves an infinity or a NaN as it is, opposite infinities give a NaN; finite float sums
+    // never reach the double range's end): a finite last sum proves every step was the tested loop's, and
+    // otherwise the row is done again by it.
+    if constexpr (std::is_same_v<A, double> && CH == 1) {
+      A v = S[0];
+      for (intptr_t x = 0; x + 1 < g.roiW; ++x) {
+        o[x] = fin(v);
+        v += sums[x + mw] - sums[x];
+      }
+      o[g.roiW - 1] = fin(v);
+      if (finiteSum(v)) return;
+    }
     for (intptr_t x = 0; x < g.roiW; ++x) {
       for (int k = 0; k < NF; ++k) o[x * CH + k] = fin(S[k]);
       if (x + 1 == g.roiW) break;
