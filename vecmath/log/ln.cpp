@@ -59,6 +59,7 @@ int32_t lnSingleRare(const float* p, float* out) {
 struct LnSingleBase {
   using T = float;
   static constexpr bool kAlignedHead = true;
+  static constexpr bool kDirect = true;  // whole ordinary groups straight to the destination
   static constexpr float kFiller = 0.75f;
   template <class V>
   static auto special(V x, V) {
