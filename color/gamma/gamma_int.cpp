@@ -42,7 +42,7 @@ constexpr bool kWordWalk = sizeof(T) == 1 && L != Lay::AC4 && sizeof(void*) == 8
 // 8u C3 rows ran 1.64 times the word walk's speed with 32-byte registers and as fast as it with 16-byte
 // ones, the 16u rows 1.36-1.37 times the one-value walk's.
 template <Lay L, class T>
-constexpr bool kRegisterRuns = L != Lay::AC4 && (sizeof(T) == 2 || image::lut::kByteInserts);
+constexpr bool kRegisterRuns = L != Lay::AC4 && (sizeof(T) == 2 || simd::kHasLaneInserts);
 
 template <Lay L, class T>
 StatusCode mapTable(const T* const* src, int32_t ss, T* const* dst, int32_t ds, Size2D roi, bool forward) {

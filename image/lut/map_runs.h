@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "image/image.h"
+#include "simd/gather_run.h"
 #include "simd/simd.h"
 
 WYQ_NS_BEGIN
@@ -23,11 +24,6 @@ namespace lut {
 // words: SSE2; bytes: SSE4.1) and the register stored whole, lane k of register r taking channel (rL + k)
 // mod N's map (L samples a register). At 640 x 480 and 1080p: 16-bit rows 1.25-1.57 times a plain
 // loop's speed (the one-sample loop: 0.79-1.01), 8-bit 1.4-1.5 times OpenCV's lookup (the loop: 0.96-0.99).
-#if defined(__SSE4_1__)
-constexpr bool kByteInserts = true;
-#else
-constexpr bool kByteInserts = false;
-#endif
 template <class T, int N>
 struct LaneMaps {
   static constexpr int L = 16 / int(sizeof(T));
@@ -130,7 +126,7 @@ inline bool mapRowsInRegisters(const T* src, intptr_t ss, T* dst, intptr_t ds, s
     }
   }
 #endif
-  if constexpr (sizeof(T) == 2 || kByteInserts) {
+  if constexpr (sizeof(T) == 2 || simd::kHasLaneInserts) {
     LaneMaps<T, N> lanes;
     for (int c = 0; c < N; ++c) lanes.m[c] = m + kEntries * c;
     rows(lanes);
