@@ -114,6 +114,8 @@ constexpr StreamRule kSplit16Rule{0x800000, 0, 0, false};
 constexpr StreamRule kPlanes32Rule{0x80000, 0, 0, false};
 // 8-bit and 16-bit joins: rows of 512 pixels or more, and destination bytes above half the cache.
 constexpr StreamRule kJoinRule{0, 512, 1, true};
+// Single-precision arithmetic: more than 512 KiB read and written, and at least the cache.
+constexpr StreamRule kArith32fRule{0x80000, 0, 0, false};
 
 // Row kernels over images from memory fetch the rows after the ones they compute towards the
 // second-level cache, where the hardware's own fetches leave each new row waiting on memory: from source

@@ -148,12 +148,13 @@ constexpr size_t kLanes = (std::is_floating_point_v<T> ? simd::kFloatBytes : sim
 template <class T, int N>
 constexpr size_t kSpan = 2 * kLanes<T> * N;
 
-// The per-channel values repeated over one block: element j holds value j mod N.
+// The per-channel values repeated over two blocks: element j holds value j mod N. The rows read the first
+// block from its start; the cache-bypassing rows read a register of it from any element of the first.
 template <class T, int N>
 struct Pattern {
-  alignas(64) T v[kSpan<T, N>];
+  alignas(64) T v[2 * kSpan<T, N>];
   explicit Pattern(const T* values) {
-    for (size_t j = 0; j < kSpan<T, N>; ++j) v[j] = values[j % N];
+    for (size_t j = 0; j < 2 * kSpan<T, N>; ++j) v[j] = values[j % N];
   }
 };
 
@@ -201,6 +202,47 @@ inline void blockRowF(const Wyq32f* a, const Wyq32f* pat, Wyq32f* d, size_t n) {
 #pragma GCC ivdep
     for (size_t j = 0; j < m; ++j) di[j] = Op::template f<Wyq32f>(ai[j], pat[j]);
   }
+}
+
+// Single-precision rows of images that do not stay in the caches between calls: the registers from the
+// destination's first register-aligned element on are stored past the caches, which saves reading each
+// destination line before it is written (in place, where the line is read anyway, the frame keeps cached
+// stores: 1.25 times as fast at 1080p C3); the elements before it and after the last whole register go to
+// the cached row kernel `cached(a, b, d, m)`. d[k] = Op(a[k], b[k]) with b a second row (N = 0), or (N > 0)
+// with b the blocks of a Pattern<Wyq32f, N> (element k with block element k mod kSpan): one IEEE operation
+// per element either way, so the same bits as the cached rows. d may equal a or b; a streamFence() after
+// the region.
+template <class Op, int N, class Cached>
+inline void streamRowF(const Wyq32f* a, const Wyq32f* b, Wyq32f* d, size_t n, Cached cached) {
+  using V = simd::VF;
+  constexpr size_t L = kLanes<Wyq32f>;
+  auto second = [b](size_t k) {
+    if constexpr (N == 0) return b + k;
+    else return b + k % kSpan<Wyq32f, N>;
+  };
+  const uintptr_t at = reinterpret_cast<uintptr_t>(d);
+  size_t head = at % sizeof(Wyq32f) ? n : (sizeof(V) - at % sizeof(V)) % sizeof(V) / sizeof(Wyq32f);
+  if (head > n) head = n;
+  const size_t end = head + (n - head) / L * L;
+  if (head) cached(a, b, d, head);
+  if constexpr (N == 0) {
+    for (size_t k = head; k < end; k += L)
+      simd::streamStore(d + k, Op::template f<V>(simd::load<V>(a + k), simd::load<V>(b + k)));
+  } else {
+    // The pattern's registers from the body's first element on, held over the row: a block of R registers
+    // meets them in order.
+    constexpr size_t R = kSpan<Wyq32f, N> / L;
+    V p[R];
+    for (size_t j = 0; j < R; ++j) p[j] = simd::load<V>(second(head + j * L));
+    size_t k = head;
+    for (; k + R * L <= end; k += R * L) {
+#pragma GCC unroll 8
+      for (size_t j = 0; j < R; ++j)
+        simd::streamStore(d + k + j * L, Op::template f<V>(simd::load<V>(a + k + j * L), p[j]));
+    }
+    for (size_t j = 0; k < end; k += L, ++j) simd::streamStore(d + k, Op::template f<V>(simd::load<V>(a + k), p[j]));
+  }
+  if (end < n) cached(a + end, second(end), d + end, n - end);
 }
 
 // Channels 0 to 2 of `pixels` four-channel pixels: d = f(a, b) with b a second row or (Pat) three values;
@@ -293,7 +335,7 @@ inline StatusCode copyRegion(const T* a, intptr_t as, T* d, intptr_t ds, uint64_
 // Two images (in place: b = d = srcDst, a = src).
 template <class F, class T, Lay L>
 StatusCode twoImages(const T* a, intptr_t as, const T* b, intptr_t bs, T* d, intptr_t ds, intptr_t w, intptr_t h,
-                     int32_t sf) {
+                     int32_t sf, Stream mode = Stream::Decide) {
   if ((L == Lay::C3 || L == Lay::C4) && w < 1) return ErrSize;
   if (StatusCode st = checkRegion(a && b && d, w, h)) return st;
   using Op = typename F::Op;
@@ -304,6 +346,13 @@ StatusCode twoImages(const T* a, intptr_t as, const T* b, intptr_t bs, T* d, int
         colourRow<false>(ra, rb, rd, static_cast<size_t>(n) / 4,
                          [](T x, T y) { return Op::template f<T>(x, y); });
       });
+    } else if (streams(mode, kArith32fRule, d == a || d == b ? 0 : 12 * elems * static_cast<uint64_t>(h), 0)) {
+      eachRow<false>(a, as, b, bs, d, ds, elems, h, [](const T* ra, const T* rb, T* rd, int32_t n) {
+        streamRowF<Op, 0>(ra, rb, rd, static_cast<size_t>(n), [](const T* x, const T* y, T* z, size_t m) {
+          SignalRows<F, T>::vv(x, y, z, static_cast<int32_t>(m));
+        });
+      });
+      simd::streamFence();
     } else {
       eachRow<false>(a, as, b, bs, d, ds, elems, h, [](const T* ra, const T* rb, T* rd, int32_t n) {
         SignalRows<F, T>::vv(ra, rb, rd, n);
@@ -340,12 +389,25 @@ StatusCode twoImages(const T* a, intptr_t as, const T* b, intptr_t bs, T* d, int
 // An image and per-channel values c (one for C1, three for C3 and AC4, four for C4); in place: a = d.
 template <class F, class T, Lay L>
 StatusCode constImage(const T* a, intptr_t as, const T* c, T* d, intptr_t ds, intptr_t w, intptr_t h, int32_t sf,
-                      bool inPlace) {
+                      bool inPlace, Stream mode = Stream::Decide) {
   if (StatusCode st = checkRegion(c && a && d, w, h)) return st;
   using Op = typename F::OpC;
   constexpr int N = kChannels<L>;
   const uint64_t elems = static_cast<uint64_t>(w) * N;
   if constexpr (std::is_same_v<T, Wyq32f>) {
+    if constexpr (L != Lay::AC4) {
+      if (streams(mode, kArith32fRule, d == a ? 0 : 8 * elems * static_cast<uint64_t>(h), 0)) {
+        const Pattern<T, N> pat(c);
+        eachRow<true>(a, as, pat.v, 0, d, ds, elems, h, [](const T* ra, const T* pv, T* rd, int32_t n) {
+          streamRowF<Op, N>(ra, pv, rd, static_cast<size_t>(n), [](const T* x, const T* y, T* z, size_t m) {
+            if constexpr (N == 1) SignalRows<F, T>::vc(x, *y, z, static_cast<int32_t>(m));
+            else blockRowF<Op, N>(x, y, z, m);
+          });
+        });
+        simd::streamFence();
+        return StatusOk;
+      }
+    }
     if constexpr (L == Lay::C1) {
       const T v = c[0];
       eachRow<true>(a, as, a, 0, d, ds, elems, h,

@@ -120,4 +120,61 @@ TEST(ImageArithRows, SinglePrecisionPatternRows) {
   floatPattern<ws::OpMul, 3>();
 }
 
+// The cache-bypassing single-precision rows, forced on through the region forms (one row of len pixels),
+// against the definition: two images, in place, and constants of every channel count. The row's head
+// before the destination's first aligned register and its tail go to the cached kernels, so every offset
+// and length moves the split.
+template <class F, ia::Lay L>
+void streamedRows() {
+  constexpr int N = ia::kChannels<L>;
+  using K = typename F::Op;
+  using KC = typename F::OpC;
+  constexpr auto kAlways = ws::image::Stream::Always;
+  const Wyq32f values[4] = {1.5f, -0.0f, 3.0e38f, -7.25f};
+  const std::vector<int> lens = lengthsFor(Shape::Full);
+  const std::vector<Wyq32f> second =
+      randomVector<Wyq32f>(static_cast<size_t>(*std::max_element(lens.begin(), lens.end())) * N, 9);
+  const auto fill = randomFill<Wyq32f>(0.2);
+  sweepRow<Wyq32f, N, Wyq32f, N>(
+      fill,
+      [&](const Wyq32f* a, Wyq32f* d, int len) {
+        const int32_t step = len * N * 4;
+        return ia::twoImages<F, Wyq32f, L>(a, step, second.data(), step, d, step, len, 1, 0, kAlways);
+      },
+      [&](const Wyq32f* a, Wyq32f* want, int len) {
+        for (size_t k = 0; k < static_cast<size_t>(len) * N; ++k) want[k] = refElem(opOf<K>(), a[k], second[k], 0);
+      });
+  sweepRow<Wyq32f, N, Wyq32f, N>(
+      fill,
+      [&](const Wyq32f* a, Wyq32f* d, int len) {
+        const int32_t step = len * N * 4;
+        return ia::constImage<F, Wyq32f, L>(a, step, values, d, step, len, 1, 0, false, kAlways);
+      },
+      [&](const Wyq32f* a, Wyq32f* want, int len) {
+        for (size_t k = 0; k < static_cast<size_t>(len) * N; ++k) want[k] = refElem(opOf<KC>(), a[k], values[k % N], 0);
+      });
+  if constexpr (L == ia::Lay::C1) {
+    sweepInPlace<Wyq32f>(
+        fill,
+        [&](Wyq32f* d, int len) {
+          return ia::twoImages<F, Wyq32f, L>(second.data(), 0, d, 0, d, 0, len, 1, 0, kAlways);
+        },
+        [&](const Wyq32f* a, Wyq32f* want, int len) {
+          for (int k = 0; k < len; ++k) want[k] = refElem(opOf<K>(), second[k], a[k], 0);
+        });
+    sweepInPlace<Wyq32f>(
+        fill, [&](Wyq32f* d, int len) { return ia::constImage<F, Wyq32f, L>(d, 0, values, d, 0, len, 1, 0, true, kAlways); },
+        [&](const Wyq32f* a, Wyq32f* want, int len) {
+          for (int k = 0; k < len; ++k) want[k] = refElem(opOf<KC>(), a[k], values[0], 0);
+        });
+  }
+}
+
+TEST(ImageArithRows, SinglePrecisionStreamedRows) {
+  streamedRows<ia::Add, ia::Lay::C1>();
+  streamedRows<ia::Sub, ia::Lay::C3>();
+  streamedRows<ia::Mul, ia::Lay::C4>();
+  streamedRows<ia::Sub, ia::Lay::C1>();
+}
+
 }  // namespace
