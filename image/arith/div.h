@@ -168,15 +168,27 @@ StatusCode ac4Staged(const T* a, intptr_t as, const T* b, intptr_t bs, T* d, int
 }
 
 // Two images after the checks: rows of width x channels elements, or AC4 through the work buffers.
+// 32f rows of images beyond the largest cache store past it, as the other 32f arithmetic does (not in place).
 template <class T, Lay L>
 StatusCode divBody(const T* a, intptr_t as, const T* b, intptr_t bs, T* d, intptr_t ds, int64_t w, int64_t h,
-                   int32_t sf) {
+                   int32_t sf, Stream mode = Stream::Decide) {
   const DivRowsState<T> state;
+  const uint64_t elems = static_cast<uint64_t>(w) * kChannels<L>;
   if constexpr (L == Lay::AC4) {
     return ac4Staged<T, false>(a, as, b, bs, d, ds, w, h,
                                [sf](const T* A, T* B, int32_t n) { return DivFns<T>::div(A, B, B, n, sf); });
   } else {
-    return divRows<false>(a, as, b, bs, d, ds, static_cast<uint64_t>(w) * kChannels<L>, h,
+    if constexpr (std::is_same_v<T, Wyq32f>) {
+      if (streams(mode, kArith32fRule, d == a || d == b ? 0 : 12 * elems * static_cast<uint64_t>(h), 0)) {
+        auto row = [](const T* ra, const T* rb, T* rd, int32_t n) {
+          return warnOf(ownwyqsDivRowStream_32f(ra, rb, rd, n));
+        };
+        const StatusCode st = divRows<false>(a, as, b, bs, d, ds, elems, h, row);
+        simd::streamFence();
+        return st;
+      }
+    }
+    return divRows<false>(a, as, b, bs, d, ds, elems, h,
                           [sf](const T* ra, const T* rb, T* rd, int32_t n) { return DivFns<T>::div(ra, rb, rd, n, sf); });
   }
 }

@@ -90,6 +90,9 @@ int32_t ownwyqsDivRow_8u(const Wyq8u* src1, const Wyq8u* src2, Wyq8u* dst, int32
 int32_t ownwyqsDivRow_16s(const Wyq16s* src1, const Wyq16s* src2, Wyq16s* dst, int32_t len, int32_t scaleFactor);
 int32_t ownwyqsDivRow_16u(const Wyq16u* src1, const Wyq16u* src2, Wyq16u* dst, int32_t len, int32_t scaleFactor);
 int32_t ownwyqsDivRow_32f(const Wyq32f* src1, const Wyq32f* src2, Wyq32f* dst, int32_t len);
+// The same row with the destination's aligned registers stored past the caches; a streamFence() after the
+// rows.
+int32_t ownwyqsDivRowStream_32f(const Wyq32f* src1, const Wyq32f* src2, Wyq32f* dst, int32_t len);
 
 // The state those rows need. Integer rows: MXCSR's rounding field at nearest, set for the scope when it
 // differs and only the field put back (flags raised meanwhile stay), as each row's kernel does alone. 32f:

@@ -73,8 +73,10 @@ inline void storeBits(T* p, uint64_t b) {
 }
 
 // dst[i] = num[i] / den[i] by the processor's division; returns the indicator. Blocks without a counted
-// divisor store the quotients as they are.
-template <class Rule, class T, class NS, class DS>
+// divisor store the quotients as they are. Stream: the elements before dst's first register-aligned one
+// go element by element and the blocks' stores bypass the caches (a streamFence() after the run); every
+// element's quotient is the same on either path.
+template <class Rule, bool Stream = false, class T, class NS, class DS>
 inline int32_t divideRow(const NS& ns, const DS& ds, T* dst, size_t len) {
   using V = FV<T>;
   using L = simd::Lanes<V>;
@@ -82,6 +84,23 @@ inline int32_t divideRow(const NS& ns, const DS& ds, T* dst, size_t len) {
   const V pat = simd::as<V>(simd::splat<typename L::U>(static_cast<typename L::UT>(Rule::kPattern)));
   int32_t zero = 0;
   size_t i = 0;
+  auto element = [&](size_t k) {
+    const T n = ns.at(k), d = ds.at(k);
+    const T q = n / d;
+    if (Rule::counted(d)) {
+      zero = 1;
+      if (q != q) {
+        storeBits(dst + k, Rule::kPattern);
+        return;
+      }
+    }
+    dst[k] = q;
+  };
+  if constexpr (Stream) {
+    const uintptr_t at = reinterpret_cast<uintptr_t>(dst);
+    size_t head = at % sizeof(T) ? len : (sizeof(V) - at % sizeof(V)) % sizeof(V) / sizeof(T);
+    for (head = head < len ? head : len; i < head; ++i) element(i);
+  }
   // k blocks from j: the quotients, then one test of all their divisors.
   auto blocks = [&](size_t j, auto kTag) {
     constexpr size_t K = decltype(kTag)::value;
@@ -95,22 +114,14 @@ inline int32_t divideRow(const NS& ns, const DS& ds, T* dst, size_t len) {
         for (size_t b = 0; b < K; ++b) q[b] = simd::select(z[b] & maskOf(q[b] != q[b]), pat, q[b]);
       }
     }
-    for (size_t b = 0; b < K; ++b) simd::store(dst + j + b * N, q[b]);
+    for (size_t b = 0; b < K; ++b) {
+      if constexpr (Stream) simd::streamStore(dst + j + b * N, q[b]);
+      else simd::store(dst + j + b * N, q[b]);
+    }
   };
   for (; i + 4 * N <= len; i += 4 * N) blocks(i, std::integral_constant<size_t, 4>{});
   for (; i + N <= len; i += N) blocks(i, std::integral_constant<size_t, 1>{});
-  for (; i < len; ++i) {
-    const T n = ns.at(i), d = ds.at(i);
-    const T q = n / d;
-    if (Rule::counted(d)) {
-      zero = 1;
-      if (q != q) {
-        storeBits(dst + i, Rule::kPattern);
-        continue;
-      }
-    }
-    dst[i] = q;
-  }
+  for (; i < len; ++i) element(i);
   return zero;
 }
 
@@ -143,6 +154,9 @@ inline int32_t complexRow(const T* a, const T* b, T* d, size_t len, uint64_t pat
 
 int32_t ownwyqsDivRow_32f(const Wyq32f* s1, const Wyq32f* s2, Wyq32f* d, int32_t len) {
   return divideRow<RuleZero<0x7FBFFFFF>>(VSrc<Wyq32f>{s2}, VSrc<Wyq32f>{s1}, d, static_cast<size_t>(len));
+}
+int32_t ownwyqsDivRowStream_32f(const Wyq32f* s1, const Wyq32f* s2, Wyq32f* d, int32_t len) {
+  return divideRow<RuleZero<0x7FBFFFFF>, true>(VSrc<Wyq32f>{s2}, VSrc<Wyq32f>{s1}, d, static_cast<size_t>(len));
 }
 int32_t ownwyqsDiv_32f(const Wyq32f* s1, const Wyq32f* s2, Wyq32f* d, int32_t len) {
   const DivRowsState<Wyq32f> state;

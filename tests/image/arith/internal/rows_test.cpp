@@ -10,6 +10,7 @@
 
 #include "../arith_ref.h"
 #include "image/arith/arith.h"
+#include "image/arith/div.h"
 #include "support/random.h"
 #include "support/row_sweep.h"
 
@@ -170,7 +171,38 @@ void streamedRows() {
   }
 }
 
+// The streamed 32f division (second source over the row under test): IEEE quotients, a NaN quotient of a
+// zero divisor the fixed pattern, and the zero-divisor warning.
+template <ia::Lay L>
+void streamedDivision() {
+  constexpr int N = ia::kChannels<L>;
+  const std::vector<int> lens = lengthsFor(Shape::Full);
+  std::vector<Wyq32f> second =
+      randomVector<Wyq32f>(static_cast<size_t>(*std::max_element(lens.begin(), lens.end())) * N, 11);
+  for (size_t k = 0; k < second.size(); k += 7) second[k] = 0;
+  sweepRow<Wyq32f, N, Wyq32f, N>(
+      randomFill<Wyq32f>(0.3),
+      [&](const Wyq32f* a, Wyq32f* d, int len) {
+        const int32_t step = len * N * 4;
+        const bool zero = std::any_of(a, a + static_cast<size_t>(len) * N, [](Wyq32f x) { return x == 0; });
+        const StatusCode st = ia::divBody<Wyq32f, L>(a, step, second.data(), step, d, step, len, 1, 0,
+                                                     ws::image::Stream::Always);
+        return st == (zero ? WarnDivByZero : StatusOk) ? StatusOk : st;
+      },
+      [&](const Wyq32f* a, Wyq32f* want, int len) {
+        for (size_t k = 0; k < static_cast<size_t>(len) * N; ++k) {
+          want[k] = second[k] / a[k];
+          if (a[k] == 0 && want[k] != want[k]) {
+            const uint32_t pattern = 0x7FBFFFFF;
+            std::memcpy(&want[k], &pattern, sizeof pattern);
+          }
+        }
+      });
+}
+
 TEST(ImageArithRows, SinglePrecisionStreamedRows) {
+  streamedDivision<ia::Lay::C1>();
+  streamedDivision<ia::Lay::C3>();
   streamedRows<ia::Add, ia::Lay::C1>();
   streamedRows<ia::Sub, ia::Lay::C3>();
   streamedRows<ia::Mul, ia::Lay::C4>();
