@@ -148,13 +148,13 @@ constexpr size_t kLanes = (std::is_floating_point_v<T> ? simd::kFloatBytes : sim
 template <class T, int N>
 constexpr size_t kSpan = 2 * kLanes<T> * N;
 
-// The per-channel values repeated over two blocks: element j holds value j mod N. The rows read the first
-// block from its start; the cache-bypassing rows read a register of it from any element of the first.
-template <class T, int N>
+// The per-channel values repeated over one block (the cache-bypassing rows, which read a register from
+// any element of the first block: two): element j holds value j mod N.
+template <class T, int N, int Blocks = 1>
 struct Pattern {
-  alignas(64) T v[2 * kSpan<T, N>];
+  alignas(64) T v[Blocks * kSpan<T, N>];
   explicit Pattern(const T* values) {
-    for (size_t j = 0; j < 2 * kSpan<T, N>; ++j) v[j] = values[j % N];
+    for (size_t j = 0; j < Blocks * kSpan<T, N>; ++j) v[j] = values[j % N];
   }
 };
 
@@ -209,7 +209,7 @@ inline void blockRowF(const Wyq32f* a, const Wyq32f* pat, Wyq32f* d, size_t n) {
 // destination line before it is written (in place, where the line is read anyway, the frame keeps cached
 // stores: 1.25 times as fast at 1080p C3); the elements before it and after the last whole register go to
 // the cached row kernel `cached(a, b, d, m)`. d[k] = Op(a[k], b[k]) with b a second row (N = 0), or (N > 0)
-// with b the blocks of a Pattern<Wyq32f, N> (element k with block element k mod kSpan): one IEEE operation
+// with b the two blocks of a Pattern<Wyq32f, N, 2> (element k with block element k mod kSpan): one IEEE operation
 // per element either way, so the same bits as the cached rows. d may equal a or b; a streamFence() after
 // the region.
 template <class Op, int N, class Cached>
@@ -397,7 +397,7 @@ StatusCode constImage(const T* a, intptr_t as, const T* c, T* d, intptr_t ds, in
   if constexpr (std::is_same_v<T, Wyq32f>) {
     if constexpr (L != Lay::AC4) {
       if (streams(mode, kArith32fRule, d == a ? 0 : 8 * elems * static_cast<uint64_t>(h), 0)) {
-        const Pattern<T, N> pat(c);
+        const Pattern<T, N, 2> pat(c);
         eachRow<true>(a, as, pat.v, 0, d, ds, elems, h, [](const T* ra, const T* pv, T* rd, int32_t n) {
           streamRowF<Op, N>(ra, pv, rd, static_cast<size_t>(n), [](const T* x, const T* y, T* z, size_t m) {
             if constexpr (N == 1) SignalRows<F, T>::vc(x, *y, z, static_cast<int32_t>(m));
