@@ -216,6 +216,15 @@ inline bool cubicTaps(int32_t i, int32_t m, int32_t t[4]) {
 template <class T>
 constexpr double kMaxOf = std::is_same<T, uint8_t>::value ? 255.0 : 65535.0;
 
+// The edge path's integer result: the sum widened, 0.5000001 added, truncated and clamped.
+template <class T>
+inline T edgeInteger(float sum) {
+  const double t = static_cast<double>(sum) + 0.5000001;
+  // Compared before the conversion, so no out-of-range value reaches it; truncation toward zero.
+  const int32_t v = t <= 0.0 ? 0 : t >= kMaxOf<T> + 1.0 ? static_cast<int32_t>(kMaxOf<T>) : static_cast<int32_t>(t);
+  return static_cast<T>(v > kMaxOf<T> ? kMaxOf<T> : v);
+}
+
 template <class T, int Kind, class S, class P>
 inline void cubicPoint(const S& s, const Box& b, P x, P y, P z, uint8_t* d) {
   const float* tbl = tableOf<Kind>();
@@ -254,14 +263,10 @@ inline void cubicPoint(const S& s, const Box& b, P x, P y, P z, uint8_t* d) {
     const float term = pc * wz[c];
     sum = c == 0 ? term : sum + term;
   }
-  if constexpr (std::is_same<T, float>::value) {
+  if constexpr (std::is_same<T, float>::value)
     store<T>(d, sum);
-  } else {
-    const double t = static_cast<double>(sum) + 0.5000001;
-    // Compared before the conversion, so no out-of-range value reaches it; truncation toward zero.
-    const int32_t v = t <= 0.0 ? 0 : t >= kMaxOf<T> + 1.0 ? static_cast<int32_t>(kMaxOf<T>) : static_cast<int32_t>(t);
-    store<T>(d, static_cast<T>(v > kMaxOf<T> ? kMaxOf<T> : v));
-  }
+  else
+    store<T>(d, edgeInteger<T>(sum));
 }
 
 // The cubics' weights of a register of points along one axis, lane j from the fraction in lane j of f:
@@ -301,19 +306,66 @@ WYQ_SIMD_INLINE void cubicWeightLanes(const float* tbl, VF f, VF w[4]) {
   }
 }
 
+// The weights of the three axes of V points from their fractions f[axis][lane]: w[axis][tap].
+template <int V>
+WYQ_SIMD_INLINE void axisWeightLanes(const float* tbl, const float (&f)[3][V], simd::Vec<float, 4 * V> (&w)[3][4]) {
+  for (int a = 0; a < 3; ++a) cubicWeightLanes(tbl, simd::load<simd::Vec<float, 4 * V>>(f[a]), w[a]);
+}
+
+// The four taps of a source row of each of V points, one register a point, turned to tap-major lanes: t[m]
+// holds tap m of points 0 … V − 1.
+template <int V>
+WYQ_SIMD_INLINE void tapMajor(const Lane4 (&r)[V], simd::Vec<float, 4 * V> (&t)[4]) {
+  if constexpr (V == 8) {
+    // Points k and k + 4 in the halves of one register, then the 4 x 4 transpose within the halves.
+    simd::Vec<float, 32> a[4];
+    for (int k = 0; k < 4; ++k) a[k] = __builtin_shufflevector(r[k], r[k + 4], 0, 1, 2, 3, 4, 5, 6, 7);
+    simd::transposeInHalves(a, t);
+  } else {
+    static_assert(V == 4, "four or eight points");
+    for (int k = 0; k < 4; ++k) t[k] = r[k];
+    simd::transposeLanes(t[0], t[1], t[2], t[3]);
+  }
+}
+
+// Lane q of each 128-bit half: (q0 + q1) + (q2 + q3) of the q-th argument's half (hsum4 in each half).
+template <class VF>
+WYQ_SIMD_INLINE VF hsum4Halves(VF a, VF b, VF c, VF d) {
+  if constexpr (sizeof(VF) == 16) {
+    return hsum4(a, b, c, d);
+  } else {
+    const VF ab = __builtin_shufflevector(a, b, 0, 2, 8, 10, 4, 6, 12, 14) +
+                  __builtin_shufflevector(a, b, 1, 3, 9, 11, 5, 7, 13, 15);
+    const VF cd = __builtin_shufflevector(c, d, 0, 2, 8, 10, 4, 6, 12, 14) +
+                  __builtin_shufflevector(c, d, 1, 3, 9, 11, 5, 7, 13, 15);
+    return __builtin_shufflevector(ab, cd, 0, 2, 8, 10, 4, 6, 12, 14) +
+           __builtin_shufflevector(ab, cd, 1, 3, 9, 11, 5, 7, 13, 15);
+  }
+}
+
 // Interior cubic points a register at a time (eight with 32-byte integer registers, four otherwise): the
 // fractions f[axis][lane] and bases of each point (every tap unclamped). Each lane takes cubicInterior's
-// products and sums of its point, the taps of a source row loaded per point and turned to tap-major lanes,
-// so every sum is the point's where it is not NaN (see cubicWarpRow). Returns the sums.
+// products and sums of its point, so every sum is the point's where it is not NaN (see cubicLanesRow): a
+// source row's four taps are loaded per point (points k and k + 4 in the halves of one register), weighted
+// by the point's x weights and summed pairwise across the register (hsum4Halves), which leaves each row sum
+// in its point's lane; the rows and planes then go tap by tap. Returns the sums.
 template <class T, int V, class S>
 WYQ_SIMD_INLINE simd::Vec<float, 4 * V> cubicInteriorLanes(const S& s, const float* tbl, const float (&f)[3][V],
                                                             const int32_t (&ix)[V], const int32_t (&iy)[V],
                                                             const int32_t (&iz)[V]) {
   using VF = simd::Vec<float, 4 * V>;
-  VF wx[4], wy[4], wz[4];
-  cubicWeightLanes(tbl, simd::load<VF>(f[0]), wx);
-  cubicWeightLanes(tbl, simd::load<VF>(f[1]), wy);
-  cubicWeightLanes(tbl, simd::load<VF>(f[2]), wz);
+  VF w[3][4];
+  axisWeightLanes(tbl, f, w);
+  const VF(&wy)[4] = w[1], (&wz)[4] = w[2];
+  // The x weights point-major, laid out as the taps below: wp[k] holds those of points k and k + 4.
+  VF wp[4];
+  if constexpr (V == 8) {
+    simd::transposeInHalves(w[0], wp);
+  } else {
+    static_assert(V == 4, "four or eight points");
+    for (int k = 0; k < 4; ++k) wp[k] = w[0][k];
+    simd::transposeLanes(wp[0], wp[1], wp[2], wp[3]);
+  }
   VF pl[4];
   for (int c = 0; c < 4; ++c) {
     // Each point's first tap row in plane c; the others follow a row step apart in both layouts.
@@ -321,80 +373,173 @@ WYQ_SIMD_INLINE simd::Vec<float, 4 * V> cubicInteriorLanes(const S& s, const flo
     for (int k = 0; k < V; ++k) p0[k] = s.at(ix[k] - 1, iy[k] - 1, iz[k] - 1 + c);
     VF rs[4];
     for (int q = 0; q < 4; ++q) {
-      Lane4 r[V];
-      for (int k = 0; k < V; ++k) r[k] = taps4<T>(p0[k] + q * s.rowBytes);
-      VF t[4];
-      if constexpr (V == 8) {
-        // Points k and k + 4 in the halves of one register, then the 4 x 4 transpose within the halves:
-        // t[m] holds tap m of points 0 … 7.
-        VF a[4];
-        for (int k = 0; k < 4; ++k) a[k] = __builtin_shufflevector(r[k], r[k + 4], 0, 1, 2, 3, 4, 5, 6, 7);
-        simd::transposeInHalves(a, t);
-      } else {
-        static_assert(V == 4, "four or eight points");
-        for (int k = 0; k < 4; ++k) t[k] = r[k];
-        simd::transposeLanes(t[0], t[1], t[2], t[3]);
+      VF a[4];
+      for (int k = 0; k < 4; ++k) {
+        if constexpr (V == 8)
+          a[k] = __builtin_shufflevector(taps4<T>(p0[k] + q * s.rowBytes), taps4<T>(p0[k + 4] + q * s.rowBytes), 0,
+                                         1, 2, 3, 4, 5, 6, 7);
+        else
+          a[k] = taps4<T>(p0[k] + q * s.rowBytes);
       }
-      rs[q] = (t[0] * wx[0] + t[1] * wx[1]) + (t[2] * wx[2] + t[3] * wx[3]);
+      rs[q] = hsum4Halves(a[0] * wp[0], a[1] * wp[1], a[2] * wp[2], a[3] * wp[3]);
     }
     pl[c] = (rs[0] * wy[0] + rs[1] * wy[1]) + (rs[2] * wy[2] + rs[3] * wy[3]);
   }
   return (pl[0] * wz[0] + pl[2] * wz[2]) + (pl[1] * wz[1] + pl[3] * wz[3]);
 }
 
-// The cubic warp row (warpRow's points and results) with the interior points gathered into registers of V
-// as they come; points with a clamped tap, and the row's last interior points short of a register, go point
-// by point. False as soon as a 32f result is NaN (the row then is unfinished): where two NaNs meet, which one
-// survives depends on an operation's operand order, which the point loop's compiled code fixes; with no NaN
-// result no NaN met any operation, and every result is the point loop's. For callers whose destination
-// shares no byte with the source and who run with every exception masked: the stores and the raised flags
-// do not then depend on the order the points are taken in.
-template <class T, int Kind, class S>
-bool cubicWarpRow(const S& s, const Box& b, uint8_t* dstRow, int32_t first, int32_t last, double x, double y,
-                  double z, double dx, double dy, double dz) {
+// Edge cubic points (a tap clamped on some axis) a register at a time: the fractions f[axis][lane] and the
+// taps t[lane][axis][k] of cubicTaps. Each lane takes cubicPoint's edge products and sums of its point, every
+// level in tap order; a row's four taps are one load where they are consecutive (x unclamped), four
+// otherwise. Returns the sums.
+template <class T, int V, class S>
+WYQ_SIMD_INLINE simd::Vec<float, 4 * V> cubicEdgeLanes(const S& s, const float* tbl, const float (&f)[3][V],
+                                                        const int32_t (&t)[V][3][4]) {
+  using VF = simd::Vec<float, 4 * V>;
+  VF w[3][4];
+  axisWeightLanes(tbl, f, w);
+  const VF(&wx)[4] = w[0], (&wy)[4] = w[1], (&wz)[4] = w[2];
+  VF pl[4];
+  for (int c = 0; c < 4; ++c) {
+    VF rs[4];
+    for (int q = 0; q < 4; ++q) {
+      Lane4 r[V];
+      for (int k = 0; k < V; ++k) {
+        const int32_t* tx = t[k][0];
+        const uint8_t* row = s.at(0, t[k][1][q], t[k][2][c]);
+        if (tx[3] - tx[0] == 3) {
+          r[k] = taps4<T>(row + static_cast<intptr_t>(tx[0]) * sizeof(T));
+        } else {
+          r[k] = Lane4{static_cast<float>(load<T>(row + static_cast<intptr_t>(tx[0]) * sizeof(T))),
+                       static_cast<float>(load<T>(row + static_cast<intptr_t>(tx[1]) * sizeof(T))),
+                       static_cast<float>(load<T>(row + static_cast<intptr_t>(tx[2]) * sizeof(T))),
+                       static_cast<float>(load<T>(row + static_cast<intptr_t>(tx[3]) * sizeof(T)))};
+        }
+      }
+      VF e[4];
+      tapMajor(r, e);
+      rs[q] = ((e[0] * wx[0] + e[1] * wx[1]) + e[2] * wx[2]) + e[3] * wx[3];
+    }
+    pl[c] = ((rs[0] * wy[0] + rs[1] * wy[1]) + rs[2] * wy[2]) + rs[3] * wy[3];
+  }
+  return ((pl[0] * wz[0] + pl[1] * wz[1]) + pl[2] * wz[2]) + pl[3] * wz[3];
+}
+
+// The bytes [lo, hi) of a block whose corner is at base: n0 steps of s0 and n1 of s1 from it (either step
+// signed), bytes a row; and the hull of two such spans.
+struct Span {
+  int64_t lo, hi;
+};
+inline Span spanOf(const void* base, int64_t s0, int32_t n0, int64_t s1, int32_t n1, int64_t bytes) {
+  const int64_t b = static_cast<int64_t>(reinterpret_cast<uintptr_t>(base)), a = s0 * (n0 - 1), c = s1 * (n1 - 1);
+  return {b + (a < 0 ? a : 0) + (c < 0 ? c : 0), b + (a > 0 ? a : 0) + (c > 0 ? c : 0) + bytes};
+}
+inline void join(Span& h, Span x) { h = {x.lo < h.lo ? x.lo : h.lo, x.hi > h.hi ? x.hi : h.hi}; }
+// Whether the cubic rows may take their points out of order (cubicLanesRow): every exception masked, and
+// the destination's bytes apart from those of each span read.
+template <int N>
+inline bool lanesAllowed(Span dst, const Span (&read)[N]) {
+  bool apart = (_mm_getcsr() & 0x1F80u) == 0x1F80u;
+  for (const Span& r : read) apart = apart && (r.hi <= dst.lo || dst.hi <= r.lo);
+  return apart;
+}
+
+// A cubic row (the points and results of warpRow or remapRow) with its points gathered into registers of V
+// as they come, the interior points in one group and those with a clamped tap in another; the points of a
+// group left short at the row's end go point by point. next(x, y, z) gives the point of each column
+// first … last in turn. False as soon as a 32f result is NaN (the row then is unfinished): where two NaNs
+// meet, which one survives depends on an operation's operand order, which the point loop's compiled code
+// fixes; with no NaN result no NaN met any operation, and every result is the point loop's. For callers
+// whose destination shares no byte with what the row reads and who run with every exception masked: the
+// stores and the raised flags do not then depend on the order the points are taken in.
+template <class T, int Kind, class P, class S, class Next>
+WYQ_SIMD_INLINE bool cubicLanesRow(const S& s, const Box& b, uint8_t* dstRow, int32_t first, int32_t last,
+                                   Next&& next) {
   constexpr int V = simd::kIntBytes / 4;
   constexpr bool kFloat = std::is_same<T, float>::value;
   using VF = simd::Vec<float, 4 * V>;
   const float* tbl = tableOf<Kind>();
-  const Bounds<double> bb(b);
-  alignas(32) float f[3][V];
-  int32_t ix[V], iy[V], iz[V], col[V];
-  double px[V], py[V], pz[V];
-  int n = 0;
-  for (int32_t i = first; i <= last; ++i, x += dx, y += dy, z += dz) {
-    if (!bb.inside(x, y, z)) continue;
-    uint8_t* d = dstRow + static_cast<intptr_t>(i) * sizeof(T);
-    const int32_t jx = static_cast<int32_t>(x), jy = static_cast<int32_t>(y), jz = static_cast<int32_t>(z);
-    // cubicTaps' unclamped range on every axis: 1 <= i <= last index - 2.
-    if (!(jx > 0 && jx < b.xMax - 1 && jy > 0 && jy < b.yMax - 1 && jz > 0 && jz < b.zMax - 1)) {
-      cubicPoint<T, Kind>(s, b, x, y, z, d);
-      if (kFloat && load<T>(d) != load<T>(d)) return false;
-      continue;
-    }
-    f[0][n] = fractionOf(x, jx), f[1][n] = fractionOf(y, jy), f[2][n] = fractionOf(z, jz);
-    ix[n] = jx, iy[n] = jy, iz[n] = jz, col[n] = i, px[n] = x, py[n] = y, pz[n] = z;
-    if (++n < V) continue;
-    n = 0;
-    const VF sum = cubicInteriorLanes<T, V>(s, tbl, f, ix, iy, iz);
+  const Bounds<P> bb(b);
+  // Per group (interior, edge): fractions, columns and positions; the interior points' bases, the edge
+  // points' taps.
+  alignas(32) float f[2][3][V];
+  int32_t col[2][V], ix[V], iy[V], iz[V], taps[V][3][4];
+  P pos[2][3][V];
+  int n[2] = {0, 0};
+  // The sums of group g at its columns; false at a NaN.
+  const auto put = [&](int g, const VF& sum) {
+    const int32_t* c = col[g];
     if constexpr (kFloat) {
       if (simd::signBits(sum != sum) != 0) return false;
-      if (col[V - 1] - col[0] == V - 1) {
-        simd::store(dstRow + static_cast<intptr_t>(col[0]) * sizeof(T), sum);
+      if (c[V - 1] - c[0] == V - 1) {
+        simd::store(dstRow + static_cast<intptr_t>(c[0]) * sizeof(T), sum);
       } else {
-        for (int k = 0; k < V; ++k) store<T>(dstRow + static_cast<intptr_t>(col[k]) * sizeof(T), sum[k]);
+        for (int k = 0; k < V; ++k) store<T>(dstRow + static_cast<intptr_t>(c[k]) * sizeof(T), sum[k]);
       }
-    } else {
+    } else if (g == 0) {
       const VF lo = VF{}, hi = simd::splat<VF>(static_cast<float>(kMaxOf<T>));
       const auto v = simd::toInt32(simd::select(sum < lo, lo, simd::select(sum > hi, hi, sum)));
-      for (int k = 0; k < V; ++k) store<T>(dstRow + static_cast<intptr_t>(col[k]) * sizeof(T), static_cast<T>(v[k]));
+      for (int k = 0; k < V; ++k) store<T>(dstRow + static_cast<intptr_t>(c[k]) * sizeof(T), static_cast<T>(v[k]));
+    } else {
+      for (int k = 0; k < V; ++k) store<T>(dstRow + static_cast<intptr_t>(c[k]) * sizeof(T), edgeInteger<T>(sum[k]));
+    }
+    return true;
+  };
+  for (int32_t i = first; i <= last; ++i) {
+    P x, y, z;
+    next(x, y, z);
+    if (!bb.inside(x, y, z)) continue;
+    const int32_t jx = static_cast<int32_t>(x), jy = static_cast<int32_t>(y), jz = static_cast<int32_t>(z);
+    // cubicTaps' unclamped range on every axis: 1 <= i <= last index - 2.
+    const bool inner = jx > 0 && jx < b.xMax - 1 && jy > 0 && jy < b.yMax - 1 && jz > 0 && jz < b.zMax - 1;
+    // Point k of group g.
+    const auto take = [&](int g, int k) {
+      f[g][0][k] = fractionOf(x, jx), f[g][1][k] = fractionOf(y, jy), f[g][2][k] = fractionOf(z, jz);
+      col[g][k] = i, pos[g][0][k] = x, pos[g][1][k] = y, pos[g][2][k] = z;
+    };
+    if (inner) {
+      take(0, n[0]);
+      ix[n[0]] = jx, iy[n[0]] = jy, iz[n[0]] = jz;
+      if (++n[0] < V) continue;
+      n[0] = 0;
+      if (!put(0, cubicInteriorLanes<T, V>(s, tbl, f[0], ix, iy, iz))) return false;
+    } else {
+      const int k = n[1];
+      take(1, k);
+      cubicTaps(jx, b.xMax, taps[k][0]), cubicTaps(jy, b.yMax, taps[k][1]), cubicTaps(jz, b.zMax, taps[k][2]);
+      if (++n[1] < V) continue;
+      n[1] = 0;
+      if (!put(1, cubicEdgeLanes<T, V>(s, tbl, f[1], taps))) return false;
     }
   }
-  for (int k = 0; k < n; ++k) {
-    uint8_t* d = dstRow + static_cast<intptr_t>(col[k]) * sizeof(T);
-    cubicPoint<T, Kind>(s, b, px[k], py[k], pz[k], d);
-    if (kFloat && load<T>(d) != load<T>(d)) return false;
-  }
+  for (int g = 0; g < 2; ++g)
+    for (int k = 0; k < n[g]; ++k) {
+      uint8_t* d = dstRow + static_cast<intptr_t>(col[g][k]) * sizeof(T);
+      cubicPoint<T, Kind>(s, b, pos[g][0][k], pos[g][1][k], pos[g][2][k], d);
+      if (kFloat && load<T>(d) != load<T>(d)) return false;
+    }
   return true;
+}
+
+// The cubic warp row: columns first … last, the point advanced by one addition per axis and column.
+template <class T, int Kind, class S>
+bool cubicWarpRow(const S& s, const Box& b, uint8_t* dstRow, int32_t first, int32_t last, double x, double y,
+                  double z, double dx, double dy, double dz) {
+  return cubicLanesRow<T, Kind, double>(s, b, dstRow, first, last, [&](double& px, double& py, double& pz) {
+    px = x, py = y, pz = z;
+    x += dx, y += dy, z += dz;
+  });
+}
+
+// The cubic remap row: positions from three float map rows.
+template <class T, int Kind, class S>
+bool cubicRemapRow(const S& s, const Box& b, uint8_t* dst, const uint8_t* xs, const uint8_t* ys, const uint8_t* zs,
+                   int32_t width) {
+  intptr_t o = 0;
+  return cubicLanesRow<T, Kind, float>(s, b, dst, 0, width - 1, [&](float& x, float& y, float& z) {
+    x = load<float>(xs + o), y = load<float>(ys + o), z = load<float>(zs + o);
+    o += 4;
+  });
 }
 
 // One accepted point by kind.

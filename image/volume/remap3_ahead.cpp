@@ -1,7 +1,8 @@
-// The volume remap's exported entries. Trilinear calls over a large source box, turned across it, go to
-// the layouts' code in remap3.cpp one destination row at a time, in the same order, each row followed by a
-// prefetch of the source rows ahead of the walk; every other call goes to that code whole. (A source of its
-// own, so that remap3.cpp's kernels compile as they did.)
+// The volume remap's exported entries. Cubic calls go to the rows that take their interior points a
+// register at a time (remap3_cubic.cpp) where those may; trilinear calls over a large source box, turned
+// across it, go to the layouts' code in remap3.cpp one destination row at a time, in the same order, each row
+// followed by a prefetch of the source rows ahead of the walk; every other call goes to that code whole. (A
+// source of its own, so that remap3.cpp's kernels compile as they did.)
 #include "image/volume/remap3.h"
 
 WYQ_NS_BEGIN
@@ -87,19 +88,15 @@ struct Frontier {
   }
 };
 
-// Whether a call is one that remapBlock or remapPlanes would pass, with code 2 (trilinear, which they keep on
-// volumes of at least 2 voxels on every axis), on a source more than one plane deep whose clipped box holds
-// kLeast bytes or more, and whose first destination row (maps xs[0], ys[0], zs[0], read only then) reaches
-// across kSpan rows or more; then box is that box.
+// Whether a call is one that the layouts' code passes and runs trilinear (code 2 on volumes of at least 2
+// voxels on every axis), on a source more than one plane deep whose clipped box holds kLeast bytes or more,
+// and whose first destination row (maps xs[0], ys[0], zs[0], read only then) reaches across kSpan rows or
+// more; then box is that box.
 bool aheadOf(bool pointers, Size3D sv, Box3D voi, Size3D dv, int32_t interpolation, int32_t elem, Box* box,
              const float* const* xs, const float* const* ys, const float* const* zs) {
-  if (!pointers || interpolation != 2 || sv.width < 2 || sv.height < 2 || sv.depth < 2) return false;
-  if (voi.x < 0 || voi.y < 0 || voi.z < 0 || voi.width < 1 || voi.height < 1 || voi.depth < 1 || dv.width < 1 ||
-      dv.height < 1 || dv.depth < 1 || voi.x >= sv.width || voi.y >= sv.height || voi.z >= sv.depth)
+  int kind;
+  if (!pointers || interpolation != 2 || !remapCallOf(sv, voi, dv, interpolation, box, &kind) || kind != 1)
     return false;
-  const auto last = [](int32_t o, int32_t w, int32_t n) { return o + (w < n - o ? w : n - o) - 1; };
-  *box = {voi.x, last(voi.x, voi.width, sv.width), voi.y, last(voi.y, voi.height, sv.height),
-          voi.z, last(voi.z, voi.depth, sv.depth)};
   if (int64_t(box->xMax - box->xMin + 1) * (box->yMax - box->yMin + 1) * (box->zMax - box->zMin + 1) * elem <
       Frontier::kLeast)
     return false;
@@ -112,6 +109,9 @@ template <class T>
 StatusCode remapBlockEntry(const T* pSrc, Size3D sv, int32_t srcStep, int32_t srcPlaneStep, Box3D voi,
                            const float* px, const float* py, const float* pz, int32_t mapStep, int32_t mapPlaneStep,
                            T* pDst, int32_t dstStep, int32_t dstPlaneStep, Size3D dv, int32_t interpolation) {
+  if (interpolation >= 4 && remapCubicBlock(pSrc, sv, srcStep, srcPlaneStep, voi, px, py, pz, mapStep,
+                                             mapPlaneStep, pDst, dstStep, dstPlaneStep, dv, interpolation))
+    return StatusOk;
   Box b;
   if (!aheadOf(pSrc && pDst && px && py && pz, sv, voi, dv, interpolation, sizeof(T), &b, &px, &py, &pz))
     return remapBlockOf(pSrc, sv, srcStep, srcPlaneStep, voi, px, py, pz, mapStep, mapPlaneStep, pDst, dstStep,
@@ -140,6 +140,9 @@ template <class T>
 StatusCode remapPlanesEntry(const T* const pSrc[], Size3D sv, int32_t srcStep, Box3D voi, const float* const px[],
                             const float* const py[], const float* const pz[], int32_t mapStep, T* const pDst[],
                             int32_t dstStep, Size3D dv, int32_t interpolation) {
+  if (interpolation >= 4 &&
+      remapCubicPlanes(pSrc, sv, srcStep, voi, px, py, pz, mapStep, pDst, dstStep, dv, interpolation))
+    return StatusOk;
   Box b;
   if (!aheadOf(pSrc && pDst && px && py && pz, sv, voi, dv, interpolation, sizeof(T), &b, px, py, pz))
     return remapPlanesOf(pSrc, sv, srcStep, voi, px, py, pz, mapStep, pDst, dstStep, dv, interpolation);

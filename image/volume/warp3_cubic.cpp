@@ -12,21 +12,11 @@ namespace volume {
 namespace {
 
 using interp::BlockSrc;
+using interp::join;
+using interp::lanesAllowed;
 using interp::PlaneSrc;
-
-// The bytes [lo, hi) of a block whose corner is at base: n0 steps of s0 and n1 of s1 from it (either step
-// signed), bytes a row.
-struct Span {
-  int64_t lo, hi;
-};
-Span spanOf(const void* base, int64_t s0, int32_t n0, int64_t s1, int32_t n1, int64_t bytes) {
-  const int64_t b = static_cast<int64_t>(reinterpret_cast<uintptr_t>(base)), a = s0 * (n0 - 1), c = s1 * (n1 - 1);
-  return {b + (a < 0 ? a : 0) + (c < 0 ? c : 0), b + (a > 0 ? a : 0) + (c > 0 ? c : 0) + bytes};
-}
-void join(Span& h, Span x) { h = {x.lo < h.lo ? x.lo : h.lo, x.hi > h.hi ? x.hi : h.hi}; }
-bool lanesAllowed(Span src, Span dst) {
-  return (_mm_getcsr() & 0x1F80u) == 0x1F80u && (src.hi <= dst.lo || dst.hi <= src.lo);
-}
+using interp::Span;
+using interp::spanOf;
 
 // The checks and plan of warp3.cpp passed with a cubic kind (every other outcome is that function's).
 bool cubicPlan(const void* pSrc, const void* pDst, Size3D sv, Box3D srcVoi, Box3D dstVoi, const double c[3][4],
@@ -64,9 +54,9 @@ bool warpCubicBlock(const T* pSrc, Size3D sv, int32_t srcStep, int32_t srcPlaneS
   const BlockSrc<T> s{reinterpret_cast<const uint8_t*>(pSrc), srcPlaneStep, interp::rowBytesOf<T>(srcStep)};
   const BlockDst d{reinterpret_cast<uint8_t*>(pDst), dstPlaneStep, dstStep};
   const int64_t e = sizeof(T);
-  if (!lanesAllowed(spanOf(s.base, s.planeBytes, sv.depth, s.rowBytes, sv.height, e * sv.width),
-                    spanOf(d.row(p.dz0, p.dy0) + e * p.dx0, dstPlaneStep, dstVoi.depth, dstStep, dstVoi.height,
-                           e * dstVoi.width)))
+  if (!lanesAllowed(spanOf(d.row(p.dz0, p.dy0) + e * p.dx0, dstPlaneStep, dstVoi.depth, dstStep, dstVoi.height,
+                           e * dstVoi.width),
+                    {spanOf(s.base, s.planeBytes, sv.depth, s.rowBytes, sv.height, e * sv.width)}))
     return false;
   return cubicDispatch<T>(s, d, p);
 }
@@ -85,7 +75,7 @@ bool warpCubicPlanes(const T* const pSrc[], Size3D sv, int32_t srcStep, Box3D sr
   for (int32_t z = 0; z < sv.depth; ++z) join(hs, spanOf(pSrc[z], s.rowBytes, sv.height, 0, 1, e * sv.width));
   for (int32_t z = p.dz0; z <= p.dz1; ++z)
     join(hd, spanOf(d.row(z, p.dy0) + e * p.dx0, dstStep, dstVoi.height, 0, 1, e * dstVoi.width));
-  if (!lanesAllowed(hs, hd)) return false;
+  if (!lanesAllowed(hd, {hs})) return false;
   return cubicDispatch<T>(s, d, p);
 }
 

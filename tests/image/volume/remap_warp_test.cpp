@@ -305,13 +305,13 @@ TEST(VolumeRemap, PointRulesAgainstTheModel8u) { pointTable<uint8_t>(); }
 TEST(VolumeRemap, PointRulesAgainstTheModel16u) { pointTable<uint16_t>(); }
 TEST(VolumeRemap, PointRulesAgainstTheModel32f) { pointTable<float>(); }
 
-// Nearest and trilinear rows taken a register of points at a time: every row length 1 … 25 (three groups
-// of the widest register and one), points inside the box drawn from ties of both parities, fractions,
-// the bounds and −0.0, and in every other row one coordinate outside (just past a bound, infinities, NaN,
-// far out), on the whole volume and an inset box, in every rounding mode, the source and the map rows
-// flush against a no-access page on either side; bit for bit against the model (nearest: the nearest
-// voxel, halves to even, in any mode; trilinear: the integer result in the caller's mode), voxels of
-// refused points untouched.
+// Rows taken a register of points at a time (nearest, trilinear, and the cubics' interior and edge groups):
+// every row length 1 … 25 (three groups of the widest register and one), points inside the box drawn from
+// ties of both parities, fractions, the bounds and −0.0, and in every other row one coordinate outside (just
+// past a bound, infinities, NaN, far out), on the whole volume and an inset box, in every rounding mode, the
+// source and the map rows flush against a no-access page on either side; bit for bit against the model
+// (nearest: the nearest voxel, halves to even, in any mode; trilinear and cubic: the arithmetic and the
+// integer result in the caller's mode), voxels of refused points untouched.
 template <class T>
 void remapRows() {
   const int w = 9, h = 7, d = 6;
@@ -334,7 +334,7 @@ void remapRows() {
   };
   GuardedArena src(s.mem.size()), xa(4 * 32), ya(4 * 32), za(4 * 32);
   int row = 0;
-  for (int code : {1, 2})
+  for (int code : {1, 2, 4, 5, 6, 7})
     for (const Box box : {Box{0, 8, 0, 6, 0, 5}, Box{2, 6, 1, 5, 1, 4}})
       for (int n = 1; n <= 25; ++n)
         for (Guard g : {Guard::After, Guard::Before}) {
@@ -354,8 +354,8 @@ void remapRows() {
           for (int mode : {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO}) {
             std::vector<T> out(n, T(7)), want(n, T(7));
             guardNote("remap rows: code %d, %d points, guard %d, rounding %d", code, n, int(g), mode);
-            // The nearest model rounds in the default mode; the trilinear one in the caller's.
-            if (code == 2) std::fesetround(mode);
+            // The nearest model rounds in the default mode; the others in the caller's.
+            if (code != 1) std::fesetround(mode);
             for (int i = 0; i < n; ++i) modelPoint(s, box, code, xs[i], ys[i], zs[i], &want[i]);
             std::fesetround(mode);
             const StatusCode st = remapV<T>()(sv, {w, h, d}, s.step, s.planeStep(), voi, px, py, pz, n * 4, n * 4,
@@ -373,6 +373,79 @@ TEST(VolumeRemap, RowsOfEveryLength) {
   remapRows<uint8_t>();
   remapRows<uint16_t>();
   remapRows<float>();
+}
+
+// 32f cubic results that are NaN (NaN voxels of several payloads, infinities) are the point loop's, NaN
+// payloads included, in both layouts: against the same call with the divide-by-zero exception unmasked
+// (no remap divides), which keeps the points in order and so runs the point loop.
+TEST(VolumeRemap, CubicNaNResultsAreThePointLoops) {
+  const int W = 11, H = 9, D = 7, DW = 29, DH = 5, DD = 3;
+  Vol<float> s(W, H, D);
+  fillRandom(s, 52);
+  std::mt19937 rng(53);
+  const float inf = std::numeric_limits<float>::infinity();
+  for (int k = 0; k < 6; ++k) {
+    uint32_t bits = 0x7FC00000u | (rng() & 0x3FFFFFu) | (k & 1 ? 0x80000000u : 0u);
+    float nan;
+    std::memcpy(&nan, &bits, 4);
+    s.set(int(rng() % W), int(rng() % H), int(rng() % D), nan);
+  }
+  s.set(5, 4, 3, inf), s.set(6, 4, 3, -inf);
+  std::vector<float> mx(size_t(DW) * DH * DD), my(mx.size()), mz(mx.size());
+  for (size_t i = 0; i < mx.size(); ++i)
+    mx[i] = float(rng() % (W * 100)) / 100.0f, my[i] = float(rng() % (H * 100)) / 100.0f,
+    mz[i] = float(rng() % (D * 100)) / 100.0f;
+  std::vector<const float*> px, py, pz;
+  for (int k = 0; k < DD; ++k)
+    px.push_back(&mx[size_t(k) * DW * DH]), py.push_back(&my[size_t(k) * DW * DH]),
+        pz.push_back(&mz[size_t(k) * DW * DH]);
+  const unsigned saved = _mm_getcsr();
+  int nans = 0;
+  for (int code : {4, 5, 6, 7})
+    for (bool planes : {false, true}) {
+      std::vector<float> out[2];
+      for (int inOrder : {0, 1}) {
+        out[inOrder].assign(mx.size(), -1.0f);
+        std::vector<float*> pd;
+        for (int k = 0; k < DD; ++k) pd.push_back(&out[inOrder][size_t(k) * DW * DH]);
+        _mm_setcsr(inOrder ? saved & ~0x0200u : saved);
+        const StatusCode st =
+            planes ? wyqrRemap_32f_C1PV(s.planes.data(), {W, H, D}, s.step, {0, 0, 0, W, H, D}, px.data(), py.data(),
+                                        pz.data(), DW * 4, pd.data(), DW * 4, {DW, DH, DD}, code)
+                   : wyqrRemap_32f_C1V(s.data(), {W, H, D}, s.step, s.planeStep(), {0, 0, 0, W, H, D}, mx.data(),
+                                       my.data(), mz.data(), DW * 4, DW * DH * 4, out[inOrder].data(), DW * 4,
+                                       DW * DH * 4, {DW, DH, DD}, code);
+        _mm_setcsr(saved);
+        ASSERT_EQ(st, StatusOk);
+      }
+      EXPECT_EQ(std::memcmp(out[0].data(), out[1].data(), out[0].size() * 4), 0) << code << " planes " << planes;
+      for (float v : out[0]) nans += v != v;
+    }
+  EXPECT_GT(nans, 100) << "rows meeting NaNs";
+}
+
+// A destination that overlaps what the call reads takes the points in order: the 32f cubic remap writing
+// into its own x map one element on, so that each result is the next point's x.
+TEST(VolumeRemap, OverlappingDestinationTakesThePointsInOrder) {
+  const int W = 12, H = 9, D = 7, n = 40;
+  Vol<float> s(W, H, D);
+  std::mt19937 rng(54);
+  for (int z = 0; z < D; ++z)
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) s.set(x, y, z, 1.5f + float(rng() % 800) / 100.0f);
+  std::vector<float> ys(n), zs(n), mem(n + 1);
+  for (int i = 0; i < n; ++i) ys[i] = 1.2f + float(rng() % 500) / 100.0f, zs[i] = 1.1f + float(rng() % 300) / 100.0f;
+  for (int code : {4, 6}) {
+    mem[0] = 4.3f;
+    for (int i = 1; i <= n; ++i) mem[i] = float(i % 7) + 2.25f;
+    std::vector<float> want = mem;
+    for (int i = 0; i < n; ++i)
+      modelPoint(s, Box{0, W - 1, 0, H - 1, 0, D - 1}, code, want[i], ys[i], zs[i], &want[i + 1]);
+    ASSERT_EQ(wyqrRemap_32f_C1V(s.data(), {W, H, D}, s.step, s.planeStep(), {0, 0, 0, W, H, D}, mem.data(), ys.data(),
+                                zs.data(), 4 * n, 4 * n, mem.data() + 1, 4 * n, 4 * n, {n, 1, 1}, code),
+              StatusOk);
+    EXPECT_EQ(std::memcmp(mem.data(), want.data(), mem.size() * 4), 0) << code;
+  }
 }
 
 // The warp's nearest voxel at exact halves: destination x reads x + 0.5 (y and z as they are), which is x

@@ -1,9 +1,11 @@
-// The cubic warp rows with interior points a register at a time against the point loop of the same row,
-// bit for bit: every row length 1 … 41 (groups of four and eight points and every tail), rows that enter
-// through the outside, cross the clamped faces and the interior and leave again, interior runs broken by
-// points outside the box, both layouts (plane pointers shuffled), the whole volume and an inset box, the
-// four cubic tables, 8u, 16u and 32f in every rounding mode, the source flush against a no-access page on
-// either side and the destination's untouched voxels compared too. A NaN result stops the row (false).
+// The cubic warp and remap rows with their points a register at a time against the point loop of the same
+// row, bit for bit: every row length 1 … 41 (groups of four and eight points and every tail), warp rows that
+// enter through the outside, cross the clamped faces and the interior and leave again, interior runs broken
+// by points outside the box, remap rows of positions scattered over the box (interior and clamped points
+// mixed, bounds exactly, points outside and NaN), both layouts (plane pointers shuffled), the whole volume
+// and an inset box, the four cubic tables, 8u, 16u and 32f in every rounding mode, the source and the map
+// rows flush against a no-access page on either side and the destination's untouched voxels compared too.
+// A NaN result stops the row (false).
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -52,6 +54,39 @@ template <class T, int Kind, class S>
                                        << +want[k] << ", lanes " << +got[k];
 }
 
+// One remap row (map rows xs, ys, zs of len points) through both paths; as rowsAgree.
+template <class T, int Kind, class S>
+::testing::AssertionResult remapRowsAgree(const S& s, const ip::Box& b, int32_t len, const float* xs,
+                                          const float* ys, const float* zs, Rng& rng) {
+  std::vector<T> want(static_cast<size_t>(len) + 2), got;
+  fillVolume(want.data(), want.size(), rng);
+  got = want;
+  const auto* mx = reinterpret_cast<const uint8_t*>(xs);
+  const auto* my = reinterpret_cast<const uint8_t*>(ys);
+  const auto* mz = reinterpret_cast<const uint8_t*>(zs);
+  ip::remapRow<T, Kind>(s, b, reinterpret_cast<uint8_t*>(want.data() + 1), mx, my, mz, len);
+  if (!ip::cubicRemapRow<T, Kind>(s, b, reinterpret_cast<uint8_t*>(got.data() + 1), mx, my, mz, len))
+    return ::testing::AssertionFailure() << "stopped at a NaN on finite data";
+  if (std::memcmp(want.data(), got.data(), want.size() * sizeof(T)) == 0) return ::testing::AssertionSuccess();
+  size_t k = 0;
+  while (std::memcmp(&want[k], &got[k], sizeof(T)) == 0) ++k;
+  return ::testing::AssertionFailure() << "element " << static_cast<long>(k) - 1 << " of " << len << " at "
+                                       << xs[k - 1] << ", " << ys[k - 1] << ", " << zs[k - 1] << ": point loop "
+                                       << +want[k] << ", lanes " << +got[k];
+}
+
+// A map coordinate on [lo, hi]: mostly anywhere on it, sometimes a bound or its clamped neighbours exactly,
+// now and then just outside, NaN or infinite.
+float mapCoordinate(int32_t lo, int32_t hi, Rng& rng) {
+  const uint64_t r = rng.below(40);
+  if (r == 0) return std::nanf("");
+  if (r == 1) return std::nextafter(static_cast<float>(hi), 1e9f);
+  if (r == 2) return static_cast<float>(lo) - 0.5f;
+  if (r == 3) return -INFINITY;
+  if (r < 10) return static_cast<float>(r < 6 ? lo + static_cast<int32_t>(r) - 4 : hi + 6 - static_cast<int32_t>(r));
+  return static_cast<float>(lo + rng.unit() * (hi - lo));
+}
+
 template <class T, int Kind>
 void kindRows(uint64_t seed) {
   Rng rng(seed);
@@ -87,6 +122,15 @@ void kindRows(uint64_t seed) {
               << "block, length " << len << ", mode " << m << ", box x " << b.xMin;
           ASSERT_TRUE((rowsAgree<T, Kind>(pl, b, len, x, y, z, dxs, dy, dz, rng)))
               << "planes, length " << len << ", mode " << m << ", box x " << b.xMin;
+          // The map rows flush against the guard on the source's side.
+          GuardedBuffer<float> xs(len, side), ys(len, side), zs(len, side);
+          for (int32_t i = 0; i < len; ++i)
+            xs[i] = mapCoordinate(b.xMin, b.xMax, rng), ys[i] = mapCoordinate(b.yMin, b.yMax, rng),
+            zs[i] = mapCoordinate(b.zMin, b.zMax, rng);
+          ASSERT_TRUE((remapRowsAgree<T, Kind>(block, b, len, xs.data(), ys.data(), zs.data(), rng)))
+              << "remap, block, length " << len << ", mode " << m << ", box x " << b.xMin;
+          ASSERT_TRUE((remapRowsAgree<T, Kind>(pl, b, len, xs.data(), ys.data(), zs.data(), rng)))
+              << "remap, planes, length " << len << ", mode " << m << ", box x " << b.xMin;
         }
     }
     std::fesetround(saved);
@@ -124,6 +168,20 @@ TEST(VolumeCubicRows, ANaNResultStopsTheRow) {
   EXPECT_TRUE(row(9.5, 2.5));  // rows far from it
   vol[(static_cast<size_t>(0) * kH + 9) * kW + 1] = std::nanf("");  // read by points on the z = 0 face
   EXPECT_FALSE(row(9.5, 0.25));
+  // The remap row: a run of positions across x = 9 in the interior, then along the z = 0 face.
+  std::vector<float> xs(40), ys(40, 5.5f), zs(40, 5.5f);
+  for (int i = 0; i < 40; ++i) xs[i] = 0.25f + 0.45f * static_cast<float>(i);
+  auto remap = [&]() {
+    return ip::cubicRemapRow<float, 4>(s, b, reinterpret_cast<uint8_t*>(out.data()),
+                                       reinterpret_cast<const uint8_t*>(xs.data()),
+                                       reinterpret_cast<const uint8_t*>(ys.data()),
+                                       reinterpret_cast<const uint8_t*>(zs.data()), 40);
+  };
+  EXPECT_FALSE(remap());
+  ys.assign(40, 9.5f), zs.assign(40, 0.25f);
+  EXPECT_FALSE(remap());
+  ys.assign(40, 2.5f), zs.assign(40, 8.5f);
+  EXPECT_TRUE(remap());
 }
 
 }  // namespace
