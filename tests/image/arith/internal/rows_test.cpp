@@ -164,7 +164,10 @@ void streamedRows() {
           for (int k = 0; k < len; ++k) want[k] = refElem(opOf<K>(), second[k], a[k], 0);
         });
     sweepInPlace<Wyq32f>(
-        fill, [&](Wyq32f* d, int len) { return ia::constImage<F, Wyq32f, L>(d, 0, values, d, 0, len, 1, 0, true, kAlways); },
+        fill,
+        [&](Wyq32f* d, int len) {
+          return ia::constImage<F, Wyq32f, L>(d, 0, values, d, 0, len, 1, 0, true, kAlways);
+        },
         [&](const Wyq32f* a, Wyq32f* want, int len) {
           for (int k = 0; k < len; ++k) want[k] = refElem(opOf<KC>(), a[k], values[0], 0);
         });
