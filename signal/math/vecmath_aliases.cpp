@@ -4,6 +4,8 @@
 #include <type_traits>
 
 #include "frame/export.h"
+#include "frame/fpenv.h"
+#include "vecmath/harness.h"
 #include "wyq/wyqsignal.h"
 #include "wyq/wyqvecmath.h"
 
@@ -29,7 +31,8 @@ WYQ_CHECK_SIGNATURE(wyqsMagnitude_64fc);
 // The signal exponent, arctangent and logarithm: the signal checks (pointers before the length, unlike the
 // vector-math entries), then the vector-math function on the whole vector. The logarithm turns the vector-math codes
 // into the signal warnings: a provisional WarnLogNegative from a scan for an element below 0 (-0 and NaN
-// are not), replaced by WarnLogZero when the last pole or domain element the kernel reported was a zero.
+// are not), replaced by WarnLogZero when the last pole or domain element the kernel reported was a zero
+// (the scan is left out where it cannot be seen, lnOf says when).
 namespace {
 
 template <class T>
@@ -66,10 +69,24 @@ bool anyBelowZero(const T* src, int32_t len) {
   return false;
 }
 
+// The kernel reports every element below zero (a negative number, subnormal or not, or -inf) with
+// WarnDomain and every zero with WarnSingularity, and no other element, so its status (the last report's
+// code) gives the warning by itself: WarnSingularity is WarnLogZero, WarnDomain means an element below
+// zero, 0 none. The scan then matters only for the flags its comparisons raise, and where the caller's
+// MXCSR controls are those the kernel runs with, the kernel clears those flags (invalid, denormal) on
+// return: there the scan is left out. Elsewhere the kernel restores the MXCSR it found, the scan's flags
+// included, so the scan runs first as defined.
 template <class T>
 StatusCode lnOf(const T* src, T* dst, int32_t len, StatusCode (*kernel)(const T*, T*, int32_t)) {
   if (!src || !dst) return ErrNullPointer;
   if (len < 1) return ErrSize;
+  using Env = wyq::WYQ_CODE::vm::EnvStandard;
+  if ((wyq::WYQ_CODE::fpenv::readMxcsr() & Env::kMxTest) == Env::kMxWant) {
+    const StatusCode s = kernel(src, dst, len);
+    return s == WarnSingularity ? static_cast<StatusCode>(WarnLogZero)
+           : s == WarnDomain    ? static_cast<StatusCode>(WarnLogNegative)
+                                : StatusOk;
+  }
   const StatusCode provisional = anyBelowZero(src, len) ? static_cast<StatusCode>(WarnLogNegative) : StatusOk;
   return kernel(src, dst, len) == WarnSingularity ? static_cast<StatusCode>(WarnLogZero) : provisional;
 }

@@ -3,6 +3,7 @@
 // 2^-49), in place equal to out of place, the logarithm's warnings from the worked cases, and the
 // exponent's overflow warning.
 #include <gtest/gtest.h>
+#include <xmmintrin.h>
 
 #include <cmath>
 #include <cstring>
@@ -112,6 +113,34 @@ TEST(SignalExpLn, LogarithmWarningsAndExponentOverflow) {
   EXPECT_EQ(d[1], std::numeric_limits<Wyq32f>::infinity());
   Wyq64f bigD[2] = {1, 1000}, dd[2];
   EXPECT_EQ(wyqsExp_64f(bigD, dd, 2), WarnOverflow);
+}
+
+// The scan for elements below zero compares the elements of the blocks that hold a NaN, a subnormal or
+// a negative number: a subnormal raises the denormal flag there. Where the caller's MXCSR differs from the
+// kernel's (rounding toward zero here) the kernel restores the caller's word, so that flag is seen after
+// the call; in the default state the kernel clears it either way. The status is the same in both.
+template <class T>
+void checkScanFlags(StatusCode (*ln)(const T*, T*, int32_t)) {
+  const T tiny = std::numeric_limits<T>::denorm_min();
+  const std::vector<T> rows[] = {{2, tiny, 3}, {tiny}, {tiny, -1, 0}};
+  const StatusCode want[] = {StatusOk, StatusOk, WarnLogZero};
+  const unsigned saved = _mm_getcsr();
+  for (int r = 0; r < 3; ++r)
+    for (unsigned control : {0x1F80u, 0x7F80u}) {
+      std::vector<T> d(rows[r].size());
+      _mm_setcsr(control);
+      const StatusCode st = ln(rows[r].data(), d.data(), int32_t(d.size()));
+      const unsigned after = _mm_getcsr();
+      _mm_setcsr(saved);
+      EXPECT_EQ(st, want[r]) << "row " << r << " control " << control;
+      EXPECT_EQ(after & 0x02u, control == 0x1F80u ? 0u : 0x02u) << "row " << r << " control " << control;
+      EXPECT_EQ(after & ~0x3Fu, control);
+    }
+}
+
+TEST(SignalExpLn, LogarithmScanFlagsWhereTheCallerSeesThem) {
+  checkScanFlags<Wyq32f>(wyqsLn_32f);
+  checkScanFlags<Wyq64f>(wyqsLn_64f);
 }
 
 }  // namespace
