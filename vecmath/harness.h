@@ -347,13 +347,33 @@ struct DirectOf<K, std::void_t<decltype(K::kDirect)>> {
   static constexpr bool kOn = K::kDirect;
 };
 
+// K::kPipelined (optional, default false; one input): the direct runs go through
+// K::pipelinedRun(a, dst, i, len), which returns what directRun does but tests each group's inputs before
+// computing it and overlaps consecutive registers, the first half of the next register's formula going
+// before the second half of this one's. A long chain of dependent operations per register keeps the
+// processor's scheduler full of operations waiting on their inputs; in this order those of the second
+// half find their inputs ready.
+template <class K, class = void>
+struct PipelinedOf {
+  static constexpr bool kOn = false;
+};
+template <class K>
+struct PipelinedOf<K, std::void_t<decltype(K::kPipelined)>> {
+  static constexpr bool kOn = K::kPipelined;
+};
+
 // The first whole group at or after i that K::computeDirect does not store (or the first start with fewer
 // than W elements left). With one input, b is handed on unchanged.
 template <class K, int Inputs, class In, class Out>
 __attribute__((noinline)) int64_t directRun(const In* a, const In* b, Out* dst, int64_t i, int64_t len) {
   constexpr int W = K::kBlock;
-  while (len - i >= W && K::computeDirect(a + i, Inputs == 2 ? b + i : b, dst + i)) i += W;
-  return i;
+  if constexpr (PipelinedOf<K>::kOn) {
+    static_assert(Inputs == 1, "pipelined runs take one input");
+    return K::pipelinedRun(a, dst, i, len);
+  } else {
+    while (len - i >= W && K::computeDirect(a + i, Inputs == 2 ? b + i : b, dst + i)) i += W;
+    return i;
+  }
 }
 
 template <class K, class Env>
@@ -569,6 +589,48 @@ struct LaneKernel {
     if (m) return false;
     for (int g = 0; g < kBlock / kN; ++g) simd::store(d + g * kN, y[g]);
     return true;
+  }
+  // F::start(x) and F::finish(state) (optional): the formula in two halves, F::fast(x) being
+  // F::finish(F::start(x)), and F::special(x) reading the input alone. With them the direct runs are
+  // pipelined (kPipelined): a group whose inputs pass is stored register by register, each register's
+  // first half computed before the second half of the one before it. Every position is read before it
+  // is written and no group is stored in part, so in place and for failing groups the results are those
+  // of computeDirect.
+  template <class G, class = void>
+  struct Halves {
+    static constexpr bool kOn = false;
+  };
+  template <class G>
+  struct Halves<G, std::void_t<decltype(G::finish(G::start(V{}))), decltype(G::special(V{}))>> {
+    static constexpr bool kOn = true;
+  };
+  static constexpr bool kPipelined = kDirect && Halves<F>::kOn;
+  WYQ_SIMD_INLINE static bool groupPasses(const T* a) {
+    uint32_t m = 0;
+    for (int g = 0; g < kBlock / kN; ++g) m |= simd::signBits(F::special(simd::load<V>(a + g * kN)));
+    return m == 0;
+  }
+  WYQ_SIMD_INLINE static int64_t pipelinedRun(const T* a, T* d, int64_t i, int64_t len) {
+    constexpr int R = kBlock / kN;
+    if (len - i < kBlock || !groupPasses(a + i)) return i;
+    auto s = F::start(simd::load<V>(a + i));
+    for (;;) {
+      // The group at i passes; s holds its register 0 started.
+      for (int g = 1; g < R; ++g) {
+        const auto n = F::start(simd::load<V>(a + i + g * kN));
+        simd::store(d + i + (g - 1) * kN, F::finish(s));
+        s = n;
+      }
+      const int64_t next = i + kBlock;
+      if (len - next < kBlock || !groupPasses(a + next)) {
+        simd::store(d + i + (R - 1) * kN, F::finish(s));
+        return next;
+      }
+      const auto n = F::start(simd::load<V>(a + next));
+      simd::store(d + i + (R - 1) * kN, F::finish(s));
+      s = n;
+      i = next;
+    }
   }
 };
 

@@ -56,14 +56,45 @@ int32_t lnSingleRare(const float* p, float* out) {
   return 0;
 }
 
+// The float formulas in two halves for the frame's pipelined direct runs (LaneKernel): start() takes the
+// reduction and the first Split Horner steps, finish() the rest; fast() is finish(start(x)), the same
+// operations in the same order.
+template <class V>
+struct LnPart {
+  V k, r, p;  // the exponent, m - 1, the polynomial so far
+};
+
+// k, r and the Horner steps from c[Deg] down to c[Deg - Split] (c[Deg] * r + c[Deg - 1] is the first).
+template <int Deg, int Split, class V>
+inline LnPart<V> lnStart(V x, const float* c) {
+  LnPart<V> s;
+  reduceSingle(x, s.k, s.r);
+  s.p = simd::splat<V>(c[Deg]);
+  for (int i = Deg - 1; i >= Deg - Split; --i) s.p = s.p * s.r + c[i];
+  return s;
+}
+
+// The remaining steps down to c[2], then p r r.
+template <int Deg, int Split, class V>
+inline V lnRest(const LnPart<V>& s, const float* c) {
+  V p = s.p;
+  for (int i = Deg - Split - 1; i >= 2; --i) p = p * s.r + c[i];
+  return (p * s.r) * s.r;
+}
+
 struct LnSingleBase {
   using T = float;
   static constexpr bool kAlignedHead = true;
   static constexpr bool kDirect = true;  // whole ordinary groups straight to the destination
   static constexpr float kFiller = 0.75f;
+  // Everything but positive normal numbers, on the bits (raising nothing): the signed sum b + 0x00800000
+  // is at least 0x01000000 for the patterns 0x00800000 .. 0x7F7FFFFF only (from +inf up the sum wraps to
+  // negative, from -inf up to below 0x00800000).
   template <class V>
-  static auto special(V x, V) {
-    return ~positiveNormal(x);
+  static auto special(V x, V = V{}) {
+    using U = typename simd::Lanes<V>::U;
+    using I = typename simd::Lanes<V>::Mask;
+    return reinterpret_cast<I>(reinterpret_cast<U>(x) + 0x00800000u) < 0x01000000;
   }
   static int32_t rare(const float* x, float* slot) { return lnSingleRare(x, slot); }
 };
@@ -73,43 +104,51 @@ struct LnSingleBase {
 template <int Deg>
 struct LnSingle : LnSingleBase {
   static constexpr int kBlock = Deg == 8 ? 8 : 16;
+  static constexpr float kLa[9] = {0, 0, -0.5f, 0x1.555dcep-2f, -0x1.000c3ap-2f, 0x1.95f702p-3f,
+                                   -0x1.5126b0p-3f, 0x1.5b70d6p-3f, -0x1.36d444p-3f};
+  static constexpr float kEp[6] = {0, 0, -0.5f, 0x1.54e2c0p-2f, -0x1.11d1fcp-2f, 0x1.c25266p-3f};
+  static constexpr const float* kC = Deg == 8 ? kLa : kEp;
+  static constexpr int kSplit = Deg == 8 ? 2 : 1;
+  template <class V>
+  static LnPart<V> start(V x) {
+    return lnStart<Deg, kSplit>(x, kC);
+  }
+  template <class V>
+  static V finish(const LnPart<V>& s) {
+    return (s.r + lnRest<Deg, kSplit>(s, kC)) + s.k * 0x1.62e430p-1f;
+  }
   template <class V>
   static V fast(V x) {
-    static constexpr float la[9] = {0, 0, -0.5f, 0x1.555dcep-2f, -0x1.000c3ap-2f, 0x1.95f702p-3f,
-                                    -0x1.5126b0p-3f, 0x1.5b70d6p-3f, -0x1.36d444p-3f};
-    static constexpr float ep[6] = {0, 0, -0.5f, 0x1.54e2c0p-2f, -0x1.11d1fcp-2f, 0x1.c25266p-3f};
-    const float* c = Deg == 8 ? la : ep;
-    V k, r;
-    reduceSingle(x, k, r);
-    V p = splat<V>(c[Deg]);
-    for (int i = Deg - 1; i >= 2; --i) p = p * r + c[i];
-    p = (p * r) * r;
-    return (r + p) + k * 0x1.62e430p-1f;
+    return finish(start(x));
   }
 };
 
 // HA: degree 10, y = ((f + t) + k L_lo) + k L_hi.
 struct LnSingleHA : LnSingleBase {
   static constexpr int kBlock = 16;
+  static constexpr float kC[11] = {0,
+                                   0,
+                                   -0.5f,
+                                   0x1.555506p-2f,
+                                   -0x1.fffef0p-3f,
+                                   0x1.99d028p-3f,
+                                   -0x1.559dccp-3f,
+                                   0x1.1ed718p-3f,
+                                   -0x1.f3113cp-4f,
+                                   0x1.1e66bap-3f,
+                                   -0x1.080590p-3f};
+  static constexpr int kSplit = 4;
+  template <class V>
+  static LnPart<V> start(V x) {
+    return lnStart<10, kSplit>(x, kC);
+  }
+  template <class V>
+  static V finish(const LnPart<V>& s) {
+    return ((s.r + lnRest<10, kSplit>(s, kC)) + s.k * 0x1.7f7d1cp-20f) + s.k * 0x1.62e400p-1f;
+  }
   template <class V>
   static V fast(V x) {
-    static constexpr float c[11] = {0,
-                                    0,
-                                    -0.5f,
-                                    0x1.555506p-2f,
-                                    -0x1.fffef0p-3f,
-                                    0x1.99d028p-3f,
-                                    -0x1.559dccp-3f,
-                                    0x1.1ed718p-3f,
-                                    -0x1.f3113cp-4f,
-                                    0x1.1e66bap-3f,
-                                    -0x1.080590p-3f};
-    V k, f;
-    reduceSingle(x, k, f);
-    V t = splat<V>(c[10]);
-    for (int i = 9; i >= 2; --i) t = t * f + c[i];
-    t = (t * f) * f;
-    return ((f + t) + k * 0x1.7f7d1cp-20f) + k * 0x1.62e400p-1f;
+    return finish(start(x));
   }
 };
 
