@@ -515,6 +515,18 @@ template <class T>
 void cubicOctBlocks1(const Frame& f, const CubicFrame& cf, CubicCoeffs<T> M, double& xs, double& ys, T* d,
                      int64_t blocks);
 
+// Whether the inside runs of 32f three-channel pixels go whole to cubicRun32f3 (affine_cubic_lanes.cpp):
+// in the x86-64 SSE4.2 build a pixel a register, in the AVX2 build two, each pixel's three channels in
+// lanes with the operand orders of that build's pixels before (Band: called from the constant rows, whose
+// pixels took one product of the third channel the other way round in SSE4.2). The pixels one by one
+// were 85 % of a 640 x 480 rotation's time (AVX2, replicate and transparent rows).
+template <class T, int C>
+constexpr bool kCubicRun32f3 = (WYQ_WARP_AFFINE_QUAD_LANES || WYQ_WARP_CUBIC_OCT_LANES) && C == 3 &&
+                               std::is_same_v<T, float>;
+template <bool Band>
+void cubicRun32f3(const Frame& f, const CubicFrame& cf, const CubicCoeffs<float>& M, double& xs, double& ys,
+                  float* d, int64_t n);
+
 // The inside rule's runs of 64f one channel in the x86-64 SSE4.2 and AVX2 builds: in double lanes
 // (affine_64f_cubic.cpp, a source of its own, so that the other members' code keeps its placement), with
 // the operand order of each addition and product that these builds' pixel loop had (which of two NaNs
@@ -642,8 +654,9 @@ StatusCode cMem(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>& M, i
 // columns or rows every pixel takes the outer rule. Kept out of line: inlined into the row loops its
 // runs' registers spill (the 64f constant rows ran at two thirds of the speed).
 template <class T, int C, CRule Outer>
-[[gnu::noinline]] void cSplitRow(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>& M, double xs, double ys,
-                      int32_t y, int32_t x0, int32_t x1, const WarpRowSpan* in, const T* border) {
+[[gnu::noinline]] void cSplitRowPixels(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>& M, double xs,
+                                       double ys, int32_t y, int32_t x0, int32_t x1, const WarpRowSpan* in,
+                                       const T* border) {
   const bool insideOk = cf.maxX - cf.minX >= 3 && cf.maxY - cf.minY >= 3;
   int32_t lo = x1 + 1, hi = x1;
   if (in && insideOk) {
@@ -657,6 +670,42 @@ template <class T, int C, CRule Outer>
   if (lo > x0) cubicRun<T, C, Outer>(f, cf, M, xs, ys, y, x0, lo - 1, border);
   cubicRun<T, C, CRule::Inside>(f, cf, M, xs, ys, y, lo, hi, border);
   if (hi < x1) cubicRun<T, C, Outer>(f, cf, M, xs, ys, y, hi + 1, x1, border);
+}
+
+// cSplitRow for 32f three channels where cubicRun32f3 takes the inside runs: the row's outer pixels and
+// the first and last pixel of its inside span by cSplitRowPixels (the code before, kept whole, so that
+// its pixels keep the operand orders the compiler gave them), the inside pixels between by the lanes.
+// The points go on one addition a pixel from xs, ys, as the row's runs carry them.
+template <CRule Outer>
+[[gnu::noinline]] void cSplitRowLanes(const Frame& f, const CubicFrame& cf, const CubicCoeffs<float>& M, double xs,
+                                      double ys, int32_t y, int32_t x0, int32_t x1, const WarpRowSpan* in,
+                                      const float* border) {
+  const bool insideOk = cf.maxX - cf.minX >= 3 && cf.maxY - cf.minY >= 3;
+  const int32_t lo = in && insideOk ? (in->xFirst > x0 ? in->xFirst : x0) : x1 + 1;
+  const int32_t hi = in && insideOk ? (in->xLast < x1 ? in->xLast : x1) : x1;
+  if (lo > hi || hi - lo < 2) {
+    cSplitRowPixels<float, 3, Outer>(f, cf, M, xs, ys, y, x0, x1, in, border);
+    return;
+  }
+  const WarpRowSpan first{lo, lo}, last{hi, hi};
+  cSplitRowPixels<float, 3, Outer>(f, cf, M, xs, ys, y, x0, lo, &first, border);
+  const double sx = f.c[0], sy = f.c[3];
+  for (int32_t x = x0; x <= lo; ++x) xs += sx, ys += sy;
+  // Copies for the call out of this source: the callers' frame, range and table do not escape, so that
+  // their code is compiled as before (the in-memory rows' pixels formed their weights from the table's
+  // known entries).
+  const Frame fc = f;
+  const CubicFrame cc = cf;
+  const CubicCoeffs<float> Mc = M;
+  cubicRun32f3<Outer == CRule::Band>(fc, cc, Mc, xs, ys, dstPx<float, 3>(f, lo + 1, y), int64_t{hi} - lo - 1);
+  cSplitRowPixels<float, 3, Outer>(f, cf, M, xs, ys, y, hi, x1, &last, border);
+}
+
+template <class T, int C, CRule Outer>
+inline void cSplitRow(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>& M, double xs, double ys, int32_t y,
+                      int32_t x0, int32_t x1, const WarpRowSpan* in, const T* border) {
+  if constexpr (kCubicRun32f3<T, C>) cSplitRowLanes<Outer>(f, cf, M, xs, ys, y, x0, x1, in, border);
+  else cSplitRowPixels<T, C, Outer>(f, cf, M, xs, ys, y, x0, x1, in, border);
 }
 
 template <class T, int C>

@@ -1,9 +1,38 @@
 // The cubic affine warp's inner blocks of 16u and 16s one-channel pixels (cubicQuadBlock1) and the
 // inside and in-memory runs of 32f one-channel pixels (cubicQuadRun32f) in the x86-64 SSE4.2 build, and
 // the inside and in-memory runs' blocks of 16u and 16s one-channel pixels (cubicOctBlocks1) and the
-// inside runs of 32f one-channel pixels (cubicOctRun32f) in the x86-64 AVX2 build: apart from the
-// members, whose code keeps its placement.
+// inside runs of 32f one-channel pixels (cubicOctRun32f) in the x86-64 AVX2 build; in both builds the
+// inside runs of 32f three-channel pixels (cubicRun32f3): apart from the members, whose code keeps its
+// placement.
 #include "image/warp/affine_rows.h"
+
+#if WYQ_WARP_AFFINE_QUAD_LANES || WYQ_WARP_CUBIC_OCT_LANES
+WYQ_NS_BEGIN
+namespace image {
+namespace warp {
+namespace rows {
+namespace {
+
+// The next G points of a run of n from qx, qy, one addition at a time (qx, qy left after the last of
+// them); past the run's last point that point again (the limited base keeps any point's taps inside).
+// Returns how many of the G belong to the run.
+template <int G>
+inline int runPoints(double& qx, double& qy, double sx, double sy, int64_t n, double (&x)[G], double (&y)[G]) {
+  const int m = n < G ? static_cast<int>(n) : G;
+  for (int k = 0; k < m; ++k) {
+    x[k] = qx, y[k] = qy;
+    qx += sx, qy += sy;
+  }
+  for (int k = m; k < G; ++k) x[k] = x[m - 1], y[k] = y[m - 1];
+  return m;
+}
+
+}  // namespace
+}  // namespace rows
+}  // namespace warp
+}  // namespace image
+WYQ_NS_END
+#endif
 
 #if WYQ_WARP_AFFINE_QUAD_LANES
 WYQ_NS_BEGIN
@@ -218,6 +247,101 @@ template void cubicQuadRun32f<false>(const Frame&, const CubicFrame&, const Cubi
 template void cubicQuadRun32f<true>(const Frame&, const CubicFrame&, const CubicCoeffs<float>&, double&, double&, float*,
                                     int64_t);
 
+// ---- 32f three channels: the inside runs ----
+
+// The orders below are those of this build's inside pixels of three channels before (the constant and
+// the clamped rows' runs alike, but for one product). Only where both operands are NaN does an order
+// show, in which NaN the result keeps; a fraction is never NaN (a NaN one is flushed to 0).
+
+// cubicWeights on four fractions in the pixels' order: ((m2 t^2) + ((m1 t) + m0)) + m3 t^3.
+inline void quadWeights3(const CubicCoeffs<float>& M, __m128 u, __m128 (&w)[4]) {
+  using simd::addKeepingFirstNaN, simd::mulKeepingFirstNaN;
+  const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+  u = _mm_and_ps(_mm_cmpgt_ps(_mm_and_ps(u, absMask), _mm_set1_ps(1e-16f)), u);
+  const __m128 at = _mm_and_ps(u, absMask), uu = _mm_mul_ps(u, u);
+  const __m128 u2 = _mm_and_ps(_mm_cmpgt_ps(at, _mm_set1_ps(1e-8f)), uu);
+  const __m128 u3 = _mm_and_ps(_mm_cmpgt_ps(at, _mm_set1_ps(4.6416e-6f)), _mm_mul_ps(uu, u));
+  for (int j = 0; j < 4; ++j) {
+    const __m128 lin = addKeepingFirstNaN(mulKeepingFirstNaN(_mm_set1_ps(M.m[1][j]), u), _mm_set1_ps(M.m[0][j]));
+    w[j] = addKeepingFirstNaN(addKeepingFirstNaN(mulKeepingFirstNaN(_mm_set1_ps(M.m[2][j]), u2), lin),
+                              mulKeepingFirstNaN(_mm_set1_ps(M.m[3][j]), u3));
+  }
+}
+
+// Lane K of v in all four lanes.
+template <int K>
+inline __m128 laneOf(__m128 v) {
+  return _mm_shuffle_ps(v, v, K * 0x55);
+}
+
+// Pixel K of four (weights in lane K) whose first tap is p, a channel a lane (the fourth lane a
+// neighbour's, never stored). Each tap from its own element on, the last from the element before it
+// and moved down one lane, so that no read passes the tap row. Products tap first, h = (p2 + (p1 + p0))
+// + p3 and ((a0 + a1) + a2) + a3; the third channel took its last row's second product (and in the
+// constant rows its first) weight first and summed (a2 + (a0 + a1)) + a3.
+template <int K, bool Band>
+inline __m128 quadPixel3(const float* p, intptr_t step, const __m128 (&wx)[4], const __m128 (&wy)[4]) {
+  using simd::addKeepingFirstNaN, simd::mulKeepingFirstNaN;
+  const __m128 g[4] = {laneOf<K>(wx[0]), laneOf<K>(wx[1]), laneOf<K>(wx[2]), laneOf<K>(wx[3])};
+  __m128 a[4];
+  for (int r = 0; r < 4; ++r, p = advance(p, step)) {
+    const __m128 last = _mm_loadu_ps(p + 8);
+    const __m128 v[4] = {_mm_loadu_ps(p), _mm_loadu_ps(p + 3), _mm_loadu_ps(p + 6), _mm_shuffle_ps(last, last, 0xF9)};
+    __m128 t[4];
+    for (int j = 0; j < 4; ++j) t[j] = mulKeepingFirstNaN(v[j], g[j]);
+    if (r == 3) {
+      t[1] = _mm_blend_ps(t[1], mulKeepingFirstNaN(g[1], v[1]), 4);
+      if (Band) t[0] = _mm_blend_ps(t[0], mulKeepingFirstNaN(g[0], v[0]), 4);
+    }
+    const __m128 h = addKeepingFirstNaN(addKeepingFirstNaN(t[2], addKeepingFirstNaN(t[1], t[0])), t[3]);
+    a[r] = mulKeepingFirstNaN(h, laneOf<K>(wy[r]));
+  }
+  const __m128 a01 = addKeepingFirstNaN(a[0], a[1]);
+  const __m128 s = _mm_blend_ps(addKeepingFirstNaN(a01, a[2]), addKeepingFirstNaN(a[2], a01), 4);
+  return addKeepingFirstNaN(s, a[3]);
+}
+
+// The inside runs of 32f three-channel pixels: four points at a time (quadPoints' clamps, truncations
+// and fractions, the weights of quadWeights3), then each pixel in a register; the last group's points
+// padded with the run's last one and only its pixels stored (runPoints). The pixels before went one by
+// one, a channel at a time in scalar registers.
+template <bool Band>
+void cubicRun32f3(const Frame& f, const CubicFrame& cf, const CubicCoeffs<float>& M, double& xs, double& ys,
+                  float* d, int64_t n) {
+  const QuadClamps c(cf);
+  const double sx = f.c[0], sy = f.c[3];
+  double qx = xs, qy = ys;
+  for (; n > 0; n -= 4, d += 12) {
+    double x[4], y[4];
+    const int m = runPoints(qx, qy, sx, sy, n, x, y);
+    const __m128d x0 = _mm_loadu_pd(x), x1 = _mm_loadu_pd(x + 2), y0 = _mm_loadu_pd(y), y1 = _mm_loadu_pd(y + 2);
+    const __m128i ix0 = limitedBases(x0, c.loX, c.hiX, c.top), ix1 = limitedBases(x1, c.loX, c.hiX, c.top);
+    const __m128i iy0 = limitedBases(y0, c.loY, c.hiY, c.top), iy1 = limitedBases(y1, c.loY, c.hiY, c.top);
+    __m128 wx[4], wy[4];
+    quadWeights3(M, _mm_movelh_ps(fractions(x0, ix0), fractions(x1, ix1)), wx);
+    quadWeights3(M, _mm_movelh_ps(fractions(y0, iy0), fractions(y1, iy1)), wy);
+    const intptr_t step = f.srcStep;
+    auto at = [&](int32_t kx, int32_t ky) { return srcPx<float, 3>(f, kx - 1, ky - 1); };
+    simd::Vec<float, 16> r[4];
+    r[0] = quadPixel3<0, Band>(at(_mm_cvtsi128_si32(ix0), _mm_cvtsi128_si32(iy0)), step, wx, wy);
+    r[1] = quadPixel3<1, Band>(at(_mm_extract_epi32(ix0, 1), _mm_extract_epi32(iy0, 1)), step, wx, wy);
+    r[2] = quadPixel3<2, Band>(at(_mm_cvtsi128_si32(ix1), _mm_cvtsi128_si32(iy1)), step, wx, wy);
+    r[3] = quadPixel3<3, Band>(at(_mm_extract_epi32(ix1, 1), _mm_extract_epi32(iy1, 1)), step, wx, wy);
+    if (m == 4) {
+      storeQuads3(r, d);
+    } else {
+      alignas(16) float out[12];
+      storeQuads3(r, out);
+      __builtin_memcpy(d, out, sizeof(float) * 3 * m);
+    }
+  }
+  xs = qx, ys = qy;
+}
+template void cubicRun32f3<false>(const Frame&, const CubicFrame&, const CubicCoeffs<float>&, double&, double&, float*,
+                                  int64_t);
+template void cubicRun32f3<true>(const Frame&, const CubicFrame&, const CubicCoeffs<float>&, double&, double&, float*,
+                                 int64_t);
+
 }  // namespace rows
 }  // namespace warp
 }  // namespace image
@@ -280,6 +404,26 @@ inline __m256 tapRows(const T* a, const T* b) {
   }
 }
 
+// Eight points x[k], y[k] under the inside or in-memory rule: their bases clamped and truncated four
+// points a register (kx, ky) and their fractions' weights in lanes.
+template <class T>
+inline void octPoints(const CubicFrame& cf, const CubicCoeffs<T>& M, const double* x, const double* y, VF8 (&wx)[4],
+                      VF8 (&wy)[4], int32_t (&kx)[8], int32_t (&ky)[8]) {
+  const __m256d top = _mm256_set1_pd(2147483648.0);
+  const __m256d loX = _mm256_set1_pd(static_cast<double>(cf.minX + 1));
+  const __m256d hiX = _mm256_set1_pd(static_cast<double>(cf.maxX - 2));
+  const __m256d loY = _mm256_set1_pd(static_cast<double>(cf.minY + 1));
+  const __m256d hiY = _mm256_set1_pd(static_cast<double>(cf.maxY - 2));
+  const __m256d x0 = _mm256_loadu_pd(x), x1 = _mm256_loadu_pd(x + 4);
+  const __m256d y0 = _mm256_loadu_pd(y), y1 = _mm256_loadu_pd(y + 4);
+  const __m128i ix0 = limitedBases4(x0, loX, hiX, top), ix1 = limitedBases4(x1, loX, hiX, top);
+  const __m128i iy0 = limitedBases4(y0, loY, hiY, top), iy1 = limitedBases4(y1, loY, hiY, top);
+  octWeights(M, _mm256_set_m128(fractions4(x1, ix1), fractions4(x0, ix0)), wx);
+  octWeights(M, _mm256_set_m128(fractions4(y1, iy1), fractions4(y0, iy0)), wy);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(kx), _mm256_set_m128i(ix1, ix0));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(ky), _mm256_set_m128i(iy1, iy0));
+}
+
 // Eight pixels of the inside or in-memory rule from their points x[k], y[k]: the bases clamped and
 // truncated four points a register, the fractions' weights in lanes, then per tap row each pixel's four
 // taps as four lanes, pixels k and k + 4 in one register, transposed into one register per tap (pixel k
@@ -288,18 +432,9 @@ inline __m256 tapRows(const T* a, const T* b) {
 // + a3 (the blocks: ((a0 + a1) + a2) + a3), so that such a pixel keeps the NaN it kept.
 template <class T, bool TailSum = false>
 inline VF8 octPixels(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>& M, const double* x, const double* y) {
-  const __m256d top = _mm256_set1_pd(2147483648.0);
-  const __m256d loX = _mm256_set1_pd(static_cast<double>(cf.minX + 1)), hiX = _mm256_set1_pd(static_cast<double>(cf.maxX - 2));
-  const __m256d loY = _mm256_set1_pd(static_cast<double>(cf.minY + 1)), hiY = _mm256_set1_pd(static_cast<double>(cf.maxY - 2));
-  const __m256d x0 = _mm256_loadu_pd(x), x1 = _mm256_loadu_pd(x + 4), y0 = _mm256_loadu_pd(y), y1 = _mm256_loadu_pd(y + 4);
-  const __m128i ix0 = limitedBases4(x0, loX, hiX, top), ix1 = limitedBases4(x1, loX, hiX, top);
-  const __m128i iy0 = limitedBases4(y0, loY, hiY, top), iy1 = limitedBases4(y1, loY, hiY, top);
   VF8 wx[4], wy[4];
-  octWeights(M, _mm256_set_m128(fractions4(x1, ix1), fractions4(x0, ix0)), wx);
-  octWeights(M, _mm256_set_m128(fractions4(y1, iy1), fractions4(y0, iy0)), wy);
   alignas(32) int32_t kx[8], ky[8];
-  _mm256_store_si256(reinterpret_cast<__m256i*>(kx), _mm256_set_m128i(ix1, ix0));
-  _mm256_store_si256(reinterpret_cast<__m256i*>(ky), _mm256_set_m128i(iy1, iy0));
+  octPoints(cf, M, x, y, wx, wy, kx, ky);
   const T* p[8];
   for (int k = 0; k < 8; ++k) p[k] = srcPx<T, 1>(f, kx[k] - 1, ky[k] - 1);
   VF8 h[4];
@@ -410,6 +545,63 @@ void cubicOctRun32f(const Frame& f, const CubicFrame& cf, CubicCoeffs<float> M, 
   if (rest > 8) simd::store(out + 8, octPixels<float, true>(f, cf, M, px + 8, py + 8));
   __builtin_memcpy(d, out, sizeof(float) * rest);
 }
+
+// ---- 32f three channels: the inside runs ----
+
+// Pixels k and k + 1 of eight (weights in lanes k and k + 1 of wx, wy) whose first taps are a and b, a
+// pixel in each 16-byte half, a channel a lane (the fourth lane a neighbour's, never stored). Each tap
+// from its own element on, the last from the element before it and moved down one lane, so that no
+// read passes the tap row. The inside pixels' orders in this build, every channel alike: products weight
+// first, h = ((p0 + p1) + p2) + p3, then ((a0 + a1) + a2) + a3 (the weights as octWeights forms them).
+inline VF8 octPair3(const float* a, const float* b, intptr_t step, const VF8 (&wx)[4], const VF8 (&wy)[4], int k) {
+  const __m256i spread = _mm256_setr_epi32(k, k, k, k, k + 1, k + 1, k + 1, k + 1);
+  VF8 g[4], e[4];
+  for (int j = 0; j < 4; ++j) {
+    g[j] = VF8(_mm256_permutevar8x32_ps(__m256(wx[j]), spread));
+    e[j] = VF8(_mm256_permutevar8x32_ps(__m256(wy[j]), spread));
+  }
+  VF8 s;
+  for (int r = 0; r < 4; ++r, a = advance(a, step), b = advance(b, step)) {
+    const VF8 v0 = VF8(tapRows(a, b)), v1 = VF8(tapRows(a + 3, b + 3)), v2 = VF8(tapRows(a + 6, b + 6));
+    const VF8 v3 = VF8(_mm256_permute_ps(tapRows(a + 8, b + 8), 0xF9));
+    const VF8 h = add(add(add(mul(g[0], v0), mul(g[1], v1)), mul(g[2], v2)), mul(g[3], v3));
+    s = r == 0 ? mul(h, e[0]) : add(s, mul(h, e[r]));
+  }
+  return s;
+}
+
+// The inside runs of 32f three-channel pixels: eight points at a time (octPoints), then two pixels a
+// register, stored as 24 elements; the last group's points padded with the run's last one and only its
+// pixels stored (runPoints). The pixels before went one by one, a channel at a time in scalar registers.
+// (Band: the constant rows' runs, whose orders here are those of the clamped rows'.)
+template <bool Band>
+void cubicRun32f3(const Frame& f, const CubicFrame& cf, const CubicCoeffs<float>& M, double& xs, double& ys,
+                  float* d, int64_t n) {
+  const double sx = f.c[0], sy = f.c[3];
+  double qx = xs, qy = ys;
+  for (; n > 0; n -= 8, d += 24) {
+    double x[8], y[8];
+    const int m = runPoints(qx, qy, sx, sy, n, x, y);
+    VF8 wx[4], wy[4];
+    alignas(32) int32_t kx[8], ky[8];
+    octPoints(cf, M, x, y, wx, wy, kx, ky);
+    auto at = [&](int k) { return srcPx<float, 3>(f, kx[k] - 1, ky[k] - 1); };
+    VF8 q[4];
+    for (int e = 0; e < 4; ++e) q[e] = octPair3(at(2 * e), at(2 * e + 1), f.srcStep, wx, wy, 2 * e);
+    float* o = d;
+    alignas(32) float out[24];
+    if (m < 8) o = out;
+    simd::store(o, __builtin_shufflevector(q[0], q[1], 0, 1, 2, 4, 5, 6, 8, 9));
+    simd::store(o + 8, __builtin_shufflevector(q[1], q[2], 2, 4, 5, 6, 8, 9, 10, 12));
+    simd::store(o + 16, __builtin_shufflevector(q[2], q[3], 5, 6, 8, 9, 10, 12, 13, 14));
+    if (m < 8) __builtin_memcpy(d, out, sizeof(float) * 3 * m);
+  }
+  xs = qx, ys = qy;
+}
+template void cubicRun32f3<false>(const Frame&, const CubicFrame&, const CubicCoeffs<float>&, double&, double&, float*,
+                                  int64_t);
+template void cubicRun32f3<true>(const Frame&, const CubicFrame&, const CubicCoeffs<float>&, double&, double&, float*,
+                                 int64_t);
 
 #define WYQ_OCT_MEMBERS(T)                                                                                          \
   template void cubicOctBlock1<T>(const Frame&, const CubicFrame&, CubicCoeffs<T>, const double*, const double*, T*); \

@@ -267,6 +267,7 @@ TEST(WarpAffineCubic, ReadsStayInSource) {
   guardedSweep<Wyq16u, 3>(Elem16u, wyqiWarpAffineCubic_16u_C3R);
   guardedSweep<Wyq16s, 1>(Elem16s, wyqiWarpAffineCubic_16s_C1R);
   guardedSweep<Wyq32f, 1>(Elem32f, wyqiWarpAffineCubic_32f_C1R);
+  guardedSweep<Wyq32f, 3>(Elem32f, wyqiWarpAffineCubic_32f_C3R);
   guardedSweep<Wyq64f, 3>(Elem64f, wyqiWarpAffineCubic_64f_C3R);
 }
 

@@ -274,6 +274,173 @@ TEST(WarpAffineRows, CubicRuns32fMatchTheCubicPixel) {
       }
 }
 
+// The 32f three-channel cubic inside runs in lanes (cubicRun32f3: a pixel a register in the x86-64 SSE4.2
+// build, two in the AVX2 build) against a scalar pixel written from the rule and the operand orders of
+// those builds' pixels before (which of two NaNs each product and sum keeps), bit for bit, NaN payloads
+// included, and against the cubic pixel chain (bit for bit where that is a number, a NaN where it is
+// one: this file's compiler picks its own operand orders). Runs of 1 to three blocks and one (every
+// tail of four and eight pixels), points anywhere (below the first column, past the last, NaN, beyond
+// int32, so far that the fraction's powers overflow, the far corner), the readable range from column
+// and row 0 or from -1 (the transparent rows' sides in memory), both callers' orders (constant rows or
+// clamped ones), every rounding mode, weights from finite and from NaN (B, C) pairs, samples with NaNs of
+// random payloads and infinities, the source against a no-access page at either end and the destination
+// against one after its last element.
+namespace run3 {
+
+inline float add(float a, float b) { return wyq::WYQ_CODE::simd::addKeepingFirstNaN(a, b); }
+inline float mul(float a, float b) { return wyq::WYQ_CODE::simd::mulKeepingFirstNaN(a, b); }
+
+// The base index of a point under the inside rule: raised to lo (below it, NaN and from 2^31 on: lo),
+// lowered to hi, then its integer part.
+int32_t base(double v, int32_t lo, int32_t hi) {
+  double c = v > lo && v < 2147483648.0 ? v : double(lo);
+  if (c > hi) c = hi;
+  return int32_t(c);
+}
+
+// The four weights of fraction t: the powers flushed (|t| <= 1e-16: t = 0; t^2 only from 1e-8, t^3 only
+// from 4.6416e-6), each weight's polynomial in the build's order.
+void weights(const wr::CubicCoeffs<float>& M, float t, float w[4]) {
+  if (!(std::fabs(t) > 1e-16f)) t = 0;
+  const float a = std::fabs(t), t2 = a > 1e-8f ? t * t : 0.0f, t3 = a > 4.6416e-6f ? (t * t) * t : 0.0f;
+  for (int j = 0; j < 4; ++j) {
+#if WYQ_WARP_AFFINE_QUAD_LANES
+    w[j] = add(add(mul(M.m[2][j], t2), add(mul(M.m[1][j], t), M.m[0][j])), mul(M.m[3][j], t3));
+#else
+    w[j] = add(add(add(mul(t, M.m[1][j]), M.m[0][j]), mul(t2, M.m[2][j])), mul(t3, M.m[3][j]));
+#endif
+  }
+}
+
+template <bool Band>
+void pixel(const wr::Frame& f, const wr::CubicFrame& cf, const wr::CubicCoeffs<float>& M, double xs, double ys,
+           float* d) {
+  const int32_t kx = base(xs, cf.minX + 1, cf.maxX - 2), ky = base(ys, cf.minY + 1, cf.maxY - 2);
+  float wx[4], wy[4];
+  weights(M, float(xs - kx), wx);
+  weights(M, float(ys - ky), wy);
+  for (int c = 0; c < 3; ++c) {
+    float a[4];
+    for (int r = 0; r < 4; ++r) {
+      const float* s = reinterpret_cast<const float*>(f.src + (ky - 1 + r) * f.srcStep) + (kx - 1) * 3 + c;
+      float p[4];
+      for (int j = 0; j < 4; ++j) {
+#if WYQ_WARP_AFFINE_QUAD_LANES
+        // Tap first, but for the third channel's last row: its second product (the constant rows: its
+        // first too) weight first.
+        const bool weightFirst = c == 2 && r == 3 && (j == 1 || (Band && j == 0));
+        p[j] = weightFirst ? mul(wx[j], s[3 * j]) : mul(s[3 * j], wx[j]);
+#else
+        p[j] = mul(wx[j], s[3 * j]);
+#endif
+      }
+#if WYQ_WARP_AFFINE_QUAD_LANES
+      a[r] = mul(add(add(p[2], add(p[1], p[0])), p[3]), wy[r]);
+#else
+      a[r] = mul(add(add(add(p[0], p[1]), p[2]), p[3]), wy[r]);
+#endif
+    }
+#if WYQ_WARP_AFFINE_QUAD_LANES
+    d[c] = c < 2 ? add(add(add(a[0], a[1]), a[2]), a[3]) : add(add(a[2], add(a[0], a[1])), a[3]);
+#else
+    d[c] = add(add(add(a[0], a[1]), a[2]), a[3]);
+#endif
+  }
+}
+
+// The run, the reference pixels and the pixel chain out of line (see cubicBlockAndPixels).
+template <bool Band>
+[[gnu::noinline]] void runAndPixels(const wr::Frame& f, const wr::CubicFrame& cf, const wr::CubicCoeffs<float>& M,
+                                    double x0, double y0, int n, float* got, float* want, float* chain, double* ends) {
+  double xs = x0, ys = y0;
+  wr::cubicRun32f3<Band>(f, cf, M, xs, ys, got, n);
+  ends[0] = xs, ends[1] = ys;
+  double px = x0, py = y0;
+  for (int k = 0; k < n; ++k, px += f.c[0], py += f.c[3]) {
+    pixel<Band>(f, cf, M, px, py, want + 3 * k);
+    wr::cubicPixel<float, 3, wr::CRule::Inside>(f, cf, M, px, py, nullptr, chain + 3 * k);
+  }
+  ends[2] = px, ends[3] = py;
+}
+
+// A template, so that the builds without the runs compile no call to them.
+template <int Unused = 0>
+void runsCase() {
+  using wyq::test::Guard;
+  if constexpr (wr::kCubicRun32f3<float, 3>) {
+    std::mt19937 rng(94);
+    constexpr int kMax = 3 * wr::kInnerBlock + 1;
+    const double nan = std::nan("");
+    const double kBC[][2] = {{0, 0.75}, {1.0 / 3, 1.0 / 3}, {nan, 0.5}, {0.5, -nan}};
+    std::uniform_real_distribution<float> val(-1e4f, 1e4f);
+    for (const auto& sz : {std::pair{4, 4}, std::pair{5, 7}, std::pair{9, 6}, std::pair{23, 17}})
+      for (Guard side : {Guard::After, Guard::Before})
+        for (bool lowSides : {false, true}) {
+          const int w = sz.first, h = sz.second;
+          if (lowSides && (w < 5 || h < 5)) continue;
+          wyq::test::GuardedImage<float> src(w * 3, h, (w * 3 + (side == Guard::After ? 0 : 5)) * 4, side);
+          for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w * 3; ++x) {
+              const unsigned r = rng() % 16;
+              float v = r == 1 ? (rng() % 2 ? INFINITY : -INFINITY) : val(rng);
+              if (r == 0) {
+                const uint32_t b = 0x7F800001u | (static_cast<uint32_t>(rng()) & 0x807FFFFEu);
+                std::memcpy(&v, &b, 4);
+              }
+              src.row(y)[x] = v;
+            }
+          // With the sides in memory the range starts one column and one row into the image.
+          const uint8_t* origin = reinterpret_cast<const uint8_t*>(lowSides ? src.row(1) + 3 : src.data());
+          const wr::CubicFrame cf =
+              lowSides ? wr::CubicFrame{w - 2, h - 2, -1, -1} : wr::CubicFrame{w - 1, h - 1, 0, 0};
+          for (const auto& bc : kBC) {
+            const auto M = wr::computeCubicCoeffs<float>(bc[0], bc[1]);
+            for (int n = 1; n <= kMax; ++n) {
+              const double c[6] = {std::uniform_real_distribution<double>(-1.2, 1.2)(rng), 0, 0,
+                                   std::uniform_real_distribution<double>(-0.7, 0.7)(rng), 0, 0};
+              const wr::Frame f{origin, src.step(), nullptr, 0, 0, 0, c, cf.maxX, cf.maxY};
+              double x0 = std::uniform_real_distribution<double>(-1.5, w + 0.5)(rng);
+              double y0 = std::uniform_real_distribution<double>(-1.5, h + 0.5)(rng);
+              if (n % 7 == 3) x0 = nan;
+              if (n % 11 == 5) y0 = n % 2 ? 3e9 : -3e9;
+              if (n % 5 == 2) x0 = cf.maxX - 0.25, y0 = cf.maxY - 0.5;
+              // Fractions whose powers overflow: infinite and NaN weights beside finite ones.
+              if (n % 13 == 6) x0 = n % 2 ? 1e20 : -1e25;
+              if (n % 17 == 8) y0 = INFINITY;
+              wyq::test::GuardedImage<float> got(n * 3, 1, n * 3 * 4, Guard::After);
+              std::vector<float> want(n * 3), chain(n * 3);
+              const int mode = n % 4;
+              for (bool band : {false, true}) {
+                double ends[4];
+                const unsigned saved = _mm_getcsr();
+                _mm_setcsr((saved & ~0x6000u) | (unsigned(mode) << 13));
+                if (band) runAndPixels<true>(f, cf, M, x0, y0, n, got.data(), want.data(), chain.data(), ends);
+                else runAndPixels<false>(f, cf, M, x0, y0, n, got.data(), want.data(), chain.data(), ends);
+                _mm_setcsr(saved);
+                for (int e = 0; e < 2; ++e)
+                  ASSERT_EQ(std::memcmp(&ends[e], &ends[e + 2], 8), 0) << "point after the run";
+                for (int i = 0; i < 3 * n; ++i) {
+                  uint32_t g, e, q;
+                  std::memcpy(&g, &got.data()[i], 4), std::memcpy(&e, &want[i], 4), std::memcpy(&q, &chain[i], 4);
+                  ASSERT_TRUE(g == e && (std::isnan(chain[i]) ? std::isnan(got.data()[i]) : g == q))
+                      << w << "x" << h << (lowSides ? " sides in memory" : "") << (band ? " constant" : " clamped")
+                      << " rows, B=" << bc[0] << " C=" << bc[1] << " run " << n << " mode " << mode << " pixel "
+                      << i / 3 << " channel " << i % 3 << std::hex << ": " << g << " vs " << e << " (chain " << q
+                      << ")";
+                }
+              }
+            }
+          }
+        }
+  } else {
+    GTEST_SKIP() << "the 32f three-channel inside runs go pixel by pixel in this build";
+  }
+}
+
+}  // namespace run3
+
+TEST(WarpAffineRows, CubicRuns32f3MatchThePixel) { run3::runsCase(); }
+
 // A run of n inner-rule or clamped-rule pixels (its whole blocks, then its tail as a padded block, in
 // groups of four (G: the narrow tiles' run loop of 8u one channel) or pixel by pixel) against the pixel
 // chain: the same bytes and the same point left after the run, n from 1 to three blocks and one (tails of

@@ -50,11 +50,14 @@ struct Src {
 template <class T>
 using A = std::conditional_t<sizeof(T) == 8, double, float>;
 
-// The split: r = s rounded to an integer; k = r when s - r is 0, else s - 0.5 rounded (round to nearest
-// here); not a number or outside int32: -2^31.
+// The split: r = s rounded to an integer; k = r when s - r is 0, else s - 0.5 rounded (both to nearest,
+// in every mode of the caller); not a number or outside int32: -2^31.
 int32_t split(double s) {
+  const int mode = std::fegetround();
+  std::fesetround(FE_TONEAREST);  // a position, whatever the caller's mode
   const double r = std::nearbyint(s);
   const double k = s - r == 0 ? r : std::nearbyint(s - 0.5);
+  std::fesetround(mode);
   return k >= -2147483648.0 && k <= 2147483647.0 ? int32_t(k) : INT32_MIN;
 }
 
@@ -69,6 +72,9 @@ struct Weights {
     for (int i = 0; i < 9; ++i) a[i] = A<T>(v[i]);
     const A<T> t[4][4] = {{a[0], a[4], a[0], 0}, {-a[1], 0, a[1], 0}, {a[2], a[5], -a[7], -a[8]}, {a[3], a[6], -a[6], -a[3]}};
     std::memcpy(m, t, sizeof m);
+    // The entries as numbers only: a compiler that knew how they relate could subtract products where
+    // the definition adds negated ones (another rounding in the directed modes).
+    __asm__ __volatile__("" : : "r"(m) : "memory");
   }
   void at(A<T> t, A<T> w[4]) const {
     const bool d = sizeof(A<T>) == 8;
@@ -338,6 +344,74 @@ TEST(WarpCubicModel, EveryTypeAndLayout) {
   modelSweep<Wyq64f, 1>();
   modelSweep<Wyq64f, 3>();
   modelSweep<Wyq64f, 4>();
+}
+
+// Long rows of 32f three channels (the inside runs go four and eight pixels a register in the x86-64
+// SSE4.2 and AVX2 builds): destinations 13 to 141 pixels wide under a slight rotation and the 30 degree
+// one with scale 0.9, the constant, replicate and transparent rows with and without side bits and the
+// in-memory word, every rounding mode, sources holding NaNs of random payloads and infinities. Bit for
+// bit against the model where it gives a number, a NaN where it gives one (which of two NaNs a sum keeps
+// is each compiler's operand order).
+TEST(WarpCubicModel, LongRows32fC3) {
+  const int words[] = {0x06, 0x01, 0x07, 0xF0, 0x47, 0x86, 0x21};
+  const double value[4] = {37.4, -5, 1e30, 0};
+  Rng rng(95);
+  int cases = 0, kernelMisses = 0;
+  for (int dw : {13, 37, 64, 101, 141})
+    for (int map = 0; map < 2; ++map) {
+      const int sw = dw + 3, sh = 11, dh = 9;
+      Src<Wyq32f, 3> src(sw, sh, 11 + dw);
+      for (Wyq32f& v : src.px) {
+        const uint64_t r = rng.next();
+        if (r % 23 == 0) {
+          const uint32_t bits = 0x7F800001u | (uint32_t(r >> 20) & 0x807FFFFEu);
+          std::memcpy(&v, &bits, 4);
+        } else if (r % 29 == 0) {
+          v = (r >> 40) % 2 ? INFINITY : -INFINITY;
+        }
+      }
+      const double a = map ? 0.5235987755982988 : 0.05, sc = map ? 0.9 : 1.02;
+      const double cs = std::cos(a) / sc, sn = std::sin(a) / sc;
+      const double cx = (sw - 1) / 2.0, cy = (sh - 1) / 2.0;
+      const double c[6] = {cs, -sn, cx - cs * cx + sn * cy, sn, cs, cy - sn * cx - cs * cy};
+      for (int word : words)
+        for (int mode : {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO}) {
+          int64_t specBytes = 0, initBytes = 0;
+          ASSERT_GE(wp::owniWarpAffineGetSize_L(sw, sh, dw, dh, Elem32f, c, WarpCubic, WarpBackward, word, &specBytes,
+                                                &initBytes), 0);
+          std::vector<uint8_t> block(specBytes), init(initBytes + 64);
+          ASSERT_GE(wp::owniWarpAffineInit_L(WarpCubic, sw, sh, dw, dh, Elem32f, c, WarpBackward, 3, 0, 0.75, word,
+                                             value, 0, wp::kTagWarp, block.data(), init.data()),
+                    0);
+          WarpSpec* s = wp::specIn(block.data());
+          if (s->initStatus != 0) continue;
+          const Case cs3{word, 0, 0.75, c, sw, sh};
+          std::vector<Wyq32f> got(size_t(dw) * dh * 3), want;
+          for (size_t i = 0; i < got.size(); ++i) got[i] = Wyq32f(i % 61);
+          want = got;
+          const int saved = std::fegetround();
+          std::fesetround(mode);
+          const StatusCode st = CubicFn<Wyq32f, 3>::f(src.at(0, 0), src.step(), got.data(), intptr_t(dw) * 12, 0, 0,
+                                                      dw, dh, s, init.data());
+          model<Wyq32f, 3>(s, src, cs3, 0, 0, dw, dh, want, dw, &kernelMisses);
+          std::fesetround(saved);
+          ASSERT_GE(st, 0);
+          ++cases;
+          for (size_t i = 0; i < got.size(); ++i) {
+            // The in-memory rows' pixels formed their weights from the table's known entries, some as
+            // subtractions, which round otherwise in the directed modes: those are held to the model in
+            // round to nearest only.
+            if (mode != FE_TONEAREST && (word & 0xF0) == 0xF0) break;
+            uint32_t g, e;
+            std::memcpy(&g, &got[i], 4), std::memcpy(&e, &want[i], 4);
+            ASSERT_TRUE(std::isnan(want[i]) ? std::isnan(got[i]) : g == e)
+                << "width " << dw << " map " << map << " word 0x" << std::hex << word << std::dec << " mode " << mode
+                << " pixel " << (i / 3) % dw << "," << (i / 3) / dw << " channel " << i % 3 << ": " << got[i]
+                << " vs model " << want[i];
+          }
+        }
+    }
+  EXPECT_GT(cases, 100);
 }
 
 }  // namespace
