@@ -21,7 +21,6 @@
 #include "wyq/wyqsignal.h"
 #include "wyq/wyqvecmath.h"
 
-WYQ_DECLARE_ENTRY(wyqsAtan2_32f_A21)
 WYQ_DECLARE_ENTRY(wyqsMagnitude_32f)
 WYQ_DECLARE_ENTRY(wyqsMagnitude_16s_Sfs)
 WYQ_DECLARE_ENTRY(wyqiCopyMirrorBorder_8u_C1R)
@@ -86,10 +85,26 @@ void angleRow(const int16_t* gy, const int16_t* gx, float* d, int n) {
   }
 }
 
+// Single precision in one pass where the arctangent may run in the caller's environment (see
+// fusedEnvironment): the packs of finishPacks32f, the row's rest through the row services. Rows that
+// overlap keep the services' order, magnitude row before angle row.
+bool resultRow32f(unsigned sel, const float* gx, const float* gy, float* mag, float* ang, int w, int norm) {
+  if ((sel & 4) && (!apart(mag, gx, w) || !apart(mag, gy, w))) return false;
+  if ((sel & 8) && (!apart(ang, gx, w) || !apart(ang, gy, w) || ((sel & 4) && !apart(ang, mag, w)))) return false;
+  const int x = finishPacks32f(sel, gx, gy, mag, ang, w, norm == NormL1);
+  if (x < w) {
+    if (sel & 4) norm == NormL1 ? l1Row(gx + x, gy + x, mag + x, w - x) : l2Row(gx + x, gy + x, mag + x, w - x);
+    if (sel & 8) angleRow(gy + x, gx + x, ang + x, w - x);
+  }
+  return true;
+}
+
 // The magnitude (sel 4) and the angle (sel 8) of a row of w gradient vectors, in that order (a magnitude
 // written over gx then gives the angle its values, as the caller asked).
 template <class G>
-void resultRow(unsigned sel, const G* gx, const G* gy, G* mag, float* ang, int w, int norm) {
+void resultRow(unsigned sel, const G* gx, const G* gy, G* mag, float* ang, int w, int norm, bool fuse = false) {
+  if constexpr (std::is_same_v<G, float>)
+    if (fuse && (sel & 12) && resultRow32f(sel, gx, gy, mag, ang, w, norm)) return;
   if (sel & 4) {
     if (norm == NormL1)
       l1Row(gx, gy, mag, w);
@@ -104,7 +119,7 @@ void resultRow(unsigned sel, const G* gx, const G* gy, G* mag, float* ang, int w
 template <int OP, bool FIVE, class T, int CH>
 void kernel(unsigned sel, const T* src, intptr_t ss, typename Num<T>::G* gx, intptr_t gxs, typename Num<T>::G* gy,
             intptr_t gys, typename Num<T>::G* mag, intptr_t ms, float* ang, intptr_t as, int w, int h, int norm,
-            uint8_t* buf) {
+            uint8_t* buf, bool fuse) {
   using A = typename Num<T>::A;
   using G = typename Num<T>::G;
   G* const rowX = reinterpret_cast<G*>(buf);
@@ -130,7 +145,7 @@ void kernel(unsigned sel, const T* src, intptr_t ss, typename Num<T>::G* gx, int
       gx[x] = store<G>(bx);
       gy[x] = store<G>(by);
     }
-    resultRow(sel, gx, gy, mag, ang, w, norm);
+    if (sel & 12) resultRow(sel, gx, gy, mag, ang, w, norm, fuse);
     if (sel & 4) mag += ms;
     if (sel & 8) ang += as;
     gx += gxs;
@@ -197,13 +212,13 @@ constexpr int rowArea() { return sizeof(T) == 1 ? 4 : 8; }
 template <int OP, bool FIVE, class T, int CH>
 void pieces(unsigned sel, const T* src, intptr_t ss, typename Num<T>::G* gx, intptr_t gxs, typename Num<T>::G* gy,
             intptr_t gys, typename Num<T>::G* mag, intptr_t ms, float* ang, intptr_t as, int W, int H, int norm,
-            int border, const T* val, uint8_t* buf) {
+            int border, const T* val, uint8_t* buf, bool fuse) {
   constexpr int r = FIVE ? 2 : 1, n = 3 * r;
   // Moves each result to the first output pixel of a block; unselected results stay as they are.
   auto run = [&](const T* s, intptr_t sst, int bx, int by, int bw, int bh) {
     kernel<OP, FIVE, T, CH>(sel, s, sst, gx ? gx + by * gxs + bx : nullptr, gxs, gy ? gy + by * gys + bx : nullptr, gys,
                             mag ? mag + by * ms + bx : nullptr, ms, ang ? ang + by * as + bx : nullptr, as, bw, bh,
-                            norm, buf);
+                            norm, buf, fuse);
   };
   if ((border & 0xF0) == 0xF0) {
     run(src, ss, 0, 0, W, H);
@@ -248,16 +263,19 @@ void drive(const T* src, intptr_t ss, typename Num<T>::G* gx, intptr_t gxs, type
            typename Num<T>::G* mag, intptr_t ms, float* ang, intptr_t as, int W, int H, int norm, int border,
            const T* val, uint8_t* buf) {
   const unsigned sel = (gx ? 1u : 0u) | (gy ? 2u : 0u) | (mag ? 4u : 0u) | (ang ? 8u : 0u);
+  const bool fuse = sizeof(typename Num<T>::G) == 4 && (sel & 8) && fusedEnvironment();
   // With gx and gy in the caller's images, a bordered region's pieces leave the magnitude and the angle
   // to whole rows afterwards: the stripes a pixel or two wide would otherwise call them once a row each,
   // and both give every element the same bits wherever it lies in the row.
   if ((border & 0xF0) == 0xF0 || (sel & 3) != 3 || !(sel & 12)) {
-    pieces<OP, FIVE, T, CH>(sel, src, ss, gx, gxs, gy, gys, mag, ms, ang, as, W, H, norm, border, val, buf);
-    return;
+    pieces<OP, FIVE, T, CH>(sel, src, ss, gx, gxs, gy, gys, mag, ms, ang, as, W, H, norm, border, val, buf, fuse);
+  } else {
+    pieces<OP, FIVE, T, CH>(3, src, ss, gx, gxs, gy, gys, nullptr, 0, nullptr, 0, W, H, norm, border, val, buf, fuse);
+    for (int y = 0; y < H; ++y)
+      resultRow(sel, gx + y * gxs, gy + y * gys, mag ? mag + y * ms : nullptr, ang ? ang + y * as : nullptr, W, norm,
+                fuse);
   }
-  pieces<OP, FIVE, T, CH>(3, src, ss, gx, gxs, gy, gys, nullptr, 0, nullptr, 0, W, H, norm, border, val, buf);
-  for (int y = 0; y < H; ++y)
-    resultRow(sel, gx + y * gxs, gy + y * gys, mag ? mag + y * ms : nullptr, ang ? ang + y * as : nullptr, W, norm);
+  if (fuse) endFused();
 }
 
 inline StatusCode stepCheck(int32_t step, int e) {

@@ -2,7 +2,8 @@
 // gradient.cpp, and the row body that runs them a register of pixels at a time for 8u and 32f sources.
 // A vector lane evaluates its pixel's sums with the same operations in the same order, so the vector and
 // scalar bodies agree bit for bit; 8u sums run in 16-bit lanes, whose wrap-around keeps the low 16 bits
-// of the exact 32-bit sums (the stored value), every intermediate included.
+// of the exact 32-bit sums (the stored value), every intermediate included. Then the single-precision
+// magnitude and angle of a row in packs of registers, lane by lane the operations of the row services.
 #ifndef WYQ_IMAGE_FEATURE_GRADIENT_ROW_H
 #define WYQ_IMAGE_FEATURE_GRADIENT_ROW_H
 
@@ -10,7 +11,12 @@
 
 #include <type_traits>
 
+#include "frame/fpenv.h"
 #include "simd/simd.h"
+#include "vecmath/complex/atan2_lanes.h"
+#include "wyq/wyqvecmath.h"
+
+WYQ_DECLARE_ENTRY(wyqsAtan2_32f_A21)
 
 WYQ_NS_BEGIN
 namespace image {
@@ -88,35 +94,93 @@ void rowScalar(const T* src, intptr_t ss, typename Num<T>::G* gx, typename Num<T
   }
 }
 
-// The 5x5 Sobel body in two passes over a run of columns: a column's V and E (the vertical sums of
-// pixelSums) depend on the column alone, so they are made once a column into V[], E[] and each pixel's
-// gx and gy combine the five around it in pixelSums' order -- the same operations on the same values as
-// forming them pixel by pixel, a fifth of the vertical work. ld(q, o) loads the lanes of columns
-// q … q + n - 1 of the row o elements from the centre row; st(x, gx, gy) stores pixels x … x + n - 1.
-// Columns [x0 - 2, x1 + 2) are read; x1 - x0 is a multiple of n, at least n, at most kRun.
-template <class X, int kRun, class Ld, class St>
-inline void sobel5Run(Ld ld, intptr_t ss, int x0, int x1, St st) {
+// A row body in two passes over a run of columns: a column's two vertical sums (S and D of pixelSums
+// for 3x3, V and E for 5x5) depend on the column alone, so they are made once a column into two arrays
+// and each pixel's gx and gy combine the 2R + 1 around it in pixelSums' order -- the same operations on
+// the same values as forming them pixel by pixel, without doing a column's vertical work once for every
+// pixel that reads it. vert(q, a, b) forms the sums of columns q ... q + n - 1; comb(a, b, ex, ey) forms
+// the pixels whose first column's sums a and b point at; st(x, ex, ey) stores pixels x ... x + n - 1.
+// Columns [x0 - R, x1 + R) are read; x1 - x0 is a multiple of n, at least n, at most kRun.
+template <class X, int kRun, int R, class Vert, class Comb, class St>
+inline void columnRun(int x0, int x1, Vert vert, Comb comb, St st) {
   using E = typename simd::Lanes<X>::T;
   constexpr int n = simd::Lanes<X>::kN;
-  alignas(64) E vs[kRun + 4 + n], es[kRun + 4 + n];
-  const int cols = x1 - x0 + 4;
+  alignas(64) E as[kRun + 2 * R + n], bs[kRun + 2 * R + n];
+  const int cols = x1 - x0 + 2 * R;
   // The last register ends at the run's last column, overlapping its neighbour with the same values.
   for (int c = 0;; c += n) {
     if (c + n > cols) c = cols - n;
-    const int q = x0 - 2 + c;
-    const X r0 = ld(q, -2 * ss), r1 = ld(q, -ss), r2 = ld(q, 0), r3 = ld(q, ss), r4 = ld(q, 2 * ss);
-    simd::store(es + c, (r4 - r0) + tap<2>(r3 - r1));
-    simd::store(vs + c, (((r0 + tap<4>(r1)) + tap<6>(r2)) + tap<4>(r3)) + r4);
+    X a, b;
+    vert(x0 - R + c, a, b);
+    simd::store(as + c, a);
+    simd::store(bs + c, b);
     if (c + n == cols) break;
   }
   for (int x = 0; x < x1 - x0; x += n) {
-    const E* v = vs + x;
-    const E* e = es + x;
-    const X ex = ((simd::load<X>(v) + tap<2>(simd::load<X>(v + 1))) - tap<2>(simd::load<X>(v + 3))) - simd::load<X>(v + 4);
-    const X ey = (((simd::load<X>(e) + tap<4>(simd::load<X>(e + 1))) + tap<6>(simd::load<X>(e + 2))) +
-                  tap<4>(simd::load<X>(e + 3))) +
-                 simd::load<X>(e + 4);
+    X ex, ey;
+    comb(as + x, bs + x, ex, ey);
     st(x0 + x, ex, ey);
+  }
+}
+
+// Rows of 32f sources (both masks) and 8u sources (5x5) whose registers go through columnRun: at least
+// this many pixels under the 3x3 masks (below, the second pass would read the first one's sums while
+// they still wait in the store buffer).
+template <int OP, bool FIVE, class T>
+constexpr bool kColumnRuns = (FIVE && OP == Sobel && (sizeof(T) == 4 || sizeof(T) == 1)) || (!FIVE && sizeof(T) == 4);
+constexpr int kMinRun3 = 128;
+
+// gx and gy of the first `done` pixels (a multiple of the lane count) by columnRun, in runs of equal
+// length (whole registers) of at most 256 pixels. Kept out of line: its arrays and frame would
+// otherwise weigh on every short row and one-pixel stripe.
+template <int OP, bool FIVE, class T>
+[[gnu::noinline]] void rowRuns(const T* src, intptr_t ss, typename Num<T>::G* gx, typename Num<T>::G* gy, int done) {
+  using V = std::conditional_t<sizeof(T) == 4, simd::VF, simd::VS16>;
+  using B = simd::Vec<uint8_t, 16>;
+  using E = typename simd::Lanes<V>::T;
+  constexpr int n = simd::Lanes<V>::kN, kRun = 256;
+  auto ld = [src](int q, intptr_t o) {
+    if constexpr (sizeof(T) == 4) {
+      return simd::load<V>(src + q + o);
+    } else {
+      const B b = n == 16 ? simd::load<B>(src + q + o) : simd::loadPartial<B>(src + q + o, n);
+      return simd::extendLow<V>(b);
+    }
+  };
+  auto at = [](const E* p, int i) { return simd::load<V>(p + i); };
+  auto st = [gx, gy](int x, V ex, V ey) {
+    simd::store(gx + x, ex);
+    simd::store(gy + x, ey);
+  };
+  const int runs = (done + kRun - 1) / kRun, per = (done / n + runs - 1) / runs * n;
+  for (int x = 0; x < done; x += per) {
+    const int x1 = done - x < per ? done : x + per;
+    if constexpr (FIVE) {
+      // a = E, b = V of each column.
+      auto vert = [&](int q, V& e, V& v) {
+        const V r0 = ld(q, -2 * ss), r1 = ld(q, -ss), r2 = ld(q, 0), r3 = ld(q, ss), r4 = ld(q, 2 * ss);
+        e = (r4 - r0) + tap<2>(r3 - r1);
+        v = (((r0 + tap<4>(r1)) + tap<6>(r2)) + tap<4>(r3)) + r4;
+      };
+      auto comb = [&](const E* e, const E* v, V& ex, V& ey) {
+        ex = ((at(v, 0) + tap<2>(at(v, 1))) - tap<2>(at(v, 3))) - at(v, 4);
+        ey = (((at(e, 0) + tap<4>(at(e, 1))) + tap<6>(at(e, 2))) + tap<4>(at(e, 3))) + at(e, 4);
+      };
+      columnRun<V, kRun, 2>(x, x1, vert, comb, st);
+    } else {
+      // a = S, b = D of each column.
+      constexpr int a = W3<OP>::a, b = W3<OP>::b, cc = W3<OP>::c;
+      auto vert = [&](int q, V& sv, V& dv) {
+        const V t = ld(q, -ss), m = ld(q, 0), u = ld(q, ss);
+        sv = (tap<a>(t) + tap<b>(m)) + tap<cc>(u);
+        dv = u - t;
+      };
+      auto comb = [&](const E* sv, const E* dv, V& ex, V& ey) {
+        ex = OP == Scharr ? at(sv, 2) - at(sv, 0) : at(sv, 0) - at(sv, 2);
+        ey = (tap<a>(at(dv, 0)) + tap<b>(at(dv, 1))) + tap<cc>(at(dv, 2));
+      };
+      columnRun<V, kRun, 1>(x, x1, vert, comb, st);
+    }
   }
 }
 
@@ -124,60 +188,86 @@ inline void sobel5Run(Ld ld, intptr_t ss, int x0, int x1, St st) {
 // multiple of the lane count, 0 for the types without a vector body). Reads only what the scalar body
 // reads for those pixels.
 template <int OP, bool FIVE, class T>
-int rowVector(const T* src, intptr_t ss, typename Num<T>::G* gx, typename Num<T>::G* gy, int w) {
-  if constexpr (FIVE && OP == Sobel && (sizeof(T) == 4 || sizeof(T) == 1)) {
+WYQ_SIMD_INLINE int rowVector(const T* src, intptr_t ss, typename Num<T>::G* gx, typename Num<T>::G* gy, int w) {
+  if constexpr (sizeof(T) == 4 || sizeof(T) == 1) {
     using V = std::conditional_t<sizeof(T) == 4, simd::VF, simd::VS16>;
     using B = simd::Vec<uint8_t, 16>;
-    constexpr int n = simd::Lanes<V>::kN, kRun = 256;
-    auto ld = [src](int q, intptr_t o) {
-      if constexpr (sizeof(T) == 4) {
-        return simd::load<V>(src + q + o);
-      } else {
-        const B b = n == 16 ? simd::load<B>(src + q + o) : simd::loadPartial<B>(src + q + o, n);
-        return simd::extendLow<V>(b);
-      }
-    };
-    auto st = [gx, gy](int x, V ex, V ey) {
-      simd::store(gx + x, ex);
-      simd::store(gy + x, ey);
-    };
+    constexpr int n = simd::Lanes<V>::kN;
     const int done = w / n * n;
-    for (int x = 0; x < done; x += kRun) sobel5Run<V, kRun>(ld, ss, x, done - x < kRun ? done : x + kRun, st);
-    return done;
-  } else if constexpr (sizeof(T) == 4) {
-    using V = simd::VF;
-    constexpr int n = simd::Lanes<V>::kN;
-    int x = 0;
-    for (; x + n <= w; x += n) {
-      const float* p = src + x;
-      V ex, ey;
-      pixelSums<OP, FIVE, V>([p](intptr_t o) { return simd::load<V>(p + o); }, 1, ss, ex, ey);
-      simd::store(gx + x, ex);
-      simd::store(gy + x, ey);
+    if constexpr (kColumnRuns<OP, FIVE, T>) {
+      if (done >= (FIVE ? 1 : kMinRun3)) {
+        rowRuns<OP, FIVE, T>(src, ss, gx, gy, done);
+        return done;
+      }
     }
-    return x;
-  } else if constexpr (sizeof(T) == 1) {
-    using V = simd::VS16;
-    using B = simd::Vec<uint8_t, 16>;
-    constexpr int n = simd::Lanes<V>::kN;
-    int x = 0;
-    for (; x + n <= w; x += n) {
-      const uint8_t* p = src + x;
+    for (int x = 0; x < done; x += n) {
+      const T* p = src + x;
       V ex, ey;
       pixelSums<OP, FIVE, V>(
           [p](intptr_t o) {
-            const B b = n == 16 ? simd::load<B>(p + o) : simd::loadPartial<B>(p + o, n);
-            return simd::extendLow<V>(b);
+            if constexpr (sizeof(T) == 4) {
+              return simd::load<V>(p + o);
+            } else {
+              const B b = n == 16 ? simd::load<B>(p + o) : simd::loadPartial<B>(p + o, n);
+              return simd::extendLow<V>(b);
+            }
           },
           1, ss, ex, ey);
       simd::store(gx + x, ex);
       simd::store(gy + x, ey);
     }
-    return x;
+    return done;
   } else {
     (void)src, (void)ss, (void)gx, (void)gy, (void)w;
     return 0;
   }
+}
+
+// ---- magnitude and angle of single-precision rows ----
+
+inline bool apart(const float* a, const float* b, int w) {
+  const uintptr_t p = reinterpret_cast<uintptr_t>(a), q = reinterpret_cast<uintptr_t>(b), n = sizeof(float) * w;
+  return p + n <= q || q + n <= p;
+}
+
+// The magnitude (sel 4; |x| + |y| with l1, else sqrt(x * x + y * y), each rounded: the operations of the
+// row services lane by lane) and the angle (sel 8; the lanes of wyqsAtan2_32f_A21, whose register body
+// they are) of the leading whole packs of a row, from gx and gy as loaded, so the results must not
+// overlap them. A pack with a lane the arctangent treats apart (a zero, tiny or huge part, a NaN: its
+// special mask) takes its angles from the arctangent entry instead. Returns the elements done.
+// The services cost the arctangent a reload of both rows, a first pass over them for special lanes, and
+// the magnitude another reload; here each pack is loaded once, from the row just made.
+inline int finishPacks32f(unsigned sel, const float* gx, const float* gy, float* mag, float* ang, int w, bool l1) {
+  using P = simd::Pack<simd::VF, 2>;
+  constexpr int n = simd::PackTraits<P>::kLanes;
+  int x = 0;
+  for (; x + n <= w; x += n) {
+    P re, im;
+    simd::loadPack(gx + x, re);
+    simd::loadPack(gy + x, im);
+    if (sel & 4) simd::storePack(mag + x, l1 ? simd::absBits(re) + simd::absBits(im) : simd::sqrtOf(re * re + im * im));
+    if (sel & 8) {
+      uint32_t special;
+      const P a = vm::angle::argLanes<vm::angle::Level::LA>(re, im, special);
+      if (__builtin_expect(special != 0, 0))
+        WYQ_FN(wyqsAtan2_32f_A21)(gy + x, gx + x, ang + x, n);
+      else
+        simd::storePack(ang + x, a);
+    }
+  }
+  return x;
+}
+
+// The arctangent entry runs its lanes under MXCSR control 0x1F80 (every exception masked, rounding to
+// nearest, no flush to zero, no denormals as zero), loading it where the caller's differs: its lanes
+// run inline only under that one. On return the entry leaves MXCSR's five flags below the precision
+// flag and the x87 flags clear (those the caller had set included); endFused does the same for a call
+// whose angles came from inline lanes.
+inline bool fusedEnvironment() { return (fpenv::readMxcsr() & 0xFFC0u) == 0x1F80u; }
+inline void endFused() {
+  const uint32_t now = fpenv::readMxcsr();
+  if (now & 0x1Fu) fpenv::loadMxcsr(now & ~0x1Fu);
+  if (fpenv::readX87Status() & 0x80FFu) fpenv::clearX87Exceptions();
 }
 
 }  // namespace feature
