@@ -113,12 +113,12 @@ inline uint8_t* alignUp(uint8_t* p, size_t a) {
   return reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(p) + (a - 1)) & ~static_cast<uintptr_t>(a - 1));
 }
 
-// The column sums' step cs[i] += en[i] - lv[i] for float rows into double sums, a register of columns at a
-// time while every leaving value of the register is finite; returns the columns done (the rest, and a
-// register holding a non-finite value, are left to the scalar loop, which re-forms such sums). Each lane
-// is the scalar step's operations, so the sums are the same bits.
+// The column sums' step cs[i] = prev[i] + (en[i] - lv[i]) for float rows into double sums (prev may be
+// cs), a register of columns at a time while every leaving value of the register is finite; returns the
+// columns done (the rest, and a register holding a non-finite value, are left to the scalar loop, which
+// re-forms such sums). Each lane is the scalar step's operations, so the sums are the same bits.
 template <class T, class A>
-inline intptr_t columnStep(A* cs, const T* en, const T* lv, intptr_t n) {
+inline intptr_t columnStep(A* cs, const A* prev, const T* en, const T* lv, intptr_t n) {
   if constexpr (std::is_same_v<T, float> && std::is_same_v<A, double>) {
     using V = simd::VF;
     using D = simd::VD;
@@ -131,12 +131,12 @@ inline intptr_t columnStep(A* cs, const T* en, const T* lv, intptr_t n) {
       D l0, l1, e0, e1;
       simd::widen(l, l0, l1);
       simd::widen(simd::load<V>(en + i), e0, e1);
-      simd::store(cs + i, simd::load<D>(cs + i) + (e0 - l0));
-      simd::store(cs + i + h, simd::load<D>(cs + i + h) + (e1 - l1));
+      simd::store(cs + i, simd::load<D>(prev + i) + (e0 - l0));
+      simd::store(cs + i + h, simd::load<D>(prev + i + h) + (e1 - l1));
     }
     return i;
   } else {
-    (void)cs, (void)en, (void)lv, (void)n;
+    (void)cs, (void)prev, (void)en, (void)lv, (void)n;
     return 0;
   }
 }
@@ -214,14 +214,50 @@ inline void vectorRow(const int32_t* sums, O* out, intptr_t n, intptr_t mw, cons
   }
 }
 
+// Rows whose one-channel double sums slide side by side (see run).
+constexpr intptr_t kGroupRows = 4;
+
+// out[j][x] = fin(S_j(x)) for the four rows j of column sums s[j] and x < w (double sums; no other type
+// comes here): S_j(0) the first mw sums left to right, S_j(x + 1) = S_j(x) + (s[j][x + mw] - s[j][x]),
+// the leaving sums untested. Returns the mask of the rows whose last sum is not finite, which the caller
+// does again with the tests.
+template <class A, class O, class Fin>
+inline unsigned slideRows(const A* const* s, O* const* out, intptr_t w, intptr_t mw, const Fin& fin) {
+  const A *s0 = s[0], *s1 = s[1], *s2 = s[2], *s3 = s[3];
+  O *o0 = out[0], *o1 = out[1], *o2 = out[2], *o3 = out[3];
+  A v0 = s0[0], v1 = s1[0], v2 = s2[0], v3 = s3[0];
+  for (intptr_t i = 1; i < mw; ++i) {
+    v0 += s0[i];
+    v1 += s1[i];
+    v2 += s2[i];
+    v3 += s3[i];
+  }
+  for (intptr_t x = 0; x + 1 < w; ++x) {
+    o0[x] = fin(v0);
+    o1[x] = fin(v1);
+    o2[x] = fin(v2);
+    o3[x] = fin(v3);
+    v0 += s0[x + mw] - s0[x];
+    v1 += s1[x + mw] - s1[x];
+    v2 += s2[x + mw] - s2[x];
+    v3 += s3[x + mw] - s3[x];
+  }
+  o0[w - 1] = fin(v0);
+  o1[w - 1] = fin(v1);
+  o2[w - 1] = fin(v2);
+  o3[w - 1] = fin(v3);
+  return (finiteSum(v0) ? 0u : 1u) | (finiteSum(v1) ? 0u : 2u) | (finiteSum(v2) ? 0u : 4u) | (finiteSum(v3) ? 0u : 8u);
+}
+
 // Runs the engine over the region: T the source sample, CH samples per pixel, NF the filtered ones (3 of
 // an AC4 pixel), A the accumulator (exact integers, or double for 32f), O the output sample, and fin(S)
 // the output of a window sum S (for double sums fin.quad(D4) also: fin of each lane). Column sums are kept for all CH samples (an AC4 alpha sum is never used).
-// buffer: the caller's work buffer, at least the size its query gives for this region and mask; hold:
-// the area of the buffer a held output fits in (only read when the engine holds outputs).
+// buffer: the caller's work buffer, at least the size its query gives for this region and mask (end:
+// where that size ends); hold: the area of the buffer a held output fits in (only read when the engine
+// holds outputs).
 template <class T, int CH, int NF, class A, class O, class Fin>
 void run(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, const Geometry& g, const T* value,
-         uint8_t* buffer, uint8_t* hold, bool inPlace, Fin fin) {
+         uint8_t* buffer, const uint8_t* end, uint8_t* hold, bool inPlace, Fin fin) {
   const intptr_t W = g.extW, rowElems = W * CH, mh = g.mh, mw = g.mw;
   A* cs = reinterpret_cast<A*>(alignUp(buffer, alignof(A)));
   T* ring = reinterpret_cast<T*>(alignUp(reinterpret_cast<uint8_t*>(cs + (mh > 1 ? rowElems : 0)), alignof(T)));
@@ -379,23 +415,65 @@ void run(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, c
     const T* r = slot(j - g.ay);
     for (intptr_t i = 0; i < rowElems; ++i) cs[i] += static_cast<A>(r[i]);
   }
-  emitRow(0, cs);
-  for (intptr_t y = 1; y < g.roiH; ++y) {
+  // The column sums of output row y into to, from those of row y - 1 in from (which may be to).
+  auto advance = [&](intptr_t y, const A* from, A* to) {
     const intptr_t enter = y + g.by, leave = y - 1 - g.ay;
     fetch(enter);
     const T* en = slot(enter);
     const T* lv = slot(leave);
-    for (intptr_t i = columnStep<T, A>(cs, en, lv, rowElems); i < rowElems; ++i) {
+    for (intptr_t i = columnStep<T, A>(to, from, en, lv, rowElems); i < rowElems; ++i) {
       const A l = static_cast<A>(lv[i]);
       if (!finiteSum(l)) {
         A s = static_cast<A>(slot(y - g.ay)[i]);
         for (intptr_t j = 1; j < mh; ++j) s += static_cast<A>(slot(y - g.ay + j)[i]);
-        cs[i] = s;
+        to[i] = s;
       } else {
-        cs[i] += static_cast<A>(en[i]) - l;
+        to[i] = from[i] + (static_cast<A>(en[i]) - l);
       }
     }
-    emitRow(y, cs);
+  };
+  // One channel of double sums slides each row's window sum in one chain of additions, which the rows
+  // waited on one after another (an addition's latency per output). Four rows' chains run side by side
+  // instead: the column sums of a group's first three rows go to three rows of the buffer past the ring
+  // (where the buffer holds them), the fourth's to cs, each made from the row before, and the four rows'
+  // outputs then go out together. Each chain is the single row's (first sum left to right, then S +=
+  // entering - leaving), and a row whose last sum is not finite is done again alone by emitRow: the same
+  // bits as one row at a time. In place, a group's outputs replace image rows above every row its
+  // entering rows read.
+  A* keep = nullptr;
+  (void)end;
+  if constexpr (std::is_same_v<A, double> && CH == 1) {
+    uint8_t* k = alignUp(reinterpret_cast<uint8_t*>(ring + slots * rowElems), alignof(A));
+    if (!held && g.roiH >= kGroupRows && end - k >= static_cast<intptr_t>((kGroupRows - 1) * rowElems * sizeof(A)))
+      keep = reinterpret_cast<A*>(k);
+  }
+  if (!keep) {
+    emitRow(0, cs);
+    for (intptr_t y = 1; y < g.roiH; ++y) {
+      advance(y, cs, cs);
+      emitRow(y, cs);
+    }
+  } else {
+    A* rows[kGroupRows];
+    for (intptr_t j = 0; j + 1 < kGroupRows; ++j) rows[j] = keep + j * rowElems;
+    rows[kGroupRows - 1] = cs;
+    intptr_t y0 = 0;
+    for (; y0 + kGroupRows <= g.roiH; y0 += kGroupRows) {
+      for (intptr_t j = 0; j < kGroupRows; ++j) {
+        A* const from = rows[j > 0 ? j - 1 : kGroupRows - 1];
+        if (y0 + j > 0) advance(y0 + j, from, rows[j]);
+        else memcpy(rows[0], cs, static_cast<size_t>(rowElems) * sizeof(A));  // row 0's, made in cs
+      }
+      O* outs[kGroupRows];
+      for (intptr_t j = 0; j < kGroupRows; ++j) outs[j] = reinterpret_cast<O*>(rowAt(out, outStep, y0 + j));
+      const unsigned redo = slideRows(rows, outs, g.roiW, mw, fin);
+      for (intptr_t j = 0; j < kGroupRows; ++j)
+        if (redo >> j & 1) emitRow(y0 + j, rows[j]);
+    }
+    for (; y0 < g.roiH; ++y0) {
+      advance(y0, cs, cs);
+      emitRow(y0, cs);
+    }
   }
   if (held) {
     for (intptr_t y = 0; y < g.roiH; ++y) {

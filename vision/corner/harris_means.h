@@ -93,8 +93,8 @@ void planeMeans(const Src& src, intptr_t lo, intptr_t hi, int rw, int rh, int wn
         const float* en = src.row(i, y + wnd - 1);
         const float* lv = src.row(i, y - 1);
         double* c = cs[i];
-        for (intptr_t x = lo + image::filter::strips::columnStep<float, double>(c + lo, en + lo, lv + lo, n); x < hi;
-             ++x) {
+        for (intptr_t x = lo + image::filter::strips::columnStep<float, double>(c + lo, c + lo, en + lo, lv + lo, n);
+             x < hi; ++x) {
           const double l = static_cast<double>(lv[x]);
           if (!isfinite(l)) {
             double s = static_cast<double>(src.row(i, y)[x]);

@@ -71,19 +71,20 @@ StatusCode filter(const T* pSrc, intptr_t srcStep, T* pDst, intptr_t dstStep, Si
   const strips::Geometry g = strips::geometry(roi.width, roi.height, mask.width, mask.height, border);
   const Record rec = record(roi.width, roi.height, mask.width, mask.height, type, CH);
   uint8_t* hold = buffer + rec.staging + rec.colSums;
+  uint8_t* const end = buffer + rec.total();
   const uint8_t* s = reinterpret_cast<const uint8_t*>(pSrc);
   uint8_t* d = reinterpret_cast<uint8_t*>(pDst);
   const int64_t area = static_cast<int64_t>(mask.width) * mask.height;
   if constexpr (sizeof(T) == 4) {
     const FloatMean fin{1.0f / static_cast<float>(area)};
-    strips::run<T, CH, NF, double, T>(s, srcStep, d, dstStep, g, value, buffer, hold, inPlace, fin);
+    strips::run<T, CH, NF, double, T>(s, srcStep, d, dstStep, g, value, buffer, end, hold, inPlace, fin);
   } else {
     const NearestScope nearest;
     const IntMean<T, Biased> fin{1.0f / static_cast<float>(area), 32768 * area};
     if (area <= INT32_MAX / maxMagnitude<T>())
-      strips::run<T, CH, NF, int32_t, T>(s, srcStep, d, dstStep, g, value, buffer, hold, inPlace, fin);
+      strips::run<T, CH, NF, int32_t, T>(s, srcStep, d, dstStep, g, value, buffer, end, hold, inPlace, fin);
     else
-      strips::run<T, CH, NF, int64_t, T>(s, srcStep, d, dstStep, g, value, buffer, hold, inPlace, fin);
+      strips::run<T, CH, NF, int64_t, T>(s, srcStep, d, dstStep, g, value, buffer, end, hold, inPlace, fin);
   }
   return StatusOk;
 }

@@ -41,6 +41,7 @@ void sum(const T* pSrc, intptr_t srcStep, O* pDst, intptr_t dstStep, Size2D roi,
   const strips::Geometry g = strips::geometry(roi.width, roi.height, mask.width, mask.height, border);
   const box::Record rec = box::record(roi.width, roi.height, mask.width, mask.height, type, CH);
   uint8_t* hold = buffer + rec.staging + rec.colSums;
+  uint8_t* const end = buffer + rec.total();
   const uint8_t* s = reinterpret_cast<const uint8_t*>(pSrc);
   uint8_t* d = reinterpret_cast<uint8_t*>(pDst);
   const bool inPlace = sizeof(T) == sizeof(O) && static_cast<const void*>(pSrc) == static_cast<const void*>(pDst);
@@ -55,14 +56,14 @@ void sum(const T* pSrc, intptr_t srcStep, O* pDst, intptr_t dstStep, Size2D roi,
         }
       return;
     }
-    strips::run<T, CH, NF, double, O>(s, srcStep, d, dstStep, g, value, buffer, hold, inPlace, ToFloat{});
+    strips::run<T, CH, NF, double, O>(s, srcStep, d, dstStep, g, value, buffer, end, hold, inPlace, ToFloat{});
   } else {
     const int64_t area = static_cast<int64_t>(mask.width) * mask.height;
     using Fin = std::conditional_t<sizeof(T) == 1, ToInt32, ToFloat>;
     if (area <= INT32_MAX / box::maxMagnitude<T>())
-      strips::run<T, CH, NF, int32_t, O>(s, srcStep, d, dstStep, g, value, buffer, hold, inPlace, Fin{});
+      strips::run<T, CH, NF, int32_t, O>(s, srcStep, d, dstStep, g, value, buffer, end, hold, inPlace, Fin{});
     else
-      strips::run<T, CH, NF, int64_t, O>(s, srcStep, d, dstStep, g, value, buffer, hold, inPlace, Fin{});
+      strips::run<T, CH, NF, int64_t, O>(s, srcStep, d, dstStep, g, value, buffer, end, hold, inPlace, Fin{});
   }
 }
 

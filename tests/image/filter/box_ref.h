@@ -1,9 +1,11 @@
 // The definition of the bordered window families, written from it: exact sums over the source extended by
 // the border word (the readable block widened by the sides whose bit is set, then replicate, mirror about
-// the block's edge back and forth, or constant, each axis on its own).
+// the block's edge back and forth, or constant, each axis on its own), and the 32f one-channel running
+// sums in their double-precision order.
 #ifndef WYQ_TESTS_IMAGE_FILTER_BOX_REF_H
 #define WYQ_TESTS_IMAGE_FILTER_BOX_REF_H
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -53,6 +55,52 @@ std::vector<long double> windowSums(const Framed<T>& s, int mw, int mh, unsigned
           }
         out[(size_t(y) * s.w + x) * nf + c] = S;
       }
+  return out;
+}
+
+// The one-channel 32f running sums in their defined double-precision order, over the same extended
+// source: a column's sum adds its mh pixels top to bottom for the first output row and then steps by
+// (entering - leaving), each converted to double, formed again from its members top to bottom where the
+// leaving pixel is not finite; along the row the first window adds the column sums left to right, then
+// steps by (entering - leaving) the same way. out[y * w + x], before the final conversion.
+inline std::vector<double> runningSums32f(const Framed<float>& s, int mw, int mh, unsigned border, float value) {
+  const int ax = (mw - 1) / 2, ay = (mh - 1) / 2, bx = mw - 1 - ax, by = mh - 1 - ay;
+  const int kind = border & 0xF;
+  const long top = border & 0x10 ? -ay : 0, bottom = border & 0x20 ? s.h + by : s.h;
+  const long left = border & 0x40 ? -ax : 0, right = border & 0x80 ? s.w + bx : s.w;
+  auto px = [&](int x, int y) -> double {
+    const long r = mapLine(y, top, bottom, kind), q = mapLine(x, left, right, kind);
+    return (r == -1000000 || q == -1000000) ? static_cast<double>(value) : static_cast<double>(s.at(int(q), int(r), 0));
+  };
+  const int cols = s.w + mw - 1;
+  auto column = [&](int c, int y) {
+    double v = px(c - ax, y - ay);
+    for (int j = 1; j < mh; ++j) v += px(c - ax, y - ay + j);
+    return v;
+  };
+  std::vector<double> cs(cols), out(size_t(s.w) * s.h);
+  for (int y = 0; y < s.h; ++y) {
+    for (int c = 0; c < cols; ++c) {
+      if (y == 0) {
+        cs[c] = column(c, 0);
+        continue;
+      }
+      const double leave = px(c - ax, y - 1 - ay);
+      cs[c] = std::isfinite(leave) ? cs[c] + (px(c - ax, y + by) - leave) : column(c, y);
+    }
+    double v = cs[0];
+    for (int i = 1; i < mw; ++i) v += cs[i];
+    for (int x = 0;; ++x) {
+      out[size_t(y) * s.w + x] = v;
+      if (x + 1 == s.w) break;
+      if (std::isfinite(cs[x])) {
+        v += cs[x + mw] - cs[x];
+      } else {
+        v = cs[x + 1];
+        for (int i = 2; i <= mw; ++i) v += cs[x + i];
+      }
+    }
+  }
   return out;
 }
 

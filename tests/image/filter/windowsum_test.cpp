@@ -12,6 +12,7 @@
 
 #include "box_ref.h"
 #include "support/buffers.h"
+#include "support/compare.h"
 #include "support/crossbuild.h"
 #include "support/random.h"
 #include "wyq/wyqimage.h"
@@ -344,6 +345,68 @@ TEST(SumWindow, BuildsAgree) {
   EXPECT_TRUE(buildsAgree("wyqimage", "wyqiSumWindowColumn_16u32f_C1R", size_t(w) * h, [&](LineFn<uint16_t> fn, float* d) {
     return fn(s16.data(), w * 2, d, w * 4, {w, h}, 5, 0);
   }));
+}
+
+// The one-channel 32f sums and the box filter's means, which share their engine, bit for bit against the
+// running sums' defined order (box_ref.h) on values whose double sums round (magnitudes 2^-40 ... 2^40):
+// heights on both sides of the four rows whose sums slide side by side and past a multiple of them,
+// rows with an infinity or a NaN (done again with the leaving values' tests), in place and not, work
+// buffers of exactly the queried size at odd offsets flush against a guard page, sources against one.
+TEST(SumWindow, RunningOrderOfOneChannel32f) {
+  struct Case {
+    int w, h, mw, mh;
+    unsigned border;
+    int nonFinite;  // 0 none, 1 an infinity, 2 a NaN and an infinity
+    bool inPlace;
+  };
+  const Case cases[] = {{1, 4, 1, 3, 0x01, 0, false}, {5, 4, 3, 3, 0x01, 0, false},  {7, 5, 3, 2, 0x03, 1, false},
+                        {13, 7, 5, 5, 0x06, 2, false}, {31, 8, 15, 15, 0x01, 0, false}, {64, 9, 3, 3, 0xF0, 1, false},
+                        {67, 13, 2, 4, 0x13, 0, true}, {131, 12, 7, 3, 0x01, 2, true}, {40, 23, 15, 15, 0x03, 1, false},
+                        {9, 4, 1, 5, 0x06, 0, true},   {21, 6, 4, 2, 0xB6, 1, false}};
+  uint64_t seed = 40;
+  for (const Case& c : cases)
+    for (bool box : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (box ? "box " : "sums ") << c.w << "x" << c.h << " mask " << c.mw << "x"
+                                      << c.mh << " border 0x" << std::hex << c.border
+                                      << (c.inPlace ? " in place" : ""));
+      const int m = std::max(c.mw, c.mh);
+      Framed<float> src(c.w, c.h, 1, m);
+      Rng rng(++seed);
+      for (auto& v : src.data)
+        v = std::ldexp(static_cast<float>(rng.unit() * 2 - 1), static_cast<int>(rng.below(81)) - 40);
+      if (c.nonFinite >= 1) src.at(c.w / 2, c.h / 2, 0) = -INFINITY;
+      if (c.nonFinite == 2) src.at(c.w - 1, 0, 0) = NAN;
+      const float value = 0.75f;
+      const std::vector<double> S = box_ref::runningSums32f(src, c.mw, c.mh, c.border, value);
+      const float r = 1.0f / static_cast<float>(c.mw * c.mh);
+      int32_t size = 0;
+      const auto query = box ? wyqiFilterBoxBorderGetBufferSize : wyqiSumWindowGetBufferSize;
+      ASSERT_EQ(query({c.w, c.h}, {c.mw, c.mh}, Elem32f, 1, &size), StatusOk);
+      GuardedBuffer<uint8_t> buf(size + seed % 8, Guard::After);
+      GuardedBuffer<float> frame(src.data.size(), Guard::After);
+      std::memcpy(frame.data(), src.data.data(), src.data.size() * sizeof(float));
+      const float* in = frame.data() + size_t(m) * src.stride() + m;
+      const int step = src.stride() * 4;
+      SentinelImage<float> dst(c.w, c.h);
+      float* out = c.inPlace ? frame.data() + size_t(m) * src.stride() + m : dst.data();
+      const int outStep = c.inPlace ? step : dst.step();
+      const StatusCode st =
+          box ? wyqiFilterBoxBorder_32f_C1R(in, step, out, outStep, {c.w, c.h}, {c.mw, c.mh}, c.border, &value,
+                                            buf.data() + seed % 8)
+              : wyqiSumWindow_32f_C1R(in, step, out, outStep, {c.w, c.h}, {c.mw, c.mh}, c.border, &value,
+                                      buf.data() + seed % 8);
+      ASSERT_EQ(st, StatusOk);
+      if (!c.inPlace) EXPECT_TRUE(dst.intact());
+      std::vector<float> want(size_t(c.w) * c.h), got(size_t(c.w) * c.h);
+      for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) {
+          const float f = static_cast<float>(S[size_t(y) * c.w + x]);
+          want[size_t(y) * c.w + x] = box ? f * r : f;
+          got[size_t(y) * c.w + x] = reinterpret_cast<const float*>(reinterpret_cast<const uint8_t*>(out) +
+                                                                     size_t(y) * outStep)[x];
+        }
+      ASSERT_TRUE(equalValues(got.data(), want.data(), want.size()));
+    }
 }
 
 }  // namespace
