@@ -95,6 +95,31 @@ inline void registerRow(const uint8_t* a, const uint8_t* b, uint8_t* d, size_t n
   }
 }
 
+// Rows of images that do not stay in the caches between calls (source and destination bytes at least the
+// largest cache, not in place): registerRow's operations with a one-register pattern (R = 1, nothing read
+// from the destination), the registers from d's first register-aligned byte on stored past the caches and
+// the bytes before it and after the last whole register by registerRow. The body starts a whole number of
+// elements of `elem` bytes in (not at all where d is not element-aligned), so every lane holds the same
+// element as before: the same results. A streamFence() after the region.
+inline bool streamsPast(const void* a, const void* b, const void* d, uint64_t bytes) {
+  return d != a && d != b && streams(Stream::Decide, kArith32fRule, bytes, 0);
+}
+template <Second S, class F>
+inline void streamedRow(const uint8_t* a, const uint8_t* b, uint8_t* d, size_t n, size_t elem, F f) {
+  const uintptr_t at = reinterpret_cast<uintptr_t>(d);
+  size_t head = at % elem ? n : (kRegBytes - at % kRegBytes) % kRegBytes;
+  if (head > n) head = n;
+  const size_t end = head + (n - head) / kRegBytes * kRegBytes;
+  if (head) registerRow<1, 1, S, false>(a, b, d, head, f);
+  for (size_t i = head; i < end; i += kRegBytes) {
+    VB vb{};
+    if constexpr (S == Second::Row) vb = simd::load<VB>(b + i);
+    if constexpr (S == Second::Pattern) vb = simd::load<VB>(b);
+    simd::streamStore(d + i, f(0, simd::load<VB>(a + i), vb, VB{}));
+  }
+  if (end < n) registerRow<1, 1, S, false>(a + end, S == Second::Row ? b + end : b, d + end, n - end, f);
+}
+
 // row(a, b, d, bytes) over every row of `rowBytes` bytes, in pieces; with FixedB, b is the same (a pattern
 // or nothing) for every row and piece.
 template <bool FixedB, class Row>
@@ -149,14 +174,21 @@ inline bool allEqual(const T* v, int n) {
 // register's alpha elements are the destination's own.
 template <class T, bool Alpha, class F>
 inline void twoImageRows(const T* a, int32_t as, const T* b, int32_t bs, T* d, int32_t ds, uint64_t elems, int32_t h,
-                         F f) {
+                         F f, Stream mode = Stream::Decide) {
   const VB am = alphaMask<T>();
-  eachRow<false>(a, as, b, bs, d, ds, elems * sizeof(T), h, [am, f](const uint8_t* ra, const uint8_t* rb, uint8_t* rd, size_t n) {
-    registerRow<1, Alpha ? 2 : 4, Second::Row, Alpha>(ra, rb, rd, n, [am, f](int, VB x, VB y, VB o) {
-      if constexpr (Alpha) return (f(x, y) & ~am) | (o & am);
-      else return f(x, y);
-    });
-  });
+  const bool past = !Alpha && (mode == Stream::Decide
+                                   ? streamsPast(a, b, d, 3 * elems * sizeof(T) * static_cast<uint64_t>(h))
+                                   : mode == Stream::Always);
+  auto g = [am, f](int, VB x, VB y, VB o) {
+    if constexpr (Alpha) return (f(x, y) & ~am) | (o & am);
+    else return f(x, y);
+  };
+  eachRow<false>(a, as, b, bs, d, ds, elems * sizeof(T), h,
+                 [g, past](const uint8_t* ra, const uint8_t* rb, uint8_t* rd, size_t n) {
+                   if (past) streamedRow<Second::Row>(ra, rb, rd, n, sizeof(T), g);
+                   else registerRow<1, Alpha ? 2 : 4, Second::Row, Alpha>(ra, rb, rd, n, g);
+                 });
+  if (past) simd::streamFence();
 }
 
 // d = f(a, value of the element's channel) over rows of `elems` elements, on the arithmetic frame's

@@ -70,16 +70,23 @@ struct ShiftRows {
     const VB am = simd::load<VB>(alpha);
     uint32_t c[G];
     for (int g = 0; g < G; ++g) c[g] = count[g];
+    // One register's pattern and no destination read: past the caches where the images exceed them.
+    const bool past = R == 1 && !Alpha && streamsPast(a, nullptr, d, 2 * elems * sizeof(T) * static_cast<uint64_t>(h));
     eachRow<true>(a, as, nullptr, 0, d, ds, elems * sizeof(T), h,
                   [&](const uint8_t* ra, const uint8_t*, uint8_t* rd, size_t n) {
-                    registerRow<R, R == 1 ? 4 : 1, Second::None, Alpha>(ra, nullptr, rd, n, [&](int k, VB x, VB, VB o) {
+                    auto f = [&](int k, VB x, VB, VB o) {
                       VB r = shiftReg<Left, T>(x, c[0]);
                       if constexpr (kMasked) r &= m[k][0];
                       for (int g = 1; g < G; ++g) r |= shiftReg<Left, T>(x, c[g]) & m[k][g];
                       if constexpr (Alpha) r |= o & am;
                       return r;
-                    });
+                    };
+                    if constexpr (R == 1 && !Alpha) {
+                      if (past) return streamedRow<Second::None>(ra, nullptr, rd, n, sizeof(T), f);
+                    }
+                    registerRow<R, R == 1 ? 4 : 1, Second::None, Alpha>(ra, nullptr, rd, n, f);
                   });
+    if (past) simd::streamFence();
   }
 };
 

@@ -142,3 +142,30 @@ TEST(ImageShift, BuildsAgree) {
 }
 
 }  // namespace
+
+namespace {
+
+// Images past the largest cache (two of 17 MB) take the rows stored past it: padded rows that start at
+// every alignment, a shift and an exclusive or against their definitions.
+TEST(ImageShift, ImagesPastTheCache) {
+  const int w = 4101, h = 1030, step = w * 4 + 60;
+  std::vector<Wyq32s> a(static_cast<size_t>(step / 4) * h), b(a.size()), d(a.size(), 0x5A5A5A5A);
+  fillRandom(a.data(), a.size(), 17);
+  fillRandom(b.data(), b.size(), 18);
+  const Wyq32u count = 7;
+  ASSERT_EQ(wyqiLShiftC_32s_C1R(a.data(), step, count, d.data(), step, {w, h}), StatusOk);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const size_t i = static_cast<size_t>(y) * (step / 4) + x;
+      ASSERT_EQ(d[i], static_cast<Wyq32s>(static_cast<uint32_t>(a[i]) << 7)) << x << ", " << y;
+    }
+  for (int y = 0; y < h; ++y) ASSERT_EQ(d[static_cast<size_t>(y) * (step / 4) + w], 0x5A5A5A5A) << y;
+  ASSERT_EQ(wyqiXor_32s_C1R(a.data(), step, b.data(), step, d.data(), step, {w, h}), StatusOk);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const size_t i = static_cast<size_t>(y) * (step / 4) + x;
+      ASSERT_EQ(d[i], a[i] ^ b[i]) << x << ", " << y;
+    }
+}
+
+}  // namespace
