@@ -171,14 +171,13 @@ inline bool allEqual(const T* v, int n) {
 }
 
 // d = f(a, b) over rows of `elems` elements of two images (in place b = d); with Alpha (AC4) each
-// register's alpha elements are the destination's own.
+// register's alpha elements are the destination's own. Past the caches (streamedRow) where the images
+// exceed them.
 template <class T, bool Alpha, class F>
 inline void twoImageRows(const T* a, int32_t as, const T* b, int32_t bs, T* d, int32_t ds, uint64_t elems, int32_t h,
-                         F f, Stream mode = Stream::Decide) {
+                         F f) {
   const VB am = alphaMask<T>();
-  const bool past = !Alpha && (mode == Stream::Decide
-                                   ? streamsPast(a, b, d, 3 * elems * sizeof(T) * static_cast<uint64_t>(h))
-                                   : mode == Stream::Always);
+  const bool past = !Alpha && streamsPast(a, b, d, 3 * elems * sizeof(T) * static_cast<uint64_t>(h));
   auto g = [am, f](int, VB x, VB y, VB o) {
     if constexpr (Alpha) return (f(x, y) & ~am) | (o & am);
     else return f(x, y);
