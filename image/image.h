@@ -139,6 +139,12 @@ inline bool streams(Stream mode, const StreamRule& rule, uint64_t bytes, uint64_
   return rule.strict ? bytes > limit : bytes >= limit;
 }
 
+// The single-precision arithmetic and the logic rows (source and destination `bytes` a call): by
+// kArith32fRule, and never in place (d one of the sources a, b), where each destination line is read anyway.
+inline bool streamsPast(Stream mode, const void* a, const void* b, const void* d, uint64_t bytes) {
+  return streams(mode, kArith32fRule, d == a || d == b ? 0 : bytes, 0);
+}
+
 }  // namespace image
 WYQ_NS_END
 

@@ -202,6 +202,16 @@ WYQ_SIMD_INLINE void streamStore(void* p, V v) {
   }
 }
 WYQ_SIMD_INLINE void streamFence() { _mm_sfence(); }
+// Where a run of streamStore()s may start: the elements of elem bytes before the first Bytes-aligned
+// address from p, at most n; all n where p is not element-aligned (no aligned run starts inside an
+// element there).
+template <size_t Bytes>
+WYQ_SIMD_INLINE size_t streamHead(const void* p, size_t elem, size_t n) {
+  const uintptr_t at = reinterpret_cast<uintptr_t>(p);
+  if (at % elem) return n;
+  const size_t h = (Bytes - at % Bytes) % Bytes / elem;
+  return h < n ? h : n;
+}
 // Starts the loop that follows on a 64-byte boundary (the padding runs once, before the loop). For a short
 // loop whose time moves with where its head falls, from build to build as unrelated code changes: the
 // compiler aligns a loop entered by falling through only now and then.

@@ -220,9 +220,7 @@ inline void streamRowF(const Wyq32f* a, const Wyq32f* b, Wyq32f* d, size_t n, Ca
     if constexpr (N == 0) return b + k;
     else return b + k % kSpan<Wyq32f, N>;
   };
-  const uintptr_t at = reinterpret_cast<uintptr_t>(d);
-  size_t head = at % sizeof(Wyq32f) ? n : (sizeof(V) - at % sizeof(V)) % sizeof(V) / sizeof(Wyq32f);
-  if (head > n) head = n;
+  const size_t head = simd::streamHead<sizeof(V)>(d, sizeof(Wyq32f), n);
   const size_t end = head + (n - head) / L * L;
   if (head) cached(a, b, d, head);
   if constexpr (N == 0) {
@@ -346,7 +344,7 @@ StatusCode twoImages(const T* a, intptr_t as, const T* b, intptr_t bs, T* d, int
         colourRow<false>(ra, rb, rd, static_cast<size_t>(n) / 4,
                          [](T x, T y) { return Op::template f<T>(x, y); });
       });
-    } else if (streams(mode, kArith32fRule, d == a || d == b ? 0 : 12 * elems * static_cast<uint64_t>(h), 0)) {
+    } else if (streamsPast(mode, a, b, d, 12 * elems * static_cast<uint64_t>(h))) {
       eachRow<false>(a, as, b, bs, d, ds, elems, h, [](const T* ra, const T* rb, T* rd, int32_t n) {
         streamRowF<Op, 0>(ra, rb, rd, static_cast<size_t>(n), [](const T* x, const T* y, T* z, size_t m) {
           SignalRows<F, T>::vv(x, y, z, static_cast<int32_t>(m));
@@ -396,7 +394,7 @@ StatusCode constImage(const T* a, intptr_t as, const T* c, T* d, intptr_t ds, in
   const uint64_t elems = static_cast<uint64_t>(w) * N;
   if constexpr (std::is_same_v<T, Wyq32f>) {
     if constexpr (L != Lay::AC4) {
-      if (streams(mode, kArith32fRule, d == a ? 0 : 8 * elems * static_cast<uint64_t>(h), 0)) {
+      if (streamsPast(mode, a, a, d, 8 * elems * static_cast<uint64_t>(h))) {
         const Pattern<T, N, 2> pat(c);
         eachRow<true>(a, as, pat.v, 0, d, ds, elems, h, [](const T* ra, const T* pv, T* rd, int32_t n) {
           streamRowF<Op, N>(ra, pv, rd, static_cast<size_t>(n), [](const T* x, const T* y, T* z, size_t m) {

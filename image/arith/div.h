@@ -179,7 +179,7 @@ StatusCode divBody(const T* a, intptr_t as, const T* b, intptr_t bs, T* d, intpt
                                [sf](const T* A, T* B, int32_t n) { return DivFns<T>::div(A, B, B, n, sf); });
   } else {
     if constexpr (std::is_same_v<T, Wyq32f>) {
-      if (streams(mode, kArith32fRule, d == a || d == b ? 0 : 12 * elems * static_cast<uint64_t>(h), 0)) {
+      if (streamsPast(mode, a, b, d, 12 * elems * static_cast<uint64_t>(h))) {
         auto row = [](const T* ra, const T* rb, T* rd, int32_t n) {
           return warnOf(ownwyqsDivRowStream_32f(ra, rb, rd, n));
         };

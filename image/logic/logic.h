@@ -101,14 +101,9 @@ inline void registerRow(const uint8_t* a, const uint8_t* b, uint8_t* d, size_t n
 // the bytes before it and after the last whole register by registerRow. The body starts a whole number of
 // elements of `elem` bytes in (not at all where d is not element-aligned), so every lane holds the same
 // element as before: the same results. A streamFence() after the region.
-inline bool streamsPast(const void* a, const void* b, const void* d, uint64_t bytes) {
-  return d != a && d != b && streams(Stream::Decide, kArith32fRule, bytes, 0);
-}
 template <Second S, class F>
 inline void streamedRow(const uint8_t* a, const uint8_t* b, uint8_t* d, size_t n, size_t elem, F f) {
-  const uintptr_t at = reinterpret_cast<uintptr_t>(d);
-  size_t head = at % elem ? n : (kRegBytes - at % kRegBytes) % kRegBytes;
-  if (head > n) head = n;
+  const size_t head = simd::streamHead<kRegBytes>(d, elem, n / elem) * elem;  // n: whole elements
   const size_t end = head + (n - head) / kRegBytes * kRegBytes;
   if (head) registerRow<1, 1, S, false>(a, b, d, head, f);
   for (size_t i = head; i < end; i += kRegBytes) {
@@ -177,7 +172,8 @@ template <class T, bool Alpha, class F>
 inline void twoImageRows(const T* a, int32_t as, const T* b, int32_t bs, T* d, int32_t ds, uint64_t elems, int32_t h,
                          F f) {
   const VB am = alphaMask<T>();
-  const bool past = !Alpha && streamsPast(a, b, d, 3 * elems * sizeof(T) * static_cast<uint64_t>(h));
+  const bool past =
+      !Alpha && streamsPast(Stream::Decide, a, b, d, 3 * elems * sizeof(T) * static_cast<uint64_t>(h));
   auto g = [am, f](int, VB x, VB y, VB o) {
     if constexpr (Alpha) return (f(x, y) & ~am) | (o & am);
     else return f(x, y);

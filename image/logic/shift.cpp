@@ -71,7 +71,8 @@ struct ShiftRows {
     uint32_t c[G];
     for (int g = 0; g < G; ++g) c[g] = count[g];
     // One register's pattern and no destination read: past the caches where the images exceed them.
-    const bool past = R == 1 && !Alpha && streamsPast(a, nullptr, d, 2 * elems * sizeof(T) * static_cast<uint64_t>(h));
+    const bool past =
+        R == 1 && !Alpha && streamsPast(Stream::Decide, a, a, d, 2 * elems * sizeof(T) * static_cast<uint64_t>(h));
     eachRow<true>(a, as, nullptr, 0, d, ds, elems * sizeof(T), h,
                   [&](const uint8_t* ra, const uint8_t*, uint8_t* rd, size_t n) {
                     auto f = [&](int k, VB x, VB, VB o) {

@@ -96,11 +96,8 @@ inline int32_t divideRow(const NS& ns, const DS& ds, T* dst, size_t len) {
     }
     dst[k] = q;
   };
-  if constexpr (Stream) {
-    const uintptr_t at = reinterpret_cast<uintptr_t>(dst);
-    size_t head = at % sizeof(T) ? len : (sizeof(V) - at % sizeof(V)) % sizeof(V) / sizeof(T);
-    for (head = head < len ? head : len; i < head; ++i) element(i);
-  }
+  if constexpr (Stream)
+    for (const size_t head = simd::streamHead<sizeof(V)>(dst, sizeof(T), len); i < head; ++i) element(i);
   // k blocks from j: the quotients, then one test of all their divisors.
   auto blocks = [&](size_t j, auto kTag) {
     constexpr size_t K = decltype(kTag)::value;
