@@ -1,10 +1,13 @@
 // Trimming of one byte value or of the bytes of a set at the start, the end or both ends of a string.
 //
 // The kept part is found with the byte scans (bytes.h): the first byte that is kept from the start, the
-// last from the end (searched only after the first, so a string trimmed away entirely is scanned once).
+// last from the end (searched only once the first is found, so a string trimmed away entirely is scanned
+// once).
 // A byte is kept when it differs from the odd byte, or when the set test (bytes.h) finds it outside the
-// set (a set of one byte is tested as that byte). The kept bytes are copied by the signal copy kernel, or moved down
-// by its move kernel in place.
+// set (a set of one byte is tested as that byte). The kept bytes are copied by the signal copy kernel, or
+// moved down by its move kernel in place.
+#include <type_traits>
+
 #include "string/bytes.h"
 #include "string/trim/trim.h"
 #include "wyq/wyqstring.h"
@@ -21,16 +24,54 @@ struct Kept {
   int32_t first, count;
 };
 
+// One odd byte's trims probe the first and the last kProbe bytes one at a time before the vector scans.
+// Strings mostly lose a few blanks at either end, and there the loops' exits are predicted, so the copy
+// starts while the compares are still on their way; the vector scans alone put their latency (a load, a
+// compare, the bit mask and its count, about 20 cycles) ahead of every copy: at 64 bytes a third of the
+// trim's time (AVX2 build).
+constexpr int32_t kProbe = 8;
+template <class Keep>
+constexpr bool kProbes = std::is_same_v<Keep, NotEqualTo>;
+
+// Position of the first kept byte of s[0, n), or -1.
+template <class Vx, class Keep>
+WYQ_SIMD_INLINE int32_t firstKept(const uint8_t* s, int32_t n, const Keep& keep) {
+  if constexpr (kProbes<Keep>) {
+    const int32_t probe = n < kProbe ? n : kProbe;
+    for (int32_t i = 0; i < probe; ++i)
+      if (s[i] != keep.c) return i;
+    const int32_t f = n > probe ? scanFirst<Vx>(s + probe, n - probe, keep) : -1;
+    return f < 0 ? -1 : f + probe;
+  } else {
+    return scanFirst<Vx>(s, n, keep);
+  }
+}
+// Position of the last kept byte of s[0, n), or -1.
+template <class Vx, class Keep>
+WYQ_SIMD_INLINE int32_t lastKept(const uint8_t* s, int32_t n, const Keep& keep) {
+  if constexpr (kProbes<Keep>) {
+    const int32_t probe = n < kProbe ? n : kProbe;
+    for (int32_t i = n - 1; i >= n - probe; --i)
+      if (s[i] != keep.c) return i;
+    return n > probe ? scanLast<Vx>(s, n - probe, keep) : -1;
+  } else {
+    return scanLast<Vx>(s, n, keep);
+  }
+}
+
 // The kept range of s[0, n), n >= 1, scanned in registers of type Vx; count 0 when every byte is trimmed.
 template <class Vx = V, class Keep>
 WYQ_SIMD_INLINE Kept keptRange(const uint8_t* s, int32_t n, int ends, const Keep& keep) {
   int32_t first = 0;
   if (ends & kStart) {
-    first = scanFirst<Vx>(s, n, keep);
+    first = firstKept<Vx>(s, n, keep);
     if (first < 0) return {0, 0};
   }
+  // The last kept byte is searched in the whole string, not from the first one on: s[first] is kept, so
+  // the last kept byte of s[0, n) is at or after it and the bytes scanned are the same, and the end's
+  // search does not wait for the start's result.
   int32_t count = n - first;
-  if (ends & kEnd) count = scanLast<Vx>(s + first, count, keep) + 1;
+  if (ends & kEnd) count = lastKept<Vx>(s, n, keep) + 1 - first;
   return {first, count};
 }
 
@@ -88,6 +129,16 @@ extern "C" StatusCode WYQ_FN(wyqsTrimC_8u_I)(Wyq8u* srcDst, int32_t* len, Wyq8u 
 }
 WYQ_CHECK_SIGNATURE(wyqsTrimC_8u_I);
 
+namespace {
+// Strings longer than two registers, out of line: their scan loops and the copy kernel's call make the
+// compiler save registers and realign the stack, which on the short strings' path below took a fifth of a
+// 64-byte trim (AVX2 build).
+__attribute__((noinline)) StatusCode trimOddLong(const Wyq8u* src, int32_t srcLen, Wyq8u odd, Wyq8u* dst,
+                                                 int32_t* dstLen) {
+  return putKept(src, keptRange(src, srcLen, kBoth, NotEqualTo{odd}), dst, dstLen);
+}
+}  // namespace
+
 extern "C" StatusCode WYQ_FN(wyqsTrimC_8u)(const Wyq8u* src, int32_t srcLen, Wyq8u odd, Wyq8u* dst, int32_t* dstLen) {
   if (!src || !dst || !dstLen) return ErrNullPointer;
   if (srcLen < 0) return ErrNegativeLength;
@@ -95,6 +146,7 @@ extern "C" StatusCode WYQ_FN(wyqsTrimC_8u)(const Wyq8u* src, int32_t srcLen, Wyq
     *dstLen = srcLen;
     return trimOddInPlace(dst, dstLen, odd);
   }
+  if (srcLen > 2 * kW) return trimOddLong(src, srcLen, odd, dst, dstLen);
   return putKept(src, srcLen > 0 ? keptRange(src, srcLen, kBoth, NotEqualTo{odd}) : Kept{0, 0}, dst, dstLen);
 }
 WYQ_CHECK_SIGNATURE(wyqsTrimC_8u);

@@ -123,7 +123,7 @@ TEST(Trim, SetLengthsAgainstPlainMembership) {
 TEST(Trim, OneValueInPlaceAgreesWithOutOfPlace) {
   for (int core = 0; core <= 40; ++core)
     for (int lead = 0; lead <= 20; lead += (core > 10 ? 5 : 1))
-      for (int trail = 0; trail <= 20; trail += 3)
+      for (int trail = 0; trail <= 20; trail += (core > 10 ? 3 : 1))
         for (size_t off = 0; off < 4; ++off) {
           const uint8_t odd = 0x30;
           Bytes s(lead, odd);
