@@ -1,12 +1,15 @@
 // Adler-32: s1 = 1 + the sum of the bytes, s2 = the sum of the successive s1 values, both mod 65521.
 //
-// The kernel takes two integer registers of bytes (2W bytes, W the build's integer register width) a step.
-// Over a step starting with sums s1, s2, the bytes b_0 ... b_{2W-1} add sum(b) to s1 and 2W * s1 +
-// sum((2W - i) * b_i) to s2. Per lane the vector sums keep: vs1, the byte sums (PSADBW); vps, the sum of
-// vs1 before each step (the 2W * s1 terms of the bytes of earlier steps); vs2, the weighted sums (PMADDUBSW
-// with weights 2W ... 1, at most 64 * 255 + 63 * 255 per pair, inside int16, then PMADDWD into int32).
-// After a chunk of kChunkSteps steps the lanes are added at 64 bits and reduced mod 65521: the lanes of vps
-// stay below 2^32 for 1,024 steps (each step adds at most 2 * 2 * 2040 to a lane of vs1).
+// The kernel takes two integer registers of bytes, a and b (2W bytes, W the build's integer register
+// width), a step. Over a step starting with sums s1, s2, the bytes add sum(a) + sum(b) to s1 and 2W * s1 +
+// sum((2W - i) * a_i) + sum((W - i) * b_i) to s2, i = 0 ... W - 1, which is 2W * s1 + W * sum(a) +
+// sum((W - i) * (a_i + b_i)): one set of weights W ... 1 serves both registers, and the pair sums of a and
+// b, at most 2 * 255 * (W + W - 1) = 32,130 (W = 32), add inside int16 before one PMADDWD widens them.
+// Per lane the vector sums keep: vs1, the byte sums (PSADBW); vps, the sum of vs1 before each step (the
+// 2W * s1 terms of the bytes of earlier steps); va, the byte sums of the a registers; vs2, the weighted
+// pair sums. vs1, vps and va are kept in the 64-bit lanes PSADBW fills, vs2 in 32-bit lanes, which 1,024
+// steps keep below 2^31 (a step adds at most 2 * 32,130 to a lane). After a chunk of kChunkSteps steps the
+// lanes are added at 64 bits and reduced mod 65521.
 #include "compress/checksum/checksum.h"
 #include "simd/simd.h"
 #include "wyq/wyqcompress.h"
@@ -25,15 +28,12 @@ inline uint64_t laneSum(V v) {
   return s;
 }
 
-// Weights 2W ... W + 1 for the first register of a step, W ... 1 for the second.
+// Weights W ... 1.
 template <int W>
 struct Weights {
-  int8_t hi[W], lo[W];
-  constexpr Weights() : hi(), lo() {
-    for (int i = 0; i < W; ++i) {
-      hi[i] = static_cast<int8_t>(2 * W - i);
-      lo[i] = static_cast<int8_t>(W - i);
-    }
+  int8_t w[W];
+  constexpr Weights() : w() {
+    for (int i = 0; i < W; ++i) w[i] = static_cast<int8_t>(W - i);
   }
 };
 
@@ -44,24 +44,50 @@ void adler(uint32_t& s1io, uint32_t& s2io, const uint8_t* p, size_t n) {
   using VW = simd::Vec<int8_t, W>;
   using V16 = simd::Vec<int16_t, W>;
   using V32 = simd::Vec<uint32_t, W>;
+  using V64 = simd::Vec<uint64_t, W>;
   constexpr size_t kStep = 2 * W;
   static constexpr Weights<W> kWeights{};
   uint64_t s1 = s1io, s2 = s2io;
-  const VW wHi = simd::load<VW>(kWeights.hi), wLo = simd::load<VW>(kWeights.lo);
+  const VW weights = simd::load<VW>(kWeights.w);
   const V16 ones = simd::splat<V16>(1);
   const VB zero = simd::zero<VB>();
+  const auto weighted = [&](VB a, VB b) {
+    return as<V32>(simd::mulAddPairs(simd::mulAddBytes(a, weights) + simd::mulAddBytes(b, weights), ones));
+  };
   while (n >= kStep) {
     const size_t steps = n / kStep < kChunkSteps ? n / kStep : kChunkSteps;
-    V32 vs1{}, vps{}, vs2{};
-    for (size_t k = 0; k < steps; ++k, p += kStep) {
+    // Two steps a pass, with a weighted sum of its own for each: one chain of additions a sum then takes a
+    // pass, not a step (the one-step loop took 11-13 % longer, AVX2 build, 4 KiB and 1 MiB). vps takes the
+    // byte sums before both steps: vs1 before the first and vs1 + the first's sums before the second.
+    V64 vs1{}, vps{}, va{};
+    V32 vs2{}, vs2b{};
+    size_t k = 0;
+    for (; k + 2 <= steps; k += 2, p += 2 * kStep) {
+      const VB a0 = simd::load<VB>(p), b0 = simd::load<VB>(p + W);
+      const VB a1 = simd::load<VB>(p + 2 * W), b1 = simd::load<VB>(p + 3 * W);
+      const V64 sa0 = simd::sumAbsDiff8(a0, zero), sa1 = simd::sumAbsDiff8(a1, zero);
+      const V64 t0 = sa0 + simd::sumAbsDiff8(b0, zero), t1 = sa1 + simd::sumAbsDiff8(b1, zero);
+      vps += vs1 + vs1 + t0;
+      vs1 += t0 + t1;
+      va += sa0 + sa1;
+      vs2 += weighted(a0, b0);
+      vs2b += weighted(a1, b1);
+    }
+    if (k < steps) {
       const VB a = simd::load<VB>(p), b = simd::load<VB>(p + W);
+      const V64 sa = simd::sumAbsDiff8(a, zero);
       vps += vs1;
-      vs1 += as<V32>(simd::sumAbsDiff8(a, zero)) + as<V32>(simd::sumAbsDiff8(b, zero));
-      vs2 += as<V32>(simd::mulAddPairs(simd::mulAddBytes(a, wHi), ones) +
-                     simd::mulAddPairs(simd::mulAddBytes(b, wLo), ones));
+      vs1 += sa + simd::sumAbsDiff8(b, zero);
+      va += sa;
+      vs2 += weighted(a, b);
+      p += kStep;
     }
     n -= steps * kStep;
-    s2 = (s2 + s1 * kStep * steps + kStep * laneSum(vps) + laneSum(vs2)) % kBase;
+    // The weighted sums widened in place (each 64-bit lane the sum of its two 32-bit halves) and added to
+    // the other terms, so that one horizontal sum serves them all (a chunk of 4 KiB is 64 steps, and a
+    // horizontal sum of each cost 6 % of it).
+    const V64 w = as<V64>(vs2 + vs2b);
+    s2 = (s2 + s1 * kStep * steps + laneSum(vps * kStep + va * W + (w & 0xFFFFFFFFu) + (w >> 32))) % kBase;
     s1 = (s1 + laneSum(vs1)) % kBase;
   }
   for (; n; --n, ++p) {

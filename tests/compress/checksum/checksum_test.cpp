@@ -142,6 +142,18 @@ TEST(Checksums, OneMebibyte) {
   }
 }
 
+// Bytes of 255 from the largest start sums: every partial sum of a vector kernel at its bound, over whole
+// chunks of its reduction (64 KiB and 32 KiB in the 32- and 16-byte builds), a part of one and a tail.
+TEST(Checksums, LargestBytesAndSums) {
+  const std::vector<uint8_t> data(size_t{3} << 17, 0xFF);
+  const uint32_t adlerStart = 65520u | 65520u << 16;
+  for (int len : {65536 + 64, 131072 + 4095, static_cast<int>(data.size())}) {
+    Wyq32u cell = adlerStart;
+    ASSERT_EQ(wyqsAdler32_8u(data.data(), len, &cell), StatusOk);
+    EXPECT_EQ(cell, refAdler(adlerStart, data.data(), len)) << "length " << len;
+  }
+}
+
 // Any split point, including pieces below every kernel's thresholds and unaligned second halves.
 TEST(Checksums, TwoCallsEqualOne) {
   const std::vector<uint8_t> data = randomVector<uint8_t>(1100, 41);
