@@ -14,22 +14,52 @@ WYQ_NS_BEGIN
 namespace image {
 namespace border {
 
-// A whole row or a region row, `bytes` bytes from s to d. From 2 KiB up, where the two ranges do not
-// overlap, the string move: on current processors it runs at the cache's full width whatever the
-// alignment of d relative to s, where a register loop aligned on d loses up to a tenth to loads split
-// across cache lines when the two differ by a few bytes (as they do behind a border of a few 4-byte
-// pixels). No layer operation names it: a string instruction, not a vector one. Shorter or overlapping
-// runs take the register copy; the string move stays out of line so that the code around the short
-// rows' copy stays as compact as it was.
+// `bytes` (at least one register of plain moves) from s to d, the ranges apart: whole registers from the
+// start, four a step, and one more ending at the last byte (storing again bytes the one before it wrote,
+// with the same values). Stores at the destination's own alignment: aligning them measured no faster.
+[[gnu::noinline]] inline void registerLine(const uint8_t* s, uint8_t* d, uint64_t bytes) {
+  using V = simd::VMove;
+  constexpr uint64_t kW = sizeof(V);
+  const V tail = simd::load<V>(s + bytes - kW);
+  const uint64_t last = bytes - kW;
+  uint64_t i = 0;
+  for (; i + 4 * kW <= last; i += 4 * kW) {
+    const V a = simd::load<V>(s + i), b = simd::load<V>(s + i + kW), c = simd::load<V>(s + i + 2 * kW),
+            e = simd::load<V>(s + i + 3 * kW);
+    simd::store(d + i, a);
+    simd::store(d + i + kW, b);
+    simd::store(d + i + 2 * kW, c);
+    simd::store(d + i + 3 * kW, e);
+  }
+  for (; i < last; i += kW) simd::store(d + i, simd::load<V>(s + i));  // each store ends before bytes
+  simd::store(d + last, tail);
+}
+
+// The string move: no layer operation names it, a string instruction rather than a vector one. Both long
+// copies stay out of line, so that the code around the short rows' copy stays compact.
 [[gnu::noinline]] inline void stringMove(const uint8_t* s, uint8_t* d, size_t count) {
   __asm__ volatile("rep movsb" : "+S"(s), "+D"(d), "+c"(count) : : "memory");
 }
+
+// Where a row copy of ranges apart turns from the register loop to the string move. On rows of 640 4-byte
+// pixels (2560 bytes) the string move's start costs more than it saves: on a 640 x 480 image with borders
+// of 1, 2 and 8, the paired ratios against the rival went from 0.86 - 1.03 (most under 0.98) with the
+// string move to 0.94 - 1.02 with the loop in the AVX2 build, and from 0.96 - 0.99 to 1.00 - 1.02 in the
+// SSE4.2 build (borders of 2 and 8). From rows of 704 pixels (2816 bytes) the string move is as fast or
+// faster again (one 1.2 MB image copied row by row: 20.5 - 21.0 us against the loop's 21.0 - 21.3 in the
+// AVX2 build, 20.6 - 20.8 against 22.2 - 22.4 in the SSE4.2 build).
+constexpr uint64_t kStringRowFrom = 2816;
+
+// A whole row or a region row, `bytes` bytes from s to d. Ranges apart take the register loop from 2 KiB
+// and the string move from kStringRowFrom; shorter or overlapping runs take the register copy.
 inline void copyLine(const uint8_t* s, uint8_t* d, uint64_t bytes) {
   const uintptr_t a = reinterpret_cast<uintptr_t>(s), b = reinterpret_cast<uintptr_t>(d);
-  if (bytes >= 2048 && bytes < kPiece && (a + bytes <= b || b + bytes <= a))
-    stringMove(s, d, static_cast<size_t>(bytes));
-  else
+  if (bytes >= 2048 && bytes < kPiece && (a + bytes <= b || b + bytes <= a)) {
+    if (bytes < kStringRowFrom) registerLine(s, d, bytes);
+    else stringMove(s, d, static_cast<size_t>(bytes));
+  } else {
     geometry::copyShort(s, d, bytes);
+  }
 }
 
 // The size checks in their order. The sums left + width and top + height are compared without being
