@@ -87,8 +87,11 @@ void mean2x2(const T* src, intptr_t srcStep, int32_t width, T* dst, intptr_t dst
 // The rows of 8u means: the sums of each channel's four samples in 16-bit lanes (at most 1020), four
 // samples at a time gathered by byte shuffles and added by the byte multiply-add.
 namespace {
-template <int C, bool TiesUp>
-WYQ_SIMD_INLINE void quadMeanRowBody8u(const uint8_t* r0, const uint8_t* r1, uint8_t* drow, size_t n) {
+// Fetch (the linear resize's one-channel rows): each pass also asks for the line `ahead` bytes past the one
+// it starts in each row (see linearHalf8u).
+template <int C, bool TiesUp, bool Fetch = false>
+WYQ_SIMD_INLINE void quadMeanRowBody8u(const uint8_t* r0, const uint8_t* r1, uint8_t* drow, size_t n,
+                                       intptr_t ahead = 0) {
   using V16 = simd::Vec<int16_t, simd::kIntBytes>;
   constexpr size_t L = simd::Lanes<V16>::kN;
   struct Masks {
@@ -191,10 +194,24 @@ WYQ_SIMD_INLINE void quadMeanRowBody8u(const uint8_t* r0, const uint8_t* r1, uin
       if constexpr (C != 1) x = simd::shuffleBytes(x, kMasks.m[0][0]);
       return simd::mulAddBytes(x, ones);
     };
-    for (; j + 2 * L <= n; j += 2 * L) {
-      const V16 s0 = pairs(r0 + 2 * j) + pairs(r1 + 2 * j), s1 = pairs(r0 + 2 * j + 2 * L) + pairs(r1 + 2 * j + 2 * L);
-      simd::store(drow + j, narrow(s0, s1));
+    auto step = [&](size_t at) {
+      const V16 s0 = pairs(r0 + 2 * at) + pairs(r1 + 2 * at);
+      const V16 s1 = pairs(r0 + 2 * at + 2 * L) + pairs(r1 + 2 * at + 2 * L);
+      simd::store(drow + at, narrow(s0, s1));
+    };
+    if constexpr (TiesUp && C == 1 && (Fetch || 2 * L < 32)) {
+      // The linear resize's one-channel rows, 32 outputs (64 bytes of each row) a pass: two steps in the
+      // 16-byte builds, where the one-step loop ran 1.25 times as long at some placements of its code (0 and
+      // 16 bytes into a 64-byte line) and the two-step one alike at all 16 placements tried.
+      for (; j + 32 <= n; j += 32) {
+        if constexpr (Fetch) {
+          __builtin_prefetch(r0 + 2 * j + ahead);
+          __builtin_prefetch(r1 + 2 * j + ahead);
+        }
+        for (size_t k = 0; k < 32; k += 2 * L) step(j + k);
+      }
     }
+    for (; j + 2 * L <= n; j += 2 * L) step(j);
   }
   for (; j < n; ++j) {
     const size_t x = 2 * (j / C) * C + j % C;
@@ -236,11 +253,43 @@ template void quadMeanRow8u<2, false>(const uint8_t*, const uint8_t*, uint8_t*, 
 template void quadMeanRow8u<3, false>(const uint8_t*, const uint8_t*, uint8_t*, size_t);
 template void quadMeanRow8u<4, false>(const uint8_t*, const uint8_t*, uint8_t*, size_t);
 
+// The 14-bit linear resize's 2:1 rows (ties up). One-channel sources above 160 KiB ask for each pass's
+// lines ahead of its loads: the 32-byte builds 320 bytes on along the rows (into the next pair's rows as a
+// row's end nears), the 16-byte builds the same columns of the next pair. Measured per image against no
+// requests, 640 x 480 and 1920 x 1080: the 32-byte build 1.08-1.10 and 1.09-1.14 times as fast, where 128,
+// 256 and 512 bytes on gave 1.00, 1.07 and 1.00 at 640 x 480; the 16-byte build (bound by its multiplies
+// at 640 x 480) 1.02 and 1.15, where 256 bytes on gave 1.05 at 1920 x 1080. Smaller sources are served by
+// the hardware's own fetches, and the requests cost the 32-byte build 20 % at 400 x 300 and 448 x 336
+// (gains from 480 x 360). Four channels run without them: 0.95-1.02 in both builds from 320 x 240 to
+// 1920 x 1080. The last pair asks for its own lines, so every line asked for lies within the source's rows
+// (a step of at most the pairs' distance stays in the next pair's rows).
+namespace {
+constexpr intptr_t kAhead = simd::kIntBytes == 32 ? 320 : INTPTR_MAX;
+constexpr uint64_t kFetchAbove = 160 << 10;
+
+template <int C>
+__attribute__((noinline)) void linearHalfFetched8u(const uint8_t* r0, intptr_t srcStep, size_t n, uint8_t* dst,
+                                                   intptr_t dstStep, int32_t rows) {
+  const intptr_t pair = 2 * srcStep, ahead = pair < kAhead ? pair : kAhead;
+  for (int32_t i = 0; i < rows; ++i, r0 += pair, dst += dstStep)
+    quadMeanRowBody8u<C, true, true>(r0, r0 + srcStep, dst, n, i + 1 < rows ? ahead : 0);
+}
+template <int C>
+__attribute__((noinline)) void linearHalfRows8u(const uint8_t* src, intptr_t srcStep, size_t n, uint8_t* dst,
+                                                intptr_t dstStep, int32_t rows) {
+  quadMeanRowsBody8u<C, true>(src, src + srcStep, 2 * srcStep, dst, dstStep, n, static_cast<uint32_t>(rows));
+}
+}  // namespace
+
 template <int C>
 void linearHalf8u(const uint8_t* src, intptr_t srcStep, int32_t out, uint8_t* dst, intptr_t dstStep, int32_t rows) {
   if (rows <= 0) return;
-  quadMeanRowsBody8u<C, true>(src, advance(src, srcStep), 2 * srcStep, dst, dstStep, static_cast<size_t>(out) * C,
-                              static_cast<uint32_t>(rows));
+  const size_t n = static_cast<size_t>(out) * C;
+  if constexpr (C == 1) {
+    if (srcStep > 0 && 4 * static_cast<uint64_t>(n) * static_cast<uint64_t>(rows) > kFetchAbove)
+      return linearHalfFetched8u<C>(src, srcStep, n, dst, dstStep, rows);
+  }
+  linearHalfRows8u<C>(src, srcStep, n, dst, dstStep, rows);
 }
 template void linearHalf8u<1>(const uint8_t*, intptr_t, int32_t, uint8_t*, intptr_t, int32_t);
 template void linearHalf8u<3>(const uint8_t*, intptr_t, int32_t, uint8_t*, intptr_t, int32_t);

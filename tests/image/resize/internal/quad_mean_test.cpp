@@ -99,11 +99,14 @@ void everyLength(wyq::test::Guard side, uint64_t seed) {
 // row's n elements against the sums of its own two source rows, heights 1 to 9; the last source and
 // destination rows end flush against the guard page. Ties to even (super-sampling) or, TiesUp, the 14-bit
 // linear resize's (s + 2) >> 2, which takes the destination width in pixels.
+// Large: sources just above 160 KiB (the linear rows that fetch ahead), every length up to 2 * 64 + 3,
+// the last rows against the guard page.
 template <int C, bool TiesUp>
-void manyRows(wyq::test::Guard side, uint64_t seed) {
+void manyRows(wyq::test::Guard side, uint64_t seed, bool large = false) {
   wyq::test::Rng rng(seed);
-  for (size_t n = C; n <= 3 * 32 + C; n += C) {
-    for (uint32_t rows = 1; rows <= 9; ++rows) {
+  for (size_t n = C; n <= (large ? 2 * 64 + 3 : 3 * 32 + C); n += C) {
+    const uint32_t above = static_cast<uint32_t>((160 << 10) / (4 * n) + 1);
+    for (uint32_t rows = large ? above : 1; rows <= (large ? above : 9); ++rows) {
       const size_t p = 2 * n + rng.below(5), q = n + rng.below(3);
       wyq::test::GuardedBuffer<uint8_t> src((2 * rows - 1) * p + 2 * n, side), d((rows - 1) * q + n, side);
       for (size_t i = 0; i < (2 * rows - 1) * p + 2 * n; ++i) {
@@ -143,6 +146,13 @@ TEST(QuadMeans8u, ManyRowsAgainstGuardPages) {
     manyRows<1, true>(side, 25);
     manyRows<3, true>(side, 26);
     manyRows<4, true>(side, 27);
+  }
+}
+
+TEST(QuadMeans8u, LargeLinearSourcesAgainstGuardPages) {
+  for (wyq::test::Guard side : {wyq::test::Guard::After, wyq::test::Guard::Before}) {
+    manyRows<1, true>(side, 28, true);
+    manyRows<4, true>(side, 29, true);
   }
 }
 
