@@ -87,9 +87,9 @@ void mean2x2(const T* src, intptr_t srcStep, int32_t width, T* dst, intptr_t dst
 // The rows of 8u means: the sums of each channel's four samples in 16-bit lanes (at most 1020), four
 // samples at a time gathered by byte shuffles and added by the byte multiply-add.
 namespace {
-// Fetch (the linear resize's one-channel rows): each pass also asks for the line `ahead` bytes past the one
-// it starts in each row (see linearHalf8u).
-template <int C, bool TiesUp, bool Fetch = false>
+// Passes, Fetch (the linear resize's one-channel rows): 32 outputs a pass, each pass with Fetch also asking
+// for the line `ahead` bytes past the one it starts in each row (see linearHalf8u).
+template <int C, bool TiesUp, bool Fetch = false, bool Passes = Fetch>
 WYQ_SIMD_INLINE void quadMeanRowBody8u(const uint8_t* r0, const uint8_t* r1, uint8_t* drow, size_t n,
                                        intptr_t ahead = 0) {
   using V16 = simd::Vec<int16_t, simd::kIntBytes>;
@@ -199,10 +199,10 @@ WYQ_SIMD_INLINE void quadMeanRowBody8u(const uint8_t* r0, const uint8_t* r1, uin
       const V16 s1 = pairs(r0 + 2 * at + 2 * L) + pairs(r1 + 2 * at + 2 * L);
       simd::store(drow + at, narrow(s0, s1));
     };
-    if constexpr (TiesUp && C == 1 && (Fetch || 2 * L < 32)) {
-      // The linear resize's one-channel rows, 32 outputs (64 bytes of each row) a pass: two steps in the
-      // 16-byte builds, where the one-step loop ran 1.25 times as long at some placements of its code (0 and
-      // 16 bytes into a 64-byte line) and the two-step one alike at all 16 placements tried.
+    if constexpr (Passes) {
+      // 32 outputs (64 bytes of each row) a pass: two steps in the 16-byte builds, where the one-step loop
+      // ran 1.25 times as long at some placements of its code (0 and 16 bytes into a 64-byte line) and the
+      // two-step one alike at all 16 placements tried.
       for (; j + 32 <= n; j += 32) {
         if constexpr (Fetch) {
           __builtin_prefetch(r0 + 2 * j + ahead);
@@ -230,11 +230,11 @@ void quadMeanRow8u(const uint8_t* r0, const uint8_t* r1, uint8_t* drow, size_t n
 // The same rows one after another in one call: the masks and constants set once, no call per row (at
 // 64 x 64 the per-row call and reloads took about a quarter of the time).
 namespace {
-template <int C, bool TiesUp>
+template <int C, bool TiesUp, bool Fetch = false, bool Passes = false>
 WYQ_SIMD_INLINE void quadMeanRowsBody8u(const uint8_t* r0, const uint8_t* r1, intptr_t srcStep, uint8_t* drow,
                                         intptr_t dstStep, size_t n, uint32_t rows) {
   for (uint32_t i = 0; i < rows; ++i, r0 += srcStep, r1 += srcStep, drow += dstStep)
-    quadMeanRowBody8u<C, TiesUp>(r0, r1, drow, n);
+    quadMeanRowBody8u<C, TiesUp, Fetch, Passes>(r0, r1, drow, n);
 }
 }  // namespace
 
@@ -274,10 +274,15 @@ __attribute__((noinline)) void linearHalfFetched8u(const uint8_t* r0, intptr_t s
   for (int32_t i = 0; i < rows; ++i, r0 += pair, dst += dstStep)
     quadMeanRowBody8u<C, true, true>(r0, r0 + srcStep, dst, n, i + 1 < rows ? ahead : 0);
 }
-template <int C>
+// Rows too short for a pass, and those of the 32-byte builds, whose pass is their one step, skip the pass
+// loop: its test cost the 16-byte build 16 % on 32 x 32 sources (rows of 16 outputs).
 __attribute__((noinline)) void linearHalfRows8u(const uint8_t* src, intptr_t srcStep, size_t n, uint8_t* dst,
                                                 intptr_t dstStep, int32_t rows) {
-  quadMeanRowsBody8u<C, true>(src, src + srcStep, 2 * srcStep, dst, dstStep, n, static_cast<uint32_t>(rows));
+  const uint32_t h = static_cast<uint32_t>(rows);
+  if (simd::kIntBytes == 16 && n >= 32)
+    quadMeanRowsBody8u<1, true, false, true>(src, src + srcStep, 2 * srcStep, dst, dstStep, n, h);
+  else
+    quadMeanRowsBody8u<1, true>(src, src + srcStep, 2 * srcStep, dst, dstStep, n, h);
 }
 }  // namespace
 
@@ -288,8 +293,9 @@ void linearHalf8u(const uint8_t* src, intptr_t srcStep, int32_t out, uint8_t* ds
   if constexpr (C == 1) {
     if (srcStep > 0 && 4 * static_cast<uint64_t>(n) * static_cast<uint64_t>(rows) > kFetchAbove)
       return linearHalfFetched8u<C>(src, srcStep, n, dst, dstStep, rows);
+    return linearHalfRows8u(src, srcStep, n, dst, dstStep, rows);
   }
-  linearHalfRows8u<C>(src, srcStep, n, dst, dstStep, rows);
+  quadMeanRowsBody8u<C, true>(src, src + srcStep, 2 * srcStep, dst, dstStep, n, static_cast<uint32_t>(rows));
 }
 template void linearHalf8u<1>(const uint8_t*, intptr_t, int32_t, uint8_t*, intptr_t, int32_t);
 template void linearHalf8u<3>(const uint8_t*, intptr_t, int32_t, uint8_t*, intptr_t, int32_t);
