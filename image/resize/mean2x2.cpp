@@ -201,7 +201,7 @@ WYQ_SIMD_INLINE void quadMeanRowBody8u(const uint8_t* r0, const uint8_t* r1, uin
     };
     if constexpr (Passes) {
       // 32 outputs (64 bytes of each row) a pass: two steps in the 16-byte builds, where the one-step loop
-      // ran 1.25 times as long at some placements of its code (0 and 16 bytes into a 64-byte line) and the
+      // ran 1.25-1.3 times as long at some placements of its code (0 and 16 bytes into a 64-byte line) and the
       // two-step one alike at all 16 placements tried.
       for (; j + 32 <= n; j += 32) {
         if constexpr (Fetch) {
@@ -258,11 +258,12 @@ template void quadMeanRow8u<4, false>(const uint8_t*, const uint8_t*, uint8_t*, 
 // row's end nears), the 16-byte builds the same columns of the next pair. Measured per image against no
 // requests, 640 x 480 and 1920 x 1080: the 32-byte build 1.08-1.10 and 1.09-1.14 times as fast, where 128,
 // 256 and 512 bytes on gave 1.00, 1.07 and 1.00 at 640 x 480; the 16-byte build (bound by its multiplies
-// at 640 x 480) 1.02 and 1.15, where 256 bytes on gave 1.05 at 1920 x 1080. Smaller sources are served by
-// the hardware's own fetches, and the requests cost the 32-byte build 20 % at 400 x 300 and 448 x 336
-// (gains from 480 x 360). Four channels run without them: 0.95-1.02 in both builds from 320 x 240 to
-// 1920 x 1080. The last pair asks for its own lines, so every line asked for lies within the source's rows
-// (a step of at most the pairs' distance stays in the next pair's rows).
+// at 640 x 480) 1.02 and 1.15-1.18, where 256 bytes on gave 1.05 at 1920 x 1080. Smaller sources are
+// served by the hardware's own fetches, and the requests cost the 32-byte build 20 % at 400 x 300 and 448 x
+// 336 (gains from 480 x 360). Four channels run without them: with them the 32-byte build measured 0.93-0.95
+// at 320 x 240 and 0.97-1.04 at 1920 x 1080. The last pair asks for its own lines, so every line asked for
+// lies between the first and the last byte of the source's rows (a step of at most the pairs' distance
+// stays within the next pair's rows).
 namespace {
 constexpr intptr_t kAhead = simd::kIntBytes == 32 ? 320 : INTPTR_MAX;
 constexpr uint64_t kFetchAbove = 160 << 10;
