@@ -42,7 +42,8 @@ void mean2x2(const T* src, intptr_t srcStep, int32_t width, T* dst, intptr_t dst
             const I flip = simd::splat<I>(static_cast<int32_t>(0x80008000u));
             a ^= flip, b ^= flip;
           }
-          const I sum = simd::mulAddPairs(reinterpret_cast<S>(a), ones) + simd::mulAddPairs(reinterpret_cast<S>(b), ones);
+          const I sum =
+              simd::mulAddPairs(reinterpret_cast<S>(a), ones) + simd::mulAddPairs(reinterpret_cast<S>(b), ones);
           r.v[q] = (sum + (kOff + 1) + ((sum >> 2) & 1)) >> 2;
         }
         simd::storeNarrowSat<T, !std::is_signed_v<T>>(d + j, r);
