@@ -3,13 +3,15 @@
 // Runs of ASCII move a register of bytes at a time while both sides have a register's worth left: bytes
 // below 0x80 are zero-extended to units (into their high bytes for swapped units), and units below 0x80
 // are packed to bytes. Sixteen UTF-8 bytes that hold only ASCII and valid two-byte sequences (alphabetic
-// scripts) are decoded together, their units packed to the front by a byte shuffle. Everything else goes
-// one character at a time: the valid forms of up to three bytes (UTF-8) or of one unit (UTF-16) in line,
+// scripts) are decoded together, their units packed to the front by a byte shuffle; eight UTF-16 units
+// without a surrogate (characters of up to three bytes) are encoded together, their forms made side by
+// side and packed by a byte shuffle. Everything else goes one character at a time: the valid forms of up to three bytes (UTF-8) or of one unit (UTF-16) in line,
 // the rest through the codecs of utf8.h. After a register that is not all ASCII (nor such a run), the
 // characters of that register's span are converted one by one before the next register is tried, so text
 // with few ASCII runs pays one test per register, not per character.
 #include <type_traits>
 
+#include "simd/held.h"
 #include "string/bytes.h"
 #include "string/utf/utf8.h"
 #include "wyq/wyqstring.h"
@@ -194,14 +196,111 @@ WYQ_SIMD_INLINE bool encodeOne(const Wyq16u* src, size_t n, size_t& i, Wyq8u* ds
   return true;
 }
 
+// Row k of the shuffle that packs the UTF-8 forms of four units to the front, given their 4-byte slots
+// [first byte of a one- or two-byte form, the two-byte form's second byte (the three-byte form's last),
+// three-byte lead, three-byte middle]; two bits a unit in k (unit j in bits 2j, 2j + 1): bit 0 set from
+// 0x80 on, bit 1 from 0x800 on (so 2 never occurs). count[k] is the bytes packed.
+struct Utf8Packing {
+  alignas(16) uint8_t idx[256][16];
+  uint8_t count[256];
+};
+constexpr Utf8Packing makeUtf8Packing() {
+  Utf8Packing t{};
+  for (int k = 0; k < 256; ++k) {
+    int o = 0;
+    for (int j = 0; j < 4; ++j) {
+      const int c = (k >> (2 * j)) & 3, b = 4 * j;
+      if (c == 0) {
+        t.idx[k][o++] = static_cast<uint8_t>(b);
+      } else if (c == 1) {
+        t.idx[k][o++] = static_cast<uint8_t>(b);
+        t.idx[k][o++] = static_cast<uint8_t>(b + 1);
+      } else {
+        t.idx[k][o++] = static_cast<uint8_t>(b + 2);
+        t.idx[k][o++] = static_cast<uint8_t>(b + 3);
+        t.idx[k][o++] = static_cast<uint8_t>(b + 1);
+      }
+    }
+    t.count[k] = static_cast<uint8_t>(o);
+    for (; o < 16; ++o) t.idx[k][o] = 0x80;
+  }
+  return t;
+}
+constexpr Utf8Packing kUtf8Packing = makeUtf8Packing();
+
+// The constants of encodeEight, made once before a conversion's loop: held, GCC would build each again from
+// a general register in every group.
+struct EightConstants {
+  using U16 = simd::Vec<uint16_t, 16>;
+  U16 top, surrogate, upper, low6, low5, two, three;
+  WYQ_SIMD_INLINE static EightConstants make() {
+    return {simd::held(U16{} + 0xF800), simd::held(U16{} + 0xD800), simd::held(U16{} + 0xFF80),
+            simd::held(U16{} + 0x3F00), simd::held(U16{} + 0x1F),   simd::held(U16{} + 0x80C0),
+            simd::held(U16{} + 0x80E0)};
+  }
+};
+
+// The 8 units at src when none is a surrogate (0xD800 to 0xDFFF): writes their UTF-8 forms (one to three
+// bytes each, as encodeOne does) and sets their number of bytes; dst must have room for 28 bytes (two
+// 16-byte stores, the second at most 12 bytes on), of which up to 12 past the forms are scratch. False,
+// with nothing written, when a unit is a surrogate.
+template <bool Swap>
+WYQ_SIMD_INLINE bool encodeEight(const Wyq16u* src, Wyq8u* dst, size_t& written, const EightConstants& k) {
+  using U16 = simd::Vec<uint16_t, 16>;
+  U16 u = load<U16>(src);
+  if (Swap) u = (u >> 8) | (u << 8);
+  const U16 top = u & k.top;
+  if (byteSignBits(simd::as<V16>(top == k.surrogate))) return false;
+  const auto ascii = (u & k.upper) == 0;
+  // [byte, -] for ASCII, [0xC0 | u >> 6, 0x80 | (u & 0x3F)] for two bytes (u >> 6 masked to 5 bits, or
+  // the bits of units from 0x4000 on would reach the second byte, which three-byte forms end with too);
+  // [0xE0 | u >> 12, 0x80 | (u >> 6 & 0x3F)] for three bytes.
+  const U16 two = ((u << 8) & k.low6) | ((u >> 6) & k.low5) | k.two;
+  const U16 one = simd::select(ascii, u, two);
+  const U16 three = (u >> 12) | ((u << 2) & k.low6) | k.three;
+  const uint32_t code =
+      (~byteSignBits(simd::as<V16>(ascii)) & 0x5555) | (~byteSignBits(simd::as<V16>(top == 0)) & 0xAAAA);
+  const uint32_t k0 = code & 0xFF, k1 = code >> 8;
+  const V16 lo = simd::as<V16>(simd::interleaveLo(one, three)), hi = simd::as<V16>(simd::interleaveHi(one, three));
+  store(dst, simd::lookupBytes(lo, load<V16>(kUtf8Packing.idx[k0])));
+  store(dst + kUtf8Packing.count[k0], simd::lookupBytes(hi, load<V16>(kUtf8Packing.idx[k1])));
+  written = kUtf8Packing.count[k0] + kUtf8Packing.count[k1];
+  return true;
+}
+
+// encodeEight for a group whose stores may not pass its forms: through a buffer, then the forms (8 to 24
+// bytes) as two overlapping copies; dst needs room for the forms only.
+template <bool Swap>
+WYQ_SIMD_INLINE bool encodeEightExact(const Wyq16u* src, Wyq8u* dst, size_t& written, const EightConstants& k) {
+  alignas(16) Wyq8u buf[32];
+  if (!encodeEight<Swap>(src, buf, written, k)) return false;
+  const size_t w = written;
+  if (w >= 16) {
+    const V16 a = load<V16>(buf), b = load<V16>(buf + w - 16);
+    store(dst, a);
+    store(dst + w - 16, b);
+  } else {
+    const uint64_t a = ld<uint64_t>(buf), b = ld<uint64_t>(buf + w - 8);
+    st(dst, a);
+    st(dst + w - 8, b);
+  }
+  return true;
+}
+
 // Converts while source and room remain. Where a register of units and three registers of room remain but
-// the units are not all ASCII, the characters that start in the first W - 1 units are converted without
-// tests of the room (at most three bytes a unit) or of the unit after a high surrogate (inside the
-// register).
+// the units are not all ASCII, groups of 8 units without a surrogate are encoded side by side; the
+// characters of other groups are converted one by one without tests of the room (at most three bytes a
+// unit) or of the unit after a high surrogate (inside the register), the last unit of the register left
+// to the next step. A group's stores reach up to 12 bytes past its forms, bytes past the end of what is
+// written that must stay as the caller left them: the stores are direct only while 12 units follow the
+// group and room for their forms (at most 36 bytes) remains after its own 24, so that they overwrite
+// those bytes; otherwise, and for the groups of 8 units that fit the room at the ends, they go through a
+// buffer.
 template <bool Swap>
 void utf16ToUtf8(const Wyq16u* src, size_t n, Wyq8u* dst, size_t room, size_t* consumed, size_t* written) {
   size_t i = 0, o = 0;
   constexpr int kUnits = kW / 2;  // units of one register
+  const EightConstants k8 = EightConstants::make();
   while (i < n && o < room) {
     if (n - i >= kW && room - o >= kW) {
       VU16 a = load<VU16>(src + i), c = load<VU16>(src + i + kUnits);
@@ -216,7 +315,29 @@ void utf16ToUtf8(const Wyq16u* src, size_t n, Wyq8u* dst, size_t room, size_t* c
         continue;
       }
       if (room - o >= 3 * kW) {
-        for (const size_t safeEnd = i + kW - 1; i < safeEnd;) encodeOne<Swap, false>(src, n, i, dst, room, o);
+        const size_t stepEnd = i + kW;
+        // Groups end by here: 12 units after them and (with at most 3 bytes a unit before) 60 bytes of room
+        // at their start.
+        const size_t groupsEnd = room - o >= 3 * kW + 36 ? (n - stepEnd >= 12 ? stepEnd : n - 12) : 0;
+        while (i + 8 <= stepEnd) {
+          size_t w;
+          if (i + 8 <= groupsEnd ? encodeEight<Swap>(src + i, dst + o, w, k8)
+                                 : encodeEightExact<Swap>(src + i, dst + o, w, k8)) {
+            i += 8;
+            o += w;
+            continue;
+          }
+          const size_t groupEnd = i + 8 == stepEnd ? stepEnd - 1 : i + 8;
+          while (i < groupEnd) encodeOne<Swap, false>(src, n, i, dst, room, o);
+        }
+        continue;
+      }
+    }
+    if (n - i >= 8 && room - o >= 24) {  // a group at the end of the source or the room
+      size_t w;
+      if (encodeEightExact<Swap>(src + i, dst + o, w, k8)) {
+        i += 8;
+        o += w;
         continue;
       }
     }

@@ -350,6 +350,81 @@ TEST(Utf, TwoByteTextWithFaults) {
     }
 }
 
+// UTF-16 to UTF-8 at every length to past two of the widest registers and every start alignment, against
+// the reference: units of one to three bytes (the three-byte ones from every part of the range), and
+// pairs, lone high and lone low surrogates (one of them at every position of the first 40 units, or
+// scattered), in both byte orders; with room for everything, and with the room cut at every byte. The
+// bytes past those written stay as the caller left them; the units and the room lie against no-access
+// pages too.
+TEST(Utf, UnitsToBytesAtEveryLengthAndAlignment) {
+  constexpr size_t kMaxN = 2 * 64 + 3, kSlack = 32;
+  alignas(64) static uint16_t srcBuf[kMaxN + 32];
+  alignas(64) static uint8_t dstBuf[3 * kMaxN + kSlack];
+  Rng rng(11);
+  const auto unit = [&](int form) -> uint16_t {
+    switch (form) {
+      case 0: return static_cast<uint16_t>(rng.below(0x80));
+      case 1: return static_cast<uint16_t>(0x80 + rng.below(0x780));
+      case 2: return static_cast<uint16_t>(0x800 + rng.below(0xD800 - 0x800));
+      default: return static_cast<uint16_t>(0xE000 + rng.below(0x2000));
+    }
+  };
+  // One special at p: a pair (whose low unit may fall past the end), a lone high or a lone low surrogate.
+  const auto plant = [&](Units& u, size_t p, int kind) {
+    if (kind == 0) {
+      u[p] = static_cast<uint16_t>(0xD800 + rng.below(0x400));
+      if (p + 1 < u.size()) u[p + 1] = static_cast<uint16_t>(0xDC00 + rng.below(0x400));
+    } else {
+      u[p] = static_cast<uint16_t>((kind == 1 ? 0xD800 : 0xDC00) + rng.below(0x400));
+      if (kind == 1 && p + 1 < u.size() && (u[p + 1] & 0xFC00) == 0xDC00) u[p + 1] = 'x';
+    }
+  };
+  // Calls the library on srcBuf + off, dstBuf filled with a mark first; checks against the reference. The
+  // units after the source are low surrogates (in both orders), which a read past the end would pair.
+  const auto check = [&](const Units& in, size_t off, size_t room, bool swap, const char* what) {
+    std::fill(std::begin(srcBuf), std::end(srcBuf), uint16_t{0xDCDC});
+    std::copy(in.begin(), in.end(), srcBuf + off);
+    std::memset(dstBuf, 0xA5, sizeof dstBuf);
+    Wyq32u n = static_cast<Wyq32u>(in.size()), m = static_cast<Wyq32u>(room);
+    ASSERT_EQ(wyqsConvertUTF_16u8u(srcBuf + off, &n, dstBuf, &m, swap ? 1 : 0), StatusOk);
+    const Result16to8 want = ref16to8(in, room, swap);
+    ASSERT_EQ(n, want.consumed) << what << " n " << in.size() << " off " << off << " room " << room;
+    ASSERT_EQ(Bytes(dstBuf, dstBuf + m), want.out) << what << " n " << in.size() << " off " << off << " room " << room;
+    for (size_t k = m; k < sizeof dstBuf; ++k)
+      ASSERT_EQ(dstBuf[k], 0xA5) << what << " byte " << k << " past " << m << " n " << in.size() << " room " << room;
+  };
+  for (size_t n = 1; n <= kMaxN; ++n)
+    for (bool swap : {false, true}) {
+      const auto ordered = [&](Units u) {
+        if (swap)
+          for (auto& x : u) x = swapped(x);
+        return u;
+      };
+      for (int mix = 0; mix < 3; ++mix) {
+        // 0: ASCII and two-byte units; 1: every form but surrogates; 2: surrogates scattered among them.
+        Units u(n);
+        for (auto& x : u) x = unit(mix == 0 ? static_cast<int>(rng.below(2)) : static_cast<int>(rng.below(4)));
+        if (mix == 2)
+          for (size_t p = rng.below(6); p < n; p += 1 + rng.below(12)) plant(u, p, static_cast<int>(rng.below(3)));
+        const Units in = ordered(u);
+        const size_t need = ref16to8(in, 3 * n, swap).out.size();
+        for (size_t off = 0; off < 32; ++off) check(in, off, 3 * n, swap, "alignment");
+        for (size_t room = 0; room < need; ++room) check(in, (room * 5) % 32, room, swap, "short room");
+        for (Guard side : kGuardSides) {
+          const Result16to8 got = lib16to8(in, need, swap, side), want = ref16to8(in, need, swap);
+          ASSERT_EQ(got.consumed, want.consumed) << "n " << n;
+          ASSERT_EQ(got.out, want.out) << "n " << n;
+        }
+      }
+      for (size_t p = 0; p < n && p < 40; ++p) {
+        Units u(n);
+        for (auto& x : u) x = unit(1 + static_cast<int>(rng.below(3)));
+        plant(u, p, static_cast<int>(p % 3));
+        check(ordered(u), (p * 3 + n) % 32, 3 * n, swap, "special");
+      }
+    }
+}
+
 // Converting in pieces, each call starting at the first unconsumed element with a little room, gives the
 // output of one call.
 TEST(Utf, PiecewiseContinuation) {
