@@ -2,13 +2,15 @@
 //
 // Runs of ASCII move a register of bytes at a time while both sides have a register's worth left: bytes
 // below 0x80 are zero-extended to units (into their high bytes for swapped units), and units below 0x80
-// are packed to bytes. Sixteen UTF-8 bytes that hold only ASCII and valid two-byte sequences (alphabetic
-// scripts) are decoded together, their units packed to the front by a byte shuffle; eight UTF-16 units
-// without a surrogate (characters of up to three bytes) are encoded together, their forms made side by
-// side and packed by a byte shuffle. Everything else goes one character at a time: the valid forms of up to three bytes (UTF-8) or of one unit (UTF-16) in line,
-// the rest through the codecs of utf8.h. After a register that is not all ASCII (nor such a run), the
-// characters of that register's span are converted one by one before the next register is tried, so text
-// with few ASCII runs pays one test per register, not per character.
+// are packed to bytes. Sixteen UTF-8 bytes that hold only ASCII and valid sequences of two and three bytes
+// are decoded together, their units packed to the front by a byte shuffle; eight UTF-16 units without a
+// surrogate (characters of up to three bytes) are encoded together, their forms made side by side and
+// packed by a byte shuffle. Everything else goes one character at a time: the valid forms of up to three
+// bytes (UTF-8) or of one unit (UTF-16) in line, the rest through the codecs of utf8.h. After a register
+// that is not all ASCII (nor such a group), the characters of that register's span are converted one by
+// one before the next register is tried, so text with few ASCII runs pays one test per register, not per
+// character. Nothing past the units or bytes written is stored to: the shuffled groups store whole
+// registers only where the output that follows overwrites what they leave past their own.
 #include <type_traits>
 
 #include "simd/held.h"
@@ -96,48 +98,119 @@ constexpr UnitPacking makeUnitPacking() {
 }
 constexpr UnitPacking kUnitPacking = makeUnitPacking();
 
-// The 16 bytes at src (src[16] readable too, dst with room for 16 units) when they hold only ASCII and
-// two-byte sequences that decodeOne takes in line (lead 0xC2 to 0xDF, then a continuation byte), a
-// sequence led by byte 15 left for later: writes their units and sets the bytes taken (16, or 15) and the
-// units written. False, with nothing taken, for any other byte: a lead of another form, 0xC0, 0xC1, a
-// continuation byte that no lead precedes, a lead that no continuation follows.
+// The output of a group converted side by side: two registers of na and nb bytes packed to the front.
+struct Halves {
+  V16 a, b;
+  size_t na, nb;
+};
+
+// The bytes [0, k) of buf to dst, 2 <= k <= 16, nothing past them written: two copies that overlap.
+WYQ_SIMD_INLINE void copyExact(Wyq8u* dst, const Wyq8u* buf, size_t k) {
+  if (k >= 16) {
+    const V16 a = load<V16>(buf), b = load<V16>(buf + k - 16);
+    store(dst, a);
+    store(dst + k - 16, b);
+  } else if (k >= 8) {
+    const uint64_t a = ld<uint64_t>(buf), b = ld<uint64_t>(buf + k - 8);
+    st(dst, a);
+    st(dst + k - 8, b);
+  } else if (k >= 4) {
+    const uint32_t a = ld<uint32_t>(buf), b = ld<uint32_t>(buf + k - 4);
+    st(dst, a);
+    st(dst + k - 4, b);
+  } else {
+    const uint16_t a = ld<uint16_t>(buf), b = ld<uint16_t>(buf + k - 2);
+    st(dst, a);
+    st(dst + k - 2, b);
+  }
+}
+
+// A group's output stored as two whole registers: reaches 16 - nb bytes past its last.
+WYQ_SIMD_INLINE void storeHalves(uint8_t* dst, const Halves& h) {
+  store(dst, h.a);
+  store(dst + h.na, h.b);
+}
+// A group's output with nothing past it written: each half through a slot of its own (so that every copy
+// loads from one store), as two overlapping copies.
+WYQ_SIMD_INLINE void storeHalvesExact(uint8_t* dst, const Halves& h) {
+  alignas(16) uint8_t buf[32];
+  store(buf, h.a);
+  store(buf + 16, h.b);
+  copyExact(dst, buf, h.na);
+  copyExact(dst + h.na, buf + 16, h.nb);
+}
+
+// The 16 bytes at src (src[16] and src[17] readable too) when they hold only ASCII and the sequences of two
+// and three bytes that decodeOne takes in line (lead 0xC2 to 0xDF, then a continuation byte; lead 0xE0 to
+// 0xEF, then two, the value from 0x800 on: after 0xE0 the second byte from 0xA0), a sequence that the 16
+// bytes cut left for later: the units of bytes 0-7 and 8-15 in the halves of out (1 to 8 units each), and
+// the bytes taken (14 to 16). False, with nothing taken, for any
+// other byte: a lead of another form, 0xC0, 0xC1, an overlong three-byte form, a continuation byte that no
+// lead precedes, a lead that too few continuation bytes follow.
+// The constants of shortRun, made once before a conversion's loop (see EightConstants).
+struct RunConstants {
+  using S8 = simd::Vec<int8_t, 16>;
+  using S16 = simd::Vec<int16_t, 16>;
+  S8 c64, c42, c98, cF0, cE0, c96;
+  S16 w0F, w1F, w3F, wBF, wDF;
+  WYQ_SIMD_INLINE static RunConstants make() {
+    return {simd::held(S8{} - 64),   simd::held(S8{} + 0x42),  simd::held(S8{} - 98),   simd::held(S8{} - 16),
+            simd::held(S8{} - 32),   simd::held(S8{} - 96),    simd::held(S16{} + 0x0F), simd::held(S16{} + 0x1F),
+            simd::held(S16{} + 0x3F), simd::held(S16{} + 0xBF), simd::held(S16{} + 0xDF)};
+  }
+};
+
 template <bool Swap>
-WYQ_SIMD_INLINE bool twoByteRun(const Wyq8u* src, Wyq16u* dst, size_t& taken, size_t& written) {
+WYQ_SIMD_INLINE bool shortRun(const Wyq8u* src, Halves& out, size_t& taken, const RunConstants& k) {
   using S8 = simd::Vec<int8_t, 16>;
   using S16 = simd::Vec<int16_t, 16>;
   using U16 = simd::Vec<uint16_t, 16>;
-  const V16 x = load<V16>(src), next = load<V16>(src + 1);
+  const V16 x = load<V16>(src), next = load<V16>(src + 1), after = load<V16>(src + 2);
+  const S8 sx = simd::as<S8>(x);
   const uint32_t ascii = ~byteSignBits(x) & 0xFFFF;
-  const uint32_t cont = byteSignBits(simd::as<S8>(x) < S8{} - 64);  // 0x80 to 0xBF
+  const uint32_t cont = byteSignBits(sx < k.c64);  // 0x80 to 0xBF
   // 0xC2 to 0xDF moved to the bottom of the signed range (-128 to -99) by subtracting 0x42.
-  const uint32_t lead = byteSignBits(simd::as<S8>(V16(x - 0x42)) < S8{} - 98);
-  if ((ascii | cont | lead) != 0xFFFF || cont != ((lead << 1) & 0xFFFF)) return false;
-  const uint32_t keep = ~cont & (lead & 0x8000 ? 0x7FFF : 0xFFFF);
-  taken = 16 - (lead >> 15);
+  const uint32_t lead2 = byteSignBits(S8(sx - k.c42) < k.c98);
+  const uint32_t lead3 = byteSignBits((sx & k.cF0) == k.cE0);
+  if ((ascii | cont | lead2 | lead3) != 0xFFFF) return false;
+  const uint32_t leads = lead2 | lead3;
+  if (cont != (((leads << 1) | (lead3 << 2)) & 0xFFFF)) return false;
+  // Sequences that run past byte 15, and 0xE0 followed by 0x80 to 0x9F (signed below -96).
+  const uint32_t cut = (leads & 0x8000) | (lead3 & 0x4000);
+  if (byteSignBits((sx == k.cE0) & (simd::as<S8>(next) < k.c96)) & ~cut) return false;
+  // A cut at 14 (a three-byte lead, byte 15 its continuation) or at 15, never both. The next run's address
+  // depends on taken: it is found from the two bytes loaded as such (a lead from 0xC0 on, of three bytes
+  // from 0xE0 on among the bytes passed), a shorter chain than through the lane masks, and without a
+  // branch, which text of random letters would mispredict.
+  taken = 16 - (src[15] >= 0xC0) - 2 * (src[14] >= 0xE0);
+  const uint32_t keep = ~cont & ((1u << taken) - 1);
   const V16 zero{};
-  size_t o = 0;
   for (int h = 0; h < 2; ++h) {
     const S16 b = simd::as<S16>(h ? simd::zipHi(x, zero) : simd::zipLo(x, zero));
     const S16 c = simd::as<S16>(h ? simd::zipHi(next, zero) : simd::zipLo(next, zero));
-    // A lead's lane takes the two-byte value, an ASCII lane its byte (continuation lanes are dropped).
-    U16 u = simd::as<U16>(simd::select(b > 0xBF, S16(((b & 0x1F) << 6) | (c & 0x3F)), b));
+    const S16 d = simd::as<S16>(h ? simd::zipHi(after, zero) : simd::zipLo(after, zero));
+    // A lead's lane takes its sequence's value, an ASCII lane its byte (continuation lanes are dropped).
+    const S16 v2 = ((b & k.w1F) << 6) | (c & k.w3F);
+    const S16 v3 = ((b & k.w0F) << 12) | ((c & k.w3F) << 6) | (d & k.w3F);
+    U16 u = simd::as<U16>(simd::select(b > k.wDF, v3, simd::select(b > k.wBF, v2, b)));
     if (Swap) u = (u >> 8) | (u << 8);
-    const uint32_t k = (keep >> (8 * h)) & 0xFF;
-    store(dst + o, simd::lookupBytes(simd::as<V16>(u), load<V16>(kUnitPacking.idx[k])));
-    o += kUnitPacking.count[k];
+    const uint32_t m = (keep >> (8 * h)) & 0xFF;
+    (h ? out.b : out.a) = simd::lookupBytes(simd::as<V16>(u), load<V16>(kUnitPacking.idx[m]));
+    (h ? out.nb : out.na) = 2 * size_t{kUnitPacking.count[m]};
   }
-  written = o;
   return true;
 }
 
 // Converts while source and room remain. Where a register of source bytes and of room remain but the
 // register is not all ASCII, the characters that start in its first W - 3 bytes are converted without
 // bounds tests: each of up to three bytes lies inside the source, and fewer units than bytes have been
-// written since the register's start, so a pair still fits.
+// written since the register's start, so a pair still fits. Runs of 16 bytes that shortRun takes are also
+// taken at the ends, while 18 bytes and room for 16 units remain, their units stored exactly there.
 template <bool Swap>
 void utf8ToUtf16(const Wyq8u* src, size_t n, Wyq16u* dst, size_t room, size_t* consumed, size_t* written) {
   size_t i = 0, o = 0;
   const V zero{};
+  const RunConstants k3 = RunConstants::make();
   while (i < n && o < room) {
     if (n - i >= kW && room - o >= kW) {
       const V v = load<V>(src + i);
@@ -148,14 +221,31 @@ void utf8ToUtf16(const Wyq8u* src, size_t n, Wyq16u* dst, size_t room, size_t* c
         o += kW;
         continue;
       }
-      size_t taken, units;
-      if (n - i > 16 && twoByteRun<Swap>(src + i, dst + o, taken, units)) {
+      Halves h;
+      size_t taken;
+      if (n - i >= 18 && shortRun<Swap>(src + i, h, taken, k3)) {
+        // The stores reach up to 7 units past the run's (its second half holds one at least): direct while
+        // 21 bytes follow (7 units at least, a unit taking at most 3 bytes) and room for 8 units after the
+        // run's 16 (no pair left out before the 7th), which overwrite those.
+        Wyq8u* const d = reinterpret_cast<Wyq8u*>(dst + o);
+        if (n - i >= 16 + 21 && room - o >= 24) storeHalves(d, h);
+        else storeHalvesExact(d, h);
         i += taken;
-        o += units;
+        o += (h.na + h.nb) / 2;
         continue;
       }
       for (const size_t safeEnd = i + kW - 3; i < safeEnd;) decodeOne<Swap, false>(src, n, i, dst, room, o);
       continue;
+    }
+    if (n - i >= 18 && room - o >= 16) {  // a run at the end of the source or the room
+      Halves h;
+      size_t taken;
+      if (shortRun<Swap>(src + i, h, taken, k3)) {
+        storeHalvesExact(reinterpret_cast<Wyq8u*>(dst + o), h);
+        i += taken;
+        o += (h.na + h.nb) / 2;
+        continue;
+      }
     }
     if (!decodeOne<Swap, true>(src, n, i, dst, room, o)) break;
   }
@@ -240,12 +330,11 @@ struct EightConstants {
   }
 };
 
-// The 8 units at src when none is a surrogate (0xD800 to 0xDFFF): writes their UTF-8 forms (one to three
-// bytes each, as encodeOne does) and sets their number of bytes; dst must have room for 28 bytes (two
-// 16-byte stores, the second at most 12 bytes on), of which up to 12 past the forms are scratch. False,
-// with nothing written, when a unit is a surrogate.
+// The 8 units at src when none is a surrogate (0xD800 to 0xDFFF): their UTF-8 forms (one to three bytes
+// each, as encodeOne does), those of units 0-3 and 4-7 in the halves of out (4 to 12 bytes each). False
+// when a unit is a surrogate.
 template <bool Swap>
-WYQ_SIMD_INLINE bool encodeEight(const Wyq16u* src, Wyq8u* dst, size_t& written, const EightConstants& k) {
+WYQ_SIMD_INLINE bool encodeEight(const Wyq16u* src, Halves& out, const EightConstants& k) {
   using U16 = simd::Vec<uint16_t, 16>;
   U16 u = load<U16>(src);
   if (Swap) u = (u >> 8) | (u << 8);
@@ -262,28 +351,10 @@ WYQ_SIMD_INLINE bool encodeEight(const Wyq16u* src, Wyq8u* dst, size_t& written,
       (~byteSignBits(simd::as<V16>(ascii)) & 0x5555) | (~byteSignBits(simd::as<V16>(top == 0)) & 0xAAAA);
   const uint32_t k0 = code & 0xFF, k1 = code >> 8;
   const V16 lo = simd::as<V16>(simd::interleaveLo(one, three)), hi = simd::as<V16>(simd::interleaveHi(one, three));
-  store(dst, simd::lookupBytes(lo, load<V16>(kUtf8Packing.idx[k0])));
-  store(dst + kUtf8Packing.count[k0], simd::lookupBytes(hi, load<V16>(kUtf8Packing.idx[k1])));
-  written = kUtf8Packing.count[k0] + kUtf8Packing.count[k1];
-  return true;
-}
-
-// encodeEight for a group whose stores may not pass its forms: through a buffer, then the forms (8 to 24
-// bytes) as two overlapping copies; dst needs room for the forms only.
-template <bool Swap>
-WYQ_SIMD_INLINE bool encodeEightExact(const Wyq16u* src, Wyq8u* dst, size_t& written, const EightConstants& k) {
-  alignas(16) Wyq8u buf[32];
-  if (!encodeEight<Swap>(src, buf, written, k)) return false;
-  const size_t w = written;
-  if (w >= 16) {
-    const V16 a = load<V16>(buf), b = load<V16>(buf + w - 16);
-    store(dst, a);
-    store(dst + w - 16, b);
-  } else {
-    const uint64_t a = ld<uint64_t>(buf), b = ld<uint64_t>(buf + w - 8);
-    st(dst, a);
-    st(dst + w - 8, b);
-  }
+  out.a = simd::lookupBytes(lo, load<V16>(kUtf8Packing.idx[k0]));
+  out.b = simd::lookupBytes(hi, load<V16>(kUtf8Packing.idx[k1]));
+  out.na = kUtf8Packing.count[k0];
+  out.nb = kUtf8Packing.count[k1];
   return true;
 }
 
@@ -291,11 +362,9 @@ WYQ_SIMD_INLINE bool encodeEightExact(const Wyq16u* src, Wyq8u* dst, size_t& wri
 // the units are not all ASCII, groups of 8 units without a surrogate are encoded side by side; the
 // characters of other groups are converted one by one without tests of the room (at most three bytes a
 // unit) or of the unit after a high surrogate (inside the register), the last unit of the register left
-// to the next step. A group's stores reach up to 12 bytes past its forms, bytes past the end of what is
-// written that must stay as the caller left them: the stores are direct only while 12 units follow the
-// group and room for their forms (at most 36 bytes) remains after its own 24, so that they overwrite
-// those bytes; otherwise, and for the groups of 8 units that fit the room at the ends, they go through a
-// buffer.
+// to the next step; groups of 8 units that fit the room are taken at the ends too. Bytes past the end of
+// what is written stay as the caller left them: a group's whole-register stores reach past its forms, and
+// are made only where the output that follows overwrites those bytes.
 template <bool Swap>
 void utf16ToUtf8(const Wyq16u* src, size_t n, Wyq8u* dst, size_t room, size_t* consumed, size_t* written) {
   size_t i = 0, o = 0;
@@ -316,15 +385,17 @@ void utf16ToUtf8(const Wyq16u* src, size_t n, Wyq8u* dst, size_t room, size_t* c
       }
       if (room - o >= 3 * kW) {
         const size_t stepEnd = i + kW;
-        // Groups end by here: 12 units after them and (with at most 3 bytes a unit before) 60 bytes of room
-        // at their start.
-        const size_t groupsEnd = room - o >= 3 * kW + 36 ? (n - stepEnd >= 12 ? stepEnd : n - 12) : 0;
+        // Direct stores for the groups that start before here: a group's reach 12 bytes past its forms
+        // at most (its second half holds 4 bytes at least), so 12 units must follow it, and room for their
+        // forms (36 bytes at most) after its own 24 (with at most 3 bytes a unit before it).
+        const size_t directEnd = room - o >= 3 * kW + 36 ? (n - stepEnd >= 12 ? stepEnd : n - 12) : 0;
         while (i + 8 <= stepEnd) {
-          size_t w;
-          if (i + 8 <= groupsEnd ? encodeEight<Swap>(src + i, dst + o, w, k8)
-                                 : encodeEightExact<Swap>(src + i, dst + o, w, k8)) {
+          Halves h;
+          if (encodeEight<Swap>(src + i, h, k8)) {
+            if (i + 8 <= directEnd) storeHalves(dst + o, h);
+            else storeHalvesExact(dst + o, h);
             i += 8;
-            o += w;
+            o += h.na + h.nb;
             continue;
           }
           const size_t groupEnd = i + 8 == stepEnd ? stepEnd - 1 : i + 8;
@@ -334,10 +405,11 @@ void utf16ToUtf8(const Wyq16u* src, size_t n, Wyq8u* dst, size_t room, size_t* c
       }
     }
     if (n - i >= 8 && room - o >= 24) {  // a group at the end of the source or the room
-      size_t w;
-      if (encodeEightExact<Swap>(src + i, dst + o, w, k8)) {
+      Halves h;
+      if (encodeEight<Swap>(src + i, h, k8)) {
+        storeHalvesExact(dst + o, h);
         i += 8;
-        o += w;
+        o += h.na + h.nb;
         continue;
       }
     }

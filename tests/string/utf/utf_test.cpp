@@ -400,27 +400,91 @@ TEST(Utf, UnitsToBytesAtEveryLengthAndAlignment) {
           for (auto& x : u) x = swapped(x);
         return u;
       };
-      for (int mix = 0; mix < 3; ++mix) {
-        // 0: ASCII and two-byte units; 1: every form but surrogates; 2: surrogates scattered among them.
+      for (int mix = 0; mix < 4; ++mix) {
+        // 0: ASCII and two-byte units; 1: every form but surrogates; 2: surrogates scattered among them;
+        // 3: mostly ASCII (the fewest bytes a group).
         Units u(n);
-        for (auto& x : u) x = unit(mix == 0 ? static_cast<int>(rng.below(2)) : static_cast<int>(rng.below(4)));
+        for (auto& x : u)
+          x = unit(mix == 0 ? static_cast<int>(rng.below(2))
+                   : mix == 3 ? (rng.below(8) == 0 ? 2 : 0)
+                              : static_cast<int>(rng.below(4)));
         if (mix == 2)
           for (size_t p = rng.below(6); p < n; p += 1 + rng.below(12)) plant(u, p, static_cast<int>(rng.below(3)));
         const Units in = ordered(u);
         const size_t need = ref16to8(in, 3 * n, swap).out.size();
         for (size_t off = 0; off < 32; ++off) check(in, off, 3 * n, swap, "alignment");
         for (size_t room = 0; room < need; ++room) check(in, (room * 5) % 32, room, swap, "short room");
-        for (Guard side : kGuardSides) {
-          const Result16to8 got = lib16to8(in, need, swap, side), want = ref16to8(in, need, swap);
-          ASSERT_EQ(got.consumed, want.consumed) << "n " << n;
-          ASSERT_EQ(got.out, want.out) << "n " << n;
-        }
+        for (Guard side : kGuardSides)
+          for (size_t room : {need, 3 * n}) {
+            const Result16to8 got = lib16to8(in, room, swap, side), want = ref16to8(in, room, swap);
+            ASSERT_EQ(got.consumed, want.consumed) << "n " << n;
+            ASSERT_EQ(got.out, want.out) << "n " << n;
+          }
       }
       for (size_t p = 0; p < n && p < 40; ++p) {
         Units u(n);
         for (auto& x : u) x = unit(1 + static_cast<int>(rng.below(3)));
         plant(u, p, static_cast<int>(p % 3));
         check(ordered(u), (p * 3 + n) % 32, 3 * n, swap, "special");
+      }
+    }
+}
+
+// UTF-8 to UTF-16 the same way: ASCII and sequences of two and three bytes (surrogate values among them),
+// with now and then one that must not be decoded as such: overlong forms, a lead that too few
+// continuation bytes follow, four-byte sequences, stray continuation bytes, 0xFF; every length, every
+// start alignment, full and every short room, both orders, the units past those written left as they
+// were.
+TEST(Utf, BytesToUnitsAtEveryLengthAndAlignment) {
+  constexpr size_t kMaxN = 2 * 64 + 3, kSlack = 16;
+  alignas(64) static uint8_t srcBuf[kMaxN + 64 + 8];
+  alignas(64) static uint16_t dstBuf[kMaxN + kSlack];
+  const Bytes faults[] = {{0xE0, 0x80, 0x80}, {0xE0, 0x9F, 0xBF}, {0xC1, 0xBF}, {0xE2, 0x82, 'a'}, {0xE2, 'a'},
+                          {0xED, 0xA0, 0x80, 0xED, 0xBF, 0xBF},  // surrogate values: valid here
+                          {0xF0, 0x9F, 0x98, 0x80}, {0xBF}, {0xD0}, {0xEF}, {0xFF}};
+  Rng rng(12);
+  const auto check = [&](const Bytes& in, size_t off, size_t room, bool swap, const char* what) {
+    // The bytes after the source continue a sequence, which a read past the end would take.
+    std::fill(std::begin(srcBuf), std::end(srcBuf), uint8_t{0x80});
+    std::copy(in.begin(), in.end(), srcBuf + off);
+    std::fill(std::begin(dstBuf), std::end(dstBuf), uint16_t{0xA5A5});
+    Wyq32u n = static_cast<Wyq32u>(in.size()), m = static_cast<Wyq32u>(room);
+    ASSERT_EQ(wyqsConvertUTF_8u16u(srcBuf + off, &n, dstBuf, &m, swap ? 1 : 0), StatusOk);
+    const Result8to16 want = ref8to16(in, room, swap);
+    ASSERT_EQ(n, want.consumed) << what << " n " << in.size() << " off " << off << " room " << room;
+    ASSERT_EQ(Units(dstBuf, dstBuf + m), want.out) << what << " n " << in.size() << " off " << off << " room " << room;
+    for (size_t k = m; k < kMaxN + kSlack; ++k)
+      ASSERT_EQ(dstBuf[k], 0xA5A5) << what << " unit " << k << " past " << m << " n " << in.size() << " room " << room;
+  };
+  for (size_t n = 1; n <= kMaxN; ++n)
+    for (int mix = 0; mix < 4; ++mix) {
+      // 0: ASCII and two-byte sequences; 1: three-byte ones too; 2: with faults; 3: three-byte sequences
+      // only (the fewest units a run).
+      Bytes s;
+      while (s.size() < n) {
+        const uint64_t r = mix == 3 ? 15 : rng.below(16);
+        if (mix == 2 && r == 0) {
+          const Bytes& f = faults[rng.below(sizeof(faults) / sizeof(faults[0]))];
+          s.insert(s.end(), f.begin(), f.end());
+        } else {
+          const uint32_t v = r < 5 ? static_cast<uint32_t>(rng.below(0x80))
+                             : r < 10 || mix == 0 ? 0x80 + static_cast<uint32_t>(rng.below(0x780))
+                                                  : 0x800 + static_cast<uint32_t>(rng.below(0xF800));
+          const Bytes e = encode(v);
+          s.insert(s.end(), e.begin(), e.end());
+        }
+      }
+      s.resize(n);  // may cut a sequence at the end
+      for (bool swap : {false, true}) {
+        const size_t need = ref8to16(s, n, swap).out.size();
+        for (size_t off = 0; off < 64; ++off) check(s, off, n, swap, "alignment");
+        for (size_t room = 0; room < need; ++room) check(s, (room * 5) % 64, room, swap, "short room");
+        for (Guard side : kGuardSides)
+          for (size_t room : {need, n}) {
+            const Result8to16 got = lib8to16(s, room, swap, side), want = ref8to16(s, room, swap);
+            ASSERT_EQ(got.consumed, want.consumed) << "n " << n;
+            ASSERT_EQ(got.out, want.out) << "n " << n;
+          }
       }
     }
 }
