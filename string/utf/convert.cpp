@@ -140,59 +140,65 @@ WYQ_SIMD_INLINE void storeHalvesExact(uint8_t* dst, const Halves& h) {
   copyExact(dst + h.na, buf + 16, h.nb);
 }
 
-// The 16 bytes at src (src[16] and src[17] readable too) when they hold only ASCII and the sequences of two
-// and three bytes that decodeOne takes in line (lead 0xC2 to 0xDF, then a continuation byte; lead 0xE0 to
-// 0xEF, then two, the value from 0x800 on: after 0xE0 the second byte from 0xA0), a sequence that the 16
-// bytes cut left for later: the units of bytes 0-7 and 8-15 in the halves of out (1 to 8 units each), and
-// the bytes taken (14 to 16). False, with nothing taken, for any
-// other byte: a lead of another form, 0xC0, 0xC1, an overlong three-byte form, a continuation byte that no
-// lead precedes, a lead that too few continuation bytes follow.
 // The constants of shortRun, made once before a conversion's loop (see EightConstants).
 struct RunConstants {
   using S8 = simd::Vec<int8_t, 16>;
   using S16 = simd::Vec<int16_t, 16>;
   S8 c64, c42, c98, cF0, cE0, c96;
-  S16 w0F, w1F, w3F, wBF, wDF;
+  S16 w1F, w3F, wBF, wDF;
   WYQ_SIMD_INLINE static RunConstants make() {
     return {simd::held(S8{} - 64),   simd::held(S8{} + 0x42),  simd::held(S8{} - 98),   simd::held(S8{} - 16),
-            simd::held(S8{} - 32),   simd::held(S8{} - 96),    simd::held(S16{} + 0x0F), simd::held(S16{} + 0x1F),
-            simd::held(S16{} + 0x3F), simd::held(S16{} + 0xBF), simd::held(S16{} + 0xDF)};
+            simd::held(S8{} - 32),   simd::held(S8{} - 96),    simd::held(S16{} + 0x1F), simd::held(S16{} + 0x3F),
+            simd::held(S16{} + 0xBF), simd::held(S16{} + 0xDF)};
   }
 };
 
-template <bool Swap>
+// The 16 bytes at src (src[16] readable too, and src[17] with Three) when they hold only ASCII and the
+// sequences of two bytes (with Three, and of three) that decodeOne takes in line (lead 0xC2 to 0xDF, then
+// a continuation byte; lead 0xE0 to 0xEF, then two, the value from 0x800 on: after 0xE0 the second byte
+// from 0xA0), a sequence that the 16 bytes cut left for later: the units of bytes 0-7 and 8-15 in the
+// halves of out (1 to 8 units each), and the bytes taken (14 to 16). False, with nothing taken, for any
+// other byte: a lead of another form, 0xC0, 0xC1, an overlong three-byte form, a continuation byte that
+// no lead precedes, a lead that too few continuation bytes follow.
+template <bool Swap, bool Three>
 WYQ_SIMD_INLINE bool shortRun(const Wyq8u* src, Halves& out, size_t& taken, const RunConstants& k) {
   using S8 = simd::Vec<int8_t, 16>;
   using S16 = simd::Vec<int16_t, 16>;
   using U16 = simd::Vec<uint16_t, 16>;
-  const V16 x = load<V16>(src), next = load<V16>(src + 1), after = load<V16>(src + 2);
+  const V16 x = load<V16>(src), next = load<V16>(src + 1);
   const S8 sx = simd::as<S8>(x);
   const uint32_t ascii = ~byteSignBits(x) & 0xFFFF;
   const uint32_t cont = byteSignBits(sx < k.c64);  // 0x80 to 0xBF
   // 0xC2 to 0xDF moved to the bottom of the signed range (-128 to -99) by subtracting 0x42.
   const uint32_t lead2 = byteSignBits(S8(sx - k.c42) < k.c98);
-  const uint32_t lead3 = byteSignBits((sx & k.cF0) == k.cE0);
+  const uint32_t lead3 = Three ? byteSignBits((sx & k.cF0) == k.cE0) : 0;
   if ((ascii | cont | lead2 | lead3) != 0xFFFF) return false;
   const uint32_t leads = lead2 | lead3;
   if (cont != (((leads << 1) | (lead3 << 2)) & 0xFFFF)) return false;
   // Sequences that run past byte 15, and 0xE0 followed by 0x80 to 0x9F (signed below -96).
   const uint32_t cut = (leads & 0x8000) | (lead3 & 0x4000);
-  if (byteSignBits((sx == k.cE0) & (simd::as<S8>(next) < k.c96)) & ~cut) return false;
+  if (Three && (byteSignBits((sx == k.cE0) & (simd::as<S8>(next) < k.c96)) & ~cut)) return false;
   // A cut at 14 (a three-byte lead, byte 15 its continuation) or at 15, never both. The next run's address
   // depends on taken: it is found from the two bytes loaded as such (a lead from 0xC0 on, of three bytes
   // from 0xE0 on among the bytes passed), a shorter chain than through the lane masks, and without a
   // branch, which text of random letters would mispredict.
-  taken = 16 - (src[15] >= 0xC0) - 2 * (src[14] >= 0xE0);
+  taken = 16 - (src[15] >= 0xC0) - (Three ? 2 * (src[14] >= 0xE0) : 0);
   const uint32_t keep = ~cont & ((1u << taken) - 1);
   const V16 zero{};
   for (int h = 0; h < 2; ++h) {
     const S16 b = simd::as<S16>(h ? simd::zipHi(x, zero) : simd::zipLo(x, zero));
     const S16 c = simd::as<S16>(h ? simd::zipHi(next, zero) : simd::zipLo(next, zero));
-    const S16 d = simd::as<S16>(h ? simd::zipHi(after, zero) : simd::zipLo(after, zero));
     // A lead's lane takes its sequence's value, an ASCII lane its byte (continuation lanes are dropped).
-    const S16 v2 = ((b & k.w1F) << 6) | (c & k.w3F);
-    const S16 v3 = ((b & k.w0F) << 12) | ((c & k.w3F) << 6) | (d & k.w3F);
-    U16 u = simd::as<U16>(simd::select(b > k.wDF, v3, simd::select(b > k.wBF, v2, b)));
+    // The two-byte value of a three-byte lead (whose bit 4 is clear) is its first 10 bits: times 64, with
+    // the third byte's 6 bits, the three-byte value (one multiply for a select).
+    S16 v = ((b & k.w1F) << 6) | (c & k.w3F);
+    if constexpr (Three) {
+      const V16 after = load<V16>(src + 2);
+      const S16 d = simd::as<S16>(h ? simd::zipHi(after, zero) : simd::zipLo(after, zero));
+      const S16 three = b > k.wDF;
+      v = (v * ((three & k.w3F) + 1)) | (d & k.w3F & three);
+    }
+    U16 u = simd::as<U16>(simd::select(b > k.wBF, v, b));
     if (Swap) u = (u >> 8) | (u << 8);
     const uint32_t m = (keep >> (8 * h)) & 0xFF;
     (h ? out.b : out.a) = simd::lookupBytes(simd::as<V16>(u), load<V16>(kUnitPacking.idx[m]));
@@ -201,11 +207,19 @@ WYQ_SIMD_INLINE bool shortRun(const Wyq8u* src, Halves& out, size_t& taken, cons
   return true;
 }
 
+// shortRun of the bytes at src, of which left >= 17 remain: the form without three-byte sequences first
+// (alphabetic scripts pay for no more), the full one when 18 bytes remain.
+template <bool Swap>
+WYQ_SIMD_INLINE bool anyShortRun(const Wyq8u* src, size_t left, Halves& out, size_t& taken, const RunConstants& k) {
+  return shortRun<Swap, false>(src, out, taken, k) || (left >= 18 && shortRun<Swap, true>(src, out, taken, k));
+}
+
 // Converts while source and room remain. Where a register of source bytes and of room remain but the
 // register is not all ASCII, the characters that start in its first W - 3 bytes are converted without
 // bounds tests: each of up to three bytes lies inside the source, and fewer units than bytes have been
 // written since the register's start, so a pair still fits. Runs of 16 bytes that shortRun takes are also
-// taken at the ends, while 18 bytes and room for 16 units remain, their units stored exactly there.
+// taken at the ends, while 17 bytes (18 with three-byte sequences) and room for 16 units remain, their
+// units stored exactly there.
 template <bool Swap>
 void utf8ToUtf16(const Wyq8u* src, size_t n, Wyq16u* dst, size_t room, size_t* consumed, size_t* written) {
   size_t i = 0, o = 0;
@@ -223,7 +237,7 @@ void utf8ToUtf16(const Wyq8u* src, size_t n, Wyq16u* dst, size_t room, size_t* c
       }
       Halves h;
       size_t taken;
-      if (n - i >= 18 && shortRun<Swap>(src + i, h, taken, k3)) {
+      if (n - i >= 17 && anyShortRun<Swap>(src + i, n - i, h, taken, k3)) {
         // The stores reach up to 7 units past the run's (its second half holds one at least): direct while
         // 21 bytes follow (7 units at least, a unit taking at most 3 bytes) and room for 8 units after the
         // run's 16 (no pair left out before the 7th), which overwrite those.
@@ -237,10 +251,10 @@ void utf8ToUtf16(const Wyq8u* src, size_t n, Wyq16u* dst, size_t room, size_t* c
       for (const size_t safeEnd = i + kW - 3; i < safeEnd;) decodeOne<Swap, false>(src, n, i, dst, room, o);
       continue;
     }
-    if (n - i >= 18 && room - o >= 16) {  // a run at the end of the source or the room
+    if (n - i >= 17 && room - o >= 16) {  // a run at the end of the source or the room
       Halves h;
       size_t taken;
-      if (shortRun<Swap>(src + i, h, taken, k3)) {
+      if (anyShortRun<Swap>(src + i, n - i, h, taken, k3)) {
         storeHalvesExact(reinterpret_cast<Wyq8u*>(dst + o), h);
         i += taken;
         o += (h.na + h.nb) / 2;
