@@ -23,3 +23,7 @@ set_source_files_properties(${WYQ_SOURCE_ROOT}/vision/pipeline/row_16s.cpp ${WYQ
 # 6.1 to 9.2 µs with the same instructions (SSE4.2 build). Aligned to 64 bytes each such loop lies in one
 # (those the compiler aligns at all: a loop it enters by falling through takes simd::loopOnLine).
 set_source_files_properties(${WYQ_SOURCE_ROOT}/color/lumachroma/repack_layout.cpp PROPERTIES COMPILE_OPTIONS -falign-loops=64)
+# The byte scans' main loops (four registers a step, about 80 bytes of code in the 16-byte builds): aligned
+# to 32 bytes only, the backward scan's fell on the middle of a 64-byte line after code before it grew,
+# and took 4 KiB from 43 to 58 ns with the same instructions (SSSE3 build); aligned to 64 it starts one.
+set_source_files_properties(${WYQ_SOURCE_ROOT}/string/search/find_byte.cpp PROPERTIES COMPILE_OPTIONS -falign-loops=64)
