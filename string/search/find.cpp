@@ -259,20 +259,20 @@ WYQ_SIMD_INLINE void findTerminated(TerminatedSearch& f) {
   // which a first byte common in the source fails less often: a run of 8 blocks, twice as long each time
   // the block after a run fails too (up to 128), 8 again once a block passes.
   int32_t pairBlocks = 0, run = 8;
-  const auto h = [&](V x) { return simd::minOf(x ^ f.first, x); };
-  const auto blockMin = [&](const uint8_t* q) {
-    return simd::minOf(simd::minOf(h(load<V>(q)), h(load<V>(q + kW))),
-                       simd::minOf(h(load<V>(q + 2 * kW)), h(load<V>(q + 3 * kW))));
-  };
-  const auto none = [&](const uint8_t* q) { return byteSignBits(blockMin(q) == V{}) == 0; };
-  const auto noneOfTwo = [&](const uint8_t* q) {
-    return byteSignBits(simd::minOf(blockMin(q), blockMin(q + 4 * kW)) == V{}) == 0;
-  };
   for (;; a += 4 * kW) {
     if constexpr (kW == 16) {
       // The 16-byte builds take the cheaper test in a loop of its own, which keeps nothing of a block live
       // past it (their two-operand forms would copy every register), and two blocks a step from a multiple
       // of 8 * kW on (the pair inside one page).
+      const auto h = [&](V x) { return simd::minOf(x ^ f.first, x); };
+      const auto blockMin = [&](const uint8_t* q) {
+        return simd::minOf(simd::minOf(h(load<V>(q)), h(load<V>(q + kW))),
+                           simd::minOf(h(load<V>(q + 2 * kW)), h(load<V>(q + 3 * kW))));
+      };
+      const auto none = [&](const uint8_t* q) { return byteSignBits(blockMin(q) == V{}) == 0; };
+      const auto noneOfTwo = [&](const uint8_t* q) {
+        return byteSignBits(simd::minOf(blockMin(q), blockMin(q + 4 * kW)) == V{}) == 0;
+      };
       if (pairBlocks == 0) {
         const uint8_t* const from = a;
         bool passed = true;
@@ -291,6 +291,7 @@ WYQ_SIMD_INLINE void findTerminated(TerminatedSearch& f) {
     }
     const V x0 = load<V>(a), x1 = load<V>(a + kW), x2 = load<V>(a + 2 * kW), x3 = load<V>(a + 3 * kW);
     if (kW == 32 && pairBlocks == 0) {
+      const auto h = [&](V x) { return simd::minOf(x ^ f.first, x); };
       const V q = simd::minOf(simd::minOf(h(x0), h(x1)), simd::minOf(h(x2), h(x3)));
       if (__builtin_expect(byteSignBits(q == V{}) == 0, 1)) {
         run = 8;
