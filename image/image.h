@@ -78,6 +78,23 @@ inline bool contiguous(uint64_t rowBytes, intptr_t step) {
 inline bool runFits(uint64_t rowBytes, uint64_t rows) {
   return rows != 0 && rowBytes <= SIZE_MAX / rows;
 }
+// Whether h > 1 rows of `rowBytes` bytes of an element-wise operation (each result element made from the
+// source elements at its own index) may run as one row of h times the bytes: every image's step is its
+// row's bytes, the run's length fits the address width, and each source (a null b: none) is the
+// destination itself or lies apart from it, so the run reads every element before its own store just as
+// the rows do.
+inline bool elementRun(const void* a, intptr_t as, const void* b, intptr_t bs, const void* d, intptr_t ds,
+                       uint64_t rowBytes, intptr_t h) {
+  if (h < 2 || !contiguous(rowBytes, as) || !contiguous(rowBytes, ds) || (b && !contiguous(rowBytes, bs)) ||
+      !runFits(rowBytes, static_cast<uint64_t>(h)))
+    return false;
+  const auto* pd = static_cast<const uint8_t*>(d);
+  auto fromD = [&](const void* s) {
+    const auto* ps = static_cast<const uint8_t*>(s);
+    return ps == pd || apart(ps, ds, rowBytes, pd, ds, rowBytes, static_cast<uint64_t>(h));
+  };
+  return fromD(a) && (!b || fromD(b));
+}
 
 // ---- argument checks in the library-wide order ---------------------------------------------------------
 

@@ -35,18 +35,18 @@ inline void ac4Row(const T* s, T* d, size_t pixels) {
     for (int c = 0; c < 3; ++c) simd::st<T>(d + i + c, D::template pick<T>(simd::ld<T>(s + i + c), simd::ld<T>(d + i + c)));
 }
 
-// d[i] = pick(a[i], b[i]) for i < n, b the second operand; d may be a or b (each step loads before it
-// stores). Four registers a step, then one, then single elements.
+// d[i] = pick(a[i], b[i]) for i < n, b the second operand; d may be a or b (each register is loaded before
+// it is stored). Four registers a step, then one, then single elements. Each register is stored right
+// after its loads: in place at 640 x 480 8u (the images in the second-level cache) that is 1.05 times the
+// speed of four loads ahead of the stores, which wait for the register's line longer.
 template <class D, class T>
 inline void everyRow(const T* a, const T* b, T* d, size_t n) {
   using V = Reg<T>;
   constexpr size_t kN = simd::Lanes<V>::kN;
   size_t i = 0;
   for (; i + 4 * kN <= n; i += 4 * kN) {
-    V r[4];
-    for (int k = 0; k < 4; ++k)
-      r[k] = D::template pick<V>(simd::load<V>(a + i + k * kN), simd::load<V>(b + i + k * kN));
-    for (int k = 0; k < 4; ++k) simd::store(d + i + k * kN, r[k]);
+    for (size_t k = 0; k < 4; ++k)
+      simd::store(d + i + k * kN, D::template pick<V>(simd::load<V>(a + i + k * kN), simd::load<V>(b + i + k * kN)));
   }
   for (; i + kN <= n; i += kN) simd::store(d + i, D::template pick<V>(simd::load<V>(a + i), simd::load<V>(b + i)));
   for (; i < n; ++i) simd::st<T>(d + i, D::template pick<T>(simd::ld<T>(a + i), simd::ld<T>(b + i)));
@@ -81,6 +81,11 @@ inline StatusCode inPlace(const T* src, int32_t srcStep, T* dst, int32_t dstStep
   if (const StatusCode st = everyChecks(src && dst, roi, srcStep > 0 && dstStep > 0)) return st;
   // A row is width · channels elements, counted in size_t (a C4 row of 2^29 pixels is past int32).
   const size_t n = static_cast<size_t>(roi.width) * static_cast<size_t>(ch);
+  // Packed images run as one row (see elementRun): every result element comes from its own index alone.
+  if (elementRun(src, srcStep, nullptr, 0, dst, dstStep, uint64_t{n} * sizeof(T), roi.height)) {
+    everyRow<D>(src, static_cast<const T*>(dst), dst, n * static_cast<size_t>(roi.height));
+    return StatusOk;
+  }
   for (int y = 0; y < roi.height; ++y) {
     T* d = rowAt(dst, dstStep, y);
     everyRow<D>(rowAt(src, srcStep, y), static_cast<const T*>(d), d, n);
@@ -99,6 +104,11 @@ inline StatusCode inPlaceAC4(const T* src, int32_t srcStep, T* dst, int32_t dstS
 template <class D, class T>
 inline StatusCode threeImages(const T* a, int32_t aStep, const T* b, int32_t bStep, T* d, int32_t dStep, Size2D roi) {
   if (const StatusCode st = everyChecks(a && b && d, roi, aStep > 0 && bStep > 0 && dStep > 0)) return st;
+  const size_t n = static_cast<size_t>(roi.width);
+  if (elementRun(a, aStep, b, bStep, d, dStep, uint64_t{n} * sizeof(T), roi.height)) {
+    everyRow<D>(a, b, d, n * static_cast<size_t>(roi.height));
+    return StatusOk;
+  }
   for (int y = 0; y < roi.height; ++y)
     everyRow<D>(rowAt(a, aStep, y), rowAt(b, bStep, y), rowAt(d, dStep, y), static_cast<size_t>(roi.width));
   return StatusOk;

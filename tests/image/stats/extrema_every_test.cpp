@@ -74,14 +74,23 @@ struct InPlace {
         WYQ_T_IP(Min, t, C4, 4, false), WYQ_T_IP(Min, t, AC4, 4, true)                               \
   }
 
+struct Layout {
+  size_t srcGap, dstGap;
+  int offset;
+};
+
 template <class T>
 void inPlaceSweep(const std::vector<InPlace<T>>& fns) {
   uint64_t seed = 3;
   for (const auto& f : fns) {
     for (int w = 1; w <= 2 * 64 + 3; ++w) {
-      for (int off : {0, static_cast<int>(sizeof(T)), 12}) {
-        const int h = 3, n = w * f.ch;
-        SentinelImage<T> src(n, h, 8, (off * 3) % 64), dst(n, h, 24, off);
+      // Padded rows at three offsets, and packed ones (rows a row's bytes apart), which run as one row
+      // across the row ends.
+      const int t = static_cast<int>(sizeof(T));
+      for (const Layout& l :
+           {Layout{8, 24, 0}, Layout{8, 24, t}, Layout{8, 24, 12}, Layout{0, 0, t}, Layout{0, 0, 5 * t}}) {
+        const int off = l.offset, h = 3, n = w * f.ch;
+        SentinelImage<T> src(n, h, l.srcGap, (off * 3) % 64), dst(n, h, l.dstGap, off);
         Rng r(++seed);
         std::vector<T> want(static_cast<size_t>(n) * h);
         for (int y = 0; y < h; ++y)
@@ -95,8 +104,8 @@ void inPlaceSweep(const std::vector<InPlace<T>>& fns) {
         for (int y = 0; y < h; ++y)
           for (int e = 0; e < n; ++e)
             ASSERT_TRUE(sameBits(dst.row(y)[e], want[static_cast<size_t>(y) * n + e]))
-                << f.name << " width " << w << " offset " << off << " row " << y << " element " << e << ": "
-                << +dst.row(y)[e] << " want " << +want[static_cast<size_t>(y) * n + e];
+                << f.name << " width " << w << " offset " << off << (l.srcGap ? "" : " packed") << " row " << y
+                << " element " << e << ": " << +dst.row(y)[e] << " want " << +want[static_cast<size_t>(y) * n + e];
         ASSERT_TRUE(dst.intact()) << f.name << " width " << w;
         ASSERT_TRUE(src.intact()) << f.name << " width " << w;
         // On itself: the image stays as it is.
@@ -123,8 +132,10 @@ struct Three {
 template <class T>
 void threeSweep(const Three<T>& f) {
   for (int w = 1; w <= 2 * 64 + 3; ++w) {
-    const int h = 2;
-    SentinelImage<T> a(w, h, 4, 1 * sizeof(T)), b(w, h, 12, 0), d(w, h, 20, 3 * sizeof(T));
+    // Odd widths: padded rows; even widths: packed rows, one run across the row ends.
+    const int h = 2 + w % 3;
+    const size_t g = w % 2 ? 1 : 0;
+    SentinelImage<T> a(w, h, 4 * g, 1 * sizeof(T)), b(w, h, 12 * g, 0), d(w, h, 20 * g, 3 * sizeof(T));
     Rng r(w);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) a.row(y)[x] = value<T>(r), b.row(y)[x] = value<T>(r);
