@@ -330,6 +330,26 @@ inline StatusCode copyRegion(const T* a, intptr_t as, T* d, intptr_t ds, uint64_
 
 // ---- the bodies of the four forms -----------------------------------------------------------------------
 
+// The rows the row kernels are handed: `rows` rows of `elems` elements each. A region whose images are
+// packed (see elementRun; b null for the constant forms) is one row of all its elements, so the kernels run
+// across the row ends rather than starting over every row: a result element depends on nothing but the
+// elements at its index and (patterns, AC4 masks) its channel, and whole-pixel rows keep every element's
+// channel in the run, so the same results. 640 x 480 one-channel 8u differences: 1.04 (AVX2) and 1.08
+// (SSE4.2) times the speed of row by row.
+struct RunOf {
+  uint64_t elems;
+  intptr_t rows;
+};
+// Single precision keeps its rows: where both operands of a sum are NaN, which payload survives follows the
+// compiler's operand order, which can differ between a row's vector body and its tail.
+template <class T>
+inline RunOf runOf(const T* a, intptr_t as, const T* b, intptr_t bs, const T* d, intptr_t ds, uint64_t elems,
+                   intptr_t h) {
+  if (!std::is_floating_point_v<T> && elementRun(a, as, b, bs, d, ds, elems * sizeof(T), h))
+    return {elems * static_cast<uint64_t>(h), 1};
+  return {elems, h};
+}
+
 // Two images (in place: b = d = srcDst, a = src).
 template <class F, class T, Lay L>
 StatusCode twoImages(const T* a, intptr_t as, const T* b, intptr_t bs, T* d, intptr_t ds, intptr_t w, intptr_t h,
@@ -337,22 +357,24 @@ StatusCode twoImages(const T* a, intptr_t as, const T* b, intptr_t bs, T* d, int
   if ((L == Lay::C3 || L == Lay::C4) && w < 1) return ErrSize;
   if (StatusCode st = checkRegion(a && b && d, w, h)) return st;
   using Op = typename F::Op;
-  const uint64_t elems = static_cast<uint64_t>(w) * kChannels<L>;
+  const RunOf run = runOf(a, as, b, bs, d, ds, static_cast<uint64_t>(w) * kChannels<L>, h);
+  const uint64_t elems = run.elems;
+  const intptr_t rows = run.rows;
   if constexpr (std::is_same_v<T, Wyq32f>) {
     if constexpr (L == Lay::AC4) {
-      eachRow<false>(a, as, b, bs, d, ds, elems, h, [](const T* ra, const T* rb, T* rd, int32_t n) {
+      eachRow<false>(a, as, b, bs, d, ds, elems, rows, [](const T* ra, const T* rb, T* rd, int32_t n) {
         colourRow<false>(ra, rb, rd, static_cast<size_t>(n) / 4,
                          [](T x, T y) { return Op::template f<T>(x, y); });
       });
-    } else if (streamsPast(mode, a, b, d, 12 * elems * static_cast<uint64_t>(h))) {
-      eachRow<false>(a, as, b, bs, d, ds, elems, h, [](const T* ra, const T* rb, T* rd, int32_t n) {
+    } else if (streamsPast(mode, a, b, d, 12 * elems * static_cast<uint64_t>(rows))) {
+      eachRow<false>(a, as, b, bs, d, ds, elems, rows, [](const T* ra, const T* rb, T* rd, int32_t n) {
         streamRowF<Op, 0>(ra, rb, rd, static_cast<size_t>(n), [](const T* x, const T* y, T* z, size_t m) {
           SignalRows<F, T>::vv(x, y, z, static_cast<int32_t>(m));
         });
       });
       simd::streamFence();
     } else {
-      eachRow<false>(a, as, b, bs, d, ds, elems, h, [](const T* ra, const T* rb, T* rd, int32_t n) {
+      eachRow<false>(a, as, b, bs, d, ds, elems, rows, [](const T* ra, const T* rb, T* rd, int32_t n) {
         SignalRows<F, T>::vv(ra, rb, rd, n);
       });
     }
@@ -363,15 +385,15 @@ StatusCode twoImages(const T* a, intptr_t as, const T* b, intptr_t bs, T* d, int
         [&](auto cls, int p) {
           constexpr Cls C = decltype(cls)::value;
           if constexpr (L != Lay::AC4) {
-            eachRow<false>(a, as, b, bs, d, ds, elems, h, [p](const T* ra, const T* rb, T* rd, int32_t n) {
+            eachRow<false>(a, as, b, bs, d, ds, elems, rows, [p](const T* ra, const T* rb, T* rd, int32_t n) {
               SignalRows<F, T>::template vv<C>(ra, rb, rd, n, p);
             });
           } else if constexpr (sizeof(T) == 1) {
-            eachRow<false>(a, as, b, bs, d, ds, elems, h, [p](const T* ra, const T* rb, T* rd, int32_t n) {
+            eachRow<false>(a, as, b, bs, d, ds, elems, rows, [p](const T* ra, const T* rb, T* rd, int32_t n) {
               blockRow<Op, C, T, 4, false, true>(ra, rb, rd, static_cast<size_t>(n), p);
             });
           } else {
-            eachRow<false>(a, as, b, bs, d, ds, elems, h, [p](const T* ra, const T* rb, T* rd, int32_t n) {
+            eachRow<false>(a, as, b, bs, d, ds, elems, rows, [p](const T* ra, const T* rb, T* rd, int32_t n) {
               colourRow<false>(ra, rb, rd, static_cast<size_t>(n) / 4,
                                [p](T x, T y) { return elemOf<Op, C, WideOf<Op, T>, T>(x, y, p); });
             });
@@ -391,12 +413,14 @@ StatusCode constImage(const T* a, intptr_t as, const T* c, T* d, intptr_t ds, in
   if (StatusCode st = checkRegion(c && a && d, w, h)) return st;
   using Op = typename F::OpC;
   constexpr int N = kChannels<L>;
-  const uint64_t elems = static_cast<uint64_t>(w) * N;
+  const RunOf run = runOf<T>(a, as, nullptr, 0, d, ds, static_cast<uint64_t>(w) * N, h);
+  const uint64_t elems = run.elems;
+  const intptr_t rows = run.rows;
   if constexpr (std::is_same_v<T, Wyq32f>) {
     if constexpr (L != Lay::AC4) {
-      if (streamsPast(mode, a, a, d, 8 * elems * static_cast<uint64_t>(h))) {
+      if (streamsPast(mode, a, a, d, 8 * elems * static_cast<uint64_t>(rows))) {
         const Pattern<T, N, 2> pat(c);
-        eachRow<true>(a, as, pat.v, 0, d, ds, elems, h, [](const T* ra, const T* pv, T* rd, int32_t n) {
+        eachRow<true>(a, as, pat.v, 0, d, ds, elems, rows, [](const T* ra, const T* pv, T* rd, int32_t n) {
           streamRowF<Op, N>(ra, pv, rd, static_cast<size_t>(n), [](const T* x, const T* y, T* z, size_t m) {
             if constexpr (N == 1) SignalRows<F, T>::vc(x, *y, z, static_cast<int32_t>(m));
             else blockRowF<Op, N>(x, y, z, m);
@@ -408,16 +432,16 @@ StatusCode constImage(const T* a, intptr_t as, const T* c, T* d, intptr_t ds, in
     }
     if constexpr (L == Lay::C1) {
       const T v = c[0];
-      eachRow<true>(a, as, a, 0, d, ds, elems, h,
+      eachRow<true>(a, as, a, 0, d, ds, elems, rows,
                     [v](const T* ra, const T*, T* rd, int32_t n) { SignalRows<F, T>::vc(ra, v, rd, n); });
     } else if constexpr (L == Lay::AC4) {
       const T v[3] = {c[0], c[1], c[2]};
-      eachRow<true>(a, as, v, 0, d, ds, elems, h, [](const T* ra, const T* rv, T* rd, int32_t n) {
+      eachRow<true>(a, as, v, 0, d, ds, elems, rows, [](const T* ra, const T* rv, T* rd, int32_t n) {
         colourRow<true>(ra, rv, rd, static_cast<size_t>(n) / 4, [](T x, T y) { return Op::template f<T>(x, y); });
       });
     } else {
       const Pattern<T, N> pat(c);
-      eachRow<true>(a, as, pat.v, 0, d, ds, elems, h, [](const T* ra, const T* pv, T* rd, int32_t n) {
+      eachRow<true>(a, as, pat.v, 0, d, ds, elems, rows, [](const T* ra, const T* pv, T* rd, int32_t n) {
         blockRowF<Op, kChannels<L>>(ra, pv, rd, static_cast<size_t>(n));
       });
     }
@@ -445,24 +469,24 @@ StatusCode constImage(const T* a, intptr_t as, const T* c, T* d, intptr_t ds, in
           constexpr Cls C = decltype(cls)::value;
           if constexpr (L == Lay::C1) {
             const int32_t v = c[0];
-            eachRow<true>(a, as, a, 0, d, ds, elems, h, [v, p](const T* ra, const T*, T* rd, int32_t n) {
+            eachRow<true>(a, as, a, 0, d, ds, elems, rows, [v, p](const T* ra, const T*, T* rd, int32_t n) {
               SignalRows<F, T>::template vc<C>(ra, v, rd, n, p);
             });
           } else if constexpr (L != Lay::AC4) {
             const Pattern<T, N> pat(c);
-            eachRow<true>(a, as, pat.v, 0, d, ds, elems, h, [p](const T* ra, const T* pv, T* rd, int32_t n) {
+            eachRow<true>(a, as, pat.v, 0, d, ds, elems, rows, [p](const T* ra, const T* pv, T* rd, int32_t n) {
               blockRow<Op, C, T, kChannels<L>, true, false>(ra, pv, rd, static_cast<size_t>(n), p);
             });
           } else if constexpr (sizeof(T) == 1) {
             // The alpha entry of the pattern is any value: the merge drops its result.
             const T v4[4] = {c[0], c[1], c[2], 0};
             const Pattern<T, 4> pat(v4);
-            eachRow<true>(a, as, pat.v, 0, d, ds, elems, h, [p](const T* ra, const T* pv, T* rd, int32_t n) {
+            eachRow<true>(a, as, pat.v, 0, d, ds, elems, rows, [p](const T* ra, const T* pv, T* rd, int32_t n) {
               blockRow<Op, C, T, 4, true, true>(ra, pv, rd, static_cast<size_t>(n), p);
             });
           } else {
             const T v3[3] = {c[0], c[1], c[2]};
-            eachRow<true>(a, as, v3, 0, d, ds, elems, h, [p](const T* ra, const T* rv, T* rd, int32_t n) {
+            eachRow<true>(a, as, v3, 0, d, ds, elems, rows, [p](const T* ra, const T* rv, T* rd, int32_t n) {
               colourRow<true>(ra, rv, rd, static_cast<size_t>(n) / 4,
                               [p](T x, T y) { return elemOf<Op, C, WideOf<Op, T>, T>(x, y, p); });
             });
