@@ -300,11 +300,20 @@ inline void rowVV(const A* a, const B* b, D* d, size_t n, int p) {
     using V = arith::Reg<D>;
     using F = arith::VecOp<Op, C, D>;
     constexpr size_t K = simd::Lanes<V>::kN;
-    // Four registers a step: one register a step is bound by the loop's own instructions in cache.
+    // Four registers a step: one register a step is bound by the loop's own instructions in cache. A sum
+    // or difference register is stored right after its own loads (d equal to a source stays exact), which
+    // makes 640 x 480 8u differences (SSE4.2, in the second-level cache) 1.03 to 1.04 times the speed of
+    // four loads ahead of the stores; products keep the loads ahead, as the constant rows do (1080p 16s
+    // products 0.98 to 0.99 times the speed stored one by one).
     for (; i + 4 * K <= n; i += 4 * K) {
-      V r[4];
-      for (size_t k = 0; k < 4; ++k) r[k] = F::f(simd::load<V>(a + i + k * K), simd::load<V>(b + i + k * K), p);
-      for (size_t k = 0; k < 4; ++k) simd::store(d + i + k * K, r[k]);
+      if constexpr (std::is_same_v<Op, OpMul>) {
+        V r[4];
+        for (size_t k = 0; k < 4; ++k) r[k] = F::f(simd::load<V>(a + i + k * K), simd::load<V>(b + i + k * K), p);
+        for (size_t k = 0; k < 4; ++k) simd::store(d + i + k * K, r[k]);
+      } else {
+        for (size_t k = 0; k < 4; ++k)
+          simd::store(d + i + k * K, F::f(simd::load<V>(a + i + k * K), simd::load<V>(b + i + k * K), p));
+      }
     }
     for (; i + K <= n; i += K) simd::store(d + i, F::f(simd::load<V>(a + i), simd::load<V>(b + i), p));
   }
@@ -324,6 +333,8 @@ inline void rowVC(const T* a, T c0, T c1, D* d, size_t n, int p) {
     using F = arith::VecOp<Op, C, D>;
     constexpr size_t K = simd::Lanes<V>::kN;
     const V c = arith::pairOf(c0, c1);
+    // Four loads ahead of the stores: stored one by one, 1080p 16s products by a constant ran 0.92 times
+    // the speed (AVX2) and differences from a constant no faster.
     for (; i + 4 * K <= n; i += 4 * K) {
       V r[4];
       for (size_t k = 0; k < 4; ++k) r[k] = F::f(simd::load<V>(a + i + k * K), c, p);
