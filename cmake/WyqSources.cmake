@@ -27,3 +27,6 @@ set_source_files_properties(${WYQ_SOURCE_ROOT}/color/lumachroma/repack_layout.cp
 # to 32 bytes only, the backward scan's fell on the middle of a 64-byte line after code before it grew,
 # and took 4 KiB from 43 to 58 ns with the same instructions (SSSE3 build); aligned to 64 it starts one.
 set_source_files_properties(${WYQ_SOURCE_ROOT}/string/search/find_byte.cpp PROPERTIES COMPILE_OPTIONS -falign-loops=64)
+# The power spectrum rows (a one-register loop of eight instructions, 37 bytes): aligned to 32 bytes it fell
+# across a 64-byte line and took 4 KiB in 58 ns against 30-38 ns on one line (AVX2 build).
+set_source_files_properties(${WYQ_SOURCE_ROOT}/signal/power/magnitude.cpp PROPERTIES COMPILE_OPTIONS -falign-loops=64)
