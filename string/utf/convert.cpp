@@ -75,14 +75,17 @@ WYQ_SIMD_INLINE bool decodeOne(const Wyq8u* src, size_t n, size_t& i, Wyq16u* ds
   return true;
 }
 
-// Row m of the shuffle that moves the 16-bit lanes of a 16-byte register named by the bits of m (0 to 255)
-// to the front in order, zeroing the rest; count[m] is their number.
-struct UnitPacking {
+// A table of 256 byte shuffles of a 16-byte register, each packing chosen bytes to the front (0x80 zeroes
+// the rest), and how many lanes (of the table's kind) each packs.
+struct Packing {
   alignas(16) uint8_t idx[256][16];
   uint8_t count[256];
 };
-constexpr UnitPacking makeUnitPacking() {
-  UnitPacking t{};
+
+// Row m moves the 16-bit lanes named by the bits of m (0 to 255) to the front in order; count[m] is their
+// number.
+constexpr Packing makeUnitPacking() {
+  Packing t{};
   for (int m = 0; m < 256; ++m) {
     int j = 0;
     for (int lane = 0; lane < 8; ++lane)
@@ -96,7 +99,7 @@ constexpr UnitPacking makeUnitPacking() {
   }
   return t;
 }
-constexpr UnitPacking kUnitPacking = makeUnitPacking();
+constexpr Packing kUnitPacking = makeUnitPacking();
 
 // The output of a group converted side by side: two registers of na and nb bytes packed to the front.
 struct Halves {
@@ -304,12 +307,8 @@ WYQ_SIMD_INLINE bool encodeOne(const Wyq16u* src, size_t n, size_t& i, Wyq8u* ds
 // [first byte of a one- or two-byte form, the two-byte form's second byte (the three-byte form's last),
 // three-byte lead, three-byte middle]; two bits a unit in k (unit j in bits 2j, 2j + 1): bit 0 set from
 // 0x80 on, bit 1 from 0x800 on (so 2 never occurs). count[k] is the bytes packed.
-struct Utf8Packing {
-  alignas(16) uint8_t idx[256][16];
-  uint8_t count[256];
-};
-constexpr Utf8Packing makeUtf8Packing() {
-  Utf8Packing t{};
+constexpr Packing makeUtf8Packing() {
+  Packing t{};
   for (int k = 0; k < 256; ++k) {
     int o = 0;
     for (int j = 0; j < 4; ++j) {
@@ -330,7 +329,7 @@ constexpr Utf8Packing makeUtf8Packing() {
   }
   return t;
 }
-constexpr Utf8Packing kUtf8Packing = makeUtf8Packing();
+constexpr Packing kUtf8Packing = makeUtf8Packing();
 
 // The constants of encodeEight, made once before a conversion's loop: held, GCC would build each again from
 // a general register in every group.
