@@ -172,8 +172,9 @@ WYQ_SIMD_INLINE bool shortRun(const Wyq8u* src, Halves& out, size_t& taken, cons
   const S8 sx = simd::as<S8>(x);
   const uint32_t ascii = ~byteSignBits(x) & 0xFFFF;
   const uint32_t cont = byteSignBits(sx < k.c64);  // 0x80 to 0xBF
-  // 0xC2 to 0xDF moved to the bottom of the signed range (-128 to -99) by subtracting 0x42.
-  const uint32_t lead2 = byteSignBits(S8(sx - k.c42) < k.c98);
+  // 0xC2 to 0xDF moved to the bottom of the signed range (-128 to -99) by subtracting 0x42 (in unsigned
+  // lanes, which wrap).
+  const uint32_t lead2 = byteSignBits(simd::as<S8>(V16(x - simd::as<V16>(k.c42))) < k.c98);
   const uint32_t lead3 = Three ? byteSignBits((sx & k.cF0) == k.cE0) : 0;
   if ((ascii | cont | lead2 | lead3) != 0xFFFF) return false;
   const uint32_t leads = lead2 | lead3;
@@ -199,7 +200,8 @@ WYQ_SIMD_INLINE bool shortRun(const Wyq8u* src, Halves& out, size_t& taken, cons
       const V16 after = load<V16>(src + 2);
       const S16 d = simd::as<S16>(h ? simd::zipHi(after, zero) : simd::zipLo(after, zero));
       const S16 three = b > k.wDF;
-      v = (v * ((three & k.w3F) + 1)) | (d & k.w3F & three);
+      // In unsigned lanes: a three-byte value reaches 0xFFFF.
+      v = simd::as<S16>(U16(simd::as<U16>(v) * simd::as<U16>((three & k.w3F) + 1)) | simd::as<U16>(d & k.w3F & three));
     }
     U16 u = simd::as<U16>(simd::select(b > k.wBF, v, b));
     if (Swap) u = (u >> 8) | (u << 8);
