@@ -30,3 +30,12 @@ set_source_files_properties(${WYQ_SOURCE_ROOT}/string/search/find_byte.cpp PROPE
 # The power spectrum rows (a one-register loop of eight instructions, 37 bytes): aligned to 32 bytes it fell
 # across a 64-byte line and took 4 KiB in 58 ns against 30-38 ns on one line (AVX2 build).
 set_source_files_properties(${WYQ_SOURCE_ROOT}/signal/power/magnitude.cpp PROPERTIES COMPILE_OPTIONS -falign-loops=64)
+# The terminated search's entry runs without the address checker (its aligned reads pass the caller's
+# allocation, never a page the string does not reach). The kernels inlined into it still mark their scoped
+# locals out of scope at their ends, and an entry without the checker clears nothing on return: a later
+# caller's frame on that stack then reads as used after scope (a test that ran after the terminated
+# searches in one process). Scope marking is left out of that source.
+if(WYQ_SANITIZE)
+  set_property(SOURCE ${WYQ_SOURCE_ROOT}/string/search/find.cpp APPEND PROPERTY COMPILE_OPTIONS
+               -fno-sanitize-address-use-after-scope)
+endif()
