@@ -231,11 +231,11 @@ void quadMeanRow8u(const uint8_t* r0, const uint8_t* r1, uint8_t* drow, size_t n
 // The same rows one after another in one call: the masks and constants set once, no call per row (at
 // 64 x 64 the per-row call and reloads took about a quarter of the time).
 namespace {
-template <int C, bool TiesUp, bool Fetch = false, bool Passes = false>
+template <int C, bool TiesUp, bool Passes = false>
 WYQ_SIMD_INLINE void quadMeanRowsBody8u(const uint8_t* r0, const uint8_t* r1, intptr_t srcStep, uint8_t* drow,
                                         intptr_t dstStep, size_t n, uint32_t rows) {
   for (uint32_t i = 0; i < rows; ++i, r0 += srcStep, r1 += srcStep, drow += dstStep)
-    quadMeanRowBody8u<C, TiesUp, Fetch, Passes>(r0, r1, drow, n);
+    quadMeanRowBody8u<C, TiesUp, false, Passes>(r0, r1, drow, n);
 }
 }  // namespace
 
@@ -282,7 +282,7 @@ __attribute__((noinline)) void linearHalfRows8u(const uint8_t* src, intptr_t src
                                                 intptr_t dstStep, int32_t rows) {
   const uint32_t h = static_cast<uint32_t>(rows);
   if (simd::kIntBytes == 16 && n >= 32)
-    quadMeanRowsBody8u<1, true, false, true>(src, src + srcStep, 2 * srcStep, dst, dstStep, n, h);
+    quadMeanRowsBody8u<1, true, true>(src, src + srcStep, 2 * srcStep, dst, dstStep, n, h);
   else
     quadMeanRowsBody8u<1, true>(src, src + srcStep, 2 * srcStep, dst, dstStep, n, h);
 }
