@@ -57,7 +57,7 @@ inline V maskBits(V v, uint64_t m) {
 // sin(k pi/256 + r + c) from the row k of kSector256 {C_lo, C_hi, S_hi, S_lo}; qs and qc are the series
 // sin r - r and cos r - 1. The cosine (k = j + 128) sums its small terms in another order.
 template <bool Cosine, class V>
-inline V sectorValue(QOf<V> k, V r, V c, V qs, V qc) {
+WYQ_SIMD_INLINE V sectorValue(QOf<V> k, V r, V c, V qs, V qc) {
   V f[4];
   rowsOf4(kSector256, k & 511u, f);
   const V Clo = f[0], Chi = f[1], Shi = f[2], Slo = f[3];
@@ -78,7 +78,7 @@ struct LaLanes {
 };
 
 template <class V>
-inline LaLanes<V> laLanes(V x, V y) {
+WYQ_SIMD_INLINE LaLanes<V> laLanes(V x, V y) {
   using Q = QOf<V>;
   const Q shiftBits = as<Q>(splat<V>(kRS));
   // e^x = 2^M 2^(j/64) e^r, N = 64 M + j the nearest integer to x 64/ln 2 (|N| < 2^16 on the lanes kept).
@@ -130,7 +130,7 @@ constexpr uint64_t kHi26 = 0xFFFFFFFFF8000000u;  // sign, exponent, 25 stored si
 constexpr uint64_t kHi21 = 0xFFFFFFFF00000000u;  // sign, exponent, 20 stored significand bits
 
 template <class V>
-inline void haLanes(V x, V y, V& re, V& im) {
+WYQ_SIMD_INLINE void haLanes(V x, V y, V& re, V& im) {
   using Q = QOf<V>;
   // e^x = 2^M (E_hi + E_lo), E_hi of 26 bits.
   const V w = x * 0x1.71547652b82fep+6 + kRS;
@@ -240,6 +240,31 @@ struct ZExp {
       interleaveStore(&out[g * kN].re, re, im);
     }
     return m;
+  }
+
+  // Whole groups with no lane for rare() are computed in registers and stored straight to the destination
+  // with the lane formulas of computeMasked (HA's range selects keep every lane as it is there); the
+  // buffered path's block copy reads back in 16-byte pieces what was just stored in 32, which cannot be
+  // forwarded. HA tests its inputs before computing; LA's test is the formula's own mask.
+  static constexpr bool kDirect = true;
+  WYQ_SIMD_INLINE static bool computeDirect(const T* a, const T*, T* d) {
+    V x[kBlock / kN], y[kBlock / kN], re[kBlock / kN], im[kBlock / kN];
+    uint32_t m = 0;
+    for (int g = 0; g < kBlock / kN; ++g) deinterleave(&a[g * kN].re, x[g], y[g]);
+    if (High) {
+      for (int g = 0; g < kBlock / kN; ++g) m |= signBits(~((absBits(x[g]) < 512.0) & (absBits(y[g]) < 512.0)));
+      if (m) return false;
+      for (int g = 0; g < kBlock / kN; ++g) haLanes(x[g], y[g], re[g], im[g]);
+    } else {
+      for (int g = 0; g < kBlock / kN; ++g) {
+        const LaLanes<V> o = laLanes(x[g], y[g]);
+        re[g] = o.re, im[g] = o.im;
+        m |= signBits(o.fix);
+      }
+      if (m) return false;
+    }
+    for (int g = 0; g < kBlock / kN; ++g) interleaveStore(&d[g * kN].re, re[g], im[g]);
+    return true;
   }
   static int32_t rare(const T* a, const T*, T* slot) {
     if (High) {

@@ -139,17 +139,39 @@ struct CExp {
     }
   }
 
+  // The exceptional lanes, from the inputs alone.
+  static uint32_t rareBits(V x, V y) {
+    return signBits(~(absBits(y) <= 10000.0f) | (as<I>(absBits(x)) > 0x42AEAC4F));
+  }
+
   static uint32_t computeMasked(const T* a, const T*, T* out) {
     uint32_t m = 0;
     for (int g = 0; g < kBlock / kN; ++g) {
       V x, y, re, im;
       deinterleave(&a[g * kN].re, x, y);
       lanes(x, y, re, im);
-      const auto rare = ~(absBits(y) <= 10000.0f) | (as<I>(absBits(x)) > 0x42AEAC4F);
-      m |= signBits(rare) << (g * kN);
+      m |= rareBits(x, y) << (g * kN);
       interleaveStore(&out[g * kN].re, re, im);
     }
     return m;
+  }
+
+  // Whole groups with no exceptional lane (tested from the inputs first) are computed in registers and
+  // stored straight to the destination, the lanes as computeMasked computes them; the buffered path's
+  // 64-byte block copy reads back in 16-byte pieces what was just stored in 32, which cannot be forwarded.
+  static constexpr bool kDirect = true;
+  WYQ_SIMD_INLINE static bool computeDirect(const T* a, const T*, T* d) {
+    V x[kBlock / kN], y[kBlock / kN];
+    uint32_t m = 0;
+    for (int g = 0; g < kBlock / kN; ++g) {
+      deinterleave(&a[g * kN].re, x[g], y[g]);
+      m |= rareBits(x[g], y[g]);
+    }
+    if (m) return false;
+    V re[kBlock / kN], im[kBlock / kN];
+    for (int g = 0; g < kBlock / kN; ++g) lanes(x[g], y[g], re[g], im[g]);
+    for (int g = 0; g < kBlock / kN; ++g) interleaveStore(&d[g * kN].re, re[g], im[g]);
+    return true;
   }
 
   static int32_t rare(const T* a, const T*, T* slot) {
