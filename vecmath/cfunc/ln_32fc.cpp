@@ -80,10 +80,44 @@ inline VU lowWords(const P& v) {
   if constexpr (simd::Lanes<U>::kN == 8) return __builtin_shufflevector(lo, hi, 0, 2, 4, 6, 8, 10, 12, 14);
   else return __builtin_shufflevector(lo, hi, 0, 2, 4, 6);
 }
-// Entry m of the float row j (rows of four words).
-inline float rowEntry(uint32_t j, int m) { return floatOf(kClnRows[j][m]); }
-inline VF rowEntry(VU j, int m) {
-  return simd::gather(reinterpret_cast<const float*>(&kClnRows[0][0]) + m, simd::as<simd::VI>(j * 4u));
+// Entries 0, 1 and 2 of the float row j of a table of rows of four words.
+inline void rowEntries(const uint32_t (*table)[4], uint32_t j, float& e0, float& e1, float& e2) {
+  e0 = floatOf(table[j][0]), e1 = floatOf(table[j][1]), e2 = floatOf(table[j][2]);
+}
+// The same per lane: one 16-byte load of each lane's row and a transpose within the 16-byte halves (the
+// rows of lanes k and k + 4 share a register), in place of a gather per entry; the gather instruction is
+// slow on some processors and is one load per lane where it is missing.
+template <class V, std::enable_if_t<(sizeof(V) > sizeof(float)), int> = 0>
+inline void rowEntries(const uint32_t (*table)[4], VU j, V& e0, V& e1, V& e2) {
+  using H = simd::Vec<float, 16>;
+  constexpr int kN = simd::Lanes<V>::kN;
+  H r[kN];
+  for (int k = 0; k < kN; ++k) __builtin_memcpy(&r[k], table[j[k]], 16);
+  V a[4];
+  if constexpr (kN == 8) {
+    for (int k = 0; k < 4; ++k) a[k] = __builtin_shufflevector(r[k], r[k + 4], 0, 1, 2, 3, 4, 5, 6, 7);
+  } else {
+    for (int k = 0; k < 4; ++k) a[k] = r[k];
+  }
+  // Within each half: t0 = {a0.0 a1.0 a0.1 a1.1}, t1 = {a0.2 a1.2 a0.3 a1.3}, t2 and t3 the same of a2, a3.
+  V t0, t1, t2, t3;
+  if constexpr (kN == 8) {
+    t0 = __builtin_shufflevector(a[0], a[1], 0, 8, 1, 9, 4, 12, 5, 13);
+    t1 = __builtin_shufflevector(a[0], a[1], 2, 10, 3, 11, 6, 14, 7, 15);
+    t2 = __builtin_shufflevector(a[2], a[3], 0, 8, 1, 9, 4, 12, 5, 13);
+    t3 = __builtin_shufflevector(a[2], a[3], 2, 10, 3, 11, 6, 14, 7, 15);
+    e0 = __builtin_shufflevector(t0, t2, 0, 1, 8, 9, 4, 5, 12, 13);
+    e1 = __builtin_shufflevector(t0, t2, 2, 3, 10, 11, 6, 7, 14, 15);
+    e2 = __builtin_shufflevector(t1, t3, 0, 1, 8, 9, 4, 5, 12, 13);
+  } else {
+    t0 = __builtin_shufflevector(a[0], a[1], 0, 4, 1, 5);
+    t1 = __builtin_shufflevector(a[0], a[1], 2, 6, 3, 7);
+    t2 = __builtin_shufflevector(a[2], a[3], 0, 4, 1, 5);
+    t3 = __builtin_shufflevector(a[2], a[3], 2, 6, 3, 7);
+    e0 = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+    e1 = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+    e2 = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+  }
 }
 
 template <class F>
@@ -104,14 +138,15 @@ inline auto exceptional32(F x, F y) {
 // HA and LA away from one: s = 2^e m, j = round(64 (m - 1)) from the top seven fraction bits (ties up),
 // recip_j short so that A = mHi recip_j - 1 is exact.
 template <class F>
-inline F lnTable(const DOf<F>& s) {
+WYQ_SIMD_INLINE F lnTable(const DOf<F>& s) {
   const auto h = bitsOf(s);
   const F e = toF(unbiased(h >> 52));  // s is positive
   const DOf<F> m = doubleOf((h & 0x000FFFFFFFFFFFFFull) | 0x3FF0000000000000ull);
   const auto j = lowWords(((h & 0x000FE00000000000ull) + 0x0000200000000000ull) >> 46);
   const DOf<F> mHiD = andBits(m, 0xFFFFF00000000000ull);
   const F mHi = toF(mHiD), mLo = toF(m - mHiD);
-  const F logHi = rowEntry(j, 0), logLo = rowEntry(j, 1), r = rowEntry(j, 2);
+  F logHi, logLo, r;
+  rowEntries(kClnRows, j, logHi, logLo, r);
   const F A = mHi * r - 1.0f, M = mLo * r, U = A + M, B = A + logHi;
   const F p = (((-0.25f * U) + floatOf(0x3EAAAAABu)) * U + (-0.5f)) * (U * U);
   const F E1 = e * floatOf(0x3F314000u) + B, E2 = e * floatOf(0x3A485FDFu) + logLo;
@@ -120,7 +155,7 @@ inline F lnTable(const DOf<F>& s) {
 
 // EP away from one: v = 1.f (the top 20 fraction bits), halved with k one up where m >= ~sqrt 2.
 template <class F>
-inline F lnNoTable(const DOf<F>& s) {
+WYQ_SIMD_INLINE F lnNoTable(const DOf<F>& s) {
   const auto h = bitsOf(s) >> 32, f = h & 0x000FFFFFu;
   const auto up = f + 0x95F61u >= 0x100000u;
   const auto b = lowWords(up);
@@ -136,7 +171,7 @@ inline F lnNoTable(const DOf<F>& s) {
 }
 
 template <Level L, class F>
-inline F lnNearOne(const DOf<F>& t) {
+WYQ_SIMD_INLINE F lnNearOne(const DOf<F>& t) {
   if constexpr (L == Level::HA) {
     const uint64_t P[] = {0x3FEFFFFFF513801Bull, 0xBFDFFFFFD7F0886Aull, 0x3FD5584A45EEEF6Full, 0xBFD002F5040E29D7ull};
     return toF(hornerBits(P, t) * t);
@@ -153,7 +188,7 @@ inline F lnNearOne(const DOf<F>& t) {
 
 // Each path only where some lane takes it.
 template <Level L, class F>
-inline F realPart(F x, F y) {
+WYQ_SIMD_INLINE F realPart(F x, F y) {
   const DOf<F> xd = toD(x), yd = toD(y);
   const DOf<F> x2 = xd * xd, y2 = yd * yd;
   const DOf<F> s = x2 + y2;
@@ -185,9 +220,22 @@ alignas(16) constexpr uint32_t kArgRows[5][4] = {{0, 0, 0, 0},
                                                 {0x3F800000u, 0x3F490FD8u, 0x34288858u, 0},
                                                 {0x40000000u, 0x3F8DB710u, 0xB4DA2880u, 0},
                                                 {0, 0x3FC90FD8u, 0x34A88858u, 0}};
-inline float argEntry(uint32_t i, int m) { return floatOf(kArgRows[i][m]); }
-inline VF argEntry(VU i, int m) {
-  return simd::gather(reinterpret_cast<const float*>(&kArgRows[0][0]) + m, simd::as<simd::VI>(i * 4u));
+inline void argEntries(uint32_t i, float& c, float& hi, float& lo) { rowEntries(kArgRows, i, c, hi, lo); }
+// The five rows fit one 32-byte register per column: with AVX2 a lane permutation picks each lane's entry.
+alignas(32) constexpr uint32_t kArgColumns[3][8] = {
+    {kArgRows[0][0], kArgRows[1][0], kArgRows[2][0], kArgRows[3][0], kArgRows[4][0], 0, 0, 0},
+    {kArgRows[0][1], kArgRows[1][1], kArgRows[2][1], kArgRows[3][1], kArgRows[4][1], 0, 0, 0},
+    {kArgRows[0][2], kArgRows[1][2], kArgRows[2][2], kArgRows[3][2], kArgRows[4][2], 0, 0, 0}};
+template <class V, std::enable_if_t<(sizeof(V) > sizeof(float)), int> = 0>
+inline void argEntries(VU i, V& c, V& hi, V& lo) {
+  if constexpr (simd::kHasGather && sizeof(V) == 32) {
+    const auto column = [&](int m) {
+      return simd::permuteLanes(simd::load<V>(reinterpret_cast<const float*>(kArgColumns[m])), simd::as<simd::VI>(i));
+    };
+    c = column(0), hi = column(1), lo = column(2);
+  } else {
+    rowEntries(kArgRows, i, c, hi, lo);
+  }
 }
 inline uint32_t usel(bool m, uint32_t a, uint32_t b) { return m ? a : b; }
 template <class M>
@@ -198,7 +246,7 @@ inline VU usel(M m, uint32_t a, VU b) {
 // HA: interval by single products with |y|; N/D in single, the quotient in double from the estimate.
 // Rows 0 and 4 have c = 0, so ay - c ax and ax + c ay are ay and ax there (exact).
 template <class F>
-inline F argHA(F x, F y) {
+WYQ_SIMD_INLINE F argHA(F x, F y) {
   const F ax = absOf(x), ay = absOf(y);
   // the first interval whose test holds: 0, 1, 2, then 4 before 3
   std::conditional_t<sizeof(F) == sizeof(float), uint32_t, VU> i;
@@ -214,7 +262,8 @@ inline F argHA(F x, F y) {
     i = usel(ay < floatOf(0x3F3851ECu) * ax, 1u, i);
     i = usel(ay < 0.375f * ax, 0u, i);
   }
-  const F c = argEntry(i, 0), hi = argEntry(i, 1), lo = argEntry(i, 2);
+  F c, hi, lo;
+  argEntries(i, c, hi, lo);
   const auto last = i == 4u;
   F N, D;
   if constexpr (sizeof(F) == sizeof(float)) {
@@ -246,7 +295,7 @@ inline F argHA(F x, F y) {
 
 // LA and EP: q = N/D with |q| <= 1 (N = |y|, D = |x| when |y| <= |x|, else N = -|x|, D = |y|).
 template <Level L, class F>
-inline F argLow(F x, F y) {
+WYQ_SIMD_INLINE F argLow(F x, F y) {
   const F ax = absOf(x), ay = absOf(y);
   const auto low = ay <= ax;
   const F N = sel(low, ay, -ax), D = sel(low, ax, ay);
@@ -275,7 +324,7 @@ struct ClnKernel {
     return exceptional32(x, y);
   }
   template <class F>
-  static void fast(F x, F y, F& re, F& im) {
+  WYQ_SIMD_INLINE static void fast(F x, F y, F& re, F& im) {
     if constexpr (L == Level::HA) im = argHA(x, y);
     else im = argLow<L>(x, y);
     re = realPart<L>(x, y);
