@@ -107,16 +107,30 @@ constexpr uint64_t kHaAtan[] = {0xBFD5555555555552ull, 0x3FC9999999998F43ull, 0x
                                 0xBFB1108D326C68EDull, 0x3FAE12F1EDF7C393ull, 0xBFAA9E755CA13D23ull,
                                 0x3FA6AD5558FE19C9ull, 0xBFA04CD71F92185Eull, 0x3F8BE4FBE6733718ull};
 
+// argHA in two halves (argHA(x, y) is argHAFinish(argHAStart(x, y))): the quotient pair, then the
+// polynomial and the sums. The pipelined block loop runs the first half of one block before the second
+// half of the block before it.
 template <class T>
-inline T argHA(T x, T y) {
+struct ArgHAState {
+  T qH, qL, q2, baseHi, baseLo, x, y;
+};
+
+template <class T>
+inline ArgHAState<T> argHAStart(T x, T y) {
   const T ax = absOf(x), ay = absOf(y);
   // The row from upper words only: near a breakpoint either neighbour serves (each row is exact for any
   // ratio, the polynomial covers the overlap).
   const auto hy = upperWords(ay);
-  const auto n = oneIf(hy > upperWords(0.4375 * ax)) + oneIf(hy > upperWords(0.6875 * ax)) +
-                 oneIf(hy > upperWords(1.1875 * ax)) + oneIf(hy > upperWords(2.4375 * ax));
-  T row[4];
-  readRow(&kAtanRows[0][0], (4 - n) * 4, row);
+  // Row 4 - n for n of the four tests holding; the products grow with the factor and rounding keeps their
+  // order, so the tests that hold are the first n, and the row is picked by selects from the constants
+  // (no index to move to the integer unit and no load on the way to the quotient).
+  const auto c1 = hy > upperWords(0.4375 * ax), c2 = hy > upperWords(0.6875 * ax),
+             c3 = hy > upperWords(1.1875 * ax), c4 = hy > upperWords(2.4375 * ax);
+  const auto field = [&](int m) {
+    const auto e = [m](int r) { return cst<T>(doubleOf(kAtanRows[r][m])); };
+    return sel(c4, e(0), sel(c3, e(1), sel(c2, e(2), sel(c1, e(3), e(4)))));
+  };
+  const T row[4] = {field(0), field(1), field(2), field(3)};
   const T b = row[0], keep = row[3];
   const PairOf<T> xs = split27(ax), ys = split27(ay);
   const auto kept = [&](T v) { return doubleOf(bitsOf(v) & bitsOf(keep)); };
@@ -133,8 +147,13 @@ inline T argHA(T x, T y) {
   const T small = ((nh.h * c + nh.l * c) + nh.l * R) + Nn.l * (R + c);
   const T qH = big + small, qL = (big - qH) + small;
   const T q2 = qH * qH;
+  return {qH, qL, q2, row[1], row[2], x, y};
+}
+
+template <class T>
+inline T argHAFinish(const ArgHAState<T>& st) {
+  const T qH = st.qH, qL = st.qL, q2 = st.q2, baseHi = st.baseHi, baseLo = st.baseLo, x = st.x, y = st.y;
   const T w = (qH * q2) * hornerBits(kHaAtan, q2);
-  const T baseHi = row[1], baseLo = row[2];
   const auto left = negative(x);
   T v;
   if (!anyOf(left)) {
@@ -147,6 +166,11 @@ inline T argHA(T x, T y) {
     if (!allOf(left)) v = sel(left, v, ((baseLo + (qL + w)) + qH) + baseHi);
   }
   return orSignOf(v, y);
+}
+
+template <class T>
+inline T argHA(T x, T y) {
+  return argHAFinish(argHAStart(x, y));
 }
 
 // ---- LA argument -----------------------------------------------------------------------------------------
@@ -277,6 +301,24 @@ struct Zln {
       re = realEP(a, b);
       im = argEP(x, y);
     }
+  }
+  // HA in two halves for the pipelined block loop: the real part and the argument's quotient, then the
+  // argument's polynomial. fast(x, y) computes the same operations.
+  template <class T>
+  struct State {
+    T re;
+    ArgHAState<T> arg;
+  };
+  template <class T, Level M = L, std::enable_if_t<M == Level::HA, int> = 0>
+  static State<T> start(T x, T y) {
+    T a, b;
+    maxMin(x, y, a, b);
+    return {realPart(a, b, kHaC, kHaD), argHAStart(x, y)};
+  }
+  template <class T>
+  static void finish(const State<T>& st, T& re, T& im) {
+    re = st.re;
+    im = argHAFinish(st.arg);
   }
   static void fallback(uint32_t mask, int count, const Wyq64fc* in, Wyq64fc* out) {
     if (L == Level::LA) rareLanes(mask, count, in, out);

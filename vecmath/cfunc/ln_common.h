@@ -9,6 +9,8 @@
 
 #include <stdint.h>
 
+#include <type_traits>
+
 #include "simd/simd.h"
 #include "vecmath/cfunc/cscalar.h"
 #include "vecmath/harness.h"
@@ -256,6 +258,13 @@ inline F hornerBits(const uint32_t (&c)[N], F t) {
 
 // ---- the element loops ------------------------------------------------------------------------------------
 
+// Whether K splits its block formula into K::start(x, y) and K::finish(state, re, im) on P (K::fast being
+// the two in turn).
+template <class K, class P, class = void>
+constexpr bool kHalvesOf = false;
+template <class K, class P>
+constexpr bool kHalvesOf<K, P, std::void_t<decltype(K::start(P{}, P{}))>> = true;
+
 // Blocks of elements through K::fast on P (a register or a pack of them), then the tail one element at a
 // time through K::fast on the part type (the same source, so a lane and a tail element cannot differ). K:
 //   template <class T> static auto exceptional(T x, T y);               lane mask, or bool for an element
@@ -284,7 +293,27 @@ inline void lnLoop(const C* src, C* dst, int64_t len) {
     const auto exc = K::exceptional(x, y);
     const uint32_t mask = simd::signBits(exc);
     if (mask == 0) {
-      K::fast(x, y, re, im);
+      if constexpr (kHalvesOf<K, P>) {
+        // A run of ordinary blocks, each block's first half before the second half of the one before it
+        // (the long chains of two blocks overlap); every block is read before the one before it is stored
+        // and the blocks are stored in order, so in place nothing is read after it is written.
+        auto st = K::start(x, y);
+        for (;;) {
+          const int64_t next = i + W;
+          if (len - next < W) break;
+          P nx, ny;
+          simd::deinterleave(reinterpret_cast<const R*>(src + next), nx, ny);
+          if (simd::signBits(K::exceptional(nx, ny)) != 0) break;
+          const auto nst = K::start(nx, ny);
+          K::finish(st, re, im);
+          store(dst + i, re, im);
+          st = nst;
+          i = next;
+        }
+        K::finish(st, re, im);
+      } else {
+        K::fast(x, y, re, im);
+      }
       store(dst + i, re, im);
       continue;
     }
