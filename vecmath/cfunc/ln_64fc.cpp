@@ -302,22 +302,23 @@ struct Zln {
       im = argEP(x, y);
     }
   }
-  // HA in two halves for the pipelined block loop: the real part and the argument's quotient, then the
-  // argument's polynomial. fast(x, y) computes the same operations.
+  // HA in two halves for the pipelined block loop: the argument's quotient (the longest chain), then the
+  // real part and the argument's polynomial. fast(x, y) computes the same operations.
   template <class T>
   struct State {
-    T re;
+    T a, b;
     ArgHAState<T> arg;
   };
   template <class T, Level M = L, std::enable_if_t<M == Level::HA, int> = 0>
   static State<T> start(T x, T y) {
-    T a, b;
-    maxMin(x, y, a, b);
-    return {realPart(a, b, kHaC, kHaD), argHAStart(x, y)};
+    State<T> st;
+    maxMin(x, y, st.a, st.b);
+    st.arg = argHAStart(x, y);
+    return st;
   }
   template <class T>
   static void finish(const State<T>& st, T& re, T& im) {
-    re = st.re;
+    re = realPart(st.a, st.b, kHaC, kHaD);
     im = argHAFinish(st.arg);
   }
   static void fallback(uint32_t mask, int count, const Wyq64fc* in, Wyq64fc* out) {
