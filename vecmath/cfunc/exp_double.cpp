@@ -130,7 +130,7 @@ constexpr uint64_t kHi26 = 0xFFFFFFFFF8000000u;  // sign, exponent, 25 stored si
 constexpr uint64_t kHi21 = 0xFFFFFFFF00000000u;  // sign, exponent, 20 stored significand bits
 
 template <class V>
-WYQ_SIMD_INLINE void haLanes(V x, V y, V& re, V& im) {
+WYQ_SIMD_INLINE void haLanesInline(V x, V y, V& re, V& im) {
   using Q = QOf<V>;
   // e^x = 2^M (E_hi + E_lo), E_hi of 26 bits.
   const V w = x * 0x1.71547652b82fep+6 + kRS;
@@ -210,6 +210,18 @@ WYQ_SIMD_INLINE void haLanes(V x, V y, V& re, V& im) {
   im = P21 * g + g * (L - (P21 - P));
   // y = +-0: the sums above can lose the sign of the zero; e^x y is y itself.
   im = select(y == 0.0, y, im);
+}
+
+// In 32-byte builds the HA formula is inlined into its loops. In 16-byte builds a group is two registers,
+// and inlined twice the formula runs out of registers: there it stays a call.
+template <class V>
+__attribute__((noinline)) void haLanesCall(V x, V y, V& re, V& im) {
+  haLanesInline(x, y, re, im);
+}
+template <class V>
+WYQ_SIMD_INLINE void haLanes(V x, V y, V& re, V& im) {
+  if constexpr (kFloatBytes == 32) haLanesInline(x, y, re, im);
+  else haLanesCall(x, y, re, im);
 }
 
 // ---- the kernels -----------------------------------------------------------------------------------------

@@ -159,7 +159,8 @@ struct CExp {
   // Whole groups with no exceptional lane (tested from the inputs first) are computed in registers and
   // stored straight to the destination, the lanes as computeMasked computes them; the buffered path's
   // 64-byte block copy reads back in 16-byte pieces what was just stored in 32, which cannot be forwarded.
-  static constexpr bool kDirect = true;
+  // (16-byte builds store and copy in the same pieces, and their buffered path is the faster there.)
+  static constexpr bool kDirect = kFloatBytes == 32;
   WYQ_SIMD_INLINE static bool computeDirect(const T* a, const T*, T* d) {
     V x[kBlock / kN], y[kBlock / kN];
     uint32_t m = 0;
