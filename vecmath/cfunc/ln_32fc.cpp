@@ -221,7 +221,8 @@ alignas(16) constexpr uint32_t kArgRows[5][4] = {{0, 0, 0, 0},
                                                 {0x40000000u, 0x3F8DB710u, 0xB4DA2880u, 0},
                                                 {0, 0x3FC90FD8u, 0x34A88858u, 0}};
 inline void argEntries(uint32_t i, float& c, float& hi, float& lo) { rowEntries(kArgRows, i, c, hi, lo); }
-// The five rows fit one 32-byte register per column: with AVX2 a lane permutation picks each lane's entry.
+// The five rows fit one 32-byte register per column: a lane permutation picks each lane's entry where the
+// build has it across 32 bytes (it comes with the gathers, in AVX2); elsewhere the rows as for kClnRows.
 alignas(32) constexpr uint32_t kArgColumns[3][8] = {
     {kArgRows[0][0], kArgRows[1][0], kArgRows[2][0], kArgRows[3][0], kArgRows[4][0], 0, 0, 0},
     {kArgRows[0][1], kArgRows[1][1], kArgRows[2][1], kArgRows[3][1], kArgRows[4][1], 0, 0, 0},
