@@ -14,6 +14,7 @@
 // Only the HA kernels report, as WarnOverflow, a quotient of finite operands with an infinite part.
 #include <stdint.h>
 
+#include "simd/first_nan_add.h"
 #include "simd/simd.h"
 #include "vecmath/dispatch.h"
 #include "vecmath/exact.h"
@@ -223,17 +224,40 @@ struct DivDoubleHA {
   }
 };
 
+// 64fc EP: every product and sum in its written order (r = 1/(c c + d d), re = r (c a + d b),
+// im = r (c b - d a)), so that where two operands are NaN the left one's NaN survives in every build; the
+// compiler would otherwise swap the operands of commutative operations from build to build. The parts are
+// split into a re and an im register per pair of registers of elements (in a within-half lane order the
+// results are put back from), so each operation runs on whole registers.
 struct DivDoubleEP {
   using T = Wyq64fc;
   static constexpr int kBlock = 8, kInputs = 2;
   static constexpr bool kAlignedHead = false;
   static constexpr Wyq64fc kFiller{1, 1};
   static void compute(const T* x, const T* y, T* out) {
-    for (int j = 0; j < kBlock; ++j) {
-      const double a = x[j].re, b = x[j].im, c = y[j].re, d = y[j].im;
-      const double r = 1.0 / (unfused(c * c) + unfused(d * d));
-      out[j].re = r * (unfused(c * a) + unfused(d * b));
-      out[j].im = r * (unfused(c * b) - unfused(d * a));
+    using V = simd::VD;
+    using simd::addKeepingFirstNaN, simd::mulKeepingFirstNaN;
+    constexpr int kN = simd::Lanes<V>::kN;  // doubles a register: two registers hold kN elements
+    static_assert(kBlock % kN == 0, "whole register pairs");
+    // The re parts (even lanes) and im parts (odd lanes) of two registers, within each 128-bit half.
+    const auto parts = [](auto p, auto q, auto& re, auto& im) {  // generic: only one branch is instantiated
+      if constexpr (kN == 4) {
+        re = __builtin_shufflevector(p, q, 0, 4, 2, 6), im = __builtin_shufflevector(p, q, 1, 5, 3, 7);
+      } else {
+        re = __builtin_shufflevector(p, q, 0, 2), im = __builtin_shufflevector(p, q, 1, 3);
+      }
+    };
+    for (int j = 0; j < kBlock; j += kN) {
+      V a, b, c, d;
+      parts(simd::load<V>(x + j), simd::load<V>(x + j + kN / 2), a, b);
+      parts(simd::load<V>(y + j), simd::load<V>(y + j + kN / 2), c, d);
+      const V r = simd::splat<V>(1.0) / addKeepingFirstNaN(c * c, d * d);
+      const V re = mulKeepingFirstNaN(r, addKeepingFirstNaN(mulKeepingFirstNaN(c, a), mulKeepingFirstNaN(d, b)));
+      const V im = mulKeepingFirstNaN(r, mulKeepingFirstNaN(c, b) - mulKeepingFirstNaN(d, a));
+      V lo, hi;  // the same shuffles put the parts back in element order
+      parts(re, im, lo, hi);
+      simd::store(out + j, lo);
+      simd::store(out + j + kN / 2, hi);
     }
   }
   static uint32_t specialMask(const T*, const T*) { return 0; }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/crossbuild.h"
+#include "support/x86_nan.h"
 #include "vecmath/complex/complex_check.h"
 #include "vecmath/vm_check.h"
 #include "wyq/wyqvecmath.h"
@@ -223,12 +224,65 @@ TEST(VmComplexDiv, LengthsOffsetsAliasing) {
   }
 }
 
+// A NaN of either sign, quiet or signalling, with a random payload.
+template <class R>
+R randomNaN(Rng& r) {
+  using U = std::conditional_t<sizeof(R) == 4, uint32_t, uint64_t>;
+  const U expo = sizeof(R) == 4 ? U(0x7F800000u) : U(0x7FF0000000000000ull);
+  const U frac = static_cast<U>(r.next()) & (sizeof(R) == 4 ? U(0x7FFFFF) : U(0xFFFFFFFFFFFFFull));
+  const U sign = static_cast<U>(r.next() & 1) << (sizeof(R) * 8 - 1);
+  return __builtin_bit_cast(R, static_cast<U>(sign | expo | frac | 1));
+}
+
+// Elements i..i+m of x and y with NaNs of distinct payloads in some parts (both operands NaN in most):
+// which NaN survives is fixed by the operand order, and must not change from build to build.
+template <class C>
+void plantNaNs(std::vector<C>& x, std::vector<C>& y, size_t i, size_t m, uint64_t seed) {
+  using R = typename RealOf<C>::R;
+  Rng r(seed);
+  for (size_t k = i; k < i + m; ++k) {
+    const unsigned pick = static_cast<unsigned>(r.next());
+    if (pick & 1) x[k].re = randomNaN<R>(r);
+    if (pick & 2 || !(pick & 1)) x[k].im = randomNaN<R>(r);
+    if (pick & 4) y[k].re = randomNaN<R>(r);
+    if (pick & 8) y[k].im = randomNaN<R>(r);
+  }
+}
+
+// The EP 64fc formula's NaN where two operands are NaNs: r = 1/(c c + d d), re = r (c a + d b),
+// im = r (c b - d a), each operation giving its left operand's NaN (quietened) where both are NaNs, as the
+// instructions do. Every combination of a finite, zero, infinite or NaN part (each NaN its own payload).
+TEST(VmComplexDiv, EPDoubleNaNsFollowTheOperandOrder) {
+  const auto mul = [](double p, double q) {
+    return std::isnan(p) ? x86::quiet(p) : std::isnan(q) ? x86::quiet(q) : p * q;
+  };
+  const auto nan = [](uint64_t bits) { return __builtin_bit_cast(double, bits); };
+  const double part[4][5] = {{2.5, -0.0, INFINITY, nan(0x7FF8000000000A01ull), nan(0xFFF0000000000A02ull)},
+                             {-1.5, 0.0, -INFINITY, nan(0xFFF8000000000B01ull), nan(0x7FF0000000000B02ull)},
+                             {0.75, -0.0, INFINITY, nan(0x7FF8000000000C01ull), nan(0xFFF0000000000C02ull)},
+                             {-3.0, 0.0, -INFINITY, nan(0xFFF8000000000D01ull), nan(0x7FF0000000000D02ull)}};
+  std::vector<Wyq64fc> x, y;
+  for (int k = 0; k < 625; ++k)
+    x.push_back({part[0][k % 5], part[1][k / 5 % 5]}), y.push_back({part[2][k / 25 % 5], part[3][k / 125]});
+  std::vector<Wyq64fc> d(x.size()), want(x.size());
+  for (size_t i = 0; i < x.size(); ++i) {
+    const double a = x[i].re, b = x[i].im, c = y[i].re, e = y[i].im;
+    const double r = 1.0 / x86::add(mul(c, c), mul(e, e));
+    want[i] = {mul(r, x86::add(mul(c, a), mul(e, b))), mul(r, x86::sub(mul(c, b), mul(e, a)))};
+  }
+  ASSERT_EQ(wyqsDiv_64fc_A26(x.data(), y.data(), d.data(), static_cast<int32_t>(x.size())), StatusOk);
+  for (size_t i = 0; i < x.size(); ++i)
+    ASSERT_TRUE(equalBits(&d[i], &want[i], 1)) << i << ": " << x[i].re << " " << x[i].im << " / " << y[i].re << " " << y[i].im;
+}
+
 TEST(VmComplexDiv, CallerEnvironmentArgumentsAndBuilds) {
   const int n = 41;
   auto a = randomComplex<Wyq32fc>(n, 15, 30), b = randomComplex<Wyq32fc>(n, 16, 30);
   b[3] = Wyq32fc{0, 0}, a[5] = Wyq32fc{1e-40f, 1}, a[9] = Wyq32fc{3e38f, 3e38f}, b[9] = Wyq32fc{1e-3f, 0};
   auto c = randomComplex<Wyq64fc>(n, 17, 600), f = randomComplex<Wyq64fc>(n, 18, 600);
   f[3] = Wyq64fc{0, 0}, c[5] = Wyq64fc{1e-310, 1};
+  plantNaNs(a, b, 12, 24, 19);
+  plantNaNs(c, f, 12, 24, 20);
   for (const auto& e : k32) {
     expectEnvironmentIndependent<Wyq32fc>(n, [&](Wyq32fc* d) { return e.fn(a.data(), b.data(), d, n); });
     EXPECT_TRUE(buildsAgree("wyqvecmath", e.name, n, [&](Div<Wyq32fc> fn, Wyq32fc* d) { return fn(a.data(), b.data(), d, n); }));
