@@ -148,6 +148,8 @@ struct AbsSingle {
   // spilled in every block of the SSE2 builds (10-20% of these kernels on unflagged data), while loading
   // again costs only flagged blocks, a few percent of their fallback's time.
   static constexpr bool kKeepParts = false;
+  // Whole unflagged blocks straight from registers (absDirect) in the 32-byte builds.
+  static constexpr bool kDirect = true;
 
   // The fast results of kBlock elements in r and the magnitudes of their parts in x and y; returns the
   // lanes outside the fast range.
@@ -216,6 +218,9 @@ struct AbsDouble {
   static constexpr int kBlock = kPieces * kLanesD;
   // Kept: no slower than loading again on unflagged data in any build, and faster on flagged data.
   static constexpr bool kKeepParts = true;
+  // Not direct: with parts above 2^33 nearly every block is flagged, and leaving the direct loop at each
+  // chunk measured 2-3% slower than the chunked loop alone.
+  static constexpr bool kDirect = false;
 
   __attribute__((always_inline)) static uint32_t block(const C* a, T& r, T& x, T& y) {
     T re, im;
@@ -263,6 +268,25 @@ struct AbsDouble {
   }
 };
 
+// Whole blocks from element i while no lane of theirs is flagged, each computed in registers and stored
+// straight to d; returns where the first flagged block starts (or the first start with fewer than a
+// block left), which the chunked loop below takes from there with the same block arithmetic. A block of
+// the chunked loop goes through the stack, and GCC copies its 32-byte registers in 16-byte pieces, whose
+// loads wait for the stores to retire. The block is read whole before it is stored, and d writes at
+// most the bytes of the elements read so far, so d may start where s does. A function of its own, so
+// that the loop keeps its pointers and counter in registers.
+template <class K>
+__attribute__((noinline)) int64_t absDirect(const typename K::C* s, typename K::R* d, int64_t i, int64_t len) {
+  using T = typename K::T;
+  constexpr int W = K::kBlock, kN = Lanes<typename PackTraits<T>::Reg>::kN;
+  for (; len - i >= W; i += W) {
+    T r, x, y;
+    if (K::block(s + i, r, x, y)) return i;
+    for (int k = 0; k < kPieces; ++k) store(d + i + k * kN, r.v[k]);
+  }
+  return i;
+}
+
 // The loop of the complex kernels, a chunk of kChunk elements at a time. Each block of the chunk gets
 // its fast results, its elements for hypotSpecial are done at once (reading their element before the
 // block is stored), and the parts of its elements for the vector fallback are kept (widened to double);
@@ -287,6 +311,10 @@ StatusCode runAbs(const ErrorSink& sink, const char* name, const typename K::C* 
   alignas(32) double cx[kChunk + kGroup], cy[kChunk + kGroup], res[kGroup];
   int where[kChunk];
   for (int64_t c = 0; c < len; c += kChunk) {
+    if constexpr (K::kDirect && kFloatBytes == 32) {  // 16-byte builds: no faster (their blocks spill)
+      c = absDirect<K>(s, d, c, len);
+      if (c == len) break;
+    }
     const int n = len - c < kChunk ? static_cast<int>(len - c) : kChunk;
     R* const dc = d + c;
     int taken = 0;
