@@ -119,17 +119,29 @@ float hypotRareEP(float a, float b) {
 
 // ---- the float split sum of squares ------------------------------------------------------------------------
 
+// The register type of V, a register or a pack of them (the lane views below are those of one register,
+// and the pack operations apply them register by register).
+template <class V>
+struct RegOf {
+  using T = V;
+};
+template <class V, int K>
+struct RegOf<Pack<V, K>> {
+  using T = V;
+};
+
 // H + L = x^2 + y^2: big and small split by 0xFFF80000 (small not split when the patterns differ by more
 // than 0x02000000), H exact; L by the HA or the LA grouping.
 template <bool LaForm, class V>
 WYQ_SIMD_INLINE void sumOfSquares(V x, V y, V& H, V& L) {
-  using U = typename Lanes<V>::U;
-  using M = typename Lanes<V>::Mask;
+  using R = typename RegOf<V>::T;
+  using U = typename Lanes<R>::U;
+  using M = typename Lanes<R>::Mask;
   const V a = absBits(x), b = absBits(y);
   const V big = maxOf(a, b), small = minOf(b, a);
-  const V bh = as<V>(as<U>(big) & 0xFFF80000u);
-  const M far = (as<M>(big) - as<M>(small)) > 0x02000000;
-  const V sh = as<V>(as<U>(small) & 0xFFF80000u & ~as<U>(far));
+  const V bh = as<R>(as<U>(big) & 0xFFF80000u);
+  const auto far = (as<M>(big) - as<M>(small)) > 0x02000000;
+  const V sh = as<R>(as<U>(small) & 0xFFF80000u & ~as<U>(far));
   H = bh * bh + sh * sh;
   if (LaForm) L = (big - bh) * (big + bh) + (small - sh) * (small + sh);
   else L = ((big - bh) * (big + bh) + small * (small - sh)) + sh * (small - sh);
@@ -139,7 +151,8 @@ WYQ_SIMD_INLINE void sumOfSquares(V x, V y, V& H, V& L) {
 // of the 13-bit head of y. LA and HA differ in the order of a few operations.
 template <bool La, class V>
 WYQ_SIMD_INLINE V rootOfSum(V H, V L) {
-  using U = typename Lanes<V>::U;
+  using R = typename RegOf<V>::T;
+  using U = typename Lanes<R>::U;
   const V S = H + L;
   V r = rsqrtEstimate(S);
   if (La) r = select(S == V{}, V{}, r);
@@ -147,7 +160,7 @@ WYQ_SIMD_INLINE V rootOfSum(V H, V L) {
   const V e = La ? 0.5f - h * y : 0.5f - y * h;
   y = y + y * e;
   h = h + h * e;
-  const V yh = as<V>(as<U>(y) & 0xFFFFE000u), yl = y - yh;
+  const V yh = as<R>(as<U>(y) & 0xFFFFE000u), yl = y - yh;
   if (La) return y - ((((yh * yh - H) + yh * yl) - L) + yl * y) * h;
   return y - h * ((((yh * yh - H) + yh * yl) + yl * y) - L);
 }
@@ -158,18 +171,18 @@ struct HypotSingleHA {
   static constexpr bool kAlignedHead = true;
   static constexpr float kFiller = 0.75f;
   template <class V>
-  static V fast(V x, V y) {
+  WYQ_SIMD_INLINE static V fast(V x, V y) {
     V H, L;
     sumOfSquares<false>(x, y, H, L);
     return rootOfSum<false>(H, L);
   }
   // bits(S) outside [0x1E300000, 0x60A00000], NaN included.
   template <class V>
-  static auto special(V x, V y, V) {
+  WYQ_SIMD_INLINE static auto special(V x, V y, V) {
     V H, L;
     sumOfSquares<false>(x, y, H, L);
     const V S = H + L;
-    return ~((S >= splat<V>(floatOf(0x1E300000u))) & (S <= splat<V>(floatOf(0x60A00000u))));
+    return ~((S >= floatOf(0x1E300000u)) & (S <= floatOf(0x60A00000u)));
   }
   // The double routine on the widened operands (a NaN keeps its payload through the widening).
   static int32_t rare(const float* x, const float* y, float* slot) {
@@ -184,17 +197,17 @@ struct HypotSingleEP {
   static constexpr bool kAlignedHead = true;
   static constexpr float kFiller = 0.75f;
   template <class V>
-  static V fast(V x, V y) {
-    using U = typename Lanes<V>::U;
+  WYQ_SIMD_INLINE static V fast(V x, V y) {
+    using U = typename Lanes<typename RegOf<V>::T>::U;
     const V s = x * x + y * y;
     const V r = rsqrtEstimate(s);
     return select((as<U>(s) & 0x7F800000u) == 0u, V{}, r) * s;
   }
   // The exponent field of s is 0 or 255.
   template <class V>
-  static auto special(V x, V y, V) {
-    using U = typename Lanes<V>::U;
-    const U e = as<U>(x * x + y * y) & 0x7F800000u;
+  WYQ_SIMD_INLINE static auto special(V x, V y, V) {
+    using U = typename Lanes<typename RegOf<V>::T>::U;
+    const auto e = as<U>(x * x + y * y) & 0x7F800000u;
     return (e == 0u) | (e == 0x7F800000u);
   }
   static int32_t rare(const float* x, const float* y, float* slot) {
@@ -207,7 +220,7 @@ struct HypotSingleEP {
 
 struct HypotSingleLA {
   template <class V>
-  static V fast(V x, V y) {
+  WYQ_SIMD_INLINE static V fast(V x, V y) {
     V H, L;
     sumOfSquares<true>(x, y, H, L);
     return rootOfSum<true>(H, L);
@@ -229,36 +242,68 @@ struct HypotSingleLA {
     const double dx = x, dy = y;
     return static_cast<float>(viaLane(unfused(dx * dx) + unfused(dy * dy), [](auto v) { return sqrtOf(v); }));
   }
-  // The exponent field of S, per lane of the block: 0 or 255 sends the block element by element.
-  static bool block(const float* a, const float* b, float* out) {
+  // The exponent field of S, per lane of the block: 0 or 255 sends the block element by element. A
+  // block that passes is stored to d straight from its registers (a copy through a local buffer waits
+  // on store forwarding in the 32-byte builds); all of it is read before any of it is written, so d may
+  // be a source.
+  static bool block(const float* a, const float* b, float* d) {
     constexpr int kN = Lanes<VF>::kN;
     uint32_t bad = 0;
+    VF r[8 / kN];
     for (int g = 0; g < 8 / kN; ++g) {
       const VF x = load<VF>(a + g * kN), y = load<VF>(b + g * kN);
       VF H, L;
       sumOfSquares<true>(x, y, H, L);
       const VU e = as<VU>(H + L) & 0x7F800000u;
       bad |= signBits((e == 0u) | (e == 0x7F800000u));
-      store(out + g * kN, rootOfSum<true>(H, L));
+      r[g] = rootOfSum<true>(H, L);
     }
-    return bad == 0;
+    if (bad) return false;
+    for (int g = 0; g < 8 / kN; ++g) store(d + g * kN, r[g]);
+    return true;
   }
 };
 
-StatusCode hypotSingleLA(const ErrorSink& sink, const float* a, const float* b, float* d, int32_t len) {
-  if (const StatusCode e = checkArgs(len, a, b, d)) return e;
-  VmFrame<EnvStandard> frame(sink, "Hypot 32f LA", a, b, d, d);
+// The blocks of 8 from element 0, four at a time first: a pack of 32 lanes, whose registers' long
+// chains overlap (one register a step keeps the scheduler full of operations waiting on their inputs),
+// each block of 8 then stored or sent element by element on its own lanes, as alone. A function of its
+// own, so that the loop keeps its pointers and counter in registers.
+__attribute__((noinline)) int64_t hypotSingleLABlocks(const float* a, const float* b, float* d, int64_t len) {
+  using P = Pack<VF, 32 / Lanes<VF>::kN>;
+  constexpr int kN = Lanes<VF>::kN, kPer = 8 / kN;  // registers a block of 8
   int64_t i = 0;
+  for (; len - i >= 32; i += 32) {
+    P x, y, H, L;
+    loadPack(a + i, x);
+    loadPack(b + i, y);
+    sumOfSquares<true>(x, y, H, L);
+    const auto e = as<VU>(H + L) & 0x7F800000u;
+    const uint32_t bad = signBits((e == 0u) | (e == 0x7F800000u));
+    const P r = rootOfSum<true>(H, L);
+    for (int g = 0; g < 4; ++g) {
+      if ((bad >> (8 * g)) & 0xFFu) {
+        alignas(32) float out[8];
+        for (int j = 0; j < 8; ++j) out[j] = HypotSingleLA::scalar(a[i + 8 * g + j], b[i + 8 * g + j]);
+        __builtin_memcpy(d + i + 8 * g, out, sizeof out);
+      } else {
+        for (int k = 0; k < kPer; ++k) store(d + i + 8 * g + k * kN, r.v[g * kPer + k]);
+      }
+    }
+  }
   for (; len - i >= 8; i += 8) {
-    alignas(32) float out[8];
-    if (HypotSingleLA::block(a + i, b + i, out)) {
-      __builtin_memcpy(d + i, out, sizeof out);
-    } else {
+    if (!HypotSingleLA::block(a + i, b + i, d + i)) {
+      alignas(32) float out[8];
       for (int j = 0; j < 8; ++j) out[j] = HypotSingleLA::scalar(a[i + j], b[i + j]);
       __builtin_memcpy(d + i, out, sizeof out);
     }
   }
-  for (; i < len; ++i) d[i] = HypotSingleLA::scalar(a[i], b[i]);
+  return i;
+}
+
+StatusCode hypotSingleLA(const ErrorSink& sink, const float* a, const float* b, float* d, int32_t len) {
+  if (const StatusCode e = checkArgs(len, a, b, d)) return e;
+  VmFrame<EnvStandard> frame(sink, "Hypot 32f LA", a, b, d, d);
+  for (int64_t i = hypotSingleLABlocks(a, b, d, len); i < len; ++i) d[i] = HypotSingleLA::scalar(a[i], b[i]);
   return frame.status();
 }
 
@@ -267,7 +312,7 @@ StatusCode hypotSingleLA(const ErrorSink& sink, const float* a, const float* b, 
 // Rare where the high word of S is below 0x3BC00000 (S < 2^-67) or above 0x44100000, NaN included.
 template <class V>
 WYQ_SIMD_INLINE auto outOfRange(V S) {
-  return ~((S >= splat<V>(0x1p-67)) & (S <= splat<V>(doubleOf(0x44100000FFFFFFFFu))));
+  return ~((S >= 0x1p-67) & (S <= doubleOf(0x44100000FFFFFFFFu)));
 }
 inline int32_t doubleRare(const double* x, const double* y, double* slot) {
   *slot = hypotRare(ld<double>(x), ld<double>(y));
@@ -280,22 +325,23 @@ struct HypotDoubleHA {
   static constexpr bool kAlignedHead = true;
   static constexpr double kFiller = 0.75;
   template <class V>
-  static V sum(V x, V y, V& H, V& L) {
-    using Q = typename Lanes<V>::U;
-    using W = Vec<uint32_t, sizeof(V)>;
+  WYQ_SIMD_INLINE static V sum(V x, V y, V& H, V& L) {
+    using RV = typename RegOf<V>::T;
+    using Q = typename Lanes<RV>::U;
+    using W = Vec<uint32_t, sizeof(RV)>;
     const V a = absBits(x), b = absBits(y);
     const V big = maxOf(a, b), small = minOf(b, a);
-    const V bh = as<V>(as<Q>(big) & 0xFFFFC00000000000u);
+    const V bh = as<RV>(as<Q>(big) & 0xFFFFC00000000000u);
     // The high words' difference above 0x00600000: the sign of 0x00600000 minus it, in the high words of
     // the 32-bit view (the low words' lanes are not used; unsigned, so that they wrap freely).
-    const V far = as<V>(W{} + 0x00600000u - (as<W>(big) - as<W>(small)));
-    const V sh = select(negativeMask(far), V{}, as<V>(as<Q>(small) & 0xFFFFC00000000000u));
+    const V far = as<RV>(0x00600000u - (as<W>(big) - as<W>(small)));
+    const V sh = select(negativeMask(far), V{}, as<RV>(as<Q>(small) & 0xFFFFC00000000000u));
     H = bh * bh + sh * sh;
     L = ((big - bh) * (big + bh) + small * (small - sh)) + sh * (small - sh);
     return H + L;
   }
   template <class V>
-  static V fast(V x, V y) {
+  WYQ_SIMD_INLINE static V fast(V x, V y) {
     V H, L;
     const V S = sum(x, y, H, L);
     const V r = rsqrtEstimateViaFloat(S), rr = r * r;
@@ -305,7 +351,7 @@ struct HypotDoubleHA {
     return (S * u + L * r) + H * r;
   }
   template <class V>
-  static auto special(V x, V y, V) {
+  WYQ_SIMD_INLINE static auto special(V x, V y, V) {
     V H, L;
     return outOfRange(sum(x, y, H, L));
   }
@@ -318,7 +364,7 @@ struct HypotDoubleEP {
   static constexpr bool kAlignedHead = true;
   static constexpr double kFiller = 0.75;
   template <class V>
-  static V fast(V x, V y) {
+  WYQ_SIMD_INLINE static V fast(V x, V y) {
     const V S = x * x + y * y;
     const V r = rsqrtEstimateViaFloat(S);
     const V e = (r * r) * S - 1.0;
@@ -326,10 +372,42 @@ struct HypotDoubleEP {
     return ((e * q) * r) * S + r * S;
   }
   template <class V>
-  static auto special(V x, V y, V) {
+  WYQ_SIMD_INLINE static auto special(V x, V y, V) {
     return outOfRange(x * x + y * y);
   }
   static int32_t rare(const double* x, const double* y, double* slot) { return doubleRare(x, y, slot); }
+};
+
+// The masked kernel of F with whole groups first computed in registers and stored straight to dst when
+// no lane is special (the buffered path copies each block through a local buffer, whose 32-byte
+// registers GCC copies in 16-byte pieces that wait on store forwarding); a group with a special lane
+// goes to the buffered path, which computes it again with the same formula.
+template <class F>
+struct DirectKernel : BinaryLaneKernel<F> {
+  using Base = BinaryLaneKernel<F>;
+  using typename Base::T;
+  using typename Base::V;
+  static constexpr int kRegs = 4;
+  static constexpr int kBlock = kRegs * Base::kN;
+  using P = Pack<V, kRegs>;
+  static uint32_t computeMasked(const T* a, const T* b, T* out) {
+    P x, y;
+    loadPack(a, x);
+    loadPack(b, y);
+    const P r = F::fast(x, y);
+    storePack(out, r);
+    return signBits(F::special(x, y, r));
+  }
+  static constexpr bool kDirect = true;
+  static bool computeDirect(const T* a, const T* b, T* d) {
+    P x, y;
+    loadPack(a, x);
+    loadPack(b, y);
+    const P r = F::fast(x, y);
+    if (signBits(F::special(x, y, r))) return false;
+    storePack(d, r);
+    return true;
+  }
 };
 
 }  // namespace
@@ -339,16 +417,16 @@ StatusCode own_wyqs_sHypot_R2LAynn(const vm::ErrorSink& k, const Wyq32f* a, cons
   return vm::hypotSingleLA(k, a, b, d, n);
 }
 StatusCode own_wyqs_sHypot_R2HAynn(const vm::ErrorSink& k, const Wyq32f* a, const Wyq32f* b, Wyq32f* d, int32_t n) {
-  return vm::runMaskedBinary<vm::BinaryLaneKernel<vm::HypotSingleHA>>(k, "Hypot 32f HA", a, b, d, n);
+  return vm::runMaskedBinary<vm::DirectKernel<vm::HypotSingleHA>>(k, "Hypot 32f HA", a, b, d, n);
 }
 StatusCode own_wyqs_sHypot_R4EPnnn(const vm::ErrorSink& k, const Wyq32f* a, const Wyq32f* b, Wyq32f* d, int32_t n) {
-  return vm::runMaskedBinary<vm::BinaryLaneKernel<vm::HypotSingleEP>>(k, "Hypot 32f EP", a, b, d, n);
+  return vm::runMaskedBinary<vm::DirectKernel<vm::HypotSingleEP>>(k, "Hypot 32f EP", a, b, d, n);
 }
 StatusCode own_wyqs_dHypot_R2HAynn(const vm::ErrorSink& k, const Wyq64f* a, const Wyq64f* b, Wyq64f* d, int32_t n) {
-  return vm::runMaskedBinary<vm::BinaryLaneKernel<vm::HypotDoubleHA>>(k, "Hypot 64f HA", a, b, d, n);
+  return vm::runMaskedBinary<vm::DirectKernel<vm::HypotDoubleHA>>(k, "Hypot 64f HA", a, b, d, n);
 }
 StatusCode own_wyqs_dHypot_R4EPnnn(const vm::ErrorSink& k, const Wyq64f* a, const Wyq64f* b, Wyq64f* d, int32_t n) {
-  return vm::runMaskedBinary<vm::BinaryLaneKernel<vm::HypotDoubleEP>>(k, "Hypot 64f EP", a, b, d, n);
+  return vm::runMaskedBinary<vm::DirectKernel<vm::HypotDoubleEP>>(k, "Hypot 64f EP", a, b, d, n);
 }
 
 WYQ_NS_END

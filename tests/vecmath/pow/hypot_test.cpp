@@ -148,6 +148,33 @@ TEST(VmHypot, ResultsIndependentOfPositionAndEnvironment) {
   checkEveryEntry2<double>({kAll64[0], kAll64[1], kAll64[2]}, pick(hypotPairs<double>(6), 64), s64);
 }
 
+// Pairs inside every kernel's fast range, so that whole blocks and runs of blocks take the vector paths
+// (the pairs above seldom fill a block), with a few special pairs among them: every length to 2 * 64 + 3,
+// offsets and aliasing, against the single-element results, and within the accuracy bounds.
+TEST(VmHypot, FastRangeRuns) {
+  const auto ordinary = [](auto one) {
+    using T = decltype(one);
+    Rng r(11);
+    Pairs<T> v;
+    for (int i = 0; i < 512; ++i) {
+      const int e = static_cast<int>(r.below(41)) - 20;
+      v.push_back({std::ldexp(static_cast<T>(1 + r.unit()) * (r.below(2) ? 1 : -1), e),
+                   std::ldexp(static_cast<T>(1 + r.unit()), e + static_cast<int>(r.below(9)) - 4)});
+    }
+    return v;
+  };
+  const Pairs<float> f = ordinary(0.0f), s32 = {{0.0f, 0.0f}, {kInfF, 1.0f}, {F::quiet_NaN(), 2.0f}, {1e-30f, 1e-30f}};
+  const Pairs<double> d = ordinary(0.0), s64 = {{0.0, 0.0}, {kInfD, 1.0}, {D::quiet_NaN(), 2.0}, {1e300, 1e10}};
+  for (Fn32 fn : kAll32) checkPositionIndependent2(fn, "32f", f, s32, 2 * 64 + 3);
+  for (Fn64 fn : kAll64) checkPositionIndependent2(fn, "64f", d, s64, 2 * 64 + 3);
+  checkAccuracy2<float>("wyqsHypot_32f_A24", wyqsHypot_32f_A24, hypotD, f, U, 1);
+  checkAccuracy2<float>("wyqsHypot_32f_A21", wyqsHypot_32f_A21, hypotD, f, U, 4);
+  checkAccuracy2<float>("wyqsHypot_32f_A11", wyqsHypot_32f_A11, hypotD, f, R, 0x1.8p-12);
+  checkAccuracy2<double>("wyqsHypot_64f_A53", wyqsHypot_64f_A53, hypotQ, d, U, 1);
+  checkAccuracy2<double>("wyqsHypot_64f_A50", wyqsHypot_64f_A50, hypotQ, d, U, 4);
+  checkAccuracy2<double>("wyqsHypot_64f_A26", wyqsHypot_64f_A26, hypotQ, d, R, 0x1p-26);
+}
+
 TEST(VmHypot, BuildsAgree) {
   const auto p32 = hypotPairs<float>(7);
   const auto p64 = hypotPairs<double>(8);
