@@ -179,8 +179,11 @@ struct AbsSingle {
       const auto f = as<VI>(as<VU>(S) >> 23 & 0xFFu);
       flagged = (f == 0) | (f == 0xFF);
     } else {
+      // Outside [0x1E300000, 0x60A00000] as one comparison: sb - 0x1E300000 above 0x42700000 unsigned,
+      // compared signed with both sides offset by 2^31 (an addition and a comparison instead of two
+      // comparisons and an or).
       const auto sb = as<VI>(S);
-      flagged = (sb < 0x1E300000) | (sb > 0x60A00000);
+      flagged = sb + 0x61D00000 > static_cast<int32_t>(0xC2700000u);
     }
     const uint32_t out = signBits(flagged);
     const T y0 = rsqrtEstimate(S);
