@@ -41,24 +41,25 @@ constexpr double kInfD = std::numeric_limits<double>::infinity();
 template <bool High, bool Scaled, class V>
 inline V expSingle(V x) {
   using U = typename Lanes<V>::U;
-  using I = typename Lanes<V>::Mask;
   const V S = x * 0x1.715476p+7f + 0x1.6p+23f;
   const V n = S - 0x1.6p+23f;
   const V r = (x - n * 0x1.63p-8f) - n * -0x1.bd0106p-20f;
   const U sb = reinterpret_cast<U>(S);
-  const I j = reinterpret_cast<I>(sb & 127u);
-  const V scale = reinterpret_cast<V>(((sb >> 7) + 127u) << 23);
+  // The scaling by 2^k is exact wherever the scaled value is used (every result normal), so it is an
+  // addition of k << 23 to the pattern; bits(S) is 0x4B300000 + n, so (bits(S) >> 7) << 23 is k << 23
+  // modulo 2^32. The table rows are S's low seven bits, taken out by the row reads.
+  const U kb = (sb >> 7) << 23;
+  auto scaled = [&](V v) { return Scaled ? reinterpret_cast<V>(reinterpret_cast<U>(v) + kb) : v; };
   if (High) {
     V T, t;
-    exprows::rowPairsOf(kExpFH, j, T, t);
+    exprows::rowPairsAt<127>(kExpFH, sb, T, t);
     const V a = t + r;
     const V b = (r * r) * 0.5f;
     const V e = ((b + a) * T) + T;
-    return Scaled ? e * scale : e;
+    return scaled(e);
   }
   const V poly = (0.5f * r + 1.0f) * r + 1.0f;
-  const V T = exprows::entriesOf(kExpFL, j);
-  return Scaled ? poly * (scale * T) : poly * T;
+  return poly * scaled(exprows::entriesAt<127>(kExpFL, sb));
 }
 
 // e^x for -103.27893829345703 < x <= -87.3365478515625 in double precision, rounded once to float:
@@ -109,6 +110,7 @@ template <bool High>
 struct ExpSingle {
   using T = float;
   static constexpr bool kRegisterCopy = true;
+  static constexpr bool kDirect = true;  // whole ordinary blocks straight to the destination
   static constexpr int kBlock = 8;
   template <class V>
   static V fast(V x) {

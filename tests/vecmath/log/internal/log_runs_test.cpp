@@ -1,7 +1,7 @@
 // Long arrays whose clean blocks run straight to the destination while some block in the middle holds a
 // special element: every element's result equals that element computed alone, the run resumes after the
 // block (no element skipped, stored twice or taken from a neighbour), and the reports come in index order.
-// Reciprocals and logarithms, whose kernels share these loops; the float natural logarithms' pipelined runs
+// Reciprocals, logarithms and the float exponentials, whose kernels share these loops; the float natural logarithms' pipelined runs
 // against a scalar form of their formula.
 #include <gtest/gtest.h>
 
@@ -83,6 +83,19 @@ TEST(VmDirectRuns, MiddleBlocksWithSpecialsBetweenCleanRuns) {
     checkAgainstAlone<double>(k, "Ln, Log10 64f", x);
     checkReports<double>(k, "Ln, Log10 64f", x, {{17, 19}, {41, 18}});
     checkAgainstAlone<double>(k, "Ln, Log10 64f", withMiddleSpecials<double>(3.0, 1e-310, 1e300));
+  }
+}
+
+TEST(VmDirectRuns, ExponentialBlocksAroundSpecials) {
+  constexpr float kNaNf = std::numeric_limits<float>::quiet_NaN();
+  const SinkUnary<float> exp32[] = {own_wyqs_sExp_R2HAynn, own_wyqs_sExp_R2LAynn};
+  for (auto k : exp32) {
+    // 100 overflows, -100 has a subnormal result; 88 and -87.5 take the per-element routine unreported.
+    const auto x = withMiddleSpecials<float>(-3.0f, 100.0f, -100.0f);
+    checkAgainstAlone<float>(k, "Exp 32f", x);
+    checkReports<float>(k, "Exp 32f", x, {{17, 12}, {41, 17}});
+    checkAgainstAlone<float>(k, "Exp 32f", withMiddleSpecials<float>(80.0f, kNaNf, 88.0f));
+    checkAgainstAlone<float>(k, "Exp 32f", withMiddleSpecials<float>(-86.0f, -87.5f, -0.0f));
   }
 }
 
