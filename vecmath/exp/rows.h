@@ -16,19 +16,19 @@ WYQ_NS_BEGIN
 namespace vm {
 namespace exprows {
 
-// The row numbers held in the low bits (Mask) of the lanes of a register of 32-bit lanes (non-negative),
-// taken out two at a time as the halves of a 64-bit lane: one extraction serves two lanes, and the indices
-// never pass through memory (a store and eight reloads cost more than the extractions). The mask and the
-// row size are applied in the general registers and the load's address (the vector side, which the
-// kernels keep busy, spends nothing on the index).
-template <uint32_t Mask, class I>
+// The row numbers held in the low bits (Mask) of the lanes of a register of 32-bit lanes, less First (the
+// masked bits at least First), taken out two at a time as the halves of a 64-bit lane: one extraction
+// serves two lanes, and the indices never pass through memory (a store and eight reloads cost more than
+// the extractions). The mask, First and the row size are applied in the general registers and the load's
+// address (the vector side, which the kernels keep busy, spends nothing on the index).
+template <uint32_t Mask, class I, uint32_t First = 0>
 struct LaneRows {
   using Q = simd::Vec<uint64_t, sizeof(I)>;
   Q q;
   WYQ_SIMD_INLINE explicit LaneRows(I j) : q(reinterpret_cast<Q>(j)) {}
   WYQ_SIMD_INLINE uint64_t operator[](int k) const {
     const uint64_t w = q[k / 2];
-    return (k % 2 ? w >> 32 : w) & Mask;
+    return ((k % 2 ? w >> 32 : w) & Mask) - First;
   }
 };
 
@@ -74,12 +74,12 @@ WYQ_SIMD_INLINE simd::Vec<double, sizeof(L)> entriesOf(const double* table, L j)
 // Both floats of row j[k] of a table of two-float rows: lane k of a holds the row's first float, of b its
 // second. Each row is one 8-byte load (as a double's bits: nothing but moves touches them), two rows fill a
 // 16-byte half, and one in-half shuffle per result picks the first or the second floats.
-// rowPairsAt takes the rows as the low bits (Mask) of the lanes of j, rowPairsOf j itself.
-template <uint32_t Mask, class V, class I>
+// rowPairsAt takes the rows as the low bits (Mask) of the lanes of j less First, rowPairsOf j itself.
+template <uint32_t Mask, uint32_t First = 0, class V, class I>
 WYQ_SIMD_INLINE void rowPairsAt(const float (*table)[2], I j, V& a, V& b) {
   static_assert(sizeof(V) == sizeof(I), "one index lane per float lane");
   using D = simd::Vec<double, sizeof(V)>;
-  const LaneRows<Mask, I> at(j);
+  const LaneRows<Mask, I, First> at(j);
   const double* base = reinterpret_cast<const double*>(table);
   auto row = [&](int k) { return simd::ld<double>(base + at[k]); };
   if constexpr (sizeof(V) == 32) {

@@ -19,6 +19,7 @@
 
 #include "simd/simd.h"
 #include "vecmath/dispatch.h"
+#include "vecmath/exp/rows.h"
 #include "vecmath/harness.h"
 #include "vecmath/log/log1p_tables.h"
 #include "vecmath/log/log_common.h"
@@ -135,6 +136,7 @@ struct Log1pSingleLA {
 struct Log1pSingleHA {
   using T = float;
   static constexpr int kBlock = 8;
+  static constexpr bool kDirect = true;  // whole ordinary groups straight to the destination
   static constexpr bool kAlignedHead = true;
   static constexpr float kFiller = 0.75f;
   template <class V>
@@ -148,16 +150,19 @@ struct Log1pSingleHA {
     const V lo = mn + (mx - s);
     const U sb = reinterpret_cast<U>(s);
     const V y = reinterpret_cast<V>((sb & 0x007FFFFFu) | 0x3B800000u);
-    const V c = (rcpEstimate(y) + 0x1.8p+23f) - 0x1.8p+23f;
+    const V C = rcpEstimate(y) + 0x1.8p+23f;
+    const V c = C - 0x1.8p+23f;
     const V scale = reinterpret_cast<V>(0x7B000000u - (sb & 0x7F800000u));
     const V e = toFloat(reinterpret_cast<I>(sb >> 23));
     const V cs = c * scale;
     const V u1 = s * cs - 1.0f, u2 = lo * cs;
     const V u = u1 + u2;
     const V err = u2 - (u - u1);
-    const I row = (truncToInt32(c) - 128) * 2;
-    const V A = gather(&kLog1pHa32[0][0], row) + e * 0x1.62e4p-1f;
-    const V B = gather(&kLog1pHa32[0][0], row + 1) + e * 0x1.7f7cp-20f;
+    // Row c - 128: bits(C) is 0x4B400000 + c, c in 128 .. 256 for every lane (y is in [2^-8, 2^-7)).
+    V Th, Tl;
+    exprows::rowPairsAt<0x1FF, 128>(kLog1pHa32, reinterpret_cast<U>(C), Th, Tl);
+    const V A = Th + e * 0x1.62e4p-1f;
+    const V B = Tl + e * 0x1.7f7cp-20f;
     const V q = (0x1.555672p-2f * u + -0x1.00006cp-1f) * (u * u);
     const V s2 = u + A;
     return orSign(s2 + ((err + q) + (B + (u - (s2 - A)))), x);

@@ -1,7 +1,7 @@
 // Long arrays whose clean blocks run straight to the destination while some block in the middle holds a
 // special element: every element's result equals that element computed alone, the run resumes after the
 // block (no element skipped, stored twice or taken from a neighbour), and the reports come in index order.
-// Reciprocals, logarithms and the float exponentials, whose kernels share these loops; the float natural logarithms' pipelined runs
+// Reciprocals, logarithms (one-plus included) and the float exponentials, whose kernels share these loops; the float natural logarithms' pipelined runs
 // against a scalar form of their formula.
 #include <gtest/gtest.h>
 
@@ -86,7 +86,7 @@ TEST(VmDirectRuns, MiddleBlocksWithSpecialsBetweenCleanRuns) {
   }
 }
 
-TEST(VmDirectRuns, ExponentialBlocksAroundSpecials) {
+TEST(VmDirectRuns, ExponentialAndOnePlusBlocksAroundSpecials) {
   constexpr float kNaNf = std::numeric_limits<float>::quiet_NaN();
   const SinkUnary<float> exp32[] = {own_wyqs_sExp_R2HAynn, own_wyqs_sExp_R2LAynn};
   for (auto k : exp32) {
@@ -97,6 +97,13 @@ TEST(VmDirectRuns, ExponentialBlocksAroundSpecials) {
     checkAgainstAlone<float>(k, "Exp 32f", withMiddleSpecials<float>(80.0f, kNaNf, 88.0f));
     checkAgainstAlone<float>(k, "Exp 32f", withMiddleSpecials<float>(-86.0f, -87.5f, -0.0f));
   }
+  // ln(1 + x): -1 is a singularity (18), -2 outside the domain (19); 2^120 and +inf take the per-element
+  // routine unreported.
+  const auto x = withMiddleSpecials<float>(-0.5f, -1.0f, -2.0f);
+  checkAgainstAlone<float>(own_wyqs_sLog1p_R4HAynn, "Log1p 32f HA", x);
+  checkReports<float>(own_wyqs_sLog1p_R4HAynn, "Log1p 32f HA", x, {{17, 18}, {41, 19}});
+  checkAgainstAlone<float>(own_wyqs_sLog1p_R4HAynn, "Log1p 32f HA",
+                           withMiddleSpecials<float>(3e-5f, 0x1p120f, std::numeric_limits<float>::infinity()));
 }
 
 // The float natural logarithm of a positive normal x as defined, one lane in scalar single precision: i =
