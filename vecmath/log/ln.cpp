@@ -245,7 +245,7 @@ StatusCode own_wyqs_sLn_R4EPnnn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f*
   return vm::runMaskedUnary<vm::LaneKernel<vm::LnSingle<5>>>(k, "Ln 32f EP", s, d, n);
 }
 StatusCode own_wyqs_dLn_R2HAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::runScreenedUnary<vm::BlockKernel<vm::LogDoubleHA<vm::LnConstants>>>(k, "Ln 64f HA", s, d, n);
+  return vm::runScreenedUnary<vm::LogDoubleHAKernel<vm::LnConstants>>(k, "Ln 64f HA", s, d, n);
 }
 StatusCode own_wyqs_dLn_R2EPnnn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
   return vm::runScreenedUnary<vm::BlockKernel<vm::LnDoubleEP>>(k, "Ln 64f EP", s, d, n);

@@ -292,7 +292,7 @@ StatusCode own_wyqs_dLog10_R4LAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq6
   return vm::runMaskedUnary<vm::LaneKernel<vm::Log10DoubleLA>>(k, "Log10 64f LA", s, d, n);
 }
 StatusCode own_wyqs_dLog10_R2HAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::runScreenedUnary<vm::BlockKernel<vm::LogDoubleHA<vm::Log10Constants>>>(k, "Log10 64f HA", s, d, n);
+  return vm::runScreenedUnary<vm::LogDoubleHAKernel<vm::Log10Constants>>(k, "Log10 64f HA", s, d, n);
 }
 
 WYQ_NS_END

@@ -72,8 +72,9 @@ WYQ_SIMD_INLINE void tableColumns(const double* table, Q j, V* c0, V* c1, V* c2,
 // (exact) and B = m_lo r_j, H = A + (k L_hi + T_hi), L = k L_lo + T_lo, the polynomial q in u = A + B by
 // Horner from C::kCoef[0] (with C::kConstant added last where it has one), p = u q, and
 // (((p + L) + B) - less) + H with B moved into H where L is zero.
+// The formula from the table's columns r, thi and tlo of each lane's row j.
 template <class C, class V>
-inline V logDoubleTable(V x, double less) {
+WYQ_SIMD_INLINE V logDoubleColumns(V x, double less, V r, V thi, V tlo) {
   using Q = simd::Vec<uint64_t, sizeof(V)>;
   // The 64-bit masks and the shifter's pattern pass through unfused(): the formula needs more constants
   // than there are registers, and GCC rebuilds each such constant in the loop from an immediate (three
@@ -83,12 +84,9 @@ inline V logDoubleTable(V x, double less) {
   const Q high = simd::unfused(simd::splat<Q>(C::kHighMask));
   const Q shifter = simd::unfused(simd::splat<Q>(0x4338000000000000u));
   const Q b = reinterpret_cast<Q>(x), h = b >> 32;
-  const Q j = ((h & 0x000FFC00u) + 0x400u) >> 11;
   const V m = reinterpret_cast<V>((b & fraction) | one);
   const V k = reinterpret_cast<V>(((h + C::kExponentAddend) >> 20) + shifter) - (0x1.8p52 + 1024.0);
   const V mhi = reinterpret_cast<V>(reinterpret_cast<Q>(m) & high), mlo = m - mhi;
-  V r, thi, tlo;
-  tableColumns<V>(C::kTable, j, &r, nullptr, &thi, &tlo);
   const V A = mhi * r - C::kShift, B = mlo * r, u = A + B;
   const V H = A + (k * C::kL2hi + thi);
   const V L = k * C::kL2lo + tlo;
@@ -99,6 +97,35 @@ inline V logDoubleTable(V x, double less) {
   const auto lz = L == 0;
   const V H2 = simd::select(lz, H + B, H), B2 = simd::select(lz, simd::zero<V>(), B);
   return (((pu + L) + B2) - less) + H2;
+}
+
+// The row of x's high word h: the top ten fraction bits rounded to nine.
+constexpr uint32_t logDoubleRow(uint32_t h) { return ((h & 0x000FFC00u) + 0x400u) >> 11; }
+
+template <class C, class V>
+inline V logDoubleTable(V x, double less) {
+  using Q = simd::Vec<uint64_t, sizeof(V)>;
+  const Q h = reinterpret_cast<Q>(x) >> 32;
+  const Q j = ((h & 0x000FFC00u) + 0x400u) >> 11;
+  V r, thi, tlo;
+  tableColumns<V>(C::kTable, j, &r, nullptr, &thi, &tlo);
+  return logDoubleColumns<C>(x, less, r, thi, tlo);
+}
+
+// The same for the four lanes at p (x their values): each lane's row number is formed in the general
+// registers from its high word read from memory, so the vector side spends nothing on the indices (their
+// extraction from a register costs more than the reads), and the four rows are loaded whole and
+// transposed.
+template <class C, class V>
+WYQ_SIMD_INLINE V logDoubleTableAt(const double* p, V x) {
+  static_assert(simd::Lanes<V>::kN == 4, "four-lane registers");
+  V row[4];
+  for (int k = 0; k < 4; ++k) {
+    const uint32_t h = simd::ld<uint32_t>(reinterpret_cast<const char*>(p + k) + 4);
+    row[k] = simd::load<V>(C::kTable + 4 * logDoubleRow(h));
+  }
+  simd::transposeLanes(row[0], row[1], row[2], row[3]);
+  return logDoubleColumns<C>(x, 0.0, row[0], row[2], row[3]);
 }
 
 // The per-element routine of the double HA logarithms (F::eval(x, less)): positive normal numbers by
@@ -148,6 +175,24 @@ struct LogDoubleHA {
     return positiveNormal(x);
   }
   static int32_t scalar(const double* p, double* r) { return logDoubleScalar<LogDoubleHA>(p, r); }
+};
+
+// The block-loop kernel of a double HA logarithm: in builds with four-lane double registers its direct
+// runs read the row numbers from memory (logDoubleTableAt), elsewhere BlockKernel's.
+template <class C>
+struct LogDoubleHAKernel : BlockKernel<LogDoubleHA<C>> {
+  using Base = BlockKernel<LogDoubleHA<C>>;
+  using V = typename Base::V;
+  WYQ_SIMD_INLINE static bool computeDirect(const double* a, const double* b, double* d) {
+    if constexpr (Base::kN == 4 && Base::kBlock == 4) {
+      const V x = simd::load<V>(a);
+      if (simd::signBits(positiveNormal(x)) != simd::allLanes(4)) return false;
+      simd::store(d, logDoubleTableAt<C>(a, x));
+      return true;
+    } else {
+      return Base::computeDirect(a, b, d);
+    }
+  }
 };
 
 }  // namespace vm
