@@ -35,31 +35,55 @@ constexpr double kInfD = std::numeric_limits<double>::infinity();
 // ---- single precision, HA and LA -----------------------------------------------------------------------
 
 // S = x K + 1.375 2^23 (K = 128 / ln 2 as a float), n = S - 1.375 2^23, r = (x - n L1) - n L2; j the low
-// seven bits of S, the scale 2^k from ((bits(S) >> 7) + 127) << 23.
+// seven bits of S, the scale 2^k.
 // HA: e = ((t_j + r) + (r r) 0.5) T_j + T_j;  LA: ((0.5 r + 1) r + 1) (2^k 2^(j/128)).
 // Unscaled (the per-element routine's k = 128): the same without 2^k.
-template <bool High, bool Scaled, class V>
-inline V expSingle(V x) {
+// The formula in two halves for the pipelined direct runs: expStart through the table reads, expFinish
+// the rest; expSingle is the one after the other.
+template <class V>
+struct ExpPart {
   using U = typename Lanes<V>::U;
+  V r, T, t;
+  U kb;
+};
+
+template <bool High, class V>
+WYQ_SIMD_INLINE ExpPart<V> expStart(V x) {
+  using U = typename Lanes<V>::U;
+  ExpPart<V> p;
   const V S = x * 0x1.715476p+7f + 0x1.6p+23f;
   const V n = S - 0x1.6p+23f;
-  const V r = (x - n * 0x1.63p-8f) - n * -0x1.bd0106p-20f;
+  p.r = (x - n * 0x1.63p-8f) - n * -0x1.bd0106p-20f;
   const U sb = reinterpret_cast<U>(S);
   // The scaling by 2^k is exact wherever the scaled value is used (every result normal), so it is an
   // addition of k << 23 to the pattern; bits(S) is 0x4B300000 + n, so (bits(S) >> 7) << 23 is k << 23
   // modulo 2^32. The table rows are S's low seven bits, taken out by the row reads.
-  const U kb = (sb >> 7) << 23;
-  auto scaled = [&](V v) { return Scaled ? reinterpret_cast<V>(reinterpret_cast<U>(v) + kb) : v; };
+  p.kb = (sb >> 7) << 23;
   if (High) {
-    V T, t;
-    exprows::rowPairsAt<127>(kExpFH, sb, T, t);
-    const V a = t + r;
-    const V b = (r * r) * 0.5f;
-    const V e = ((b + a) * T) + T;
+    exprows::rowPairsAt<127>(kExpFH, sb, p.T, p.t);
+  } else {
+    p.T = exprows::entriesAt<127>(kExpFL, sb);
+  }
+  return p;
+}
+
+template <bool High, bool Scaled, class V>
+WYQ_SIMD_INLINE V expFinish(const ExpPart<V>& p) {
+  using U = typename Lanes<V>::U;
+  auto scaled = [&](V v) { return Scaled ? reinterpret_cast<V>(reinterpret_cast<U>(v) + p.kb) : v; };
+  if (High) {
+    const V a = p.t + p.r;
+    const V b = (p.r * p.r) * 0.5f;
+    const V e = ((b + a) * p.T) + p.T;
     return scaled(e);
   }
-  const V poly = (0.5f * r + 1.0f) * r + 1.0f;
-  return poly * scaled(exprows::entriesAt<127>(kExpFL, sb));
+  const V poly = (0.5f * p.r + 1.0f) * p.r + 1.0f;
+  return poly * scaled(p.T);
+}
+
+template <bool High, bool Scaled, class V>
+inline V expSingle(V x) {
+  return expFinish<High, Scaled>(expStart<High>(x));
 }
 
 // e^x for -103.27893829345703 < x <= -87.3365478515625 in double precision, rounded once to float:
@@ -117,10 +141,48 @@ struct ExpSingle {
     return expSingle<High, true>(x);
   }
   template <class V>
-  static auto ordinary(V x, V) {
+  static auto ordinary(V x, V = V{}) {
     return absBits(x) < splat<V>(0x1.5d58a0p+6f);  // 87.3365478515625: every result normal
   }
   static int32_t scalar(const float* p, float* r) { return expSingleScalar<High>(p, r); }
+};
+
+// ExpSingle's block loop with pipelined direct runs (the harness's form for masked kernels, here for the
+// block loop): a block whose inputs pass is stored register by register, each register's first half
+// computed before the second half of the one before it. Every position is read before it is written and
+// no block is stored in part, so in place and for failing blocks the results are those of BlockKernel's
+// direct runs.
+template <bool High>
+struct ExpSingleKernel : BlockKernel<ExpSingle<High>> {
+  using Base = BlockKernel<ExpSingle<High>>;
+  using V = typename Base::V;
+  static constexpr int kN = Base::kN, W = Base::kBlock, R = W / kN;
+  static constexpr bool kPipelined = true;
+  WYQ_SIMD_INLINE static bool groupPasses(const float* a) {
+    uint32_t m = ~0u;
+    for (int g = 0; g < R; ++g) m &= signBits(ExpSingle<High>::ordinary(load<V>(a + g * kN)));
+    return m == allLanes(kN);
+  }
+  static int64_t pipelinedRun(const float* a, float* d, int64_t i, int64_t len) {
+    if (len - i < W || !groupPasses(a + i)) return i;
+    auto s = expStart<High>(load<V>(a + i));
+    for (;;) {
+      for (int g = 1; g < R; ++g) {
+        const auto n = expStart<High>(load<V>(a + i + g * kN));
+        store(d + i + (g - 1) * kN, expFinish<High, true>(s));
+        s = n;
+      }
+      const int64_t next = i + W;
+      if (len - next < W || !groupPasses(a + next)) {
+        store(d + i + (R - 1) * kN, expFinish<High, true>(s));
+        return next;
+      }
+      const auto n = expStart<High>(load<V>(a + next));
+      store(d + i + (R - 1) * kN, expFinish<High, true>(s));
+      s = n;
+      i = next;
+    }
+  }
 };
 
 // ---- single precision, EP ------------------------------------------------------------------------------
@@ -314,10 +376,10 @@ StatusCode blocks(const ErrorSink& sink, const char* name, const typename F::T* 
 }  // namespace vm
 
 StatusCode own_wyqs_sExp_R2HAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
-  return vm::blocks<vm::ExpSingle<true>>(k, "Exp 32f HA", s, d, n);
+  return vm::runScreenedUnary<vm::ExpSingleKernel<true>>(k, "Exp 32f HA", s, d, n);
 }
 StatusCode own_wyqs_sExp_R2LAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
-  return vm::blocks<vm::ExpSingle<false>>(k, "Exp 32f LA", s, d, n);
+  return vm::runScreenedUnary<vm::ExpSingleKernel<false>>(k, "Exp 32f LA", s, d, n);
 }
 StatusCode own_wyqs_sExp_R4EPnnn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
   return vm::runMaskedUnary<vm::LaneKernel<vm::ExpSingleEP>>(k, "Exp 32f EP", s, d, n);
