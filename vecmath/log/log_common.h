@@ -112,12 +112,15 @@ inline V logDoubleTable(V x, double less) {
   return logDoubleColumns<C>(x, less, r, thi, tlo);
 }
 
-// The same for the four lanes at p (x their values): each lane's row number is formed in the general
-// registers from its high word read from memory, so the vector side spends nothing on the indices (their
-// extraction from a register costs more than the reads), and the four rows are loaded whole and
-// transposed.
+// The table columns of the four lanes at p: each lane's row number is formed in the general registers from
+// its high word read from memory, so the vector side spends nothing on the indices (their extraction from
+// a register costs more than the reads), and the four rows are loaded whole and transposed.
+template <class V>
+struct LogRows {
+  V x, r, thi, tlo;
+};
 template <class C, class V>
-WYQ_SIMD_INLINE V logDoubleTableAt(const double* p, V x) {
+WYQ_SIMD_INLINE LogRows<V> logDoubleRowsAt(const double* p) {
   static_assert(simd::Lanes<V>::kN == 4, "four-lane registers");
   V row[4];
   for (int k = 0; k < 4; ++k) {
@@ -125,7 +128,7 @@ WYQ_SIMD_INLINE V logDoubleTableAt(const double* p, V x) {
     row[k] = simd::load<V>(C::kTable + 4 * logDoubleRow(h));
   }
   simd::transposeLanes(row[0], row[1], row[2], row[3]);
-  return logDoubleColumns<C>(x, 0.0, row[0], row[2], row[3]);
+  return LogRows<V>{simd::load<V>(p), row[0], row[2], row[3]};
 }
 
 // The per-element routine of the double HA logarithms (F::eval(x, less)): positive normal numbers by
@@ -178,19 +181,36 @@ struct LogDoubleHA {
 };
 
 // The block-loop kernel of a double HA logarithm: in builds with four-lane double registers its direct
-// runs read the row numbers from memory (logDoubleTableAt), elsewhere BlockKernel's.
+// runs read the row numbers from memory (logDoubleRowsAt) and are pipelined, each register's rows read
+// before the formula of the one before it; elsewhere BlockKernel's. Every position is read before it is
+// written and a register is stored only when its inputs pass, so the results are those of BlockKernel's
+// direct runs.
 template <class C>
 struct LogDoubleHAKernel : BlockKernel<LogDoubleHA<C>> {
   using Base = BlockKernel<LogDoubleHA<C>>;
   using V = typename Base::V;
-  WYQ_SIMD_INLINE static bool computeDirect(const double* a, const double* b, double* d) {
-    if constexpr (Base::kN == 4 && Base::kBlock == 4) {
-      const V x = simd::load<V>(a);
-      if (simd::signBits(positiveNormal(x)) != simd::allLanes(4)) return false;
-      simd::store(d, logDoubleTableAt<C>(a, x));
-      return true;
+  static constexpr bool kPipelined = Base::kN == 4 && Base::kBlock == 4;
+  WYQ_SIMD_INLINE static bool passes(const double* a) {
+    return simd::signBits(positiveNormal(simd::load<V>(a))) == simd::allLanes(4);
+  }
+  static int64_t pipelinedRun(const double* a, double* d, int64_t i, int64_t len) {
+    if constexpr (kPipelined) {
+      if (len - i < 4 || !passes(a + i)) return i;
+      LogRows<V> s = logDoubleRowsAt<C, V>(a + i);
+      for (;;) {
+        const int64_t next = i + 4;
+        if (len - next < 4 || !passes(a + next)) {
+          simd::store(d + i, logDoubleColumns<C>(s.x, 0.0, s.r, s.thi, s.tlo));
+          return next;
+        }
+        const LogRows<V> n = logDoubleRowsAt<C, V>(a + next);
+        simd::store(d + i, logDoubleColumns<C>(s.x, 0.0, s.r, s.thi, s.tlo));
+        s = n;
+        i = next;
+      }
     } else {
-      return Base::computeDirect(a, b, d);
+      while (len - i >= 4 && Base::computeDirect(a + i, nullptr, d + i)) i += 4;
+      return i;
     }
   }
 };
