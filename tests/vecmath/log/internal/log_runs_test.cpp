@@ -1,8 +1,8 @@
 // Long arrays whose clean blocks run straight to the destination while some block in the middle holds a
 // special element: every element's result equals that element computed alone, the run resumes after the
 // block (no element skipped, stored twice or taken from a neighbour), and the reports come in index order.
-// Reciprocals, logarithms (one-plus included) and the float exponentials, whose kernels share these loops; the float natural logarithms' pipelined runs
-// against a scalar form of their formula.
+// Reciprocals, logarithms (one-plus included) and the float exponentials, whose kernels share these loops;
+// the float natural logarithms' pipelined runs against a scalar form of their formula.
 #include <gtest/gtest.h>
 
 #include <algorithm>
