@@ -1,12 +1,13 @@
 // The generic complex kernels: one complex scalar routine call per element, for the functions without a
 // vector kernel of their own (Cos, Sin, Tan, Cosh, Sinh, Tanh, Log10, Pow, Powx and the inverse functions
 // Asin, Acos, Atan, Asinh, Acosh, Atanh on 32fc and 64fc). One kernel fills all three accuracy slots of
-// its table.
+// its table. The 32fc Sinh, Cosh, Sin and Cos first pass whole registers through a screen in double lanes
+// that yields the routine's own result where it can prove it (q0Screened), the rest element by element.
 //
 // Frame: the x87 word gets 64-bit precision, rounding to nearest and all masks for the call (the caller's
-// other bits kept) and comes back on return, its flags cleared; MXCSR is neither read nor written, so the
-// caller's SSE rounding, FZ and DAZ govern the 32fc widening and narrowing and the flags they raise stay
-// with the caller.
+// other bits kept) and comes back on return, its flags cleared; MXCSR is never written (q0Screened reads
+// its rounding field), so the caller's SSE rounding, FZ and DAZ govern the 32fc widening and narrowing and
+// the flags they raise stay with the caller.
 //
 // Overflow: an element is armed when every component of every input is finite and non-zero on its stored
 // bits (a subnormal counts as non-zero); an armed element whose stored result has an infinite part is
@@ -15,6 +16,7 @@
 #include <stdint.h>
 
 #include "vecmath/cfunc/cscalar.h"
+#include "vecmath/cfunc/cscalar_lanes.h"
 #include "vecmath/dispatch.h"
 #include "vecmath/harness.h"
 
@@ -81,6 +83,41 @@ StatusCode q0One(const ErrorSink& sink, const uint32_t* name, const T* src, T* d
       [&](int32_t i) { return live(src[i]); });
 }
 
+// The 32fc Sinh, Cosh, Sin and Cos: whole registers of elements through the lane screen (vecmath/cfunc/
+// cscalar_lanes.h), whose passing lanes carry the scalar routine's result; a register with a lane that
+// does not pass, and the tail, go element by element as in q0Loop, the register's elements read before
+// any of them is written. The screen's bounds hold in rounding to nearest only: in another MXCSR rounding
+// mode every element takes the scalar path. Reading MXCSR changes nothing.
+template <cs::lanes::Kind K>
+StatusCode q0Screened(const ErrorSink& sink, const uint32_t* name, const Wyq32fc* src, Wyq32fc* dst,
+                      int32_t len, Cd (*f)(Cd)) {
+  const StatusCode st = checkArgs(len, src, dst);
+  if (st != StatusOk) return st;
+  VmFrame<EnvX87Only> frame(sink, reinterpret_cast<const char*>(name), src, src, dst, dst);
+  const auto one = [&](int32_t j) {
+    const bool arm = live(src[j]);
+    Wyq32fc out = narrow<Wyq32fc>(f(widen(src[j])));
+    dst[j] = out;
+    if (arm && infinitePart(out)) frame.report(WarnOverflow, j, &out);
+  };
+  constexpr int kBlock = simd::Lanes<simd::VF>::kN;
+  int32_t i = 0;
+  if ((fpenv::readMxcsr() & fpenv::kMxcsrRounding) == 0) {
+    for (; i + kBlock <= len; i += kBlock) {
+      simd::VF re, im, outRe, outIm;
+      simd::deinterleave(reinterpret_cast<const float*>(src + i), re, im);
+      const simd::VI pass = cs::lanes::screen<K>(re, im, outRe, outIm);
+      if (simd::signBits(pass) == simd::allLanes(kBlock)) {
+        simd::interleaveStore(reinterpret_cast<float*>(dst + i), outRe, outIm);
+      } else {
+        for (int j = 0; j < kBlock; ++j) one(i + j);
+      }
+    }
+  }
+  for (; i < len; ++i) one(i);
+  return frame.status();
+}
+
 template <class T>
 StatusCode q0Pow(const ErrorSink& sink, const uint32_t* name, const T* a, const T* b, T* dst, int32_t len) {
   const StatusCode st = checkArgs(len, a, b, dst);
@@ -113,10 +150,17 @@ StatusCode q0Powx(const ErrorSink& sink, const uint32_t* name, const T* src, T v
 #define WYQ_CF_BOTH(Func, routine, reports)      \
   WYQ_CF_ONE(c, Wyq32fc, Func, routine, reports) \
   WYQ_CF_ONE(z, Wyq64fc, Func, routine, reports)
-WYQ_CF_BOTH(Cos, ccos, true)
-WYQ_CF_BOTH(Sin, csin, true)
-WYQ_CF_BOTH(Cosh, ccosh, true)
-WYQ_CF_BOTH(Sinh, csinh, true)
+#define WYQ_CF_SCREENED(Func, routine)                                                                    \
+  StatusCode own_wyqs_c##Func##_Q0HAynn(const vm::ErrorSink& k, const Wyq32fc* s, Wyq32fc* d, int32_t n) { \
+    static const uint32_t kName = 0;                                                                     \
+    return vm::q0Screened<vm::cs::lanes::Kind::Func>(k, &kName, s, d, n, vm::cs::routine);               \
+  }                                                                                                      \
+  WYQ_CF_ONE(z, Wyq64fc, Func, routine, true)
+WYQ_CF_SCREENED(Cos, ccos)
+WYQ_CF_SCREENED(Sin, csin)
+WYQ_CF_SCREENED(Cosh, ccosh)
+WYQ_CF_SCREENED(Sinh, csinh)
+#undef WYQ_CF_SCREENED
 WYQ_CF_BOTH(Tan, ctan, false)
 WYQ_CF_BOTH(Tanh, ctanh, false)
 WYQ_CF_BOTH(Log10, clog10, false)
