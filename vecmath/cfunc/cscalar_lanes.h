@@ -1,11 +1,12 @@
-// A screen in double lanes for the 32fc hyperbolic and circular sine and cosine (Sinh, Cosh, Sin, Cos):
-// each part of those results is one product of two real factors, sinh|x| or cosh|x| times sin|y| or
-// cos|y| (with signs), which the complex scalar routines form in extended precision and round to double
-// and then to float. Here the four factors are computed in double lanes to within kFactorErr of the
-// extended factors those routines use (a bound checked over every float argument of the lane ranges by the
-// kernel tests), and their product A to within 2^-45.3 |A| of the extended product. An element passes
-// when A - 2^-44 |A| and A + 2^-44 |A| round to the same float in both parts: the routines' double, lying
-// between them, rounds to that float as well (both roundings are monotonic). Every other element - a
+// A screen in double lanes for the 32fc hyperbolic and circular sine, cosine and tangent (Sinh, Cosh,
+// Tanh, Sin, Cos, Tan): each part of those results is a product (or for the tangents a quotient) of the
+// real factors sinh|x|, cosh|x|, sin|y| and cos|y| (with signs), which the complex scalar routines form in
+// extended precision and round to double and then to float. Here the four factors are computed in double
+// lanes to within kFactorErr of the extended factors those routines use (a bound checked over every float
+// argument of the lane ranges by the kernel tests), and each part A to within m |A| of the routine's
+// extended value (m = kMargin, or kTanMargin for the tangents). An element passes when A - m |A| and
+// A + m |A| round to the same float in both parts: the routines' double, lying between them, rounds to
+// that float as well (both roundings are monotonic). Every other element - a
 // part rounding close to a float boundary, near or below the float normal range, an argument outside the
 // ranges or special, a rounding mode other than to nearest - is left to the scalar routines.
 //
@@ -35,6 +36,10 @@ constexpr float kCircMax = 0x1p20f;
 // 2 kFactorErr + 2^-53 (the double product) + 2^-64 (the extended one) < 2^-45.3 < kMargin.
 constexpr double kFactorErr = 0x1p-47;
 constexpr double kMargin = 0x1p-44;
+// The tangents' parts sh ch / (sh^2 + c^2) and s c / (sh^2 + c^2): a factor's relative error enters at most
+// four times, and six roundings in double and five in extended follow: 4 kFactorErr + 6 2^-53 + 5 2^-64
+// < 2^-44.9 < kTanMargin.
+constexpr double kTanMargin = 0x1p-42;
 
 template <int N>
 WYQ_SIMD_INLINE VD horner(const double (&c)[N], VD x) {
@@ -108,13 +113,13 @@ WYQ_SIMD_INLINE void sinCos(VD b, VD& sn, VD& cs) {
   cs = simd::bitXor(simd::selectBySign(odd, s, c), signC);
 }
 
-// The screen bounds of a part A (non-zero sign-carrying product): lo, hi = A -+ kMargin |A|, or 1 and 2
-// (which never round alike) where |A| lies outside 2^-120 .. 2^116.
-WYQ_SIMD_INLINE void bounds(VD a, VD& lo, VD& hi) {
+// The screen bounds of a part A (non-zero, sign-carrying): lo, hi = A -+ margin |A|, or 1 and 2 (which
+// never round alike) where |A| lies outside 2^-120 .. 2^116.
+WYQ_SIMD_INLINE void bounds(VD a, double margin, VD& lo, VD& hi) {
   const VD m = simd::absBits(a);
   const VD inRange = simd::bitAnd(simd::as<VD>(m >= simd::splat<VD>(0x1p-120)),
                                   simd::as<VD>(m <= simd::splat<VD>(0x1p116)));
-  const VD d = m * simd::splat<VD>(kMargin);
+  const VD d = m * simd::splat<VD>(margin);
   lo = simd::selectBySign(inRange, a - d, simd::splat<VD>(1.0));
   hi = simd::selectBySign(inRange, a + d, simd::splat<VD>(2.0));
 }
@@ -128,13 +133,14 @@ WYQ_SIMD_INLINE simd::VI inRange(VF v, float limit) {
 
 // Which product forms the parts: the hyperbolic argument is x = re (Sinh, Cosh) or -im (Sin, Cos), the
 // circular one y = im or re.
-enum class Kind { Sinh, Cosh, Sin, Cos };
+enum class Kind { Sinh, Cosh, Tanh, Sin, Cos, Tan };
 
 // One register of elements: re, im the float parts; outRe, outIm the results of the passing lanes;
 // returns the lane mask of the passing lanes (all ones in a lane that passes).
 template <Kind K>
 WYQ_SIMD_INLINE simd::VI screen(VF re, VF im, VF& outRe, VF& outIm) {
-  constexpr bool rotated = K == Kind::Sin || K == Kind::Cos;
+  constexpr bool rotated = K == Kind::Sin || K == Kind::Cos || K == Kind::Tan;
+  constexpr double margin = K == Kind::Tanh || K == Kind::Tan ? kTanMargin : kMargin;
   const VF hx = rotated ? im : re, cy = rotated ? re : im;
   const simd::VI okX = inRange(hx, kHypMax), okY = inRange(cy, kCircMax);
   const VF one = simd::splat<VF>(1.0f);
@@ -161,12 +167,17 @@ WYQ_SIMD_INLINE simd::VI screen(VF re, VF im, VF& outRe, VF& outIm) {
     } else if constexpr (K == Kind::Sin) {  // x = -im: re = cosh|im| sin re, im = sinh|im| cos re
       pr = simd::bitXor(ch * sn, sy);
       pi = simd::bitXor(sh * cs, sx);
-    } else {  // Cos: re = cosh|im| cos re, im = -sinh(im) sin(re)
+    } else if constexpr (K == Kind::Cos) {  // re = cosh|im| cos re, im = -sinh(im) sin(re)
       pr = ch * cs;
       pi = simd::bitXor(sh * sn, simd::bitXor(simd::bitXor(sx, sy), simd::splat<VD>(-0.0)));
+    } else {  // tanh x = sh ch / den, tan y = s c / den with den = sh^2 + c^2 (Tan: x = -im, y = re)
+      const VD inv = simd::splat<VD>(1.0) / (sh * sh + cs * cs);
+      const VD hyp = simd::bitXor((sh * ch) * inv, sx), circ = simd::bitXor((sn * cs) * inv, sy);
+      pr = K == Kind::Tanh ? hyp : circ;
+      pi = K == Kind::Tanh ? circ : hyp;
     }
-    bounds(pr, lo[0][h], hi[0][h]);
-    bounds(pi, lo[1][h], hi[1][h]);
+    bounds(pr, margin, lo[0][h], hi[0][h]);
+    bounds(pi, margin, lo[1][h], hi[1][h]);
   }
   const VF reLo = simd::narrow(lo[0][0], lo[0][1]), reHi = simd::narrow(hi[0][0], hi[0][1]);
   const VF imLo = simd::narrow(lo[1][0], lo[1][1]), imHi = simd::narrow(hi[1][0], hi[1][1]);

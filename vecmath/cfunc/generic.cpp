@@ -1,7 +1,7 @@
 // The generic complex kernels: one complex scalar routine call per element, for the functions without a
 // vector kernel of their own (Cos, Sin, Tan, Cosh, Sinh, Tanh, Log10, Pow, Powx and the inverse functions
 // Asin, Acos, Atan, Asinh, Acosh, Atanh on 32fc and 64fc). One kernel fills all three accuracy slots of
-// its table. The 32fc Sinh, Cosh, Sin and Cos first pass whole registers through a screen in double lanes
+// its table. The 32fc Sinh, Cosh, Tanh, Sin, Cos and Tan first pass whole registers through a screen in double lanes
 // that yields the routine's own result where it can prove it (q0Screened), the rest element by element.
 //
 // Frame: the x87 word gets 64-bit precision, rounding to nearest and all masks for the call (the caller's
@@ -83,22 +83,22 @@ StatusCode q0One(const ErrorSink& sink, const uint32_t* name, const T* src, T* d
       [&](int32_t i) { return live(src[i]); });
 }
 
-// The 32fc Sinh, Cosh, Sin and Cos: whole registers of elements through the lane screen (vecmath/cfunc/
+// The 32fc Sinh, Cosh, Tanh, Sin, Cos and Tan: whole registers of elements through the lane screen (vecmath/cfunc/
 // cscalar_lanes.h), whose passing lanes carry the scalar routine's result; a register with a lane that
 // does not pass, and the tail, go element by element as in q0Loop, the register's elements read before
 // any of them is written. The screen's bounds hold in rounding to nearest only: in another MXCSR rounding
 // mode every element takes the scalar path. Reading MXCSR changes nothing.
-template <cs::lanes::Kind K>
+template <cs::lanes::Kind K, bool Reports>
 StatusCode q0Screened(const ErrorSink& sink, const uint32_t* name, const Wyq32fc* src, Wyq32fc* dst,
                       int32_t len, Cd (*f)(Cd)) {
   const StatusCode st = checkArgs(len, src, dst);
   if (st != StatusOk) return st;
   VmFrame<EnvX87Only> frame(sink, reinterpret_cast<const char*>(name), src, src, dst, dst);
   const auto one = [&](int32_t j) {
-    const bool arm = live(src[j]);
+    const bool arm = Reports && live(src[j]);
     Wyq32fc out = narrow<Wyq32fc>(f(widen(src[j])));
     dst[j] = out;
-    if (arm && infinitePart(out)) frame.report(WarnOverflow, j, &out);
+    if (Reports && arm && infinitePart(out)) frame.report(WarnOverflow, j, &out);
   };
   constexpr int kBlock = simd::Lanes<simd::VF>::kN;
   int32_t i = 0;
@@ -150,19 +150,19 @@ StatusCode q0Powx(const ErrorSink& sink, const uint32_t* name, const T* src, T v
 #define WYQ_CF_BOTH(Func, routine, reports)      \
   WYQ_CF_ONE(c, Wyq32fc, Func, routine, reports) \
   WYQ_CF_ONE(z, Wyq64fc, Func, routine, reports)
-#define WYQ_CF_SCREENED(Func, routine)                                                                    \
+#define WYQ_CF_SCREENED(Func, routine, reports)                                                            \
   StatusCode own_wyqs_c##Func##_Q0HAynn(const vm::ErrorSink& k, const Wyq32fc* s, Wyq32fc* d, int32_t n) { \
     static const uint32_t kName = 0;                                                                     \
-    return vm::q0Screened<vm::cs::lanes::Kind::Func>(k, &kName, s, d, n, vm::cs::routine);               \
+    return vm::q0Screened<vm::cs::lanes::Kind::Func, reports>(k, &kName, s, d, n, vm::cs::routine);      \
   }                                                                                                      \
-  WYQ_CF_ONE(z, Wyq64fc, Func, routine, true)
-WYQ_CF_SCREENED(Cos, ccos)
-WYQ_CF_SCREENED(Sin, csin)
-WYQ_CF_SCREENED(Cosh, ccosh)
-WYQ_CF_SCREENED(Sinh, csinh)
+  WYQ_CF_ONE(z, Wyq64fc, Func, routine, reports)
+WYQ_CF_SCREENED(Cos, ccos, true)
+WYQ_CF_SCREENED(Sin, csin, true)
+WYQ_CF_SCREENED(Cosh, ccosh, true)
+WYQ_CF_SCREENED(Sinh, csinh, true)
+WYQ_CF_SCREENED(Tan, ctan, false)
+WYQ_CF_SCREENED(Tanh, ctanh, false)
 #undef WYQ_CF_SCREENED
-WYQ_CF_BOTH(Tan, ctan, false)
-WYQ_CF_BOTH(Tanh, ctanh, false)
 WYQ_CF_BOTH(Log10, clog10, false)
 WYQ_CF_BOTH(Asin, casin, false)
 WYQ_CF_BOTH(Acos, cacos, false)

@@ -1,6 +1,6 @@
-// The lane screen of the 32fc Sinh, Cosh, Sin and Cos kernels (vecmath/cfunc/cscalar_lanes.h) rests on one
-// bound: each double-lane factor (sinh a, cosh a for float a in (0, 80]; sin b, cos b for float b in
-// (0, 2^20]) lies within kFactorErr of the extended factor the scalar routines multiply. Checked here on
+// The lane screen of the 32fc Sinh, Cosh, Tanh, Sin, Cos and Tan kernels (vecmath/cfunc/cscalar_lanes.h)
+// rests on one bound: each double-lane factor (sinh a, cosh a for float a in (0, 80]; sin b, cos b for
+// float b in (0, 2^20]) lies within kFactorErr of the extended factor the scalar routines use. Checked here on
 // every float argument of the ranges taken with a stride (WYQ_SCREEN_STRIDE, default 251; 1 checks every
 // float), each range's ends and the floats closest to multiples of pi/2, against the extended routines
 // themselves. The factors of negative arguments follow by the routines' exact symmetry, checked on a
@@ -132,7 +132,9 @@ TEST(ScreenLanes, KernelsGiveTheScalarRoutinesBits) {
   const Case cases[] = {{"Sinh", own_wyqs_cSinh_Q0HAynn, vm::cs::csinh},
                         {"Cosh", own_wyqs_cCosh_Q0HAynn, vm::cs::ccosh},
                         {"Sin", own_wyqs_cSin_Q0HAynn, vm::cs::csin},
-                        {"Cos", own_wyqs_cCos_Q0HAynn, vm::cs::ccos}};
+                        {"Cos", own_wyqs_cCos_Q0HAynn, vm::cs::ccos},
+                        {"Tanh", own_wyqs_cTanh_Q0HAynn, vm::cs::ctanh},
+                        {"Tan", own_wyqs_cTan_Q0HAynn, vm::cs::ctan}};
   const float odd[] = {0.0f, -0.0f, 80.0f, std::nextafter(80.0f, 100.0f), 0x1p20f, std::nextafter(0x1p20f, 0x1p21f),
                        0x1p-149f, 0x1p-126f, 0x1p-70f, 1e30f, INFINITY, -INFINITY, NAN, 89.0f, 1.5707964f};
   wyq::test::Rng rng(11);
