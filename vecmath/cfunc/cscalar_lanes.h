@@ -135,6 +135,14 @@ WYQ_SIMD_INLINE simd::VI inRange(VF v, float limit) {
 // circular one y = im or re.
 enum class Kind { Sinh, Cosh, Tanh, Sin, Cos, Tan };
 
+// The lanes whose arguments lie in the ranges (all ones), for a register of elements (re, im the parts):
+// a register with a lane outside them goes element by element without the screen's work.
+template <Kind K>
+WYQ_SIMD_INLINE simd::VI inDomain(VF re, VF im) {
+  constexpr bool rotated = K == Kind::Sin || K == Kind::Cos || K == Kind::Tan;
+  return inRange(rotated ? im : re, kHypMax) & inRange(rotated ? re : im, kCircMax);
+}
+
 // One register of elements: re, im the float parts; outRe, outIm the results of the passing lanes;
 // returns the lane mask of the passing lanes (all ones in a lane that passes).
 template <Kind K>

@@ -106,8 +106,8 @@ StatusCode q0Screened(const ErrorSink& sink, const uint32_t* name, const Wyq32fc
     for (; i + kBlock <= len; i += kBlock) {
       simd::VF re, im, outRe, outIm;
       simd::deinterleave(reinterpret_cast<const float*>(src + i), re, im);
-      const simd::VI pass = cs::lanes::screen<K>(re, im, outRe, outIm);
-      if (simd::signBits(pass) == simd::allLanes(kBlock)) {
+      if (simd::signBits(cs::lanes::inDomain<K>(re, im)) == simd::allLanes(kBlock) &&
+          simd::signBits(cs::lanes::screen<K>(re, im, outRe, outIm)) == simd::allLanes(kBlock)) {
         simd::interleaveStore(reinterpret_cast<float*>(dst + i), outRe, outIm);
       } else {
         for (int j = 0; j < kBlock; ++j) one(i + j);
