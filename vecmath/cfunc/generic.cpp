@@ -6,7 +6,7 @@
 //
 // Frame: the x87 word gets 64-bit precision, rounding to nearest and all masks for the call (the caller's
 // other bits kept) and comes back on return, its flags cleared; MXCSR is never written (q0Screened reads
-// its rounding field), so the caller's SSE rounding, FZ and DAZ govern the 32fc widening and narrowing and
+// its rounding and mask fields), so the caller's SSE rounding, FZ and DAZ govern the 32fc widening and narrowing and
 // the flags they raise stay with the caller.
 //
 // Overflow: an element is armed when every component of every input is finite and non-zero on its stored
@@ -87,7 +87,8 @@ StatusCode q0One(const ErrorSink& sink, const uint32_t* name, const T* src, T* d
 // cscalar_lanes.h), whose passing lanes carry the scalar routine's result; a register with a lane that
 // does not pass, and the tail, go element by element as in q0Loop, the register's elements read before
 // any of them is written. The screen's bounds hold in rounding to nearest only: in another MXCSR rounding
-// mode every element takes the scalar path. Reading MXCSR changes nothing.
+// mode, or with an SSE exception unmasked, every element takes the scalar path. Reading MXCSR changes
+// nothing.
 template <cs::lanes::Kind K, bool Reports>
 StatusCode q0Screened(const ErrorSink& sink, const uint32_t* name, const Wyq32fc* src, Wyq32fc* dst,
                       int32_t len, Cd (*f)(Cd)) {
@@ -102,7 +103,10 @@ StatusCode q0Screened(const ErrorSink& sink, const uint32_t* name, const Wyq32fc
   };
   constexpr int kBlock = simd::Lanes<simd::VF>::kN;
   int32_t i = 0;
-  if ((fpenv::readMxcsr() & fpenv::kMxcsrRounding) == 0) {
+  // Rounding to nearest with every SSE exception masked (a caller's unmasked exception then traps where
+  // the element path's conversions trap, not in the screen's arithmetic).
+  constexpr uint32_t kMasks = 0x1F80;
+  if ((fpenv::readMxcsr() & (fpenv::kMxcsrRounding | kMasks)) == kMasks) {
     for (; i + kBlock <= len; i += kBlock) {
       simd::VF re, im, outRe, outIm;
       simd::deinterleave(reinterpret_cast<const float*>(src + i), re, im);

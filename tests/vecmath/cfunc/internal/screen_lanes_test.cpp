@@ -7,6 +7,7 @@
 // sample. Then the kernels against the element path: the screen must pass or refer each element so that
 // its bits are those of the scalar routine, in blocks mixing referred and passing elements.
 #include <gtest/gtest.h>
+#include <xmmintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -148,17 +149,28 @@ TEST(ScreenLanes, KernelsGiveTheScalarRoutinesBits) {
     pool.push_back(Wyq32fc{part(), part()});
   }
   const vm::ErrorSink& sink = vm::sinkOf<'c'>();
-  for (const Case& c : cases) {
-    std::vector<Wyq32fc> want(pool.size()), got(pool.size() + 16);
-    for (size_t i = 0; i < pool.size(); ++i) {
-      const vm::cs::Cd r = c.routine({static_cast<double>(pool[i].re), static_cast<double>(pool[i].im)});
-      want[i] = vm::cs::toSingle(r);
-    }
-    for (int off = 0; off < 9; ++off) {
-      const int32_t n = static_cast<int32_t>(pool.size()) - off;
-      c.kernel(sink, pool.data() + off, got.data(), n);
-      ASSERT_EQ(0, std::memcmp(got.data(), want.data() + off, sizeof(Wyq32fc) * static_cast<size_t>(n)))
-          << c.name << " at offset " << off;
+  // The caller's MXCSR governs the widening and narrowing: nearest, nearest with FZ and DAZ (subnormal
+  // parts read as zeros), and toward zero (where the screen stands aside).
+  const uint32_t modes[] = {0x1F80, 0x9FC0, 0x7F80};
+  const uint32_t saved = _mm_getcsr();
+  for (const uint32_t mode : modes) {
+    for (const Case& c : cases) {
+      std::vector<Wyq32fc> want(pool.size()), got(pool.size() + 16);
+      _mm_setcsr(mode);
+      for (size_t i = 0; i < pool.size(); ++i) {
+        const float re = pool[i].re, im = pool[i].im;  // widened under the mode, as the kernels do
+        const vm::cs::Cd r = c.routine({static_cast<double>(re), static_cast<double>(im)});
+        want[i] = vm::cs::toSingle(r);
+      }
+      for (int off = 0; off < 9; ++off) {
+        const int32_t n = static_cast<int32_t>(pool.size()) - off;
+        c.kernel(sink, pool.data() + off, got.data(), n);
+        _mm_setcsr(saved);
+        ASSERT_EQ(0, std::memcmp(got.data(), want.data() + off, sizeof(Wyq32fc) * static_cast<size_t>(n)))
+            << c.name << " at offset " << off << ", MXCSR 0x" << std::hex << mode;
+        _mm_setcsr(mode);
+      }
+      _mm_setcsr(saved);
     }
   }
 }
