@@ -47,14 +47,19 @@ uint32_t bitsOf(float f) {
   return b;
 }
 
-// The worst relative error of the lane factors over the float bit patterns in `args`, checked kN at a time.
+// The worst relative error of the lane factors, and its argument, over float bit patterns.
+struct Worst {
+  double err = 0;
+  uint32_t arg = 0;
+  uint64_t count = 0;
+};
+
+// The patterns in args[0 .. n), kN at a time (the last group padded with its last pattern).
 template <class Lane, class Ref>
-void checkFactors(const std::vector<uint32_t>& args, Lane lane, Ref ref, const char* what) {
-  double worst = 0;
-  uint32_t worstArg = 0;
-  for (size_t i = 0; i < args.size(); i += kN) {
+void checkFactors(const uint32_t* args, size_t n, Lane lane, Ref ref, Worst& w) {
+  for (size_t i = 0; i < n; i += kN) {
     double in[kN], o1[kN], o2[kN];
-    for (int j = 0; j < kN; ++j) in[j] = floatOf(args[std::min(i + j, args.size() - 1)]);
+    for (int j = 0; j < kN; ++j) in[j] = floatOf(args[std::min(i + j, n - 1)]);
     simd::VD v, r1, r2;
     std::memcpy(&v, in, sizeof v);
     lane(v, r1, r2);
@@ -65,41 +70,58 @@ void checkFactors(const std::vector<uint32_t>& args, Lane lane, Ref ref, const c
       ref(static_cast<long double>(in[j]), &e1, &e2);
       const long double d1 = std::fabs((o1[j] - e1) / e1), d2 = std::fabs((o2[j] - e2) / e2);
       const double d = static_cast<double>(d1 > d2 ? d1 : d2);
-      if (!(d <= worst)) {
-        worst = d;
-        worstArg = bitsOf(static_cast<float>(in[j]));
+      if (!(d <= w.err)) {
+        w.err = d;
+        w.arg = bitsOf(static_cast<float>(in[j]));
       }
     }
   }
-  std::printf("%s: %zu arguments, worst relative error 2^%.2f\n", what, args.size(), std::log2(worst));
-  EXPECT_LE(worst, lanes::kFactorErr) << what << " at the float 0x" << std::hex << worstArg;
+  w.count += n;
 }
 
-std::vector<uint32_t> strided(uint32_t last, uint32_t stride) {
-  std::vector<uint32_t> v;
-  for (uint64_t b = 1; b <= last; b += stride) v.push_back(static_cast<uint32_t>(b));
-  for (uint32_t b = 1; b < 64; ++b) v.push_back(b);                 // the smallest subnormals
-  for (uint32_t b = last - 64; b <= last; ++b) v.push_back(b);      // the range's end
-  for (uint32_t b = 0x00800000u - 32; b < 0x00800000u + 32; ++b) v.push_back(b);  // the normal boundary
-  return v;
+// Every stride-th pattern of 1 .. last (in chunks, so that a stride of 1 fits a 32-bit address space), the
+// smallest subnormals, the range's end, the normal boundary and the extra patterns.
+template <class Lane, class Ref>
+void checkRange(uint32_t last, uint32_t stride, std::vector<uint32_t> extra, Lane lane, Ref ref, const char* what) {
+  Worst w;
+  std::vector<uint32_t> chunk;
+  chunk.reserve(1 << 20);
+  for (uint64_t b = 1; b <= last; b += stride) {
+    chunk.push_back(static_cast<uint32_t>(b));
+    if (chunk.size() == chunk.capacity()) {
+      checkFactors(chunk.data(), chunk.size(), lane, ref, w);
+      chunk.clear();
+    }
+  }
+  for (uint32_t b = 1; b < 64; ++b) chunk.push_back(b);
+  for (uint32_t b = last - 64; b <= last; ++b) chunk.push_back(b);
+  for (uint32_t b = 0x00800000u - 32; b < 0x00800000u + 32; ++b) chunk.push_back(b);
+  chunk.insert(chunk.end(), extra.begin(), extra.end());
+  checkFactors(chunk.data(), chunk.size(), lane, ref, w);
+  std::printf("%s: %llu arguments, worst relative error 2^%.2f\n", what, static_cast<unsigned long long>(w.count),
+              std::log2(w.err));
+  EXPECT_LE(w.err, lanes::kFactorErr) << what << " at the float 0x" << std::hex << w.arg;
 }
 
 TEST(ScreenLanes, HyperbolicFactorsWithinTheBound) {
-  const auto args = strided(bitsOf(lanes::kHypMax), strideFromEnv());
-  checkFactors(args, [](simd::VD a, simd::VD& s, simd::VD& c) { lanes::sinhCosh(a, s, c); },
-               [](long double a, long double* s, long double* c) { vm::xl::sinhcoshl(a, s, c); }, "sinh/cosh");
+  checkRange(
+      bitsOf(lanes::kHypMax), strideFromEnv(), {},
+      [](simd::VD a, simd::VD& s, simd::VD& c) { lanes::sinhCosh(a, s, c); },
+      [](long double a, long double* s, long double* c) { vm::xl::sinhcoshl(a, s, c); }, "sinh/cosh");
 }
 
 TEST(ScreenLanes, CircularFactorsWithinTheBound) {
-  auto args = strided(bitsOf(lanes::kCircMax), strideFromEnv());
   // The floats on either side of each multiple of pi/2 below 2^20 (where the reduced argument is smallest),
   // with a stride of their own.
+  std::vector<uint32_t> nearMultiples;
   for (double k = 1; k * 1.5707963267948966 < 0x1p20; k += 1 + static_cast<double>(strideFromEnv() / 64)) {
     const float f = static_cast<float>(k * 1.5707963267948966);
-    for (int d = -2; d <= 2; ++d) args.push_back(bitsOf(f) + static_cast<uint32_t>(d));
+    for (int d = -2; d <= 2; ++d) nearMultiples.push_back(bitsOf(f) + static_cast<uint32_t>(d));
   }
-  checkFactors(args, [](simd::VD b, simd::VD& s, simd::VD& c) { lanes::sinCos(b, s, c); },
-               [](long double b, long double* s, long double* c) { vm::xl::sincosl(b, s, c); }, "sin/cos");
+  checkRange(
+      bitsOf(lanes::kCircMax), strideFromEnv(), nearMultiples,
+      [](simd::VD b, simd::VD& s, simd::VD& c) { lanes::sinCos(b, s, c); },
+      [](long double b, long double* s, long double* c) { vm::xl::sincosl(b, s, c); }, "sin/cos");
 }
 
 // The screen computes factors of |x| and |y| and attaches the signs: the extended factors must be odd
