@@ -9,6 +9,7 @@
 
 #include "simd/simd.h"
 #include "vecmath/arc/arc_common.h"
+#include "vecmath/arc/pack_run.h"
 #include "vecmath/dispatch.h"
 #include "vecmath/harness.h"
 #include "vecmath/hyper/tanh_tables.h"
@@ -174,17 +175,51 @@ struct TanhDoubleLA : NoSpecialLanes<double> {
   static constexpr int kBlock = 4;
   static constexpr bool kAlignedHead = false;
   static constexpr double kFiller = 0.75;
-  template <class V>
+  template <class V, IfRegister<V> = 0>
   static V fast(V x) {
-    const V a = absBits(x);
-    const auto row = rowOf(a, kRowsLa64) << 4;
-    V c[16];
-    rowEntries(kTanhLa64, row, c);
+    V y;
+    fastRegs<1>(&x, &y);
+    return y;
+  }
+  template <class V, int R>
+  WYQ_SIMD_INLINE static Pack<V, R> fast(const Pack<V, R>& x) {
+    Pack<V, R> y;
+    fastRegs<R>(x.v, y.v);
+    return y;
+  }
+  // R registers side by side. Each register's row is read a row block at a time, highest entries first, as
+  // the polynomial comes to them, so the registers' coefficients need not all be live at once.
+  template <int R, class V>
+  WYQ_SIMD_INLINE static void fastRegs(const V* x, V* y) {
+    constexpr int L = Lanes<V>::kN;
+    static_assert(16 % L == 0 && L >= 2, "whole row blocks");
+    using Q = typename Lanes<V>::U;
+    V a[R], c[R][16], t[R], p[R];
+    Q row[R];
+    auto block = [&](int r, int k) {
+      V b[L];
+      gatherRowBlock(&kTanhLa64[0][k], row[r], b);
+      for (int m = 0; m < L; ++m) c[r][k + m] = b[m];
+    };
+    for (int r = 0; r < R; ++r) {
+      a[r] = absBits(x[r]);
+      row[r] = rowOf(a[r], kRowsLa64) << 4;
+      block(r, 16 - L);
+      if (L == 2) block(r, 12);
+    }
     // t = a s - x_i: s = 0 in the saturation row, so t = 0 there for every finite a.
-    const V t = a * c[15] - c[14];
-    V p = c[13];
-    for (int k = 12; k >= 0; --k) p = p * t + c[k];
-    return finish(x, a, p);
+    for (int r = 0; r < R; ++r) t[r] = a[r] * c[r][15] - c[r][14];
+    for (int r = 0; r < R; ++r) p[r] = c[r][13];
+    // Unrolled in full, so that the entries stay in registers.
+#pragma GCC unroll 16
+    for (int k = 12; k >= 0; --k) {
+#pragma GCC unroll 8
+      for (int r = 0; r < R; ++r) {
+        if ((k + 1) % L == 0) block(r, k + 1 - L);
+        p[r] = p[r] * t[r] + c[r][k];
+      }
+    }
+    for (int r = 0; r < R; ++r) y[r] = finish(x[r], a[r], p[r]);
   }
 };
 
@@ -241,7 +276,7 @@ StatusCode own_wyqs_sTanh_R2EPnnn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32
   return vm::runMaskedUnary<vm::LaneKernel<vm::TanhSingle<2>>>(k, "Tanh 32f EP", s, d, n);
 }
 StatusCode own_wyqs_dTanh_R2LAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::runMaskedUnary<vm::LaneKernel<vm::TanhDoubleLA>>(k, "Tanh 64f LA", s, d, n);
+  return vm::runMaskedUnary<vm::PackRunKernel<vm::TanhDoubleLA, 2>>(k, "Tanh 64f LA", s, d, n);
 }
 StatusCode own_wyqs_dTanh_R3HAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
   return vm::runMaskedUnary<vm::LaneKernel<vm::TanhDoubleHA>>(k, "Tanh 64f HA", s, d, n);
