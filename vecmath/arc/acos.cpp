@@ -12,6 +12,7 @@
 
 #include "simd/simd.h"
 #include "vecmath/arc/arc_common.h"
+#include "vecmath/arc/pack_run.h"
 #include "vecmath/dispatch.h"
 #include "vecmath/harness.h"
 
@@ -196,19 +197,19 @@ struct AcosDoubleHA : AcosLanesR4<double> {
 }  // namespace vm
 
 StatusCode own_wyqs_sAcos_R4LAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
-  return vm::runMaskedUnary<vm::LanePackKernel<vm::AcosSingleLA, 2>>(k, "Acos 32f LA", s, d, n);
+  return vm::runMaskedUnary<vm::PackRunKernel<vm::AcosSingleLA, 2>>(k, "Acos 32f LA", s, d, n);
 }
 StatusCode own_wyqs_sAcos_R4HAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
-  return vm::runMaskedUnary<vm::LanePackKernel<vm::AcosSingleHA, 2>>(k, "Acos 32f HA", s, d, n);
+  return vm::runMaskedUnary<vm::PackRunKernel<vm::AcosSingleHA, 2>>(k, "Acos 32f HA", s, d, n);
 }
 StatusCode own_wyqs_sAcos_R2EPnnn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
-  return vm::runMaskedUnary<vm::LanePackKernel<vm::AcosSingleEP, 2>>(k, "Acos 32f EP", s, d, n);
+  return vm::runMaskedUnary<vm::PackRunKernel<vm::AcosSingleEP, 2>>(k, "Acos 32f EP", s, d, n);
 }
 StatusCode own_wyqs_dAcos_R4LAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
   return vm::runMaskedUnary<vm::LanePackKernel<vm::AcosDoubleShort<0>, 4>>(k, "Acos 64f LA", s, d, n);
 }
 StatusCode own_wyqs_dAcos_R4HAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::runMaskedUnary<vm::LanePackKernel<vm::AcosDoubleHA, 2>>(k, "Acos 64f HA", s, d, n);
+  return vm::runMaskedUnary<vm::PackRunKernel<vm::AcosDoubleHA, 2>>(k, "Acos 64f HA", s, d, n);
 }
 StatusCode own_wyqs_dAcos_R4EPnnn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
   return vm::runMaskedUnary<vm::LanePackKernel<vm::AcosDoubleShort<2>, 4>>(k, "Acos 64f EP", s, d, n);

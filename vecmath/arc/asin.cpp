@@ -13,6 +13,7 @@
 
 #include "simd/simd.h"
 #include "vecmath/arc/arc_common.h"
+#include "vecmath/arc/pack_run.h"
 #include "vecmath/dispatch.h"
 #include "vecmath/harness.h"
 
@@ -200,22 +201,22 @@ struct AsinDoubleHA : AsinDoubleLanes {
 }  // namespace vm
 
 StatusCode own_wyqs_sAsin_R2LAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
-  return vm::runMaskedUnary<vm::LanePackKernel<vm::AsinSingleLA, 2>>(k, "Asin 32f LA", s, d, n);
+  return vm::runMaskedUnary<vm::PackRunKernel<vm::AsinSingleLA, 2>>(k, "Asin 32f LA", s, d, n);
 }
 StatusCode own_wyqs_sAsin_R3HAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
-  return vm::runMaskedUnary<vm::LanePackKernel<vm::AsinSingleHA, 2>>(k, "Asin 32f HA", s, d, n);
+  return vm::runMaskedUnary<vm::PackRunKernel<vm::AsinSingleHA, 2>>(k, "Asin 32f HA", s, d, n);
 }
 StatusCode own_wyqs_sAsin_R2EPnnn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
-  return vm::runMaskedUnary<vm::LanePackKernel<vm::AsinSingleEP, 2>>(k, "Asin 32f EP", s, d, n);
+  return vm::runMaskedUnary<vm::PackRunKernel<vm::AsinSingleEP, 2>>(k, "Asin 32f EP", s, d, n);
 }
 StatusCode own_wyqs_dAsin_R4LAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::runMaskedUnary<vm::LanePackKernel<vm::AsinDoubleShort<0>, 4>>(k, "Asin 64f LA", s, d, n);
+  return vm::runMaskedUnary<vm::PackRunKernel<vm::AsinDoubleShort<0>, 4>>(k, "Asin 64f LA", s, d, n);
 }
 StatusCode own_wyqs_dAsin_R4HAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::runMaskedUnary<vm::LanePackKernel<vm::AsinDoubleHA, 2>>(k, "Asin 64f HA", s, d, n);
+  return vm::runMaskedUnary<vm::PackRunKernel<vm::AsinDoubleHA, 2>>(k, "Asin 64f HA", s, d, n);
 }
 StatusCode own_wyqs_dAsin_R4EPnnn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::runMaskedUnary<vm::LanePackKernel<vm::AsinDoubleShort<2>, 4>>(k, "Asin 64f EP", s, d, n);
+  return vm::runMaskedUnary<vm::PackRunKernel<vm::AsinDoubleShort<2>, 4>>(k, "Asin 64f EP", s, d, n);
 }
 
 WYQ_NS_END
