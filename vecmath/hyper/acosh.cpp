@@ -211,23 +211,23 @@ struct AcoshDoubleHA {
   static constexpr int kBlock = 2;
   static constexpr bool kAlignedHead = false;
   static constexpr double kFiller = 2.5;
-  template <class V>
-  static V fast(V x) {
-    V r;
-    for (int k = 0; k < Lanes<V>::kN; ++k) r[k] = regular(x[k]);
-    return r;
-  }
   // 1 + 2^-11 <= x < +inf: the extended-precision logarithm of sqrt(x^2 - 1) + x; 1 <= x below it the
-  // series sqrt(2t) (1 + t (q1 + t (q2 + t q3))), t = x - 1; other lanes are special.
-  static double regular(double x) {
-    const long double X = x;
-    if (x >= 1.00048828125) return extendedLog(sqrtOf(X * X - 1.0L) + X);
+  // series sqrt(2t) (1 + t (q1 + t (q2 + t q3))), t = x - 1; other lanes are special. x is read where it
+  // stands, so that it goes to the x87 unit by a load of its own.
+  static double element(const double* px) {
+    const long double X = *px;
+    if (*px >= 1.00048828125) return extendedLog(sqrtOf(X * X - 1.0L) + X, [px] { return logByParts(px); });
     const long double t = X - 1.0L;
     long double p = D64(0xBF76D772CCA47234);
     p = t * p + D64(0x3F9333330A736759);
     p = t * p + D64(0xBFB555555554CFD2);
     p = t * p + 1.0L;
     return static_cast<double>(sqrtOf(2.0L * t) * p);
+  }
+  // The same logarithm with its parts read from the bits of y (rare: extendedLog says when).
+  __attribute__((noinline)) static double logByParts(const double* px) {
+    const long double X = *px;
+    return extendedLogByParts(sqrtOf(X * X - 1.0L) + X);
   }
   template <class V>
   static auto special(V x, V) {
@@ -261,7 +261,7 @@ StatusCode own_wyqs_dAcosh_R2EPnnn(const vm::ErrorSink& k, const Wyq64f* s, Wyq6
   return vm::runMaskedUnary<vm::LaneKernel<vm::AcoshDoubleLA<true>>>(k, "Acosh 64f EP", s, d, n);
 }
 StatusCode own_wyqs_dAcosh_R2HAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::runMaskedUnary<vm::LaneKernel<vm::AcoshDoubleHA>, vm::EnvX87Extended>(k, "Acosh 64f HA", s, d, n);
+  return vm::runMaskedUnary<vm::X87LaneKernel<vm::AcoshDoubleHA>, vm::EnvX87Extended>(k, "Acosh 64f HA", s, d, n);
 }
 
 WYQ_NS_END

@@ -246,13 +246,8 @@ struct AsinhDoubleHA : NoSpecialLanes<double> {
   static constexpr bool kAlignedHead = false;
   static constexpr double kFiller = 0.75;
   // Every lane is computed by the per-element extended-precision routine.
-  template <class V>
-  static V fast(V x) {
-    V r;
-    for (int k = 0; k < Lanes<V>::kN; ++k) r[k] = element(x[k]);
-    return r;
-  }
-  static double element(double x) {
+  static double element(const double* px) {
+    const double x = *px;
     const uint64_t b = bitsOf(x) & 0x7FFFFFFFFFFFFFFFu;
     if (b >= 0x7FF0000000000000u) return x + x;
     const long double a = doubleOf(b);
@@ -262,7 +257,12 @@ struct AsinhDoubleHA : NoSpecialLanes<double> {
       return __builtin_copysign(static_cast<double>(a + (a * a2) * t), x);
     }
     const long double y = sqrtOf(a * a + 1.0L) + a;
-    return __builtin_copysign(extendedLog(y), x);
+    return __builtin_copysign(extendedLog(y, [b] { return logByParts(b); }), x);
+  }
+  // The same logarithm of |x| (bits b) with its parts read from the bits of y (rare: extendedLog says when).
+  __attribute__((noinline)) static double logByParts(uint64_t b) {
+    const long double a = doubleOf(b);
+    return extendedLogByParts(sqrtOf(a * a + 1.0L) + a);
   }
 };
 
@@ -282,7 +282,7 @@ StatusCode own_wyqs_dAsinh_R2LAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq6
   return vm::runScreenedUnary<vm::BlockKernel<vm::AsinhDoubleLA>>(k, "Asinh 64f LA", s, d, n);
 }
 StatusCode own_wyqs_dAsinh_R2HAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::runMaskedUnary<vm::LaneKernel<vm::AsinhDoubleHA>, vm::EnvX87Extended>(k, "Asinh 64f HA", s, d, n);
+  return vm::runMaskedUnary<vm::X87LaneKernel<vm::AsinhDoubleHA>, vm::EnvX87Extended>(k, "Asinh 64f HA", s, d, n);
 }
 
 WYQ_NS_END

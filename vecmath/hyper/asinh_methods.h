@@ -109,14 +109,7 @@ inline Extended partsOf(long double v) {
 
 // ln y for a finite y >= 1 in extended precision, rounded once to double: e and the row j from the top
 // eight fraction bits, r = m' - 1 exact on [0, 2^-8), u = r / (1 + j/256), ln = (e ln 2 + Hi) + Lo + u Q(u).
-inline double extendedLog(long double y) {
-  const Extended p = partsOf(y);
-  const int e = (p.se & 0x7FFF) - 16383;
-  const unsigned j = static_cast<unsigned>(p.mant >> 55) & 255u;
-  // r = m' - 1 with m' = 1.f and the top eight fraction bits cleared: the 55 low fraction bits as an
-  // integer times 2^-63, both steps exact (an integer load, not a rebuilt 80-bit value).
-  const long double r =
-      static_cast<long double>(static_cast<int64_t>(p.mant & ((uint64_t{1} << 55) - 1))) * 0x1p-63L;
+inline double extendedLogOf(int e, unsigned j, long double r) {
   const double* row = kLn256HA[j];
   const long double u = r * static_cast<long double>(row[2]);
   const long double H = (static_cast<long double>(e) * kLn2X + row[0]) + row[1];
@@ -128,6 +121,63 @@ inline double extendedLog(long double y) {
   Q = u * Q + 1.0L;
   return static_cast<double>(H + u * Q);
 }
+
+// e, j and r from the bits of y itself: r = m' - 1 with m' = 1.f and the top eight fraction bits cleared,
+// the 55 low fraction bits as an integer times 2^-63, both steps exact (an integer load, not a rebuilt
+// 80-bit value).
+inline double extendedLogByParts(long double y) {
+  const Extended p = partsOf(y);
+  const int e = (p.se & 0x7FFF) - 16383;
+  const unsigned j = static_cast<unsigned>(p.mant >> 55) & 255u;
+  const long double r =
+      static_cast<long double>(static_cast<int64_t>(p.mant & ((uint64_t{1} << 55) - 1))) * 0x1p-63L;
+  return extendedLogOf(e, j, r);
+}
+
+// The same e, j and r without storing the 80-bit value and reading its pattern back (a slow store, and a
+// load of part of it waits for it to retire). y rounded to double has y's exponent and top eight fraction
+// bits unless the rounding carried into them, and a carry leaves the 44 fraction bits below them zero;
+// where any of those is set, base = 2^e (1 + j/256) is the rounded value with them cleared, y - base is
+// exact (base <= y, one binade) and r = (y - base) 2^-e exactly. The others, and y from 2^1022 on (where
+// 2^-e would not be a normal double), take e, j and r from y's bits.
+// slow() gives extendedLogByParts of the same y, recomputed from the caller's argument out of line, so that
+// y itself need not be kept for it.
+template <class Slow>
+inline double extendedLog(long double y, Slow slow) {
+  const uint64_t b = bitsOf(static_cast<double>(y));
+  const uint64_t eb = b >> 52;
+  if ((b & 0x00000FFFFFFFFFFFu) != 0 && eb < 0x3FF + 1022) {
+    const long double r =
+        (y - doubleOf(b & 0xFFFFF00000000000u)) * static_cast<long double>(doubleOf((0x7FEu - eb) << 52));
+    return extendedLogOf(static_cast<int>(eb) - 1023, static_cast<unsigned>(b >> 44) & 255u, r);
+  }
+  return slow();
+}
+
+// A masked-loop kernel (runMasked) whose lanes F::element(x) computes one by one in extended precision:
+// every lane is loaded into the x87 unit straight from the array it stands in and its result stored to the
+// loop's buffer, instead of being moved out of a vector register through a stack slot. The x87 unit has
+// no register path to the vector unit, and its load of a double just stored from a vector register is not
+// forwarded from the store: it waits for the store to retire, and with it for the chain of the lane before.
+//   F: using T = double; kBlock, kAlignedHead, kFiller as LaneKernel asks; static double element(const double* x);
+//   template <class V> static Mask special(V x, V); static int32_t rare(const double* x, double* slot).
+template <class F>
+struct X87LaneKernel {
+  using T = double;
+  using V = Vec<double, kFloatBytes>;
+  static constexpr int kN = Lanes<V>::kN;
+  static constexpr int kBlock = F::kBlock < kN ? kN : F::kBlock;
+  static constexpr int kInputs = 1;
+  static constexpr bool kAlignedHead = F::kAlignedHead;
+  static constexpr double kFiller = F::kFiller;
+  static uint32_t computeMasked(const double* a, const double*, double* out) {
+    for (int j = 0; j < kBlock; ++j) out[j] = F::element(a + j);
+    uint32_t m = 0;
+    for (int g = 0; g < kBlock / kN; ++g) m |= signBits(F::special(load<V>(a + g * kN), V{})) << (g * kN);
+    return m;
+  }
+  static int32_t rare(const double* a, const double*, double* slot) { return F::rare(a, slot); }
+};
 
 }  // namespace hyper
 }  // namespace vm
