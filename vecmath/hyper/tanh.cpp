@@ -108,13 +108,14 @@ WYQ_SIMD_INLINE void rowPairsAt(const double* table, const E* index, W (&e)[N]) 
   }
 }
 
-// Horner in a from the highest of Degree + 1 coefficients of the rows at index[j]. Where the build's integer
-// lanes are narrower than its double register (no 32-byte interleave), the rows are read as row blocks.
+// The Degree + 1 coefficients of the rows at index[j] (whole pairs: kRowRead entries). Where the build's
+// integer lanes are narrower than its double register (no 32-byte interleave), the rows are read as row
+// blocks.
+template <int Degree>
+constexpr int kPairRead = (Degree + 2) / 2 * 2;
 template <int Degree, int Width, class V>
-WYQ_SIMD_INLINE V hornerAt(const double (*table)[Width], const uint32_t* index, V a) {
-  constexpr int kRead = (Degree + 2) / 2 * 2;
-  static_assert(kRead <= Width, "whole pairs within the row");
-  V c[kRead];
+WYQ_SIMD_INLINE void coefficientsAt(const double (*table)[Width], const uint32_t* index, V (&c)[kPairRead<Degree>]) {
+  static_assert(kPairRead<Degree> <= Width, "whole pairs within the row");
   if constexpr (sizeof(V) <= kIntBytes) {
     rowPairsAt(&table[0][0], index, c);
   } else {
@@ -122,15 +123,12 @@ WYQ_SIMD_INLINE V hornerAt(const double (*table)[Width], const uint32_t* index, 
     for (int j = 0; j < Lanes<V>::kN; ++j) row[j] = index[j];
     rowEntries(table, row, c);
   }
-  V p = c[Degree];
-  for (int k = Degree - 1; k >= 0; --k) p = p * a + c[k];
-  return p;
 }
 
 // Level 0 lower accuracy, 1 high accuracy, 2 enhanced performance. The rows and the finish run on the
-// float lanes; only the polynomials run on the widened halves. Narrowing commutes with ORing the sign in
-// (the frame rounds to nearest), so the sign may go in after it; a NaN lane gives the quiet form of x, which
-// is what the trip through double made of it.
+// float lanes; only the polynomials (Horner in a from the highest coefficient) run on the widened halves.
+// Narrowing commutes with ORing the sign in (the frame rounds to nearest), so the sign may go in after it;
+// a NaN lane gives the quiet form of x, which is what the trip through double made of it.
 template <int Level>
 struct TanhSingle : NoSpecialLanes<float> {
   using T = float;
@@ -138,32 +136,63 @@ struct TanhSingle : NoSpecialLanes<float> {
   static constexpr int kBlock = 4;
   static constexpr bool kAlignedHead = false;
   static constexpr float kFiller = 0.75f;
+  static constexpr int kDegree = Level == 1 ? 6 : Level == 0 ? 3 : 1;
   template <class W>
-  static W poly(W a, const uint32_t* index) {
-    if constexpr (Level == 1) return hornerAt<6>(kTanhHa32, index, a);
-    else if constexpr (Level == 0) return hornerAt<3>(kTanhLa32, index, a);
-    else return hornerAt<1>(kTanhEp32, index, a);
+  WYQ_SIMD_INLINE static void coefficients(const uint32_t* index, W (&c)[kPairRead<kDegree>]) {
+    if constexpr (Level == 1) coefficientsAt<6>(kTanhHa32, index, c);
+    else if constexpr (Level == 0) coefficientsAt<3>(kTanhLa32, index, c);
+    else coefficientsAt<1>(kTanhEp32, index, c);
   }
-  template <class V>
+  template <class V, IfRegister<V> = 0>
   static V fast(V x) {
+    V y;
+    fastRegs<1>(&x, &y);
+    return y;
+  }
+  template <class V, int R>
+  WYQ_SIMD_INLINE static Pack<V, R> fast(const Pack<V, R>& x) {
+    Pack<V, R> y;
+    fastRegs<R>(x.v, y.v);
+    return y;
+  }
+  // R registers side by side: the rows of all of them first, then the 2R polynomials step by step.
+  template <int R, class V>
+  WYQ_SIMD_INLINE static void fastRegs(const V* x, V* y) {
     using U = typename Lanes<V>::U;
+    using W = Vec<double, sizeof(V)>;
     constexpr int kN = Lanes<V>::kN;
+    constexpr int H = 2 * R;
     // The rows (in doubles) go through memory, so each lane's loads take their address from an ordinary
     // register instead of an extract from a vector one; the barrier keeps the compiler from turning the
     // reloads back into extracts.
-    alignas(32) uint32_t index[kN];
-    const V a = absBits(x);
-    if constexpr (Level == 1) store(index, floatRowOf(a, kRowsHa32) << 3);
-    else store(index, floatRowOf(a, kRowsLa32) << (Level == 0 ? 2 : 1));
+    alignas(32) uint32_t index[R][kN];
+    V a[R];
+    for (int r = 0; r < R; ++r) {
+      a[r] = absBits(x[r]);
+      if constexpr (Level == 1) store(index[r], floatRowOf(a[r], kRowsHa32) << 3);
+      else store(index[r], floatRowOf(a[r], kRowsLa32) << (Level == 0 ? 2 : 1));
+    }
     memoryBarrier();
     // Beyond 10 (infinity too) the lower levels run their polynomial on 0, so the saturation row gives
     // exactly its c0 = 1; the high level's polynomial runs on |x| itself and infinity is set apart below.
-    const V b = Level == 1 ? a : select(a > splat<V>(10.0f), zero<V>(), a);
-    Vec<double, sizeof(V)> lo, hi;
-    widen(b, lo, hi);
-    V r = orSign(narrow(poly(lo, index), poly(hi, index + kN / 2)), x);
-    if constexpr (Level == 1) r = select(a == splat<V>(__builtin_inff()), orSign(splat<V>(1.0f), x), r);
-    return select(a != a, reinterpret_cast<V>(reinterpret_cast<U>(x) | 0x00400000u), r);
+    W w[H], c[H][kPairRead<kDegree>], p[H];
+    for (int r = 0; r < R; ++r) {
+      const V b = Level == 1 ? a[r] : select(a[r] > splat<V>(10.0f), zero<V>(), a[r]);
+      widen(b, w[2 * r], w[2 * r + 1]);
+      coefficients(index[r], c[2 * r]);
+      coefficients(index[r] + kN / 2, c[2 * r + 1]);
+    }
+    for (int h = 0; h < H; ++h) p[h] = c[h][kDegree];
+#pragma GCC unroll 8
+    for (int k = kDegree - 1; k >= 0; --k) {
+#pragma GCC unroll 8
+      for (int h = 0; h < H; ++h) p[h] = p[h] * w[h] + c[h][k];
+    }
+    for (int r = 0; r < R; ++r) {
+      V q = orSign(narrow(p[2 * r], p[2 * r + 1]), x[r]);
+      if constexpr (Level == 1) q = select(a[r] == splat<V>(__builtin_inff()), orSign(splat<V>(1.0f), x[r]), q);
+      y[r] = select(a[r] != a[r], reinterpret_cast<V>(reinterpret_cast<U>(x[r]) | 0x00400000u), q);
+    }
   }
 };
 
@@ -270,7 +299,7 @@ StatusCode own_wyqs_sTanh_R4LAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32
   return vm::runMaskedUnary<vm::LaneKernel<vm::TanhSingle<0>>>(k, "Tanh 32f LA", s, d, n);
 }
 StatusCode own_wyqs_sTanh_R4HAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
-  return vm::runMaskedUnary<vm::LaneKernel<vm::TanhSingle<1>>>(k, "Tanh 32f HA", s, d, n);
+  return vm::runMaskedUnary<vm::PackRunKernel<vm::TanhSingle<1>, 2>>(k, "Tanh 32f HA", s, d, n);
 }
 StatusCode own_wyqs_sTanh_R2EPnnn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
   return vm::runMaskedUnary<vm::LaneKernel<vm::TanhSingle<2>>>(k, "Tanh 32f EP", s, d, n);
