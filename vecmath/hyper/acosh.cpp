@@ -224,6 +224,20 @@ struct AcoshDoubleHA {
     p = t * p + 1.0L;
     return static_cast<double>(sqrtOf(2.0L * t) * p);
   }
+  // Two lanes; both at 1 + 2^-11 or above side by side.
+  static void element2(const double* px, double* out) {
+    if (px[0] >= 1.00048828125 && px[1] >= 1.00048828125) {
+      const long double X0 = px[0], X1 = px[1];
+      const long double y0 = sqrtOf(X0 * X0 - 1.0L) + X0, y1 = sqrtOf(X1 * X1 - 1.0L) + X1;
+      double o[2];
+      extendedLog2(y0, y1, [px] { return logByParts(px); }, [px] { return logByParts(px + 1); }, o);
+      out[0] = o[0];
+      out[1] = o[1];
+    } else {
+      out[0] = element(px);
+      out[1] = element(px + 1);
+    }
+  }
   // The same logarithm with its parts read from the bits of y (rare: extendedLog says when).
   __attribute__((noinline)) static double logByParts(const double* px) {
     const long double X = *px;

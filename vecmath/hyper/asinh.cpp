@@ -259,6 +259,23 @@ struct AsinhDoubleHA : NoSpecialLanes<double> {
     const long double y = sqrtOf(a * a + 1.0L) + a;
     return __builtin_copysign(extendedLog(y, [b] { return logByParts(b); }), x);
   }
+  // Two lanes; both with 2^-9 <= |x| < inf side by side.
+  static void element2(const double* px, double* out) {
+    const double x0 = px[0], x1 = px[1];
+    const uint64_t b0 = bitsOf(x0) & 0x7FFFFFFFFFFFFFFFu, b1 = bitsOf(x1) & 0x7FFFFFFFFFFFFFFFu;
+    if (b0 - 0x3F60000000000000u < 0x7FF0000000000000u - 0x3F60000000000000u &&
+        b1 - 0x3F60000000000000u < 0x7FF0000000000000u - 0x3F60000000000000u) {
+      const long double a0 = doubleOf(b0), a1 = doubleOf(b1);
+      const long double y0 = sqrtOf(a0 * a0 + 1.0L) + a0, y1 = sqrtOf(a1 * a1 + 1.0L) + a1;
+      double o[2];
+      extendedLog2(y0, y1, [b0] { return logByParts(b0); }, [b1] { return logByParts(b1); }, o);
+      out[0] = __builtin_copysign(o[0], x0);
+      out[1] = __builtin_copysign(o[1], x1);
+    } else {
+      out[0] = element(px);
+      out[1] = element(px + 1);
+    }
+  }
   // The same logarithm of |x| (bits b) with its parts read from the bits of y (rare: extendedLog says when).
   __attribute__((noinline)) static double logByParts(uint64_t b) {
     const long double a = doubleOf(b);

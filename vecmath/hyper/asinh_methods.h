@@ -154,12 +154,47 @@ inline double extendedLog(long double y, Slow slow) {
   return slow();
 }
 
-// A masked-loop kernel (runMasked) whose lanes F::element(x) computes one by one in extended precision:
-// every lane is loaded into the x87 unit straight from the array it stands in and its result stored to the
-// loop's buffer, instead of being moved out of a vector register through a stack slot. The x87 unit has
-// no register path to the vector unit, and its load of a double just stored from a vector register is not
-// forwarded from the store: it waits for the store to retire, and with it for the chain of the lane before.
-//   F: using T = double; kBlock, kAlignedHead, kFiller as LaneKernel asks; static double element(const double* x);
+// extendedLogOf for two values side by side, step by step: the two dependent chains overlap (the x87
+// unit keeps fewer of one chain's waiting steps in flight than the chain is long).
+inline void extendedLogOf2(const int (&e)[2], const unsigned (&j)[2], const long double (&r)[2], double (&o)[2]) {
+  const double* row[2] = {kLn256HA[j[0]], kLn256HA[j[1]]};
+  long double u[2], H[2], Q[2];
+  for (int k = 0; k < 2; ++k) u[k] = r[k] * static_cast<long double>(row[k][2]);
+  for (int k = 0; k < 2; ++k) Q[k] = D64(0xBFC51ED447A1B8C5);
+  for (int k = 0; k < 2; ++k) Q[k] = u[k] * Q[k] + D64(0x3FC9995C6A12E46A);
+  for (int k = 0; k < 2; ++k) Q[k] = u[k] * Q[k] + D64(0xBFCFFFFFE04ECEF7);
+  for (int k = 0; k < 2; ++k) Q[k] = u[k] * Q[k] + D64(0x3FD5555555519F2A);
+  for (int k = 0; k < 2; ++k) Q[k] = u[k] * Q[k] + D64(0xBFDFFFFFFFFFFFAF);
+  for (int k = 0; k < 2; ++k) Q[k] = u[k] * Q[k] + 1.0L;
+  for (int k = 0; k < 2; ++k) H[k] = (static_cast<long double>(e[k]) * kLn2X + row[k][0]) + row[k][1];
+  for (int k = 0; k < 2; ++k) o[k] = static_cast<double>(H[k] + u[k] * Q[k]);
+}
+
+// extendedLog of y0 and y1 side by side into o: the parts of both found as extendedLog finds them (r is
+// formed on both before either is tested; where the rounded value cannot give the parts, its r is unused),
+// then the two logarithms together, or each alone where one of them takes its slow() form.
+template <class Slow0, class Slow1>
+inline void extendedLog2(long double y0, long double y1, Slow0 slow0, Slow1 slow1, double (&o)[2]) {
+  const uint64_t b[2] = {bitsOf(static_cast<double>(y0)), bitsOf(static_cast<double>(y1))};
+  const uint64_t eb[2] = {b[0] >> 52, b[1] >> 52};
+  const long double r[2] = {
+      (y0 - doubleOf(b[0] & 0xFFFFF00000000000u)) * static_cast<long double>(doubleOf((0x7FEu - eb[0]) << 52)),
+      (y1 - doubleOf(b[1] & 0xFFFFF00000000000u)) * static_cast<long double>(doubleOf((0x7FEu - eb[1]) << 52))};
+  const int e[2] = {static_cast<int>(eb[0]) - 1023, static_cast<int>(eb[1]) - 1023};
+  const unsigned j[2] = {static_cast<unsigned>(b[0] >> 44) & 255u, static_cast<unsigned>(b[1] >> 44) & 255u};
+  const bool fast0 = (b[0] & 0x00000FFFFFFFFFFFu) != 0 && eb[0] < 0x3FF + 1022;
+  const bool fast1 = (b[1] & 0x00000FFFFFFFFFFFu) != 0 && eb[1] < 0x3FF + 1022;
+  if (fast0 && fast1) return extendedLogOf2(e, j, r, o);
+  o[0] = fast0 ? extendedLogOf(e[0], j[0], r[0]) : slow0();
+  o[1] = fast1 ? extendedLogOf(e[1], j[1], r[1]) : slow1();
+}
+
+// A masked-loop kernel (runMasked) whose lanes F computes in extended precision, two at a time
+// (F::element2), so that the long chains of two lanes overlap. Every lane is loaded into the x87 unit
+// straight from the array it stands in and its result stored to the loop's buffer, instead of being moved
+// out of a vector register through a stack slot (the x87 unit has no register path to the vector unit).
+//   F: using T = double; kBlock, kAlignedHead, kFiller as LaneKernel asks;
+//   static void element2(const double* x, double* r): r[0] and r[1] from x[0] and x[1];
 //   template <class V> static Mask special(V x, V); static int32_t rare(const double* x, double* slot).
 template <class F>
 struct X87LaneKernel {
@@ -171,7 +206,8 @@ struct X87LaneKernel {
   static constexpr bool kAlignedHead = F::kAlignedHead;
   static constexpr double kFiller = F::kFiller;
   static uint32_t computeMasked(const double* a, const double*, double* out) {
-    for (int j = 0; j < kBlock; ++j) out[j] = F::element(a + j);
+    static_assert(kBlock % 2 == 0, "pairs of lanes");
+    for (int j = 0; j < kBlock; j += 2) F::element2(a + j, out + j);
     uint32_t m = 0;
     for (int g = 0; g < kBlock / kN; ++g) m |= signBits(F::special(load<V>(a + g * kN), V{})) << (g * kN);
     return m;

@@ -1,8 +1,8 @@
 // The extended-precision logarithm of the double high-accuracy inverse hyperbolic kernels: its parts taken
 // from y rounded to double where that rounding did not carry into them, from y's own bits elsewhere. The
 // values whose rounding carries (into the row bits, into the exponent), whose low bits are zero, and those
-// from 2^1022 on (beyond the double range too) against the quad-precision logarithm, and both ways of
-// finding the parts bit for bit alike over a sweep.
+// from 2^1022 on (beyond the double range too) against the quad-precision logarithm, both ways of finding
+// the parts bit for bit alike over sweeps, and two values side by side giving each its own result.
 #include <gtest/gtest.h>
 #include <quadmath.h>
 
@@ -63,6 +63,20 @@ TEST(VmExtendedLog, BothWaysAgreeBelowEveryRowEdge) {
         const long double y = std::ldexp(1.0L + j / 256.0L - m * 0x1p-63L, e);
         ASSERT_EQ(b64(viaRounded(y)), b64(extendedLogByParts(y))) << e << " " << j << " " << m;
       }
+}
+
+// Two values side by side, each of them one whose parts the rounded value gives or one that takes its slow
+// form, in both positions.
+TEST(VmExtendedLog, PairsGiveEachValueItsOwnResult) {
+  const long double values[] = {0x1.fffffffffffffffep0L, 0x1.03fffffffffffffep0L, 0x1.03p0L, 0x1.8p1024L,
+                                1.7L, 123.456L, 0x1.234567p300L, 0x1.0000000000000800p0L};
+  for (long double y0 : values)
+    for (long double y1 : values) {
+      double o[2];
+      extendedLog2(y0, y1, [y0] { return extendedLogByParts(y0); }, [y1] { return extendedLogByParts(y1); }, o);
+      EXPECT_EQ(b64(o[0]), b64(extendedLogByParts(y0))) << static_cast<double>(y0) << " " << static_cast<double>(y1);
+      EXPECT_EQ(b64(o[1]), b64(extendedLogByParts(y1))) << static_cast<double>(y0) << " " << static_cast<double>(y1);
+    }
 }
 
 TEST(VmExtendedLog, BothWaysAgreeOverASweep) {
