@@ -154,8 +154,7 @@ inline double extendedLog(long double y, Slow slow) {
   return slow();
 }
 
-// extendedLogOf for two values side by side, step by step: the two dependent chains overlap (the x87
-// unit keeps fewer of one chain's waiting steps in flight than the chain is long).
+// extendedLogOf for two values side by side, step by step, so that their two long dependent chains overlap.
 inline void extendedLogOf2(const int (&e)[2], const unsigned (&j)[2], const long double (&r)[2], double (&o)[2]) {
   const double* row[2] = {kLn256HA[j[0]], kLn256HA[j[1]]};
   long double u[2], H[2], Q[2];

@@ -108,7 +108,7 @@ WYQ_SIMD_INLINE void rowPairsAt(const double* table, const E* index, W (&e)[N]) 
   }
 }
 
-// The Degree + 1 coefficients of the rows at index[j] (whole pairs: kRowRead entries). Where the build's
+// The Degree + 1 coefficients of the rows at index[j] (whole pairs: kPairRead entries). Where the build's
 // integer lanes are narrower than its double register (no 32-byte interleave), the rows are read as row
 // blocks.
 template <int Degree>
@@ -266,29 +266,50 @@ struct TanhDoubleHA : NoSpecialLanes<double> {
   static constexpr int kBlock = 4;
   static constexpr bool kAlignedHead = false;
   static constexpr double kFiller = 0.75;
-  template <class V>
+  template <class V, IfRegister<V> = 0>
   static V fast(V x) {
-    const V a = absBits(x);
-    const auto row = rowOf(a, kRowsHa64) << 4;
-    V c[kRowRead<13, 16, Lanes<V>::kN>];
-    rowEntries(kTanhHa64, row, c);
-    const V t = a + c[12];
+    V y;
+    fastRegs<1>(&x, &y);
+    return y;
+  }
+  template <class V, int R>
+  WYQ_SIMD_INLINE static Pack<V, R> fast(const Pack<V, R>& x) {
+    Pack<V, R> y;
+    fastRegs<R>(x.v, y.v);
+    return y;
+  }
+  // R registers side by side, each step on all of them.
+  template <int R, class V>
+  WYQ_SIMD_INLINE static void fastRegs(const V* x, V* y) {
+    V a[R], t[R], H[R], c[R][kRowRead<13, 16, Lanes<V>::kN>];
+    for (int r = 0; r < R; ++r) {
+      a[r] = absBits(x[r]);
+      const auto row = rowOf(a[r], kRowsHa64) << 4;
+      rowEntries(kTanhHa64, row, c[r]);
+    }
+    for (int r = 0; r < R; ++r) t[r] = a[r] + c[r][12];
     // Entries: 0 lo and 1 hi of tanh(x_i), 2 to 11 the coefficients of t^1 to t^10.
-    V H = c[11];
-    for (int k = 10; k >= 3; --k) H = H * t + c[k];
+    for (int r = 0; r < R; ++r) H[r] = c[r][11];
+#pragma GCC unroll 8
+    for (int k = 10; k >= 3; --k) {
+#pragma GCC unroll 8
+      for (int r = 0; r < R; ++r) H[r] = H[r] * t[r] + c[r][k];
+    }
     // The last two steps in double-double: s1 = g1 + H t with its error, then hi + s1 t with Dekker
     // products of 26-bit heads.
-    V s1, e1;
-    twoSum(H * t, c[2], s1, e1);
-    const V s1h = keepBits(s1, 0xFFFFFFFFF8000000ull), s1l = s1 - s1h;
-    const V th = keepBits(t, 0xFFFFFFFFF8000000ull), tl = t - th;
-    const V ep = e1 + s1l;
-    const V pHi = s1h * th;
-    const V pLo = (ep * tl + tl * s1h) + th * ep;
-    V s2, e2;
-    twoSum(pHi, c[1], s2, e2);
-    const V p = s2 + ((e2 + pLo) + c[0]);
-    return finish(x, a, p);
+    for (int r = 0; r < R; ++r) {
+      V s1, e1;
+      twoSum(H[r] * t[r], c[r][2], s1, e1);
+      const V s1h = keepBits(s1, 0xFFFFFFFFF8000000ull), s1l = s1 - s1h;
+      const V th = keepBits(t[r], 0xFFFFFFFFF8000000ull), tl = t[r] - th;
+      const V ep = e1 + s1l;
+      const V pHi = s1h * th;
+      const V pLo = (ep * tl + tl * s1h) + th * ep;
+      V s2, e2;
+      twoSum(pHi, c[r][1], s2, e2);
+      const V p = s2 + ((e2 + pLo) + c[r][0]);
+      y[r] = finish(x[r], a[r], p);
+    }
   }
 };
 
@@ -308,7 +329,7 @@ StatusCode own_wyqs_dTanh_R2LAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64
   return vm::runMaskedUnary<vm::PackRunKernel<vm::TanhDoubleLA, 2>>(k, "Tanh 64f LA", s, d, n);
 }
 StatusCode own_wyqs_dTanh_R3HAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::runMaskedUnary<vm::LaneKernel<vm::TanhDoubleHA>>(k, "Tanh 64f HA", s, d, n);
+  return vm::runMaskedUnary<vm::PackRunKernel<vm::TanhDoubleHA, 2>>(k, "Tanh 64f HA", s, d, n);
 }
 
 WYQ_NS_END
