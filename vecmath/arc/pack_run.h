@@ -62,6 +62,11 @@ struct PackRunKernel : LaneKernel<F> {
   }
 };
 
+// PackRunKernel whose packs hold Blocks blocks, whatever the build's register width: a block is one register
+// of a 32-byte build and two of a 16-byte one, and the narrower registers' chains want as many neighbours.
+template <class F, int Blocks>
+using BlockPackKernel = PackRunKernel<F, Blocks * (LaneKernel<F>::kBlock / LaneKernel<F>::kN)>;
+
 }  // namespace vm
 WYQ_NS_END
 

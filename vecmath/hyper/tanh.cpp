@@ -326,10 +326,10 @@ StatusCode own_wyqs_sTanh_R2EPnnn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32
   return vm::runMaskedUnary<vm::LaneKernel<vm::TanhSingle<2>>>(k, "Tanh 32f EP", s, d, n);
 }
 StatusCode own_wyqs_dTanh_R2LAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::runMaskedUnary<vm::PackRunKernel<vm::TanhDoubleLA, 2>>(k, "Tanh 64f LA", s, d, n);
+  return vm::runMaskedUnary<vm::BlockPackKernel<vm::TanhDoubleLA, 2>>(k, "Tanh 64f LA", s, d, n);
 }
 StatusCode own_wyqs_dTanh_R3HAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::runMaskedUnary<vm::PackRunKernel<vm::TanhDoubleHA, 2>>(k, "Tanh 64f HA", s, d, n);
+  return vm::runMaskedUnary<vm::BlockPackKernel<vm::TanhDoubleHA, 2>>(k, "Tanh 64f HA", s, d, n);
 }
 
 WYQ_NS_END
