@@ -1,6 +1,9 @@
 // Pieces of the float trigonometric kernels that several of them share.
 //
 // UOf, xorU: the unsigned lanes of a float vector and an XOR of sign or other bits into its lanes.
+// rowsOf4F: four consecutive floats per lane, one 16-byte load per lane and a transpose in place of four
+// gathers (the gather instruction is slow on some processors, the 16-byte builds gather lane by lane).
+// sectorsF: reducePio128f's reduction, the same operations, with each lane's three words of 1/pi loaded whole.
 // sectorValueF: the value at k pi/128 + r_hi + r_lo (k taken mod 256) of a row of kSinSector128 {deriv_lo,
 // value_hi, value_lo, deriv_hi}: the leading sum value + deriv r_hi carried in two two-sums, then the
 // degree-3 and degree-4 series of sin r - r and cos r - 1 weighted by the row.
@@ -30,13 +33,86 @@ inline V xorU(V a, UOf<V> b) {
   return reinterpret_cast<V>(reinterpret_cast<UOf<V>>(a) ^ b);
 }
 
+// f[m] holds, in lane j, the float at base + at[j] + m (m < 4); every lane's four floats must be readable.
+template <class V>
+inline void rowsOf4F(const float* base, simd::Vec<uint32_t, sizeof(V)> at, V (&f)[4]) {
+  constexpr int kN = simd::Lanes<V>::kN;
+  static_assert(kN == 4 || kN == 8, "16- or 32-byte float registers");
+  alignas(32) uint32_t o[kN];
+  simd::store(o, at);
+  // R[i]: the rows of lanes i and (with 8 lanes) i + 4, one per 128-bit half; the in-half transpose then
+  // puts entry m of lanes 0-3 in the low half and of lanes 4-7 in the high half, which is lane order.
+  V R[4];
+  for (int i = 0; i < 4; ++i) R[i] = simd::loadHalves<V>(base + o[i], base + o[kN == 8 ? i + 4 : i]);
+  if constexpr (kN == 8) {
+    const V t0 = __builtin_shufflevector(R[0], R[1], 0, 8, 1, 9, 4, 12, 5, 13);
+    const V t1 = __builtin_shufflevector(R[0], R[1], 2, 10, 3, 11, 6, 14, 7, 15);
+    const V t2 = __builtin_shufflevector(R[2], R[3], 0, 8, 1, 9, 4, 12, 5, 13);
+    const V t3 = __builtin_shufflevector(R[2], R[3], 2, 10, 3, 11, 6, 14, 7, 15);
+    f[0] = __builtin_shufflevector(t0, t2, 0, 1, 8, 9, 4, 5, 12, 13);
+    f[1] = __builtin_shufflevector(t0, t2, 2, 3, 10, 11, 6, 7, 14, 15);
+    f[2] = __builtin_shufflevector(t1, t3, 0, 1, 8, 9, 4, 5, 12, 13);
+    f[3] = __builtin_shufflevector(t1, t3, 2, 3, 10, 11, 6, 7, 14, 15);
+  } else {
+    const V t0 = __builtin_shufflevector(R[0], R[1], 0, 4, 1, 5);
+    const V t1 = __builtin_shufflevector(R[0], R[1], 2, 6, 3, 7);
+    const V t2 = __builtin_shufflevector(R[2], R[3], 0, 4, 1, 5);
+    const V t3 = __builtin_shufflevector(R[2], R[3], 2, 6, 3, 7);
+    f[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+    f[1] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+    f[2] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+    f[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+  }
+}
+
+// reducePio128f(x, s) bit for bit. Each lane's row of three words is read as the four words from the one
+// before it; rows 0 to 57 are all zero, so exponent 0 reading row 1 instead keeps every read in the table.
+template <class V>
+inline SectorsF<V> sectorsF(V x, simd::Vec<uint32_t, sizeof(V)> s) {
+  using U = simd::Vec<uint32_t, sizeof(V)>;
+  const U b = reinterpret_cast<U>(x);
+  const U e = (b >> 23) & 0xFFu;
+  const U m = (b & 0x7FFFFFu) + 0x800000u;
+  const U e1 = e - reinterpret_cast<U>(e == 0u);  // 1 for exponent 0 (a true comparison is all ones)
+  V w[4];
+  rowsOf4F(reinterpret_cast<const float*>(kInvPiRowsF), e1 * 3u - 1u, w);
+  const U w0 = reinterpret_cast<U>(w[1]), w1 = reinterpret_cast<U>(w[2]), w2 = reinterpret_cast<U>(w[3]);
+  const U d5 = w0 >> 16, d4 = w0 & 0xFFFFu, d3 = w1 >> 16, d2 = w1 & 0xFFFFu, d1 = w2 >> 16, d0 = w2 & 0xFFFFu;
+  const U m1 = m >> 16, m0 = m & 0xFFFFu;
+  const U S0 = ((m1 * d0) >> 16) + ((m0 * d1) >> 16) + m1 * d1 + ((m0 * d2) & 0xFFFFu);
+  const U S1 = (S0 >> 16) + ((m0 * d3) & 0xFFFFu) + m1 * d2 + ((m0 * d2) >> 16);
+  const U S2 = (S1 >> 16) + ((m0 * d4) & 0xFFFFu) + m1 * d3 + ((m0 * d3) >> 16);
+  const U S3 = (S2 >> 16) + ((m0 * d5) & 0xFFFFu) + m1 * d4 + ((m0 * d4) >> 16);
+  const U H = (S3 << 16) + (S2 & 0xFFFFu);
+  const U L = (S1 << 16) + (S0 & 0xFFFFu);
+  const V F1 = reinterpret_cast<V>((H >> 9) | (0x3F800000u ^ s));
+  const V K = F1 + 49152.0f;
+  SectorsF<V> out;
+  out.k = reinterpret_cast<U>(K) & 0xFFu;
+  const V R1 = F1 - (K - 49152.0f);
+  const V eMid = reinterpret_cast<V>(0x34000000u ^ s), eLo = reinterpret_cast<V>(0x28800000u ^ s);
+  const V F2 = reinterpret_cast<V>((((H & 0x1FFu) << 14) | (L >> 18)) | reinterpret_cast<U>(eMid)) - eMid;
+  const V F3 = reinterpret_cast<V>(((L & 0x3FFFFu) << 5) | reinterpret_cast<U>(eLo)) - eLo;
+  const V thi = R1 + F2;
+  V tlo = F2 + (R1 - thi);
+  tlo = F3 + tlo;
+  const V h = reinterpret_cast<V>(reinterpret_cast<U>(thi) & 0xFFFFF000u);
+  const V l = thi - h;
+  const V p = h * 6.283203125f;
+  const V u = (l * 6.283203125f + h * -0x1.2aeef4p-16f) + (tlo * 0x1.921fb6p+2f + l * -0x1.2aeef4p-16f);
+  const V rh = u + p;
+  const V rl = u + (p - rh);
+  const auto tiny = simd::absBits(x) <= 0x1p-20f;
+  out.hi = simd::select(tiny, x, rh);
+  out.lo = simd::select(tiny, V{}, rl);
+  return out;
+}
+
 template <class V>
 inline V sectorValueF(const uint32_t (*table)[4], simd::Vec<uint32_t, sizeof(V)> k, V rh, V rl) {
-  using I = simd::Vec<int32_t, sizeof(V)>;
-  using simd::gather;
-  const float* t = reinterpret_cast<const float*>(table);
-  const I row = reinterpret_cast<I>((k & 255u) * 4u);
-  const V dlo = gather(t, row), vhi = gather(t, row + 1), vlo = gather(t, row + 2), dhi = gather(t, row + 3);
+  V row[4];
+  rowsOf4F(reinterpret_cast<const float*>(table), (k & 255u) * 4u, row);
+  const V dlo = row[0], vhi = row[1], vlo = row[2], dhi = row[3];
   const V u1 = rh * dhi;
   const V s1 = vhi + u1;
   const V err1 = u1 + (vhi - s1);
@@ -54,7 +130,7 @@ inline V sectorValueF(const uint32_t (*table)[4], simd::Vec<uint32_t, sizeof(V)>
 template <bool Cos, class V>
 inline V sectorSinCosF(V x) {
   using U = simd::Vec<uint32_t, sizeof(V)>;
-  const SectorsF<V> q = reducePio128f(x, reinterpret_cast<U>(x) & 0x80000000u);
+  const SectorsF<V> q = sectorsF(x, reinterpret_cast<U>(x) & 0x80000000u);
   // The cosine at k pi/128 is the sine a quarter turn (64 rows) on.
   return sectorValueF(kSinSector128, Cos ? q.k + 64u : q.k, q.hi, q.lo);
 }

@@ -78,6 +78,7 @@ struct SinOrCosFloat {
   static constexpr int kBlock = 8;
   static constexpr bool kAlignedHead = false;
   static constexpr float kFiller = 0.75f;
+  static constexpr bool kDirect = true;
   template <class V>
   static V fast(V x) {
     return fastOrLarge<V>(~(absBits(x) <= splat<V>(10000.0f)), [x] { return fastSinCos<Cos, A>(x); },
