@@ -35,7 +35,7 @@ inline V xorU(V a, UOf<V> b) {
 
 // f[m] holds, in lane j, the float at base + at[j] + m (m < 4); every lane's four floats must be readable.
 template <class V>
-inline void rowsOf4F(const float* base, simd::Vec<uint32_t, sizeof(V)> at, V (&f)[4]) {
+WYQ_SIMD_INLINE void rowsOf4F(const float* base, simd::Vec<uint32_t, sizeof(V)> at, V (&f)[4]) {
   constexpr int kN = simd::Lanes<V>::kN;
   static_assert(kN == 4 || kN == 8, "16- or 32-byte float registers");
   alignas(32) uint32_t o[kN];
@@ -65,75 +65,181 @@ inline void rowsOf4F(const float* base, simd::Vec<uint32_t, sizeof(V)> at, V (&f
   }
 }
 
-// reducePio128f(x, s) bit for bit. Each lane's row of three words is read as the four words from the one
-// before it; rows 0 to 57 are all zero, so exponent 0 reading row 1 instead keeps every read in the table.
-template <class V>
-inline SectorsF<V> sectorsF(V x, simd::Vec<uint32_t, sizeof(V)> s) {
-  using U = simd::Vec<uint32_t, sizeof(V)>;
-  const U b = reinterpret_cast<U>(x);
-  const U e = (b >> 23) & 0xFFu;
-  const U m = (b & 0x7FFFFFu) + 0x800000u;
-  const U e1 = e - reinterpret_cast<U>(e == 0u);  // 1 for exponent 0 (a true comparison is all ones)
-  V w[4];
+// The same on the registers of a pack.
+template <class V, int K>
+WYQ_SIMD_INLINE void rowsOf4F(const float* base, const simd::Pack<simd::Vec<uint32_t, sizeof(V)>, K>& at,
+                     simd::Pack<V, K> (&f)[4]) {
+  for (int k = 0; k < K; ++k) {
+    V r[4];
+    rowsOf4F(base, at.v[k], r);
+    for (int m = 0; m < 4; ++m) f[m].v[k] = r[m];
+  }
+}
+
+// xorU on packs.
+template <class V, int K>
+WYQ_SIMD_INLINE simd::Pack<V, K> xorU(const simd::Pack<V, K>& a, const simd::Pack<UOf<V>, K>& b) {
+  return simd::as<V>(simd::as<UOf<V>>(a) ^ b);
+}
+
+// The sectors of a pack: k, hi and lo of its registers.
+template <class V, int K>
+struct SectorsPackF {
+  simd::Pack<UOf<V>, K> k;  // 0..255
+  simd::Pack<V, K> hi, lo;
+};
+
+// reducePio128f(x, s) bit for bit, register by register. Each lane's row of three words is read as the
+// four words from the one before it; rows 0 to 57 are all zero, so exponent 0 reading row 1 instead keeps
+// every read in the table.
+template <class V, int K>
+WYQ_SIMD_INLINE SectorsPackF<V, K> sectorsF(const simd::Pack<V, K>& x, const simd::Pack<UOf<V>, K>& s) {
+  using simd::as;
+  using U = UOf<V>;
+  using P = simd::Pack<V, K>;
+  using PU = simd::Pack<U, K>;
+  const PU b = as<U>(x);
+  const PU e = (b >> 23) & 0xFFu;
+  const PU m = (b & 0x7FFFFFu) + 0x800000u;
+  const PU e1 = e - as<U>(e == 0u);  // 1 for exponent 0 (a true comparison is all ones)
+  P w[4];
   rowsOf4F(reinterpret_cast<const float*>(kInvPiRowsF), e1 * 3u - 1u, w);
-  const U w0 = reinterpret_cast<U>(w[1]), w1 = reinterpret_cast<U>(w[2]), w2 = reinterpret_cast<U>(w[3]);
-  const U d5 = w0 >> 16, d4 = w0 & 0xFFFFu, d3 = w1 >> 16, d2 = w1 & 0xFFFFu, d1 = w2 >> 16, d0 = w2 & 0xFFFFu;
-  const U m1 = m >> 16, m0 = m & 0xFFFFu;
-  const U S0 = ((m1 * d0) >> 16) + ((m0 * d1) >> 16) + m1 * d1 + ((m0 * d2) & 0xFFFFu);
-  const U S1 = (S0 >> 16) + ((m0 * d3) & 0xFFFFu) + m1 * d2 + ((m0 * d2) >> 16);
-  const U S2 = (S1 >> 16) + ((m0 * d4) & 0xFFFFu) + m1 * d3 + ((m0 * d3) >> 16);
-  const U S3 = (S2 >> 16) + ((m0 * d5) & 0xFFFFu) + m1 * d4 + ((m0 * d4) >> 16);
-  const U H = (S3 << 16) + (S2 & 0xFFFFu);
-  const U L = (S1 << 16) + (S0 & 0xFFFFu);
-  const V F1 = reinterpret_cast<V>((H >> 9) | (0x3F800000u ^ s));
-  const V K = F1 + 49152.0f;
-  SectorsF<V> out;
-  out.k = reinterpret_cast<U>(K) & 0xFFu;
-  const V R1 = F1 - (K - 49152.0f);
-  const V eMid = reinterpret_cast<V>(0x34000000u ^ s), eLo = reinterpret_cast<V>(0x28800000u ^ s);
-  const V F2 = reinterpret_cast<V>((((H & 0x1FFu) << 14) | (L >> 18)) | reinterpret_cast<U>(eMid)) - eMid;
-  const V F3 = reinterpret_cast<V>(((L & 0x3FFFFu) << 5) | reinterpret_cast<U>(eLo)) - eLo;
-  const V thi = R1 + F2;
-  V tlo = F2 + (R1 - thi);
+  const PU w0 = as<U>(w[1]), w1 = as<U>(w[2]), w2 = as<U>(w[3]);
+  const PU d5 = w0 >> 16, d4 = w0 & 0xFFFFu, d3 = w1 >> 16, d2 = w1 & 0xFFFFu, d1 = w2 >> 16, d0 = w2 & 0xFFFFu;
+  const PU m1 = m >> 16, m0 = m & 0xFFFFu;
+  const PU S0 = ((m1 * d0) >> 16) + ((m0 * d1) >> 16) + m1 * d1 + ((m0 * d2) & 0xFFFFu);
+  const PU S1 = (S0 >> 16) + ((m0 * d3) & 0xFFFFu) + m1 * d2 + ((m0 * d2) >> 16);
+  const PU S2 = (S1 >> 16) + ((m0 * d4) & 0xFFFFu) + m1 * d3 + ((m0 * d3) >> 16);
+  const PU S3 = (S2 >> 16) + ((m0 * d5) & 0xFFFFu) + m1 * d4 + ((m0 * d4) >> 16);
+  const PU H = (S3 << 16) + (S2 & 0xFFFFu);
+  const PU L = (S1 << 16) + (S0 & 0xFFFFu);
+  const P F1 = as<V>((H >> 9) | (0x3F800000u ^ s));
+  const P Kf = F1 + 49152.0f;
+  SectorsPackF<V, K> out;
+  out.k = as<U>(Kf) & 0xFFu;
+  const P R1 = F1 - (Kf - 49152.0f);
+  const P eMid = as<V>(0x34000000u ^ s), eLo = as<V>(0x28800000u ^ s);
+  const P F2 = as<V>((((H & 0x1FFu) << 14) | (L >> 18)) | as<U>(eMid)) - eMid;
+  const P F3 = as<V>(((L & 0x3FFFFu) << 5) | as<U>(eLo)) - eLo;
+  const P thi = R1 + F2;
+  P tlo = F2 + (R1 - thi);
   tlo = F3 + tlo;
-  const V h = reinterpret_cast<V>(reinterpret_cast<U>(thi) & 0xFFFFF000u);
-  const V l = thi - h;
-  const V p = h * 6.283203125f;
-  const V u = (l * 6.283203125f + h * -0x1.2aeef4p-16f) + (tlo * 0x1.921fb6p+2f + l * -0x1.2aeef4p-16f);
-  const V rh = u + p;
-  const V rl = u + (p - rh);
+  const P h = as<V>(as<U>(thi) & 0xFFFFF000u);
+  const P l = thi - h;
+  const P p = h * 6.283203125f;
+  const P u = (l * 6.283203125f + h * -0x1.2aeef4p-16f) + (tlo * 0x1.921fb6p+2f + l * -0x1.2aeef4p-16f);
+  const P rh = u + p;
+  const P rl = u + (p - rh);
   const auto tiny = simd::absBits(x) <= 0x1p-20f;
   out.hi = simd::select(tiny, x, rh);
-  out.lo = simd::select(tiny, V{}, rl);
+  out.lo = simd::select(tiny, P{}, rl);
+  return out;
+}
+// One register.
+template <class V, simd::IfRegister<V> = 0>
+WYQ_SIMD_INLINE SectorsF<V> sectorsF(V x, UOf<V> s) {
+  const SectorsPackF<V, 1> q = sectorsF(simd::Pack<V, 1>{{x}}, simd::Pack<UOf<V>, 1>{{s}});
+  SectorsF<V> out;
+  out.k = q.k.v[0], out.hi = q.hi.v[0], out.lo = q.lo.v[0];
   return out;
 }
 
-template <class V>
-inline V sectorValueF(const uint32_t (*table)[4], simd::Vec<uint32_t, sizeof(V)> k, V rh, V rl) {
-  V row[4];
+template <class V, int K>
+WYQ_SIMD_INLINE simd::Pack<V, K> sectorValueF(const uint32_t (*table)[4], const simd::Pack<UOf<V>, K>& k,
+                                     const simd::Pack<V, K>& rh, const simd::Pack<V, K>& rl) {
+  using P = simd::Pack<V, K>;
+  P row[4];
   rowsOf4F(reinterpret_cast<const float*>(table), (k & 255u) * 4u, row);
-  const V dlo = row[0], vhi = row[1], vlo = row[2], dhi = row[3];
-  const V u1 = rh * dhi;
-  const V s1 = vhi + u1;
-  const V err1 = u1 + (vhi - s1);
-  const V u2 = rh * dlo;
-  const V s2 = s1 + u2;
-  const V err2 = u2 + (s1 - s2);
-  const V z = rh * rh;
-  const V sp = ((0x1.1110b8p-7f * z + -0x1.555556p-3f) * z) * rh;
-  const V cp = z * (0x1.5554f8p-5f * z + -0.5f);
-  const V b = dlo + dhi;
-  const V c = b - rh * vhi;
+  const P dlo = row[0], vhi = row[1], vlo = row[2], dhi = row[3];
+  const P u1 = rh * dhi;
+  const P s1 = vhi + u1;
+  const P err1 = u1 + (vhi - s1);
+  const P u2 = rh * dlo;
+  const P s2 = s1 + u2;
+  const P err2 = u2 + (s1 - s2);
+  const P z = rh * rh;
+  const P sp = ((0x1.1110b8p-7f * z + -0x1.555556p-3f) * z) * rh;
+  const P cp = z * (0x1.5554f8p-5f * z + -0.5f);
+  const P b = dlo + dhi;
+  const P c = b - rh * vhi;
   return s2 + (((vlo + rl * c) + vhi * cp) + ((err1 + err2) + sp * c));
 }
+// One register.
+template <class V, simd::IfRegister<V> = 0>
+WYQ_SIMD_INLINE V sectorValueF(const uint32_t (*table)[4], UOf<V> k, V rh, V rl) {
+  using P = simd::Pack<V, 1>;
+  return sectorValueF(table, simd::Pack<UOf<V>, 1>{{k}}, P{{rh}}, P{{rl}}).v[0];
+}
 
-template <bool Cos, class V>
-inline V sectorSinCosF(V x) {
-  using U = simd::Vec<uint32_t, sizeof(V)>;
-  const SectorsF<V> q = sectorsF(x, reinterpret_cast<U>(x) & 0x80000000u);
+// The sine or cosine of the signed x from its sectors, register by register.
+template <bool Cos, class V, int K>
+WYQ_SIMD_INLINE simd::Pack<V, K> sectorSinCosF(const simd::Pack<V, K>& x) {
+  const SectorsPackF<V, K> q = sectorsF(x, simd::as<UOf<V>>(x) & 0x80000000u);
   // The cosine at k pi/128 is the sine a quarter turn (64 rows) on.
   return sectorValueF(kSinSector128, Cos ? q.k + 64u : q.k, q.hi, q.lo);
 }
+
+// The masked-loop kernel (runMasked) of a float formula whose registers take one of two paths by their
+// lanes, run two registers side by side: each step of the formula is issued for both before the next, so
+// the long dependent chains of the two overlap (one register's chain is longer than the processor's
+// window can cover alone). F:
+//   static constexpr float kFiller;
+//   template <class P> static P fast(const P& x), large(const P& x);   on packs of one or two registers
+//   template <class V> static Mask big(V x);       lanes that take large (every other lane takes fast)
+//   template <class V> static Mask special(V x);   lanes for the rare-lane routine, from the input alone
+//   static int32_t rare(const float* x, float* slot);
+// A register of big lanes only computes large alone, one without any fast alone, a mixed one both (the
+// big lanes taking large): the same operations per register as one at a time, so the same bits and
+// flags. Direct runs test a group's inputs first; a group holding a special lane goes through the buffer.
+template <class F>
+struct TwinLaneKernel {
+  using T = float;
+  using V = simd::VF;
+  using P1 = simd::Pack<V, 1>;
+  using P2 = simd::Pack<V, 2>;
+  static constexpr int kN = simd::Lanes<V>::kN;
+  static constexpr int kBlock = 2 * kN;
+  static constexpr int kInputs = 1;
+  static constexpr bool kAlignedHead = false;
+  static constexpr float kFiller = F::kFiller;
+  static constexpr bool kDirect = true;
+  WYQ_SIMD_INLINE static V one(V x, uint32_t big) {
+    const P1 p{{x}};
+    if (big == simd::allLanes(kN)) return F::large(p).v[0];
+    const V y = F::fast(p).v[0];
+    return big ? simd::select(F::big(x), F::large(p).v[0], y) : y;
+  }
+  WYQ_SIMD_INLINE static void both(V x0, V x1, V& y0, V& y1) {
+    const uint32_t b0 = simd::signBits(F::big(x0)), b1 = simd::signBits(F::big(x1));
+    if ((b0 | b1) == 0) {
+      const P2 y = F::fast(P2{{x0, x1}});
+      y0 = y.v[0], y1 = y.v[1];
+    } else if ((b0 & b1) == simd::allLanes(kN)) {
+      const P2 y = F::large(P2{{x0, x1}});
+      y0 = y.v[0], y1 = y.v[1];
+    } else {
+      y0 = one(x0, b0), y1 = one(x1, b1);
+    }
+  }
+  static uint32_t computeMasked(const float* a, const float*, float* out) {
+    const V x0 = simd::load<V>(a), x1 = simd::load<V>(a + kN);
+    V y0, y1;
+    both(x0, x1, y0, y1);
+    simd::store(out, y0);
+    simd::store(out + kN, y1);
+    return simd::signBits(F::special(x0)) | simd::signBits(F::special(x1)) << kN;
+  }
+  static int32_t rare(const float* a, const float*, float* slot) { return F::rare(a, slot); }
+  WYQ_SIMD_INLINE static bool computeDirect(const float* a, const float*, float* d) {
+    const V x0 = simd::load<V>(a), x1 = simd::load<V>(a + kN);
+    if (simd::signBits(F::special(x0)) | simd::signBits(F::special(x1))) return false;
+    V y0, y1;
+    both(x0, x1, y0, y1);
+    simd::store(d, y0);
+    simd::store(d + kN, y1);
+    return true;
+  }
+};
 
 template <bool High, class V>
 inline void sinCosFloatFast(V x, V& sine, V& cosine) {

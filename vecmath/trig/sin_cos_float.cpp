@@ -28,64 +28,64 @@ enum class Acc { LA, HA, EP };
 constexpr float kOneOverPiF = 0x1.45f306p-2f, kShift23 = 0x1.8p23f, kHalfPiF = 0x1.921fb6p+0f;
 
 
-// The fast value of the sine (Cos false) or cosine.
-template <bool Cos, Acc A, class V>
-inline V fastSinCos(V x) {
+// The fast value of the sine (Cos false) or cosine, register by register on a pack.
+template <bool Cos, Acc A, class V, int K>
+WYQ_SIMD_INLINE Pack<V, K> fastSinCos(const Pack<V, K>& x) {
   using U = UOf<V>;
-  const V a = absBits(x);
-  const V a2 = a + kHalfPiF;  // the cosine's phase shift, used only to choose n
-  const V t = (Cos ? a2 : a) * kOneOverPiF + kShift23;
-  const U q = reinterpret_cast<U>(t) << 31;
-  const V n = Cos ? (t - kShift23) - 0.5f : t - kShift23;
-  V y;
+  using P = Pack<V, K>;
+  using PU = Pack<U, K>;
+  const P a = absBits(x);
+  const P a2 = a + kHalfPiF;  // the cosine's phase shift, used only to choose n
+  const P t = (Cos ? a2 : a) * kOneOverPiF + kShift23;
+  const PU q = as<U>(t) << 31;
+  const P n = Cos ? (t - kShift23) - 0.5f : t - kShift23;
+  P y;
   if (A == Acc::HA) {
-    using W = Vec<double, sizeof(V)>;
-    W alo, ahi, nlo, nhi;
-    widen(a, alo, ahi);
-    widen(n, nlo, nhi);
-    auto poly = [](W an, W nn) {
-      W r = an - nn * 0x1.921fb5444p+1;
-      r = r - nn * 0x1.68c234c4c6629p-38;
-      const W z = r * r;
-      const W P = ((0x1.5dbdf0e4c7deep-19 * z + -0x1.9f6ffeea73463p-13) * z + 0x1.110ed3804ca96p-7) * z +
-                  -0x1.55554bc836587p-3;
-      return r + (z * P) * r;
-    };
-    y = xorU(narrow(poly(alo, nlo), poly(ahi, nhi)), q);
+    using W = Pack<Vec<double, sizeof(V)>, 2 * K>;
+    const W an = widen(a), nn = widen(n);
+    W r = an - nn * 0x1.921fb5444p+1;
+    r = r - nn * 0x1.68c234c4c6629p-38;
+    const W z = r * r;
+    const W Q = ((0x1.5dbdf0e4c7deep-19 * z + -0x1.9f6ffeea73463p-13) * z + 0x1.110ed3804ca96p-7) * z +
+                -0x1.55554bc836587p-3;
+    y = xorU(narrow(r + (z * Q) * r), q);
   } else {
-    V r = (a - n * 3.140625f) - n * 0x1.fb4p-11f;
+    P r = (a - n * 3.140625f) - n * 0x1.fb4p-11f;
     if (A == Acc::LA) r = (r - n * 0x1.444p-23f) - n * 0x1.68c234p-38f;
     else r = r - n * 0x1.4442d2p-23f;
-    const V rho = xorU(r, q);
-    const V z = r * r;
+    const P rho = xorU(r, q);
+    const P z = r * r;
     if (A == Acc::LA) {
-      const V P = ((0x1.5dbdf0p-19f * z + -0x1.9f6ffep-13f) * z + 0x1.110eccp-7f) * z + -0x1.55554cp-3f;
-      y = Cos ? rho + P * (z * rho) : rho + (z * P) * rho;
+      const P Q = ((0x1.5dbdf0p-19f * z + -0x1.9f6ffep-13f) * z + 0x1.110eccp-7f) * z + -0x1.55554cp-3f;
+      y = Cos ? rho + Q * (z * rho) : rho + (z * Q) * rho;
     } else {
       const float e1 = Cos ? -0x1.53ce7ep-3f : -0x1.53ce5ep-3f;
       y = Cos ? 0x1.fff0f8p-1f * rho + (0x1.f08a48p-8f * z + e1) * (rho * z)
               : 0x1.fff0f8p-1f * rho + rho * (z * (0x1.f08a48p-8f * z + e1));
     }
   }
-  if (!Cos) return xorU(y, reinterpret_cast<U>(x) & 0x80000000u);
+  if (!Cos) return xorU(y, as<U>(x) & 0x80000000u);
   if (A == Acc::HA) return y;
-  return select(a2 == kHalfPiF, splat<V>(1.0f), y);
+  return select(a2 == kHalfPiF, splatPack<P>(1.0f), y);
 }
 
 template <bool Cos, Acc A>
 struct SinOrCosFloat {
-  using T = float;
-  static constexpr int kBlock = 8;
-  static constexpr bool kAlignedHead = false;
   static constexpr float kFiller = 0.75f;
-  static constexpr bool kDirect = true;
-  template <class V>
-  static V fast(V x) {
-    return fastOrLarge<V>(~(absBits(x) <= splat<V>(10000.0f)), [x] { return fastSinCos<Cos, A>(x); },
-                          [x] { return sectorSinCosF<Cos>(x); });
+  template <class P>
+  WYQ_SIMD_INLINE static P fast(const P& x) {
+    return fastSinCos<Cos, A>(x);
+  }
+  template <class P>
+  WYQ_SIMD_INLINE static P large(const P& x) {
+    return sectorSinCosF<Cos>(x);
   }
   template <class V>
-  static auto special(V x, V) {
+  static auto big(V x) {
+    return ~(absBits(x) <= splat<V>(10000.0f));  // NaNs too
+  }
+  template <class V>
+  static auto special(V x) {
     using U = UOf<V>;
     return reinterpret_cast<typename Lanes<V>::Mask>((reinterpret_cast<U>(x) & 0x7F800000u) == 0x7F800000u);
   }
@@ -103,7 +103,7 @@ struct SinOrCosFloat {
 
 template <bool Cos, Acc A>
 StatusCode kernel(const ErrorSink& k, const char* name, const float* s, float* d, int32_t n) {
-  return runMaskedUnary<LaneKernel<SinOrCosFloat<Cos, A>>>(k, name, s, d, n);
+  return runMaskedUnary<TwinLaneKernel<SinOrCosFloat<Cos, A>>>(k, name, s, d, n);
 }
 
 }  // namespace
