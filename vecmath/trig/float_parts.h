@@ -107,10 +107,11 @@ WYQ_SIMD_INLINE SectorsPackF<V, K> sectorsF(const simd::Pack<V, K>& x, const sim
   const PU w0 = as<U>(w[1]), w1 = as<U>(w[2]), w2 = as<U>(w[3]);
   const PU d5 = w0 >> 16, d4 = w0 & 0xFFFFu, d3 = w1 >> 16, d2 = w1 & 0xFFFFu, d1 = w2 >> 16, d0 = w2 & 0xFFFFu;
   const PU m1 = m >> 16, m0 = m & 0xFFFFu;
-  const PU S0 = ((m1 * d0) >> 16) + ((m0 * d1) >> 16) + m1 * d1 + ((m0 * d2) & 0xFFFFu);
-  const PU S1 = (S0 >> 16) + ((m0 * d3) & 0xFFFFu) + m1 * d2 + ((m0 * d2) >> 16);
-  const PU S2 = (S1 >> 16) + ((m0 * d4) & 0xFFFFu) + m1 * d3 + ((m0 * d3) >> 16);
-  const PU S3 = (S2 >> 16) + ((m0 * d5) & 0xFFFFu) + m1 * d4 + ((m0 * d4) >> 16);
+  // Integer sums below 2^26, exact in any order: each column's terms are added before the carry arrives.
+  const PU S0 = (((m1 * d0) >> 16) + ((m0 * d1) >> 16)) + (m1 * d1 + ((m0 * d2) & 0xFFFFu));
+  const PU S1 = (S0 >> 16) + (((m0 * d3) & 0xFFFFu) + m1 * d2 + ((m0 * d2) >> 16));
+  const PU S2 = (S1 >> 16) + (((m0 * d4) & 0xFFFFu) + m1 * d3 + ((m0 * d3) >> 16));
+  const PU S3 = (S2 >> 16) + (((m0 * d5) & 0xFFFFu) + m1 * d4 + ((m0 * d4) >> 16));
   const PU H = (S3 << 16) + (S2 & 0xFFFFu);
   const PU L = (S1 << 16) + (S0 & 0xFFFFu);
   const P F1 = as<V>((H >> 9) | (0x3F800000u ^ s));
@@ -186,19 +187,21 @@ WYQ_SIMD_INLINE simd::Pack<V, K> sectorSinCosF(const simd::Pack<V, K>& x) {
 //   static constexpr float kFiller;
 //   template <class P> static P fast(const P& x), large(const P& x);   on packs of one or two registers
 //   template <class V> static Mask big(V x);       lanes that take large (every other lane takes fast)
-//   template <class V> static Mask special(V x);   lanes for the rare-lane routine, from the input alone
+//   template <class V> static Mask special(V x);   lanes for the rare-lane routine, from the input alone,
+//                                                  all of them big lanes
 //   static int32_t rare(const float* x, float* slot);
 // A register of big lanes only computes large alone, one without any fast alone, a mixed one both (the
 // big lanes taking large): the same operations per register as one at a time, so the same bits and
 // flags. Direct runs test a group's inputs first; a group holding a special lane goes through the buffer.
-template <class F>
+template <class F, int R = 2>
 struct TwinLaneKernel {
   using T = float;
   using V = simd::VF;
   using P1 = simd::Pack<V, 1>;
-  using P2 = simd::Pack<V, 2>;
+  using PR = simd::Pack<V, R>;
   static constexpr int kN = simd::Lanes<V>::kN;
-  static constexpr int kBlock = 2 * kN;
+  static constexpr int kBlock = R * kN;
+  static_assert(kBlock <= 32, "lane masks are 32-bit");
   static constexpr int kInputs = 1;
   static constexpr bool kAlignedHead = false;
   static constexpr float kFiller = F::kFiller;
@@ -209,34 +212,38 @@ struct TwinLaneKernel {
     const V y = F::fast(p).v[0];
     return big ? simd::select(F::big(x), F::large(p).v[0], y) : y;
   }
-  WYQ_SIMD_INLINE static void both(V x0, V x1, V& y0, V& y1) {
-    const uint32_t b0 = simd::signBits(F::big(x0)), b1 = simd::signBits(F::big(x1));
-    if ((b0 | b1) == 0) {
-      const P2 y = F::fast(P2{{x0, x1}});
-      y0 = y.v[0], y1 = y.v[1];
-    } else if ((b0 & b1) == simd::allLanes(kN)) {
-      const P2 y = F::large(P2{{x0, x1}});
-      y0 = y.v[0], y1 = y.v[1];
-    } else {
-      y0 = one(x0, b0), y1 = one(x1, b1);
-    }
+  // The group's values and whether any lane is big (without big lanes no lane is special).
+  WYQ_SIMD_INLINE static PR group(const PR& x, bool& anyBig) {
+    uint32_t any = 0, all = simd::allLanes(kN), b[R];
+    for (int r = 0; r < R; ++r) b[r] = simd::signBits(F::big(x.v[r])), any |= b[r], all &= b[r];
+    anyBig = any != 0;
+    if (any == 0) return F::fast(x);
+    if (all == simd::allLanes(kN)) return F::large(x);
+    PR y;
+    for (int r = 0; r < R; ++r) y.v[r] = one(x.v[r], b[r]);
+    return y;
+  }
+  WYQ_SIMD_INLINE static uint32_t specialOf(const PR& x) {
+    uint32_t m = 0;
+    for (int r = 0; r < R; ++r) m |= simd::signBits(F::special(x.v[r])) << (r * kN);
+    return m;
   }
   static uint32_t computeMasked(const float* a, const float*, float* out) {
-    const V x0 = simd::load<V>(a), x1 = simd::load<V>(a + kN);
-    V y0, y1;
-    both(x0, x1, y0, y1);
-    simd::store(out, y0);
-    simd::store(out + kN, y1);
-    return simd::signBits(F::special(x0)) | simd::signBits(F::special(x1)) << kN;
+    PR x;
+    simd::loadPack(a, x);
+    bool anyBig;
+    simd::storePack(out, group(x, anyBig));
+    return anyBig ? specialOf(x) : 0u;
   }
   static int32_t rare(const float* a, const float*, float* slot) { return F::rare(a, slot); }
   WYQ_SIMD_INLINE static bool computeDirect(const float* a, const float*, float* d) {
-    const V x0 = simd::load<V>(a), x1 = simd::load<V>(a + kN);
-    if (simd::signBits(F::special(x0)) | simd::signBits(F::special(x1))) return false;
-    V y0, y1;
-    both(x0, x1, y0, y1);
-    simd::store(d, y0);
-    simd::store(d + kN, y1);
+    PR x;
+    simd::loadPack(a, x);
+    uint32_t any = 0;
+    for (int r = 0; r < R; ++r) any |= simd::signBits(F::big(x.v[r]));
+    if (any && specialOf(x)) return false;
+    bool anyBig;
+    simd::storePack(d, group(x, anyBig));
     return true;
   }
 };
