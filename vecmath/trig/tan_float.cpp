@@ -32,9 +32,9 @@ enum class Acc { LA, HA, EP };
 
 constexpr float kTwoOverPiF = 0x1.45f306p-1f, kShift23 = 0x1.8p23f;
 
-template <class V>
-inline V andU(V a, uint32_t b) {
-  return reinterpret_cast<V>(reinterpret_cast<UOf<V>>(a) & b);
+template <class V, int K>
+WYQ_SIMD_INLINE Pack<V, K> andU(const Pack<V, K>& a, uint32_t b) {
+  return as<V>(as<UOf<V>>(a) & b);
 }
 
 // The HA value on the double halves of a and k (odd: 1.0 where k is odd).
@@ -48,100 +48,119 @@ inline W tanHaDouble(W a, W k, W odd) {
   return select(swap, Q, P) / select(swap, P, Q);
 }
 
-// The fast value of every lane; lanes beyond the level's bound carry garbage.
-template <Acc A, class V>
-inline V fastTan(V x) {
+// The fast value of every lane, register by register on a pack; lanes beyond the level's bound carry
+// garbage.
+template <Acc A, class V, int K>
+WYQ_SIMD_INLINE Pack<V, K> fastTan(const Pack<V, K>& x) {
   using U = UOf<V>;
-  const V a = absBits(x);
-  const U s = reinterpret_cast<U>(x) & 0x80000000u;
-  const V t = a * kTwoOverPiF + kShift23;
-  const V k = t - kShift23;
-  const U oddSign = reinterpret_cast<U>(t) << 31;
-  V y;
+  using P = Pack<V, K>;
+  using PU = Pack<U, K>;
+  const P a = absBits(x);
+  const PU s = as<U>(x) & 0x80000000u;
+  const P t = a * kTwoOverPiF + kShift23;
+  const P k = t - kShift23;
+  const PU oddSign = as<U>(t) << 31;
+  P y;
   if (A == Acc::HA) {
     using W = Vec<double, sizeof(V)>;
-    const V oddF = select(oddSign != 0u, splat<V>(1.0f), V{});
-    W alo, ahi, klo, khi, olo, ohi;
-    widen(a, alo, ahi);
-    widen(k, klo, khi);
-    widen(oddF, olo, ohi);
-    y = narrow(tanHaDouble(alo, klo, olo), tanHaDouble(ahi, khi, ohi));
+    const P oddF = select(oddSign != 0u, splatPack<P>(1.0f), P{});
+    for (int j = 0; j < K; ++j) {
+      W alo, ahi, klo, khi, olo, ohi;
+      widen(a.v[j], alo, ahi);
+      widen(k.v[j], klo, khi);
+      widen(oddF.v[j], olo, ohi);
+      y.v[j] = narrow(tanHaDouble(alo, klo, olo), tanHaDouble(ahi, khi, ohi));
+    }
   } else {
-    V r = (a - k * 0x1.92p+0f) - k * 0x1.fb4p-12f;
+    P r = (a - k * 0x1.92p+0f) - k * 0x1.fb4p-12f;
     r = A == Acc::LA ? (r - k * 0x1.444p-24f) - k * 0x1.68c234p-39f : r - k * 0x1.4442d2p-24f;
-    const V r2 = r * r;
-    const V P = r * (-0x1.886768p-4f * r2 + 0x1.fffff8p-1f);
-    const V Q = (0x1.3e66d6p-7f * r2 + -0x1.b76f56p-2f) * r2 + 0x1.fffff8p-1f;
+    const P r2 = r * r;
+    const P Pn = r * (-0x1.886768p-4f * r2 + 0x1.fffff8p-1f);
+    const P Q = (0x1.3e66d6p-7f * r2 + -0x1.b76f56p-2f) * r2 + 0x1.fffff8p-1f;
     // t << 30 as a float is nonzero exactly when k is odd (bit 1 lands on the sign, which -0 ignores).
-    const auto swap = reinterpret_cast<V>(reinterpret_cast<U>(t) << 30) != 0.0f;
-    const V num = select(swap, Q, P), den = select(swap, P, Q);
+    const auto swap = as<V>(as<U>(t) << 30) != 0.0f;
+    const P num = select(swap, Q, Pn), den = select(swap, Pn, Q);
     if (A == Acc::LA) {
       y = num / den;
     } else {
-      V e = rcpEstimate(den);
+      P e = rcpEstimate(den);
       e = e * (2.0f - den * e);
       y = num * e;
     }
   }
   return xorU(y, oddSign ^ s);
 }
+// One register (the HA block kernel and its per-element path).
+template <Acc A, class V, IfRegister<V> = 0>
+WYQ_SIMD_INLINE V fastTan(V x) {
+  return fastTan<A>(Pack<V, 1>{{x}}).v[0];
+}
 
-// The large-argument value of |x| from the interval records: a = j pi/128 + R modulo pi.
-template <Acc A, class V>
-inline V recordTan(V x) {
+// The large-argument value of |x| from the interval records: a = j pi/128 + R modulo pi. Each lane's
+// record of ten floats is read as three runs of four (0-3, 4-7, 6-9).
+template <Acc A, class V, int K>
+WYQ_SIMD_INLINE Pack<V, K> recordTan(const Pack<V, K>& x) {
   using U = UOf<V>;
-  using I = Vec<int32_t, sizeof(V)>;
-  const V a = absBits(x);
-  const SectorsF<V> q = reducePio128f(a, U{});
-  const V R = q.hi + q.lo;
-  const I row = reinterpret_cast<I>((q.k & 127u) * 10u);
+  using P = Pack<V, K>;
+  using PU = Pack<U, K>;
+  const P a = absBits(x);
+  const SectorsPackF<V, K> q = sectorsF(a, PU{});
+  const P R = q.hi + q.lo;
+  const PU row = (q.k & 127u) * 10u;
   const float* tab = reinterpret_cast<const float*>(kTanRecord128);
-  auto f = [&](int i) { return gather(tab, row + i); };
-  const V Bhi = f(0), flag = f(2), c0hi = f(3), c1hi = f(5), c1lo = f(6), c2 = f(7), c3 = f(8), c4 = f(9);
-  const V tail = R * ((c1lo + c2 * R) + (c3 + c4 * R) * (R * R));
-  V y;
+  P f0[4], f4[4], f6[4];
+  rowsOf4F(tab, row, f0);
+  rowsOf4F(tab, row + 4u, f4);
+  rowsOf4F(tab, row + 6u, f6);
+  const P Bhi = f0[0], flag = f0[2], c0hi = f0[3], c1hi = f4[1], c1lo = f4[2], c2 = f4[3], c3 = f6[2], c4 = f6[3];
+  const P tail = R * ((c1lo + c2 * R) + (c3 + c4 * R) * (R * R));
+  P y;
   if (A == Acc::LA) {
-    const V Blo = f(1), c0lo = f(4);
-    const V D = Bhi - R;
-    const V err = (Bhi - D) - R;
-    const V Dhi = andU(D, 0xFFFFF000u);
-    const V E = err + (Blo + (D - Dhi));
+    const P Blo = f0[1], c0lo = f4[0];
+    const P D = Bhi - R;
+    const P err = (Bhi - D) - R;
+    const P Dhi = andU(D, 0xFFFFF000u);
+    const P E = err + (Blo + (D - Dhi));
     // 1/(D_hi + E): the estimate cut to 12 bits so that D_hi y0 is exact, two correction factors, and E.
-    const V y0 = andU(rcpEstimate(Dhi), 0xFFFFF000u);
-    const V e = 1.0f - Dhi * y0;
-    const V y1 = (y0 + y0 * e) * (1.0f + e * e);
-    const V qq = E * y1;
-    const V poleHigh = y0 * flag;
-    const V poleLow = (y1 * (qq * qq - (qq - e))) * flag;
-    const V S = c0hi + c1hi * R;
-    const V err1 = (c0hi - S) + c1hi * R;
-    const V T = S + poleHigh;
-    const V err2 = S + (poleHigh - T);
-    const V low = (poleLow + err1) + err2;
+    const P y0 = andU(rcpEstimate(Dhi), 0xFFFFF000u);
+    const P e = 1.0f - Dhi * y0;
+    const P y1 = (y0 + y0 * e) * (1.0f + e * e);
+    const P qq = E * y1;
+    const P poleHigh = y0 * flag;
+    const P poleLow = (y1 * (qq * qq - (qq - e))) * flag;
+    const P S = c0hi + c1hi * R;
+    const P err1 = (c0hi - S) + c1hi * R;
+    const P T = S + poleHigh;
+    const P err2 = S + (poleHigh - T);
+    const P low = (poleLow + err1) + err2;
     y = T + ((c0lo + low) + tail);
   } else {
-    const V D = Bhi - R;
-    const V e = rcpEstimate(D);
-    const V pole = flag * e + flag * e * (1.0f - D * e);
+    const P D = Bhi - R;
+    const P e = rcpEstimate(D);
+    const P pole = flag * e + flag * e * (1.0f - D * e);
     y = pole + ((c0hi + c1hi * R) + tail);
   }
-  return xorU(y, reinterpret_cast<U>(x) & 0x80000000u);
+  return xorU(y, as<U>(x) & 0x80000000u);
 }
 
 // LA and EP: the masked loop with the record path for large lanes and the rare lanes for infinities and NaNs.
 template <Acc A>
 struct TanFloat {
-  using T = float;
-  static constexpr int kBlock = 8;
-  static constexpr bool kAlignedHead = false;
   static constexpr float kFiller = 0.75f;
-  template <class V>
-  static V fast(V x) {
-    return fastOrLarge<V>(~(absBits(x) <= splat<V>(8256.0f)), [x] { return fastTan<A>(x); },
-                          [x] { return recordTan<A>(x); });
+  template <class P>
+  WYQ_SIMD_INLINE static P fast(const P& x) {
+    return fastTan<A>(x);
+  }
+  template <class P>
+  WYQ_SIMD_INLINE static P large(const P& x) {
+    return recordTan<A>(x);
   }
   template <class V>
-  static auto special(V x, V) {
+  static auto big(V x) {
+    return ~(absBits(x) <= splat<V>(8256.0f));  // NaNs too
+  }
+  template <class V>
+  static auto special(V x) {
     using U = UOf<V>;
     return reinterpret_cast<typename Lanes<V>::Mask>((reinterpret_cast<U>(x) & 0x7F800000u) == 0x7F800000u);
   }
@@ -162,6 +181,7 @@ struct TanFloat {
 struct TanFloatHA {
   using T = float;
   static constexpr int kBlock = 4;
+  static constexpr bool kDirect = true;
   // Lanes above 10000 and below 2^30 take the double core on vectors, rounded to float as the fallback
   // rounds it.
   template <class V>
@@ -189,7 +209,7 @@ struct TanFloatHA {
 
 template <Acc A>
 StatusCode kernel(const ErrorSink& k, const char* name, const float* s, float* d, int32_t n) {
-  return runMaskedUnary<LaneKernel<TanFloat<A>>>(k, name, s, d, n);
+  return runMaskedUnary<TwinLaneKernel<TanFloat<A>, 4>>(k, name, s, d, n);
 }
 
 }  // namespace
