@@ -30,65 +30,117 @@ namespace {
 using namespace simd;
 
 
-// The LA (EP false) and EP fast pair of every lane; lanes beyond 10000 carry garbage.
-template <bool EP, class V>
-inline void cisFastF(V x, V& re, V& im) {
+// The LA (EP false) and EP fast pair of every lane, register by register on a pack; lanes beyond 10000
+// carry garbage.
+template <bool EP, class V, int K>
+WYQ_SIMD_INLINE void cisFastF(const Pack<V, K>& x, Pack<V, K>& re, Pack<V, K>& im) {
   using U = UOf<V>;
+  using P = Pack<V, K>;
+  using PU = Pack<U, K>;
   constexpr float P1 = 0x1.92p+1f, P2 = 0x1.fb4p-11f, P3LA = 0x1.444p-23f, P4LA = 0x1.68c234p-38f,
                   P3EP = 0x1.4442d2p-23f;
-  const V a = absBits(x);
-  const U s = reinterpret_cast<U>(x) & 0x80000000u;
-  const V t = a * 0x1.45f306p-2f + 0x1.8p23f;  // 1/pi
-  const V k = t - 0x1.8p23f;
-  const U p = reinterpret_cast<U>(t) << 31;
-  const V u = (a - k * P1) - k * P2;
-  const U su = reinterpret_cast<U>(u) & 0x80000000u;
-  const V kc = k + xorU(splat<V>(0.5f), su);
-  V rs = u - k * (EP ? P3EP : P3LA);
-  V rc = ((a - kc * P1) - kc * P2) - kc * (EP ? P3EP : P3LA);
+  const P a = absBits(x);
+  const PU s = as<U>(x) & 0x80000000u;
+  const P t = a * 0x1.45f306p-2f + 0x1.8p23f;  // 1/pi
+  const P k = t - 0x1.8p23f;
+  const PU p = as<U>(t) << 31;
+  const P u = (a - k * P1) - k * P2;
+  const PU su = as<U>(u) & 0x80000000u;
+  const P kc = k + as<V>(su ^ 0x3F000000u);  // k +- 0.5 on the side of u
+  P rs = u - k * (EP ? P3EP : P3LA);
+  P rc = ((a - kc * P1) - kc * P2) - kc * (EP ? P3EP : P3LA);
   if (!EP) rs = rs - k * P4LA, rc = rc - kc * P4LA;
   // cos(k pi + v) = (-1)^k sin(pi/2 - v) for v >= 0 and (-1)^k sin(pi/2 + v) for v < 0.
   rs = xorU(rs, p);
   rc = xorU(rc, p ^ su ^ 0x80000000u);
-  auto S = [](V r) {
-    const V z = r * r;
+  auto S = [](const P& r) {
+    const P z = r * r;
     if (EP) return 0x1.fff0f8p-1f * r + r * (z * (0x1.f08a48p-8f * z + -0x1.53ce5ep-3f));
     return r + r * (z * (((0x1.5dbdf0p-19f * z + -0x1.9f6ffep-13f) * z + 0x1.110ed4p-7f) * z + -0x1.55554ep-3f));
   };
-  re = select(a == 0.0f, splat<V>(1.0f), S(rc));
+  re = select(a == 0.0f, splatPack<P>(1.0f), S(rc));
   im = xorU(S(rs), s);
 }
 
-template <bool EP>
+// The large lanes' pair: the float sine and cosine kernels' sector values of |x|, the sine signed by x.
+template <class V, int K>
+WYQ_SIMD_INLINE void cisLargeF(const Pack<V, K>& x, Pack<V, K>& re, Pack<V, K>& im) {
+  using U = UOf<V>;
+  const SectorsPackF<V, K> q = sectorsF(absBits(x), Pack<U, K>{});
+  re = sectorValueF(kSinSector128, q.k + 64u, q.hi, q.lo);
+  im = xorU(sectorValueF(kSinSector128, q.k, q.hi, q.lo), as<U>(x) & 0x80000000u);
+}
+
+// Groups of R registers side by side (their long chains overlap): a group without large lanes takes the
+// fast pair, one of large lanes only the sector pair, any other register by register as one alone: a
+// register of large lanes only computes no fast pair, one without any no sector pair. Direct runs store a
+// group straight when no lane is infinite or NaN (those are large).
+template <bool EP, int R>
 struct CisFloat {
   using In = float;
   using Out = Wyq32fc;
   using V = VF;
+  using PR = Pack<V, R>;
+  using P1 = Pack<V, 1>;
   static constexpr int kN = Lanes<V>::kN;
-  static constexpr int kBlock = 8 < kN ? kN : 8;
+  static constexpr int kBlock = R * kN;
+  static_assert(kBlock <= 32, "lane masks are 32-bit");
   static constexpr int kInputs = 1;
   static constexpr bool kAlignedHead = false;
   static constexpr float kFiller = 0.75f;
-  static uint32_t computeMasked(const float* a, const float*, Wyq32fc* out) {
+  static constexpr bool kDirect = true;
+  WYQ_SIMD_INLINE static uint32_t bigOf(V x) { return signBits(~(absBits(x) <= splat<V>(10000.0f))); }
+  WYQ_SIMD_INLINE static uint32_t nonFiniteOf(V x) {
     using U = UOf<V>;
-    uint32_t m = 0;
-    for (int g = 0; g < kBlock / kN; ++g) {
-      const V x = load<V>(a + g * kN);
-      V re{}, im{};
+    return signBits(reinterpret_cast<typename Lanes<V>::Mask>((reinterpret_cast<U>(x) & 0x7F800000u) == 0x7F800000u));
+  }
+  WYQ_SIMD_INLINE static void one(V x, uint32_t bm, V& re, V& im) {
+    P1 r{}, i{};
+    const P1 p{{x}};
+    if (bm != allLanes(kN)) cisFastF<EP>(p, r, i);  // a vector of large lanes only needs no fast value
+    if (bm) {
+      P1 lr, li;
+      cisLargeF(p, lr, li);
       const auto big = ~(absBits(x) <= splat<V>(10000.0f));
-      const uint32_t bm = signBits(big);
-      if (bm != allLanes(kN)) cisFastF<EP>(x, re, im);  // a vector of large lanes only needs no fast value
-      if (bm) {
-        const V ax = absBits(x);
-        const SectorsF<V> q = reducePio128f(ax, U{});
-        re = select(big, sectorValueF(kSinSector128, q.k + 64u, q.hi, q.lo), re);
-        im = select(big, xorU(sectorValueF(kSinSector128, q.k, q.hi, q.lo), reinterpret_cast<U>(x) & 0x80000000u), im);
-        const auto nonFinite = (reinterpret_cast<U>(x) & 0x7F800000u) == 0x7F800000u;
-        m |= signBits(reinterpret_cast<typename Lanes<V>::Mask>(nonFinite)) << (g * kN);
-      }
-      interleaveStore(&out[g * kN].re, re, im);
+      r.v[0] = select(big, lr.v[0], r.v[0]);
+      i.v[0] = select(big, li.v[0], i.v[0]);
     }
+    re = r.v[0], im = i.v[0];
+  }
+  // The group's pair and its big lanes' masks, any and all of them.
+  WYQ_SIMD_INLINE static void group(const PR& x, PR& re, PR& im, uint32_t& any) {
+    uint32_t all = allLanes(kN), b[R];
+    any = 0;
+    for (int r = 0; r < R; ++r) b[r] = bigOf(x.v[r]), any |= b[r], all &= b[r];
+    if (any == 0) return cisFastF<EP>(x, re, im);
+    if (all == allLanes(kN)) return cisLargeF(x, re, im);
+    for (int r = 0; r < R; ++r) one(x.v[r], b[r], re.v[r], im.v[r]);
+  }
+  WYQ_SIMD_INLINE static uint32_t nonFinite(const PR& x) {
+    uint32_t m = 0;
+    for (int r = 0; r < R; ++r) m |= nonFiniteOf(x.v[r]) << (r * kN);
     return m;
+  }
+  WYQ_SIMD_INLINE static void put(Wyq32fc* out, const PR& re, const PR& im) {
+    for (int r = 0; r < R; ++r) interleaveStore(&out[r * kN].re, re.v[r], im.v[r]);
+  }
+  static uint32_t computeMasked(const float* a, const float*, Wyq32fc* out) {
+    PR x, re, im;
+    loadPack(a, x);
+    uint32_t any;
+    group(x, re, im, any);
+    put(out, re, im);
+    return any ? nonFinite(x) : 0u;
+  }
+  WYQ_SIMD_INLINE static bool computeDirect(const float* a, const float*, Wyq32fc* d) {
+    PR x, re, im;
+    loadPack(a, x);
+    uint32_t any = 0;
+    for (int r = 0; r < R; ++r) any |= bigOf(x.v[r]);
+    if (any && nonFinite(x)) return false;
+    group(x, re, im, any);
+    put(d, re, im);
+    return true;
   }
   // Infinities: x 0, the default NaN; NaNs: x x, quiet. In both parts, without a code.
   static int32_t rare(const float* p, const float*, Wyq32fc* slot) {
@@ -97,6 +149,19 @@ struct CisFloat {
     return 0;
   }
 };
+
+// LA and EP. A destination over the source (each block is read whole before it is written, so results
+// stored over later inputs are read as inputs) keeps blocks of 8 lanes, the grouping it has always had.
+template <bool EP>
+StatusCode cisLow(const ErrorSink& k, const char* name, const float* s, Wyq32fc* d, int32_t n) {
+  const uintptr_t sb = reinterpret_cast<uintptr_t>(s), db = reinterpret_cast<uintptr_t>(d);
+  const uintptr_t len = n > 0 ? static_cast<uintptr_t>(n) : 0;
+  if (len && db < sb + len * sizeof(float) && sb < db + len * sizeof(Wyq32fc)) {
+    constexpr int kN = Lanes<VF>::kN;
+    return runMaskedUnary<CisFloat<EP, 8 < kN ? 1 : 8 / kN>>(k, name, s, d, n);
+  }
+  return runMaskedUnary<CisFloat<EP, 4>>(k, name, s, d, n);
+}
 
 // HA: blocks of 8 on the vector pair, or all 8 through the fallback's pair (on vectors while every element
 // is below 2^30, else element by element); the tail one element at a time.
@@ -156,10 +221,10 @@ StatusCode own_wyqs_cCIS_R2HAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f
   return vm::cisHA(k, "CIS 32fc HA", s, d, n);
 }
 StatusCode own_wyqs_cCIS_R4LAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32fc* d, int32_t n) {
-  return vm::runMaskedUnary<vm::CisFloat<false>>(k, "CIS 32fc LA", s, d, n);
+  return vm::cisLow<false>(k, "CIS 32fc LA", s, d, n);
 }
 StatusCode own_wyqs_cCIS_R4EPnnn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32fc* d, int32_t n) {
-  return vm::runMaskedUnary<vm::CisFloat<true>>(k, "CIS 32fc EP", s, d, n);
+  return vm::cisLow<true>(k, "CIS 32fc EP", s, d, n);
 }
 
 WYQ_NS_END

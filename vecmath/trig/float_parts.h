@@ -18,6 +18,7 @@
 #include <stdint.h>
 
 #include "simd/simd.h"
+#include "vecmath/harness.h"
 #include "vecmath/trig/cores.h"
 #include "vecmath/trig/reduce.h"
 #include "vecmath/trig/trig_tables.h"
@@ -247,6 +248,19 @@ struct TwinLaneKernel {
     return true;
   }
 };
+
+// A whole one-source entry over TwinLaneKernel<F, R>. A destination that overlaps the source without
+// being it keeps groups of 8 lanes, the grouping it has always had: each group is read whole before it is
+// written, so what a group stores over later inputs depends on the group's width.
+template <class F, int R, class Env = EnvStandard>
+inline StatusCode runTwinUnary(const ErrorSink& sink, const char* name, const float* s, float* d, int32_t len) {
+  constexpr int kN = simd::Lanes<simd::VF>::kN;
+  const uintptr_t sb = reinterpret_cast<uintptr_t>(s), db = reinterpret_cast<uintptr_t>(d);
+  const uintptr_t bytes = len > 0 ? static_cast<uintptr_t>(len) * sizeof(float) : 0;
+  if (db != sb && db < sb + bytes && sb < db + bytes)
+    return runMaskedUnary<TwinLaneKernel<F, 8 < kN ? 1 : 8 / kN>, Env>(sink, name, s, d, len);
+  return runMaskedUnary<TwinLaneKernel<F, R>, Env>(sink, name, s, d, len);
+}
 
 template <bool High, class V>
 inline void sinCosFloatFast(V x, V& sine, V& cosine) {

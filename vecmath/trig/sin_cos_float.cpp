@@ -103,7 +103,7 @@ struct SinOrCosFloat {
 
 template <bool Cos, Acc A>
 StatusCode kernel(const ErrorSink& k, const char* name, const float* s, float* d, int32_t n) {
-  return runMaskedUnary<TwinLaneKernel<SinOrCosFloat<Cos, A>, 4>>(k, name, s, d, n);
+  return runTwinUnary<SinOrCosFloat<Cos, A>, 4>(k, name, s, d, n);
 }
 
 }  // namespace

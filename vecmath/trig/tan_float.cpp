@@ -209,7 +209,7 @@ struct TanFloatHA {
 
 template <Acc A>
 StatusCode kernel(const ErrorSink& k, const char* name, const float* s, float* d, int32_t n) {
-  return runMaskedUnary<TwinLaneKernel<TanFloat<A>, 4>>(k, name, s, d, n);
+  return runTwinUnary<TanFloat<A>, 4>(k, name, s, d, n);
 }
 
 }  // namespace
