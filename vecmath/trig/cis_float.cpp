@@ -176,8 +176,45 @@ StatusCode cisHA(const ErrorSink& sink, const char* name, const float* s, Wyq32f
     core::fallbackSinCosFloat(ld<float>(s + i), &sn, &cs);  // its WarnDomain is not reported here
     d[i].re = cs, d[i].im = sn;
   };
+  // Without any overlap of source and destination, runs of groups of four registers side by side while
+  // every lane is below 2^30: a group without lanes above 10000 takes the fast pair on all four, any
+  // other block by block as below. A destination over the source keeps the 8-lane blocks alone.
+  const uintptr_t sb = reinterpret_cast<uintptr_t>(s), db = reinterpret_cast<uintptr_t>(d);
+  const bool apart = db >= sb + static_cast<uintptr_t>(len) * sizeof(float) ||
+                     sb >= db + static_cast<uintptr_t>(len) * sizeof(Wyq32fc);
+  constexpr int R = 4, G = R * kN;
+  static_assert(G % W == 0, "groups of whole blocks");
+  auto groups = [&](int64_t at) {
+    using P = Pack<V, R>;
+    for (; apart && len - at >= G; at += G) {
+      P x;
+      loadPack(s + at, x);
+      uint32_t ok = allLanes(kN), big[R], any = 0;
+      for (int r = 0; r < R; ++r) {
+        ok &= signBits(absBits(x.v[r]) < splat<V>(0x1p30f));
+        big[r] = signBits(~(absBits(x.v[r]) <= splat<V>(10000.0f)));
+        any |= big[r];
+      }
+      if (ok != allLanes(kN)) break;
+      P sn, cs;
+      if (any == 0) {
+        sinCosFloatFast<true>(x, sn, cs);
+      } else {
+        for (int b = 0; b < R; b += W / kN) {
+          uint32_t blockBig = 0;
+          for (int r = b; r < b + W / kN; ++r) blockBig |= big[r];
+          for (int r = b; r < b + W / kN; ++r) {
+            if (blockBig) sinCosFloatCore(x.v[r], sn.v[r], cs.v[r]);
+            else sinCosFloatFast<true>(x.v[r], sn.v[r], cs.v[r]);
+          }
+        }
+      }
+      for (int r = 0; r < R; ++r) interleaveStore(&d[at + r * kN].re, cs.v[r], sn.v[r]);
+    }
+    return at;
+  };
   int64_t i = 0;
-  for (; len - i >= W; i += W) {
+  for (; (i = groups(i), len - i >= W); i += W) {
     alignas(32) Wyq32fc out[W];
     // A block holding a lane above 10000 takes the fallback's pair in every lane, on vectors while every
     // lane is below 2^30.

@@ -262,40 +262,42 @@ inline StatusCode runTwinUnary(const ErrorSink& sink, const char* name, const fl
   return runMaskedUnary<TwinLaneKernel<F, R>, Env>(sink, name, s, d, len);
 }
 
-template <bool High, class V>
-inline void sinCosFloatFast(V x, V& sine, V& cosine) {
+template <bool High, class V, int K>
+WYQ_SIMD_INLINE void sinCosFloatFast(const simd::Pack<V, K>& x, simd::Pack<V, K>& sine, simd::Pack<V, K>& cosine) {
   using namespace simd;
   using U = Vec<uint32_t, sizeof(V)>;
-  const V t = x * 0x1.45f306p-1f + 0x1.8p23f;
-  const V k = t - 0x1.8p23f;
-  const U q = reinterpret_cast<U>(t) & 0x007FFFFFu;
-  const U odd = q & 1u;
-  const U sinSign = ((q - odd) & 2u) << 30, cosSign = ((q + odd) & 2u) << 30;
-  V s, c;
+  using P = Pack<V, K>;
+  using PU = Pack<U, K>;
+  const P t = x * 0x1.45f306p-1f + 0x1.8p23f;
+  const P k = t - 0x1.8p23f;
+  const PU q = as<U>(t) & 0x007FFFFFu;
+  const PU odd = q & 1u;
+  const PU sinSign = ((q - odd) & 2u) << 30, cosSign = ((q + odd) & 2u) << 30;
+  P s, c;
   if (High) {
-    using W = Vec<double, sizeof(V)>;
-    W xl, xh, kl, kh;
-    widen(x, xl, xh);
-    widen(k, kl, kh);
-    auto both = [](W xx, W kk, W& ss, W& cc) {
-      const W r = (kk * -0x1.921fb54440000p+0 + xx) - kk * 0x1.68c234c4c6629p-39;
-      const W r2 = r * r;
-      ss = r * (((-0x1.9943e0fbea90ap-13 * r2 + 0x1.11073afce563fp-7) * r2 + -0x1.55554527af340p-3) * r2 + 1.0);
-      cc = (((0x1.99eb9c49f772ep-16 * r2 + -0x1.6c0c33a81bd97p-10) * r2 + 0x1.55554a115b568p-5) * r2 - 0.5) * r2 + 1.0;
-    };
-    W sl, sh, cl, ch;
-    both(xl, kl, sl, cl);
-    both(xh, kh, sh, ch);
-    s = narrow(sl, sh), c = narrow(cl, ch);
+    using W = Pack<Vec<double, sizeof(V)>, 2 * K>;
+    const W xx = widen(x), kk = widen(k);
+    const W r = (kk * -0x1.921fb54440000p+0 + xx) - kk * 0x1.68c234c4c6629p-39;
+    const W r2 = r * r;
+    s = narrow(r * (((-0x1.9943e0fbea90ap-13 * r2 + 0x1.11073afce563fp-7) * r2 + -0x1.55554527af340p-3) * r2 + 1.0));
+    c = narrow((((0x1.99eb9c49f772ep-16 * r2 + -0x1.6c0c33a81bd97p-10) * r2 + 0x1.55554a115b568p-5) * r2 - 0.5) * r2 +
+               1.0);
   } else {
-    const V r = (((x - k * 0x1.92p+0f) - k * 0x1.fb4p-12f) - k * 0x1.444p-24f) - k * 0x1.68c234p-39f;
-    const V r2 = r * r;
+    const P r = (((x - k * 0x1.92p+0f) - k * 0x1.fb4p-12f) - k * 0x1.444p-24f) - k * 0x1.68c234p-39f;
+    const P r2 = r * r;
     s = r * (((-0x1.9943e0p-13f * r2 + 0x1.11073ap-7f) * r2 + -0x1.555546p-3f) * r2 + 1.0f);
     c = (((0x1.99eb9cp-16f * r2 + -0x1.6c0c34p-10f) * r2 + 0x1.55554ap-5f) * r2 - 0.5f) * r2 + 1.0f;
   }
-  const auto swap = reinterpret_cast<typename Lanes<V>::Mask>(odd) != 0;
-  sine = reinterpret_cast<V>(reinterpret_cast<U>(select(swap, c, s)) ^ sinSign);
-  cosine = reinterpret_cast<V>(reinterpret_cast<U>(select(swap, s, c)) ^ cosSign);
+  const auto swap = as<typename Lanes<V>::Mask>(odd) != 0;
+  sine = as<V>(as<U>(select(swap, c, s)) ^ sinSign);
+  cosine = as<V>(as<U>(select(swap, s, c)) ^ cosSign);
+}
+// One register.
+template <bool High, class V, simd::IfRegister<V> = 0>
+WYQ_SIMD_INLINE void sinCosFloatFast(V x, V& sine, V& cosine) {
+  simd::Pack<V, 1> s, c;
+  sinCosFloatFast<High>(simd::Pack<V, 1>{{x}}, s, c);
+  sine = s.v[0], cosine = c.v[0];
 }
 
 // The double cores' sine-cosine pair rounded to float for lanes with |x| below 2^30 (zeros included; the

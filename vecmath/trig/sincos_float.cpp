@@ -53,9 +53,75 @@ struct SinCosFloat {
   }
 };
 
+// Whether two arrays of n floats overlap without being the same array.
+inline bool overlapsApart(const float* a, const float* b, int32_t n) {
+  const uintptr_t x = reinterpret_cast<uintptr_t>(a), y = reinterpret_cast<uintptr_t>(b);
+  const uintptr_t bytes = static_cast<uintptr_t>(n) * sizeof(float);
+  return x != y && x < y + bytes && y < x + bytes;
+}
+
+// Runs of whole groups of R registers from i (a multiple of the 8-lane block) while every lane of a
+// group is below 2^30: a group without lanes above 10000 takes the fast pair on all its registers side by
+// side, any other register by register as a block does. Groups are read whole, then both results are
+// stored; returns where the run stopped. The blocks of the loop that follows are those of the plain loop.
+template <bool High, int R>
+int64_t sinCosGroups(const float* s, float* d1, float* d2, int64_t i, int64_t n) {
+  using V = VF;
+  using P = Pack<V, R>;
+  constexpr int kN = Lanes<V>::kN, G = R * kN;
+  for (; n - i >= G; i += G) {
+    P x;
+    loadPack(s + i, x);
+    uint32_t ok = allLanes(kN), any = 0;
+    for (int r = 0; r < R; ++r) {
+      const V a = absBits(x.v[r]);
+      ok &= signBits(a < splat<V>(0x1p30f));  // NaNs fail
+      any |= signBits(~(a <= splat<V>(10000.0f)));
+    }
+    if (ok != allLanes(kN)) break;
+    P sn, cs;
+    if (any == 0) {
+      sinCosFloatFast<High>(x, sn, cs);
+    } else {
+      for (int r = 0; r < R; ++r) SinCosFloat<High>::fast(x.v[r], sn.v[r], cs.v[r]);
+    }
+    storePack(d1 + i, sn);
+    storePack(d2 + i, cs);
+  }
+  return i;
+}
+
 template <bool High>
 StatusCode kernel(const ErrorSink& k, const char* name, const float* s, float* d1, float* d2, int32_t n) {
-  return runScreenedTwoUnary<BlockKernelTwo<SinCosFloat<High>>, EnvX87Double>(k, name, s, d1, d2, n);
+  using K = BlockKernelTwo<SinCosFloat<High>>;
+  // Destinations overlapping the source or each other other than as the same array keep the plain loop:
+  // what a block stores over later inputs depends on the block's width.
+  if (n < 1 || !s || !d1 || !d2 || overlapsApart(s, d1, n) || overlapsApart(s, d2, n) || overlapsApart(d1, d2, n))
+    return runScreenedTwoUnary<K, EnvX87Double>(k, name, s, d1, d2, n);
+  VmFrame<EnvX87Double> frame(k, name, s, s, d1, d2);
+  constexpr int W = K::kBlock;
+  auto one = [&](int64_t j) {
+    float r1, r2;
+    frame.special(K::scalar(s + j, &r1, &r2), j, r1, r2, d1, d2);
+    d1[j] = r1;
+    d2[j] = r2;
+  };
+  int64_t i = 0;
+  for (;;) {
+    i = sinCosGroups<High, 4>(s, d1, d2, i, n);
+    if (n - i < W) break;
+    // One block as the plain loop takes it.
+    alignas(32) float o1[W], o2[W];
+    if (K::compute(s + i, o1, o2)) {
+      __builtin_memcpy(d1 + i, o1, sizeof o1);
+      __builtin_memcpy(d2 + i, o2, sizeof o2);
+    } else {
+      for (int j = 0; j < W; ++j) one(i + j);
+    }
+    i += W;
+  }
+  for (; i < n; ++i) one(i);
+  return frame.status();
 }
 
 }  // namespace
