@@ -34,47 +34,59 @@ inline V xorU(V a, UOf<V> b) {
   return reinterpret_cast<V>(reinterpret_cast<UOf<V>>(a) ^ b);
 }
 
-// f[m] holds, in lane j, the float at base + at[j] + m (m < 4); every lane's four floats must be readable.
-template <class V>
-WYQ_SIMD_INLINE void rowsOf4F(const float* base, simd::Vec<uint32_t, sizeof(V)> at, V (&f)[4]) {
+// f[n][m] holds, in lane j, the float at base + at[j] + off[n] + m (m < 4), the lane offsets taken out of
+// the register once; every lane's floats must be readable.
+template <int N, class V>
+WYQ_SIMD_INLINE void rowsOf4FAt(const float* base, simd::Vec<uint32_t, sizeof(V)> at, const int (&off)[N],
+                                V (&f)[N][4]) {
   constexpr int kN = simd::Lanes<V>::kN;
   static_assert(kN == 4 || kN == 8, "16- or 32-byte float registers");
   alignas(32) uint32_t o[kN];
   simd::store(o, at);
-  // R[i]: the rows of lanes i and (with 8 lanes) i + 4, one per 128-bit half; the in-half transpose then
-  // puts entry m of lanes 0-3 in the low half and of lanes 4-7 in the high half, which is lane order.
-  V R[4];
-  for (int i = 0; i < 4; ++i) R[i] = simd::loadHalves<V>(base + o[i], base + o[kN == 8 ? i + 4 : i]);
-  if constexpr (kN == 8) {
-    const V t0 = __builtin_shufflevector(R[0], R[1], 0, 8, 1, 9, 4, 12, 5, 13);
-    const V t1 = __builtin_shufflevector(R[0], R[1], 2, 10, 3, 11, 6, 14, 7, 15);
-    const V t2 = __builtin_shufflevector(R[2], R[3], 0, 8, 1, 9, 4, 12, 5, 13);
-    const V t3 = __builtin_shufflevector(R[2], R[3], 2, 10, 3, 11, 6, 14, 7, 15);
-    f[0] = __builtin_shufflevector(t0, t2, 0, 1, 8, 9, 4, 5, 12, 13);
-    f[1] = __builtin_shufflevector(t0, t2, 2, 3, 10, 11, 6, 7, 14, 15);
-    f[2] = __builtin_shufflevector(t1, t3, 0, 1, 8, 9, 4, 5, 12, 13);
-    f[3] = __builtin_shufflevector(t1, t3, 2, 3, 10, 11, 6, 7, 14, 15);
-  } else {
-    const V t0 = __builtin_shufflevector(R[0], R[1], 0, 4, 1, 5);
-    const V t1 = __builtin_shufflevector(R[0], R[1], 2, 6, 3, 7);
-    const V t2 = __builtin_shufflevector(R[2], R[3], 0, 4, 1, 5);
-    const V t3 = __builtin_shufflevector(R[2], R[3], 2, 6, 3, 7);
-    f[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
-    f[1] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
-    f[2] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
-    f[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+  for (int n = 0; n < N; ++n) {
+    // R[i]: the rows of lanes i and (with 8 lanes) i + 4, one per 128-bit half; the in-half transpose
+    // then puts entry m of lanes 0-3 in the low half and of lanes 4-7 in the high half, which is lane order.
+    const float* b = base + off[n];
+    V R[4];
+    for (int i = 0; i < 4; ++i) R[i] = simd::loadHalves<V>(b + o[i], b + o[kN == 8 ? i + 4 : i]);
+    if constexpr (kN == 8) {
+      const V t0 = __builtin_shufflevector(R[0], R[1], 0, 8, 1, 9, 4, 12, 5, 13);
+      const V t1 = __builtin_shufflevector(R[0], R[1], 2, 10, 3, 11, 6, 14, 7, 15);
+      const V t2 = __builtin_shufflevector(R[2], R[3], 0, 8, 1, 9, 4, 12, 5, 13);
+      const V t3 = __builtin_shufflevector(R[2], R[3], 2, 10, 3, 11, 6, 14, 7, 15);
+      f[n][0] = __builtin_shufflevector(t0, t2, 0, 1, 8, 9, 4, 5, 12, 13);
+      f[n][1] = __builtin_shufflevector(t0, t2, 2, 3, 10, 11, 6, 7, 14, 15);
+      f[n][2] = __builtin_shufflevector(t1, t3, 0, 1, 8, 9, 4, 5, 12, 13);
+      f[n][3] = __builtin_shufflevector(t1, t3, 2, 3, 10, 11, 6, 7, 14, 15);
+    } else {
+      const V t0 = __builtin_shufflevector(R[0], R[1], 0, 4, 1, 5);
+      const V t1 = __builtin_shufflevector(R[0], R[1], 2, 6, 3, 7);
+      const V t2 = __builtin_shufflevector(R[2], R[3], 0, 4, 1, 5);
+      const V t3 = __builtin_shufflevector(R[2], R[3], 2, 6, 3, 7);
+      f[n][0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+      f[n][1] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+      f[n][2] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+      f[n][3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+    }
   }
 }
-
 // The same on the registers of a pack.
-template <class V, int K>
-WYQ_SIMD_INLINE void rowsOf4F(const float* base, const simd::Pack<simd::Vec<uint32_t, sizeof(V)>, K>& at,
-                     simd::Pack<V, K> (&f)[4]) {
+template <int N, class V, int K>
+WYQ_SIMD_INLINE void rowsOf4FAt(const float* base, const simd::Pack<simd::Vec<uint32_t, sizeof(V)>, K>& at,
+                                const int (&off)[N], simd::Pack<V, K> (&f)[N][4]) {
   for (int k = 0; k < K; ++k) {
-    V r[4];
-    rowsOf4F(base, at.v[k], r);
-    for (int m = 0; m < 4; ++m) f[m].v[k] = r[m];
+    V r[N][4];
+    rowsOf4FAt(base, at.v[k], off, r);
+    for (int n = 0; n < N; ++n)
+      for (int m = 0; m < 4; ++m) f[n][m].v[k] = r[n][m];
   }
+}
+// One run of four: f[m] holds, in lane j, the float at base + at[j] + m.
+template <class U, class P>
+WYQ_SIMD_INLINE void rowsOf4F(const float* base, const U& at, P (&f)[4]) {
+  P g[1][4];
+  rowsOf4FAt(base, at, {0}, g);
+  for (int m = 0; m < 4; ++m) f[m] = g[0][m];
 }
 
 // xorU on packs.

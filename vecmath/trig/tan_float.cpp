@@ -108,15 +108,14 @@ WYQ_SIMD_INLINE Pack<V, K> recordTan(const Pack<V, K>& x) {
   const P R = q.hi + q.lo;
   const PU row = (q.k & 127u) * 10u;
   const float* tab = reinterpret_cast<const float*>(kTanRecord128);
-  P f0[4], f4[4], f6[4];
-  rowsOf4F(tab, row, f0);
-  rowsOf4F(tab, row + 4u, f4);
-  rowsOf4F(tab, row + 6u, f6);
-  const P Bhi = f0[0], flag = f0[2], c0hi = f0[3], c1hi = f4[1], c1lo = f4[2], c2 = f4[3], c3 = f6[2], c4 = f6[3];
+  P f[3][4];
+  rowsOf4FAt(tab, row, {0, 4, 6}, f);
+  const P Bhi = f[0][0], flag = f[0][2], c0hi = f[0][3], c1hi = f[1][1], c1lo = f[1][2], c2 = f[1][3], c3 = f[2][2],
+          c4 = f[2][3];
   const P tail = R * ((c1lo + c2 * R) + (c3 + c4 * R) * (R * R));
   P y;
   if (A == Acc::LA) {
-    const P Blo = f0[1], c0lo = f4[0];
+    const P Blo = f[0][1], c0lo = f[1][0];
     const P D = Bhi - R;
     const P err = (Bhi - D) - R;
     const P Dhi = andU(D, 0xFFFFF000u);
