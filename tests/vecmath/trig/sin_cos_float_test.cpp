@@ -4,7 +4,9 @@
 // of position, length, aliasing and the caller's environment, argument checks, and agreement of builds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -134,3 +136,34 @@ TEST(VmSinCos32, BuildsAgree) {
 }
 
 }  // namespace
+
+// A destination overlapping the source a few elements apart: each block of 8 is read whole, then
+// written over inputs of later blocks, which are read as they then stand. The reference replays that
+// order with each block computed on a separate copy (every element's result is its own).
+TEST(VmSinCos32, OverlapApartKeepsBlocksOfEight) {
+  using Fn = StatusCode (*)(const Wyq32f*, Wyq32f*, int32_t);
+  const struct {
+    const char* name;
+    Fn fn;
+  } fns[] = {{"Sin A24", wyqsSin_32f_A24}, {"Sin A21", wyqsSin_32f_A21}, {"Sin A11", wyqsSin_32f_A11},
+             {"Cos A24", wyqsCos_32f_A24}, {"Cos A21", wyqsCos_32f_A21}, {"Cos A11", wyqsCos_32f_A11},
+             {"Tan A21", wyqsTan_32f_A21}, {"Tan A11", wyqsTan_32f_A11}};
+  constexpr int kPad = 16;
+  for (const auto& f : fns)
+    for (int32_t n : {7, 8, 77, 203})
+      for (int off : {-9, -1, 1, 3, 8, 13}) {
+        SCOPED_TRACE(testing::Message() << f.name << " n " << n << " offset " << off);
+        std::vector<float> buf(n + 2 * kPad), want;
+        for (size_t i = 0; i < buf.size(); ++i) buf[i] = static_cast<float>((i % 3 ? 7.5 : 3e4) * std::sin(i * 0.7));
+        want = buf;
+        for (int32_t at = 0; at < n; at += 8) {
+          const int32_t m = n - at < 8 ? n - at : 8;
+          float in[8], out[8];
+          std::copy(want.begin() + kPad + at, want.begin() + kPad + at + m, in);
+          ASSERT_EQ(f.fn(in, out, m), StatusOk);
+          std::copy(out, out + m, want.begin() + kPad + off + at);
+        }
+        ASSERT_EQ(f.fn(buf.data() + kPad, buf.data() + kPad + off, n), StatusOk);
+        EXPECT_EQ(0, std::memcmp(buf.data(), want.data(), buf.size() * sizeof(float)));
+      }
+}
