@@ -89,7 +89,7 @@ struct CisFloat {
   static constexpr bool kAlignedHead = false;
   static constexpr float kFiller = 0.75f;
   static constexpr bool kDirect = true;
-  WYQ_SIMD_INLINE static uint32_t bigOf(V x) { return signBits(~(absBits(x) <= splat<V>(10000.0f))); }
+  WYQ_SIMD_INLINE static uint32_t bigOf(V x) { return signBits(absBits(x) <= splat<V>(10000.0f)) ^ allLanes(kN); }
   WYQ_SIMD_INLINE static uint32_t nonFiniteOf(V x) {
     using U = UOf<V>;
     return signBits(reinterpret_cast<typename Lanes<V>::Mask>((reinterpret_cast<U>(x) & 0x7F800000u) == 0x7F800000u));
@@ -101,9 +101,9 @@ struct CisFloat {
     if (bm) {
       P1 lr, li;
       cisLargeF(p, lr, li);
-      const auto big = ~(absBits(x) <= splat<V>(10000.0f));
-      r.v[0] = select(big, lr.v[0], r.v[0]);
-      i.v[0] = select(big, li.v[0], i.v[0]);
+      const auto small = absBits(x) <= splat<V>(10000.0f);  // NaNs fail
+      r.v[0] = select(small, r.v[0], lr.v[0]);
+      i.v[0] = select(small, i.v[0], li.v[0]);
     }
     re = r.v[0], im = i.v[0];
   }
@@ -192,7 +192,7 @@ StatusCode cisHA(const ErrorSink& sink, const char* name, const float* s, Wyq32f
       uint32_t ok = allLanes(kN), big[R], any = 0;
       for (int r = 0; r < R; ++r) {
         ok &= signBits(absBits(x.v[r]) < splat<V>(0x1p30f));
-        big[r] = signBits(~(absBits(x.v[r]) <= splat<V>(10000.0f)));
+        big[r] = signBits(absBits(x.v[r]) <= splat<V>(10000.0f)) ^ allLanes(kN);
         any |= big[r];
       }
       if (ok != allLanes(kN)) break;

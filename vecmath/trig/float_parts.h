@@ -199,7 +199,7 @@ WYQ_SIMD_INLINE simd::Pack<V, K> sectorSinCosF(const simd::Pack<V, K>& x) {
 // window can cover alone). F:
 //   static constexpr float kFiller;
 //   template <class P> static P fast(const P& x), large(const P& x);   on packs of one or two registers
-//   template <class V> static Mask big(V x);       lanes that take large (every other lane takes fast)
+//   template <class V> static Mask small(V x);     lanes that take fast (every other lane, NaNs too, large)
 //   template <class V> static Mask special(V x);   lanes for the rare-lane routine, from the input alone,
 //                                                  all of them big lanes
 //   static int32_t rare(const float* x, float* slot);
@@ -219,16 +219,18 @@ struct TwinLaneKernel {
   static constexpr bool kAlignedHead = false;
   static constexpr float kFiller = F::kFiller;
   static constexpr bool kDirect = true;
+  // The big lanes' bits: those outside F::small (the mask compared as it is, its complement in bits).
+  WYQ_SIMD_INLINE static uint32_t bigOf(V x) { return simd::signBits(F::small(x)) ^ simd::allLanes(kN); }
   WYQ_SIMD_INLINE static V one(V x, uint32_t big) {
     const P1 p{{x}};
     if (big == simd::allLanes(kN)) return F::large(p).v[0];
     const V y = F::fast(p).v[0];
-    return big ? simd::select(F::big(x), F::large(p).v[0], y) : y;
+    return big ? simd::select(F::small(x), y, F::large(p).v[0]) : y;
   }
   // The group's values and whether any lane is big (without big lanes no lane is special).
   WYQ_SIMD_INLINE static PR group(const PR& x, bool& anyBig) {
     uint32_t any = 0, all = simd::allLanes(kN), b[R];
-    for (int r = 0; r < R; ++r) b[r] = simd::signBits(F::big(x.v[r])), any |= b[r], all &= b[r];
+    for (int r = 0; r < R; ++r) b[r] = bigOf(x.v[r]), any |= b[r], all &= b[r];
     anyBig = any != 0;
     if (any == 0) return F::fast(x);
     if (all == simd::allLanes(kN)) return F::large(x);
@@ -253,7 +255,7 @@ struct TwinLaneKernel {
     PR x;
     simd::loadPack(a, x);
     uint32_t any = 0;
-    for (int r = 0; r < R; ++r) any |= simd::signBits(F::big(x.v[r]));
+    for (int r = 0; r < R; ++r) any |= bigOf(x.v[r]);
     if (any && specialOf(x)) return false;
     bool anyBig;
     simd::storePack(d, group(x, anyBig));

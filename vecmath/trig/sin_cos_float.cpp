@@ -81,8 +81,8 @@ struct SinOrCosFloat {
     return sectorSinCosF<Cos>(x);
   }
   template <class V>
-  static auto big(V x) {
-    return ~(absBits(x) <= splat<V>(10000.0f));  // NaNs too
+  static auto small(V x) {
+    return absBits(x) <= splat<V>(10000.0f);  // NaNs fail
   }
   template <class V>
   static auto special(V x) {

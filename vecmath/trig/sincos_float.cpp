@@ -76,7 +76,7 @@ int64_t sinCosGroups(const float* s, float* d1, float* d2, int64_t i, int64_t n)
     for (int r = 0; r < R; ++r) {
       const V a = absBits(x.v[r]);
       ok &= signBits(a < splat<V>(0x1p30f));  // NaNs fail
-      any |= signBits(~(a <= splat<V>(10000.0f)));
+      any |= signBits(a <= splat<V>(10000.0f)) ^ allLanes(kN);
     }
     if (ok != allLanes(kN)) break;
     P sn, cs;

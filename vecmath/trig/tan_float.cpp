@@ -155,8 +155,8 @@ struct TanFloat {
     return recordTan<A>(x);
   }
   template <class V>
-  static auto big(V x) {
-    return ~(absBits(x) <= splat<V>(8256.0f));  // NaNs too
+  static auto small(V x) {
+    return absBits(x) <= splat<V>(8256.0f);  // NaNs fail
   }
   template <class V>
   static auto special(V x) {
