@@ -189,17 +189,19 @@ StatusCode cisHA(const ErrorSink& sink, const char* name, const float* s, Wyq32f
     for (; apart && len - at >= G; at += G) {
       P x;
       loadPack(s + at, x);
-      uint32_t ok = allLanes(kN), big[R], any = 0;
+      uint32_t big[R], any = 0;
       for (int r = 0; r < R; ++r) {
-        ok &= signBits(absBits(x.v[r]) < splat<V>(0x1p30f));
         big[r] = signBits(absBits(x.v[r]) <= splat<V>(10000.0f)) ^ allLanes(kN);
         any |= big[r];
       }
-      if (ok != allLanes(kN)) break;
       P sn, cs;
       if (any == 0) {
         sinCosFloatFast<true>(x, sn, cs);
       } else {
+        // Lanes from 2^30 on (NaNs too) are among those above 10000.
+        uint32_t ok = allLanes(kN);
+        for (int r = 0; r < R; ++r) ok &= signBits(absBits(x.v[r]) < splat<V>(0x1p30f));
+        if (ok != allLanes(kN)) break;
         for (int b = 0; b < R; b += W / kN) {
           uint32_t blockBig = 0;
           for (int r = b; r < b + W / kN; ++r) blockBig |= big[r];

@@ -72,17 +72,16 @@ int64_t sinCosGroups(const float* s, float* d1, float* d2, int64_t i, int64_t n)
   for (; n - i >= G; i += G) {
     P x;
     loadPack(s + i, x);
-    uint32_t ok = allLanes(kN), any = 0;
-    for (int r = 0; r < R; ++r) {
-      const V a = absBits(x.v[r]);
-      ok &= signBits(a < splat<V>(0x1p30f));  // NaNs fail
-      any |= signBits(a <= splat<V>(10000.0f)) ^ allLanes(kN);
-    }
-    if (ok != allLanes(kN)) break;
+    uint32_t any = 0;
+    for (int r = 0; r < R; ++r) any |= signBits(absBits(x.v[r]) <= splat<V>(10000.0f)) ^ allLanes(kN);
     P sn, cs;
     if (any == 0) {
       sinCosFloatFast<High>(x, sn, cs);
     } else {
+      // Lanes from 2^30 on (NaNs too) are among those above 10000.
+      uint32_t ok = allLanes(kN);
+      for (int r = 0; r < R; ++r) ok &= signBits(absBits(x.v[r]) < splat<V>(0x1p30f));  // NaNs fail
+      if (ok != allLanes(kN)) break;
       for (int r = 0; r < R; ++r) SinCosFloat<High>::fast(x.v[r], sn.v[r], cs.v[r]);
     }
     storePack(d1 + i, sn);
