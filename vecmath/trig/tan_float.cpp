@@ -180,7 +180,6 @@ struct TanFloat {
 struct TanFloatHA {
   using T = float;
   static constexpr int kBlock = 4;
-  static constexpr bool kDirect = true;
   // Lanes above 10000 and below 2^30 take the double core on vectors, rounded to float as the fallback
   // rounds it.
   template <class V>
