@@ -117,16 +117,21 @@ WYQ_SIMD_INLINE SectorsPackF<V, K> sectorsF(const simd::Pack<V, K>& x, const sim
   const PU e1 = e - as<U>(e == 0u);  // 1 for exponent 0 (a true comparison is all ones)
   P w[4];
   rowsOf4F(reinterpret_cast<const float*>(kInvPiRowsF), e1 * 3u - 1u, w);
-  const PU w0 = as<U>(w[1]), w1 = as<U>(w[2]), w2 = as<U>(w[3]);
-  const PU d5 = w0 >> 16, d4 = w0 & 0xFFFFu, d3 = w1 >> 16, d2 = w1 & 0xFFFFu, d1 = w2 >> 16, d0 = w2 & 0xFFFFu;
-  const PU m1 = m >> 16, m0 = m & 0xFFFFu;
-  // Integer sums below 2^26, exact in any order: each column's terms are added before the carry arrives.
-  const PU S0 = (((m1 * d0) >> 16) + ((m0 * d1) >> 16)) + (m1 * d1 + ((m0 * d2) & 0xFFFFu));
-  const PU S1 = (S0 >> 16) + (((m0 * d3) & 0xFFFFu) + m1 * d2 + ((m0 * d2) >> 16));
-  const PU S2 = (S1 >> 16) + (((m0 * d4) & 0xFFFFu) + m1 * d3 + ((m0 * d3) >> 16));
-  const PU S3 = (S2 >> 16) + (((m0 * d5) & 0xFFFFu) + m1 * d4 + ((m0 * d4) >> 16));
-  const PU H = (S3 << 16) + (S2 & 0xFFFFu);
-  const PU L = (S1 << 16) + (S0 & 0xFFFFu);
+  // The product register by register (its many digits would not stay in registers for a whole pack).
+  PU H, L;
+  for (int j = 0; j < K; ++j) {
+    const U w0 = reinterpret_cast<U>(w[1].v[j]), w1 = reinterpret_cast<U>(w[2].v[j]),
+            w2 = reinterpret_cast<U>(w[3].v[j]);
+    const U d5 = w0 >> 16, d4 = w0 & 0xFFFFu, d3 = w1 >> 16, d2 = w1 & 0xFFFFu, d1 = w2 >> 16, d0 = w2 & 0xFFFFu;
+    const U m1 = m.v[j] >> 16, m0 = m.v[j] & 0xFFFFu;
+    // Integer sums below 2^26, exact in any order: each column's terms are added before the carry arrives.
+    const U S0 = (((m1 * d0) >> 16) + ((m0 * d1) >> 16)) + (m1 * d1 + ((m0 * d2) & 0xFFFFu));
+    const U S1 = (S0 >> 16) + (((m0 * d3) & 0xFFFFu) + m1 * d2 + ((m0 * d2) >> 16));
+    const U S2 = (S1 >> 16) + (((m0 * d4) & 0xFFFFu) + m1 * d3 + ((m0 * d3) >> 16));
+    const U S3 = (S2 >> 16) + (((m0 * d5) & 0xFFFFu) + m1 * d4 + ((m0 * d4) >> 16));
+    H.v[j] = (S3 << 16) + (S2 & 0xFFFFu);
+    L.v[j] = (S1 << 16) + (S0 & 0xFFFFu);
+  }
   const P F1 = as<V>((H >> 9) | (0x3F800000u ^ s));
   const P Kf = F1 + 49152.0f;
   SectorsPackF<V, K> out;
@@ -160,23 +165,28 @@ WYQ_SIMD_INLINE SectorsF<V> sectorsF(V x, UOf<V> s) {
 
 template <class V, int K>
 WYQ_SIMD_INLINE simd::Pack<V, K> sectorValueF(const uint32_t (*table)[4], const simd::Pack<UOf<V>, K>& k,
-                                     const simd::Pack<V, K>& rh, const simd::Pack<V, K>& rl) {
-  using P = simd::Pack<V, K>;
-  P row[4];
-  rowsOf4F(reinterpret_cast<const float*>(table), (k & 255u) * 4u, row);
-  const P dlo = row[0], vhi = row[1], vlo = row[2], dhi = row[3];
-  const P u1 = rh * dhi;
-  const P s1 = vhi + u1;
-  const P err1 = u1 + (vhi - s1);
-  const P u2 = rh * dlo;
-  const P s2 = s1 + u2;
-  const P err2 = u2 + (s1 - s2);
-  const P z = rh * rh;
-  const P sp = ((0x1.1110b8p-7f * z + -0x1.555556p-3f) * z) * rh;
-  const P cp = z * (0x1.5554f8p-5f * z + -0.5f);
-  const P b = dlo + dhi;
-  const P c = b - rh * vhi;
-  return s2 + (((vlo + rl * c) + vhi * cp) + ((err1 + err2) + sp * c));
+                                     const simd::Pack<V, K>& rhP, const simd::Pack<V, K>& rlP) {
+  // Register by register: a whole pack's rows and partial sums would not stay in registers.
+  simd::Pack<V, K> y;
+  for (int j = 0; j < K; ++j) {
+    V row[4];
+    rowsOf4F(reinterpret_cast<const float*>(table), (k.v[j] & 255u) * 4u, row);
+    const V rh = rhP.v[j], rl = rlP.v[j];
+    const V dlo = row[0], vhi = row[1], vlo = row[2], dhi = row[3];
+    const V u1 = rh * dhi;
+    const V s1 = vhi + u1;
+    const V err1 = u1 + (vhi - s1);
+    const V u2 = rh * dlo;
+    const V s2 = s1 + u2;
+    const V err2 = u2 + (s1 - s2);
+    const V z = rh * rh;
+    const V sp = ((0x1.1110b8p-7f * z + -0x1.555556p-3f) * z) * rh;
+    const V cp = z * (0x1.5554f8p-5f * z + -0.5f);
+    const V b = dlo + dhi;
+    const V c = b - rh * vhi;
+    y.v[j] = s2 + (((vlo + rl * c) + vhi * cp) + ((err1 + err2) + sp * c));
+  }
+  return y;
 }
 // One register.
 template <class V, simd::IfRegister<V> = 0>
