@@ -9,7 +9,8 @@
 //     held as a short head and a tail, one true division; above the last bound t = -1/a around pi/2.
 // No element is ever reported. Infinities: 32f LA blends pi/2 into their lanes (its Newton step gives
 // NaN there), 64f EP hands them to its rare-lane routine; the other kernels reach pi/2 by their
-// arithmetic (t = -0). NaNs come out of the arithmetic as NaNs.
+// arithmetic (t = -0). NaNs come out of the arithmetic as NaNs, quiet with their payload; at 64f EP the
+// rare-lane routine gives them as its steps do: through float, with the sign inverted.
 #include <stdint.h>
 
 #include "simd/simd.h"
@@ -148,7 +149,12 @@ struct AtanDoubleHA : NoSpecialLanes<double> {
 
 // EP: the reciprocal from the float estimate with a second-order step; |x| <= 1 (not NaN) runs on x
 // itself. A finite x beyond the float range has the estimate 0, so t = -0 and the result is +-pi/2.
-// Infinite lanes (the step gives NaN there) go to the rare-lane routine.
+// Infinite lanes (the step gives NaN there) and NaN lanes go to the rare-lane routine. A NaN x gives
+// what the steps give in their written operand order, where of two NaN operands the first one's comes
+// out: r0 * (e + e e) is the estimate's NaN, x narrowed to float (quiet, the payload bits below the
+// float's lost) and widened, and t = -r inverts its sign. In the vector arithmetic the compiler may swap
+// those operands, and x's full payload came out in some builds; the rare lane gives every build the one
+// result.
 struct AtanDoubleEP {
   using T = double;
   static constexpr int kBlock = 4;
@@ -173,12 +179,12 @@ struct AtanDoubleEP {
   }
   template <class V>
   static auto special(V x, V) {
-    return reinterpret_cast<typename Lanes<V>::U>(absBits(x)) == 0x7FF0000000000000u;
+    return ~(absBits(x) < splat<V>(__builtin_inf()));  // infinities and NaN
   }
-  // An infinity: pi/2 with its sign; no code.
+  // An infinity: pi/2 with its sign; a NaN: x through float, sign inverted. No code.
   static int32_t rare(const double* p, double* slot) {
     const double x = ld<double>(p);
-    *slot = __builtin_copysign(kHalfPiD, x);
+    *slot = x != x ? -static_cast<double>(static_cast<float>(x)) : __builtin_copysign(kHalfPiD, x);
     return 0;
   }
 };

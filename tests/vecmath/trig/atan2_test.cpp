@@ -228,6 +228,12 @@ TEST(VmAtan2, EnvironmentArgumentsAndBuilds) {
     std::vector<T> y = sweepArguments<T>(-L::max(), L::max(), 301, 1), x = sweepArguments<T>(T(-3), T(3), 301, 2);
     y.insert(y.begin() + 3, {T(0), L::infinity(), L::quiet_NaN(), L::denorm_min()});
     x.insert(x.begin() + 3, {-T(0), L::infinity(), T(1), T(2)});
+    // NaN payloads in either source and in both, quiet and signalling, bits high and low in the word.
+    auto nan = [](uint64_t d, uint32_t f) { return sizeof(T) == 8 ? T(f64(d)) : T(f32(f)); };
+    y.insert(y.begin() + 9, {nan(0x7FF8AC23EE343EFF, 0x7FC12345), T(1), nan(0xFFF0000000000001, 0xFF812345),
+                             T(-2), nan(0x7FF800000000ABCD, 0xFFC00001)});
+    x.insert(x.begin() + 9, {T(1), nan(0xFFF8B2A6C4A23033, 0x7FA00000), T(0.5), nan(0x7FF4000000000000, 0xFFC01234),
+                             nan(0xFFFFFFFFFFFFFFFF, 0x7FFFFFFF)});
     const int32_t n = static_cast<int32_t>(y.size());
     for (const auto& l : levels) {
       SCOPED_TRACE(l.name);

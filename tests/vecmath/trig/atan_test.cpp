@@ -82,17 +82,13 @@ TEST(VmAtan, SpecialValues) {
                  {-0.0, -0.0, StatusOk},
                  {D::infinity(), halfPiD, StatusOk},
                  {-D::infinity(), -halfPiD, StatusOk}});
-  // A NaN: LA and HA keep it as it is. EP mixes it with the NaN of its float reciprocal estimate, and
-  // which of the two payloads and signs comes out depends on the operand order the compiler picks: a
-  // NaN, nothing more.
+  // A NaN comes out quiet: HA keeps it as it is; EP gives its reciprocal estimate's NaN, x through float
+  // (the payload bits below the float's lost), with the sign inverted by t = -1/x.
   const double qn = f64(0x7FF8000000004321);
-  checkExactCases<double>({{wyqsAtan_64f_A50, "Atan 64f HA", qn, qn, StatusOk}});
-  for (int len : {1, 5, 19}) {
-    std::vector<double> x(len, 0.75), y(len);
-    x[len / 2] = qn;
-    EXPECT_EQ(wyqsAtan_64f_A26(x.data(), y.data(), len), StatusOk);
-    EXPECT_TRUE(std::isnan(y[len / 2])) << len;
-  }
+  checkExactCases<double>({{wyqsAtan_64f_A50, "Atan 64f HA", qn, qn, StatusOk},
+                           {wyqsAtan_64f_A26, "Atan 64f EP", qn, f64(0xFFF8000000000000), StatusOk},
+                           {wyqsAtan_64f_A26, "Atan 64f EP", f64(0x7FF8AC23EE343EFF), f64(0xFFF8AC23E0000000), StatusOk},
+                           {wyqsAtan_64f_A26, "Atan 64f EP", f64(0xFFF4000020000001), f64(0x7FFC000020000000), StatusOk}});
   // The smallest arguments: LA and HA give x itself, EP its leading coefficient times x; 1e300 and the
   // values beyond the float range reach +-pi/2 at EP (the float estimate of their reciprocal is 0).
   const float sub = F::denorm_min() * 1000;
@@ -148,9 +144,22 @@ TEST(VmAtan, ResultsIndependentOfPositionAndEnvironment) {
   checkEveryEntry<double>({&kAtan64}, ordinary<double>(), specials<double>());
 }
 
+// NaNs of either sign, quiet and signalling, with payload bits high and low (narrowing a double to float
+// keeps only the high ones), spread over the lanes of the sweep.
+template <class T>
+void withNanPayloads(std::vector<T>& x) {
+  const std::vector<T> nans = sizeof(T) == 4
+      ? std::vector<T>{T(f32(0x7FC12345)), T(f32(0xFFC00001)), T(f32(0x7FA00000)), T(f32(0xFF812345))}
+      : std::vector<T>{T(f64(0x7FF8AC23EE343EFF)), T(f64(0xFFF8B2A6C4A23033)), T(f64(0x7FF0000000000001)),
+                       T(f64(0xFFF4000000000000)), T(f64(0x7FF800000000ABCD)), T(f64(0xFFFFFFFFFFFFFFFF))};
+  for (size_t i = 0, at = 1; i < 3 * nans.size(); ++i, at += 7) x.insert(x.begin() + at, nans[i % nans.size()]);
+}
+
 TEST(VmAtan, BuildsAgree) {
   auto x32 = sweepArguments<float>(-F::max(), F::max(), 1031, 5);
   auto x64 = sweepArguments<double>(-D::max(), D::max(), 1031, 6);
+  withNanPayloads(x32);
+  withNanPayloads(x64);
   // The estimate-based kernels agree only where every build runs on the same processor, as here.
   for (const auto& r : kRows32) checkBuildsAgree(r.name, x32);
   for (const auto& r : kRows64) checkBuildsAgree(r.name, x64);
