@@ -13,6 +13,8 @@
 // rare-lane routine gives them as its steps do: through float, with the sign inverted.
 #include <stdint.h>
 
+#include <type_traits>
+
 #include "simd/simd.h"
 #include "vecmath/dispatch.h"
 #include "vecmath/harness.h"
@@ -26,15 +28,109 @@ using namespace simd;
 constexpr float kHalfPiF = 0x1.921fb6p+0f;          // 1.57079637, pi/2 rounded to float
 constexpr double kHalfPiD = 0x1.921fb54442d18p+0;  // 1.5707963267948966
 
+// The formulas take a register or a pack of registers (PackedLanes below): c in every lane, the lanes'
+// bit patterns.
+template <class V>
+struct RegOf {
+  using type = V;
+};
+template <class V, int K>
+struct RegOf<Pack<V, K>> {
+  using type = V;
+};
+template <class V>
+using Reg = typename RegOf<V>::type;
+template <class V>
+WYQ_SIMD_INLINE V cst(typename Lanes<Reg<V>>::T c) {
+  if constexpr (kIsPack<V>) return splatPack<V>(c);
+  else return splat<V>(c);
+}
+template <class V>
+WYQ_SIMD_INLINE auto bitsOfLanes(V x) {
+  return as<typename Lanes<Reg<V>>::U>(x);
+}
+
+// The state a formula hands from its first half (start: the reduction, up to t) to its second (finish:
+// the polynomial and the result): x, t and two per-lane values of the formula's choosing.
+template <class V>
+struct Halfway {
+  V x, t, u, a;
+};
+
+// A masked-loop kernel from a formula F (as LaneKernel) whose groups are Regs registers computed side by
+// side as one pack, so that the long dependent chain of each register overlaps the others'; runs of
+// whole groups without a special lane are stored straight from the registers (kDirect, pipelined below).
+// Every operation is per lane, so a lane's result does not depend on the grouping. Regs: two registers,
+// four for the short double EP chain; with more, the halfway state of two groups no longer fits the
+// sixteen registers and the loop runs several times slower.
+template <class F, int Regs>
+struct PackedLanes {
+  using T = typename F::T;
+  using V = Vec<T, kFloatBytes>;
+  using P = Pack<V, Regs>;
+  static constexpr int kN = Lanes<V>::kN;
+  static constexpr int kBlock = Regs * kN;
+  static_assert(kBlock <= 32, "lane masks are 32-bit");
+  static constexpr int kInputs = 1;
+  static constexpr bool kAlignedHead = F::kAlignedHead;
+  static constexpr T kFiller = F::kFiller;
+  static constexpr bool kDirect = true;
+  WYQ_SIMD_INLINE static uint32_t specialBits(const P& x, const P& y) {
+    if constexpr (std::is_base_of_v<NoSpecialLanes<T>, F>) return 0;
+    else return signBits(F::special(x, y));
+  }
+  static uint32_t computeMasked(const T* a, const T*, T* out) {
+    P x;
+    loadPack(a, x);
+    const P y = F::fast(x);
+    storePack(out, y);
+    return specialBits(x, y);
+  }
+  static int32_t rare(const T* a, const T*, T* slot) { return F::rare(a, slot); }
+  // The direct runs pipelined (F::fast being F::finish(F::start(x)), F::special reading x alone): the
+  // next group's first half is computed before this group's second half, so that the second half's
+  // operations, whose inputs are ready, run beside the next reduction instead of waiting behind it.
+  // Each group is read before anything after it is stored, and a group whose inputs hold a special
+  // lane is left to the buffered path, so the results are computeDirect's.
+  static constexpr bool kPipelined = true;
+  WYQ_SIMD_INLINE static bool passes(const T* a) {
+    if constexpr (std::is_base_of_v<NoSpecialLanes<T>, F>) {
+      return true;
+    } else {
+      P x;
+      loadPack(a, x);
+      return signBits(F::special(x, x)) == 0;
+    }
+  }
+  WYQ_SIMD_INLINE static int64_t pipelinedRun(const T* a, T* d, int64_t i, int64_t len) {
+    if (len - i < kBlock || !passes(a + i)) return i;
+    P x;
+    loadPack(a + i, x);
+    auto s = F::start(x);
+    for (;;) {
+      const int64_t next = i + kBlock;
+      if (len - next < kBlock || !passes(a + next)) {
+        storePack(d + i, F::finish(s));
+        return next;
+      }
+      loadPack(a + next, x);
+      const auto n = F::start(x);
+      storePack(d + i, F::finish(s));
+      s = n;
+      i = next;
+    }
+  }
+};
+
 // ---- single precision ------------------------------------------------------------------------------------
 
 // The reciprocal reduction of the LA and EP kernels: t = a, base 0 where a < 1 or a is NaN, else t = q
 // (about -1/a) and base pi/2.
 template <class V>
-inline void reciprocalReduction(V a, V q, V& t, V& base) {
-  const auto big = a >= splat<V>(1.0f);
+WYQ_SIMD_INLINE void reciprocalReduction(V a, V q, V& t, V& base) {
+  const auto big = a >= cst<V>(1.0f);
   t = select(big, q, a);
-  base = select(big, splat<V>(kHalfPiF), zero<V>());
+  base = select(big, cst<V>(kHalfPiF), zero<V>());
 }
 
 struct AtanSingleLA : NoSpecialLanes<float> {
@@ -43,20 +139,28 @@ struct AtanSingleLA : NoSpecialLanes<float> {
   static constexpr bool kAlignedHead = false;
   static constexpr float kFiller = 0.75f;
   template <class V>
-  static V fast(V x) {
-    using U = typename Lanes<V>::U;
-    const V a = absBits(x);
-    const V r0 = rcpEstimate(a);
-    const V q = r0 * (r0 * a - 2.0f);  // -1/a after one Newton step
-    V t, base;
-    reciprocalReduction(a, q, t, base);
-    const V t2 = t * t, t4 = t2 * t2;
+  WYQ_SIMD_INLINE static Halfway<V> start(V x) {
+    Halfway<V> h{};
+    h.x = x;
+    h.a = absBits(x);
+    const V r0 = rcpEstimate(h.a);
+    const V q = r0 * (r0 * h.a - 2.0f);  // -1/a after one Newton step
+    reciprocalReduction(h.a, q, h.t, h.u);
+    return h;
+  }
+  template <class V>
+  WYQ_SIMD_INLINE static V finish(const Halfway<V>& h) {
+    const V t = h.t, t2 = t * t, t4 = t2 * t2;
     const V P1 = (((0.00284988969f * t4 + 0.0426915213f) * t4 + 0.106409341f) * t4 + 0.199926198f) * t4 + 1.0f;
     const V P2 = (((-0.0160686299f * t4 - 0.0750429481f) * t4 - 0.142036438f) * t4 - 0.333330721f) * t2;
     const V P = P1 + P2;
     // Infinite lanes: the Newton step made NaN of them; their result is pi/2 (in line, no report).
-    const auto inf = reinterpret_cast<U>(a) == 0x7F800000u;
-    return orSign(select(inf, splat<V>(kHalfPiF), P * t + base), x);
+    const auto inf = bitsOfLanes(h.a) == 0x7F800000u;
+    return orSign(select(inf, cst<V>(kHalfPiF), P * t + h.u), h.x);
+  }
+  template <class V>
+  WYQ_SIMD_INLINE static V fast(V x) {
+    return finish(start(x));
   }
 };
 
@@ -66,25 +170,34 @@ struct AtanSingleHA : NoSpecialLanes<float> {
   static constexpr bool kAlignedHead = false;
   static constexpr float kFiller = 0.75f;
   template <class V>
-  static V fast(V x) {
+  WYQ_SIMD_INLINE static Halfway<V> start(V x) {
     const V a = absBits(x);
     // A bound is passed when a is strictly greater: each bound belongs to the interval below. A NaN
     // passes none; every interval turns it into the same quiet NaN.
-    const auto p1 = a > splat<V>(0.4375f);
-    const auto p2 = a > splat<V>(0x1.70a3d8p-1f);  // 0.720000029
-    const auto p3 = a > splat<V>(0x1.251eb8p+1f);  // 2.28999996, infinity included
+    const auto p1 = a > cst<V>(0.4375f);
+    const auto p2 = a > cst<V>(0x1.70a3d8p-1f);  // 0.720000029
+    const auto p3 = a > cst<V>(0x1.251eb8p+1f);  // 2.28999996, infinity included
     // Centre c (the last interval: numerator -1, denominator a), head and tail of atan(c).
-    const V c = select(p1, select(p2, splat<V>(1.0f), splat<V>(0.53125f)), zero<V>());
-    const V num = select(p3, splat<V>(-1.0f), a - c);
+    const V c = select(p1, select(p2, cst<V>(1.0f), cst<V>(0.53125f)), zero<V>());
+    const V num = select(p3, cst<V>(-1.0f), a - c);
     const V den = select(p3, a, c * a + 1.0f);
-    const V hi = select(p3, splat<V>(1.5625f),
-                        select(p2, splat<V>(0.75f), select(p1, splat<V>(0.484375f), zero<V>())));
-    const V lo = select(p3, splat<V>(0.00829632673f),
-                        select(p2, splat<V>(0.0353981629f), select(p1, splat<V>(0.00395895122f), zero<V>())));
-    const V t = num / den;
-    const V t2 = t * t;
+    Halfway<V> h{};
+    h.x = x;
+    h.u = select(p3, cst<V>(1.5625f), select(p2, cst<V>(0.75f), select(p1, cst<V>(0.484375f), zero<V>())));
+    h.a = select(p3, cst<V>(0.00829632673f),
+                 select(p2, cst<V>(0.0353981629f), select(p1, cst<V>(0.00395895122f), zero<V>())));
+    h.t = num / den;
+    return h;
+  }
+  template <class V>
+  WYQ_SIMD_INLINE static V finish(const Halfway<V>& h) {
+    const V t = h.t, t2 = t * t, hi = h.u, lo = h.a;
     const V P = ((((-0.0581799187f * t2 + 0.104903415f) * t2 - 0.142295152f) * t2 + 0.199977338f) * t2 - 0.333333045f) * t2;
-    return orSign(((P * t + lo) + t) + hi, x);
+    return orSign(((P * t + lo) + t) + hi, h.x);
+  }
+  template <class V>
+  WYQ_SIMD_INLINE static V fast(V x) {
+    return finish(start(x));
   }
 };
 
@@ -94,16 +207,25 @@ struct AtanSingleEP : NoSpecialLanes<float> {
   static constexpr bool kAlignedHead = false;
   static constexpr float kFiller = 0.75f;
   template <class V>
-  static V fast(V x) {
+  WYQ_SIMD_INLINE static Halfway<V> start(V x) {
+    Halfway<V> h{};
+    h.x = x;
     const V a = absBits(x);
     const V q = -rcpEstimate(a);  // unrefined; the estimate of +inf is 0, so infinity gives t = -0
-    V t, base;
-    reciprocalReduction(a, q, t, base);
-    const V t2 = t * t, t4 = t2 * t2;
+    reciprocalReduction(a, q, h.t, h.u);
+    return h;
+  }
+  template <class V>
+  WYQ_SIMD_INLINE static V finish(const Halfway<V>& h) {
+    const V t = h.t, t2 = t * t, t4 = t2 * t2;
     const V A = (0.0232986584f * t4 + 0.184680238f) * t4 + 0.999967813f;
     const V B = (-0.0909320414f * t4 - 0.331611365f) * t2;
     const V P = A + B;
-    return orSign(P * t + base, x);
+    return orSign(P * t + h.u, h.x);
+  }
+  template <class V>
+  WYQ_SIMD_INLINE static V fast(V x) {
+    return finish(start(x));
   }
 };
 
@@ -119,31 +241,42 @@ struct AtanDoubleHA : NoSpecialLanes<double> {
   static constexpr bool kAlignedHead = false;
   static constexpr double kFiller = 0.75;
   template <class V>
-  static V fast(V x) {
+  WYQ_SIMD_INLINE static Halfway<V> start(V x) {
     const V a = absBits(x);
     // The upper word above B is a at or above (B + 1) 2^32 as a value; a NaN passes no bound and comes
     // out as the same quiet NaN as from any interval.
-    const auto p1 = a >= splat<V>(0x1.c000100000000p-2);
-    const auto p2 = a >= splat<V>(0x1.6000100000000p-1);
-    const auto p3 = a >= splat<V>(0x1.3000100000000p+0);
-    const auto p4 = a >= splat<V>(0x1.3800100000000p+1);  // infinity included
+    const auto p1 = a >= cst<V>(0x1.c000100000000p-2);
+    const auto p2 = a >= cst<V>(0x1.6000100000000p-1);
+    const auto p3 = a >= cst<V>(0x1.3000100000000p+0);
+    const auto p4 = a >= cst<V>(0x1.3800100000000p+1);  // infinity included
     auto pick = [&](double v0, double v1, double v2, double v3, double v4) {
-      return select(p4, splat<V>(v4),
-                    select(p3, splat<V>(v3), select(p2, splat<V>(v2), select(p1, splat<V>(v1), splat<V>(v0)))));
+      return select(p4, cst<V>(v4),
+                    select(p3, cst<V>(v3), select(p2, cst<V>(v2), select(p1, cst<V>(v1), cst<V>(v0)))));
     };
     const V A = pick(0.0, 0.5, 1.0, 1.5, 1.0);
     const V one = pick(1.0, 1.0, 1.0, 1.0, 0.0);
     const V num = select(p4, zero<V>(), a) - A;
-    const V hi = pick(0.0, 0.46364760900080609, 0.78539816339744828, 0.98279372324732905, kHalfPiD);
-    const V lo = pick(0.0, 2.2698777452961687e-17, 3.061616997868383e-17, 1.3903311031230998e-17, 6.123233995736766e-17);
-    const V t = num / (A * a + one);
+    Halfway<V> h{};
+    h.x = x;
+    h.u = pick(0.0, 0.46364760900080609, 0.78539816339744828, 0.98279372324732905, kHalfPiD);
+    h.a = pick(0.0, 2.2698777452961687e-17, 3.061616997868383e-17, 1.3903311031230998e-17, 6.123233995736766e-17);
+    h.t = num / (A * a + one);
+    return h;
+  }
+  template <class V>
+  WYQ_SIMD_INLINE static V finish(const Halfway<V>& h) {
+    const V t = h.t, hi = h.u, lo = h.a;
     const V t2 = t * t, t4 = t2 * t2;
     const V Qo = (((((-0.016235650234303227 * t4 - 0.049746277587675004) * t4 - 0.066609874419184312) * t4 -
                     0.090908866041291114) * t4 - 0.1428571427204347) * t4 - 0.3333333333333291) * t2;
     const V Qe = ((((0.03648039840195557 * t4 + 0.058330121300346816) * t4 + 0.076918677801244784) * t4 +
                    0.11111110384890255) * t4 + 0.19999999999871371) * t4;
     const V Q = Qo + Qe;
-    return orSign(((Q * t + lo) + t) + hi, x);
+    return orSign(((Q * t + lo) + t) + hi, h.x);
+  }
+  template <class V>
+  WYQ_SIMD_INLINE static V fast(V x) {
+    return finish(start(x));
   }
 };
 
@@ -161,14 +294,19 @@ struct AtanDoubleEP {
   static constexpr bool kAlignedHead = true;
   static constexpr double kFiller = 0.75;
   template <class V>
-  static V fast(V x) {
-    const auto m = absBits(x) <= splat<V>(1.0);
-    const V b = reinterpret_cast<V>(reinterpret_cast<typename Lanes<V>::U>(select(m, zero<V>(), splat<V>(kHalfPiD))) ^
-                                    (reinterpret_cast<typename Lanes<V>::U>(x) & kSignBit<V>));
+  WYQ_SIMD_INLINE static Halfway<V> start(V x) {
+    const auto m = absBits(x) <= cst<V>(1.0);
+    Halfway<V> h{};
+    h.u = as<Reg<V>>(bitsOfLanes(select(m, zero<V>(), cst<V>(kHalfPiD))) ^ (bitsOfLanes(x) & kSignBit<Reg<V>>));
     const V r0 = rcpEstimateViaFloat(x);
     const V e = 1.0 - x * r0;
     const V r = r0 + r0 * (e + e * e);
-    const V t = select(m, x, -r);
+    h.t = select(m, x, -r);
+    return h;
+  }
+  template <class V>
+  WYQ_SIMD_INLINE static V finish(const Halfway<V>& h) {
+    const V t = h.t, b = h.u;
     const V t2 = t * t, t4 = t2 * t2;
     const V A = ((((-0.001744677935340833 * t4 - 0.030735388968257352) * t4 - 0.083737221671148637) * t4 -
                   0.14261727144416822) * t4 - 0.33333283021381682);
@@ -178,8 +316,12 @@ struct AtanDoubleEP {
     return b + t * P;
   }
   template <class V>
-  static auto special(V x, V) {
-    return ~(absBits(x) < splat<V>(__builtin_inf()));  // infinities and NaN
+  WYQ_SIMD_INLINE static V fast(V x) {
+    return finish(start(x));
+  }
+  template <class V>
+  WYQ_SIMD_INLINE static auto special(V x, V) {
+    return ~(absBits(x) < cst<V>(__builtin_inf()));  // infinities and NaN
   }
   // An infinity: pi/2 with its sign; a NaN: x through float, sign inverted. No code.
   static int32_t rare(const double* p, double* slot) {
@@ -193,19 +335,19 @@ struct AtanDoubleEP {
 }  // namespace vm
 
 StatusCode own_wyqs_sAtan_R2LAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
-  return vm::runMaskedUnary<vm::LaneKernel<vm::AtanSingleLA>>(k, "Atan 32f LA", s, d, n);
+  return vm::runMaskedUnary<vm::PackedLanes<vm::AtanSingleLA, 2>>(k, "Atan 32f LA", s, d, n);
 }
 StatusCode own_wyqs_sAtan_R2HAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
-  return vm::runMaskedUnary<vm::LaneKernel<vm::AtanSingleHA>>(k, "Atan 32f HA", s, d, n);
+  return vm::runMaskedUnary<vm::PackedLanes<vm::AtanSingleHA, 2>>(k, "Atan 32f HA", s, d, n);
 }
 StatusCode own_wyqs_sAtan_R2EPnnn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
-  return vm::runMaskedUnary<vm::LaneKernel<vm::AtanSingleEP>>(k, "Atan 32f EP", s, d, n);
+  return vm::runMaskedUnary<vm::PackedLanes<vm::AtanSingleEP, 2>>(k, "Atan 32f EP", s, d, n);
 }
 StatusCode own_wyqs_dAtan_R2HAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::runMaskedUnary<vm::LaneKernel<vm::AtanDoubleHA>>(k, "Atan 64f HA", s, d, n);
+  return vm::runMaskedUnary<vm::PackedLanes<vm::AtanDoubleHA, 2>>(k, "Atan 64f HA", s, d, n);
 }
 StatusCode own_wyqs_dAtan_R4EPnnn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::runMaskedUnary<vm::LaneKernel<vm::AtanDoubleEP>>(k, "Atan 64f EP", s, d, n);
+  return vm::runMaskedUnary<vm::PackedLanes<vm::AtanDoubleEP, 4>>(k, "Atan 64f EP", s, d, n);
 }
 
 WYQ_NS_END
