@@ -64,10 +64,46 @@ inline void cisLarge(V x, V& re, V& im) {
 
 enum class CisLevel { HA, LA, EP };
 
+// LA and EP in two halves (the pipelined runs): the two reductions, then the polynomials and signs.
+template <class V>
+struct CisHalfway {
+  V x, KS, u, rs, rc;
+};
+template <CisLevel L, class V>
+WYQ_SIMD_INLINE CisHalfway<V> cisStart(V x) {
+  constexpr bool EP = L == CisLevel::EP;
+  CisHalfway<V> h;
+  h.x = x;
+  const V A = absBits(x);
+  h.KS = A * kInvPi + kShift52;
+  const V K = h.KS - kShift52;
+  const V pi3 = everyLane<V>(EP ? kPi3EP : kPi3LA);
+  h.u = (A - K * kPi1) - K * kPi2;
+  h.rs = h.u - K * pi3;
+  if (!EP) h.rs = h.rs - K * kPi4LA;
+  const V Kc = K + xorBits(everyLane<V>(0.5), signOf(h.u));
+  h.rc = ((A - Kc * kPi1) - Kc * kPi2) - Kc * pi3;
+  if (!EP) h.rc = h.rc - Kc * kPi4LA;
+  return h;
+}
+template <CisLevel L, class V>
+WYQ_SIMD_INLINE void cisFinish(const CisHalfway<V>& h, V& re, V& im) {
+  constexpr bool EP = L == CisLevel::EP;
+  auto S = [](const V& r) {
+    const V rr = r * r;
+    return r + r * (rr * (EP ? epPoly(rr) : laPoly<LaSet::SinCos>(rr)));
+  };
+  const auto odd = lanesBits(h.KS) << 63;
+  im = xorBits(S(h.rs), odd ^ signOf(h.x));
+  // cos(K pi + v) = (-1)^K sin(pi/2 -+ v): negated when the parity and the sign of u agree.
+  re = xorBits(S(h.rc), odd ^ signOf(h.u) ^ 0x8000000000000000u);
+  re = select(absBits(h.x) == 0.0, everyLane<V>(1.0), re);
+}
+
 template <CisLevel L, class V>
 inline void cisFast(V x, V& re, V& im) {
-  const V A = absBits(x);
   if (L == CisLevel::HA) {
+    const V A = absBits(x);
     const V KS = A * 0x1.45f306dc9c883p+6 + kShift52;
     const V K = KS - kShift52;
     const QOf<V> j = reinterpret_cast<QOf<V>>(KS);
@@ -77,25 +113,7 @@ inline void cisFast(V x, V& re, V& im) {
     cisParts(x, j, R, Rlo, re, im);
     return;
   }
-  constexpr bool EP = L == CisLevel::EP;
-  const V KS = A * kInvPi + kShift52;
-  const V K = KS - kShift52;
-  const QOf<V> odd = reinterpret_cast<QOf<V>>(KS) << 63;
-  const V pi3 = splat<V>(EP ? kPi3EP : kPi3LA);
-  const V u = (A - K * kPi1) - K * kPi2;
-  V rs = u - K * pi3;
-  if (!EP) rs = rs - K * kPi4LA;
-  const V Kc = K + xorBits(splat<V>(0.5), signOf(u));
-  V rc = ((A - Kc * kPi1) - Kc * kPi2) - Kc * pi3;
-  if (!EP) rc = rc - Kc * kPi4LA;
-  auto S = [](V r) {
-    const V rr = r * r;
-    return r + r * (rr * (EP ? epPoly(rr) : laPoly<LaSet::SinCos>(rr)));
-  };
-  im = xorBits(S(rs), odd ^ signOf(x));
-  // cos(K pi + v) = (-1)^K sin(pi/2 -+ v): negated when the parity and the sign of u agree.
-  re = xorBits(S(rc), odd ^ signOf(u) ^ 0x8000000000000000u);
-  re = select(A == 0.0, splat<V>(1.0), re);
+  cisFinish<L>(cisStart<L>(x), re, im);
 }
 
 template <CisLevel L>
@@ -104,38 +122,87 @@ struct CisDouble {
   using Out = Wyq64fc;
   using V = VD;
   static constexpr int kN = Lanes<V>::kN;
-  static constexpr int kBlock = 4 < kN ? kN : 4;
+  // HA: blocks of four (one register at least); LA and EP: two registers.
+  static constexpr int kBlock = L == CisLevel::HA ? (4 < kN ? kN : 4) : 2 * kN;
   static constexpr int kInputs = 1;
   static constexpr bool kAlignedHead = false;
   static constexpr double kFiller = 0.75;
+  // One register's parts; the special lanes' bits (HA, LA: not finite; EP: beyond the fast range).
+  WYQ_SIMD_INLINE static uint32_t parts(V x, V& re, V& im) {
+    re = V{}, im = V{};
+    const auto big = ~(absBits(x) <= splat<V>(L == CisLevel::HA ? 0x1.000000e4db24cp+16 : 0x1p23));
+    const uint32_t bm = signBits(big);
+    // A vector of large lanes only needs no fast value.
+    if (L == CisLevel::EP || bm != allLanes(kN)) cisFast<L>(x, re, im);
+    if (L != CisLevel::EP) {
+      if (bm == allLanes(kN)) {
+        cisLarge(x, re, im);
+      } else if (bm) {
+        V lre, lim;
+        cisLarge(x, lre, lim);
+        re = select(big, lre, re);
+        im = select(big, lim, im);
+      }
+      return signBits((reinterpret_cast<QOf<V>>(x) & 0x7FF0000000000000u) == 0x7FF0000000000000u);
+    }
+    return bm;
+  }
   static uint32_t computeMasked(const double* a, const double*, Wyq64fc* out) {
     uint32_t m = 0;
     for (int g = 0; g < kBlock / kN; ++g) {
-      const V x = load<V>(a + g * kN);
-      V re{}, im{};
-      const auto big = ~(absBits(x) <= splat<V>(L == CisLevel::HA ? 0x1.000000e4db24cp+16 : 0x1p23));
-      const uint32_t bm = signBits(big);
-      // A vector of large lanes only needs no fast value.
-      if (L == CisLevel::EP || bm != allLanes(kN)) cisFast<L>(x, re, im);
-      if (L != CisLevel::EP) {
-        if (bm == allLanes(kN)) {
-          cisLarge(x, re, im);
-        } else if (bm) {
-          V lre, lim;
-          cisLarge(x, lre, lim);
-          re = select(big, lre, re);
-          im = select(big, lim, im);
-        }
-        const auto nonFinite = (reinterpret_cast<QOf<V>>(x) & 0x7FF0000000000000u) == 0x7FF0000000000000u;
-        m |= signBits(nonFinite) << (g * kN);
-      } else {
-        m |= signBits(big) << (g * kN);
-      }
+      V re, im;
+      m |= parts(load<V>(a + g * kN), re, im) << (g * kN);
       interleaveStore(&out[g * kN].re, re, im);
     }
     return m;
   }
+  // Whole blocks without a special lane go from the registers to dst (the buffered path stores through
+  // a local block, whose copy waits on stores just made); a block with one is left to that path.
+  static constexpr bool kDirect = true;
+  WYQ_SIMD_INLINE static bool computeDirect(const double* a, const double*, Wyq64fc* d) {
+    V re[kBlock / kN], im[kBlock / kN];
+    uint32_t m = 0;
+    for (int g = 0; g < kBlock / kN; ++g) m |= parts(load<V>(a + g * kN), re[g], im[g]);
+    if (m) return false;
+    for (int g = 0; g < kBlock / kN; ++g) interleaveStore(&d[g * kN].re, re[g], im[g]);
+    return true;
+  }
   // HA and LA: the non-finite lanes; EP: every lane beyond the fast range, through the scalar core.
+  // LA and EP: runs of whole groups of two registers whose lanes are all within the fast range are
+  // pipelined, each group's reductions computed before the group before it is finished and stored (so
+  // that the finishing operations, their inputs ready, run beside the next reductions); each group is
+  // read before anything after it is stored, and a group holding a lane beyond the range is left to
+  // the paths above, so the results are theirs.
+  static constexpr bool kPipelined = L != CisLevel::HA;
+  using P = Pack<V, kBlock / kN>;
+  WYQ_SIMD_INLINE static bool passes(const double* a) {
+    P x;
+    loadPack(a, x);
+    return signBits(~(absBits(x) <= 0x1p23)) == 0;
+  }
+  WYQ_SIMD_INLINE static void finishStore(const CisHalfway<P>& h, Wyq64fc* d) {
+    P re, im;
+    cisFinish<L>(h, re, im);
+    for (int g = 0; g < kBlock / kN; ++g) interleaveStore(&d[g * kN].re, re.v[g], im.v[g]);
+  }
+  WYQ_SIMD_INLINE static int64_t pipelinedRun(const double* a, Wyq64fc* d, int64_t i, int64_t len) {
+    if (len - i < kBlock || !passes(a + i)) return i;
+    P x;
+    loadPack(a + i, x);
+    auto s = cisStart<L>(x);
+    for (;;) {
+      const int64_t next = i + kBlock;
+      if (len - next < kBlock || !passes(a + next)) {
+        finishStore(s, d + i);
+        return next;
+      }
+      loadPack(a + next, x);
+      const auto n = cisStart<L>(x);
+      finishStore(s, d + i);
+      s = n;
+      i = next;
+    }
+  }
   static int32_t rare(const double* p, const double*, Wyq64fc* slot) {
     const double x = ld<double>(p);
     if (core::nonFinite(x)) {

@@ -28,6 +28,32 @@ template <class V>
 inline QOf<V> signOf(V x) {
   return reinterpret_cast<QOf<V>>(x) & 0x8000000000000000u;
 }
+// The same on packs of registers (the pipelined runs), and for either: the lanes' bits, c in every lane.
+template <class V, int K>
+WYQ_SIMD_INLINE simd::Pack<QOf<V>, K> signOf(const simd::Pack<V, K>& x) {
+  simd::Pack<QOf<V>, K> r;
+  for (int k = 0; k < K; ++k) r.v[k] = signOf(x.v[k]);
+  return r;
+}
+template <class V, int K>
+WYQ_SIMD_INLINE simd::Pack<V, K> xorBits(const simd::Pack<V, K>& a, const simd::Pack<QOf<V>, K>& b) {
+  simd::Pack<V, K> r;
+  for (int k = 0; k < K; ++k) r.v[k] = xorBits(a.v[k], b.v[k]);
+  return r;
+}
+template <class V>
+WYQ_SIMD_INLINE QOf<V> lanesBits(V x) {
+  return reinterpret_cast<QOf<V>>(x);
+}
+template <class V, int K>
+WYQ_SIMD_INLINE simd::Pack<QOf<V>, K> lanesBits(const simd::Pack<V, K>& x) {
+  return simd::as<QOf<V>>(x);
+}
+template <class V>
+WYQ_SIMD_INLINE V everyLane(double c) {
+  if constexpr (simd::kIsPack<V>) return simd::splatPack<V>(c);
+  else return simd::splat<V>(c);
+}
 // ---- HA: multiples of pi/64 and the 128-row table ------------------------------------------------------------
 
 // The reduction of a = |x| (or x itself for the cosine kernel, whose k may be negative and wraps) to
@@ -161,20 +187,32 @@ inline V piTerms(V x) {
 // The sine and cosine pair of the LA (EP false) and EP kernels for |x| up to 2^23: the nearest multiple n
 // of pi for the sine and the nearest odd multiple of pi/2 for the cosine (n + 1/2 or n - 1/2 by the side of
 // the sine's first remainder), in four parts (LA) or three (EP). The cosine is 1.0 exactly at +-0.
+//
+// In two halves for the pipelined runs (on registers or packs): the two reductions, then the polynomials
+// and signs; piSinCos is the one after the other.
+template <class V>
+struct PiSinCosHalfway {
+  V x, sh, r2, rs, rc;
+};
 template <bool EP, class V>
-inline void piSinCos(V x, V& s, V& c) {
+WYQ_SIMD_INLINE PiSinCosHalfway<V> piSinCosStart(V x) {
   using simd::select;
-  using simd::splat;
+  PiSinCosHalfway<V> h;
+  h.x = x;
   const V a = simd::absBits(x);
-  const V sh = a * kInvPi + kShift52;
-  const V n = sh - kShift52;
-  const QOf<V> parity = reinterpret_cast<QOf<V>>(sh) << 63;
-  const V pi3 = splat<V>(EP ? kPi3EP : kPi3LA);
-  const V r2 = EP ? (a - kPi1 * n) - n * kPi2 : (a - kPi1 * n) - kPi2 * n;
-  const V rs = EP ? r2 - n * pi3 : (r2 - pi3 * n) - kPi4LA * n;
-  const V m = simd::selectBySign(r2, n - 0.5, n + 0.5);
-  V rc = ((a - kPi1 * m) - kPi2 * m) - (EP ? m * pi3 : pi3 * m);
-  if (!EP) rc = rc - kPi4LA * m;
+  h.sh = a * kInvPi + kShift52;
+  const V n = h.sh - kShift52;
+  const V pi3 = everyLane<V>(EP ? kPi3EP : kPi3LA);
+  h.r2 = EP ? (a - kPi1 * n) - n * kPi2 : (a - kPi1 * n) - kPi2 * n;
+  h.rs = EP ? h.r2 - n * pi3 : (h.r2 - pi3 * n) - kPi4LA * n;
+  const V m = simd::selectBySign(h.r2, n - 0.5, n + 0.5);
+  h.rc = ((a - kPi1 * m) - kPi2 * m) - (EP ? m * pi3 : pi3 * m);
+  if (!EP) h.rc = h.rc - kPi4LA * m;
+  return h;
+}
+template <bool EP, class V>
+WYQ_SIMD_INLINE void piSinCosFinish(const PiSinCosHalfway<V>& h, V& s, V& c) {
+  const V rs = h.rs, rc = h.rc;
   const V zs = rs * rs, zc = rc * rc;
   V ys, yc;
   if (EP) {
@@ -184,9 +222,14 @@ inline void piSinCos(V x, V& s, V& c) {
     ys = rs + (zs * laPoly<LaSet::SinCos>(zs)) * rs;
     yc = rc + (zc * laPoly<LaSet::SinCos>(zc)) * rc;
   }
-  s = xorBits(ys, parity ^ signOf(x));
-  yc = xorBits(yc, parity ^ signOf(r2) ^ 0x8000000000000000u);
-  c = select(a == 0.0, splat<V>(1.0), yc);
+  const auto parity = lanesBits(h.sh) << 63;
+  s = xorBits(ys, parity ^ signOf(h.x));
+  yc = xorBits(yc, parity ^ signOf(h.r2) ^ 0x8000000000000000u);
+  c = simd::select(simd::absBits(h.x) == 0.0, everyLane<V>(1.0), yc);
+}
+template <bool EP, class V>
+inline void piSinCos(V x, V& s, V& c) {
+  piSinCosFinish<EP>(piSinCosStart<EP>(x), s, c);
 }
 
 // ---- LA large arguments: sectors of pi/256 -----------------------------------------------------------------
