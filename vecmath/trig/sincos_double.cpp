@@ -65,7 +65,7 @@ struct SinCosBothHA {
 template <bool EP>
 struct SinCosBothFastPi {
   using T = double;
-  static constexpr int kBlock = 4;
+  static constexpr int kBlock = 2 * Lanes<VD>::kN;  // two registers
   static constexpr double kFiller = 0.75;
   template <class V>
   static auto large(V x) {
@@ -106,6 +106,87 @@ struct SinCosBothFastPi {
   }
 };
 
+// LA and EP with pipelined direct runs: runs of whole blocks (two registers, as one pack) whose lanes are
+// all within 2^23 go straight to both destinations, each block's reductions computed before the block
+// before it is finished and stored, so that the finishing operations, their inputs ready, run beside
+// the next reductions. Each block is read before anything after it is stored; a block holding a lane
+// beyond the range takes the masked loop's buffered path, which computes it with the same operations,
+// so results, reports and flags are the masked loop's.
+template <bool EP>
+struct SinCosBothPiped : LaneKernelTwo<SinCosBothFastPi<EP>> {
+  using Base = LaneKernelTwo<SinCosBothFastPi<EP>>;
+  using V = typename Base::V;
+  using P = Pack<V, Base::kBlock / Base::kN>;
+  static_assert(Base::kBlock % Base::kN == 0, "whole registers");
+  WYQ_SIMD_INLINE static bool passes(const double* a) {
+    P x;
+    loadPack(a, x);
+    return signBits(~(absBits(x) <= 0x1p23)) == 0;
+  }
+  WYQ_SIMD_INLINE static void finishStore(const PiSinCosHalfway<P>& h, double* d1, double* d2) {
+    P s, c;
+    piSinCosFinish<EP>(h, s, c);
+    storePack(d1, s);
+    storePack(d2, c);
+  }
+  __attribute__((noinline)) static int64_t pipelinedRun(const double* a, double* d1, double* d2, int64_t i,
+                                                        int64_t len) {
+    constexpr int W = Base::kBlock;
+    if (len - i < W || !passes(a + i)) return i;
+    P x;
+    loadPack(a + i, x);
+    auto s = piSinCosStart<EP>(x);
+    for (;;) {
+      const int64_t next = i + W;
+      if (len - next < W || !passes(a + next)) {
+        finishStore(s, d1 + i, d2 + i);
+        return next;
+      }
+      loadPack(a + next, x);
+      const auto n = piSinCosStart<EP>(x);
+      finishStore(s, d1 + i, d2 + i);
+      s = n;
+      i = next;
+    }
+  }
+};
+
+// runMaskedTwo (vecmath/harness.h) with K's pipelined direct runs first: the blocks they leave, and the
+// tail, go through runMaskedTwo's buffered block, element indices counted from the start of the arrays.
+template <class K, class Env = EnvStandard>
+StatusCode runPipedTwo(const ErrorSink& sink, const char* name, const double* a, double* dst1, double* dst2,
+                       int32_t n32) {
+  if (const StatusCode e = checkArgs(n32, a, dst1, dst2)) return e;
+  VmFrame<Env> frame(sink, name, a, a, dst1, dst2);
+  constexpr int W = K::kBlock;
+  const int64_t len = n32;
+  alignas(32) double in[W], out1[W], out2[W];
+  auto group = [&](int64_t at, int n) {
+    const double* pa = a + at;
+    if (n < W) {
+      for (int j = 0; j < W; ++j) in[j] = j < n ? a[at + j] : K::kFiller;
+      pa = in;
+    }
+    uint32_t mask = K::computeMasked(pa, out1, out2) & allLanes(n);
+    while (mask) {
+      const int j = __builtin_ctz(mask);
+      mask &= mask - 1;
+      frame.special(K::rare(pa + j, out1 + j, out2 + j), at + j, out1[j], out2[j], dst1, dst2);
+    }
+    __builtin_memcpy(dst1 + at, out1, n * sizeof(double));
+    __builtin_memcpy(dst2 + at, out2, n * sizeof(double));
+  };
+  int64_t i = 0;
+  for (;;) {
+    i = K::pipelinedRun(a, dst1, dst2, i, len);
+    if (len - i < W) break;
+    group(i, W);
+    i += W;
+  }
+  if (i < len) group(i, static_cast<int>(len - i));
+  return frame.status();
+}
+
 }  // namespace
 }  // namespace vm
 
@@ -114,10 +195,10 @@ StatusCode own_wyqs_dSinCos_R3HAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq
                                                                                           d1, d2, n);
 }
 StatusCode own_wyqs_dSinCos_R2LAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d1, Wyq64f* d2, int32_t n) {
-  return vm::runMaskedTwoUnary<vm::LaneKernelTwo<vm::SinCosBothFastPi<false>>>(k, "SinCos 64f LA", s, d1, d2, n);
+  return vm::runPipedTwo<vm::SinCosBothPiped<false>>(k, "SinCos 64f LA", s, d1, d2, n);
 }
 StatusCode own_wyqs_dSinCos_R4EPnnn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d1, Wyq64f* d2, int32_t n) {
-  return vm::runMaskedTwoUnary<vm::LaneKernelTwo<vm::SinCosBothFastPi<true>>>(k, "SinCos 64f EP", s, d1, d2, n);
+  return vm::runPipedTwo<vm::SinCosBothPiped<true>>(k, "SinCos 64f EP", s, d1, d2, n);
 }
 
 WYQ_NS_END
