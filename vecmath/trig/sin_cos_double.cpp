@@ -65,6 +65,72 @@ struct SinOrCosHA : SinCosHA {
   }
 };
 
+// The direct runs of HA, pipelined: runs of whole blocks whose lanes are all below 2^30 go straight to dst,
+// each block's core reduction (its lanes from 90112 up) computed before the block before it is finished
+// (the table rows, the sums and the table method of its lanes below 90112) and stored, so that the
+// finishing operations, their inputs ready, run beside the next reduction. Each lane takes fast()'s
+// operations; each block is read before anything after it is stored, and a block with a lane from 2^30
+// on is left to the block loop, so the results are the loop's.
+template <bool Cos>
+struct SinOrCosHAPiped : BlockKernel<SinOrCosHA<Cos>> {
+  using Base = BlockKernel<SinOrCosHA<Cos>>;
+  using V = typename Base::V;
+  static constexpr int kN = Base::kN;
+  static constexpr int kRegs = Base::kBlock / kN;
+  static constexpr bool kDirect = true, kPipelined = true;
+  struct Started {
+    V x[kRegs];
+    core::ArgV<V> g[kRegs];
+    HaTerms<V> h[kRegs];
+    uint32_t big[kRegs];
+  };
+  WYQ_SIMD_INLINE static bool passes(const double* a) {
+    uint32_t m = ~0u;
+    for (int r = 0; r < kRegs; ++r) m &= signBits(SinCosHA::ordinary(load<V>(a + r * kN), V{}));
+    return m == allLanes(kN);
+  }
+  WYQ_SIMD_INLINE static Started start(const double* a) {
+    Started s{};
+    for (int r = 0; r < kRegs; ++r) {
+      s.x[r] = load<V>(a + r * kN);
+      s.big[r] = signBits(SinCosHA::large(s.x[r]));
+      if (s.big[r]) s.g[r] = core::argOfV(s.x[r]);
+      if (s.big[r] != allLanes(kN)) s.h[r] = haTerms<!Cos>(s.x[r]);
+    }
+    return s;
+  }
+  WYQ_SIMD_INLINE static void finish(const Started& s, double* d) {
+    for (int r = 0; r < kRegs; ++r) {
+      const V x = s.x[r];
+      const core::ArgV<V>& g = s.g[r];
+      auto large = [&] { return core::sumOfV<false>(g, Cos ? g.k + 16u : g.k); };
+      const HaTerms<V>& h = s.h[r];
+      auto table = [&h] { return Cos ? h.template value<false>(32) : h.template value<true>(0); };
+      V y;
+      if (s.big[r] == allLanes(kN)) y = large();
+      else if (s.big[r]) y = select(SinCosHA::large(x), large(), table());
+      else y = table();
+      store(d + r * kN, y);
+    }
+  }
+  WYQ_SIMD_INLINE static int64_t pipelinedRun(const double* a, double* d, int64_t i, int64_t len) {
+    constexpr int W = Base::kBlock;
+    if (len - i < W || !passes(a + i)) return i;
+    Started s = start(a + i);
+    for (;;) {
+      const int64_t next = i + W;
+      if (len - next < W || !passes(a + next)) {
+        finish(s, d + i);
+        return next;
+      }
+      const Started n = start(a + next);
+      finish(s, d + i);
+      s = n;
+      i = next;
+    }
+  }
+};
+
 // ---- LA and EP ---------------------------------------------------------------------------------------------
 
 // The rare lanes of LA (only infinities and NaNs reach them): x 0 with WarnDomain, or x x.
@@ -110,10 +176,10 @@ struct SinOrCosFastPi {
 }  // namespace vm
 
 StatusCode own_wyqs_dSin_R3HAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::runScreenedUnary<vm::BlockKernel<vm::SinOrCosHA<false>>, vm::EnvX87Double>(k, "Sin 64f HA", s, d, n);
+  return vm::runScreenedUnary<vm::SinOrCosHAPiped<false>, vm::EnvX87Double>(k, "Sin 64f HA", s, d, n);
 }
 StatusCode own_wyqs_dCos_R3HAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::runScreenedUnary<vm::BlockKernel<vm::SinOrCosHA<true>>, vm::EnvX87Double>(k, "Cos 64f HA", s, d, n);
+  return vm::runScreenedUnary<vm::SinOrCosHAPiped<true>, vm::EnvX87Double>(k, "Cos 64f HA", s, d, n);
 }
 StatusCode own_wyqs_dSin_R4LAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
   return vm::runMaskedUnary<vm::LaneKernel<vm::SinOrCosFastPi<false, false>>>(k, "Sin 64f LA", s, d, n);
