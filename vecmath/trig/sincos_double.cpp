@@ -151,6 +151,114 @@ struct SinCosBothPiped : LaneKernelTwo<SinCosBothFastPi<EP>> {
   }
 };
 
+// HA with pipelined direct runs: runs of whole blocks whose lanes are all below 2^30 go straight to both
+// destinations, each block's reductions (the core's for its lanes from 90112 up, the table method's for
+// the others) computed before the block before it is finished (rows and sums) and stored. Each lane takes
+// fast()'s operations; each block is read before anything after it is stored, and a block with a lane
+// from 2^30 on is left to the block loop, so the results are the loop's.
+struct SinCosBothHAPiped : BlockKernelTwo<SinCosBothHA> {
+  using Base = BlockKernelTwo<SinCosBothHA>;
+  using V = typename Base::V;
+  static constexpr int kN = Base::kN;
+  static constexpr int kRegs = Base::kBlock / kN;
+  struct Started {
+    V x[kRegs];
+    core::ArgV<V> g[kRegs];
+    HaTerms<V> h[kRegs];
+    uint32_t big[kRegs];
+  };
+  WYQ_SIMD_INLINE static bool passes(const double* a) {
+    uint32_t m = ~0u;
+    for (int r = 0; r < kRegs; ++r) m &= signBits(SinCosBothHA::ordinary(load<V>(a + r * kN)));
+    return m == allLanes(kN);
+  }
+  WYQ_SIMD_INLINE static auto bigLanes(V x) {
+    const V a = absBits(x);
+    return ~(a < splat<V>(90112.0)) & (a < splat<V>(0x1p30));
+  }
+  WYQ_SIMD_INLINE static Started start(const double* a) {
+    Started s{};
+    for (int r = 0; r < kRegs; ++r) {
+      s.x[r] = load<V>(a + r * kN);
+      s.big[r] = signBits(bigLanes(s.x[r]));
+      if (s.big[r]) s.g[r] = core::argOfV(s.x[r]);
+      if (s.big[r] != allLanes(kN)) s.h[r] = haTerms<true>(s.x[r]);
+    }
+    return s;
+  }
+  WYQ_SIMD_INLINE static void finish(const Started& s, double* d1, double* d2) {
+    for (int r = 0; r < kRegs; ++r) {
+      const core::ArgV<V>& g = s.g[r];
+      const HaTerms<V>& h = s.h[r];
+      V sv, cv;
+      if (s.big[r] == allLanes(kN)) {
+        sv = core::sumOfV<true>(g, g.k);
+        cv = core::sumOfV<true>(g, g.k + 16u);
+      } else {
+        sv = h.template value<true>(0);
+        cv = h.template value<false>(32);
+        if (s.big[r]) {
+          const auto big = bigLanes(s.x[r]);
+          const V cs = core::sumOfV<true>(g, g.k), cc = core::sumOfV<true>(g, g.k + 16u);
+          sv = select(big, cs, sv);
+          cv = select(big, cc, cv);
+        }
+      }
+      store(d1 + r * kN, sv);
+      store(d2 + r * kN, cv);
+    }
+  }
+  __attribute__((noinline)) static int64_t pipelinedRun(const double* a, double* d1, double* d2, int64_t i,
+                                                        int64_t len) {
+    constexpr int W = Base::kBlock;
+    if (len - i < W || !passes(a + i)) return i;
+    Started s = start(a + i);
+    for (;;) {
+      const int64_t next = i + W;
+      if (len - next < W || !passes(a + next)) {
+        finish(s, d1 + i, d2 + i);
+        return next;
+      }
+      const Started n = start(a + next);
+      finish(s, d1 + i, d2 + i);
+      s = n;
+      i = next;
+    }
+  }
+};
+
+// runScreenedTwo (vecmath/harness.h) with K's pipelined direct runs first: the blocks they leave go
+// through its block test (element by element when a block fails), and the tail element by element.
+template <class K, class Env>
+StatusCode runScreenedPipedTwo(const ErrorSink& sink, const char* name, const double* src, double* dst1,
+                               double* dst2, int32_t n32) {
+  if (const StatusCode e = checkArgs(n32, src, dst1, dst2)) return e;
+  VmFrame<Env> frame(sink, name, src, src, dst1, dst2);
+  constexpr int W = K::kBlock;
+  const int64_t len = n32;
+  auto one = [&](int64_t k) {
+    double r1, r2;
+    frame.special(K::scalar(src + k, &r1, &r2), k, r1, r2, dst1, dst2);
+    dst1[k] = r1;
+    dst2[k] = r2;
+  };
+  int64_t i = 0;
+  while (len - i >= W) {
+    i = K::pipelinedRun(src, dst1, dst2, i, len);
+    if (len - i < W) break;
+    alignas(32) double o1[W], o2[W];
+    if (K::compute(src + i, o1, o2)) {
+      __builtin_memcpy(dst1 + i, o1, sizeof o1);
+      __builtin_memcpy(dst2 + i, o2, sizeof o2);
+    } else {
+      for (int j = 0; j < W; ++j) one(i + j);
+    }
+    i += W;
+  }
+  for (; i < len; ++i) one(i);
+  return frame.status();
+}
+
 // runMaskedTwo (vecmath/harness.h) with K's pipelined direct runs first: the blocks they leave, and the
 // tail, go through runMaskedTwo's buffered block, element indices counted from the start of the arrays.
 template <class K, class Env = EnvStandard>
@@ -191,7 +299,7 @@ StatusCode runPipedTwo(const ErrorSink& sink, const char* name, const double* a,
 }  // namespace vm
 
 StatusCode own_wyqs_dSinCos_R3HAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d1, Wyq64f* d2, int32_t n) {
-  return vm::runScreenedTwoUnary<vm::BlockKernelTwo<vm::SinCosBothHA>, vm::EnvX87Extended>(k, "SinCos 64f HA", s,
+  return vm::runScreenedPipedTwo<vm::SinCosBothHAPiped, vm::EnvX87Extended>(k, "SinCos 64f HA", s,
                                                                                           d1, d2, n);
 }
 StatusCode own_wyqs_dSinCos_R2LAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d1, Wyq64f* d2, int32_t n) {
