@@ -79,8 +79,7 @@ inline V sectorTan(QOf<V> j, V R, V Rlo, QOf<V> S) {
 
 // The LA and EP large value: the signed x reduced, the row evaluated on r = R + R_lo in one double.
 template <class V>
-inline V sectorTanShort(V x) {
-  const Sectors<V> q = reducePio256d(x, signOf(x));
+inline V sectorTanShortOf(const Sectors<V>& q) {
   const V r = q.R + q.Rlo;
   const TanRow<V> row = tanRow<V>(q.k);
   const V Dh = row(0), W = row(2), Bh = row(3), Sp = row(5), Sr = row(6);
@@ -94,18 +93,30 @@ inline V sectorTanShort(V x) {
   const V Q = ((Sr + c2 * r) + rr * (c3 + c4 * r)) + (rr * rr) * ((c5 + c6 * r) + c7 * rr);
   return ((Bh + Sp * r) + W * inv) + r * Q;
 }
+template <class V>
+inline V sectorTanShort(V x) {
+  return sectorTanShortOf(reducePio256d(x, signOf(x)));
+}
+
+// HA's fast reduction of |x| to j pi/256 + R + R_lo; j in the low bits of the returned shifter sum.
+template <class V>
+inline V haTanReduction(V a, V& R, V& Rlo) {
+  const V KS = a * 0x1.45f306dc9c883p+6 + kShift52;  // 256/pi
+  const V K = KS - kShift52;
+  const V t1 = a - K * 0x1.921fb54400000p-7;
+  const V t2 = t1 - K * 0x1.0b4611a600000p-41;
+  const V e = ((t1 - t2) - K * 0x1.0b4611a600000p-41) - K * 0x1.3198a2e037073p-76;
+  R = t2 + e;
+  Rlo = e + (t2 - R);
+  return KS;
+}
 
 template <Acc A, class V>
 inline V fastTan(V x) {
   const V a = absBits(x);
   if (A == Acc::HA) {
-    const V KS = a * 0x1.45f306dc9c883p+6 + kShift52;  // 256/pi
-    const V K = KS - kShift52;
-    const V t1 = a - K * 0x1.921fb54400000p-7;
-    const V t2 = t1 - K * 0x1.0b4611a600000p-41;
-    const V e = ((t1 - t2) - K * 0x1.0b4611a600000p-41) - K * 0x1.3198a2e037073p-76;
-    const V R = t2 + e;
-    const V Rlo = e + (t2 - R);
+    V R, Rlo;
+    const V KS = haTanReduction(a, R, Rlo);
     return sectorTan(reinterpret_cast<QOf<V>>(KS), R, Rlo, signOf(x));
   }
   constexpr bool EP = A == Acc::EP;
@@ -160,9 +171,99 @@ struct TanDouble {
   }
 };
 
+// The direct runs pipelined: runs of whole blocks without a special lane go straight to dst, each block's
+// reductions (the fast one and, for lanes beyond the fast range, the one into sectors) computed before
+// the block before it is finished (the row evaluations) and stored, so that the finishing operations,
+// their inputs ready, run beside the next reduction. HA's two paths share the sector evaluation, which
+// each lane takes from the reduction of its own path. Each lane takes fast()'s operations; each block is
+// read before anything after it is stored, and a block with a special lane is left to the masked loop's
+// buffered path, so results, reports and flags are the loop's.
+template <Acc A>
+struct TanPiped : LaneKernel<TanDouble<A>> {
+  using Base = LaneKernel<TanDouble<A>>;
+  using V = typename Base::V;
+  using Q = QOf<V>;
+  static constexpr int kN = Base::kN;
+  static constexpr int kRegs = Base::kBlock / kN;
+  static constexpr bool kDirect = true, kPipelined = true;
+  static constexpr double kBound = A == Acc::HA ? 0x1.000000e4db24cp+16 : 128000.0;
+  struct Started {
+    V x[kRegs], y[kRegs];
+    Sectors<V> q[kRegs];
+    uint32_t big[kRegs];
+  };
+  WYQ_SIMD_INLINE static bool passes(const double* a) {
+    uint32_t m = 0;
+    for (int r = 0; r < kRegs; ++r) {
+      const V x = load<V>(a + r * kN);
+      m |= signBits(TanDouble<A>::special(x, x));
+    }
+    return m == 0;
+  }
+  WYQ_SIMD_INLINE static Started start(const double* a) {
+    Started s{};
+    for (int r = 0; r < kRegs; ++r) {
+      const V x = load<V>(a + r * kN);
+      s.x[r] = x;
+      const auto bigLanes = ~(absBits(x) <= splat<V>(kBound));
+      const uint32_t big = signBits(bigLanes);
+      s.big[r] = big;
+      if (A == Acc::HA) {
+        // The sector evaluation's inputs, each lane's from its path.
+        Sectors<V>& q = s.q[r];
+        if (big) q = reducePio256d(absBits(x), Q{});
+        if (big != allLanes(kN)) {
+          V R, Rlo;
+          const Q j = reinterpret_cast<Q>(haTanReduction(absBits(x), R, Rlo));
+          if (big) {
+            q.k = select(bigLanes, q.k, j), q.R = select(bigLanes, q.R, R), q.Rlo = select(bigLanes, q.Rlo, Rlo);
+          } else {
+            q.k = j, q.R = R, q.Rlo = Rlo;
+          }
+        }
+      } else {
+        if (big) s.q[r] = reducePio256d(x, signOf(x));
+        if (big != allLanes(kN)) s.y[r] = fastTan<A>(x);
+      }
+    }
+    return s;
+  }
+  WYQ_SIMD_INLINE static void finish(const Started& s, double* d) {
+    for (int r = 0; r < kRegs; ++r) {
+      const V x = s.x[r];
+      V y;
+      if (A == Acc::HA) {
+        y = sectorTan(s.q[r].k, s.q[r].R, s.q[r].Rlo, signOf(x));
+      } else if (s.big[r] == 0) {
+        y = s.y[r];
+      } else {
+        const V large = sectorTanShortOf(s.q[r]);
+        y = s.big[r] == allLanes(kN) ? large : select(~(absBits(x) <= splat<V>(kBound)), large, s.y[r]);
+      }
+      store(d + r * kN, y);
+    }
+  }
+  WYQ_SIMD_INLINE static int64_t pipelinedRun(const double* a, double* d, int64_t i, int64_t len) {
+    constexpr int W = Base::kBlock;
+    if (len - i < W || !passes(a + i)) return i;
+    Started s = start(a + i);
+    for (;;) {
+      const int64_t next = i + W;
+      if (len - next < W || !passes(a + next)) {
+        finish(s, d + i);
+        return next;
+      }
+      const Started n = start(a + next);
+      finish(s, d + i);
+      s = n;
+      i = next;
+    }
+  }
+};
+
 template <Acc A>
 StatusCode kernel(const ErrorSink& k, const char* name, const double* s, double* d, int32_t n) {
-  return runMaskedUnary<LaneKernel<TanDouble<A>>>(k, name, s, d, n);
+  return runMaskedUnary<TanPiped<A>>(k, name, s, d, n);
 }
 
 }  // namespace
