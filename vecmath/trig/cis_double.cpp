@@ -173,12 +173,53 @@ struct CisDouble {
   // that the finishing operations, their inputs ready, run beside the next reductions); each group is
   // read before anything after it is stored, and a group holding a lane beyond the range is left to
   // the paths above, so the results are theirs.
-  static constexpr bool kPipelined = L != CisLevel::HA;
+  // HA: runs of whole blocks without a non-finite lane, pipelined alike: a block's reductions (the fast
+  // one and, for lanes beyond the fast range, the one into sectors) first, then the row evaluations,
+  // which the two paths share, each lane taking its own path's reduction.
+  static constexpr bool kPipelined = true;
   using P = Pack<V, kBlock / kN>;
   WYQ_SIMD_INLINE static bool passes(const double* a) {
     P x;
     loadPack(a, x);
+    if (L == CisLevel::HA) return signBits((lanesBits(x) & 0x7FF0000000000000u) == 0x7FF0000000000000u) == 0;
     return signBits(~(absBits(x) <= 0x1p23)) == 0;
+  }
+  struct HaStarted {
+    V x[kBlock / kN];
+    Sectors<V> q[kBlock / kN];
+  };
+  WYQ_SIMD_INLINE static HaStarted haStart(const double* a) {
+    HaStarted s{};
+    for (int g = 0; g < kBlock / kN; ++g) {
+      const V x = load<V>(a + g * kN);
+      s.x[g] = x;
+      const auto bigLanes = ~(absBits(x) <= splat<V>(0x1.000000e4db24cp+16));
+      const uint32_t big = signBits(bigLanes);
+      Sectors<V>& q = s.q[g];
+      if (big) q = reducePio256d(x, QOf<V>{});
+      if (big != allLanes(kN)) {
+        const V A = absBits(x);
+        const V KS = A * 0x1.45f306dc9c883p+6 + kShift52;
+        const V K = KS - kShift52;
+        const QOf<V> j = reinterpret_cast<QOf<V>>(KS);
+        const V t1 = A - K * 0x1.921fb544p-7;
+        const V R = t1 - K * 0x1.0b4611a6p-41;
+        const V Rlo = ((t1 - R) - K * 0x1.0b4611a6p-41) - K * 0x1.3198a2e037073p-76;
+        if (big) {
+          q.k = select(bigLanes, q.k, j), q.R = select(bigLanes, q.R, R), q.Rlo = select(bigLanes, q.Rlo, Rlo);
+        } else {
+          q.k = j, q.R = R, q.Rlo = Rlo;
+        }
+      }
+    }
+    return s;
+  }
+  WYQ_SIMD_INLINE static void haFinishStore(const HaStarted& s, Wyq64fc* d) {
+    for (int g = 0; g < kBlock / kN; ++g) {
+      V re, im;
+      cisParts(s.x[g], s.q[g].k, s.q[g].R, s.q[g].Rlo, re, im);
+      interleaveStore(&d[g * kN].re, re, im);
+    }
   }
   WYQ_SIMD_INLINE static void finishStore(const CisHalfway<P>& h, Wyq64fc* d) {
     P re, im;
@@ -187,20 +228,35 @@ struct CisDouble {
   }
   WYQ_SIMD_INLINE static int64_t pipelinedRun(const double* a, Wyq64fc* d, int64_t i, int64_t len) {
     if (len - i < kBlock || !passes(a + i)) return i;
-    P x;
-    loadPack(a + i, x);
-    auto s = cisStart<L>(x);
-    for (;;) {
-      const int64_t next = i + kBlock;
-      if (len - next < kBlock || !passes(a + next)) {
-        finishStore(s, d + i);
-        return next;
+    if constexpr (L == CisLevel::HA) {
+      HaStarted s = haStart(a + i);
+      for (;;) {
+        const int64_t next = i + kBlock;
+        if (len - next < kBlock || !passes(a + next)) {
+          haFinishStore(s, d + i);
+          return next;
+        }
+        const HaStarted n = haStart(a + next);
+        haFinishStore(s, d + i);
+        s = n;
+        i = next;
       }
-      loadPack(a + next, x);
-      const auto n = cisStart<L>(x);
-      finishStore(s, d + i);
-      s = n;
-      i = next;
+    } else {
+      P x;
+      loadPack(a + i, x);
+      auto s = cisStart<L>(x);
+      for (;;) {
+        const int64_t next = i + kBlock;
+        if (len - next < kBlock || !passes(a + next)) {
+          finishStore(s, d + i);
+          return next;
+        }
+        loadPack(a + next, x);
+        const auto n = cisStart<L>(x);
+        finishStore(s, d + i);
+        s = n;
+        i = next;
+      }
     }
   }
   static int32_t rare(const double* p, const double*, Wyq64fc* slot) {
