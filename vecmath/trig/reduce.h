@@ -230,7 +230,6 @@ struct Sectors {
 template <class V>
 inline Sectors<V> reducePio256d(V x, simd::Vec<uint64_t, sizeof(V)> s) {
   using Q = simd::Vec<uint64_t, sizeof(V)>;
-  using simd::gather;
   constexpr uint64_t kLimb = 0xFFFFFFFFu;
   const Q b = reinterpret_cast<Q>(simd::absBits(x));
   const Q e = (b >> 52) & 0x7FFu;
@@ -240,8 +239,12 @@ inline Sectors<V> reducePio256d(V x, simd::Vec<uint64_t, sizeof(V)> s) {
   using L = simd::Vec<int64_t, sizeof(V)>;
   const L idx = reinterpret_cast<L>(e * 3u);
   const double* rows = reinterpret_cast<const double*>(kInvTwoPiRows);
-  const Q W0 = reinterpret_cast<Q>(gather(rows, idx)), W1 = reinterpret_cast<Q>(gather(rows, idx + 1)),
-          W2 = reinterpret_cast<Q>(gather(rows, idx + 2));
+  // The words by two row-pair loads per lane (words 0 and 1, words 1 and 2) in place of three gathers,
+  // which cost several times as much on some processors; neither reads past the lane's row.
+  V p01[2], p12[2];
+  simd::gatherRowPair(rows, idx, p01);
+  simd::gatherRowPair(rows + 1, idx, p12);
+  const Q W0 = reinterpret_cast<Q>(p01[0]), W1 = reinterpret_cast<Q>(p01[1]), W2 = reinterpret_cast<Q>(p12[1]);
   const Q w0 = W0 >> 32, w1 = W0 & kLimb, w2 = W1 >> 32, w3 = W1 & kLimb, w4 = W2 >> 32, w5 = W2 & kLimb;
   auto mul = [](Q a, Q b) { return mulLimbs(a, b); };
   const Q S0 = (mul(mh, w5) >> 32) + (mul(ml, w4) >> 32) + mul(mh, w4) + (mul(ml, w3) & kLimb);
