@@ -174,6 +174,45 @@ WYQ_SIMD_INLINE uint32_t specialBitsOrdered(const Pack<VF, K>& small, const Pack
   return ~signBits((small >= lo) & (large < hi)) & allLanes(PackTraits<Pack<VF, K>>::kLanes);
 }
 
+// LA and EP in two halves (the two-source arctangent pipelines them): the reduction to the quotient q
+// and the base angle B, then the polynomial, the reflection and the sign.
+template <class P>
+struct ArgHalfway {
+  P q, B;
+};
+template <Level L, int K>
+WYQ_SIMD_INLINE ArgHalfway<Pack<VF, K>> argSingleStart(const Pack<VF, K>& re, const Pack<VF, K>& im,
+                                                       uint32_t& special) {
+  using P = Pack<VF, K>;
+  using PI = Pack<VI, K>;
+  const P X = absBits(re), Y = absBits(im);
+  const PI yBelow = Y < X;
+  const P N = select(yBelow, Y, -X), D = select(yBelow, X, Y);
+  const P B = select(yBelow, P{}, splatPack<P>(floatOf(0x3FC90FDBu)));
+  special = specialBitsOrdered<L>(select(yBelow, Y, X), D);
+  if (L == Level::LA) return {N / D, B};
+  const P r0 = rcpEstimate(D), r1 = r0 * (2.0f - D * r0);
+  return {N * r1, B};
+}
+template <Level L, int K>
+WYQ_SIMD_INLINE Pack<VF, K> argSingleFinish(const ArgHalfway<Pack<VF, K>>& h, const Pack<VF, K>& re,
+                                            const Pack<VF, K>& im) {
+  using P = Pack<VF, K>;
+  const P q = h.q, B = h.B, s = q * q, t = s * s;
+  P A;
+  if (L == Level::LA) {
+    const P E = (((floatOf(0x3B322CC0u) * t + floatOf(0x3D2BC384u)) * t + floatOf(0x3DD96474u)) * t +
+                 floatOf(0x3E4CB79Fu)) * t + 1.0f;
+    const P O = (((floatOf(0xBC7F2631u) * t + floatOf(0xBD987629u)) * t + floatOf(0xBE1161F8u)) * t +
+                 floatOf(0xBEAAAA49u)) * s;
+    A = q * (O + E) + B;
+  } else {
+    A = q * ((floatOf(0xBD324820u) * t + floatOf(0xBEA6A8A3u)) * s + (floatOf(0x3E1E481Bu) * t + floatOf(0x3F7FF145u))) +
+        B;
+  }
+  return finish(A, floatOf(0x40490FDBu), re, im);
+}
+
 // The results of the lanes and, in special, the mask of the special lanes (see specialBits).
 template <Level L, int K>
 WYQ_SIMD_INLINE Pack<VF, K> argSingle(const Pack<VF, K>& re, const Pack<VF, K>& im, uint32_t& special) {
@@ -207,24 +246,7 @@ WYQ_SIMD_INLINE Pack<VF, K> argSingle(const Pack<VF, K>& re, const Pack<VF, K>& 
     special = specialBits<L>(X, Y);
     return finish(A, floatOf(0x40490FE0u), re, im);
   }
-  const PI yBelow = Y < X;
-  const P N = select(yBelow, Y, -X), D = select(yBelow, X, Y);
-  const P B = select(yBelow, P{}, splatPack<P>(floatOf(0x3FC90FDBu)));
-  special = specialBitsOrdered<L>(select(yBelow, Y, X), D);
-  P A;
-  if (L == Level::LA) {
-    const P q = N / D, s = q * q, t = s * s;
-    const P E = (((floatOf(0x3B322CC0u) * t + floatOf(0x3D2BC384u)) * t + floatOf(0x3DD96474u)) * t +
-                 floatOf(0x3E4CB79Fu)) * t + 1.0f;
-    const P O = (((floatOf(0xBC7F2631u) * t + floatOf(0xBD987629u)) * t + floatOf(0xBE1161F8u)) * t +
-                 floatOf(0xBEAAAA49u)) * s;
-    A = q * (O + E) + B;
-  } else {
-    const P r0 = rcpEstimate(D), r1 = r0 * (2.0f - D * r0);
-    const P q = N * r1, s = q * q, t = s * s;
-    A = q * ((floatOf(0xBD324820u) * t + floatOf(0xBEA6A8A3u)) * s + (floatOf(0x3E1E481Bu) * t + floatOf(0x3F7FF145u))) + B;
-  }
-  return finish(A, floatOf(0x40490FDBu), re, im);
+  return argSingleFinish<L>(argSingleStart<L>(re, im, special), re, im);
 }
 
 // ---- double precision --------------------------------------------------------------------------------------
@@ -265,18 +287,29 @@ WYQ_SIMD_INLINE uint32_t specialBitsOrdered(const Pack<VD, K>& small, const Pack
   return ~signBits(as<VQ>(small >= lo) & as<VQ>(large < hi)) & allLanes(PackTraits<Pack<VD, K>>::kLanes);
 }
 
-// LA and EP.
+// LA and EP in two halves, as for single precision.
 template <Level L, int K>
-WYQ_SIMD_INLINE Pack<VD, K> argDouble(const Pack<VD, K>& re, const Pack<VD, K>& im, uint32_t& special) {
+WYQ_SIMD_INLINE ArgHalfway<Pack<VD, K>> argDoubleStart(const Pack<VD, K>& re, const Pack<VD, K>& im,
+                                                       uint32_t& special) {
   using P = Pack<VD, K>;
   const P X = absBits(re), Y = absBits(im);
   const auto yAbove = Y >= X;
   const P N = select(yAbove, -X, Y), D = select(yAbove, Y, X), B = select(yAbove, splatPack<P>(doubleOf(kPi2H)), P{});
   special = specialBitsOrdered<L>(select(yAbove, X, Y), D);  // with a NaN part: Y as the smaller, X as the larger
+  if (L == Level::LA) return {N / D, B};
+  const P R0 = reciprocalSeed(D);
+  const P e = D * R0 - 1.0;
+  return {N * ((e * e - e) * R0 + R0), B};
+}
+template <Level L, int K>
+WYQ_SIMD_INLINE Pack<VD, K> argDoubleFinish(const ArgHalfway<Pack<VD, K>>& h, const Pack<VD, K>& re,
+                                            const Pack<VD, K>& im) {
+  using P = Pack<VD, K>;
   const auto b = [](uint64_t bits) { return doubleOf(bits); };
+  const P q = h.q, B = h.B;
   P A;
   if (L == Level::LA) {
-    const P q = N / D, s = q * q, t = s * s, u = t * t;
+    const P s = q * q, t = s * s, u = t * t;
     const P C1 = (((b(0xBEF4FDB537ABC7A3ull) * u + b(0xBF82B2EC618E4BADull)) * u + b(0xBFA4EFA2E563C1BCull)) * u +
                   b(0xBFB11084009435E0ull)) * u + b(0xBFC2492491EE55C7ull);
     const P C2 = (((b(0x3F2CED0A36665209ull) * u + b(0x3F914F4C661116A5ull)) * u + b(0x3FA7EC0FBC50683Bull)) * u +
@@ -288,9 +321,7 @@ WYQ_SIMD_INLINE Pack<VD, K> argDouble(const Pack<VD, K>& re, const Pack<VD, K>& 
     const P Pl = (C1 * s + C2) * t + (C3 * s + C4);
     A = (Pl * q + q) + B;
   } else {
-    const P R0 = reciprocalSeed(D);
-    const P e = D * R0 - 1.0;
-    const P q = N * ((e * e - e) * R0 + R0), s = q * q, t = s * s;
+    const P s = q * q, t = s * s;
     const P Od = (((b(0xBF5C95B5AB286A02ull) * t + b(0xBF9F791909CB44C4ull)) * t + b(0xBFB56FCD7489159Aull)) * t +
                   b(0xBFC2414862594647ull)) * t + b(0xBFD55553391CE4C9ull);
     const P Ev = (((b(0x3F85E36A8CED7474ull) * t + b(0x3FAD6EE2DACE07AFull)) * t + b(0x3FBC0236E7018BA7ull)) * t +
@@ -298,6 +329,10 @@ WYQ_SIMD_INLINE Pack<VD, K> argDouble(const Pack<VD, K>& re, const Pack<VD, K>& 
     A = (Od * s + Ev) * q + B;
   }
   return finish(A, doubleOf(kPiH), re, im);
+}
+template <Level L, int K>
+WYQ_SIMD_INLINE Pack<VD, K> argDouble(const Pack<VD, K>& re, const Pack<VD, K>& im, uint32_t& special) {
+  return argDoubleFinish<L>(argDoubleStart<L>(re, im, special), re, im);
 }
 
 // HA: five rows chosen on upper words, the numerator and denominator as head and tail, the quotient from
@@ -369,6 +404,28 @@ WYQ_SIMD_INLINE Pack<VD, K> argLanes(const Pack<VD, K>& re, const Pack<VD, K>& i
     return argDoubleHA(re, im, special);
   else
     return argDouble<L>(re, im, special);
+}
+
+// The halves of argLanes at LA and EP.
+template <Level L, int K>
+WYQ_SIMD_INLINE ArgHalfway<Pack<VF, K>> argLanesStart(const Pack<VF, K>& re, const Pack<VF, K>& im,
+                                                      uint32_t& special) {
+  return argSingleStart<L>(re, im, special);
+}
+template <Level L, int K>
+WYQ_SIMD_INLINE ArgHalfway<Pack<VD, K>> argLanesStart(const Pack<VD, K>& re, const Pack<VD, K>& im,
+                                                      uint32_t& special) {
+  return argDoubleStart<L>(re, im, special);
+}
+template <Level L, int K>
+WYQ_SIMD_INLINE Pack<VF, K> argLanesFinish(const ArgHalfway<Pack<VF, K>>& h, const Pack<VF, K>& re,
+                                           const Pack<VF, K>& im) {
+  return argSingleFinish<L>(h, re, im);
+}
+template <Level L, int K>
+WYQ_SIMD_INLINE Pack<VD, K> argLanesFinish(const ArgHalfway<Pack<VD, K>>& h, const Pack<VD, K>& re,
+                                           const Pack<VD, K>& im) {
+  return argDoubleFinish<L>(h, re, im);
 }
 
 }  // namespace angle

@@ -77,14 +77,70 @@ struct Atan2Kernel {
     *slot = argRare(*x, *y);
     return 0;
   }
+  // LA and EP: runs of whole groups without a special lane, pipelined: each block's reductions
+  // (to the quotient and base angle) computed before the block before it is finished (polynomial,
+  // reflection, sign) and stored, so that the finishing operations, their inputs ready, run beside the
+  // next reductions. Each block is read before anything after it is stored.
+  static constexpr bool kPiped = L != Level::HA;
+  // Groups of two registers: the halfway state of two groups of four would not fit the registers.
+  using G = Pack<std::conditional_t<sizeof(R) == 4, VF, VD>, 2>;
+  static constexpr int kGroup = PackTraits<G>::kLanes;
+  struct Started {
+    G re, im;
+    ArgHalfway<G> h;
+  };
+  WYQ_SIMD_INLINE static bool passes(const R* y, const R* x) {
+    G re, im;
+    loadPack(x, re);
+    loadPack(y, im);
+    return specialBits<L>(absBits(re), absBits(im)) == 0;
+  }
+  WYQ_SIMD_INLINE static Started start(const R* y, const R* x) {
+    Started s;
+    loadPack(x, s.re);
+    loadPack(y, s.im);
+    uint32_t special;
+    s.h = argLanesStart<L>(s.re, s.im, special);
+    return s;
+  }
+  WYQ_SIMD_INLINE static void finishStore(const Started& s, R* d) { storePack(d, argLanesFinish<L>(s.h, s.re, s.im)); }
+  __attribute__((noinline)) static int64_t pipelinedRun(const R* y, const R* x, R* d, int64_t i, int64_t len) {
+    if (len - i < kGroup || !passes(y + i, x + i)) return i;
+    Started s = start(y + i, x + i);
+    for (;;) {
+      const int64_t next = i + kGroup;
+      if (len - next < kGroup || !passes(y + next, x + next)) {
+        finishStore(s, d + i);
+        return next;
+      }
+      const Started n = start(y + next, x + next);
+      finishStore(s, d + i);
+      s = n;
+      i = next;
+    }
+  }
 };
 
+// The masked loop; with K's pipelined runs first, the blocks they leave going through it one at a time
+// (no element is ever reported, so the loop's element indices, which would count from the block, are
+// not seen).
 template <class K>
 StatusCode twoInputs(const ErrorSink& sink, const char* name, const typename K::T* y, const typename K::T* x,
                      typename K::T* d, int32_t len) {
   if (const StatusCode e = checkArgs(len, y, x, d)) return e;
   VmFrame<EnvStandard> frame(sink, name, y, x, d, d);
-  runMasked<K>(frame, y, x, d, len);
+  if constexpr (K::kPiped) {
+    int64_t i = 0;
+    for (;;) {
+      i = K::pipelinedRun(y, x, d, i, len);
+      if (i >= len) break;
+      const int64_t n = len - i < K::kBlock ? len - i : K::kBlock;
+      runMasked<K>(frame, y + i, x + i, d + i, n);
+      i += n;
+    }
+  } else {
+    runMasked<K>(frame, y, x, d, len);
+  }
   return frame.status();
 }
 
