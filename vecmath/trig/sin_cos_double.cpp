@@ -77,7 +77,9 @@ struct SinOrCosHAPiped : BlockKernel<SinOrCosHA<Cos>> {
   using V = typename Base::V;
   static constexpr int kN = Base::kN;
   static constexpr int kRegs = Base::kBlock / kN;
-  static constexpr bool kDirect = true, kPipelined = true;
+  // One register a block (32-byte builds): the state of two blocks of two registers would not fit the
+  // sixteen registers of the 16-byte builds, which keep the block loop alone.
+  static constexpr bool kDirect = kRegs == 1, kPipelined = kRegs == 1;
   struct Started {
     V x[kRegs];
     core::ArgV<V> g[kRegs];

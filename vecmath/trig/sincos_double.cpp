@@ -161,6 +161,9 @@ struct SinCosBothHAPiped : BlockKernelTwo<SinCosBothHA> {
   using V = typename Base::V;
   static constexpr int kN = Base::kN;
   static constexpr int kRegs = Base::kBlock / kN;
+  // One register a block (32-byte builds): the state of two blocks of two registers would not fit the
+  // sixteen registers of the 16-byte builds, which keep the block loop alone.
+  static constexpr bool kPipelined = kRegs == 1;
   struct Started {
     V x[kRegs];
     core::ArgV<V> g[kRegs];
@@ -244,8 +247,10 @@ StatusCode runScreenedPipedTwo(const ErrorSink& sink, const char* name, const do
   };
   int64_t i = 0;
   while (len - i >= W) {
-    i = K::pipelinedRun(src, dst1, dst2, i, len);
-    if (len - i < W) break;
+    if constexpr (K::kPipelined) {
+      i = K::pipelinedRun(src, dst1, dst2, i, len);
+      if (len - i < W) break;
+    }
     alignas(32) double o1[W], o2[W];
     if (K::compute(src + i, o1, o2)) {
       __builtin_memcpy(dst1 + i, o1, sizeof o1);
