@@ -81,7 +81,8 @@ struct Atan2Kernel {
   // (to the quotient and base angle) computed before the block before it is finished (polynomial,
   // reflection, sign) and stored, so that the finishing operations, their inputs ready, run beside the
   // next reductions. Each block is read before anything after it is stored.
-  static constexpr bool kPiped = L != Level::HA;
+  // (Not the doubles of the 16-byte builds, whose packs of four registers of two lanes ran slower so.)
+  static constexpr bool kPiped = L != Level::HA && (sizeof(R) == 4 || kFloatBytes == 32);
   // Groups of two registers: the halfway state of two groups of four would not fit the registers.
   using G = Pack<std::conditional_t<sizeof(R) == 4, VF, VD>, 2>;
   static constexpr int kGroup = PackTraits<G>::kLanes;
