@@ -21,6 +21,7 @@
 
 #include <type_traits>
 
+#include "simd/mul_high32.h"
 #include "simd/simd.h"
 #include "vecmath/trig/trig_tables.h"
 
@@ -204,22 +205,6 @@ inline int32_t reducePio2d(double x, double out[2]) {
   return (sInt * static_cast<int32_t>((I + 1u) >> 1)) & 3;
 }
 
-// The products of 64-bit lanes that both hold values below 2^32: exact, one multiply of the low 32-bit
-// halves per lane (PMULUDQ). GCC's own 64-bit lane product takes three multiplies and four shifts and
-// adds, not knowing the high halves are zero. In builds without 256-bit integer registers the 32-byte
-// form is GCC's.
-template <class Q>
-WYQ_SIMD_INLINE Q mulLimbs(Q a, Q b) {
-  static_assert(std::is_same_v<typename simd::Lanes<Q>::T, uint64_t>, "64-bit lanes");
-  if constexpr (sizeof(Q) == 32 && simd::kIntBytes == 32) {
-    return reinterpret_cast<Q>(_mm256_mul_epu32(reinterpret_cast<__m256i>(a), reinterpret_cast<__m256i>(b)));
-  } else if constexpr (sizeof(Q) == 16) {
-    return reinterpret_cast<Q>(_mm_mul_epu32(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
-  } else {
-    return a * b;
-  }
-}
-
 // The vector reduction into sectors of pi/256; the result of one lane.
 template <class V>
 struct Sectors {
@@ -246,7 +231,7 @@ inline Sectors<V> reducePio256d(V x, simd::Vec<uint64_t, sizeof(V)> s) {
   simd::gatherRowPair(rows + 1, idx, p12);
   const Q W0 = reinterpret_cast<Q>(p01[0]), W1 = reinterpret_cast<Q>(p01[1]), W2 = reinterpret_cast<Q>(p12[1]);
   const Q w0 = W0 >> 32, w1 = W0 & kLimb, w2 = W1 >> 32, w3 = W1 & kLimb, w4 = W2 >> 32, w5 = W2 & kLimb;
-  auto mul = [](Q a, Q b) { return mulLimbs(a, b); };
+  auto mul = [](Q a, Q b) { return simd::mulLimbs(a, b); };
   const Q S0 = (mul(mh, w5) >> 32) + (mul(ml, w4) >> 32) + mul(mh, w4) + (mul(ml, w3) & kLimb);
   const Q S1 = (S0 >> 32) + (mul(ml, w2) & kLimb) + mul(mh, w3) + (mul(ml, w3) >> 32);
   const Q S2 = (S1 >> 32) + (mul(ml, w1) & kLimb) + mul(mh, w2) + (mul(ml, w2) >> 32);
