@@ -181,9 +181,8 @@ struct AbsSingle {
     } else {
       // Outside [0x1E300000, 0x60A00000] as one comparison: sb - 0x1E300000 above 0x42700000 unsigned,
       // compared signed with both sides offset by 2^31 (an addition and a comparison instead of two
-      // comparisons and an or).
-      const auto sb = as<VI>(S);
-      flagged = sb + 0x61D00000 > static_cast<int32_t>(0xC2700000u);
+      // comparisons and an or). The offset is added in unsigned lanes, which wrap.
+      flagged = as<VI>(as<VU>(S) + 0x61D00000u) > static_cast<int32_t>(0xC2700000u);
     }
     const uint32_t out = signBits(flagged);
     const T y0 = rsqrtEstimate(S);
