@@ -7,6 +7,7 @@
 #include <stdint.h>
 
 #include "simd/simd.h"
+#include "vecmath/arith/quiet.h"
 #include "vecmath/dispatch.h"
 #include "vecmath/harness.h"
 
@@ -133,24 +134,23 @@ void sqr(const T* s, T* d, int64_t n) {
   sqrOneByOne(s, d, i, n);
 }
 
-// The kernel frame of the family: argument tests, standard environment, no special elements.
+// The kernel frame of the family: argument tests, standard environment (held for a quiet call), no special
+// elements.
 template <class Op, class T>
 StatusCode twoSource(const ErrorSink& sink, const char* name, const T* a, const T* b, T* d, int32_t len) {
   if (const StatusCode e = checkArgs(len, a, b, d)) return e;
-  VmFrame<EnvStandard> frame(sink, name, a, b, d, d);
-  if constexpr (sizeof(T) == 4)
-    twoFloat<Op>(a, b, d, len);
-  else
-    twoDouble<Op>(a, b, d, len);
-  return frame.status();
+  return inFrame(sink, name, a, b, d, len, [&](auto&) {
+    if constexpr (sizeof(T) == 4)
+      twoFloat<Op>(a, b, d, len);
+    else
+      twoDouble<Op>(a, b, d, len);
+  });
 }
 
 template <class T>
 StatusCode square(const ErrorSink& sink, const char* name, const T* s, T* d, int32_t len) {
   if (const StatusCode e = checkArgs(len, s, d)) return e;
-  VmFrame<EnvStandard> frame(sink, name, s, s, d, d);
-  sqr(s, d, len);
-  return frame.status();
+  return inFrame(sink, name, s, static_cast<const T*>(nullptr), d, len, [&](auto&) { sqr(s, d, len); });
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <stdint.h>
 
 #include "simd/simd.h"
+#include "vecmath/arith/quiet.h"
 #include "vecmath/arith/reciprocal.h"
 #include "vecmath/dispatch.h"
 #include "vecmath/harness.h"
@@ -38,9 +39,8 @@ constexpr uint32_t kUpperLanes = allLanes(2 * kLanesD) & 0xAAAAAAAAu;
 // Whether a zero divisor counts: single precision skips a NaN numerator.
 inline bool countsSingle(float n, float d) { return (bitsOf(d) & kAbs32) == 0 && (bitsOf(n) & kAbs32) <= kInf32; }
 
-StatusCode divSingleHA(const ErrorSink& sink, const float* a, const float* b, float* d, int32_t len) {
-  if (const StatusCode e = checkArgs(len, a, b, d)) return e;
-  VmFrame<EnvStandard> frame(sink, "Div 32f HA", a, b, d, d);
+template <class Env>
+void divSingleHA(VmFrame<Env>& frame, const float* a, const float* b, float* d, int64_t len) {
   constexpr int W = kLanesF;
   int64_t i = 0;
   for (; len - i >= W; i += W) {
@@ -57,7 +57,6 @@ StatusCode divSingleHA(const ErrorSink& sink, const float* a, const float* b, fl
     st(d + i, n / v);
     if (countsSingle(n, v)) frame.report(WarnSingularity, i);
   }
-  return frame.status();
 }
 
 // Lanes whose divisor the vector blocks send to the per-element routine: all but 2^-126 <= |d| < 2^126,
@@ -118,11 +117,8 @@ inline void divSingleBlock(VmFrame<Env>& frame, const float* a, const float* b, 
 
 // Blocks of sixteen, then one of eight where eight remain, then element by element. Every path gives an
 // element the same quotient, so where the blocks fall changes no result.
-template <bool Refine>
-StatusCode divSingleEstimate(const ErrorSink& sink, const char* name, const float* a, const float* b, float* d,
-                             int32_t len) {
-  if (const StatusCode e = checkArgs(len, a, b, d)) return e;
-  VmFrame<EnvStandard> frame(sink, name, a, b, d, d);
+template <bool Refine, class Env>
+void divSingleEstimate(VmFrame<Env>& frame, const float* a, const float* b, float* d, int64_t len) {
   int64_t i = 0;
   for (; len - i >= 16; i += 16) divSingleBlock<Refine, 16>(frame, a, b, d, i);
   if (len - i >= 8) {
@@ -130,7 +126,6 @@ StatusCode divSingleEstimate(const ErrorSink& sink, const char* name, const floa
     i += 8;
   }
   for (; i < len; ++i) st(d + i, divSingleScalar<Refine>(frame, ld<float>(a + i), ld<float>(b + i), d, i));
-  return frame.status();
 }
 
 // ---- double precision ----------------------------------------------------------------------------------
@@ -203,11 +198,8 @@ void doubleRareBlock(VmFrame<Env>& frame, const double* pa, const double* pb, do
 // Blocks of B elements (HA 4, LA 16, EP 8), then single registers, then the last partial register through
 // a copy whose lanes past the end hold 0.75 over 0.75 (ordinary, never stored): nothing is read or
 // written outside the arrays.
-template <DMethod M, int B>
-StatusCode divDouble(const ErrorSink& sink, const char* name, const double* a, const double* b, double* d,
-                     int32_t len) {
-  if (const StatusCode e = checkArgs(len, a, b, d)) return e;
-  VmFrame<EnvStandard> frame(sink, name, a, b, d, d);
+template <DMethod M, int B, class Env>
+void divDouble(VmFrame<Env>& frame, const double* a, const double* b, double* d, int64_t len) {
   constexpr int W = kLanesD, K = B / W;
   static_assert(K * W == B, "block of whole registers");
   int64_t i = 0;
@@ -222,29 +214,35 @@ StatusCode divDouble(const ErrorSink& sink, const char* name, const double* a, c
     }
     doubleBlock<M, 1>(frame, nn, vv, d, i, count);
   }
-  return frame.status();
+}
+
+// The argument tests and the frame (vecmath/arith/quiet.h) around a division loop.
+template <class T, class Loop>
+StatusCode divide(const ErrorSink& sink, const char* name, const T* a, const T* b, T* d, int32_t len, Loop loop) {
+  if (const StatusCode e = checkArgs(len, a, b, d)) return e;
+  return inFrame(sink, name, a, b, d, len, [&](auto& frame) { loop(frame, a, b, d, len); });
 }
 
 }  // namespace
 }  // namespace vm
 
 StatusCode own_wyqs_sDiv_R2HAynn(const vm::ErrorSink& k, const Wyq32f* a, const Wyq32f* b, Wyq32f* d, int32_t n) {
-  return vm::divSingleHA(k, a, b, d, n);
+  return vm::divide(k, "Div 32f HA", a, b, d, n, [](auto&... x) { vm::divSingleHA(x...); });
 }
 StatusCode own_wyqs_sDiv_R2LAynn(const vm::ErrorSink& k, const Wyq32f* a, const Wyq32f* b, Wyq32f* d, int32_t n) {
-  return vm::divSingleEstimate<true>(k, "Div 32f LA", a, b, d, n);
+  return vm::divide(k, "Div 32f LA", a, b, d, n, [](auto&... x) { vm::divSingleEstimate<true>(x...); });
 }
 StatusCode own_wyqs_sDiv_R2EPnnn(const vm::ErrorSink& k, const Wyq32f* a, const Wyq32f* b, Wyq32f* d, int32_t n) {
-  return vm::divSingleEstimate<false>(k, "Div 32f EP", a, b, d, n);
+  return vm::divide(k, "Div 32f EP", a, b, d, n, [](auto&... x) { vm::divSingleEstimate<false>(x...); });
 }
 StatusCode own_wyqs_dDiv_R2HAynn(const vm::ErrorSink& k, const Wyq64f* a, const Wyq64f* b, Wyq64f* d, int32_t n) {
-  return vm::divDouble<vm::DMethod::HA, 4>(k, "Div 64f HA", a, b, d, n);
+  return vm::divide(k, "Div 64f HA", a, b, d, n, [](auto&... x) { vm::divDouble<vm::DMethod::HA, 4>(x...); });
 }
 StatusCode own_wyqs_dDiv_R2LAynn(const vm::ErrorSink& k, const Wyq64f* a, const Wyq64f* b, Wyq64f* d, int32_t n) {
-  return vm::divDouble<vm::DMethod::LA, 16>(k, "Div 64f LA", a, b, d, n);
+  return vm::divide(k, "Div 64f LA", a, b, d, n, [](auto&... x) { vm::divDouble<vm::DMethod::LA, 16>(x...); });
 }
 StatusCode own_wyqs_dDiv_R2EPnnn(const vm::ErrorSink& k, const Wyq64f* a, const Wyq64f* b, Wyq64f* d, int32_t n) {
-  return vm::divDouble<vm::DMethod::EP, 8>(k, "Div 64f EP", a, b, d, n);
+  return vm::divide(k, "Div 64f EP", a, b, d, n, [](auto&... x) { vm::divDouble<vm::DMethod::EP, 8>(x...); });
 }
 
 WYQ_NS_END

@@ -10,6 +10,7 @@
 #include <stdint.h>
 
 #include "simd/simd.h"
+#include "vecmath/arith/quiet.h"
 #include "vecmath/arith/reciprocal.h"
 #include "vecmath/dispatch.h"
 #include "vecmath/harness.h"
@@ -141,9 +142,19 @@ struct InvSingleEstimate {
   }
 };
 
+// The harness's whole entries, in the frame of vecmath/arith/quiet.h.
 template <class F>
 StatusCode masked(const ErrorSink& sink, const char* name, const typename F::T* s, typename F::T* d, int32_t n) {
-  return runMaskedUnary<LaneKernel<F>>(sink, name, s, d, n);
+  using T = typename F::T;
+  if (const StatusCode e = checkArgs(n, s, d)) return e;
+  return inFrame(sink, name, s, static_cast<const T*>(nullptr), d, n,
+                 [&](auto& frame) { runMasked<LaneKernel<F>>(frame, s, static_cast<const T*>(nullptr), d, n); });
+}
+template <class F>
+StatusCode screened(const ErrorSink& sink, const char* name, const float* s, float* d, int32_t n) {
+  if (const StatusCode e = checkArgs(n, s, d)) return e;
+  return inFrame(sink, name, s, static_cast<const float*>(nullptr), d, n,
+                 [&](auto& frame) { runScreened<BlockKernel<F>>(frame, s, d, n); });
 }
 
 }  // namespace
@@ -156,7 +167,7 @@ StatusCode own_wyqs_sInv_R2HAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f
   return vm::masked<vm::InvDivide<float>>(k, "Inv 32f HA", s, d, n);
 }
 StatusCode own_wyqs_sInv_R2EPnnn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
-  return vm::runScreenedUnary<vm::BlockKernel<vm::InvSingleEstimate>>(k, "Inv 32f EP", s, d, n);
+  return vm::screened<vm::InvSingleEstimate>(k, "Inv 32f EP", s, d, n);
 }
 StatusCode own_wyqs_dInv_R2LAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
   return vm::masked<vm::InvDoubleSeries<4>>(k, "Inv 64f LA", s, d, n);
