@@ -143,12 +143,16 @@ inline VI doubleSpecialLanes(VD v) {
   return reinterpret_cast<VI>((u & kAbs32) - 0x80200000u) > static_cast<int32_t>(0xFFAFFFFFu);
 }
 
-// LA: R * n with the fourth-order reciprocal, EP with the second-order one.
-template <DMethod M>
-inline VD quotient(VD n, VD v) {
+// LA: R * n with the fourth-order reciprocal, EP with the second-order one (V a register or a pack).
+template <DMethod M, class V>
+WYQ_SIMD_INLINE V quotient(V n, V v) {
   if (M == DMethod::HA) return n / v;
   return reciprocalSeries<M == DMethod::LA ? 4 : 2>(v) * n;
 }
+
+// Registers a block of the pipelined runs: two (a pair for the seed; with more the two halves' values of
+// two blocks no longer fit the sixteen registers).
+constexpr int kPipelinedRegs = 2;
 
 // One block of K registers from pa, pb (the caller's arrays, or a filled copy of a short tail), its first
 // `count` quotients stored at d + at. Nothing of the block is stored before its test, and the rare path
@@ -159,17 +163,16 @@ __attribute__((noinline, cold)) void doubleRareBlock(VmFrame<Env>& frame, const 
                                                      double* d, int64_t at, int count);
 
 template <DMethod M, int K, class Env>
-inline void doubleBlock(VmFrame<Env>& frame, const double* pa, const double* pb, double* d, int64_t at, int count) {
-  constexpr int W = kLanesD;
-  VD q[K];
+WYQ_SIMD_INLINE void doubleBlock(VmFrame<Env>& frame, const double* pa, const double* pb, double* d, int64_t at, int count) {
+  // The K registers as one pack: each step of the formula runs on all of them side by side.
+  Pack<VD, K> n, v;
+  loadPack(pa, n);
+  loadPack(pb, v);
   VI special = {};
-  for (int k = 0; k < K; ++k) {
-    const VD n = load<VD>(pa + k * W), v = load<VD>(pb + k * W);
-    special |= doubleSpecialLanes<M>(v);
-    q[k] = quotient<M>(n, v);
-  }
-  if (__builtin_expect((signBits(special) & kUpperLanes) == 0, 1) && count == K * W) {
-    for (int k = 0; k < K; ++k) store(d + at + k * W, q[k]);
+  for (int k = 0; k < K; ++k) special |= doubleSpecialLanes<M>(v.v[k]);
+  const Pack<VD, K> q = quotient<M>(n, v);
+  if (__builtin_expect((signBits(special) & kUpperLanes) == 0, 1) && count == K * kLanesD) {
+    storePack(d + at, q);
     return;
   }
   doubleRareBlock<M, K>(frame, pa, pb, d, at, count);
@@ -195,14 +198,48 @@ void doubleRareBlock(VmFrame<Env>& frame, const double* pa, const double* pb, do
   __builtin_memcpy(d + at, q, static_cast<size_t>(count) * sizeof(double));
 }
 
+// The LA and EP quotients over whole blocks of K registers from i, pipelined (seriesPipelined) while every
+// divisor of a block is ordinary. Returns the first block not done: one with a special divisor (the
+// caller's block path takes it, reading its inputs after this block's store as before), or fewer than K
+// registers left. The next block's divisors are loaded before this block's quotients are stored, so the
+// caller runs it only where the destination is a source itself or overlaps neither.
+template <DMethod M, int K>
+__attribute__((noinline)) int64_t doublePipelined(const double* a, const double* b, double* d, int64_t i,
+                                                  int64_t len) {
+  using P = Pack<VD, K>;
+  auto ordinary = [](const double* q) {
+    VI special = {};
+    for (int k = 0; k < K; ++k) special |= doubleSpecialLanes<M>(load<VD>(q + k * kLanesD));
+    return (signBits(special) & kUpperLanes) == 0;
+  };
+  auto out = [&](int64_t at, const P& r) {
+    P n;
+    loadPack(a + at, n);
+    storePack(d + at, r * n);
+  };
+  return seriesPipelined<M == DMethod::LA ? 4 : 2, K, K * kLanesD>(b, i, len, ordinary, out);
+}
+
 // Blocks of B elements (HA 4, LA 16, EP 8), then single registers, then the last partial register through
 // a copy whose lanes past the end hold 0.75 over 0.75 (ordinary, never stored): nothing is read or
-// written outside the arrays.
+// written outside the arrays. LA and EP first run pipelined (doublePipelined) where the arrays allow;
+// every path gives a lane the same operations, so where the blocks fall changes no result.
 template <DMethod M, int B, class Env>
 void divDouble(VmFrame<Env>& frame, const double* a, const double* b, double* d, int64_t len) {
   constexpr int W = kLanesD, K = B / W;
   static_assert(K * W == B, "block of whole registers");
   int64_t i = 0;
+  if constexpr (M != DMethod::HA) {
+    constexpr int KP = kPipelinedRegs;
+    if (sameOrApart(d, a, len) && sameOrApart(d, b, len)) {
+      for (;;) {
+        i = doublePipelined<M, KP>(a, b, d, i, len);
+        if (len - i < KP * W) break;
+        doubleBlock<M, KP>(frame, a + i, b + i, d, i, KP * W);
+        i += KP * W;
+      }
+    }
+  }
   for (; len - i >= B; i += B) doubleBlock<M, K>(frame, a + i, b + i, d, i, B);
   for (; len - i >= W; i += W) doubleBlock<M, 1>(frame, a + i, b + i, d, i, W);
   if (i < len) {

@@ -142,13 +142,39 @@ struct InvSingleEstimate {
   }
 };
 
+// The double series' kernel: LaneKernel whose direct runs go through seriesPipelined (a group tested,
+// then computed in steps of two registers) where the destination is the source or apart from it (the
+// next step is read before this one is stored), elsewhere LaneKernel's direct runs. Both stop at the
+// first group that fails, which the buffered path computes from its first lane with the same
+// operations, so results, reports and flags are LaneKernel's.
+template <int Terms>
+struct SeriesKernel : LaneKernel<InvDoubleSeries<Terms>> {
+  using Base = LaneKernel<InvDoubleSeries<Terms>>;
+  using V = typename Base::V;
+  static constexpr bool kPipelined = true;
+  WYQ_SIMD_INLINE static int64_t pipelinedRun(const double* a, double* d, int64_t i, int64_t len) {
+    constexpr int G = Base::kBlock;
+    if (!sameOrApart(d, a, len)) {
+      while (len - i >= G && Base::computeDirect(a + i, nullptr, d + i)) i += G;
+      return i;
+    }
+    auto ordinary = [](const double* q) {
+      uint32_t m = 0;
+      for (int k = 0; k < G / Base::kN; ++k) m |= signBits(doubleOutside(load<V>(q + k * Base::kN)));
+      return m == 0;
+    };
+    auto out = [&](int64_t at, const Pack<V, 2>& r) { storePack(d + at, r); };
+    return seriesPipelined<Terms, 2, G>(a, i, len, ordinary, out);
+  }
+};
+
 // The harness's whole entries, in the frame of vecmath/arith/quiet.h.
-template <class F>
+template <class F, class K = LaneKernel<F>>
 StatusCode masked(const ErrorSink& sink, const char* name, const typename F::T* s, typename F::T* d, int32_t n) {
   using T = typename F::T;
   if (const StatusCode e = checkArgs(n, s, d)) return e;
   return inFrame(sink, name, s, static_cast<const T*>(nullptr), d, n,
-                 [&](auto& frame) { runMasked<LaneKernel<F>>(frame, s, static_cast<const T*>(nullptr), d, n); });
+                 [&](auto& frame) { runMasked<K>(frame, s, static_cast<const T*>(nullptr), d, n); });
 }
 template <class F>
 StatusCode screened(const ErrorSink& sink, const char* name, const float* s, float* d, int32_t n) {
@@ -170,13 +196,13 @@ StatusCode own_wyqs_sInv_R2EPnnn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f
   return vm::screened<vm::InvSingleEstimate>(k, "Inv 32f EP", s, d, n);
 }
 StatusCode own_wyqs_dInv_R2LAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::masked<vm::InvDoubleSeries<4>>(k, "Inv 64f LA", s, d, n);
+  return vm::masked<vm::InvDoubleSeries<4>, vm::SeriesKernel<4>>(k, "Inv 64f LA", s, d, n);
 }
 StatusCode own_wyqs_dInv_R2HAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
   return vm::masked<vm::InvDivide<double>>(k, "Inv 64f HA", s, d, n);
 }
 StatusCode own_wyqs_dInv_R2EPnnn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::masked<vm::InvDoubleSeries<2>>(k, "Inv 64f EP", s, d, n);
+  return vm::masked<vm::InvDoubleSeries<2>, vm::SeriesKernel<2>>(k, "Inv 64f EP", s, d, n);
 }
 
 WYQ_NS_END
