@@ -40,7 +40,7 @@ constexpr uint32_t kUpperLanes = allLanes(2 * kLanesD) & 0xAAAAAAAAu;
 inline bool countsSingle(float n, float d) { return (bitsOf(d) & kAbs32) == 0 && (bitsOf(n) & kAbs32) <= kInf32; }
 
 template <class Env>
-void divSingleHA(VmFrame<Env>& frame, const float* a, const float* b, float* d, int64_t len) {
+WYQ_SIMD_INLINE void divSingleHA(VmFrame<Env>& frame, const float* a, const float* b, float* d, int64_t len) {
   constexpr int W = kLanesF;
   int64_t i = 0;
   for (; len - i >= W; i += W) {
@@ -118,7 +118,7 @@ inline void divSingleBlock(VmFrame<Env>& frame, const float* a, const float* b, 
 // Blocks of sixteen, then one of eight where eight remain, then element by element. Every path gives an
 // element the same quotient, so where the blocks fall changes no result.
 template <bool Refine, class Env>
-void divSingleEstimate(VmFrame<Env>& frame, const float* a, const float* b, float* d, int64_t len) {
+WYQ_SIMD_INLINE void divSingleEstimate(VmFrame<Env>& frame, const float* a, const float* b, float* d, int64_t len) {
   int64_t i = 0;
   for (; len - i >= 16; i += 16) divSingleBlock<Refine, 16>(frame, a, b, d, i);
   if (len - i >= 8) {
@@ -225,7 +225,7 @@ __attribute__((noinline)) int64_t doublePipelined(const double* a, const double*
 // written outside the arrays. LA and EP first run pipelined (doublePipelined) where the arrays allow;
 // every path gives a lane the same operations, so where the blocks fall changes no result.
 template <DMethod M, int B, class Env>
-void divDouble(VmFrame<Env>& frame, const double* a, const double* b, double* d, int64_t len) {
+WYQ_SIMD_INLINE void divDouble(VmFrame<Env>& frame, const double* a, const double* b, double* d, int64_t len) {
   constexpr int W = kLanesD, K = B / W;
   static_assert(K * W == B, "block of whole registers");
   int64_t i = 0;
