@@ -89,8 +89,8 @@ void twoFloat(const float* a, const float* b, float* d, int64_t n) {
 
 // Double precision, two sources. A destination that partly overlaps a source it is not equal to (or
 // that overlaps the other source of an in-place call) makes the call strictly element by element, so
-// each element sees what the earlier ones wrote; otherwise blocks of 8 from a 16-byte aligned
-// destination, then groups of four and two, then the last element.
+// each element sees what the earlier ones wrote; otherwise blocks of 16 and one of 8 from a 16-byte
+// aligned destination, then groups of four and two, then the last element.
 template <class Op>
 void twoDouble(const double* a, const double* b, double* d, int64_t n) {
   const bool ov = d == a   ? overlaps(d, b, n, 8)
@@ -100,6 +100,7 @@ void twoDouble(const double* a, const double* b, double* d, int64_t n) {
   const int64_t p = (addr(d) & 15) != 0 ? 1 : 0;
   twoOneByOne<Op>(a, b, d, 0, p);
   int64_t i = p;
+  for (; n - i >= 16; i += 16) twoVectors<VD, Op>(a, b, d, i, 16);
   for (; n - i >= 8; i += 8) twoVectors<VD, Op>(a, b, d, i, 8);
   if (n - i >= 4) {
     const int64_t g = (n - i) & ~int64_t{Lanes<VD>::kN - 1};
