@@ -168,6 +168,25 @@ struct SeriesKernel : LaneKernel<InvDoubleSeries<Terms>> {
   }
 };
 
+// LaneKernel whose direct runs take two groups an iteration: the groups and their order are those of the
+// harness's direct runs (each group loaded, computed, tested and stored before the next is loaded), with
+// half the loop's own instructions.
+template <class F>
+struct TwoGroupRuns : LaneKernel<F> {
+  using Base = LaneKernel<F>;
+  using T = typename F::T;
+  static constexpr bool kPipelined = true;
+  WYQ_SIMD_INLINE static int64_t pipelinedRun(const T* a, T* d, int64_t i, int64_t len) {
+    constexpr int G = Base::kBlock;
+    for (; len - i >= 2 * G; i += 2 * G) {
+      if (!Base::computeDirect(a + i, nullptr, d + i)) return i;
+      if (!Base::computeDirect(a + i + G, nullptr, d + i + G)) return i + G;
+    }
+    if (len - i >= G && Base::computeDirect(a + i, nullptr, d + i)) i += G;
+    return i;
+  }
+};
+
 // The harness's whole entries, in the frame of vecmath/arith/quiet.h.
 template <class F, class K = LaneKernel<F>>
 StatusCode masked(const ErrorSink& sink, const char* name, const typename F::T* s, typename F::T* d, int32_t n) {
@@ -187,7 +206,7 @@ StatusCode screened(const ErrorSink& sink, const char* name, const float* s, flo
 }  // namespace vm
 
 StatusCode own_wyqs_sInv_R2LAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
-  return vm::masked<vm::InvSingleNewton>(k, "Inv 32f LA", s, d, n);
+  return vm::masked<vm::InvSingleNewton, vm::TwoGroupRuns<vm::InvSingleNewton>>(k, "Inv 32f LA", s, d, n);
 }
 StatusCode own_wyqs_sInv_R2HAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
   return vm::masked<vm::InvDivide<float>>(k, "Inv 32f HA", s, d, n);
