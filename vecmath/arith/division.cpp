@@ -231,7 +231,7 @@ WYQ_SIMD_INLINE void divDouble(VmFrame<Env>& frame, const double* a, const doubl
   int64_t i = 0;
   if constexpr (M != DMethod::HA) {
     constexpr int KP = kPipelinedRegs;
-    if (sameOrApart(d, a, len) && sameOrApart(d, b, len)) {
+    if (len >= kPipelinedFrom && sameOrApart(d, a, len) && sameOrApart(d, b, len)) {
       for (;;) {
         i = doublePipelined<M, KP>(a, b, d, i, len);
         if (len - i < KP * W) break;

@@ -10,8 +10,9 @@
 // intermediate of the estimate-based formulas (the estimate of 1/d, d times it, near 1, and the series
 // in the error, at least 2^-106 where not zero): precision is the only flag such a call raises, and the
 // standard frame would leave it. Such a call runs in a frame that keeps the x87 part of the standard one
-// and leaves MXCSR alone. Calls of more than kQuietMax elements do not test: there the exit read costs
-// nothing next to the arithmetic.
+// and leaves MXCSR alone. Only calls of at most kQuietBytes a source test: the test costs a few
+// instructions a register of each source, which on four registers (16 doubles of a 32-byte build, 16
+// floats of a 16-byte one) is less than the read, on eight (16 doubles of a 16-byte build) more.
 #ifndef WYQ_VECMATH_ARITH_QUIET_H
 #define WYQ_VECMATH_ARITH_QUIET_H
 
@@ -24,7 +25,7 @@
 WYQ_NS_BEGIN
 namespace vm {
 
-constexpr int64_t kQuietMax = 64;
+constexpr int64_t kQuietBytes = 4 * simd::kFloatBytes;
 
 // Whether every element of p[0, n) has a moderate magnitude. The 32-bit words tested are the floats, or
 // the upper words of the doubles (the ends are powers of two, so the upper word decides): a word m is
@@ -63,7 +64,8 @@ using EnvStandardHeld = FpVariant<0x003F, 0x003F, 0xFFFF, 0, 0, 0>;
 // holding the standard control bits and none of the five flags.
 template <class T>
 inline bool quietCall(const T* a, const T* b, int64_t n) {
-  if (n > kQuietMax || !moderate(a, n) || (b != nullptr && !moderate(b, n))) return false;
+  if (n > kQuietBytes / static_cast<int64_t>(sizeof(T)) || !moderate(a, n) || (b != nullptr && !moderate(b, n)))
+    return false;
   return (fpenv::readMxcsr() & (kMxControl | kMxFlagsCleared)) == kMxMasks;
 }
 

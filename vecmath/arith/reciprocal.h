@@ -135,6 +135,10 @@ WYQ_SIMD_INLINE int64_t seriesPipelined(const double* p, int64_t i, int64_t len,
   return i + B;
 }
 
+// Shorter calls than this do not pipeline: on 16 elements a 16-byte build's steps cost more in their start
+// and end than they overlap.
+constexpr int64_t kPipelinedFrom = 32;
+
 // Whether [d, d + n) and [p, p + n) are the same array or apart.
 inline bool sameOrApart(const double* d, const double* p, int64_t n) {
   const uintptr_t x = reinterpret_cast<uintptr_t>(d), y = reinterpret_cast<uintptr_t>(p);

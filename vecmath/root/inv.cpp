@@ -144,9 +144,9 @@ struct InvSingleEstimate {
 
 // The double series' kernel: LaneKernel whose direct runs go through seriesPipelined (a group tested,
 // then computed in steps of two registers) where the destination is the source or apart from it (the
-// next step is read before this one is stored), elsewhere LaneKernel's direct runs. Both stop at the
-// first group that fails, which the buffered path computes from its first lane with the same
-// operations, so results, reports and flags are LaneKernel's.
+// next step is read before this one is stored) and the call is not short, elsewhere LaneKernel's direct
+// runs. Both stop at the first group that fails, which the buffered path computes from its first lane
+// with the same operations, so results, reports and flags are LaneKernel's.
 template <int Terms>
 struct SeriesKernel : LaneKernel<InvDoubleSeries<Terms>> {
   using Base = LaneKernel<InvDoubleSeries<Terms>>;
@@ -154,7 +154,7 @@ struct SeriesKernel : LaneKernel<InvDoubleSeries<Terms>> {
   static constexpr bool kPipelined = true;
   WYQ_SIMD_INLINE static int64_t pipelinedRun(const double* a, double* d, int64_t i, int64_t len) {
     constexpr int G = Base::kBlock;
-    if (!sameOrApart(d, a, len)) {
+    if (len < kPipelinedFrom || !sameOrApart(d, a, len)) {
       while (len - i >= G && Base::computeDirect(a + i, nullptr, d + i)) i += G;
       return i;
     }
