@@ -176,7 +176,7 @@ constexpr RoundDir kDirOf = F == Fn::Floor ? RoundDir::Down
                                              : RoundDir::Current;
 
 template <Fn F, class T>
-void roundByInstruction(const T* s, T* d, int64_t len) {
+WYQ_SIMD_INLINE void roundByInstruction(const T* s, T* d, int64_t len) {
   using V = Vec<T, kFloatBytes>;
   constexpr int N = Lanes<V>::kN;
   int64_t i = 0;
@@ -185,19 +185,62 @@ void roundByInstruction(const T* s, T* d, int64_t len) {
     store(d + i, roundInstruction<kDirOf<F>>(a));
     store(d + i + N, roundInstruction<kDirOf<F>>(b));
   }
-  for (; i < len; i += N) {
-    const int n = len - i < N ? static_cast<int>(len - i) : N;
-    storePartial(d + i, roundInstruction<kDirOf<F>>(loadPartial<V>(s + i, n)), n);
+  if (len - i >= N) {
+    store(d + i, roundInstruction<kDirOf<F>>(load<V>(s + i)));
+    i += N;
   }
+  // The last elements one at a time in a 16-byte register (the same instruction per lane), which keeps
+  // the entry free of a buffer for a partial register.
+  for (; i < len; ++i) st(d + i, roundInstruction<kDirOf<F>>(splat<Vec<T, 16>>(ld<T>(s + i)))[0]);
+}
+
+// The frame of a directed entry by instruction, for a caller whose MXCSR has every exception masked and
+// DAZ off but another control word than the entry's: VmFrame would load the entry's word and reload the
+// caller's at the end, dropping the kernel's flags. The instruction names its direction itself and never
+// produces a subnormal, so under the caller's word it gives the same lanes (DAZ alone would change an
+// input). The lanes can raise only the precision flag (0x20) and, for a signalling NaN, invalid (0x01);
+// where the caller's word holds both already the lanes leave it as it was, and the two control-word
+// loads are skipped, else the caller's word is put back once. The x87 unit is not used; VmFrame's one
+// lasting effect on it, the exception flags cleared, is repeated (its control word's masks matter to no
+// lane here, so it is not read).
+template <class Env>
+inline bool directedCallerWord(uint32_t mx) {
+  return (mx & 0x1FC0u) == kMxMasks && (mx & kMxControl) != Env::kMxWant;
+}
+template <Fn F, class T>
+WYQ_SIMD_INLINE void roundInCallerWord(const T* s, T* d, int32_t len, uint32_t mx) {
+  simd::memoryBarrier();  // the word read before the first load, put back after the last store
+  roundByInstruction<F>(s, d, len);
+  simd::memoryBarrier();
+  if ((mx & 0x21u) != 0x21u) fpenv::loadMxcsr(mx);
+}
+
+// The entry in VmFrame: callers with other MXCSR words, and the formulas. Out of line, so that the
+// by-instruction entry's common path keeps a small frame of its own.
+template <Fn F, class Env, class T>
+__attribute__((noinline)) StatusCode roundInFrame(const ErrorSink& sink, const char* name, const T* s, T* d,
+                                                  int32_t len) {
+  VmFrame<Env> frame(sink, name, s, s, d, d);
+  if constexpr (kByInstruction<F>) roundByInstruction<F>(s, d, len);
+  else runScreened<Rounder<F, T>>(frame, s, d, len);
+  return frame.status();
 }
 
 template <Fn F, class Env, class T>
 StatusCode roundKernel(const ErrorSink& sink, const char* name, const T* s, T* d, int32_t len) {
   if (const StatusCode e = checkArgs(len, s, d)) return e;
-  VmFrame<Env> frame(sink, name, s, s, d, d);
-  if constexpr (kByInstruction<F>) roundByInstruction<F>(s, d, len);
-  else runScreened<Rounder<F, T>>(frame, s, d, len);
-  return frame.status();
+  if constexpr (kByInstruction<F> && Env::kMxTest == kMxControl) {
+    // Both words are read before any lane is computed: each read waits for the operations in flight,
+    // and the kernel leaves the x87 status as it finds it.
+    const uint16_t sw = fpenv::readX87Status();
+    const uint32_t mx = fpenv::readMxcsr();
+    if (directedCallerWord<Env>(mx)) {
+      if (sw & 0x80FFu) fpenv::clearX87Exceptions();  // six flags, stack fault, summary, busy
+      roundInCallerWord<F>(s, d, len, mx);
+      return StatusOk;
+    }
+  }
+  return roundInFrame<F, Env>(sink, name, s, d, len);
 }
 
 // Modf: the screened shape with two results.

@@ -309,6 +309,32 @@ TEST(VmRounding, CallerEnvironment) {
     }
 }
 
+// A call leaves the x87 exception flags clear even where the caller raised one, in every caller MXCSR
+// (the entries whose rounding needs no change of MXCSR among them).
+TEST(VmRounding, X87FlagsClearedAfterTheCall) {
+  const int n = 19;
+  std::vector<Wyq32f> a(n), d(n);
+  std::vector<Wyq64f> b(n), d64(n);
+  for (int i = 0; i < n; ++i) a[i] = 0.3f * static_cast<float>(i - 9), b[i] = 0.3 * (i - 9);
+  for (const vm::CallerState& st : vm::kCallerStates) {
+    SCOPED_TRACE(st.what);
+    for (const auto& f : kFuns32) {
+      const vm::AfterCall after = vm::underState(st, [&] {
+        vm::raiseX87Precision();
+        f.fn(a.data(), d.data(), n);
+      });
+      EXPECT_EQ(after.sw & 0x3F, 0) << f.name;
+    }
+    for (const auto& f : kFuns64) {
+      const vm::AfterCall after = vm::underState(st, [&] {
+        vm::raiseX87Precision();
+        f.fn(b.data(), d64.data(), n);
+      });
+      EXPECT_EQ(after.sw & 0x3F, 0) << f.name;
+    }
+  }
+}
+
 TEST(VmRounding, ArgumentTestsInOrder) {
   float f = 1.5f, g = 0, h = 0;
   for (const auto& fn : kFuns32) {
