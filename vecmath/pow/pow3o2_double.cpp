@@ -28,6 +28,7 @@ template <class F>
 struct Pow3o2ViaRoot {
   using T = double;
   static constexpr bool kRegisterCopy = true;
+  static constexpr bool kDirect = true;  // whole ordinary blocks straight to the destination
   static constexpr int kBlock = F::kBlock;
   template <class V>
   static V fast(V x) {
@@ -146,6 +147,7 @@ int32_t pow3o2DoubleRare(const double* px, double* slot) {
 struct Pow3o2HA {
   using T = double;
   static constexpr bool kRegisterCopy = true;
+  static constexpr bool kDirect = true;  // whole ordinary blocks straight to the destination
   static constexpr int kBlock = 4;
   static constexpr bool kAlignedHead = true;
   static constexpr double kFiller = 0.75;
@@ -167,13 +169,13 @@ struct Pow3o2HA {
 }  // namespace vm
 
 StatusCode own_wyqs_dPow3o2_R2LAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::runScreenedUnary<vm::BlockKernel<vm::Pow3o2ViaRoot<vm::Pow3o2LA>>>(k, "Pow3o2 64f LA", s, d, n);
+  return vm::runScreenedUnary<vm::WideDirectKernel<vm::Pow3o2ViaRoot<vm::Pow3o2LA>>>(k, "Pow3o2 64f LA", s, d, n);
 }
 StatusCode own_wyqs_dPow3o2_R4HAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
   return vm::runMaskedUnary<vm::LaneKernel<vm::Pow3o2HA>>(k, "Pow3o2 64f HA", s, d, n);
 }
 StatusCode own_wyqs_dPow3o2_R2EPnnn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::runScreenedUnary<vm::BlockKernel<vm::Pow3o2ViaRoot<vm::Pow3o2EP>>>(k, "Pow3o2 64f EP", s, d, n);
+  return vm::runScreenedUnary<vm::WideDirectKernel<vm::Pow3o2ViaRoot<vm::Pow3o2EP>>>(k, "Pow3o2 64f EP", s, d, n);
 }
 
 WYQ_NS_END

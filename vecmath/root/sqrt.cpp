@@ -115,6 +115,7 @@ struct SqrtDouble {
   using T = double;
   static constexpr bool kPlusZero = false;
   static constexpr int kBlock = std::is_same_v<E, SplitForm> ? 4 : 8;
+  static constexpr bool kDirect = true;  // whole ordinary blocks straight to the destination
   template <class V>
   static V fast(V x) {
     return sqrtNormal<E>(x);
@@ -132,7 +133,8 @@ struct SqrtDouble {
 
 template <class F>
 StatusCode sqrtKernel(const ErrorSink& sink, const char* name, const typename F::T* s, typename F::T* d, int32_t n) {
-  return runScreenedUnary<BlockKernel<F>>(sink, name, s, d, n);
+  using K = std::conditional_t<std::is_same_v<typename F::T, double>, WideDirectKernel<F>, BlockKernel<F>>;
+  return runScreenedUnary<K>(sink, name, s, d, n);
 }
 
 }  // namespace

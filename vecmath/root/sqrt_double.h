@@ -7,6 +7,7 @@
 #define WYQ_VECMATH_ROOT_SQRT_DOUBLE_H
 
 #include "simd/simd.h"
+#include "vecmath/harness.h"
 #include "vecmath/root/rsqrt.h"
 
 WYQ_NS_BEGIN
@@ -74,6 +75,40 @@ struct SplitForm {
   template <class V>
   static V eval(V xs, V x, V y0) {
     return sqrtSplit(xs, x, y0);
+  }
+};
+
+// The block-loop kernel of a root formula F (F::kDirect set) whose direct runs take four registers at a
+// time while that many elements remain and all of them pass: the formula's constants (more than the
+// build has registers) are set up once for several registers, and their chains overlap. A run that meets
+// a failing block, or fewer elements, goes on block by block exactly as BlockKernel's direct run does, so
+// it stops at the same block; every lane the wide step computes is one that a block path computes too,
+// so the flags raised are the same.
+template <class F>
+struct WideDirectKernel : BlockKernel<F> {
+  using B = BlockKernel<F>;
+  using T = typename B::T;
+  using V = typename B::V;
+  static constexpr int kRegs = 4, kLanes = kRegs * B::kN;
+  static_assert(B::kDirect && kLanes % B::kBlock == 0, "whole blocks, stored straight");
+  static constexpr bool kPipelined = true;
+  // BlockKernel::computeDirect over kRegs registers.
+  WYQ_SIMD_INLINE static bool wideDirect(const T* a, T* d) {
+    V y[kRegs];
+    uint32_t m = ~0u;
+    for (int k = 0; k < kRegs; ++k) {
+      const V x = simd::load<V>(a + k * B::kN);
+      y[k] = F::fast(x);
+      m &= simd::signBits(F::ordinary(x, y[k]));
+    }
+    if (m != simd::allLanes(B::kN)) return false;
+    for (int k = 0; k < kRegs; ++k) simd::store(d + k * B::kN, y[k]);
+    return true;
+  }
+  static int64_t pipelinedRun(const T* a, T* d, int64_t i, int64_t len) {
+    while (len - i >= kLanes && wideDirect(a + i, d + i)) i += kLanes;
+    while (len - i >= B::kBlock && B::computeDirect(a + i, nullptr, d + i)) i += B::kBlock;
+    return i;
   }
 };
 
