@@ -67,17 +67,17 @@ struct Pow3o2EP {
 
 // ---- HA ------------------------------------------------------------------------------------------------
 
-// The grid evaluation on 2^-680 <= x < 2^682 (so that 3 h - 510 is a normal exponent field).
+// The grid evaluation on 2^-680 <= x < 2^682 (so that 3 h - 510 is a normal exponent field), in two
+// halves for the pipelined direct runs: start() the reduction t and the scaled row parts A and B,
+// finish() the polynomial and the sum; the block formula is finish(start(x)), the same operations in the
+// same order.
 template <class V>
-WYQ_SIMD_INLINE V pow3o2Grid(V x) {
+struct Pow3o2Part {
+  V t, A, B;
+};
+template <class V>
+WYQ_SIMD_INLINE Pow3o2Part<V> pow3o2Start(V x) {
   using Q = Vec<uint64_t, sizeof(V)>;
-  constexpr double d[7] = {1.5,
-                           dbits(0x3FD80000000000C6ull),
-                           dbits(0xBFB00000000004D4ull),
-                           dbits(0x3F97FFFFFC21E7D7ull),
-                           dbits(0xBF87FFFFF677FFEAull),
-                           dbits(0x3F7C018C0C6839E2ull),
-                           dbits(0xBF720173E4F13A7Full)};
   const Q b = as<Q>(x);
   const Q E = (b >> 52) & 0x7FFu;
   const Q p = 1u - (E & 1u);
@@ -86,15 +86,27 @@ WYQ_SIMD_INLINE V pow3o2Grid(V x) {
   const Q k = ((p << 5) + j) * 2u;
   const V negm = as<V>((b | 0xBFF0000000000000ull) & 0xBFFFFFFFFFFFFFFFull);
   const V negc = as<V>((b & 0x000FC00000000000ull) | 0xBFF0400000000000ull);
-  const V t = gather(kPow3o2Rd, as<Vec<int64_t, sizeof(V)>>(j)) * (negm - negc);
+  Pow3o2Part<V> s;
+  s.t = gather(kPow3o2Rd, as<Vec<int64_t, sizeof(V)>>(j)) * (negm - negc);
   const V S = as<V>((h * 3u - 510u) << 52);
   V AB[2];  // the row's two parts: one load per lane instead of two gathers
   gatherRowPair(&kPow3o2D[0][0], as<Vec<int64_t, sizeof(V)>>(k), AB);
-  const V A = AB[0] * S;
-  const V B = AB[1] * S;
+  s.A = AB[0] * S;
+  s.B = AB[1] * S;
+  return s;
+}
+template <class V>
+WYQ_SIMD_INLINE V pow3o2Finish(const Pow3o2Part<V>& s) {
+  constexpr double d[7] = {1.5,
+                           dbits(0x3FD80000000000C6ull),
+                           dbits(0xBFB00000000004D4ull),
+                           dbits(0x3F97FFFFFC21E7D7ull),
+                           dbits(0xBF87FFFFF677FFEAull),
+                           dbits(0x3F7C018C0C6839E2ull),
+                           dbits(0xBF720173E4F13A7Full)};
   V P = splat<V>(d[6]);
-  for (int i = 5; i >= 0; --i) P = P * t + d[i];
-  return A + (B + P * (t * A));
+  for (int i = 5; i >= 0; --i) P = P * s.t + d[i];
+  return s.A + (s.B + P * (s.t * s.A));
 }
 
 // The per-element routine: its own degree-8 polynomial on the same grid, 2^-716 <= x < 2^-680 scaled by
@@ -148,16 +160,24 @@ struct Pow3o2HA {
   using T = double;
   static constexpr bool kRegisterCopy = true;
   static constexpr bool kDirect = true;  // whole ordinary blocks straight to the destination
-  static constexpr int kBlock = 4;
+  static constexpr int kBlock = 8;
   static constexpr bool kAlignedHead = true;
   static constexpr double kFiller = 0.75;
   template <class V>
+  static Pow3o2Part<V> start(V x) {
+    return pow3o2Start(x);
+  }
+  template <class V>
+  static V finish(const Pow3o2Part<V>& s) {
+    return pow3o2Finish(s);
+  }
+  template <class V>
   static V fast(V x) {
-    return pow3o2Grid(x);
+    return finish(start(x));
   }
   // Unless 0x15700000 <= high word < 0x6A900000 as signed numbers: 2^-680 <= x < 2^682.
   template <class V>
-  static auto special(V x, V) {
+  static auto special(V x, V = V{}) {
     using M = typename Lanes<V>::Mask;
     const M h = as<M>(x) >> 32;
     return (h < 0x15700000) | (h >= 0x6A900000);
