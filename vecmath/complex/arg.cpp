@@ -60,6 +60,23 @@ struct ArgKernel {
     *slot = argRare(a->re, a->im);
     return 0;
   }
+  // A block without special lanes is stored straight from registers (the harness's direct runs); one
+  // with any goes through computeMasked from its first lane, which repeats the same arithmetic.
+  static constexpr bool kDirect = true;
+  WYQ_SIMD_INLINE static bool computeDirect(const In* a, const In*, Out* d) {
+    P r[B / kLanes];
+    uint32_t special = 0;
+    for (int g = 0; g < B / kLanes; ++g) {
+      P re, im;
+      deinterleave(&a[g * kLanes].re, re, im);
+      uint32_t s;
+      r[g] = argLanes<L>(re, im, s);
+      special |= s;
+    }
+    if (special != 0) return false;
+    for (int g = 0; g < B / kLanes; ++g) storePack(d + g * kLanes, r[g]);
+    return true;
+  }
 };
 
 }  // namespace
