@@ -160,7 +160,7 @@ struct Pow3o2HA {
   using T = double;
   static constexpr bool kRegisterCopy = true;
   static constexpr bool kDirect = true;  // whole ordinary blocks straight to the destination
-  static constexpr int kBlock = 8;
+  static constexpr int kBlock = 2 * Lanes<Vec<double, kFloatBytes>>::kN;  // two registers
   static constexpr bool kAlignedHead = true;
   static constexpr double kFiller = 0.75;
   template <class V>
