@@ -42,7 +42,9 @@ void math() {
           cv::Mat s(1, n, CV_32FC1, buffer(0)), d(1, n, CV_32FC1, buffer(kFirstDestination));
           return [=]() mutable { s.convertTo(d, CV_32F, 1.0 / 3.0, -1.5 / 3.0); };
         },
-        Verify{});
+        // x a + b rounds once where wyq rounds (x - m) and then the product: within two units in the last
+        // place of results up to 2^25 / 3, so 4 at the check data's largest values.
+        differentOnEachRow<Wyq32f>(4));
   }
 #endif
 
@@ -54,18 +56,19 @@ void math() {
         const double v = std::floor(std::exp(static_cast<double>(x)) * 16.0 + 0.5);
         return static_cast<Wyq16s>(v >= 32767.0 ? 32767 : v);
       },
-      Verify{});
+      exactOn<Wyq16s>());
   using LnI = StatusCode (*)(const Wyq32s*, Wyq32s*, int32_t, int32_t);
   elementwiseVsLoop<Wyq32s, Wyq32s>(
       "Ln_32s_sf0", "wyqsLn_32s_Sfs", [](LnI f, const Wyq32s* s, Wyq32s* d, int32_t n) { f(s, d, n, 0); },
       [](Wyq32s x) { return x <= 0 ? INT32_MIN : static_cast<Wyq32s>(std::lround(std::log(static_cast<double>(x)))); },
-      Verify{});
+      exactOn<Wyq32s>());
   elementwiseVsLoop<Wyq32s, Wyq32s>(
       "Ln_32s_sf-8", "wyqsLn_32s_Sfs", [](LnI f, const Wyq32s* s, Wyq32s* d, int32_t n) { f(s, d, n, -8); },
       [](Wyq32s x) {
         return x <= 0 ? INT32_MIN : static_cast<Wyq32s>(std::lrint(std::log(static_cast<double>(x)) * 256.0));
       },
-      Verify{});
+      // The double logarithm times 256 lands on the other side of a half now and then: one step apart.
+      differentOnEachRow<Wyq32s>(1));
 }
 
 }  // namespace
