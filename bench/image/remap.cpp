@@ -301,7 +301,7 @@ void smoothCases(const std::string& t, const char* kind, const char* L = "C1") {
         T* o = reinterpret_cast<T*>(dst());
         return [=] { smoothLoop<T, Kind, E, C, Smooth>(a, d.width, d.height, m->x.data(), m->y.data(), o); };
       },
-      Smooth ? Verify{} : differentOn<T>(std::is_floating_point_v<T> ? 4 : 1), imageSizes(px));
+      Smooth ? exactOn<T>() : differentOn<T>(std::is_floating_point_v<T> ? 4 : 1), imageSizes(px));
 }
 
 template <class T>

@@ -288,6 +288,8 @@ void plainCubicCases(const std::string& t) {
             cv::warpAffine(a, o, M, o.size(), cv::INTER_CUBIC | cv::WARP_INVERSE_MAP, cvBorder, cv::Scalar(1, 2, 3, 4));
           };
         },
+        // Transparent: each side leaves its own edge pixels unwritten, which keep the destination's
+        // pattern, so no difference of the two says anything.
         word == BorderTransp ? Verify{} : pixelsApartEachRow<T>(8, 0), imageSizes(px));
 #endif
   }
@@ -508,6 +510,7 @@ void warpCases(const std::string& interp, const std::string& t, int ch, const Ve
             const int border = b.cv;
             return [=]() mutable { cv::warpAffine(a, o, M, o.size(), flags, border, value); };
           },
+          // Transparent: unchecked, the two sides leave different edge pixels unwritten.
           b.word == BorderTransp ? Verify{} : verify.diff ? verify : differentOn<T>(cvTolerance<T>(interp)),
           imageSizes(px));
       if (!cubic && b.word != BorderTransp && (m.kind == 0 || m.kind == 1) && !std::is_same_v<T, Wyq16s> &&

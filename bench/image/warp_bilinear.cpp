@@ -253,7 +253,7 @@ auto wyqSide(void* fn) {
 }
 
 template <int K, int I, class T, int C>
-void kindCases(const char* stem, const Verify& verify = Verify{}) {
+void kindCases(const char* stem, const Verify& verify) {
   constexpr int px = C * int(sizeof(T));
   const std::string name = std::string("wyqi") + stem + "_" + typeName<T>() + "_C" + std::to_string(C) + "R";
   void* fn = wyqSymbol(name.c_str());
@@ -307,12 +307,19 @@ void kindCases(const char* stem, const Verify& verify = Verify{}) {
 
 template <class T, int C>
 void typeCases() {
-  kindCases<kBack, 1, T, C>("WarpBilinearBack");
-  kindCases<kBack, 2, T, C>("WarpBilinearBack");
-  kindCases<kForward, 1, T, C>("WarpBilinear");
-  kindCases<kForward, 2, T, C>("WarpBilinear");
-  kindCases<kQuad, 1, T, C>("WarpBilinearQuad");
-  kindCases<kQuad, 2, T, C>("WarpBilinearQuad");
+  // Nearest and linear against the plain loop, checked at start-up. The forward and quadrangle nearest
+  // kinds pick the same pixels; the backward one picks a neighbour at 4 of the check's pixels (a position
+  // within the rounding of a half, the loop's map in double), so its difference is any two of the check's
+  // values (the elements counted in its row are the measure). Linear results are a unit apart at most for
+  // integers and up to 42 for 32f on the check's values (up to 2^24): 128, as the cubic kinds.
+  const Verify nearestBack = differentOn<T>(std::is_floating_point_v<T> ? 0x1p25 : std::numeric_limits<T>::max());
+  const Verify linear = differentOn<T>(std::is_floating_point_v<T> ? 128 : 1);
+  kindCases<kBack, 1, T, C>("WarpBilinearBack", nearestBack);
+  kindCases<kBack, 2, T, C>("WarpBilinearBack", linear);
+  kindCases<kForward, 1, T, C>("WarpBilinear", exactOn<T>());
+  kindCases<kForward, 2, T, C>("WarpBilinear", linear);
+  kindCases<kQuad, 1, T, C>("WarpBilinearQuad", exactOn<T>());
+  kindCases<kQuad, 2, T, C>("WarpBilinearQuad", linear);
   // The cubic kinds against the plain loop, checked at start-up: the loop's double-precision weights and
   // sums move integer results by a unit at most and 32f ones by up to 70 on the check's values (up to 2^24;
   // the library's single-precision weights). OpenCV's remap rows stay unchecked (transparent border: each
