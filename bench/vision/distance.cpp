@@ -53,6 +53,7 @@ void chamfer8u(const char* metric, int diagonal, int cvDist) {
         cv::Mat b = l1 ? mat(s, CV_8UC1, 1, dst()) : mat(s, CV_32FC1, 4, dst());
         return [=]() mutable { cv::distanceTransform(a, b, cvDist, 3, l1 ? CV_8U : CV_32F); };
       }),
+      // DIST_C: OpenCV's output is 32f where wyq's is 8u, so there is no result to compare.
       diagonal == 2 ? exactOn<Wyq8u>() : Verify{});
 }
 

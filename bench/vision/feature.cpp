@@ -93,6 +93,7 @@ void houghCases(bool canny) {
                  cv::HoughLines(a, lines, 1, CV_PI / 180, threshold);
                };
              }),
+             // Unchecked: each side's lines go to a list of its own, in an order neither defines.
              Verify{}, imageSizes(1));
   auto psize = wyqFunction<decltype(&wyqiHoughProbLineGetSize_8u_C1R)>("wyqiHoughProbLineGetSize_8u_C1R");
   auto pinit = wyqFunction<decltype(&wyqiHoughProbLineInit_8u32f_C1R)>("wyqiHoughProbLineInit_8u32f_C1R");
@@ -121,6 +122,7 @@ void houghCases(bool canny) {
                  cv::HoughLinesP(a, lines, 1, CV_PI / 180, 30, 20, 3);
                };
              }),
+             // Unchecked: the segments go to each side's own list, in an order neither defines.
              Verify{}, imageSizes(1));
 }
 
@@ -154,6 +156,7 @@ void fastCases() {
                  cv::FAST(a, points, 20, nms, cv::FastFeatureDetector::TYPE_9_16);
                };
              }),
+             // Unchecked: wyq marks a corner image where OpenCV lists key points (in an order of its own).
              Verify{}, imageSizes(1));
 }
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "bench_support.h"
@@ -100,7 +101,7 @@ void fillCase(Kind kind, bool eight, const char* tn, int cvType) {
                              cv::Scalar::all(double(d)), flags);
              };
            }),
-           Verify{}, imageSizes(pb));
+           exactOn<T>(), imageSizes(pb));
 }
 
 // The plain fill a user writes: a stack of pixels from the seed, a pixel joining when it equals the seed's
@@ -187,6 +188,24 @@ void markImage(const ImageShape& s, uint8_t* p, Marks marks) {
   }
 }
 
+// Two labellings of one image compared as partitions: each wyq label must stand for one rival label and
+// each rival label for one wyq label. `abs` is the count of elements that break that pairing (0: the same
+// regions), `count` the elements whose numbers differ (the regions numbered in another order).
+Apart samePartition(const uint8_t* wyq, const uint8_t* rival, size_t bytes) {
+  std::unordered_map<int32_t, int32_t> forward, backward;
+  Apart d;
+  for (size_t i = 0; i + 4 <= bytes; i += 4) {
+    int32_t a, b;
+    std::memcpy(&a, wyq + i, 4);
+    std::memcpy(&b, rival + i, 4);
+    if (a != b) ++d.count;
+    const auto f = forward.emplace(a, b).first;
+    const auto r = backward.emplace(b, a).first;
+    if (f->second != b || r->second != a) d.abs += 1;
+  }
+  return d;
+}
+
 void registerFillCases() {
   for (bool eight : {false, true})
     for (Kind k : {kEqual, kRange, kGrad}) {
@@ -219,7 +238,14 @@ void registerFillCases() {
                    cv::connectedComponents(a, l, norm ? 4 : 8, CV_32S);
                  };
                }),
-               Verify{}, imageSizes(1));
+               // OpenCV numbers the regions in another order where 8-connected runs merge (the noise
+               // marks): the check holds the regions equal and the row counts the pixels numbered apart.
+               [] {
+                 Verify v = exactOn<Wyq8u>();
+                 v.diff = &samePartition;
+                 return v;
+               }(),
+               imageSizes(1));
     }
   auto sp8 = wyqFunction<decltype(&wyqiMarkSpeckles_8u_C1IR)>("wyqiMarkSpeckles_8u_C1IR");
   auto sp16 = wyqFunction<decltype(&wyqiMarkSpeckles_16s_C1IR)>("wyqiMarkSpeckles_16s_C1IR");

@@ -118,6 +118,8 @@ void watershedCase(const char* name, const char* fn, int flags, int norm) {
                cv::watershed(d->relief, d->marker);
              };
            }),
+           // Unchecked: each side labels a marker image of its own (OpenCV's boundaries -1, in 32-bit
+           // labels of another layout), not the destination the check compares.
            Verify{}, imageSizes(1));
   pair(name, "loop", [=](size_t bytes) { return side(shapeOf(bytes, 1)); },
        [=](size_t bytes) {

@@ -145,6 +145,7 @@ void undistort(const char* fn, int ch, int cvType, bool cached) {
              const cv::Vec4d d(kK1, kK2, 0, 0);
              return [=]() mutable { cv::undistort(a, b, k, d); };
            }),
+           // Unchecked: the pixels wyq leaves unwritten hold the destination's pattern (see above).
            Verify{}, imageSizes(px));
 }
 
