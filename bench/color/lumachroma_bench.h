@@ -51,7 +51,7 @@ constexpr ImageShape kCheckEven{46, 18};
 // far its bytes are from wyq's.
 template <class Wyq, class Yuv>
 void vsLibyuv(const std::string& name, const char* wyqName, int srcBytes, Wyq wyq, Yuv yuv,
-              const Verify& verify = Verify{}) {
+              const Verify& verify) {
   if (!wyqSymbol(wyqName)) return;
 #ifdef WYQ_HAVE_LIBYUV
   checkedPair(name, "libyuv", srcBytes, wyq, yuv, verify, kCheckEven);
