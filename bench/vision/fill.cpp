@@ -262,7 +262,8 @@ void registerFillCases() {
                  cv::Mat a = mat(s, CV_8U, 1, dst());
                  cv::filterSpeckles(a, 0, 10, 1);
                };
-             }));
+             }),
+             exactOn<Wyq8u>());
   if (sp16)
     vsOpenCv("MarkSpeckles_16s", "wyqiMarkSpeckles_16s_C1IR", 2,
              [=](const ImageShape& s) {
@@ -278,7 +279,8 @@ void registerFillCases() {
                  cv::Mat a = mat(s, CV_16S, 2, dst());
                  cv::filterSpeckles(a, 0, 10, 1);
                };
-             }));
+             }),
+             exactOn<Wyq16s>());
 }
 const CaseSource kFillCases(registerFillCases);
 

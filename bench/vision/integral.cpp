@@ -66,7 +66,8 @@ void registerIntegralCases() {
                cv::Mat a = mat(s, CV_8UC1, 1, src());
                cv::Mat b = out(s.height + 1, s.width + 1, CV_32SC1, 4, 0);
                return [=]() mutable { cv::integral(a, b, CV_32S); };
-             }));
+             }),
+             exactOn<Wyq8u>());
   if (auto f = wyqFunction<Sum8u32f>("wyqiIntegral_8u32f_C1R"))
     vsOpenCv("Integral_8u32f_C1R", "wyqiIntegral_8u32f_C1R", 1,
              [=](const ImageShape& s) {
@@ -76,7 +77,8 @@ void registerIntegralCases() {
                cv::Mat a = mat(s, CV_8UC1, 1, src());
                cv::Mat b = out(s.height + 1, s.width + 1, CV_32FC1, 4, 0);
                return [=]() mutable { cv::integral(a, b, CV_32F); };
-             }));
+             }),
+             exactOn<Wyq8u>());
   if (auto f = wyqFunction<Sqr8u32s64f>("wyqiSqrIntegral_8u32s64f_C1R"))
     vsOpenCv("SqrIntegral_8u32s64f_C1R", "wyqiSqrIntegral_8u32s64f_C1R", 1,
              [=](const ImageShape& s) {
@@ -90,7 +92,8 @@ void registerIntegralCases() {
                cv::Mat b = out(s.height + 1, s.width + 1, CV_32SC1, 4, 0);
                cv::Mat q = out(s.height + 1, s.width + 1, CV_64FC1, 8, 1);
                return [=]() mutable { cv::integral(a, b, q, CV_32S, CV_64F); };
-             }));
+             }),
+             exactOn<Wyq8u>());
   // The rival computes the upright sums and squares together with the tilted sums.
   if (auto f = wyqFunction<Sqr8u32s64f>("wyqiTiltedSqrIntegral_8u32s64f_C1R"))
     vsOpenCv("TiltedSqrIntegral_8u32s64f_C1R", "wyqiTiltedSqrIntegral_8u32s64f_C1R", 1,
@@ -121,7 +124,8 @@ void registerIntegralCases() {
                cv::Mat a = mat(s, CV_32FC1, 4, src());
                cv::Mat b = out(s.height + 1, s.width + 1, CV_32FC1, 4, 0);
                return [=]() mutable { cv::integral(a, b, CV_32F); };
-             }));
+             }),
+             exactOn<Wyq32f>());
 }
 
 const CaseSource kIntegralCases(registerIntegralCases);
