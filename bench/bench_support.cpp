@@ -198,7 +198,8 @@ struct Agreement {
 // output alone (the check compares whole slots, whose untouched parts hold the fill pattern).
 std::string apartText(const Apart& d, bool scaled) {
   char s[128];
-  if (scaled)
+  // A measure without a scale (units in the last place) has no share of wyq's largest output.
+  if (scaled && d.scale > 0)
     std::snprintf(s, sizeof s, "max |d| %.3g (%.3g of max |y|), per element up to %.3g, %zu elements differ",
                   d.abs, d.abs > 0 ? d.abs / d.scale : 0.0, d.rel, d.count);
   else

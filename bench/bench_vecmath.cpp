@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench_support.h"
+#include "vecmath/elementary.h"
 #include "wyq/wyqvecmath.h"
 
 #if defined(WYQ_HAVE_SLEEF)
@@ -64,7 +65,8 @@ void arithmetic(const char* type) {
   const char* const* levels = single ? levels32 : levels64;
   for (int l = 0; l < 3; ++l)
     elementwiseVsLoop<T, T, T>("Div_" + t + "_" + levels[l], ("wyqsDiv_" + t + "_" + levels[l]).c_str(), two,
-                               [](T a, T b) { return a / b; }, l == 0 ? exactOn<T>() : Verify{},
+                               [](T a, T b) { return a / b; },
+                               l == 0 ? exactOn<T>() : elementary::ulpsCheck<T>("Div_" + t + "_" + levels[l], 0.5),
                                elementCounts<T>());
   elementwiseVsLoop<T, T>(
       "Floor_" + t, ("wyqsFloor_" + t).c_str(), [](One f, const T* s, T* d, int32_t n) { f(s, d, n); },
@@ -159,13 +161,13 @@ void versusSleef(const std::string& name, const char* wyqName, const std::string
       [=](size_t bytes) {
         const auto* s = reinterpret_cast<const C*>(buffer(0));
         R* d = reinterpret_cast<R*>(buffer(kFirstDestination));
-        const auto n = static_cast<int32_t>(bytes / sizeof(C));
+        const auto n = static_cast<int32_t>(elementary::whole<S::kElements>(bytes / sizeof(C)));
         return [=] { fn(s, d, n); };
       },
       [=](size_t bytes) {
         const auto* s = reinterpret_cast<const C*>(buffer(0));
         R* d = reinterpret_cast<R*>(buffer(kFirstDestination));
-        const size_t n = bytes / sizeof(C);
+        const size_t n = elementary::whole<S::kElements>(bytes / sizeof(C));
         return [=] {
           for (size_t i = 0; i < n; i += S::kElements) {
             typename S::V re, im;
@@ -174,7 +176,7 @@ void versusSleef(const std::string& name, const char* wyqName, const std::string
           }
         };
       },
-      Verify{});
+      elementary::ulpsCheck<R>(name, elementary::sleefUlps(rival.c_str() + 5)));
 }
 #endif
 
@@ -187,10 +189,10 @@ void modulusAndArgument(const char* type, const char* const (&levels)[3]) {
     const std::string arg = std::string("wyqsArg_") + type + "_" + level;
     elementwiseVsLoop<R, C>(
         abs.substr(4), abs.c_str(), [](Fn f, const C* s, R* d, int32_t n) { f(s, d, n); },
-        [](C c) { return std::hypot(c.re, c.im); }, Verify{});
+        [](C c) { return std::hypot(c.re, c.im); }, elementary::ulpsCheck<R>(abs, 1));
     elementwiseVsLoop<R, C>(
         arg.substr(4), arg.c_str(), [](Fn f, const C* s, R* d, int32_t n) { f(s, d, n); },
-        [](C c) { return std::atan2(c.im, c.re); }, Verify{});
+        [](C c) { return std::atan2(c.im, c.re); }, elementary::ulpsCheck<R>(arg, 1));
 #if defined(WYQ_HAVE_SLEEF)
     using F = SleefFns<R>;
     using V = typename SleefVec<R>::V;

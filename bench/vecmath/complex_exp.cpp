@@ -68,13 +68,13 @@ void expVersusSleef(const std::string& name, const char* wyqName, const char* ac
   registerPair(
       name, elementary::sleefName(accuracy),
       [=](size_t bytes) {
-        const auto n = static_cast<int32_t>(bytes / sizeof(Complex));
+        const auto n = static_cast<int32_t>(elementary::whole<kW>(bytes / sizeof(Complex)));
         const auto* s = reinterpret_cast<const Complex*>(source<T>(2 * static_cast<size_t>(n), -50, 50));
         auto* d = reinterpret_cast<Complex*>(buffer(kFirstDestination));
         return [=] { fn(s, d, n); };
       },
       [=](size_t bytes) {
-        const size_t n = bytes / sizeof(Complex);
+        const size_t n = elementary::whole<kW>(bytes / sizeof(Complex));
         const T* s = source<T>(2 * n, -50, 50);
         T* d = reinterpret_cast<T*>(buffer(kFirstDestination));
         return [=] {
@@ -87,7 +87,8 @@ void expVersusSleef(const std::string& name, const char* wyqName, const char* ac
           }
         };
       },
-      Verify{}, sizes);
+      // SLEEF's exponential and sine or cosine, then their product rounded: its units, 1 and a half.
+      elementary::ulpsCheck<T>(name, elementary::sleefUlps(accuracy) + 1.5), sizes);
 }
 
 void registerComplexExpCases() {

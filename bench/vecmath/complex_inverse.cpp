@@ -5,6 +5,7 @@
 #include <complex>
 
 #include "bench_support.h"
+#include "vecmath/elementary.h"
 #include "wyq/wyqvecmath.h"
 
 namespace wyq::bench {
@@ -24,7 +25,8 @@ void inverseCase(const std::string& name, const char* wyqName, Op op) {
         const std::complex<R> w = op(std::complex<R>(z.re, z.im));
         return C{w.real(), w.imag()};
       },
-      Verify{}, elementSizes<C>());
+      // The C++ library's complex inverses: within 3 units of each part on the check's values.
+      elementary::ulpsCheck<R>(name, 4), elementSizes<C>());
 }
 
 #define WYQ_BENCH_CINV(Func, fn)                                                                            \

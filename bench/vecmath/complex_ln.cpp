@@ -23,11 +23,11 @@ void versusComposite(const std::string& name, const char* accuracy, Log logf, At
       [=](size_t bytes) {
         const C* s = reinterpret_cast<const C*>(buffer(0));
         C* d = reinterpret_cast<C*>(buffer(kFirstDestination));
-        const auto n = static_cast<int32_t>(bytes / sizeof(C));
+        const auto n = static_cast<int32_t>(elementary::whole<kW>(bytes / sizeof(C)));
         return [=] { fn(s, d, n); };
       },
       [=](size_t bytes) {
-        const size_t n = bytes / sizeof(C);
+        const size_t n = elementary::whole<kW>(bytes / sizeof(C));
         const C* s = reinterpret_cast<const C*>(buffer(0));
         C* d = reinterpret_cast<C*>(buffer(kFirstDestination));
         return [=] {
@@ -41,7 +41,9 @@ void versusComposite(const std::string& name, const char* accuracy, Log logf, At
           }
         };
       },
-      Verify{}, sizes);
+      // SLEEF's logarithm of x^2 + y^2 rounded first: half a unit of the sum moves a logarithm near zero by
+      // many of its own units (measured up to 11 in 64f); 16.
+      elementary::ulpsCheck<R>(name, elementary::sleefUlps(accuracy) + 16), sizes);
 }
 
 void registerComplexLnCases() {

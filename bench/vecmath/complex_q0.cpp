@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bench_support.h"
+#include "vecmath/elementary.h"
 #include "wyq/wyqvecmath.h"
 
 // glibc's complex functions, declared here under C linkage (<complex.h> in C++ does not declare them).
@@ -70,7 +71,7 @@ C fromCx(Cx<C> z) {
 // One case: both sides run over the same first source (parts below 2) and second source (the powers'
 // exponents, parts below 1), each side a loop body (a, b, d, n).
 template <class C, class Wyq, class Rival>
-void q0Pair(const std::string& name, const char* rival, Wyq wyq, Rival rivalLoop) {
+void q0Pair(const std::string& name, const char* rival, Wyq wyq, Rival rivalLoop, double rivalUlps) {
   auto side = [](auto body) {
     return [=](size_t bytes) {
       const size_t n = bytes / sizeof(C);
@@ -80,7 +81,8 @@ void q0Pair(const std::string& name, const char* rival, Wyq wyq, Rival rivalLoop
       return [=] { body(a, b, d, n); };
     };
   };
-  registerPair(name, rival, side(wyq), side(rivalLoop), Verify{}, counts<C>());
+  registerPair(name, rival, side(wyq), side(rivalLoop), elementary::ulpsCheck<decltype(C{}.re)>(name, rivalUlps),
+               counts<C>());
 }
 
 template <class C>
@@ -92,8 +94,14 @@ void versusOne(const std::string& name, const char* rival, Cx<C> (*f)(Cx<C>)) {
       name, rival, [fn](const C* a, const C*, C* d, size_t n) { fn(a, d, static_cast<int32_t>(n)); },
       [f](const C* a, const C*, C* d, size_t n) {
         for (size_t i = 0; i < n; ++i) d[i] = fromCx<C>(f(toCx(a[i])));
-      });
+      },
+      // The C library's complex functions: within 5 units of each part on the check's values; 8.
+      8);
 }
+
+// The C library's power, exp(b log a), on parts compared one at a time: a part small beside the modulus
+// takes the modulus's error in its own units (measured 1,140 in 32fc, 3,030 in 64fc Powx).
+constexpr double kPowUlps = 16000;
 
 template <class C>
 void versusPow(const std::string& type, const char* level, const char* rival, Cx<C> (*f)(Cx<C>, Cx<C>)) {
@@ -108,14 +116,16 @@ void versusPow(const std::string& type, const char* level, const char* rival, Cx
         pow, rival, [fn](const C* a, const C* b, C* d, size_t n) { fn(a, b, d, static_cast<int32_t>(n)); },
         [f](const C* a, const C* b, C* d, size_t n) {
           for (size_t i = 0; i < n; ++i) d[i] = fromCx<C>(f(toCx(a[i]), toCx(b[i])));
-        });
+        },
+        kPowUlps);
   if (fx)
     q0Pair<C>(
         powx, rival, [fx, w](const C* a, const C*, C* d, size_t n) { fx(a, w, d, static_cast<int32_t>(n)); },
         [f, w](const C* a, const C*, C* d, size_t n) {
           const Cx<C> e = toCx(w);
           for (size_t i = 0; i < n; ++i) d[i] = fromCx<C>(f(toCx(a[i]), e));
-        });
+        },
+        kPowUlps);
 }
 
 void registerComplexQ0Cases() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bench_support.h"
+#include "vecmath/elementary.h"
 #include "wyq/wyqvecmath.h"
 
 #if defined(WYQ_HAVE_SLEEF)
@@ -125,20 +126,21 @@ void versusComposite(const std::string& name, const char* accuracy, Sq sq, Hyp h
   registerPair(
       name, std::string("sleef_sqrt_hypot_") + accuracy + "_" + WYQ_SLEEF_ISA_TEXT(WYQ_SLEEF_ISA),
       [=](size_t bytes) {
-        const size_t n = bytes / sizeof(C);
+        const size_t n = elementary::whole<kW>(bytes / sizeof(C));
         const C* s = source<C>(n);
         C* d = reinterpret_cast<C*>(buffer(kFirstDestination));
         return [=] { fn(s, d, static_cast<int32_t>(n)); };
       },
       [=](size_t bytes) {
-        const size_t n = bytes / sizeof(C);
+        const size_t n = elementary::whole<kW>(bytes / sizeof(C));
         const R* s = &source<C>(n)->re;
         R* d = reinterpret_cast<R*>(buffer(kFirstDestination));
         return [=] {
           for (size_t i = 0; i < 2 * n; i += 2 * kW) composite<Reg, R>(d + i, s + i, sq, hyp);
         };
       },
-      Verify{}, sizes);
+      // SLEEF's square root and modulus, then a sum, a halving and a quotient rounded: its units and 2.
+      elementary::ulpsCheck<R>(name, elementary::sleefUlps(accuracy) + 2), sizes);
 }
 
 void registerComplexSqrtCases() {

@@ -4,7 +4,12 @@
 #ifndef WYQ_BENCH_VECMATH_ELEMENTARY_H
 #define WYQ_BENCH_VECMATH_ELEMENTARY_H
 
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <string>
+#include <type_traits>
 
 #include "bench_support.h"
 #include "wyq/wyqvecmath.h"
@@ -37,11 +42,54 @@ const T* source(size_t n, double lo, double hi) {
   return s;
 }
 
+// How far apart wyq's and a rival's results lie in units in the last place of T: `abs` is the largest
+// distance in representable values (both NaN: none; one NaN: infinite; -0 and +0: none), `rel` as
+// maxDifference has it, no scale (the units are their own), `count` the elements whose bits differ. The
+// functions' results span many magnitudes, where one absolute bound says nothing.
+template <class T>
+Apart ulpsApart(const uint8_t* a, const uint8_t* b, size_t bytes) {
+  using I = std::conditional_t<sizeof(T) == 4, int32_t, int64_t>;
+  const auto ordered = [](T v) {
+    I i;
+    std::memcpy(&i, &v, sizeof v);
+    return i < 0 ? static_cast<long double>(-(i & std::numeric_limits<I>::max())) : static_cast<long double>(i);
+  };
+  Apart worst = maxDifference<T>(a, b, bytes);
+  worst.abs = worst.scale = 0;
+  for (size_t i = 0; i + sizeof(T) <= bytes; i += sizeof(T)) {
+    T x, y;
+    std::memcpy(&x, a + i, sizeof(T));
+    std::memcpy(&y, b + i, sizeof(T));
+    const double d = std::isnan(x) || std::isnan(y) ? (std::isnan(x) && std::isnan(y) ? 0 : HUGE_VAL)
+                                                    : static_cast<double>(std::fabs(ordered(x) - ordered(y)));
+    worst.abs = std::max(worst.abs, d);
+  }
+  return worst;
+}
+
+// The check of an entry whose name carries its accuracy level (_A<bits>) against a rival of `rivalUlps`:
+// wyq within 2^(p - bits) units of T's p-bit significand, twice that for margin, and the rival's own.
+// Without a level, the rival's units and 4. Each row also says how far apart the sides are on its data.
+template <class T>
+Verify ulpsCheck(const std::string& name, double rivalUlps) {
+  constexpr int p = std::numeric_limits<T>::digits;
+  const size_t at = name.find("_A");
+  const int bits = at == std::string::npos ? p : std::atoi(name.c_str() + at + 2);
+  Verify v = onEachRow(exactOn<T>());
+  v.diff = &ulpsApart<T>;
+  v.tolerance = 2 * std::ldexp(1.0, p - (bits > 0 && bits <= p ? bits : p)) + rivalUlps + 4;
+  return v;
+}
+
+// SLEEF's stated bound of a form named u05, u10, u35 ...: in tenths of a unit.
+inline double sleefUlps(const char* accuracy) { return std::atoi(accuracy + 1) / 10.0; }
+
 // The entry `wyqName` against the plain loop of op.
 template <class T, class Op>
 void versusLoop(const std::string& name, const char* wyqName, Op op) {
   elementwiseVsLoop<T, T>(
-      name, wyqName, [](Unary<T> f, const T* s, T* d, int32_t n) { f(s, d, n); }, op, Verify{}, counts<T>());
+      name, wyqName, [](Unary<T> f, const T* s, T* d, int32_t n) { f(s, d, n); }, op, ulpsCheck<T>(name, 1),
+      counts<T>());
 }
 
 #if defined(WYQ_HAVE_SLEEF)
@@ -66,29 +114,38 @@ inline std::string sleefName(const char* accuracy) {
   return std::string("sleef_") + accuracy + "_" + WYQ_SLEEF_ISA_TEXT(WYQ_SLEEF_ISA);
 }
 
+// The elements of whole registers in n: every row's n (the check's 523 doubles or 1046 floats leave a
+// tail, which both sides then leave alone).
+template <size_t kW>
+constexpr size_t whole(size_t n) {
+  return n / kW * kW;
+}
+
 // The entry against SLEEF's f over whole registers (every case size is a multiple of the width).
 template <class T, class F>
-void versusSleef(const std::string& name, const char* wyqName, const char* accuracy, F f, double lo, double hi) {
+// `rivalLoss`: units the rival's own formula loses beyond SLEEF's bound.
+void versusSleef(const std::string& name, const char* wyqName, const char* accuracy, F f, double lo, double hi,
+                 double rivalLoss = 0) {
   const Unary<T> fn = wyqFunction<Unary<T>>(wyqName);
   if (!fn) return;
   constexpr size_t kW = sizeof(SleefReg<T>) / sizeof(T);
   registerPair(
       name, sleefName(accuracy),
       [=](size_t bytes) {
-        const T* s = source<T>(bytes / sizeof(T), lo, hi);
+        const T* s = source<T>(whole<kW>(bytes / sizeof(T)), lo, hi);
         T* d = reinterpret_cast<T*>(buffer(kFirstDestination));
-        const auto n = static_cast<int32_t>(bytes / sizeof(T));
+        const auto n = static_cast<int32_t>(whole<kW>(bytes / sizeof(T)));
         return [=] { fn(s, d, n); };
       },
       [=](size_t bytes) {
-        const size_t n = bytes / sizeof(T);
+        const size_t n = whole<kW>(bytes / sizeof(T));
         const T* s = source<T>(n, lo, hi);
         T* d = reinterpret_cast<T*>(buffer(kFirstDestination));
         return [=] {
           for (size_t i = 0; i < n; i += kW) storeReg(d + i, f(loadReg(s + i)));
         };
       },
-      Verify{}, counts<T>());
+      ulpsCheck<T>(name, sleefUlps(accuracy) + rivalLoss), counts<T>());
 }
 
 // Values spread evenly over [lo, hi] in the spare slot after source()'s, in another order than source()'s
@@ -112,20 +169,20 @@ void binaryVersusSleef(const std::string& name, const char* wyqName, const char*
   registerPair(
       name, sleefName(accuracy),
       [=](size_t bytes) {
-        const size_t n = bytes / sizeof(T);
+        const size_t n = whole<kW>(bytes / sizeof(T));
         const T *a = source<T>(n, lo1, hi1), *b = secondSource<T>(n, lo2, hi2);
         T* d = reinterpret_cast<T*>(buffer(kFirstDestination));
         return [=] { fn(a, b, d, static_cast<int32_t>(n)); };
       },
       [=](size_t bytes) {
-        const size_t n = bytes / sizeof(T);
+        const size_t n = whole<kW>(bytes / sizeof(T));
         const T *a = source<T>(n, lo1, hi1), *b = secondSource<T>(n, lo2, hi2);
         T* d = reinterpret_cast<T*>(buffer(kFirstDestination));
         return [=] {
           for (size_t i = 0; i < n; i += kW) storeReg(d + i, f(loadReg(a + i), loadReg(b + i)));
         };
       },
-      Verify{}, counts<T>());
+      ulpsCheck<T>(name, sleefUlps(accuracy)), counts<T>());
 }
 #endif
 

@@ -21,7 +21,10 @@ void cdfNormCases(const char* type, const char* const (&levels)[3], double bound
           if constexpr (sizeof(T) == 4) return 0.5f * WYQ_SLEEF_F(erfc, u15)(x * -0.707106781f);
           else return 0.5 * WYQ_SLEEF_D(erfc, u15)(x * -0.70710678118654752);
         },
-        -bound, bound);
+        // The argument x / sqrt 2 rounded to T moves erfc(z) by up to 2 z^2 half-units relative in the
+        // tail: z^2 units of the result and as much again for the constant's rounding (measured 97 in 32f
+        // at |x| 12, 1380 in 64f at |x| 37).
+        -bound, bound, 4 * (bound * bound / 2));
   }
 }
 #endif
@@ -43,6 +46,7 @@ void inverseCases(const char* func, const char* type, const char* const (&levels
         return [=] { f(s, d, n); };
       };
     };
+    // Unchecked: the "rival" is another function on other inputs (wyq's own Erf), a throughput ratio only.
     registerPair(std::string(func) + "_" + t, "Erf_" + t, side(inv, lo, hi), side(erf, -erfBound, erfBound),
                  Verify{}, elementary::counts<T>());
   }

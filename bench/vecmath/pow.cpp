@@ -35,13 +35,13 @@ void powxVersusSleef(const std::string& name, const char* wyqName, F f) {
   registerPair(
       name, sleefName("u10"),
       [=](size_t bytes) {
-        const size_t n = bytes / sizeof(T);
+        const size_t n = elementary::whole<kW>(bytes / sizeof(T));
         const T* x = source<T>(n, 0.5, 8);
         T* d = reinterpret_cast<T*>(buffer(kFirstDestination));
         return [=] { fn(x, y, d, static_cast<int32_t>(n)); };
       },
       [=](size_t bytes) {
-        const size_t n = bytes / sizeof(T);
+        const size_t n = elementary::whole<kW>(bytes / sizeof(T));
         const T* x = source<T>(n, 0.5, 8);
         T* d = reinterpret_cast<T*>(buffer(kFirstDestination));
         alignas(32) T ys[kW];
@@ -51,7 +51,7 @@ void powxVersusSleef(const std::string& name, const char* wyqName, F f) {
           for (size_t i = 0; i < n; i += kW) storeReg(d + i, f(loadReg(x + i), yv));
         };
       },
-      Verify{}, counts<T>());
+      elementary::ulpsCheck<T>(name, 1), counts<T>());
 }
 
 template <class F>
@@ -63,13 +63,13 @@ void pow3o2VersusSleef(const std::string& name, const char* wyqName, const char*
   registerPair(
       name, std::string("x*") + sleefName(accuracy),
       [=](size_t bytes) {
-        const size_t n = bytes / sizeof(double);
+        const size_t n = elementary::whole<kW>(bytes / sizeof(double));
         const double* x = source<double>(n, 0.5, 8);
         double* d = reinterpret_cast<double*>(buffer(kFirstDestination));
         return [=] { fn(x, d, static_cast<int32_t>(n)); };
       },
       [=](size_t bytes) {
-        const size_t n = bytes / sizeof(double);
+        const size_t n = elementary::whole<kW>(bytes / sizeof(double));
         const double* x = source<double>(n, 0.5, 8);
         double* d = reinterpret_cast<double*>(buffer(kFirstDestination));
         return [=] {
@@ -79,7 +79,8 @@ void pow3o2VersusSleef(const std::string& name, const char* wyqName, const char*
           }
         };
       },
-      Verify{}, counts<double>());
+      // The square root's units and the product's rounding half a unit.
+      elementary::ulpsCheck<double>(name, elementary::sleefUlps(accuracy) + 0.5), counts<double>());
 }
 #endif
 

@@ -52,7 +52,7 @@ void pairVersusSleef(const std::string& name, const char* wyqName, const char* a
   registerPair(
       name, elementary::sleefName(accuracy),
       [=](size_t bytes) {
-        const auto n = static_cast<int32_t>(bytes / sizeof(T));
+        const auto n = static_cast<int32_t>(elementary::whole<kW>(bytes / sizeof(T)));
         const T* s = source<T>(n, -b, b);
         T* d1 = reinterpret_cast<T*>(buffer(kFirstDestination));
         T* d2 = reinterpret_cast<T*>(buffer(kFirstDestination + 2));
@@ -62,7 +62,7 @@ void pairVersusSleef(const std::string& name, const char* wyqName, const char* a
         };
       },
       [=](size_t bytes) {
-        const size_t n = bytes / sizeof(T);
+        const size_t n = elementary::whole<kW>(bytes / sizeof(T));
         const T* s = source<T>(n, -b, b);
         T* d1 = reinterpret_cast<T*>(buffer(kFirstDestination));
         T* d2 = reinterpret_cast<T*>(buffer(kFirstDestination + 2));
@@ -78,7 +78,7 @@ void pairVersusSleef(const std::string& name, const char* wyqName, const char* a
           }
         };
       },
-      Verify{}, counts<T>());
+      elementary::ulpsCheck<T>(name, elementary::sleefUlps(accuracy)), counts<T>());
 }
 
 #define WYQ_BENCH_PAIR(cis, func, tf, td, b)                                                                                  \
