@@ -1,8 +1,9 @@
 // Squares, roots, magnitudes, power spectra, phases and polar conversions: the 32f and 64f forms against
 // OpenCV's core functions (one thread), the other forms against plain loops of the same rule. Sizes are
 // 1 Ki and 1 Mi elements. Cases defined to the bit (squares, roots, power spectra, integer forms) are
-// checked against their rival at start-up; OpenCV's magnitudes may fuse the multiply-add and its phases use
-// another arctangent, so those cases compare speed only.
+// checked against their rival at start-up; OpenCV's magnitudes may fuse the multiply-add, so those compare
+// speed only. OpenCV's phases use a cheaper arctangent and its polar-to-Cartesian conversion its own sine
+// table: those rows say how far apart the sides are, on check data and on the row's own data.
 #include <cmath>
 #include <complex>
 #include <cstring>
@@ -72,6 +73,78 @@ void againstLoops() {
 }
 
 #ifdef WYQ_HAVE_OPENCV4
+// Angles compared modulo 2 pi: OpenCV's lie in [0, 2 pi), wyq's in [-pi, pi] (and -pi where OpenCV gives pi
+// for a negative zero imaginary part). Otherwise as maxDifference; a magnitude compared this way (the
+// Cartesian-to-polar check holds both outputs) differs by far less than pi and is measured unchanged.
+template <class S>
+Apart angleDifference(const uint8_t* a, const uint8_t* b, size_t bytes) {
+  constexpr double kInf = std::numeric_limits<double>::infinity(), kTwoPi = 6.283185307179586;
+  Apart worst;
+  for (size_t i = 0; i + sizeof(S) <= bytes; i += sizeof(S)) {
+    S x, y;
+    std::memcpy(&x, a + i, sizeof(S));
+    std::memcpy(&y, b + i, sizeof(S));
+    double d = 0, r = 0;
+    if (std::isnan(x) || std::isnan(y)) {
+      d = r = std::isnan(x) && std::isnan(y) ? 0 : kInf;
+    } else if (x != y) {
+      const double u = x, v = y;
+      d = std::fmod(std::fabs(u - v), kTwoPi);
+      d = std::min(d, kTwoPi - d);
+      r = std::isinf(d) ? kInf : d / std::max(std::fabs(u), std::fabs(v));
+    }
+    if (std::memcmp(a + i, b + i, sizeof(S)) != 0) ++worst.count;
+    if (!std::isnan(x)) worst.scale = std::max(worst.scale, std::fabs(static_cast<double>(x)));
+    worst.abs = std::max(worst.abs, d);
+    worst.rel = std::max(worst.rel, r);
+  }
+  return worst;
+}
+
+// Polar check data: magnitudes (slot 0) in [0, 4), phases (slot 1) in [-8, 8): the angles a user converts,
+// where OpenCV's table reduction holds (its float reduction of large angles loses their fraction).
+template <class T>
+void fillPolar(uint8_t* p, size_t bytes, int slot, bool) {
+  fillXorshift<T>(p, bytes, slot, [slot](uint64_t x) {
+    const T unit = static_cast<T>(x >> 11) / static_cast<T>(uint64_t{1} << 53);  // [0, 1)
+    return slot == 1 ? 16 * unit - 8 : 4 * unit;
+  });
+}
+
+// Cartesian check data for the conversion to polar form: both parts in [-4, 4), one element in eight a
+// zero part, so that the magnitudes compared with the phases stay small (OpenCV's may fuse the multiply-add:
+// an ulp of theirs is measured in the same absolute units as the angles).
+template <class T>
+void fillCart(uint8_t* p, size_t bytes, int slot, bool) {
+  fillXorshift<T>(p, bytes, slot, [](uint64_t x) {
+    const T unit = static_cast<T>(x >> 11) / static_cast<T>(uint64_t{1} << 53);  // [0, 1)
+    return (x & 7) == 0 ? T(0) : 8 * unit - 4;
+  });
+}
+
+// How far OpenCV's results may lie from wyq's on the check data: its arctangent is within about 1.7e-4 rad
+// of the angle (wyq's within 3e-7 in float, 5e-15 in double), its polar-to-Cartesian products within about
+// 1e-6 at magnitudes below 4; the tolerances leave a margin over what the j8 and j6 builds measured.
+template <class T>
+Verify phaseApart() {
+  Verify v = differentOnEachRow<T>(2.5e-4);
+  v.diff = &angleDifference<T>;
+  return v;
+}
+template <class T>
+Verify cartApart() {
+  return withFill(phaseApart<T>(), &fillCart<T>);
+}
+template <class T>
+Verify polarApart() {
+  Verify v = differentOnEachRow<T>(1e-5);
+  v.fill[0] = &fillPolar<T>;
+  v.fill[1] = &fillPolar<T>;
+  return v;
+}
+#endif
+
+#ifdef WYQ_HAVE_OPENCV4
 // One OpenCV call over rows of n elements of T in source slots 0 and 1 and destination slots 4 and 5.
 template <class T, class Wyq, class Cv>
 void versusCv(const std::string& name, Wyq wyq, Cv cvCall, const Verify& verify) {
@@ -112,15 +185,16 @@ void cvCases(const char* t) {
   if (auto f = wyqFunction<Two>(("wyqsPhase_" + s).c_str()))
     versusCv<T>(
         "Phase_" + s, [=](const T* a, const T* b, T* d, T*, int32_t n) { f(a, b, d, n); },
-        [](cv::Mat& a, cv::Mat& b, cv::Mat& d, cv::Mat&) { cv::phase(a, b, d); }, Verify{});
+        [](cv::Mat& a, cv::Mat& b, cv::Mat& d, cv::Mat&) { cv::phase(a, b, d); }, phaseApart<T>());
+  // The phases in the first destination, the one each row compares; the check compares the magnitudes too.
   if (auto f = wyqFunction<Polar>(("wyqsCartToPolar_" + s).c_str()))
     versusCv<T>(
-        "CartToPolar_" + s, [=](const T* a, const T* b, T* d, T* e, int32_t n) { f(a, b, d, e, n); },
-        [](cv::Mat& a, cv::Mat& b, cv::Mat& d, cv::Mat& e) { cv::cartToPolar(a, b, d, e); }, Verify{});
+        "CartToPolar_" + s, [=](const T* a, const T* b, T* d, T* e, int32_t n) { f(a, b, e, d, n); },
+        [](cv::Mat& a, cv::Mat& b, cv::Mat& d, cv::Mat& e) { cv::cartToPolar(a, b, e, d); }, cartApart<T>());
   if (auto f = wyqFunction<Polar>(("wyqsPolarToCart_" + s).c_str()))
     versusCv<T>(
         "PolarToCart_" + s, [=](const T* a, const T* b, T* d, T* e, int32_t n) { f(a, b, d, e, n); },
-        [](cv::Mat& a, cv::Mat& b, cv::Mat& d, cv::Mat& e) { cv::polarToCart(a, b, d, e); }, Verify{});
+        [](cv::Mat& a, cv::Mat& b, cv::Mat& d, cv::Mat& e) { cv::polarToCart(a, b, d, e); }, polarApart<T>());
 }
 #endif
 

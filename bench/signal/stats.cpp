@@ -1,7 +1,8 @@
 // Signal statistics: sums, means, deviations, norms and dot products against OpenCV's and plain loops;
-// extrema against plain loops and OpenCV's minMaxLoc; sorts against std::sort. The results of the sums may differ in their last bits from a rival's (another
-// order of additions), so these cases are not checked at start-up; their own tests hold wyq to its
-// definition. Each case counts the bytes of its input.
+// extrema against plain loops and OpenCV's minMaxLoc; sorts against std::sort. The results of the sums may
+// differ in their last bits from a rival's (another order of additions), so most of these cases are not
+// checked at start-up (their own tests hold wyq to its definition); the accurate float sum is held within a
+// tolerance of OpenCV's, and its rows say how far apart the sides are. Each case counts the bytes of its input.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -24,7 +25,8 @@ const T* source(int slot) {
 
 // A reduction of one source of T: wyq's `run(fn, src, n)` against `rival(src, n)` under `rivalName`.
 template <class T, class Fn, class Run, class Rival>
-void reduction(const std::string& name, Fn fn, Run run, const std::string& rivalName, Rival rival) {
+void reduction(const std::string& name, Fn fn, Run run, const std::string& rivalName, Rival rival,
+               const Verify& verify = Verify{}) {
   if (!fn) return;
   registerPair(
       name, rivalName,
@@ -34,7 +36,7 @@ void reduction(const std::string& name, Fn fn, Run run, const std::string& rival
       [=](size_t bytes) {
         return [=, s = source<T>(0), n = static_cast<int32_t>(bytes / sizeof(T))] { rival(s, n); };
       },
-      defaultSizes());
+      verify, defaultSizes());
 }
 
 // The scalar loops a user writes for a sum and a dot product (float accumulation in order: the compiler
@@ -56,14 +58,20 @@ template <class T>
   return m;
 }
 
+// How far OpenCV's float total may lie from wyq's on the check data: one float ulp of its total (about
+// 1.4e8, ulp 16); both are the correctly rounded total there in the j8 and j6 builds.
+constexpr double kSumApart = 16;
+
 void sums() {
   using Sum = decltype(&wyqsSum_32f);
   const Sum sum = wyqFunction<Sum>("wyqsSum_32f");
+  // Each side leaves its total in the first destination, so that the accurate sum's row can say how far
+  // apart the sides are.
   auto runSum = [](AlgHint hint) {
     return [=](Sum f, const float* s, int32_t n) {
-      float r;
-      f(s, n, &r, hint);
-      benchmark::DoNotOptimize(r);
+      float* r = reinterpret_cast<float*>(buffer(kFirstDestination));
+      f(s, n, r, hint);
+      benchmark::DoNotOptimize(*r);
     };
   };
   reduction<float>("Sum_32f_fast", sum, runSum(HintFast), "loop", [](const float* s, int32_t n) {
@@ -72,9 +80,19 @@ void sums() {
 #ifdef WYQ_HAVE_OPENCV4
   cv::setNumThreads(1);
   auto row = [](const float* s, int32_t n) { return cv::Mat(1, n, CV_32FC1, const_cast<float*>(s)); };
-  reduction<float>("Sum_32f_accurate", sum, runSum(HintAccurate), "opencv", [=](const float* s, int32_t n) {
-    benchmark::DoNotOptimize(cv::sum(row(s, n)));
-  });
+  // OpenCV totals the floats in double lanes of its own order, wyq in extended precision: OpenCV's double
+  // total rounded to float (what wyq returns) may differ in the last bits. The tolerance is absolute, on
+  // the check data (totals near 2^26).
+  Verify apart = differentOnEachRow<float>(kSumApart);
+  apart.outputBytes = [](size_t) { return sizeof(float); };
+  reduction<float>(
+      "Sum_32f_accurate", sum, runSum(HintAccurate), "opencv",
+      [=](const float* s, int32_t n) {
+        float* r = reinterpret_cast<float*>(buffer(kFirstDestination));
+        *r = static_cast<float>(cv::sum(row(s, n))[0]);
+        benchmark::DoNotOptimize(*r);
+      },
+      apart);
   using MeanStdDev = decltype(&wyqsMeanStdDev_32f);
   reduction<float>(
       "MeanStdDev_32f_accurate", wyqFunction<MeanStdDev>("wyqsMeanStdDev_32f"),
