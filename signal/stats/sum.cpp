@@ -9,6 +9,9 @@
 
 #include <stddef.h>
 
+#include "frame/fpenv.h"
+#include "simd/simd.h"
+
 WYQ_NS_BEGIN
 
 namespace {
@@ -138,9 +141,11 @@ void ownsSum_32s64s_R2(const Wyq32s* src, int32_t len, Wyq32s* dst, int32_t scal
   *dst = s > 2147483647 ? 2147483647 : s < -2147483647 - 1 ? -2147483647 - 1 : static_cast<int32_t>(s);
 }
 
+namespace {
+
 // Element j of group b goes to P((j - b) mod 8), the 0 to 7 remaining ones to P((-B) mod 8). The groups
 // run eight at a time so that every partial sum's index is a constant.
-double ownwyqsSum_32f_Accur(const Wyq32f* src, int32_t len) {
+double extendedSum(const Wyq32f* src, int32_t len) {
   long double p[8] = {};
   const size_t n = static_cast<size_t>(len), groups = n / 8;
   size_t b = 0;
@@ -154,6 +159,99 @@ double ownwyqsSum_32f_Accur(const Wyq32f* src, int32_t len) {
   long double& rest = p[(0 - groups) & 7];
   for (size_t i = 8 * groups; i < n; ++i) rest += src[i];
   return static_cast<double>(((p[0] + p[4]) + (p[2] + p[6])) + ((p[1] + p[5]) + (p[3] + p[7])));
+}
+
+// The extended sum without rounding. Every element is a multiple of u = 2^(e - 150), e the least biased
+// exponent of a non-zero element (1 for subnormals), and below 2^(E - 126) in magnitude, E the largest;
+// so every sum of a subset of n elements is a multiple of u below n 2^(E - 126). With ceil(log2 n) + E -
+// e <= 40 each lies below 2^64 u: every partial sum and every combination of them above is exact in the
+// 64-bit significand, whatever the order, and the extended total is the exact total. Blocks whose
+// subset sums also lie below 2^53 of their own u (ceil(log2 m) + E - e <= 29) are summed exactly in
+// double lanes, the others in extended precision; the block totals are added exactly in extended
+// precision. The total's conversion to double is then the one extendedSum makes. Left to extendedSum:
+// a non-finite element (the lanes' total is then not finite), a subnormal one (rare; the lanes would
+// raise a denormal flag the extended sum does not), DAZ set (the lanes would read subnormals as zeros,
+// unseen), a zero total (its sign follows the rounding mode and the order), and an x87 precision control
+// below 64 bits (the partial sums would round). The bounds assume every element at the largest magnitude
+// in one partial sum, so they hold with room to spare.
+constexpr size_t kExactBlock = 2048;    // 2^11 floats
+constexpr int kExactBlockSpread = 18;  // 11 + 18 <= 29
+
+inline int ceilLog2(size_t n) {
+  int k = 0;
+  while ((size_t{1} << k) < n) ++k;
+  return k;
+}
+
+bool exactTotal(const Wyq32f* src, size_t n, long double& total) {
+  using simd::splat;
+  using V = simd::VF;
+  using D = simd::VD;
+  constexpr size_t N = simd::Lanes<V>::kN;
+  constexpr double kInfD = __builtin_inf();
+  const V zero{}, inf = splat<V>(__builtin_inff());
+  float most = 0, least = __builtin_inff();  // largest and least non-zero magnitude so far
+  long double t = 0;
+  for (size_t start = 0; start < n; start += kExactBlock) {
+    const size_t m = n - start < kExactBlock ? n - start : kExactBlock;
+    const float* p = src + start;
+    D acc[4] = {};
+    V big[2] = {zero, zero}, small[2] = {inf, inf};
+    auto step = [&](V x, int k) {
+      const V a = simd::absBits(x);
+      big[k] = simd::maxOf(big[k], a);
+      small[k] = simd::minOf(small[k], simd::select(a == zero, inf, a));
+      D lo, hi;
+      simd::widen(x, lo, hi);
+      acc[2 * k] = acc[2 * k] + lo;
+      acc[2 * k + 1] = acc[2 * k + 1] + hi;
+    };
+    size_t i = 0;
+    for (; i + 2 * N <= m; i += 2 * N) {
+      step(simd::load<V>(p + i), 0);
+      step(simd::load<V>(p + i + N), 1);
+    }
+    for (; i + N <= m; i += N) step(simd::load<V>(p + i), 0);
+    if (i < m) step(simd::loadPartial<V>(p + i, static_cast<int>(m - i)), 1);
+    const D a4 = (acc[0] + acc[1]) + (acc[2] + acc[3]);
+    double blockSum = 0;
+    for (size_t j = 0; j < simd::Lanes<D>::kN; ++j) blockSum += a4[j];
+    if (!(blockSum < kInfD && blockSum > -kInfD)) return false;  // an infinity or NaN
+    const V b = simd::maxOf(big[0], big[1]), s = simd::minOf(small[0], small[1]);
+    float bMost = 0, bLeast = __builtin_inff();
+    for (size_t j = 0; j < N; ++j) {
+      bMost = b[j] > bMost ? b[j] : bMost;
+      bLeast = s[j] < bLeast ? s[j] : bLeast;
+    }
+    if (bLeast == __builtin_inff()) continue;  // all zeros
+    const int eMost = static_cast<int>(__builtin_bit_cast(uint32_t, bMost) >> 23);
+    const int eLeast = static_cast<int>(__builtin_bit_cast(uint32_t, bLeast) >> 23);
+    if (eLeast == 0) return false;  // a subnormal element
+    most = bMost > most ? bMost : most;
+    least = bLeast < least ? bLeast : least;
+    const int spread = static_cast<int>(__builtin_bit_cast(uint32_t, most) >> 23) -
+                       static_cast<int>(__builtin_bit_cast(uint32_t, least) >> 23);
+    if (ceilLog2(start + m) + spread > 40) return false;
+    if (eMost - eLeast <= kExactBlockSpread) {
+      t += blockSum;
+    } else {
+      long double e = 0;
+      for (size_t j = 0; j < m; ++j) e += p[j];
+      t += e;
+    }
+  }
+  total = t;
+  return true;
+}
+
+}  // namespace
+
+double ownwyqsSum_32f_Accur(const Wyq32f* src, int32_t len) {
+  long double t;
+  if ((fpenv::readX87Control() & fpenv::kX87PrecisionExtended) == fpenv::kX87PrecisionExtended &&
+      !(fpenv::readMxcsr() & fpenv::kMxcsrDaz) && exactTotal(src, static_cast<size_t>(len), t) && t != 0)
+    return static_cast<double>(t);
+  return extendedSum(src, len);
 }
 
 double ownwyqsSum_32f_Fast(const Wyq32f* src, int32_t len) {

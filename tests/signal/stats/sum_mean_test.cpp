@@ -4,9 +4,12 @@
 // worked values, the argument checks and the cross-build agreement.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
+#include <xmmintrin.h>
 
 #include "support/crossbuild.h"
 #include "signal/stats/stats_reference.h"
@@ -274,6 +277,76 @@ TEST(Sum, FloatSumsFollowTheirGroupingsAtEveryOffset) {
     ASSERT_EQ(cm.re, cre * rcp);
     ASSERT_EQ(cm.im, cim * rcp);
   }, 5);
+}
+
+// The accurate sum over many blocks of data of every shape of exponent range: narrow and wide ranges,
+// wide blocks among narrow ones, one tiny element at the end, totals of zero and of signed zeros,
+// subnormals, infinities and NaNs, totals beyond the float range; under each rounding mode, a 24-bit
+// x87 precision and DAZ. Every result is the grouped extended sum taken in the same environment.
+TEST(Sum, AccurateSumIsTheGroupedExtendedSumForEveryExponentRange) {
+  struct Shape {
+    const char* name;
+    float (*value)(uint64_t r, size_t i, size_t n, float previous);
+  };
+  static const Shape kShapes[] = {
+      {"integers", [](uint64_t r, size_t, size_t, float) {
+         return static_cast<float>(static_cast<int>(r % 401) - 200); }},
+      {"one binade", [](uint64_t r, size_t, size_t, float) {
+         return (r & 1 ? -1.0f : 1.0f) * (1.0f + static_cast<float>(r >> 40) * 0x1p-24f); }},
+      {"[0, 1)", [](uint64_t r, size_t, size_t, float) { return static_cast<float>(r >> 40) * 0x1p-24f; }},
+      {"tiny last", [](uint64_t r, size_t i, size_t n, float) {
+         return i + 1 == n ? 1e-7f : 1.0f + static_cast<float>(r >> 40) * 0x1p-24f; }},
+      {"wide blocks among narrow", [](uint64_t r, size_t i, size_t, float) {
+         const float u = 1.0f + static_cast<float>(r >> 40) * 0x1p-24f;
+         return (i / 2048) % 2 ? std::ldexp(u, -static_cast<int>(r % 20)) : u; }},
+      {"spread 17", [](uint64_t r, size_t, size_t, float) {
+         return std::ldexp(r & 1 ? -1.5f : 1.25f, static_cast<int>(r % 18)); }},
+      {"spread 30", [](uint64_t r, size_t, size_t, float) {
+         return std::ldexp(r & 1 ? -1.5f : 1.25f, static_cast<int>(r % 31) - 15); }},
+      {"zero total", [](uint64_t r, size_t i, size_t, float previous) {
+         return i % 2 ? -previous : 1.0f + static_cast<float>(r >> 40) * 0x1p-24f; }},
+      {"signed zeros", [](uint64_t r, size_t, size_t, float) { return r & 1 ? -0.0f : 0.0f; }},
+      {"subnormals", [](uint64_t r, size_t, size_t, float) { return r % 97 ? 1.5f : 1e-40f; }},
+      {"subnormal total", [](uint64_t r, size_t, size_t, float) {
+         return r % 3 ? std::ldexp(static_cast<float>(r % 1000), -149) : 0x1p-126f; }},
+      {"infinity", [](uint64_t, size_t i, size_t n, float) { return i == n / 2 ? INFINITY : 1.5f; }},
+      {"NaN", [](uint64_t, size_t i, size_t n, float) { return i == n / 3 ? NAN : 1.5f; }},
+      {"beyond float", [](uint64_t r, size_t, size_t, float) { return r & 1 ? 3e38f : 2e38f; }},
+  };
+  auto setX87Precision = [](int pc) {
+    uint16_t cw;
+    __asm__ volatile("fnstcw %0" : "=m"(cw));
+    cw = static_cast<uint16_t>((cw & ~0x300) | (pc << 8));
+    __asm__ volatile("fldcw %0" : : "m"(cw));
+  };
+  for (const Shape& shape : kShapes)
+    for (size_t n : {size_t{7}, size_t{2047}, size_t{2048}, size_t{2049}, size_t{6150}, size_t{65537}}) {
+      std::vector<float> x(n + 1);
+      uint64_t r = 0x9E3779B97F4A7C15ull ^ n;
+      for (size_t i = 0; i < n; ++i) {
+        r ^= r << 13;
+        r ^= r >> 7;
+        r ^= r << 17;
+        x[i + 1] = shape.value(r, i, n, x[i]);
+      }
+      const std::vector<float> real(x.begin() + 1, x.end());
+      for (int env = 0; env < 6; ++env) {
+        const int modes[] = {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO};
+        const unsigned csr = _mm_getcsr();
+        if (env < 4) std::fesetround(modes[env]);
+        if (env == 4) setX87Precision(0);  // 24-bit significands
+        if (env == 5) _mm_setcsr(csr | 0x8040);  // FTZ and DAZ
+        const float want = static_cast<float>(accurate32f(real));
+        float got = 0;
+        const StatusCode st = wyqsSum_32f(x.data() + 1, static_cast<int32_t>(n), &got, HintAccurate);
+        std::fesetround(FE_TONEAREST);
+        setX87Precision(3);
+        _mm_setcsr(csr);
+        ASSERT_EQ(st, StatusOk);
+        ASSERT_EQ(std::memcmp(&got, &want, 4), 0)
+            << shape.name << " n " << n << " environment " << env << ": " << got << " vs " << want;
+      }
+    }
 }
 
 TEST(Sum, AccuratePathIsCloseToTheQuadrupleSum) {
