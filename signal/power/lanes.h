@@ -17,6 +17,13 @@ namespace power {
 // A float constant from its bit pattern (the polynomial coefficients are given as patterns).
 constexpr float bitsF(uint32_t u) { return __builtin_bit_cast(float, u); }
 
+// The floating magnitude rule: each square and the sum rounded in the element precision, then the
+// correctly rounded root (the magnitude and Cartesian-to-polar rows share it).
+template <class V>
+inline V magnitudeOf(V re, V im) {
+  return simd::sqrtOf(re * re + im * im);
+}
+
 // The register of the build's floating width holding T lanes.
 template <class T>
 using FReg = simd::Vec<T, simd::kFloatBytes>;

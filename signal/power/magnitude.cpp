@@ -32,10 +32,7 @@ inline uint32_t sum16(const Src& s, size_t i) {
   return static_cast<uint32_t>(re * re) + static_cast<uint32_t>(im * im);
 }
 
-template <class V>
-inline V magnitudeOf(V re, V im) {
-  return simd::sqrtOf(re * re + im * im);
-}
+using power::magnitudeOf;
 
 template <class T, class C>
 inline void magnitudeInterleaved(const C* src, T* dst, size_t n) {

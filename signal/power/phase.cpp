@@ -103,8 +103,9 @@ inline V phaseDouble(V re, V im, uint32_t& marked) {
   return simd::orSign(th, im);
 }
 
-// Whole registers, then the last partial one; the marked lanes of each are redone one at a time.
-void phase64Row(const Wyq64f* re, const Wyq64f* im, Wyq64f* dst, size_t n) {
+// Whole registers, then the last partial one; the marked lanes of each are redone one at a time. With a
+// magnitude destination each register's magnitudes are stored beside its phases.
+void phase64Row(const Wyq64f* re, const Wyq64f* im, Wyq64f* dst, size_t n, Wyq64f* magn = nullptr) {
   using V = power::FReg<double>;
   constexpr size_t N = simd::Lanes<V>::kN;
   auto fixMarked = [&](size_t i, V x, V y, uint32_t marked) {
@@ -118,6 +119,7 @@ void phase64Row(const Wyq64f* re, const Wyq64f* im, Wyq64f* dst, size_t n) {
   for (; i + N <= n; i += N) {
     const V x = simd::load<V>(re + i), y = simd::load<V>(im + i);
     uint32_t marked;
+    if (magn) simd::store(magn + i, power::magnitudeOf(x, y));
     simd::store(dst + i, phaseDouble(x, y, marked));
     if (marked) fixMarked(i, x, y, marked);
   }
@@ -125,6 +127,7 @@ void phase64Row(const Wyq64f* re, const Wyq64f* im, Wyq64f* dst, size_t n) {
     const int r = static_cast<int>(n - i);
     const V x = simd::loadPartial<V>(re + i, r), y = simd::loadPartial<V>(im + i, r);
     uint32_t marked;
+    if (magn) simd::storePartial(magn + i, power::magnitudeOf(x, y), r);
     simd::storePartial(dst + i, phaseDouble(x, y, marked), r);
     fixMarked(i, x, y, marked & simd::allLanes(r));
   }
@@ -182,6 +185,25 @@ void ownsPhase_32fc(const Wyq32fc* src, Wyq32f* dst, int32_t len) {
       [&](Wyq32f* re, Wyq32f* im, size_t i, size_t count) {
         power::laneZip(re, im, dst + i, count, [](auto x, auto y) { return phaseFloat(x, y); });
       });
+}
+void ownsCartToPolar_32f(const Wyq32f* re, const Wyq32f* im, Wyq32f* magn, Wyq32f* phase, size_t n) {
+  using V = power::FReg<Wyq32f>;
+  constexpr size_t N = simd::Lanes<V>::kN;
+  size_t i = 0;
+  for (; i + N <= n; i += N) {
+    const V x = simd::load<V>(re + i), y = simd::load<V>(im + i);
+    simd::store(magn + i, power::magnitudeOf(x, y));
+    simd::store(phase + i, phaseFloat(x, y));
+  }
+  if (i < n) {
+    const int r = static_cast<int>(n - i);
+    const V x = simd::loadPartial<V>(re + i, r), y = simd::loadPartial<V>(im + i, r);
+    simd::storePartial(magn + i, power::magnitudeOf(x, y), r);
+    simd::storePartial(phase + i, phaseFloat(x, y), r);
+  }
+}
+void ownsCartToPolar_64f(const Wyq64f* re, const Wyq64f* im, Wyq64f* magn, Wyq64f* phase, size_t n) {
+  phase64Row(re, im, phase, n, magn);
 }
 void ownsPhase_64f(const Wyq64f* re, const Wyq64f* im, Wyq64f* dst, int32_t len) {
   phase64Row(re, im, dst, static_cast<size_t>(len));

@@ -1,7 +1,9 @@
 // Conversions between Cartesian and polar forms.
 //
 // Cartesian to polar: the magnitude of the type, then (whatever it returned) the phase into dstPhase; the
-// magnitude's status when it is not StatusOk, else the phase's. So a null dstMagn gives ErrNullPointer and
+// magnitude's status when it is not StatusOk, else the phase's. Where the arguments are valid and the
+// destinations apart from each other and the sources, both come from one pass over the parts (the same
+// element rules, so the same results). So a null dstMagn gives ErrNullPointer and
 // dstPhase is still written (only the caller's own buffer). The 16sc form returns a failing magnitude's
 // status without the phase.
 //
@@ -106,8 +108,31 @@ WYQ_DECLARE_ENTRY(wyqsRealToCplx_64f)
 WYQ_DECLARE_ENTRY(wyqsRealToCplx_16s)
 WYQ_DECLARE_ENTRY(wyqsConvert_32f16s_Sfs)
 
+namespace {
+// Whether the byte ranges of n elements at a and b are apart.
+template <class T>
+bool apart(const T* a, const T* b, size_t n) {
+  const uintptr_t x = reinterpret_cast<uintptr_t>(a), y = reinterpret_cast<uintptr_t>(b), bytes = n * sizeof(T);
+  return x + bytes <= y || y + bytes <= x;
+}
+// Whether one pass may give both outputs: valid arguments (the two entries' statuses are then StatusOk)
+// and destinations apart from each other and from the sources (the composition's magnitudes are written
+// before its phases read the parts).
+template <class T>
+bool onePass(const T* re, const T* im, const T* magn, const T* phase, int32_t len) {
+  if (!re || !im || !magn || !phase || len < 1) return false;
+  const size_t n = static_cast<size_t>(len);
+  return apart(magn, phase, n) && apart(magn, re, n) && apart(magn, im, n) && apart(phase, re, n) &&
+         apart(phase, im, n);
+}
+}  // namespace
+
 extern "C" StatusCode WYQ_FN(wyqsCartToPolar_32f)(const Wyq32f* srcRe, const Wyq32f* srcIm, Wyq32f* dstMagn,
                                                   Wyq32f* dstPhase, int32_t len) {
+  if (onePass(srcRe, srcIm, dstMagn, dstPhase, len)) {
+    ownsCartToPolar_32f(srcRe, srcIm, dstMagn, dstPhase, static_cast<size_t>(len));
+    return StatusOk;
+  }
   const StatusCode m = WYQ_FN(wyqsMagnitude_32f)(srcRe, srcIm, dstMagn, len);
   const StatusCode p = WYQ_FN(wyqsPhase_32f)(srcRe, srcIm, dstPhase, len);
   return m != StatusOk ? m : p;
@@ -121,6 +146,10 @@ extern "C" StatusCode WYQ_FN(wyqsCartToPolar_32fc)(const Wyq32fc* src, Wyq32f* d
 WYQ_CHECK_SIGNATURE(wyqsCartToPolar_32fc);
 extern "C" StatusCode WYQ_FN(wyqsCartToPolar_64f)(const Wyq64f* srcRe, const Wyq64f* srcIm, Wyq64f* dstMagn,
                                                   Wyq64f* dstPhase, int32_t len) {
+  if (onePass(srcRe, srcIm, dstMagn, dstPhase, len)) {
+    ownsCartToPolar_64f(srcRe, srcIm, dstMagn, dstPhase, static_cast<size_t>(len));
+    return StatusOk;
+  }
   const StatusCode m = WYQ_FN(wyqsMagnitude_64f)(srcRe, srcIm, dstMagn, len);
   const StatusCode p = WYQ_FN(wyqsPhase_64f)(srcRe, srcIm, dstPhase, len);
   return m != StatusOk ? m : p;

@@ -14,6 +14,7 @@
 #ifndef WYQ_SIGNAL_POWER_POWER_H
 #define WYQ_SIGNAL_POWER_POWER_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "frame/export.h"
@@ -21,6 +22,9 @@
 
 WYQ_NS_BEGIN
 
+// The magnitude and the phase of each element from one pass over the parts; the four arrays do not overlap.
+void ownsCartToPolar_32f(const Wyq32f* re, const Wyq32f* im, Wyq32f* magn, Wyq32f* phase, size_t n);
+void ownsCartToPolar_64f(const Wyq64f* re, const Wyq64f* im, Wyq64f* magn, Wyq64f* phase, size_t n);
 void ownsSqr_32f(const Wyq32f* src, Wyq32f* dst, int32_t len);
 void ownsSqr_64f(const Wyq64f* src, Wyq64f* dst, int32_t len);
 void ownsSqr_32fc(const Wyq32fc* src, Wyq32fc* dst, int32_t len);

@@ -253,6 +253,51 @@ TEST(CartToPolar, ComposesMagnitudeAndPhase) {
   EXPECT_EQ(sp, swp);
 }
 
+// The one-pass rows against the composition they replace, at every tail length and offset, on parts with
+// zeros of both signs, infinities, NaNs, subnormals and huge values (row = re then im; out = magn then
+// phase); and destinations over the sources, where the composition's phases read its magnitudes.
+template <class T, class Polar, class Magn, class Phase>
+void onePassIsTheComposition(Polar polar, Magn magnitude, Phase phase) {
+  auto fill = [](T* v, size_t n, uint64_t seed) {
+    Rng r(seed);
+    const T specials[] = {T(0), -T(0), std::numeric_limits<T>::infinity(), -std::numeric_limits<T>::infinity(),
+                          std::numeric_limits<T>::quiet_NaN(), std::numeric_limits<T>::denorm_min() * 3,
+                          std::numeric_limits<T>::max() / 2, T(1)};
+    for (size_t i = 0; i < n; ++i) {
+      const uint64_t k = r.below(24);
+      T x = std::ldexp(static_cast<T>(0.5 + 0.5 * r.unit()), static_cast<int>(r.below(80)) - 40);
+      if (k < 8) x = specials[k];
+      v[i] = (r.next() & 1) ? -x : x;
+    }
+  };
+  auto composed = [&](const T* re, const T* im, T* magn, T* ph, int len) {
+    magnitude(re, im, magn, len);
+    phase(re, im, ph, len);
+  };
+  sweepRow<T, 2, T, 2>(
+      fill, [&](const T* src, T* dst, int len) { return polar(src, src + len, dst, dst + len, len); },
+      [&](const T* src, T* want, int len) { composed(src, src + len, want, want + len, len); });
+  for (int len : {1, 7, 64, 131, 1031}) {
+    std::vector<T> row(2 * static_cast<size_t>(len));
+    fill(row.data(), row.size(), 77 + len);
+    std::vector<T> a = row, b = row, pa(len), pb(len);
+    ASSERT_EQ(polar(a.data(), a.data() + len, a.data(), pa.data(), len), StatusOk);  // magnitudes over re
+    composed(b.data(), b.data() + len, b.data(), pb.data(), len);
+    EXPECT_TRUE(equalBits(a.data(), b.data(), a.size())) << len;
+    EXPECT_TRUE(equalBits(pa.data(), pb.data(), pa.size())) << len;
+    a = row, b = row;
+    ASSERT_EQ(polar(a.data(), a.data() + len, pa.data(), a.data() + len, len), StatusOk);  // phases over im
+    composed(b.data(), b.data() + len, pb.data(), b.data() + len, len);
+    EXPECT_TRUE(equalBits(a.data(), b.data(), a.size())) << len;
+    EXPECT_TRUE(equalBits(pa.data(), pb.data(), pa.size())) << len;
+  }
+}
+
+TEST(CartToPolar, OnePassIsTheCompositionAtEveryLengthOffsetAndOverlap) {
+  onePassIsTheComposition<Wyq32f>(wyqsCartToPolar_32f, wyqsMagnitude_32f, wyqsPhase_32f);
+  onePassIsTheComposition<Wyq64f>(wyqsCartToPolar_64f, wyqsMagnitude_64f, wyqsPhase_64f);
+}
+
 TEST(CartToPolar, StatusesAndCheckOrder) {
   const float re[2] = {1, -1}, im[2] = {1, 0};
   float p[2] = {0, 0};
