@@ -246,9 +246,13 @@ bool exactTotal(const Wyq32f* src, size_t n, long double& total) {
 
 }  // namespace
 
+// The lanes pay where a register holds eight floats: with four, their checks and widening cost more
+// than the extended sum's one addition per element (measured: about 0.7 of its rate).
+constexpr bool kExactLanes = simd::kFloatBytes >= 32;
+
 double ownwyqsSum_32f_Accur(const Wyq32f* src, int32_t len) {
   long double t;
-  if ((fpenv::readX87Control() & fpenv::kX87PrecisionExtended) == fpenv::kX87PrecisionExtended &&
+  if (kExactLanes && (fpenv::readX87Control() & fpenv::kX87PrecisionExtended) == fpenv::kX87PrecisionExtended &&
       !(fpenv::readMxcsr() & fpenv::kMxcsrDaz) && exactTotal(src, static_cast<size_t>(len), t) && t != 0)
     return static_cast<double>(t);
   return extendedSum(src, len);
