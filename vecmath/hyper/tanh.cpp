@@ -125,12 +125,30 @@ WYQ_SIMD_INLINE void coefficientsAt(const double (*table)[Width], const uint32_t
   }
 }
 
+// F::fast on one register and on packs of registers, from F::fastRegs<R>(x, y), the formula over R
+// registers side by side.
+template <class F, class T>
+struct RegsFormula : NoSpecialLanes<T> {
+  template <class V, IfRegister<V> = 0>
+  static V fast(V x) {
+    V y;
+    F::template fastRegs<1>(&x, &y);
+    return y;
+  }
+  template <class V, int R>
+  WYQ_SIMD_INLINE static Pack<V, R> fast(const Pack<V, R>& x) {
+    Pack<V, R> y;
+    F::template fastRegs<R>(x.v, y.v);
+    return y;
+  }
+};
+
 // Level 0 lower accuracy, 1 high accuracy, 2 enhanced performance. The rows and the finish run on the
 // float lanes; only the polynomials (Horner in a from the highest coefficient) run on the widened halves.
 // Narrowing commutes with ORing the sign in (the frame rounds to nearest), so the sign may go in after it;
 // a NaN lane gives the quiet form of x, which is what the trip through double made of it.
 template <int Level>
-struct TanhSingle : NoSpecialLanes<float> {
+struct TanhSingle : RegsFormula<TanhSingle<Level>, float> {
   using T = float;
   static constexpr bool kRegisterCopy = true;
   static constexpr int kBlock = 4;
@@ -142,18 +160,6 @@ struct TanhSingle : NoSpecialLanes<float> {
     if constexpr (Level == 1) coefficientsAt<6>(kTanhHa32, index, c);
     else if constexpr (Level == 0) coefficientsAt<3>(kTanhLa32, index, c);
     else coefficientsAt<1>(kTanhEp32, index, c);
-  }
-  template <class V, IfRegister<V> = 0>
-  static V fast(V x) {
-    V y;
-    fastRegs<1>(&x, &y);
-    return y;
-  }
-  template <class V, int R>
-  WYQ_SIMD_INLINE static Pack<V, R> fast(const Pack<V, R>& x) {
-    Pack<V, R> y;
-    fastRegs<R>(x.v, y.v);
-    return y;
   }
   // R registers side by side: the rows of all of them first, then the 2R polynomials step by step.
   template <int R, class V>
@@ -198,24 +204,12 @@ struct TanhSingle : NoSpecialLanes<float> {
 
 // ---- double precision --------------------------------------------------------------------------------------
 
-struct TanhDoubleLA : NoSpecialLanes<double> {
+struct TanhDoubleLA : RegsFormula<TanhDoubleLA, double> {
   using T = double;
   static constexpr bool kRegisterCopy = true;
   static constexpr int kBlock = 4;
   static constexpr bool kAlignedHead = false;
   static constexpr double kFiller = 0.75;
-  template <class V, IfRegister<V> = 0>
-  static V fast(V x) {
-    V y;
-    fastRegs<1>(&x, &y);
-    return y;
-  }
-  template <class V, int R>
-  WYQ_SIMD_INLINE static Pack<V, R> fast(const Pack<V, R>& x) {
-    Pack<V, R> y;
-    fastRegs<R>(x.v, y.v);
-    return y;
-  }
   // R registers side by side. Each register's row is read a row block at a time, highest entries first, as
   // the polynomial comes to them, so the registers' coefficients need not all be live at once.
   template <int R, class V>
@@ -260,24 +254,12 @@ WYQ_SIMD_INLINE void twoSum(V a, V b, V& s, V& e) {
   e = (d + b) - ((s + d) - a);
 }
 
-struct TanhDoubleHA : NoSpecialLanes<double> {
+struct TanhDoubleHA : RegsFormula<TanhDoubleHA, double> {
   using T = double;
   static constexpr bool kRegisterCopy = true;
   static constexpr int kBlock = 4;
   static constexpr bool kAlignedHead = false;
   static constexpr double kFiller = 0.75;
-  template <class V, IfRegister<V> = 0>
-  static V fast(V x) {
-    V y;
-    fastRegs<1>(&x, &y);
-    return y;
-  }
-  template <class V, int R>
-  WYQ_SIMD_INLINE static Pack<V, R> fast(const Pack<V, R>& x) {
-    Pack<V, R> y;
-    fastRegs<R>(x.v, y.v);
-    return y;
-  }
   // R registers side by side, each step on all of them.
   template <int R, class V>
   WYQ_SIMD_INLINE static void fastRegs(const V* x, V* y) {
