@@ -2,6 +2,7 @@
 // sum of four weighted samples, taps paired at the rectangle's last column), and the rows built from three
 // linear interpolations (16s and 64f plain, every smooth row; taps paired at the image's last column).
 #include "image/remap/remap.h"
+#include "image/warp/point_interp.h"
 
 WYQ_NS_BEGIN
 namespace image {
@@ -99,10 +100,11 @@ inline void pixelPairs8u(const uint8_t* s8, int32_t step, const int32_t* run, co
 // pixels read from the byte before the pixel (from the pixel itself at column 0, the image being at least
 // two columns wide); four-element pixels read each tap's pixel as one 32-bit lane. C3 and AC4 store three
 // bytes a pixel.
-template <int Lay>
+// rest(j, n) fills the n points from j that the vector body leaves (the clipped rows' point loop, or the
+// plain warp rows' one).
+template <int Lay, class Rest>
 void sharedLinear8uRow(const void* src, int32_t step, uint8_t* dst, const uint8_t* xm, const uint8_t* ym,
-                       int32_t width, const Bounds& b) {
-  using K = SharedLinear<uint8_t, Lay>;
+                       int32_t width, const Bounds& b, Rest rest) {
   constexpr int E = elemsOf(Lay);
   int32_t j = 0;
   {
@@ -122,8 +124,7 @@ void sharedLinear8uRow(const void* src, int32_t step, uint8_t* dst, const uint8_
         const VF x = simd::load<VF>(xm + static_cast<intptr_t>(j) * 4), y = simd::load<VF>(ym + static_cast<intptr_t>(j) * 4);
         const VI in = reinterpret_cast<VI>((x >= x0) & (x <= x1) & (y >= y0) & (y <= y1));
         if (simd::signBits(in) != simd::allLanes(kN)) {
-          clipRow<K, false>(src, step, dst + static_cast<intptr_t>(j) * E, xm + static_cast<intptr_t>(j) * 4,
-                            ym + static_cast<intptr_t>(j) * 4, kN, b);
+          rest(j, kN);
           continue;
         }
         VI ix = simd::truncToInt32(x), iy = simd::truncToInt32(y);
@@ -217,9 +218,19 @@ void sharedLinear8uRow(const void* src, int32_t step, uint8_t* dst, const uint8_
       }
     }
   }
-  if (j < width)
-    clipRow<K, false>(src, step, dst + static_cast<intptr_t>(j) * E, xm + static_cast<intptr_t>(j) * 4,
-                      ym + static_cast<intptr_t>(j) * 4, width - j, b);
+  if (j < width) rest(j, width - j);
+}
+
+// The clipped rows: the points left by the vector body through the point loop, which passes over those
+// outside the rectangle.
+template <int Lay>
+void sharedLinear8uRow(const void* src, int32_t step, uint8_t* dst, const uint8_t* xm, const uint8_t* ym,
+                       int32_t width, const Bounds& b) {
+  constexpr intptr_t E = elemsOf(Lay);
+  sharedLinear8uRow<Lay>(src, step, dst, xm, ym, width, b, [&](int32_t j, int32_t n) {
+    clipRow<SharedLinear<uint8_t, Lay>, false>(src, step, dst + j * E, xm + intptr_t{j} * 4, ym + intptr_t{j} * 4,
+                                               n, b);
+  });
 }
 
 // The plain 16u and 32f one-element shared rows where the group bodies run, as sharedLinear8uRow: groups of
@@ -338,6 +349,28 @@ void ownpi_dInterVectorClip_L(WYQ_REMAP_ROW_ARGS(T, float)) {
   else
     clipRow<SharedLinear<T, L>, false>(pSrc, srcStep, pDst, pxMap, pyMap, width, b);
 }
+// The plain warp rows: every point in [0, xLast] x [0, yLast] is the clipped rows' inside point over the
+// whole image (trunc, one less on the last column, weights at most 16384, so the plain rule's cap does not
+// act), so groups all there take the vector body; the rest, points up to a pixel past the last column or
+// row, through the plain point loop.
+template <int L>
+void ownpi_dInterVectorPlain_L8u(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, const float* xs,
+                                 const float* ys, int32_t width, int32_t xLast, int32_t yLast) {
+  constexpr intptr_t E = elemsOf(L);
+  const Bounds b{0, 0, xLast, yLast, xLast, yLast};
+  sharedLinear8uRow<L>(pSrc, srcStep, pDst, reinterpret_cast<const uint8_t*>(xs), reinterpret_cast<const uint8_t*>(ys),
+                       width, b, [&](int32_t j, int32_t n) {
+                         warp::ownpi_dInterVector_L<uint8_t, L>(pSrc, srcStep, pDst + j * E, xs + j, ys + j, n, xLast,
+                                                                yLast);
+                       });
+}
+template void ownpi_dInterVectorPlain_L8u<kC1>(const uint8_t*, int32_t, uint8_t*, const float*, const float*, int32_t,
+                                               int32_t, int32_t);
+template void ownpi_dInterVectorPlain_L8u<kC3>(const uint8_t*, int32_t, uint8_t*, const float*, const float*, int32_t,
+                                               int32_t, int32_t);
+template void ownpi_dInterVectorPlain_L8u<kC4>(const uint8_t*, int32_t, uint8_t*, const float*, const float*, int32_t,
+                                               int32_t, int32_t);
+
 template <class T, int L, bool Smooth>
 void ownpi_dInterVectorClipLerp(WYQ_REMAP_ROW_ARGS(T, MapOf<T>)) {
   tapGroupRow<LerpLinear<T, L>, Smooth, LerpTaps<T, L>>(pSrc, srcStep, pDst, pxMap, pyMap, width,

@@ -863,6 +863,11 @@ void ownpi_Remap_NN_P(const S* const pSrc[], int32_t srcStep, S* const pDst[], i
 // samples (L is the layout).
 template <class T, int L>
 void ownpi_dInterVectorClip_L(WYQ_REMAP_ROW_ARGS(T, float));
+// The bilinear warps' plain 8u linear rows (C1, C3, C4): every point, the pair columns and rows kept in the
+// image as warp::ownpi_dInterVector_L does, with its bits.
+template <int L>
+void ownpi_dInterVectorPlain_L8u(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, const float* xs,
+                                 const float* ys, int32_t width, int32_t xLast, int32_t yLast);
 // Linear rows by three interpolations (16s and 64f plain, every smooth row).
 template <class T, int L, bool Smooth>
 void ownpi_dInterVectorClipLerp(WYQ_REMAP_ROW_ARGS(T, MapOf<T>));

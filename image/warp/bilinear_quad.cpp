@@ -132,6 +132,8 @@ void pointRun(const QuadArgs& a, uint8_t* dst, int32_t n) {
     if constexpr (Clip)
       remap::ownpi_dInterVectorClip_L<T, L>(s, a.srcStep, d, xs, ys, n, a.xMin, a.yMin, a.xMax, a.yMax, a.xLast,
                                             a.yLast);
+    else if constexpr (std::is_same<T, uint8_t>::value)
+      remap::ownpi_dInterVectorPlain_L8u<L>(s, a.srcStep, d, xs, ys, n, a.xLast, a.yLast);
     else
       ownpi_dInterVector_L<T, L>(s, a.srcStep, d, xs, ys, n, a.xLast, a.yLast);
   } else {
