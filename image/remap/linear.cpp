@@ -352,17 +352,25 @@ void ownpi_dInterVectorClip_L(WYQ_REMAP_ROW_ARGS(T, float)) {
 // The plain warp rows: every point in [0, xLast] x [0, yLast] is the clipped rows' inside point over the
 // whole image (trunc, one less on the last column, weights at most 16384, so the plain rule's cap does not
 // act), so groups all there take the vector body; the rest, points up to a pixel past the last column or
-// row, through the plain point loop.
+// row, through the plain point loop. A row of at least one group ends with the group of its last points,
+// which recomputes the points it shares with the group before it: their values again, written again.
 template <int L>
 void ownpi_dInterVectorPlain_L8u(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, const float* xs,
                                  const float* ys, int32_t width, int32_t xLast, int32_t yLast) {
   constexpr intptr_t E = elemsOf(L);
+  constexpr int32_t kN = simd::Lanes<simd::Vec<int32_t, simd::kIntBytes>>::kN;
   const Bounds b{0, 0, xLast, yLast, xLast, yLast};
-  sharedLinear8uRow<L>(pSrc, srcStep, pDst, reinterpret_cast<const uint8_t*>(xs), reinterpret_cast<const uint8_t*>(ys),
-                       width, b, [&](int32_t j, int32_t n) {
-                         warp::ownpi_dInterVector_L<uint8_t, L>(pSrc, srcStep, pDst + j * E, xs + j, ys + j, n, xLast,
-                                                                yLast);
-                       });
+  auto run = [&](int32_t j0, int32_t n) {
+    sharedLinear8uRow<L>(pSrc, srcStep, pDst + j0 * E, reinterpret_cast<const uint8_t*>(xs + j0),
+                         reinterpret_cast<const uint8_t*>(ys + j0), n, b, [&](int32_t j, int32_t m) {
+                           warp::ownpi_dInterVector_L<uint8_t, L>(pSrc, srcStep, pDst + (j0 + j) * E, xs + j0 + j,
+                                                                  ys + j0 + j, m, xLast, yLast);
+                         });
+  };
+  const int32_t rest = width % kN;
+  if (width <= kN || rest == 0) return run(0, width);
+  run(0, width - rest);
+  run(width - kN, kN);
 }
 template void ownpi_dInterVectorPlain_L8u<kC1>(const uint8_t*, int32_t, uint8_t*, const float*, const float*, int32_t,
                                                int32_t, int32_t);

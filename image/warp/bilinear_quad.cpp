@@ -81,6 +81,28 @@ void warpRun(float* xy, int32_t count, double r, double rA, double q, double qA,
       simd::st(xy + k, simd::narrow(u[0], u[1]));
       simd::st(xy + count + k, simd::narrow(v[0], v[1]));
     }
+    // The last part group: the lanes past the run repeat its last point (no operation a point of the run
+    // does not make), the run's lanes alone stored.
+    if (k < count) {
+      const int32_t m = count - k;
+      D u[2], v[2];
+      double pl = p, ql = q, rl = r;
+      int32_t i = 0;
+      for (int h = 0; h < 2; ++h) {
+        D pv = zero, qv = zero, rv = zero;
+        for (int l = 0; l < N; ++l, ++i) {
+          if (i < m) pl = p, ql = q, rl = r, p += pA, q += qA, r += rA;
+          pv[l] = pl, qv[l] = ql, rv[l] = rl;
+        }
+        position(pv, qv, rv, u[h], v[h]);
+      }
+      alignas(64) float out[2][2 * N];
+      simd::st(out[0], simd::narrow(u[0], u[1]));
+      simd::st(out[1], simd::narrow(v[0], v[1]));
+      __builtin_memcpy(xy + k, out[0], m * sizeof(float));
+      __builtin_memcpy(xy + count + k, out[1], m * sizeof(float));
+      return;
+    }
   }
   warpRunScalar<kMap>(xy, count, k, r, rA, q, qA, p, pA, slope, shift, inverseCase, rootSign, b);
 }
