@@ -280,6 +280,11 @@ inline void storeGroup8u(uint8_t* d, const VI (&v)[4]) {
       st<uint64_t>(d + 12 * h, reinterpret_cast<V64>(q)[2 * h]);
       st<uint32_t>(d + 12 * h + 8, q[4 * h + 2]);
     }
+  } else if constexpr (E == 1 && std::is_same_v<typename simd::Lanes<VI>::T, int32_t>) {
+    // The lanes masked to their byte then packed (0 .. 255 pack exactly), in order at the front.
+    const VI m = v[0] & simd::splat<VI>(255);
+    const auto bytes = simd::packSat4<uint8_t>(m, m, m, m);
+    __builtin_memcpy(d, &bytes, simd::Lanes<VI>::kN);
   } else {
     for (int k = 0; k < simd::Lanes<VI>::kN; ++k)
       for (int c = 0; c < C; ++c) d[E * k + c] = static_cast<uint8_t>(v[c][k]);
