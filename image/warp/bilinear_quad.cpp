@@ -43,68 +43,88 @@ void warpRunScalar(float* xy, int32_t count, int32_t k, double r, double rA, dou
   }
 }
 
+namespace {
+
+// The vector pass of one inverse case and root sign, from element 0: groups of two vectors, then the last
+// part group, whose lanes past the run repeat its last point (no operation a point of the run does not
+// make), the run's lanes alone stored. Each lane runs the scalar formula's operations in its order.
+template <bool kMap, int kCase, bool kPlus>
+void warpLanes(float* xy, int32_t count, double r, double rA, double q, double qA, double p, double pA,
+               double slope, double shift, const double* b) {
+  using D = simd::VD;
+  constexpr int N = simd::Lanes<D>::kN;
+  const D zero = simd::splat<D>(0.0), shiftV = simd::splat<D>(shift), slopeV = simd::splat<D>(slope);
+  D bv[8];
+  if constexpr (kMap)
+    for (int i = 0; i < 8; ++i) bv[i] = simd::splat<D>(b[i]);
+  auto position = [&](D pv, D qv, D rv, D& u, D& v) {
+    if constexpr (kCase == 0) {
+      const D d = pv * pv - qv;
+      const D sq = simd::sqrtOf(simd::select(d > zero, d, zero));
+      const D t = kPlus ? pv + sq : pv - sq;
+      u = t + shiftV, v = slopeV * t + rv;
+    } else if constexpr (kCase == 1) {
+      u = qv / pv + shiftV, v = rv;
+    } else if constexpr (kCase == 2) {
+      u = qv, v = rv / pv + shiftV;
+    } else {
+      u = qv, v = rv;
+    }
+    if constexpr (kMap) {
+      const D X = (bv[0] * v + bv[1]) * u + (bv[2] * v + bv[3]);
+      const D Y = (bv[4] * v + bv[5]) * u + (bv[6] * v + bv[7]);
+      u = X, v = Y;
+    }
+  };
+  int32_t k = 0;
+  for (; k + 2 * N <= count; k += 2 * N) {
+    D u[2], v[2];
+    for (int h = 0; h < 2; ++h) {
+      D pv = zero, qv = zero, rv = zero;
+      for (int i = 0; i < N; ++i, p += pA, q += qA, r += rA) pv[i] = p, qv[i] = q, rv[i] = r;
+      position(pv, qv, rv, u[h], v[h]);
+    }
+    simd::st(xy + k, simd::narrow(u[0], u[1]));
+    simd::st(xy + count + k, simd::narrow(v[0], v[1]));
+  }
+  if (k < count) {
+    const int32_t m = count - k;
+    D u[2], v[2];
+    double pl = p, ql = q, rl = r;
+    int32_t i = 0;
+    for (int h = 0; h < 2; ++h) {
+      D pv = zero, qv = zero, rv = zero;
+      for (int l = 0; l < N; ++l, ++i) {
+        if (i < m) pl = p, ql = q, rl = r, p += pA, q += qA, r += rA;
+        pv[l] = pl, qv[l] = ql, rv[l] = rl;
+      }
+      position(pv, qv, rv, u[h], v[h]);
+    }
+    alignas(64) float out[2][2 * N];
+    simd::st(out[0], simd::narrow(u[0], u[1]));
+    simd::st(out[1], simd::narrow(v[0], v[1]));
+    __builtin_memcpy(xy + k, out[0], m * sizeof(float));
+    __builtin_memcpy(xy + count + k, out[1], m * sizeof(float));
+  }
+}
+
+}  // namespace
+
 template <bool kMap>
 void warpRun(float* xy, int32_t count, double r, double rA, double q, double qA, double p, double pA, double slope,
              double shift, int32_t inverseCase, int32_t rootSign, const double* b) {
-  int32_t k = 0;
-  // Each lane runs the scalar formula's operations in its order. Flush-to-zero (0x8000) and denormals-are-zero (0x40) would also touch the narrowing: scalar then.
+  // Flush-to-zero (0x8000) and denormals-are-zero (0x40) would also touch the narrowing: scalar then.
   if (inverseCase >= 0 && inverseCase <= 3 && (_mm_getcsr() & 0xE040u) == 0) {
-    using D = simd::VD;
-    constexpr int N = simd::Lanes<D>::kN;
-    const D zero = simd::splat<D>(0.0);
-    auto position = [&](D pv, D qv, D rv, D& u, D& v) {
-      switch (inverseCase) {
-        case 0: {
-          const D d = pv * pv - qv;
-          const D sq = simd::sqrtOf(simd::select(d > zero, d, zero));
-          const D t = rootSign ? pv + sq : pv - sq;
-          u = t + shift, v = slope * t + rv;
-          break;
-        }
-        case 1: u = qv / pv + shift, v = rv; break;
-        case 2: u = qv, v = rv / pv + shift; break;
-        default: u = qv, v = rv; break;
-      }
-      if constexpr (kMap) {
-        const D X = (b[0] * v + b[1]) * u + (b[2] * v + b[3]);
-        const D Y = (b[4] * v + b[5]) * u + (b[6] * v + b[7]);
-        u = X, v = Y;
-      }
-    };
-    for (; k + 2 * N <= count; k += 2 * N) {
-      D u[2], v[2];
-      for (int h = 0; h < 2; ++h) {
-        D pv = zero, qv = zero, rv = zero;
-        for (int i = 0; i < N; ++i, p += pA, q += qA, r += rA) pv[i] = p, qv[i] = q, rv[i] = r;
-        position(pv, qv, rv, u[h], v[h]);
-      }
-      simd::st(xy + k, simd::narrow(u[0], u[1]));
-      simd::st(xy + count + k, simd::narrow(v[0], v[1]));
-    }
-    // The last part group: the lanes past the run repeat its last point (no operation a point of the run
-    // does not make), the run's lanes alone stored.
-    if (k < count) {
-      const int32_t m = count - k;
-      D u[2], v[2];
-      double pl = p, ql = q, rl = r;
-      int32_t i = 0;
-      for (int h = 0; h < 2; ++h) {
-        D pv = zero, qv = zero, rv = zero;
-        for (int l = 0; l < N; ++l, ++i) {
-          if (i < m) pl = p, ql = q, rl = r, p += pA, q += qA, r += rA;
-          pv[l] = pl, qv[l] = ql, rv[l] = rl;
-        }
-        position(pv, qv, rv, u[h], v[h]);
-      }
-      alignas(64) float out[2][2 * N];
-      simd::st(out[0], simd::narrow(u[0], u[1]));
-      simd::st(out[1], simd::narrow(v[0], v[1]));
-      __builtin_memcpy(xy + k, out[0], m * sizeof(float));
-      __builtin_memcpy(xy + count + k, out[1], m * sizeof(float));
-      return;
+    switch (inverseCase) {
+      case 0:
+        return rootSign ? warpLanes<kMap, 0, true>(xy, count, r, rA, q, qA, p, pA, slope, shift, b)
+                        : warpLanes<kMap, 0, false>(xy, count, r, rA, q, qA, p, pA, slope, shift, b);
+      case 1: return warpLanes<kMap, 1, false>(xy, count, r, rA, q, qA, p, pA, slope, shift, b);
+      case 2: return warpLanes<kMap, 2, false>(xy, count, r, rA, q, qA, p, pA, slope, shift, b);
+      default: return warpLanes<kMap, 3, false>(xy, count, r, rA, q, qA, p, pA, slope, shift, b);
     }
   }
-  warpRunScalar<kMap>(xy, count, k, r, rA, q, qA, p, pA, slope, shift, inverseCase, rootSign, b);
+  warpRunScalar<kMap>(xy, count, 0, r, rA, q, qA, p, pA, slope, shift, inverseCase, rootSign, b);
 }
 
 template void warpRun<false>(float*, int32_t, double, double, double, double, double, double, double, double,
