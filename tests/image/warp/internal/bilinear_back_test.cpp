@@ -322,4 +322,57 @@ TEST(WarpBilinearBack, NearestAndCoverageIdenticalInEveryRoundingMode) {
   }
 }
 
+// The plain 8u linear rows of the bilinear warps (vector groups, the overlapping last group, the point loop
+// for groups past the image) against the plain rule written out: pair column min(trunc x, xLast − 1),
+// weights fx·16384 rounded in the current mode and capped at 16384, the Q14 sum with the +33 bias. Every
+// run length and position array offset, the source flush against a guard page on either side, points in
+// the image with a few up to a pixel past its last column or row, every rounding mode.
+TEST(WarpBilinearPoint, PlainLinear8uRowsMatchThePlainRule) {
+  namespace rm = wyq::WYQ_CODE::image::remap;
+  std::mt19937 rng(11);
+  wyq::test::GuardedArena arrays(4 * 140 * 4);
+  auto plainRef = [](const rf::Src<uint8_t>& s, float x, float y, int xLast, int yLast, int C, uint8_t* out) {
+    const int ix = std::min(static_cast<int>(x), xLast - 1), iy = std::min(static_cast<int>(y), yLast - 1);
+    const int wx = std::min(static_cast<int>(std::nearbyint((x - float(ix)) * 16384.0f)), 16384);
+    const int wy = std::min(static_cast<int>(std::nearbyint((y - float(iy)) * 16384.0f)), 16384);
+    for (int ch = 0; ch < C; ++ch) {
+      const int t = (s.at(ix, iy, ch) * (16384 - wx) + s.at(ix + 1, iy, ch) * wx) >> 8;
+      const int u = (s.at(ix, iy + 1, ch) * (16384 - wx) + s.at(ix + 1, iy + 1, ch) * wx) >> 8;
+      out[ch] = static_cast<uint8_t>((t * (16384 - wy) + u * wy + 33) >> 20);
+    }
+  };
+  for (int E : {1, 3, 4})
+    for (const auto& [W, H] : {std::pair{2, 2}, std::pair{5, 3}, std::pair{6, 9}, std::pair{37, 4}})
+      for (Guard side : {Guard::After, Guard::Before}) {
+        const int step = W * E + 3;
+        GuardedImage<uint8_t> src(W * E, H, step, side);
+        for (int r = 0; r < H; ++r)
+          for (int k = 0; k < W * E; ++k) src.row(r)[k] = static_cast<uint8_t>(rng());
+        const rf::Src<uint8_t> s{src.data(), step, E};
+        for (int32_t n = 1; n <= 2 * 64 + 3; ++n) {
+          std::vector<float> xs(n + 16), ys(n + 16);
+          for (int32_t k = 0; k < n + 16; ++k) {
+            const bool past = rng() % 16 == 0;  // within a pixel past the last column or row
+            xs[k] = std::uniform_real_distribution<float>(0.0f, W - (past ? 0.001f : 1.0f))(rng);
+            ys[k] = std::uniform_real_distribution<float>(0.0f, H - (past ? 0.001f : 1.0f))(rng);
+            if (rng() % 8 == 0) xs[k] = float(rng() % W);  // whole columns and rows, the last included
+            if (rng() % 8 == 0) ys[k] = float(rng() % H);
+          }
+          const int off = n % 16, mode = kModes[n % 4];
+          const float* x = arrays.place(xs.data() + off, n, Guard::After);
+          const float* y = arrays.place(ys.data() + off, n, Guard::Before);
+          std::vector<uint8_t> got(n * E + 64, 5), want = got;
+          const int dOff = (n * 7) % 64;
+          {
+            ModeGuard g(mode);
+            for (int32_t k = 0; k < n; ++k) plainRef(s, x[k], y[k], W - 1, H - 1, E, want.data() + dOff + k * E);
+            auto fn = E == 1 ? &rm::ownpi_dInterVectorPlain_L8u<rm::kC1>
+                             : E == 3 ? &rm::ownpi_dInterVectorPlain_L8u<rm::kC3> : &rm::ownpi_dInterVectorPlain_L8u<rm::kC4>;
+            fn(src.data(), step, got.data() + dOff, x, y, n, W - 1, H - 1);
+          }
+          ASSERT_EQ(got, want) << "E " << E << " source " << W << " x " << H << " n " << n << " mode " << mode;
+        }
+      }
+}
+
 }  // namespace
