@@ -115,6 +115,30 @@ inline void intChunk(const T* a, const double* cp, T* d) {
   simd::storeNarrowSat<T, std::is_unsigned_v<T>>(d, q);
 }
 
+// NearFast without clamping (16-bit types) by exact double arithmetic in place of the lane-crossing
+// conversions: an integer x (|x| < 2^31) in a 64-bit lane, added to the bits of M = 1.5 * 2^52, is the double
+// M + x, and (M + x) - M is x exactly; a product p (|p| <= 65535 * 32767 < 2^51) plus M lies where the doubles
+// are the integers, so the addition rounds p to an integer by the MXCSR mode (here to nearest, ties to even,
+// as the conversion instruction rounds), and the low 32 bits of M + round(p) are round(p) in two's complement.
+// The elements widen straight to 64-bit lanes and the low words are picked from pairs of registers.
+template <class T>
+inline void intChunkExact(const T* a, const double* cp, T* d) {
+  using VL = simd::Vec<int64_t, simd::kIntBytes>;
+  constexpr int K = static_cast<int>(kChunk / simd::Lanes<VI>::kN);
+  constexpr int H = static_cast<int>(simd::Lanes<VDi>::kN);
+  const VL bias = simd::splat<VL>(int64_t{0x4338000000000000});
+  const VDi m = simd::splat<VDi>(0x1.8p52);
+  simd::Pack<VI, K> q;
+  for (int k = 0; k < K; ++k) {
+    const VDi x0 = simd::as<VDi>(simd::loadWiden<VL, T>(a + 2 * k * H) + bias) - m;
+    const VDi x1 = simd::as<VDi>(simd::loadWiden<VL, T>(a + (2 * k + 1) * H) + bias) - m;
+    const VDi r0 = x0 * simd::load<VDi>(cp + 2 * k * H) + m;
+    const VDi r1 = x1 * simd::load<VDi>(cp + (2 * k + 1) * H) + m;
+    q.v[k] = simd::evenLanes(simd::as<VI>(r0), simd::as<VI>(r1));
+  }
+  simd::storeNarrowSat<T, std::is_unsigned_v<T>>(d, q);
+}
+
 inline void floatChunk(const float* a, const double* cp, float* d) {
   constexpr size_t H = simd::Lanes<VD>::kN;
   for (size_t k = 0; k < kChunk; k += 2 * H) {
@@ -140,6 +164,7 @@ inline void mulRow(const T* a, const double* cp, T* d, size_t pixels) {
     size_t j = 0;
     for (; j + kChunk <= m; j += kChunk) {
       if constexpr (std::is_same_v<T, Wyq32f>) floatChunk(ai + j, cp + j, di + j);
+      else if constexpr (NearFast && !Saturate) intChunkExact(ai + j, cp + j, di + j);
       else intChunk<T, Mode, NearFast, Saturate>(ai + j, cp + j, di + j);
     }
     for (; j < m; ++j) {
