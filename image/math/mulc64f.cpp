@@ -89,8 +89,8 @@ inline VDi saturatedLanes(VDi p) {
 }
 
 // Saturate: clamp the products in double; without it (NearFast only, every |constant| at most kNoClamp) the
-// products of 16-bit values stay inside the int32 range (|p| <= 65535 * 32767 < 2^31), where the conversion
-// rounds them exactly and the saturating packs then give what clamping first would.
+// products of 8- and 16-bit values stay inside the int32 range (|p| <= 65535 * 32767 < 2^31), where the
+// conversion rounds them exactly and the saturating packs then give what clamping first would.
 constexpr double kNoClamp = 32767.0;
 
 template <class T, int Mode, bool NearFast, bool Saturate = true>
@@ -115,7 +115,7 @@ inline void intChunk(const T* a, const double* cp, T* d) {
   simd::storeNarrowSat<T, std::is_unsigned_v<T>>(d, q);
 }
 
-// NearFast without clamping (16-bit types) by exact double arithmetic in place of the lane-crossing
+// NearFast without clamping (8- and 16-bit types) by exact double arithmetic in place of the lane-crossing
 // conversions: an integer x (|x| < 2^31) in a 64-bit lane, added to the bits of M = 1.5 * 2^52, is the double
 // M + x, and (M + x) - M is x exactly; a product p (|p| <= 65535 * 32767 < 2^51) plus M lies where the doubles
 // are the integers, so the addition rounds p to an integer by the MXCSR mode (here to nearest, ties to even,
@@ -206,7 +206,7 @@ StatusCode mulC64f(const T* a, int32_t as, const double* c, T* d, int32_t ds, Si
   if (StatusCode st = checkRegion(a && d && c, r.width, r.height)) return st;
   if (std::is_same_v<T, Wyq32f> || mode == 0) mulImage<T, N, 0>(a, as, c, d, ds, r);
   else if (mode == 1 && (fpenv::readMxcsr() & fpenv::kMxcsrRounding) == 0) {
-    bool small = sizeof(T) == 2;
+    bool small = sizeof(T) <= 2;
     for (int k = 0; k < N; ++k) small = small && c[k] >= -kNoClamp && c[k] <= kNoClamp;  // false for NaN
     if (small) mulImage<T, N, 1, true, false>(a, as, c, d, ds, r);
     else mulImage<T, N, 1, true>(a, as, c, d, ds, r);
