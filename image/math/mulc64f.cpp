@@ -120,7 +120,9 @@ inline void intChunk(const T* a, const double* cp, T* d) {
 // M + x, and (M + x) - M is x exactly; a product p (|p| <= 65535 * 32767 < 2^51) plus M lies where the doubles
 // are the integers, so the addition rounds p to an integer by the MXCSR mode (here to nearest, ties to even,
 // as the conversion instruction rounds), and the low 32 bits of M + round(p) are round(p) in two's complement.
-// The elements widen straight to 64-bit lanes and the low words are picked from pairs of registers.
+// The elements widen straight to 64-bit lanes and the low words are picked from pairs of registers. With
+// 16-byte integer registers the conversions are cheap and this path was 3 % slower: the conversions there.
+constexpr bool kExactLanes = simd::kIntBytes == 32;
 template <class T>
 inline void intChunkExact(const T* a, const double* cp, T* d) {
   using VL = simd::Vec<int64_t, simd::kIntBytes>;
@@ -164,7 +166,7 @@ inline void mulRow(const T* a, const double* cp, T* d, size_t pixels) {
     size_t j = 0;
     for (; j + kChunk <= m; j += kChunk) {
       if constexpr (std::is_same_v<T, Wyq32f>) floatChunk(ai + j, cp + j, di + j);
-      else if constexpr (NearFast && !Saturate) intChunkExact(ai + j, cp + j, di + j);
+      else if constexpr (NearFast && !Saturate && kExactLanes) intChunkExact(ai + j, cp + j, di + j);
       else intChunk<T, Mode, NearFast, Saturate>(ai + j, cp + j, di + j);
     }
     for (; j < m; ++j) {
