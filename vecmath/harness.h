@@ -362,6 +362,29 @@ struct PipelinedOf<K, std::void_t<decltype(K::kPipelined)>> {
   static constexpr bool kOn = K::kPipelined;
 };
 
+// The loop of a pipelined direct run: whole groups of W elements from i while passes(at) holds for the
+// group at element at (tested from its inputs before it is computed); start(at) computes a group's first
+// half (its loads included), finish(state, at) its second half and its stores, and each group's start goes
+// before the finish of the group before it, so that the second half's operations, whose inputs are ready,
+// run beside the next group's first half instead of waiting behind it. Every group is read before anything
+// after it is stored. Returns the first group not stored (or the first start with fewer than W left).
+template <int W, class Passes, class Start, class Finish>
+WYQ_SIMD_INLINE int64_t pipelineGroups(int64_t i, int64_t len, Passes passes, Start start, Finish finish) {
+  if (len - i < W || !passes(i)) return i;
+  auto s = start(i);
+  for (;;) {
+    const int64_t next = i + W;
+    if (len - next < W || !passes(next)) {
+      finish(s, i);
+      return next;
+    }
+    const auto n = start(next);
+    finish(s, i);
+    s = n;
+    i = next;
+  }
+}
+
 // The first whole group at or after i that K::computeDirect does not store (or the first start with fewer
 // than W elements left). With one input, b is handed on unchanged.
 template <class K, int Inputs, class In, class Out>

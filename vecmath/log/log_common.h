@@ -195,19 +195,12 @@ struct LogDoubleHAKernel : BlockKernel<LogDoubleHA<C>> {
   }
   static int64_t pipelinedRun(const double* a, double* d, int64_t i, int64_t len) {
     if constexpr (kPipelined) {
-      if (len - i < 4 || !passes(a + i)) return i;
-      LogRows<V> s = logDoubleRowsAt<C, V>(a + i);
-      for (;;) {
-        const int64_t next = i + 4;
-        if (len - next < 4 || !passes(a + next)) {
-          simd::store(d + i, logDoubleColumns<C>(s.x, 0.0, s.r, s.thi, s.tlo));
-          return next;
-        }
-        const LogRows<V> n = logDoubleRowsAt<C, V>(a + next);
-        simd::store(d + i, logDoubleColumns<C>(s.x, 0.0, s.r, s.thi, s.tlo));
-        s = n;
-        i = next;
-      }
+      return pipelineGroups<4>(
+          i, len, [a](int64_t at) __attribute__((always_inline)) { return passes(a + at); },
+          [a](int64_t at) __attribute__((always_inline)) { return logDoubleRowsAt<C, V>(a + at); },
+          [d](const LogRows<V>& s, int64_t at) __attribute__((always_inline)) {
+            simd::store(d + at, logDoubleColumns<C>(s.x, 0.0, s.r, s.thi, s.tlo));
+          });
     } else {
       while (len - i >= 4 && Base::computeDirect(a + i, nullptr, d + i)) i += 4;
       return i;

@@ -106,19 +106,10 @@ struct Atan2Kernel {
   }
   WYQ_SIMD_INLINE static void finishStore(const Started& s, R* d) { storePack(d, argLanesFinish<L>(s.h, s.re, s.im)); }
   __attribute__((noinline)) static int64_t pipelinedRun(const R* y, const R* x, R* d, int64_t i, int64_t len) {
-    if (len - i < kGroup || !passes(y + i, x + i)) return i;
-    Started s = start(y + i, x + i);
-    for (;;) {
-      const int64_t next = i + kGroup;
-      if (len - next < kGroup || !passes(y + next, x + next)) {
-        finishStore(s, d + i);
-        return next;
-      }
-      const Started n = start(y + next, x + next);
-      finishStore(s, d + i);
-      s = n;
-      i = next;
-    }
+    return pipelineGroups<kGroup>(
+        i, len, [y, x](int64_t at) __attribute__((always_inline)) { return passes(y + at, x + at); },
+        [y, x](int64_t at) __attribute__((always_inline)) { return start(y + at, x + at); },
+        [d](const Started& s, int64_t at) __attribute__((always_inline)) { finishStore(s, d + at); });
   }
 };
 

@@ -227,36 +227,20 @@ struct CisDouble {
     for (int g = 0; g < kBlock / kN; ++g) interleaveStore(&d[g * kN].re, re.v[g], im.v[g]);
   }
   WYQ_SIMD_INLINE static int64_t pipelinedRun(const double* a, Wyq64fc* d, int64_t i, int64_t len) {
-    if (len - i < kBlock || !passes(a + i)) return i;
+    auto passing = [a](int64_t at) __attribute__((always_inline)) { return passes(a + at); };
     if constexpr (L == CisLevel::HA) {
-      HaStarted s = haStart(a + i);
-      for (;;) {
-        const int64_t next = i + kBlock;
-        if (len - next < kBlock || !passes(a + next)) {
-          haFinishStore(s, d + i);
-          return next;
-        }
-        const HaStarted n = haStart(a + next);
-        haFinishStore(s, d + i);
-        s = n;
-        i = next;
-      }
+      return pipelineGroups<kBlock>(
+          i, len, passing, [a](int64_t at) __attribute__((always_inline)) { return haStart(a + at); },
+          [d](const HaStarted& s, int64_t at) __attribute__((always_inline)) { haFinishStore(s, d + at); });
     } else {
-      P x;
-      loadPack(a + i, x);
-      auto s = cisStart<L>(x);
-      for (;;) {
-        const int64_t next = i + kBlock;
-        if (len - next < kBlock || !passes(a + next)) {
-          finishStore(s, d + i);
-          return next;
-        }
-        loadPack(a + next, x);
-        const auto n = cisStart<L>(x);
-        finishStore(s, d + i);
-        s = n;
-        i = next;
-      }
+      return pipelineGroups<kBlock>(
+          i, len, passing,
+          [a](int64_t at) __attribute__((always_inline)) {
+            P x;
+            loadPack(a + at, x);
+            return cisStart<L>(x);
+          },
+          [d](const auto& s, int64_t at) __attribute__((always_inline)) { finishStore(s, d + at); });
     }
   }
   static int32_t rare(const double* p, const double*, Wyq64fc* slot) {

@@ -117,19 +117,9 @@ struct SinOrCosHAPiped : BlockKernel<SinOrCosHA<Cos>> {
   }
   WYQ_SIMD_INLINE static int64_t pipelinedRun(const double* a, double* d, int64_t i, int64_t len) {
     constexpr int W = Base::kBlock;
-    if (len - i < W || !passes(a + i)) return i;
-    Started s = start(a + i);
-    for (;;) {
-      const int64_t next = i + W;
-      if (len - next < W || !passes(a + next)) {
-        finish(s, d + i);
-        return next;
-      }
-      const Started n = start(a + next);
-      finish(s, d + i);
-      s = n;
-      i = next;
-    }
+    return pipelineGroups<W>(
+        i, len, [a](int64_t at) __attribute__((always_inline)) { return passes(a + at); }, [a](int64_t at) __attribute__((always_inline)) { return start(a + at); },
+        [d](const Started& s, int64_t at) __attribute__((always_inline)) { finish(s, d + at); });
   }
 };
 

@@ -214,19 +214,9 @@ struct SinCosBothHAPiped : BlockKernelTwo<SinCosBothHA> {
   __attribute__((noinline)) static int64_t pipelinedRun(const double* a, double* d1, double* d2, int64_t i,
                                                         int64_t len) {
     constexpr int W = Base::kBlock;
-    if (len - i < W || !passes(a + i)) return i;
-    Started s = start(a + i);
-    for (;;) {
-      const int64_t next = i + W;
-      if (len - next < W || !passes(a + next)) {
-        finish(s, d1 + i, d2 + i);
-        return next;
-      }
-      const Started n = start(a + next);
-      finish(s, d1 + i, d2 + i);
-      s = n;
-      i = next;
-    }
+    return pipelineGroups<W>(
+        i, len, [a](int64_t at) __attribute__((always_inline)) { return passes(a + at); }, [a](int64_t at) __attribute__((always_inline)) { return start(a + at); },
+        [d1, d2](const Started& s, int64_t at) __attribute__((always_inline)) { finish(s, d1 + at, d2 + at); });
   }
 };
 
