@@ -192,6 +192,28 @@ void pointRun(const QuadArgs& a, uint8_t* dst, int32_t n) {
   }
 }
 
+// Whether the plain nearest (Kind 0) or linear (Kind 1) kernel reads inside the image at every point of a
+// run: nearest at the nearest column and row, picked as the kernel picks them; linear at trunc(x), trunc(y)
+// (the pair pulled back by one on the last column and row), inside when x and y lie in (−1, 2³¹). The
+// corner test of the family choice does not bound the inverse positions: where the quadrangle is nearly
+// degenerate (a coefficient a rounding residue away from a parallel case) they can land far outside, or be
+// NaN. Such a run takes the clipped kernel over the source region; every other run keeps the plain bits.
+template <int Kind>
+bool plainReadsInside(const float* xs, const float* ys, int32_t n, int32_t xLast, int32_t yLast) {
+  bool out = false;
+  if constexpr (Kind == 0) {
+    for (int32_t i = 0; i < n; ++i)
+      out |= static_cast<uint32_t>(simd::nearestEvenToInt32(remap::ld<float>(xs + i))) > static_cast<uint32_t>(xLast) ||
+             static_cast<uint32_t>(simd::nearestEvenToInt32(remap::ld<float>(ys + i))) > static_cast<uint32_t>(yLast);
+  } else {
+    for (int32_t i = 0; i < n; ++i) {
+      const float x = xs[i], y = ys[i];
+      out |= !(x > -1.0f && x < 2147483648.0f && y > -1.0f && y < 2147483648.0f);
+    }
+  }
+  return !out;
+}
+
 // The row kernel of every member: P from the row, Q and R carried from row to row.
 template <class T, int L, int Kind, bool Clip>
 void quadRows(const QuadArgs& a) {
@@ -211,6 +233,11 @@ void quadRows(const QuadArgs& a) {
     else
       warpRun<false>(a.coords, n, v.rA * X0 + rRow, v.rA, v.qA * X0 + qRow, v.qA, p0, v.pA, v.slope, v.shift,
                      a.inverseCase, a.rootSign, nullptr);
+    if constexpr (!Clip && Kind != 2)
+      if (!plainReadsInside<Kind>(a.coords, a.coords + n, n, a.xLast, a.yLast)) {
+        pointRun<T, L, Kind, true>(a, dst + sp.xFirst * kPixel, n);
+        continue;
+      }
     pointRun<T, L, Kind, Clip>(a, dst + sp.xFirst * kPixel, n);
   }
 }
