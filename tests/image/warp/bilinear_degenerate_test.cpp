@@ -4,7 +4,9 @@
 // must return without reading past it. Pixels outside the destination region stay as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "support/buffers.h"
@@ -35,23 +37,42 @@ WYQ_FNS_OF(uint16_t, 16u)
 WYQ_FNS_OF(float, 32f)
 #undef WYQ_FNS_OF
 
-// The first the reported map (x's xy term 1.3158e-17 in place of 0); the others move the residue's sign or
-// put it on the y map.
-const double kMaps[][2][4] = {
-    {{1.3158e-17, 3.21732, 0, 4.65891}, {0.0135892, -0.167124, 2.59053, 12.5989}},
-    {{-1.3158e-17, 3.21732, 0, 4.65891}, {0.0135892, -0.167124, 2.59053, 12.5989}},
-    {{0.0135892, 2.59053, -0.167124, 12.5989}, {1.3158e-17, 0, 3.21732, 4.65891}},
-    {{0.0135892, 2.59053, -0.167124, 12.5989}, {-2.7e-17, 0, 3.21732, 4.65891}},
+// Source size, source region, destination region, coefficients. The first is the reported call's (x's xy
+// term 1.3158e-17 in place of 0, as printed); the others are full-precision maps whose forward positions went
+// outside for some type, layout and kind (one xy term or linear term a residue, or both).
+struct Case {
+  Size2D size;
+  Rect2D srcRoi, dstRoi;
+  double c[2][4];
+};
+const Case kCases[] = {
+    {{31, 19}, {1, 0, 31, 19}, {8, 8, 149, 58},
+     {{1.3158e-17, 3.21732, 0, 4.65891}, {0.0135892, -0.167124, 2.59053, 12.5989}}},
+    {{18, 34}, {1, 6, 20, 14}, {7, 3, 143, 35},
+     {{0, 2.0202326399557897, 1.45134006719014e-15, 73.639049007515965},
+      {1.0896694274537615e-10, 2.4480950804386143, -0.6415533880347617, -19.021312692000492}}},
+    {{15, 19}, {3, 6, 14, 5}, {5, 10, 74, 75},
+     {{0, -2.4037159301378663, 0.1717091806134512, 56.304003859643316},
+      {1.1359881158001765e-11, 3.5270788299302156, 1.2432174349900444, -16.880297693393388}}},
+    {{43, 32}, {11, 1, 39, 21}, {12, 12, 85, 30},
+     {{0, 3.2311147444821513, 1.7031575959953871e-15, 11.639455948782285},
+      {-2.3802928930505565e-17, -0.45454506993086197, 1.8322599428229642, 4.3880020257631642}}},
+    {{10, 35}, {0, 0, 10, 19}, {3, 6, 62, 9},
+     {{1.544180875215421e-19, 3.0875334789347475, -2.3074002460400331e-09, 11.75097984122916},
+      {0, 3.9831753542387016, -3.8888592448328563, -21.800127078260061}}},
 };
 
 template <class T>
 void runAll() {
-  const Size2D size = {31, 19};
-  const Rect2D srcRoi = {1, 0, 31, 19}, dstRoi = {8, 8, 149, 58};
-  const int DW = 160, DH = 70;
-  const double x0 = 1, y0 = 0, x1 = 30, y1 = 18;
-  const double sq[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-  for (const auto& c : kMaps) {
+  for (const Case& k : kCases) {
+    const Size2D size = k.size;
+    const Rect2D srcRoi = k.srcRoi, dstRoi = k.dstRoi;
+    const auto& c = k.c;
+    const int DW = dstRoi.x + dstRoi.width + 2, DH = dstRoi.y + dstRoi.height + 2;
+    const double x0 = srcRoi.x, y0 = srcRoi.y;
+    const double x1 = std::min(srcRoi.x + srcRoi.width, size.width) - 1;
+    const double y1 = std::min(srcRoi.y + srcRoi.height, size.height) - 1;
+    const double sq[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
     double dq[4][2];
     for (int i = 0; i < 4; ++i)
       for (int r = 0; r < 2; ++r)
@@ -62,8 +83,8 @@ void runAll() {
       for (const int32_t kind : {1, 2, 4})
         for (const Guard side : {Guard::After, Guard::Before})
           for (const bool quad : {false, true}) {
-            const std::string what = std::string(quad ? "quad" : "forward") + " map " +
-                                     std::to_string(&c - kMaps) + " layout " + std::to_string(layout) + " kind " +
+            const std::string what = std::string(quad ? "quad" : "forward") + " case " +
+                                     std::to_string(&k - kCases) + " layout " + std::to_string(layout) + " kind " +
                                      std::to_string(kind) + (side == Guard::After ? " after" : " before");
             GuardedImage<T> src(size.width * E, size.height, step, side);
             for (int y = 0; y < size.height; ++y)
