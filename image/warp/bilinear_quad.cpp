@@ -198,19 +198,40 @@ void pointRun(const QuadArgs& a, uint8_t* dst, int32_t n) {
 // corner test of the family choice does not bound the inverse positions: where the quadrangle is nearly
 // degenerate (a coefficient a rounding residue away from a parallel case) they can land far outside, or be
 // NaN. Such a run takes the clipped kernel over the source region; every other run keeps the plain bits.
+// The vector pass tests x in [lo, hi) and y alike (a NaN never is): for linear exactly the rule above (lo
+// the float after −1); for nearest [−0.5, last + 0.5), inside for certain (last + 0.5 exact below 2²²,
+// else no point passes), and a run it does not pass is decided point by point with the kernel's pick.
 template <int Kind>
 bool plainReadsInside(const float* xs, const float* ys, int32_t n, int32_t xLast, int32_t yLast) {
-  bool out = false;
-  if constexpr (Kind == 0) {
-    for (int32_t i = 0; i < n; ++i)
-      out |= static_cast<uint32_t>(simd::nearestEvenToInt32(remap::ld<float>(xs + i))) > static_cast<uint32_t>(xLast) ||
-             static_cast<uint32_t>(simd::nearestEvenToInt32(remap::ld<float>(ys + i))) > static_cast<uint32_t>(yLast);
+  using F = simd::VF;
+  constexpr int N = simd::Lanes<F>::kN;
+  constexpr float kLinLo = -0.99999994f, kLinHi = 2147483648.0f;
+  const float lx = Kind == 0 ? -0.5f : kLinLo, ly = lx;
+  const float hx = Kind == 0 ? (xLast < (1 << 22) ? static_cast<float>(xLast) + 0.5f : -1.0f) : kLinHi;
+  const float hy = Kind == 0 ? (yLast < (1 << 22) ? static_cast<float>(yLast) + 0.5f : -1.0f) : kLinHi;
+  bool in = true;
+  if (n >= N) {
+    const F vlx = simd::splat<F>(lx), vhx = simd::splat<F>(hx), vly = simd::splat<F>(ly), vhy = simd::splat<F>(hy);
+    auto all = vlx == vlx;
+    // Groups, then the group of the last N points (it may test some twice).
+    for (int32_t i = 0;; i += N) {
+      if (i > n - N) i = n - N;
+      const F x = simd::ld<F>(xs + i), y = simd::ld<F>(ys + i);
+      all &= (x >= vlx) & (x < vhx) & (y >= vly) & (y < vhy);
+      if (i == n - N) break;
+    }
+    in = simd::signBits(all) == (N == 32 ? ~0u : (1u << N) - 1);
   } else {
     for (int32_t i = 0; i < n; ++i) {
       const float x = xs[i], y = ys[i];
-      out |= !(x > -1.0f && x < 2147483648.0f && y > -1.0f && y < 2147483648.0f);
+      in = in && x >= lx && x < hx && y >= ly && y < hy;
     }
   }
+  if (in || Kind != 0) return in;
+  bool out = false;
+  for (int32_t i = 0; i < n; ++i)
+    out |= static_cast<uint32_t>(simd::nearestEvenToInt32(remap::ld<float>(xs + i))) > static_cast<uint32_t>(xLast) ||
+           static_cast<uint32_t>(simd::nearestEvenToInt32(remap::ld<float>(ys + i))) > static_cast<uint32_t>(yLast);
   return !out;
 }
 
