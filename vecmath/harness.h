@@ -764,7 +764,9 @@ inline void runMaskedTwo(VmFrame<Env>& frame, const typename K::T* a, typename K
 // The block loop with per-element fallbacks for two results: K::compute(const T* src, T* o1, T* o2) fills
 // kBlock results of each and returns true when all may be stored; K::scalar(const T* src, T* r1, T* r2)
 // does one element and returns its code. A failing block goes element by element and resumes after
-// itself; the tail goes element by element.
+// itself; the tail goes element by element. K::kPipelined (optional): K::pipelinedRun(src, dst1, dst2, i,
+// len) stores whole blocks from i straight to both destinations and returns where it stopped, before each
+// block of the loop (the blocks it leaves and the tail are the loop's, so the results are those without it).
 template <class K, class Env>
 inline void runScreenedTwo(VmFrame<Env>& frame, const typename K::T* src, typename K::T* dst1,
                            typename K::T* dst2, int64_t len) {
@@ -778,6 +780,10 @@ inline void runScreenedTwo(VmFrame<Env>& frame, const typename K::T* src, typena
   };
   int64_t i = 0;
   for (; len - i >= W; i += W) {
+    if constexpr (PipelinedOf<K>::kOn) {
+      i = K::pipelinedRun(src, dst1, dst2, i, len);
+      if (len - i < W) break;
+    }
     alignas(32) T o1[W], o2[W];
     if (K::compute(src + i, o1, o2)) {
       __builtin_memcpy(dst1 + i, o1, sizeof o1);

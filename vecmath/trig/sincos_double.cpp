@@ -220,40 +220,6 @@ struct SinCosBothHAPiped : BlockKernelTwo<SinCosBothHA> {
   }
 };
 
-// runScreenedTwo (vecmath/harness.h) with K's pipelined direct runs first: the blocks they leave go
-// through its block test (element by element when a block fails), and the tail element by element.
-template <class K, class Env>
-StatusCode runScreenedPipedTwo(const ErrorSink& sink, const char* name, const double* src, double* dst1,
-                               double* dst2, int32_t n32) {
-  if (const StatusCode e = checkArgs(n32, src, dst1, dst2)) return e;
-  VmFrame<Env> frame(sink, name, src, src, dst1, dst2);
-  constexpr int W = K::kBlock;
-  const int64_t len = n32;
-  auto one = [&](int64_t k) {
-    double r1, r2;
-    frame.special(K::scalar(src + k, &r1, &r2), k, r1, r2, dst1, dst2);
-    dst1[k] = r1;
-    dst2[k] = r2;
-  };
-  int64_t i = 0;
-  while (len - i >= W) {
-    if constexpr (K::kPipelined) {
-      i = K::pipelinedRun(src, dst1, dst2, i, len);
-      if (len - i < W) break;
-    }
-    alignas(32) double o1[W], o2[W];
-    if (K::compute(src + i, o1, o2)) {
-      __builtin_memcpy(dst1 + i, o1, sizeof o1);
-      __builtin_memcpy(dst2 + i, o2, sizeof o2);
-    } else {
-      for (int j = 0; j < W; ++j) one(i + j);
-    }
-    i += W;
-  }
-  for (; i < len; ++i) one(i);
-  return frame.status();
-}
-
 // runMaskedTwo (vecmath/harness.h) with K's pipelined direct runs first: the blocks they leave, and the
 // tail, go through runMaskedTwo's buffered block, element indices counted from the start of the arrays.
 template <class K, class Env = EnvStandard>
@@ -294,7 +260,7 @@ StatusCode runPipedTwo(const ErrorSink& sink, const char* name, const double* a,
 }  // namespace vm
 
 StatusCode own_wyqs_dSinCos_R3HAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d1, Wyq64f* d2, int32_t n) {
-  return vm::runScreenedPipedTwo<vm::SinCosBothHAPiped, vm::EnvX87Extended>(k, "SinCos 64f HA", s,
+  return vm::runScreenedTwoUnary<vm::SinCosBothHAPiped, vm::EnvX87Extended>(k, "SinCos 64f HA", s,
                                                                                           d1, d2, n);
 }
 StatusCode own_wyqs_dSinCos_R2LAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d1, Wyq64f* d2, int32_t n) {

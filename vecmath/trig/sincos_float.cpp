@@ -90,6 +90,15 @@ int64_t sinCosGroups(const float* s, float* d1, float* d2, int64_t i, int64_t n)
   return i;
 }
 
+// The block loop with the four-register group runs first.
+template <bool High>
+struct SinCosGrouped : BlockKernelTwo<SinCosFloat<High>> {
+  static constexpr bool kPipelined = true;
+  static int64_t pipelinedRun(const float* s, float* d1, float* d2, int64_t i, int64_t n) {
+    return sinCosGroups<High, 4>(s, d1, d2, i, n);
+  }
+};
+
 template <bool High>
 StatusCode kernel(const ErrorSink& k, const char* name, const float* s, float* d1, float* d2, int32_t n) {
   using K = BlockKernelTwo<SinCosFloat<High>>;
@@ -97,30 +106,7 @@ StatusCode kernel(const ErrorSink& k, const char* name, const float* s, float* d
   // what a block stores over later inputs depends on the block's width.
   if (n < 1 || !s || !d1 || !d2 || overlapsApart(s, d1, n) || overlapsApart(s, d2, n) || overlapsApart(d1, d2, n))
     return runScreenedTwoUnary<K, EnvX87Double>(k, name, s, d1, d2, n);
-  VmFrame<EnvX87Double> frame(k, name, s, s, d1, d2);
-  constexpr int W = K::kBlock;
-  auto one = [&](int64_t j) {
-    float r1, r2;
-    frame.special(K::scalar(s + j, &r1, &r2), j, r1, r2, d1, d2);
-    d1[j] = r1;
-    d2[j] = r2;
-  };
-  int64_t i = 0;
-  for (;;) {
-    i = sinCosGroups<High, 4>(s, d1, d2, i, n);
-    if (n - i < W) break;
-    // One block as the plain loop takes it.
-    alignas(32) float o1[W], o2[W];
-    if (K::compute(s + i, o1, o2)) {
-      __builtin_memcpy(d1 + i, o1, sizeof o1);
-      __builtin_memcpy(d2 + i, o2, sizeof o2);
-    } else {
-      for (int j = 0; j < W; ++j) one(i + j);
-    }
-    i += W;
-  }
-  for (; i < n; ++i) one(i);
-  return frame.status();
+  return runScreenedTwoUnary<SinCosGrouped<High>, EnvX87Double>(k, name, s, d1, d2, n);
 }
 
 }  // namespace
