@@ -362,6 +362,19 @@ struct PipelinedOf<K, std::void_t<decltype(K::kPipelined)>> {
   static constexpr bool kOn = K::kPipelined;
 };
 
+// The register type of V, a register or a pack of registers, for formulas written once for both (a pack
+// runs each step on all of its registers side by side).
+template <class V>
+struct RegOf {
+  using type = V;
+};
+template <class V, int K>
+struct RegOf<simd::Pack<V, K>> {
+  using type = V;
+};
+template <class V>
+using Reg = typename RegOf<V>::type;
+
 // The loop of a pipelined direct run: whole groups of W elements from i while passes(at) holds for the
 // group at element at (tested from its inputs before it is computed); start(at) computes a group's first
 // half (its loads included), finish(state, at) its second half and its stores, and each group's start goes

@@ -31,16 +31,6 @@ constexpr uint64_t kDefaultNaND = 0xFFF8000000000000ull;
 // its registers side by side, so the long dependent chains of the fixed-order polynomials of several
 // registers overlap. The lanes' results do not depend on the grouping.
 template <class V>
-struct RegOf {
-  using type = V;
-};
-template <class R, int K>
-struct RegOf<Pack<R, K>> {
-  using type = R;
-};
-template <class V>
-using Reg = typename RegOf<V>::type;
-template <class V>
 using Elem = typename Lanes<Reg<V>>::T;
 // The same grouping of another register type: the lanes' bit patterns and comparison masks.
 template <class V, class R>

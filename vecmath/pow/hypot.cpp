@@ -119,22 +119,11 @@ float hypotRareEP(float a, float b) {
 
 // ---- the float split sum of squares ------------------------------------------------------------------------
 
-// The register type of V, a register or a pack of them (the lane views below are those of one register,
-// and the pack operations apply them register by register).
-template <class V>
-struct RegOf {
-  using T = V;
-};
-template <class V, int K>
-struct RegOf<Pack<V, K>> {
-  using T = V;
-};
-
 // H + L = x^2 + y^2: big and small split by 0xFFF80000 (small not split when the patterns differ by more
 // than 0x02000000), H exact; L by the HA or the LA grouping.
 template <bool LaForm, class V>
 WYQ_SIMD_INLINE void sumOfSquares(V x, V y, V& H, V& L) {
-  using R = typename RegOf<V>::T;
+  using R = Reg<V>;
   using U = typename Lanes<R>::U;
   using M = typename Lanes<R>::Mask;
   const V a = absBits(x), b = absBits(y);
@@ -151,7 +140,7 @@ WYQ_SIMD_INLINE void sumOfSquares(V x, V y, V& H, V& L) {
 // of the 13-bit head of y. LA and HA differ in the order of a few operations.
 template <bool La, class V>
 WYQ_SIMD_INLINE V rootOfSum(V H, V L) {
-  using R = typename RegOf<V>::T;
+  using R = Reg<V>;
   using U = typename Lanes<R>::U;
   const V S = H + L;
   V r = rsqrtEstimate(S);
@@ -198,7 +187,7 @@ struct HypotSingleEP {
   static constexpr float kFiller = 0.75f;
   template <class V>
   WYQ_SIMD_INLINE static V fast(V x, V y) {
-    using U = typename Lanes<typename RegOf<V>::T>::U;
+    using U = typename Lanes<Reg<V>>::U;
     const V s = x * x + y * y;
     const V r = rsqrtEstimate(s);
     return select((as<U>(s) & 0x7F800000u) == 0u, V{}, r) * s;
@@ -206,7 +195,7 @@ struct HypotSingleEP {
   // The exponent field of s is 0 or 255.
   template <class V>
   WYQ_SIMD_INLINE static auto special(V x, V y, V) {
-    using U = typename Lanes<typename RegOf<V>::T>::U;
+    using U = typename Lanes<Reg<V>>::U;
     const auto e = as<U>(x * x + y * y) & 0x7F800000u;
     return (e == 0u) | (e == 0x7F800000u);
   }
@@ -326,7 +315,7 @@ struct HypotDoubleHA {
   static constexpr double kFiller = 0.75;
   template <class V>
   WYQ_SIMD_INLINE static V sum(V x, V y, V& H, V& L) {
-    using RV = typename RegOf<V>::T;
+    using RV = Reg<V>;
     using Q = typename Lanes<RV>::U;
     using W = Vec<uint32_t, sizeof(RV)>;
     const V a = absBits(x), b = absBits(y);

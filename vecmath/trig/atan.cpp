@@ -17,6 +17,7 @@
 
 #include "simd/simd.h"
 #include "vecmath/dispatch.h"
+#include "vecmath/arc/arc_common.h"
 #include "vecmath/harness.h"
 
 WYQ_NS_BEGIN
@@ -28,27 +29,10 @@ using namespace simd;
 constexpr float kHalfPiF = 0x1.921fb6p+0f;          // 1.57079637, pi/2 rounded to float
 constexpr double kHalfPiD = 0x1.921fb54442d18p+0;  // 1.5707963267948966
 
-// The formulas take a register or a pack of registers (PackedLanes below): c in every lane, the lanes'
-// bit patterns.
-template <class V>
-struct RegOf {
-  using type = V;
-};
-template <class V, int K>
-struct RegOf<Pack<V, K>> {
-  using type = V;
-};
-template <class V>
-using Reg = typename RegOf<V>::type;
-template <class V>
-WYQ_SIMD_INLINE V cst(typename Lanes<Reg<V>>::T c) {
-  if constexpr (kIsPack<V>) return splatPack<V>(c);
-  else return splat<V>(c);
-}
-template <class V>
-WYQ_SIMD_INLINE auto bitsOfLanes(V x) {
-  return as<typename Lanes<Reg<V>>::U>(x);
-}
+// The formulas take a register or a pack of registers (PackedLanes below), with the arc family's lane
+// helpers: c in every lane, the lanes' bit patterns.
+using arc::bitsOfLanes;
+using arc::constant;
 
 // The state a formula hands from its first half (start: the reduction, up to t) to its second (finish:
 // the polynomial and the result): x, t and two per-lane values of the formula's choosing.
@@ -128,9 +112,9 @@ struct PackedLanes {
 // (about -1/a) and base pi/2.
 template <class V>
 WYQ_SIMD_INLINE void reciprocalReduction(V a, V q, V& t, V& base) {
-  const auto big = a >= cst<V>(1.0f);
+  const auto big = a >= constant<V>(1.0f);
   t = select(big, q, a);
-  base = select(big, cst<V>(kHalfPiF), zero<V>());
+  base = select(big, constant<V>(kHalfPiF), zero<V>());
 }
 
 struct AtanSingleLA : NoSpecialLanes<float> {
@@ -156,7 +140,7 @@ struct AtanSingleLA : NoSpecialLanes<float> {
     const V P = P1 + P2;
     // Infinite lanes: the Newton step made NaN of them; their result is pi/2 (in line, no report).
     const auto inf = bitsOfLanes(h.a) == 0x7F800000u;
-    return orSign(select(inf, cst<V>(kHalfPiF), P * t + h.u), h.x);
+    return orSign(select(inf, constant<V>(kHalfPiF), P * t + h.u), h.x);
   }
   template <class V>
   WYQ_SIMD_INLINE static V fast(V x) {
@@ -174,18 +158,18 @@ struct AtanSingleHA : NoSpecialLanes<float> {
     const V a = absBits(x);
     // A bound is passed when a is strictly greater: each bound belongs to the interval below. A NaN
     // passes none; every interval turns it into the same quiet NaN.
-    const auto p1 = a > cst<V>(0.4375f);
-    const auto p2 = a > cst<V>(0x1.70a3d8p-1f);  // 0.720000029
-    const auto p3 = a > cst<V>(0x1.251eb8p+1f);  // 2.28999996, infinity included
+    const auto p1 = a > constant<V>(0.4375f);
+    const auto p2 = a > constant<V>(0x1.70a3d8p-1f);  // 0.720000029
+    const auto p3 = a > constant<V>(0x1.251eb8p+1f);  // 2.28999996, infinity included
     // Centre c (the last interval: numerator -1, denominator a), head and tail of atan(c).
-    const V c = select(p1, select(p2, cst<V>(1.0f), cst<V>(0.53125f)), zero<V>());
-    const V num = select(p3, cst<V>(-1.0f), a - c);
+    const V c = select(p1, select(p2, constant<V>(1.0f), constant<V>(0.53125f)), zero<V>());
+    const V num = select(p3, constant<V>(-1.0f), a - c);
     const V den = select(p3, a, c * a + 1.0f);
     Halfway<V> h{};
     h.x = x;
-    h.u = select(p3, cst<V>(1.5625f), select(p2, cst<V>(0.75f), select(p1, cst<V>(0.484375f), zero<V>())));
-    h.a = select(p3, cst<V>(0.00829632673f),
-                 select(p2, cst<V>(0.0353981629f), select(p1, cst<V>(0.00395895122f), zero<V>())));
+    h.u = select(p3, constant<V>(1.5625f), select(p2, constant<V>(0.75f), select(p1, constant<V>(0.484375f), zero<V>())));
+    h.a = select(p3, constant<V>(0.00829632673f),
+                 select(p2, constant<V>(0.0353981629f), select(p1, constant<V>(0.00395895122f), zero<V>())));
     h.t = num / den;
     return h;
   }
@@ -245,13 +229,13 @@ struct AtanDoubleHA : NoSpecialLanes<double> {
     const V a = absBits(x);
     // The upper word above B is a at or above (B + 1) 2^32 as a value; a NaN passes no bound and comes
     // out as the same quiet NaN as from any interval.
-    const auto p1 = a >= cst<V>(0x1.c000100000000p-2);
-    const auto p2 = a >= cst<V>(0x1.6000100000000p-1);
-    const auto p3 = a >= cst<V>(0x1.3000100000000p+0);
-    const auto p4 = a >= cst<V>(0x1.3800100000000p+1);  // infinity included
+    const auto p1 = a >= constant<V>(0x1.c000100000000p-2);
+    const auto p2 = a >= constant<V>(0x1.6000100000000p-1);
+    const auto p3 = a >= constant<V>(0x1.3000100000000p+0);
+    const auto p4 = a >= constant<V>(0x1.3800100000000p+1);  // infinity included
     auto pick = [&](double v0, double v1, double v2, double v3, double v4) {
-      return select(p4, cst<V>(v4),
-                    select(p3, cst<V>(v3), select(p2, cst<V>(v2), select(p1, cst<V>(v1), cst<V>(v0)))));
+      return select(p4, constant<V>(v4),
+                    select(p3, constant<V>(v3), select(p2, constant<V>(v2), select(p1, constant<V>(v1), constant<V>(v0)))));
     };
     const V A = pick(0.0, 0.5, 1.0, 1.5, 1.0);
     const V one = pick(1.0, 1.0, 1.0, 1.0, 0.0);
@@ -295,9 +279,9 @@ struct AtanDoubleEP {
   static constexpr double kFiller = 0.75;
   template <class V>
   WYQ_SIMD_INLINE static Halfway<V> start(V x) {
-    const auto m = absBits(x) <= cst<V>(1.0);
+    const auto m = absBits(x) <= constant<V>(1.0);
     Halfway<V> h{};
-    h.u = as<Reg<V>>(bitsOfLanes(select(m, zero<V>(), cst<V>(kHalfPiD))) ^ (bitsOfLanes(x) & kSignBit<Reg<V>>));
+    h.u = as<Reg<V>>(bitsOfLanes(select(m, zero<V>(), constant<V>(kHalfPiD))) ^ (bitsOfLanes(x) & kSignBit<Reg<V>>));
     const V r0 = rcpEstimateViaFloat(x);
     const V e = 1.0 - x * r0;
     const V r = r0 + r0 * (e + e * e);
@@ -321,7 +305,7 @@ struct AtanDoubleEP {
   }
   template <class V>
   WYQ_SIMD_INLINE static auto special(V x, V) {
-    return ~(absBits(x) < cst<V>(__builtin_inf()));  // infinities and NaN
+    return ~(absBits(x) < constant<V>(__builtin_inf()));  // infinities and NaN
   }
   // An infinity: pi/2 with its sign; a NaN: x through float, sign inverted. No code.
   static int32_t rare(const double* p, double* slot) {

@@ -100,16 +100,24 @@ WYQ_SIMD_INLINE void cisFinish(const CisHalfway<V>& h, V& re, V& im) {
   re = select(absBits(h.x) == 0.0, everyLane<V>(1.0), re);
 }
 
+// HA's fast reduction of A = |x| to j pi/256 + R + Rlo, j in the low bits of the shifter sum.
+template <class V>
+WYQ_SIMD_INLINE void cisHaReduction(V A, QOf<V>& j, V& R, V& Rlo) {
+  const V KS = A * 0x1.45f306dc9c883p+6 + kShift52;
+  const V K = KS - kShift52;
+  j = reinterpret_cast<QOf<V>>(KS);
+  const V t1 = A - K * 0x1.921fb544p-7;
+  R = t1 - K * 0x1.0b4611a6p-41;
+  Rlo = ((t1 - R) - K * 0x1.0b4611a6p-41) - K * 0x1.3198a2e037073p-76;
+}
+
 template <CisLevel L, class V>
 inline void cisFast(V x, V& re, V& im) {
   if (L == CisLevel::HA) {
     const V A = absBits(x);
-    const V KS = A * 0x1.45f306dc9c883p+6 + kShift52;
-    const V K = KS - kShift52;
-    const QOf<V> j = reinterpret_cast<QOf<V>>(KS);
-    const V t1 = A - K * 0x1.921fb544p-7;
-    const V R = t1 - K * 0x1.0b4611a6p-41;
-    const V Rlo = ((t1 - R) - K * 0x1.0b4611a6p-41) - K * 0x1.3198a2e037073p-76;
+    QOf<V> j;
+    V R, Rlo;
+    cisHaReduction(A, j, R, Rlo);
     cisParts(x, j, R, Rlo, re, im);
     return;
   }
@@ -199,12 +207,9 @@ struct CisDouble {
       if (big) q = reducePio256d(x, QOf<V>{});
       if (big != allLanes(kN)) {
         const V A = absBits(x);
-        const V KS = A * 0x1.45f306dc9c883p+6 + kShift52;
-        const V K = KS - kShift52;
-        const QOf<V> j = reinterpret_cast<QOf<V>>(KS);
-        const V t1 = A - K * 0x1.921fb544p-7;
-        const V R = t1 - K * 0x1.0b4611a6p-41;
-        const V Rlo = ((t1 - R) - K * 0x1.0b4611a6p-41) - K * 0x1.3198a2e037073p-76;
+        QOf<V> j;
+        V R, Rlo;
+        cisHaReduction(A, j, R, Rlo);
         if (big) {
           q.k = select(bigLanes, q.k, j), q.R = select(bigLanes, q.R, R), q.Rlo = select(bigLanes, q.Rlo, Rlo);
         } else {

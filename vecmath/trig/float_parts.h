@@ -132,26 +132,8 @@ WYQ_SIMD_INLINE SectorsPackF<V, K> sectorsF(const simd::Pack<V, K>& x, const sim
     H.v[j] = (S3 << 16) + (S2 & 0xFFFFu);
     L.v[j] = (S1 << 16) + (S0 & 0xFFFFu);
   }
-  const P F1 = as<V>((H >> 9) | (0x3F800000u ^ s));
-  const P Kf = F1 + 49152.0f;
   SectorsPackF<V, K> out;
-  out.k = as<U>(Kf) & 0xFFu;
-  const P R1 = F1 - (Kf - 49152.0f);
-  const P eMid = as<V>(0x34000000u ^ s), eLo = as<V>(0x28800000u ^ s);
-  const P F2 = as<V>((((H & 0x1FFu) << 14) | (L >> 18)) | as<U>(eMid)) - eMid;
-  const P F3 = as<V>(((L & 0x3FFFFu) << 5) | as<U>(eLo)) - eLo;
-  const P thi = R1 + F2;
-  P tlo = F2 + (R1 - thi);
-  tlo = F3 + tlo;
-  const P h = as<V>(as<U>(thi) & 0xFFFFF000u);
-  const P l = thi - h;
-  const P p = h * 6.283203125f;
-  const P u = (l * 6.283203125f + h * -0x1.2aeef4p-16f) + (tlo * 0x1.921fb6p+2f + l * -0x1.2aeef4p-16f);
-  const P rh = u + p;
-  const P rl = u + (p - rh);
-  const auto tiny = simd::absBits(x) <= 0x1p-20f;
-  out.hi = simd::select(tiny, x, rh);
-  out.lo = simd::select(tiny, P{}, rl);
+  sectorOfProductF<V>(x, s, H, L, out.k, out.hi, out.lo);
   return out;
 }
 // One register.

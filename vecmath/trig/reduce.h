@@ -273,6 +273,34 @@ struct SectorsF {
   V hi, lo;
 };
 
+// The sector k and the remainder hi + lo of x (a register of V or a pack of them, TU its unsigned lanes)
+// from H:L, the top 64 bits of the product of its significand with its row of 1/pi, and s, its sign bit
+// or 0 (the tail of reducePio128f below and of the float kernels' whole-row reduction).
+template <class V, class T, class TU>
+WYQ_SIMD_INLINE void sectorOfProductF(T x, TU s, TU H, TU L, TU& k, T& hi, T& lo) {
+  using simd::as;
+  using U = simd::Vec<uint32_t, sizeof(V)>;
+  const T F1 = as<V>((H >> 9) | (0x3F800000u ^ s));
+  const T Kf = F1 + 49152.0f;
+  k = as<U>(Kf) & 0xFFu;
+  const T R1 = F1 - (Kf - 49152.0f);
+  const T eMid = as<V>(0x34000000u ^ s), eLo = as<V>(0x28800000u ^ s);
+  const T F2 = as<V>((((H & 0x1FFu) << 14) | (L >> 18)) | as<U>(eMid)) - eMid;
+  const T F3 = as<V>(((L & 0x3FFFFu) << 5) | as<U>(eLo)) - eLo;
+  const T thi = R1 + F2;
+  T tlo = F2 + (R1 - thi);
+  tlo = F3 + tlo;
+  const T h = as<V>(as<U>(thi) & 0xFFFFF000u);
+  const T l = thi - h;
+  const T p = h * 6.283203125f;
+  const T u = (l * 6.283203125f + h * -0x1.2aeef4p-16f) + (tlo * 0x1.921fb6p+2f + l * -0x1.2aeef4p-16f);
+  const T rh = u + p;
+  const T rl = u + (p - rh);
+  const auto tiny = simd::absBits(x) <= 0x1p-20f;
+  hi = simd::select(tiny, x, rh);
+  lo = simd::select(tiny, T{}, rl);
+}
+
 template <class V>
 inline SectorsF<V> reducePio128f(V x, simd::Vec<uint32_t, sizeof(V)> s) {
   using U = simd::Vec<uint32_t, sizeof(V)>;
@@ -293,26 +321,8 @@ inline SectorsF<V> reducePio128f(V x, simd::Vec<uint32_t, sizeof(V)> s) {
   const U S3 = (S2 >> 16) + ((m0 * d5) & 0xFFFFu) + m1 * d4 + ((m0 * d4) >> 16);
   const U H = (S3 << 16) + (S2 & 0xFFFFu);
   const U L = (S1 << 16) + (S0 & 0xFFFFu);
-  const V F1 = reinterpret_cast<V>((H >> 9) | (0x3F800000u ^ s));
-  const V K = F1 + 49152.0f;
   SectorsF<V> out;
-  out.k = reinterpret_cast<U>(K) & 0xFFu;
-  const V R1 = F1 - (K - 49152.0f);
-  const V eMid = reinterpret_cast<V>(0x34000000u ^ s), eLo = reinterpret_cast<V>(0x28800000u ^ s);
-  const V F2 = reinterpret_cast<V>((((H & 0x1FFu) << 14) | (L >> 18)) | reinterpret_cast<U>(eMid)) - eMid;
-  const V F3 = reinterpret_cast<V>(((L & 0x3FFFFu) << 5) | reinterpret_cast<U>(eLo)) - eLo;
-  const V thi = R1 + F2;
-  V tlo = F2 + (R1 - thi);
-  tlo = F3 + tlo;
-  const V h = reinterpret_cast<V>(reinterpret_cast<U>(thi) & 0xFFFFF000u);
-  const V l = thi - h;
-  const V p = h * 6.283203125f;
-  const V u = (l * 6.283203125f + h * -0x1.2aeef4p-16f) + (tlo * 0x1.921fb6p+2f + l * -0x1.2aeef4p-16f);
-  const V rh = u + p;
-  const V rl = u + (p - rh);
-  const auto tiny = simd::absBits(x) <= 0x1p-20f;
-  out.hi = simd::select(tiny, x, rh);
-  out.lo = simd::select(tiny, V{}, rl);
+  sectorOfProductF<V>(x, s, H, L, out.k, out.hi, out.lo);
   return out;
 }
 
