@@ -3,7 +3,9 @@
 // over wyqsInflateBuildHuffTable and wyqsInflate_8u, in one call into one buffer) against zlib's inflate
 // and libdeflate on zlib level-6 and libdeflate level-12 streams of a generated mixed corpus, of text and
 // of binary-like records.
+#ifdef __SSE4_2__
 #include <nmmintrin.h>
+#endif
 
 #include <cstring>
 #include <memory>
@@ -102,7 +104,9 @@ void checksums() {
 #endif
   }
   // The plain loop of the instruction: one stream, so bound by its latency (8 bytes in 3 cycles); the
-  // three-stream limit of the instruction is three times that loop.
+  // three-stream limit of the instruction is three times that loop. A build without SSE4.2 has no such
+  // instruction, so no such loop for a user to pick.
+#ifdef __SSE4_2__
   if (auto crcc = wyqFunction<decltype(&wyqsCRC32C_8u)>("wyqsCRC32C_8u")) {
     registerPair(
         "CRC32C_8u", "crc32-loop",
@@ -126,6 +130,9 @@ void checksums() {
         },
         kChecksumSizes);
   }
+#else
+  skip("CRC32C_8u vs crc32-loop", "the build's instruction set has no CRC32 instruction");
+#endif
   if (auto bz2 = wyqFunction<decltype(&wyqsCRC32_BZ2_8u)>("wyqsCRC32_BZ2_8u")) {
     static const Bz2Slices slices;
     registerPair(
