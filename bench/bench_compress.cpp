@@ -63,44 +63,48 @@ struct Bz2Slices {
 void checksums() {
   if (auto crc = wyqFunction<decltype(&wyqsCRC32_8u)>("wyqsCRC32_8u")) {
     auto mine = [=](size_t n) {
-      return [=, s = buffer(0)] {
+      return [=, s = buffer(0), d = buffer(kFirstDestination)] {
         Wyq32u c = 0;
         crc(s, len(n), &c);
-        benchmark::DoNotOptimize(c);
+        keepResult(d, c);
       };
     };
 #ifdef WYQ_HAVE_ZLIB
     registerPair("CRC32_8u", "zlib", mine, [](size_t n) {
-      return [=, s = buffer(0)] { benchmark::DoNotOptimize(crc32(0, s, static_cast<uInt>(n))); };
-    }, kChecksumSizes);
+      return [=, s = buffer(0), d = buffer(kFirstDestination)] {
+        keepResult(d, static_cast<Wyq32u>(crc32(0, s, static_cast<uInt>(n))));
+      };
+    }, keptResults(), kChecksumSizes);
 #else
     skip("CRC32_8u vs zlib", "zlib not found");
 #endif
 #ifdef WYQ_HAVE_LIBDEFLATE
     registerPair("CRC32_8u", "libdeflate", mine, [](size_t n) {
-      return [=, s = buffer(0)] { benchmark::DoNotOptimize(libdeflate_crc32(0, s, n)); };
-    }, kChecksumSizes);
+      return [=, s = buffer(0), d = buffer(kFirstDestination)] { keepResult(d, Wyq32u{libdeflate_crc32(0, s, n)}); };
+    }, keptResults(), kChecksumSizes);
 #else
     skip("CRC32_8u vs libdeflate", "libdeflate not found");
 #endif
   }
   if (auto adler = wyqFunction<decltype(&wyqsAdler32_8u)>("wyqsAdler32_8u")) {
     auto mine = [=](size_t n) {
-      return [=, s = buffer(0)] {
+      return [=, s = buffer(0), d = buffer(kFirstDestination)] {
         Wyq32u c = 1;
         adler(s, len(n), &c);
-        benchmark::DoNotOptimize(c);
+        keepResult(d, c);
       };
     };
 #ifdef WYQ_HAVE_ZLIB
     registerPair("Adler32_8u", "zlib", mine, [](size_t n) {
-      return [=, s = buffer(0)] { benchmark::DoNotOptimize(adler32(1, s, static_cast<uInt>(n))); };
-    }, kChecksumSizes);
+      return [=, s = buffer(0), d = buffer(kFirstDestination)] {
+        keepResult(d, static_cast<Wyq32u>(adler32(1, s, static_cast<uInt>(n))));
+      };
+    }, keptResults(), kChecksumSizes);
 #endif
 #ifdef WYQ_HAVE_LIBDEFLATE
     registerPair("Adler32_8u", "libdeflate", mine, [](size_t n) {
-      return [=, s = buffer(0)] { benchmark::DoNotOptimize(libdeflate_adler32(1, s, n)); };
-    }, kChecksumSizes);
+      return [=, s = buffer(0), d = buffer(kFirstDestination)] { keepResult(d, Wyq32u{libdeflate_adler32(1, s, n)}); };
+    }, keptResults(), kChecksumSizes);
 #endif
   }
   // The plain loop of the instruction: one stream, so bound by its latency (8 bytes in 3 cycles); the
@@ -111,24 +115,24 @@ void checksums() {
     registerPair(
         "CRC32C_8u", "crc32-loop",
         [=](size_t n) {
-          return [=, s = buffer(0)] {
+          return [=, s = buffer(0), d = buffer(kFirstDestination)] {
             Wyq32u c = 0xFFFFFFFFu;
             crcc(s, static_cast<Wyq32u>(n), &c);
-            benchmark::DoNotOptimize(c);
+            keepResult(d, c);
           };
         },
         [](size_t n) {
-          return [=, s = buffer(0)] {
+          return [=, s = buffer(0), d = buffer(kFirstDestination)] {
             uint64_t c = 0xFFFFFFFFu;
             for (size_t i = 0; i + 8 <= n; i += 8) {
               uint64_t v;
               std::memcpy(&v, s + i, 8);
               c = _mm_crc32_u64(c, v);
             }
-            benchmark::DoNotOptimize(c);
+            keepResult(d, static_cast<Wyq32u>(c));
           };
         },
-        kChecksumSizes);
+        keptResults(), kChecksumSizes);
   }
 #else
   skip("CRC32C_8u vs crc32-loop", "the build's instruction set has no CRC32 instruction");
@@ -138,14 +142,18 @@ void checksums() {
     registerPair(
         "CRC32_BZ2_8u", "slice8-loop",
         [=](size_t n) {
-          return [=, s = buffer(0)] {
+          return [=, s = buffer(0), d = buffer(kFirstDestination)] {
             Wyq32u c = 0;
             bz2(s, len(n), &c);
-            benchmark::DoNotOptimize(c);
+            keepResult(d, c);
           };
         },
-        [](size_t n) { return [=, s = buffer(0)] { benchmark::DoNotOptimize(slices.run(0, s, n)); }; },
-        kChecksumSizes);
+        [](size_t n) {
+          return [=, s = buffer(0), d = buffer(kFirstDestination)] {
+            keepResult(d, static_cast<Wyq32u>(slices.run(0, s, n)));
+          };
+        },
+        keptResults(), kChecksumSizes);
   }
 }
 
@@ -195,7 +203,8 @@ std::vector<uint8_t> binaryLike(size_t n) {
 
 enum class Corpus { Mix, Text, Binary };
 
-// Output bytes per second of decoding one stream whole; the output goes to a destination slot.
+// Output bytes per second of decoding one stream whole; the output goes to a destination slot, where the
+// check compares the sides.
 void inflateCase(const std::string& name, bool fromZlib, Corpus corpus, test::InflateApi api) {
   const Sizes sizes = {size_t{64} << 10, size_t{4} << 20};
   auto stream = [=](size_t n) {
@@ -226,7 +235,7 @@ void inflateCase(const std::string& name, bool fromZlib, Corpus corpus, test::In
       if (inflate(&z, Z_FINISH) != Z_STREAM_END || z.total_out != n) std::abort();
       inflateEnd(&z);
     };
-  }, sizes);
+  }, keptResults(), sizes);
   registerPair(name, "libdeflate", mine, [=](size_t n) {
     auto s = stream(n);
     libdeflate_decompressor* dec = libdeflate_alloc_decompressor();
@@ -235,7 +244,7 @@ void inflateCase(const std::string& name, bool fromZlib, Corpus corpus, test::In
       if (libdeflate_deflate_decompress(dec, s->data(), s->size(), d, n, &got) != LIBDEFLATE_SUCCESS || got != n)
         std::abort();
     };
-  }, sizes);
+  }, keptResults(), sizes);
 }
 #endif
 

@@ -53,23 +53,28 @@ std::vector<uint8_t> textEndingWith(size_t bytes, const std::vector<uint8_t>& en
 
 const std::vector<uint8_t> kNeedle = {'~', 'n', 'e', 'e', 'd', 'l', 'e', '~'};
 
+// A C library search's answer as the library's index: the position of `at` in `t`, or -1 for none.
+int32_t indexOf(const void* at, const uint8_t* t) {
+  return at ? static_cast<int32_t>(static_cast<const uint8_t*>(at) - t) : -1;
+}
+
 void searches() {
   if (auto f = wyqFunction<decltype(&wyqsFind_8u)>("wyqsFind_8u")) {
     registerPair(
         "Find_8u", "memmem",
         [=](size_t n) {
           auto t = std::make_shared<std::vector<uint8_t>>(textEndingWith(n, kNeedle));
-          return [=] {
+          return [=, d = buffer(kFirstDestination)] {
             int32_t r;
             f(t->data(), len(n), kNeedle.data(), 8, &r);
-            benchmark::DoNotOptimize(r);
+            keepResult(d, r);
           };
         },
         [=](size_t n) {
           auto t = std::make_shared<std::vector<uint8_t>>(textEndingWith(n, kNeedle));
-          return [=] { benchmark::DoNotOptimize(memmem(t->data(), n, kNeedle.data(), 8)); };
+          return [=, d = buffer(kFirstDestination)] { keepResult(d, indexOf(memmem(t->data(), n, kNeedle.data(), 8), t->data())); };
         },
-        kStringSizes);
+        keptResults(), kStringSizes);
   }
   if (auto f = wyqFunction<decltype(&wyqsFind_Z_8u)>("wyqsFind_Z_8u")) {
     static const std::vector<uint8_t> needleZ = [] {
@@ -81,37 +86,38 @@ void searches() {
         "Find_Z_8u", "strstr",
         [=](size_t n) {
           auto t = std::make_shared<std::vector<uint8_t>>(textEndingWith(n, kNeedle));
-          return [=] {
+          return [=, d = buffer(kFirstDestination)] {
             int32_t r;
             f(t->data(), needleZ.data(), &r);
-            benchmark::DoNotOptimize(r);
+            keepResult(d, r);
           };
         },
         [=](size_t n) {
           auto t = std::make_shared<std::vector<uint8_t>>(textEndingWith(n, kNeedle));
-          return [=] {
-            benchmark::DoNotOptimize(
-                strstr(reinterpret_cast<const char*>(t->data()), reinterpret_cast<const char*>(needleZ.data())));
+          return [=, d = buffer(kFirstDestination)] {
+            keepResult(d, indexOf(strstr(reinterpret_cast<const char*>(t->data()),
+                                         reinterpret_cast<const char*>(needleZ.data())),
+                                  t->data()));
           };
         },
-        kStringSizes);
+        keptResults(), kStringSizes);
   }
   if (auto f = wyqFunction<decltype(&wyqsFindC_8u)>("wyqsFindC_8u")) {
     registerPair(
         "FindC_8u", "memchr",
         [=](size_t n) {
           auto t = std::make_shared<std::vector<uint8_t>>(textEndingWith(n, {'~'}));
-          return [=] {
+          return [=, d = buffer(kFirstDestination)] {
             int32_t r;
             f(t->data(), len(n), '~', &r);
-            benchmark::DoNotOptimize(r);
+            keepResult(d, r);
           };
         },
         [=](size_t n) {
           auto t = std::make_shared<std::vector<uint8_t>>(textEndingWith(n, {'~'}));
-          return [=] { benchmark::DoNotOptimize(memchr(t->data(), '~', n)); };
+          return [=, d = buffer(kFirstDestination)] { keepResult(d, indexOf(memchr(t->data(), '~', n), t->data())); };
         },
-        kStringSizes);
+        keptResults(), kStringSizes);
   }
   if (auto f = wyqFunction<decltype(&wyqsFindRevC_8u)>("wyqsFindRevC_8u")) {
     auto make = [](size_t n) {
@@ -123,17 +129,17 @@ void searches() {
         "FindRevC_8u", "memrchr",
         [=](size_t n) {
           auto t = make(n);
-          return [=] {
+          return [=, d = buffer(kFirstDestination)] {
             int32_t r;
             f(t->data(), len(n), '~', &r);
-            benchmark::DoNotOptimize(r);
+            keepResult(d, r);
           };
         },
         [=](size_t n) {
           auto t = make(n);
-          return [=] { benchmark::DoNotOptimize(memrchr(t->data(), '~', n)); };
+          return [=, d = buffer(kFirstDestination)] { keepResult(d, indexOf(memrchr(t->data(), '~', n), t->data())); };
         },
-        kStringSizes);
+        keptResults(), kStringSizes);
   }
   // A set of 12 bytes, none of them letters but the last byte of the text.
   static const std::vector<uint8_t> set = {'!', '"', '#', '$', '%', '&', '(', ')', '*', '+', ',', '~'};
@@ -145,35 +151,38 @@ void searches() {
   if (auto f = wyqFunction<decltype(&wyqsFindCAny_8u)>("wyqsFindCAny_8u")) {
     auto wyq = [=](size_t n) {
       auto t = std::make_shared<std::vector<uint8_t>>(textEndingWith(n, {'~'}));
-      return [=] {
+      return [=, d = buffer(kFirstDestination)] {
         int32_t r;
         f(t->data(), len(n), set.data(), 12, &r);
-        benchmark::DoNotOptimize(r);
+        keepResult(d, r);
       };
     };
+    // strcspn's length of the run without a member is the member's index, the whole length for none.
+    auto index = [](size_t i, size_t n) { return i < n ? static_cast<int32_t>(i) : -1; };
     registerPair(
         "FindCAny_8u", "strcspn", wyq,
         [=](size_t n) {
           auto t = std::make_shared<std::vector<uint8_t>>(textEndingWith(n, {'~'}));
-          return [=] {
-            benchmark::DoNotOptimize(
-                strcspn(reinterpret_cast<const char*>(t->data()), reinterpret_cast<const char*>(setZ.data())));
+          return [=, d = buffer(kFirstDestination)] {
+            keepResult(d, index(strcspn(reinterpret_cast<const char*>(t->data()),
+                                        reinterpret_cast<const char*>(setZ.data())),
+                                n));
           };
         },
-        kStringSizes);
+        keptResults(), kStringSizes);
     registerPair(
         "FindCAny_8u:table", "loop", wyq,
         [=](size_t n) {
           auto t = std::make_shared<std::vector<uint8_t>>(textEndingWith(n, {'~'}));
-          return [=] {
+          return [=, d = buffer(kFirstDestination)] {
             uint8_t member[256] = {};
             for (uint8_t b : set) member[b] = 1;
             size_t i = 0;
             while (i < n && !member[(*t)[i]]) ++i;
-            benchmark::DoNotOptimize(i);
+            keepResult(d, index(i, n));
           };
         },
-        kStringSizes);
+        keptResults(), kStringSizes);
   }
 }
 
@@ -187,22 +196,28 @@ void comparisons() {
   };
   using Cmp = StatusCode (*)(const Wyq8u*, const Wyq8u*, int32_t, int32_t*);
   for (const char* name : {"wyqsCompare_8u", "wyqsEqual_8u"}) {
+    // The check compares the answers as the forms define them: Compare's sign (memcmp promises no more),
+    // Equal's 1 for equal bytes.
+    const bool equal = name[4] == 'E';
+    auto answer = [equal](int32_t r, bool wyq) {
+      return equal && !wyq ? int32_t{r == 0} : equal ? r : (r > 0) - (r < 0);
+    };
     if (auto f = wyqFunction<Cmp>(name)) {
       registerPair(
           name + 4, "memcmp",
           [=](size_t n) {
             auto t = pair(n);
-            return [=] {
+            return [=, d = buffer(kFirstDestination)] {
               int32_t r;
               f(t->data(), t->data() + n, len(n), &r);
-              benchmark::DoNotOptimize(r);
+              keepResult(d, answer(r, true));
             };
           },
           [=](size_t n) {
             auto t = pair(n);
-            return [=] { benchmark::DoNotOptimize(memcmp(t->data(), t->data() + n, n)); };
+            return [=, d = buffer(kFirstDestination)] { keepResult(d, answer(memcmp(t->data(), t->data() + n, n), false)); };
           },
-          kStringSizes);
+          keptResults(), kStringSizes);
     }
   }
 }
@@ -220,7 +235,7 @@ void bufferCase(const char* name, Wyq wyq, Loop loop, Make make) {
         auto t = make(n);
         return [=, d = buffer(kFirstDestination)] { loop(t->data(), d, n); };
       },
-      kStringSizes);
+      keptResults(), kStringSizes);
 }
 
 auto mixedCase = [](size_t n) {
@@ -344,17 +359,17 @@ void hashCases(const char* suffix) {
         form.name.substr(4), "loop",
         [=](size_t n) {
           auto t = elements<T>(n);
-          return [=] {
+          return [=, d = buffer(kFirstDestination)] {
             Wyq32u h;
             f(t->data(), len(t->size()), &h);
-            benchmark::DoNotOptimize(h);
+            keepResult(d, h);
           };
         },
         [=](size_t n) {
           auto t = elements<T>(n);
-          return [=] { benchmark::DoNotOptimize(loop(t->data(), t->size())); };
+          return [=, d = buffer(kFirstDestination)] { keepResult(d, loop(t->data(), t->size())); };
         },
-        kStringSizes);
+        keptResults(), kStringSizes);
   }
 }
 
@@ -492,7 +507,7 @@ void utfCases() {
             auto t = std::make_shared<std::vector<uint8_t>>(utf8Text(n, cyr));
             return iconvSide("UTF-16LE", "UTF-8", t, n, 2 * n);
           },
-          kStringSizes);
+          keptResults(), kStringSizes);
       registerPair(
           "ConvertUTF_8u16u" + kind + ":loop", "loop", wyq,
           [=](size_t n) {
@@ -501,7 +516,7 @@ void utfCases() {
               benchmark::DoNotOptimize(loop8to16(t->data(), n, d, n));
             };
           },
-          kStringSizes);
+          keptResults(), kStringSizes);
     }
     if (to8) {
       // Sized by the UTF-16 input in bytes.
@@ -520,7 +535,7 @@ void utfCases() {
             auto u = make(n);
             return iconvSide("UTF-8", "UTF-16LE", u, 2 * u->size(), 3 * u->size());
           },
-          kStringSizes);
+          keptResults(), kStringSizes);
       registerPair(
           "ConvertUTF_16u8u" + kind + ":loop", "loop", wyq,
           [=](size_t n) {
@@ -529,7 +544,7 @@ void utfCases() {
               benchmark::DoNotOptimize(loop16to8(u->data(), u->size(), d, 3 * u->size()));
             };
           },
-          kStringSizes);
+          keptResults(), kStringSizes);
     }
   }
 }

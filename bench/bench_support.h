@@ -252,6 +252,21 @@ Verify differentOnEachRow(double tolerance, int nonZeroSlot = -1) {
   return onEachRow(differentOn<Out, In>(tolerance, nonZeroSlot));
 }
 
+// Sides whose result is not in a destination slot (a position, a count, a checksum, a length) keep it
+// there for the start-up check: keepResult(d, r) stores r at d, the first destination slot the side took
+// when made (in the check, the check's own), one small store a call on both sides alike. keptResults() is
+// such a case's check: the kept bytes compared exactly (the sources' fill only marks the case checked; the
+// sides make their own data).
+template <class R>
+inline void keepResult(uint8_t* d, const R& r) {
+  std::memcpy(d, &r, sizeof r);
+}
+inline Verify keptResults() { return exactOn<uint8_t>(); }
+// The same for an output in a side's own buffer, kept only in the check's run (a factory made for
+// detail::kCheckBytes knows it is in the check): its first bytes, at most what a check slot holds.
+constexpr size_t kKeptBytes = size_t{32} << 10;
+inline void keepBytes(uint8_t* d, const void* p, size_t n) { std::memcpy(d, p, n < kKeptBytes ? n : kKeptBytes); }
+
 namespace detail {
 
 // The size in bytes the agreement check hands the factories: 523 elements of 8 bytes, so that at every

@@ -36,6 +36,17 @@ std::vector<uint8_t> peerCompress(const std::vector<uint8_t>& in) {
   return std::vector<uint8_t>(z.begin(), z.begin() + len);
 }
 
+// The check of the compressors, whose streams may differ: each side's stream decoded by libbz2, the decoded
+// bytes kept, which must be the input on both sides.
+void keepBz2Decoded(uint8_t* keep, const std::vector<uint8_t>& z, size_t n) {
+  std::vector<char> back(n + 1);
+  unsigned int len = static_cast<unsigned int>(back.size());
+  if (BZ2_bzBuffToBuffDecompress(back.data(), &len, reinterpret_cast<char*>(const_cast<uint8_t*>(z.data())),
+                                 static_cast<unsigned int>(z.size()), 0, 0) != BZ_OK)
+    len = 0;
+  keepBytes(keep, back.data(), len);
+}
+
 // One stage alone on a 900,000-byte block (the largest the format has), bytes of the stage's input per second.
 template <class Work>
 void registerStage(const std::string& name, size_t n, Work work) {
@@ -140,35 +151,43 @@ void cases(const test::Bz2Api& api) {
           auto data = std::make_shared<const std::vector<uint8_t>>(corpusOf(rep, n));
           test::Bz2Options o;
           o.blockBytes = 900000;
-          return [=] {
-            if (test::bz2CompressStages(api, *data, o).empty()) std::abort();
+          return [=, check = n == detail::kCheckBytes, k = buffer(kFirstDestination)] {
+            const std::vector<uint8_t> z = test::bz2CompressStages(api, *data, o);
+            if (z.empty()) std::abort();
+            if (check) keepBz2Decoded(k, z, n);
           };
         },
         [=](size_t n) {
           auto data = std::make_shared<const std::vector<uint8_t>>(corpusOf(rep, n));
-          return [=] { benchmark::DoNotOptimize(peerCompress(*data)); };
+          return [=, check = n == detail::kCheckBytes, k = buffer(kFirstDestination)] {
+            const std::vector<uint8_t> z = peerCompress(*data);
+            benchmark::DoNotOptimize(z.data());
+            if (check) keepBz2Decoded(k, z, n);
+          };
         },
-        sizes);
+        keptResults(), sizes);
     registerPair(
         "Bz2 decompress stages" + tag, "libbz2",
         [=](size_t n) {
           auto z = std::make_shared<const std::vector<uint8_t>>(peerCompress(corpusOf(rep, n)));
           auto out = std::make_shared<std::vector<uint8_t>>();
-          return [=] {
+          return [=, check = n == detail::kCheckBytes, k = buffer(kFirstDestination)] {
             if (!test::bz2DecompressStages(api, z->data(), z->size(), out.get()) || out->size() != n) std::abort();
+            if (check) keepBytes(k, out->data(), n);
           };
         },
         [=](size_t n) {
           auto z = std::make_shared<const std::vector<uint8_t>>(peerCompress(corpusOf(rep, n)));
           auto out = std::make_shared<std::vector<char>>(n);
-          return [=] {
+          return [=, check = n == detail::kCheckBytes, k = buffer(kFirstDestination)] {
             unsigned int len = static_cast<unsigned int>(n);
             if (BZ2_bzBuffToBuffDecompress(out->data(), &len, reinterpret_cast<char*>(const_cast<uint8_t*>(z->data())),
                                            static_cast<unsigned int>(z->size()), 0, 0) != BZ_OK || len != n)
               std::abort();
+            if (check) keepBytes(k, out->data(), n);
           };
         },
-        sizes);
+        keptResults(), sizes);
   }
 }
 #endif

@@ -61,6 +61,21 @@ void printSizes(const std::string& name, size_t in, size_t wyq, size_t zlib, siz
               static_cast<double>(wyq) / libdeflate);
 }
 
+// The check of two encoders, whose streams differ (the sizes are printed above): each side's raw stream
+// decoded by zlib's inflate, the decoded bytes kept, which must be the input on both sides.
+void keepInflated(uint8_t* keep, const uint8_t* stream, size_t len, size_t n) {
+  std::vector<uint8_t> back(n);
+  z_stream z{};
+  inflateInit2(&z, -15);
+  z.next_in = const_cast<Bytef*>(stream);
+  z.avail_in = static_cast<uInt>(len);
+  z.next_out = back.data();
+  z.avail_out = static_cast<uInt>(n);
+  const bool ended = inflate(&z, Z_FINISH) == Z_STREAM_END;
+  keepBytes(keep, back.data(), ended ? z.total_out : 0);
+  inflateEnd(&z);
+}
+
 // Registers one case against zlib and libdeflate at a level.
 template <class Mine>
 void against(const std::string& name, int level, Mine mine) {
@@ -73,22 +88,29 @@ void against(const std::string& name, int level, Mine mine) {
   auto wyqSide = [=](size_t n) {
     auto d = corpus(n);
     auto storage = std::make_shared<test::StreamStorage>();
-    return [=] {
+    return [=, check = n == detail::kCheckBytes, k = buffer(kFirstDestination)] {
       mine(*d, storage.get());
       benchmark::DoNotOptimize(storage->length);
+      if (check) keepInflated(k, storage->bytes.data(), storage->length, n);
     };
   };
   registerPair(name, "zlib", wyqSide, [=](size_t n) {
     auto d = corpus(n);
     auto out = std::make_shared<std::vector<uint8_t>>();
-    return [=] { benchmark::DoNotOptimize(zlibDeflate(*d, level, *out)); };
-  }, kDeflateSizes);
+    return [=, check = n == detail::kCheckBytes, k = buffer(kFirstDestination)] {
+      const size_t len = zlibDeflate(*d, level, *out);
+      if (check) keepInflated(k, out->data(), len, n);
+    };
+  }, keptResults(), kDeflateSizes);
   registerPair(name, "libdeflate", wyqSide, [=](size_t n) {
     auto d = corpus(n);
     auto c = std::make_shared<Libdeflate>(level);
     auto out = std::make_shared<std::vector<uint8_t>>();
-    return [=] { benchmark::DoNotOptimize(c->run(*d, *out)); };
-  }, kDeflateSizes);
+    return [=, check = n == detail::kCheckBytes, k = buffer(kFirstDestination)] {
+      const size_t len = c->run(*d, *out);
+      if (check) keepInflated(k, out->data(), len, n);
+    };
+  }, keptResults(), kDeflateSizes);
 }
 #endif
 

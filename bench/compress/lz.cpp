@@ -81,6 +81,15 @@ size_t peerLz4(const Bytes& in, Bytes& out, int hcLevel) {
   return static_cast<size_t>(hcLevel ? LZ4_compress_HC(s, d, n, cap, hcLevel) : LZ4_compress_default(s, d, n, cap));
 }
 
+// The check of two encoders, whose streams differ (the sizes are printed above): each side's stream decoded
+// by the rival's decoder, the decoded bytes kept, which must be the input on both sides.
+void keepLz4Decoded(uint8_t* keep, const Bytes& stream, size_t len, size_t n) {
+  Bytes back(n);
+  const int r = LZ4_decompress_safe(reinterpret_cast<const char*>(stream.data()), reinterpret_cast<char*>(back.data()),
+                                    static_cast<int>(len), static_cast<int>(n));
+  keepBytes(keep, back.data(), r < 0 ? 0 : static_cast<size_t>(r));
+}
+
 void lz4Cases() {
   Lz4Api api;
   if (!api.encode || !api.encodeHc || !api.hcInit || !api.decode) return;
@@ -91,24 +100,23 @@ void lz4Cases() {
     printSizes("LZ4 encode", r.encode(*d), peerLz4(*d, out, 0));
     printSizes("LZ4 HC 9 encode", r.encodeHc(*d), peerLz4(*d, out, 9));
   }
-  registerPair("LZ4 encode", "liblz4", [](size_t n) {
-    auto d = corpus(n);
-    auto r = std::make_shared<Lz4Run>();
-    return [=] { benchmark::DoNotOptimize(r->encode(*d)); };
-  }, [](size_t n) {
-    auto d = corpus(n);
-    auto out = std::make_shared<Bytes>();
-    return [=] { benchmark::DoNotOptimize(peerLz4(*d, *out, 0)); };
-  }, kLzSizes);
-  registerPair("LZ4 HC 9 encode", "liblz4", [](size_t n) {
-    auto d = corpus(n);
-    auto r = std::make_shared<Lz4Run>();
-    return [=] { benchmark::DoNotOptimize(r->encodeHc(*d)); };
-  }, [](size_t n) {
-    auto d = corpus(n);
-    auto out = std::make_shared<Bytes>();
-    return [=] { benchmark::DoNotOptimize(peerLz4(*d, *out, 9)); };
-  }, kHcSizes);
+  for (const int hc : {0, 9}) {
+    registerPair(hc ? "LZ4 HC 9 encode" : "LZ4 encode", "liblz4", [=](size_t n) {
+      auto d = corpus(n);
+      auto r = std::make_shared<Lz4Run>();
+      return [=, check = n == detail::kCheckBytes, k = buffer(kFirstDestination)] {
+        const size_t len = hc ? r->encodeHc(*d) : r->encode(*d);
+        if (check) keepLz4Decoded(k, r->out, len, n);
+      };
+    }, [=](size_t n) {
+      auto d = corpus(n);
+      auto out = std::make_shared<Bytes>();
+      return [=, check = n == detail::kCheckBytes, k = buffer(kFirstDestination)] {
+        const size_t len = peerLz4(*d, *out, hc);
+        if (check) keepLz4Decoded(k, *out, len, n);
+      };
+    }, keptResults(), hc ? kHcSizes : kLzSizes);
+  }
   // Both decoders read liblz4's block.
   auto block = [](size_t n) {
     auto d = corpus(n);
@@ -120,20 +128,22 @@ void lz4Cases() {
     auto [d, b] = block(n);
     auto out = std::make_shared<Bytes>(n);
     auto api2 = std::make_shared<Lz4Api>();
-    return [=] {
+    return [=, check = n == detail::kCheckBytes, k = buffer(kFirstDestination)] {
       int32_t room = static_cast<int32_t>(out->size());
       api2->decode(b->data(), static_cast<int32_t>(b->size()), out->data(), &room);
       if (room != static_cast<int32_t>(d->size())) std::abort();
+      if (check) keepBytes(k, out->data(), n);
     };
   }, [=](size_t n) {
     auto [d, b] = block(n);
     auto out = std::make_shared<Bytes>(n);
-    return [=] {
+    return [=, check = n == detail::kCheckBytes, k = buffer(kFirstDestination)] {
       const int r = LZ4_decompress_safe(reinterpret_cast<const char*>(b->data()), reinterpret_cast<char*>(out->data()),
                                         static_cast<int>(b->size()), static_cast<int>(out->size()));
       if (r != static_cast<int>(d->size())) std::abort();
+      if (check) keepBytes(k, out->data(), n);
     };
-  }, kLzSizes);
+  }, keptResults(), kLzSizes);
 }
 #else
 void lz4Cases() { skip("LZ4", "liblz4 not found"); }
@@ -165,6 +175,14 @@ size_t peerLzo(const Bytes& in, Bytes& out) {
   return len;
 }
 
+// As keepLz4Decoded, by liblzo2's checked decoder.
+void keepLzoDecoded(uint8_t* keep, const Bytes& stream, size_t len, size_t n) {
+  Bytes back(n);
+  lzo_uint got = n;
+  if (lzo1x_decompress_safe(stream.data(), len, back.data(), &got, nullptr) != LZO_E_OK) got = 0;
+  keepBytes(keep, back.data(), got);
+}
+
 void lzoCases() {
   LzoApi api;
   if (!api.getSize || !api.init || !api.encode || !api.decodeSafe || !api.decode) return;
@@ -178,12 +196,18 @@ void lzoCases() {
   registerPair("LZO1X encode", "liblzo2", [](size_t n) {
     auto d = corpus(n);
     auto r = std::make_shared<LzoRun>();
-    return [=] { benchmark::DoNotOptimize(r->encode(*d)); };
+    return [=, check = n == detail::kCheckBytes, k = buffer(kFirstDestination)] {
+      const size_t len = r->encode(*d);
+      if (check) keepLzoDecoded(k, r->out, len, n);
+    };
   }, [](size_t n) {
     auto d = corpus(n);
     auto out = std::make_shared<Bytes>();
-    return [=] { benchmark::DoNotOptimize(peerLzo(*d, *out)); };
-  }, kLzSizes);
+    return [=, check = n == detail::kCheckBytes, k = buffer(kFirstDestination)] {
+      const size_t len = peerLzo(*d, *out);
+      if (check) keepLzoDecoded(k, *out, len, n);
+    };
+  }, keptResults(), kLzSizes);
   auto stream = [](size_t n) {
     auto d = corpus(n);
     auto s = std::make_shared<Bytes>();
@@ -195,23 +219,25 @@ void lzoCases() {
       auto [d, s] = stream(n);
       auto out = std::make_shared<Bytes>(n);
       auto a = std::make_shared<LzoApi>();
-      return [=] {
+      return [=, check = n == detail::kCheckBytes, k = buffer(kFirstDestination)] {
         int32_t cell = static_cast<int32_t>(out->size());
         (checked ? a->decodeSafe : a->decode)(s->data(), static_cast<int32_t>(s->size()), out->data(), &cell);
         if (cell != static_cast<int32_t>(d->size())) std::abort();
+        if (check) keepBytes(k, out->data(), n);
       };
     }, [=](size_t n) {
       auto [d, s] = stream(n);
       auto out = std::make_shared<Bytes>(n);
-      return [=] {
+      return [=, check = n == detail::kCheckBytes, k = buffer(kFirstDestination)] {
         lzo_uint len = out->size();
         if (checked)
           lzo1x_decompress_safe(s->data(), s->size(), out->data(), &len, nullptr);
         else
           lzo1x_decompress(s->data(), s->size(), out->data(), &len, nullptr);
         if (len != d->size()) std::abort();
+        if (check) keepBytes(k, out->data(), n);
       };
-    }, kLzSizes);
+    }, keptResults(), kLzSizes);
   }
 }
 #else

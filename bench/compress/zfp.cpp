@@ -75,23 +75,26 @@ void cases(const Api& api) {
         [=](size_t n) {
           auto data = field(n);
           auto ours = std::make_shared<Ours>(api, n + 4096, s);
-          return [=] {
+          // The check compares the streams' first bytes: the same format at the same settings.
+          return [=, check = n == detail::kCheckBytes, k = buffer(kFirstDestination)] {
             ours->start();
             for (size_t b = 0; b < data->size(); b += 64)
               if (api.encode(data->data() + b, 16, 64, ours->state()) != StatusOk) std::abort();
             api.flush(ours->state());
+            if (check) keepBytes(k, ours->buf.data(), n);
           };
         },
         [=](size_t n) {
           auto data = field(n);
           auto peer = std::make_shared<Peer>(n + 4096, s);
-          return [=] {
+          return [=, check = n == detail::kCheckBytes, k = buffer(kFirstDestination)] {
             zfp_stream_rewind(peer->zs);
             for (size_t b = 0; b < data->size(); b += 64) zfp_encode_block_float_3(peer->zs, data->data() + b);
             zfp_stream_flush(peer->zs);
+            if (check) keepBytes(k, peer->buf.data(), n);
           };
         },
-        sizes);
+        keptResults(), sizes);
     // Each side decodes its own stream of the same field.
     registerPair(
         std::string("Zfp decode ") + s.name, "libzfp",
@@ -102,10 +105,11 @@ void cases(const Api& api) {
           for (size_t b = 0; b < data->size(); b += 64) api.encode(data->data() + b, 16, 64, ours->state());
           api.flush(ours->state());
           auto out = std::make_shared<std::vector<float>>(data->size());
-          return [=] {
+          return [=, check = n == detail::kCheckBytes, k = buffer(kFirstDestination)] {
             ours->start();
             for (size_t b = 0; b < out->size(); b += 64)
               if (api.decode(ours->state(), out->data() + b, 16, 64) != StatusOk) std::abort();
+            if (check) keepBytes(k, out->data(), out->size() * sizeof(float));
           };
         },
         [=](size_t n) {
@@ -114,12 +118,13 @@ void cases(const Api& api) {
           for (size_t b = 0; b < data->size(); b += 64) zfp_encode_block_float_3(peer->zs, data->data() + b);
           zfp_stream_flush(peer->zs);
           auto out = std::make_shared<std::vector<float>>(data->size());
-          return [=] {
+          return [=, check = n == detail::kCheckBytes, k = buffer(kFirstDestination)] {
             zfp_stream_rewind(peer->zs);
             for (size_t b = 0; b < out->size(); b += 64) zfp_decode_block_float_3(peer->zs, out->data() + b);
+            if (check) keepBytes(k, out->data(), out->size() * sizeof(float));
           };
         },
-        sizes);
+        keptResults(), sizes);
   }
 }
 #endif

@@ -45,6 +45,7 @@ void registerRegexCases() {
   auto init = wyqFunction<decltype(&wyqsRegExpInit)>("wyqsRegExpInit");
   if (!getSize || !init) return;
 #if WYQ_HAVE_LIBPCRE2_8
+  // Not checked: each side's compiled form is its own; the search cases check what the compiled forms find.
   registerPair(
       "RegExpInit", "pcre2_compile",
       [=](size_t) {
@@ -117,6 +118,22 @@ const SearchCase kGlobalSearches[] = {
     {"backref", "(\\w)\\1", ""},
 };
 
+// The capturing groups of a pattern: its opening parentheses not escaped and not followed by "?" (enough
+// for the patterns here, which have no classes holding parentheses).
+int32_t capturingGroups(const char* p) {
+  int32_t n = 0;
+  for (size_t i = 0; p[i]; ++i)
+    if (p[i] == '\\' && p[i + 1]) ++i;
+    else if (p[i] == '(' && p[i + 1] != '?') ++n;
+  return n;
+}
+
+// Matches found, from a search's records: without "g" the first match's records (the whole match, then each
+// group), with "g" each match's group records (the whole match only where the pattern has no group).
+int32_t matchesOf(int32_t records, int32_t groups, bool global) {
+  return global ? records / (groups ? groups : 1) : records > 0;
+}
+
 #if WYQ_HAVE_LIBPCRE2_8
 uint32_t pcreOptions(const char* o) {
   uint32_t r = PCRE2_UTF;
@@ -187,25 +204,37 @@ void registerSearchCases() {
             [=](size_t) {
               auto block = compiled(c.pattern, options);
               auto matches = std::make_shared<std::vector<RegExpMatch>>(kRecords);
-              return [=] {
+              const int32_t groups = capturingGroups(c.pattern);
+              return [=, d = buffer(kFirstDestination)] {
                 int32_t count = kRecords;
                 const std::string& t = text();
                 find(reinterpret_cast<const Wyq8u*>(t.data()), static_cast<int32_t>(t.size()),
                      reinterpret_cast<RegExpState*>(block->data()), matches->data(), &count);
-                benchmark::DoNotOptimize(count);
+                keepResult(d, matchesOf(count, groups, global));
               };
             },
             [=](size_t) {
               auto p = std::make_shared<Pcre>(pcreCompile(c.pattern, c.options, jit));
-              return [=] { benchmark::DoNotOptimize(pcreSearch(*p, text(), global)); };
+              return [=, d = buffer(kFirstDestination)] {
+                keepResult(d, static_cast<int32_t>(pcreSearch(*p, text(), global)));
+              };
             },
-            Sizes{size_t{1} << 20});
+            keptResults(), Sizes{size_t{1} << 20});
     }
   }
+  // The check compares the output's length, the number of replacements (the search's records over the
+  // records a match writes, the whole match and its two groups) and the output's first 32 KiB (kept only in
+  // the check's run: the check hands the factories detail::kCheckBytes).
+  auto keepOutput = [](uint8_t* d, size_t bytes, int64_t replaced, const void* out, bool check) {
+    keepResult(d, int64_t(bytes));
+    keepResult(d + 8, replaced);
+    if (check) keepBytes(d + 16, out, bytes);
+  };
   if (rgs && rinit && replace)
     registerPair(
         "RegExpReplace_g", "pcre2_substitute",
-        [=](size_t) {
+        [=](size_t bytes) {
+          const bool check = bytes == detail::kCheckBytes;
           auto block = compiled("(\\w+)@(\\w+)", "g");
           int32_t size = 0;
           rgs("$2 at $1", &size);
@@ -213,27 +242,29 @@ void registerSearchCases() {
           rinit("$2 at $1", reinterpret_cast<RegExpReplaceState*>(rs->data()));
           auto matches = std::make_shared<std::vector<RegExpMatch>>(kRecords);
           auto out = std::make_shared<std::vector<Wyq8u>>(size_t{3} << 20);
-          return [=] {
+          return [=, d = buffer(kFirstDestination)] {
             const std::string& t = text();
             int32_t srcLen = static_cast<int32_t>(t.size()), dstLen = static_cast<int32_t>(out->size()), count = kRecords;
             replace(reinterpret_cast<const Wyq8u*>(t.data()), &srcLen, out->data(), &dstLen, matches->data(), &count,
                     reinterpret_cast<RegExpState*>(block->data()), reinterpret_cast<RegExpReplaceState*>(rs->data()));
-            benchmark::DoNotOptimize(dstLen);
+            keepOutput(d, static_cast<size_t>(dstLen), count / 3, out->data(), check);
           };
         },
-        [=](size_t) {
+        [=](size_t bytes) {
+          const bool check = bytes == detail::kCheckBytes;
           auto p = std::make_shared<Pcre>(pcreCompile("(\\w+)@(\\w+)", "", false));
           auto out = std::make_shared<std::vector<PCRE2_UCHAR>>(size_t{3} << 20);
-          return [=] {
+          return [=, d = buffer(kFirstDestination)] {
             const std::string& t = text();
             PCRE2_SIZE n = out->size();
-            pcre2_substitute(p->code, reinterpret_cast<PCRE2_SPTR>(t.data()), t.size(), 0, PCRE2_SUBSTITUTE_GLOBAL,
-                             p->data, nullptr, reinterpret_cast<PCRE2_SPTR>("$2 at $1"), PCRE2_ZERO_TERMINATED,
-                             out->data(), &n);
-            benchmark::DoNotOptimize(n);
+            const int replaced = pcre2_substitute(p->code, reinterpret_cast<PCRE2_SPTR>(t.data()), t.size(), 0,
+                                                  PCRE2_SUBSTITUTE_GLOBAL, p->data, nullptr,
+                                                  reinterpret_cast<PCRE2_SPTR>("$2 at $1"), PCRE2_ZERO_TERMINATED,
+                                                  out->data(), &n);
+            keepOutput(d, n, replaced, out->data(), check);
           };
         },
-        Sizes{size_t{1} << 20});
+        keptResults(), Sizes{size_t{1} << 20});
 #else
   skip("RegExpFind", "PCRE2 (libpcre2-dev) not found at configure time");
 #endif
