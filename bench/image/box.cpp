@@ -3,8 +3,8 @@
 // separate destination and in place (src = dst; OpenCV copies the image first). The window sums against
 // cv::boxFilter with normalize = false into CV_32S (8u) and CV_32F (16u, 16s, 32f), C1; the row and column
 // sums against cv::boxFilter of (n, 1) and (1, n) on a region of a larger image (neighbours from memory),
-// as is the double-precision box filter read in place against cv::boxFilter on CV_64F. Integer and 32f
-// results can differ from OpenCV's in the rounding of means (OpenCV scales in fixed point): speed only.
+// as is the double-precision box filter read in place against cv::boxFilter on CV_64F. Each case is checked
+// at start-up (boxCheck, sumCheck below say how far apart the sides may be and why).
 // A case's size is the bytes of its source image.
 //
 // The AC4 box filters (three channels filtered, the fourth left as it is) against a plain separable loop
@@ -49,7 +49,7 @@ using BufferQuery = StatusCode (*)(Size2D, Size2D, ElemType, int32_t, int32_t*);
 // mask and the replicate border, against cv(src, dst) on the matching matrices.
 template <class T, class D, class Cv>
 void bordered(const std::string& name, const std::string& wyqName, const char* queryName, int ch, int k, bool inPlace,
-              Cv cv) {
+              Cv cv, const Verify& verify) {
   const auto fn = wyqFunction<Bordered<T, D>>(wyqName.c_str());
   const auto query = wyqFunction<BufferQuery>(queryName);
   if (!fn || !query) return;
@@ -68,6 +68,8 @@ void bordered(const std::string& name, const std::string& wyqName, const char* q
         const StatusCode st = fn(in, s.step(px), o, s.step(dpx), {s.width, s.height}, {k, k}, BorderRepl, nullptr,
                                  buf->data());
         if (st != StatusOk) skip(name, "status " + std::to_string(st));
+        // The status run filtered the copy: the source again, so that one run filters what the rival's does.
+        if (inPlace) mat(s, stype, px, src(0)).copyTo(mat(s, stype, px, dst()));
         return [=] {
           fn(in, s.step(px), o, s.step(dpx), {s.width, s.height}, {k, k}, BorderRepl, nullptr, buf->data());
         };
@@ -81,7 +83,22 @@ void bordered(const std::string& name, const std::string& wyqName, const char* q
           else
             cv(a, o, k);
         };
-      });
+      },
+      verify);
+}
+
+// The box filter's check. 8u agrees to the bit on any data. 16u and 16s on any data are at most one step
+// apart: wyq rounds float(S) x (1 / area) + 0.5 in single precision, OpenCV the double product, and at the
+// sums of a 15 x 15 mask (up to 225 x 65535) the single-precision product can fall on the other side of a
+// half. 32f on pixels 0 ... 255, whose window sums are exact on both sides: wyq rounds the reciprocal and the
+// product in single precision, OpenCV the double product once, so the means lie within 3 x 2^-24 of a mean
+// below 256.
+template <class T>
+Verify boxCheck(int ch) {
+  const int px = ch * int(sizeof(T));
+  if constexpr (std::is_floating_point_v<T>) return pixelsApartEachRow<T>(3 * 256 * 0x1p-24, px);
+  else if constexpr (sizeof(T) == 1) return exactOn<T>();
+  else return onEachRow(differentOn<T>(1), imageSpanOf(px));
 }
 
 template <class T>
@@ -92,8 +109,17 @@ void boxCases(int ch) {
       bordered<T, T>(fn.substr(4) + "_" + std::to_string(k) + "x" + std::to_string(k) + (inPlace ? "_I" : ""), fn,
                      "wyqiFilterBoxBorderGetBufferSize", ch, k, inPlace, [](const cv::Mat& a, cv::Mat& o, int m) {
                        cv::blur(a, o, cv::Size(m, m), cv::Point(-1, -1), cv::BORDER_REPLICATE);
-                     });
+                     }, boxCheck<T>(ch));
     }
+}
+
+// The window sums' check: integer sums agree to the bit on any data (below 2^24, exact in single precision
+// too); 32f sums on pixels 0 ... 255 are exact on both sides, and each row says how far the other orders of
+// summing take them apart on its own data.
+template <class T, class D>
+Verify sumCheck() {
+  if constexpr (std::is_floating_point_v<T>) return pixelsApartEachRow<T>(0, 4);
+  else return exactOn<T>();
 }
 
 template <class T, class D>
@@ -103,7 +129,7 @@ void windowCases(const char* suffix) {
     bordered<T, D>(fn.substr(4) + "_" + std::to_string(k) + "x" + std::to_string(k), fn, "wyqiSumWindowGetBufferSize",
                    1, k, false, [](const cv::Mat& a, cv::Mat& o, int m) {
                      cv::boxFilter(a, o, o.depth(), cv::Size(m, m), cv::Point(-1, -1), false, cv::BORDER_REPLICATE);
-                   });
+                   }, sumCheck<T, D>());
   }
 }
 
@@ -135,7 +161,8 @@ void lineSumCases(bool rows) {
           const cv::Size m = rows ? cv::Size(k, 1) : cv::Size(1, k);
           const cv::Point at = rows ? cv::Point(anchor, 0) : cv::Point(0, anchor);
           return [=]() mutable { cv::boxFilter(roi, o, CV_32F, m, at, false, cv::BORDER_REPLICATE); };
-        });
+        },
+        exactOn<T>());  // integer sums below 2^24: exact in single precision on both sides
   }
 }
 
@@ -159,7 +186,10 @@ void box64fCases() {
           return [=]() mutable {
             cv::boxFilter(roi, o, CV_64F, cv::Size(k, k), cv::Point(a, a), true, cv::BORDER_REPLICATE);
           };
-        });
+        },
+        // Sums of pixels 0 ... 255 are exact and the means agree to the bit; each row says how far apart the
+        // sides' orders of summing take them on its own data.
+        pixelsApartEachRow<Wyq64f>(0, 8));
   }
 }
 
