@@ -4,7 +4,7 @@
 // cv::filter2D on a region of a larger image (neighbours from memory), its kernel flipped and anchor mapped.
 // OpenCV sums in another order (11 x 11 through its transform), so each bordered row says how far apart the
 // sides are on its data; on pixels 0 ... 255 the check finds the integer types equal, 32f up to 4.6e-5 and
-// 64f up to 5e-14 apart at 11 x 11.
+// 64f up to 5e-14 apart at 11 x 11. The in-place 64f rows are checked the same way (up to 6.8e-13 apart).
 #include <memory>
 #include <string>
 #include <vector>
@@ -134,7 +134,13 @@ void inPlace64f(int k) {
       cv::filter2D(roi, oroi, -1, flipped, cv::Point(k - 1 - a, k - 1 - a), 0, cv::BORDER_REPLICATE);
     };
   };
-  vsOpenCv(name, "wyqiFilter_64f_C1R", 8, wyq, cv);
+  // On pixels 0 ... 255 each side's sum of k x k products lies within (k^2 - 1) x 2^-53 of the sum of their
+  // magnitudes (at most 255 x the taps' sum) from the exact value, so the sides within twice that; the
+  // transform OpenCV takes for the large kernels errs by less.
+  double tapSum = 0;
+  for (double t : kd) tapSum += t;
+  const double apart = 2 * (k * k - 1) * 0x1p-53 * 255 * tapSum;
+  vsOpenCv(name, "wyqiFilter_64f_C1R", 8, wyq, cv, pixelsApartEachRow<Wyq64f>(apart, 8));
 }
 
 void registerFilterCases() {

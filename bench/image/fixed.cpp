@@ -3,7 +3,7 @@
 // Scharr derivative with cv::Sobel and cv::Scharr; the Prewitt and Roberts derivatives (8u16s, 16s, 32f)
 // and the Laplace, high-pass and sharpen kernels (8u, 16s, 32f; C1, C3, C4) with cv::filter2D, checked at
 // start-up; BORDER_REPLICATE, BORDER_REFLECT_101 and BORDER_CONSTANT, and the in-memory border on a region
-// of a larger image.
+// of a larger image. The 8u16s derivatives compute integer sums on both sides and agree to the bit.
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,7 +57,7 @@ void derivative(const char* stem, int k, int dx, int dy, double scale, bool scha
       else cv::Sobel(a, o, CV_16S, dx, dy, k, scale, 0, b.cv);
     };
   };
-  vsOpenCv(name, wyqName.c_str(), 1, wyq, cv);
+  vsOpenCv(name, wyqName.c_str(), 1, wyq, cv, exactOn<Wyq8u>());
 }
 
 template <class S, class D>
