@@ -10,7 +10,8 @@
 //   kernels 3, 5, 7 (packed pixels also 9): the weighted mean over the square window;
 //   Wiener 8u and 32f, one channel, 3 x 3 and 5 x 5 masks: the window sums of values and squares summed in
 //   place for every pixel, then the gain.
-// The loops round differently from wyq at places (exp, the order of the sums), so they are not checked.
+// The loops are checked at start-up on pixel data (loopCheck): 32f rounds differently from wyq at places
+// (exp, the order of the sums), the rest agrees to the bit.
 #include <cmath>
 #include <memory>
 #include <string>
@@ -140,6 +141,22 @@ auto plainBilateral(int r) {
   };
 }
 
+// The loops' check on pixels 0 ... 255 (each row also says how far apart the sides are on its own data).
+// 8u, 64f and the Wiener filter agree to the bit there. 32f: a mean is sum(w v) / sum(w) over up to n taps,
+// each side's weights from its own exp and its sums in its own order; two orders of n single-precision sums
+// lie within 2 n x 2^-24 of each other relative to the sums, which moves a mean of values within 0 ... 255 by
+// at most that times 255.
+template <class T, int E>
+Verify loopCheck(double tolerance) {
+  return onEachRow(pixelsApart<T>(tolerance), &outputSpan<E>);
+}
+// The bilateral loops' tolerance for a window of half-width (or radius) r: 2 n x 2^-24 x 255 for 32f.
+template <class T>
+double bilateralApart(int r) {
+  const double n = (2 * r + 1) * (2 * r + 1);
+  return sizeof(T) == 4 ? 2 * n * 0x1p-24 * 255 : 0;
+}
+
 constexpr ElemType elemOf(size_t bytes) { return bytes == 1 ? Elem8u : bytes == 4 ? Elem32f : Elem64f; }
 
 // The wyq side of a packed case: the spec for the region (`size` and `init` of the form, `reach` its
@@ -171,7 +188,7 @@ void borderCase(const char* fnName) {
   for (int r : {1, 2, 3, 4}) {
     const std::string name = std::string(fnName + 4) + "/r" + std::to_string(r);
     const auto wyq = bilateralSide<T, C>(fn, size, init, r, r, kL1);
-    pair(name, "loop", wyq, plainBilateral<T, C, true>(r), threeSizes(e));
+    registerPair(name, "loop", wyq, plainBilateral<T, C, true>(r), loopCheck<T, e>(bilateralApart<T>(r)), threeSizes(e));
 #ifdef WYQ_HAVE_OPENCV4
     // cv::bilateralFilter with d = 2r + 1 weighs the same disc by the same Gaussians of the squared
     // distance and (8u) of the L1 colour distance from tables; its float weights and rounding put some
@@ -214,7 +231,7 @@ void squareCase(const char* fnName) {
     const int r = k / 2;
     const std::string name = std::string(fnName + 4) + (L2 ? "/L2" : "") + "/k" + std::to_string(k);
     const auto wyq = bilateralSide<T, C>(fn, size, init, r, k, method);
-    pair(name, "loop", wyq, plainBilateral<T, C, false, L2>(r), imageSizes(e));
+    registerPair(name, "loop", wyq, plainBilateral<T, C, false, L2>(r), loopCheck<T, e>(bilateralApart<T>(r)), imageSizes(e));
 #ifdef WYQ_HAVE_OPENCV4
     // cv::bilateralFilter on the same region (its border copy reads the image around it) with d = k,
     // σ of colour and space the roots of σv² and σs²: it weighs by the same Gaussians of the L1 colour
@@ -258,7 +275,7 @@ void planarCase(const char* fnName) {
   const ElemType type = elemOf(sizeof(T));
   for (int k : {3, 5, 7}) {
     const int r = k / 2;
-    pair(
+    registerPair(
         std::string(fnName + 4) + "/k" + std::to_string(k), "loop",
         [=](size_t bytes) {
           const Region g = regionOf(shapeOf(bytes, e), e, r);
@@ -278,7 +295,7 @@ void planarCase(const char* fnName) {
             fn(s3, st, d3, st, g.roi, kInMemory, nullptr, spec->data(), buf->data());
           };
         },
-        plainBilateral<T, 3, false, false, true>(r), imageSizes(e));
+        plainBilateral<T, 3, false, false, true>(r), loopCheck<T, e>(bilateralApart<T>(r)), imageSizes(e));
   }
 }
 
@@ -334,7 +351,7 @@ void wienerCase(const char* fnName) {
   constexpr int e = static_cast<int>(sizeof(T));
   constexpr float kNoise = 0.01f;
   for (int m : {3, 5}) {
-    pair(
+    registerPair(
         std::string(fnName + 4) + "/" + std::to_string(m) + "x" + std::to_string(m), "loop",
         [=](size_t bytes) {
           const Region g = regionOf(shapeOf(bytes, e), e, m);
@@ -347,7 +364,7 @@ void wienerCase(const char* fnName) {
                {m, m}, {m / 2, m / 2}, &noise, buf->data());
           };
         },
-        plainWiener<T>(m, kNoise), imageSizes(e));
+        plainWiener<T>(m, kNoise), loopCheck<T, e>(0), imageSizes(e));
   }
 }
 
