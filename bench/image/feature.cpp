@@ -4,11 +4,12 @@
 // local binary patterns of 3 x 3 and 5 x 5 neighbourhoods and their horizontal correlation (shift 3), which
 // OpenCV lacks, against the plain loops a user writes for them (edges replicated) at the usual two shapes.
 // Specs, buffers and location lists are made once per shape, outside the timed calls. The block orders and
-// the vote rules differ from OpenCV's, so no start-up check runs. The 3x3 Sobel gradient vectors against
+// the vote rules differ from OpenCV's, so HOG runs no start-up check; the patterns agree with their loops to
+// the bit. The 3x3 Sobel gradient vectors against
 // cv::Sobel in x and y with the magnitude OpenCV's way: 32f with the L2 magnitude against cv::magnitude, and
 // with the angle too against cv::cartToPolar (its angle runs over [0, 2 pi) to about 0.3 degrees, ours over
 // (-pi, pi] to 21 bits, and its gx has the other sign), 8u to 16s with the L1 magnitude against |gx| + |gy|
-// by cv::absdiff and cv::add; edges replicated.
+// by cv::absdiff and cv::add; edges replicated. Checked at start-up in wyq's conventions (toWyqConventions).
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -58,6 +59,8 @@ void hog(int ch) {
   cv::setNumThreads(1);
   const Sizes sizes{static_cast<size_t>(kWinW) * kWinH * ch, static_cast<size_t>(1920) * 1080 * ch};
   auto shapeOfHog = [=](size_t bytes) { return bytes == sizes[0] ? kOneWindow : kHogWhole; };
+  // Not compared: OpenCV computes another descriptor (its own block order, vote interpolation and
+  // normalisation) into a vector of its own, so the two outputs share no layout to compare element by element.
   pair(
       name, "opencv",
       [=](size_t bytes) {
@@ -103,7 +106,9 @@ void hog(int ch) {
 }
 
 // Plain local binary patterns: a bit per neighbour at least the centre, edges replicated; the 3 x 3 form
-// takes the eight adjacent pixels, the 5 x 5 form the diagonals at 1 and the axis pixels at 2.
+// takes the eight adjacent pixels, the 5 x 5 form the diagonals at 1 and the axis pixels at 2, walked
+// clockwise from the upper left; the first neighbour gives bit 0 and the others count down from bit 7 (the
+// bit order of mode 0, which the wyq side asks for).
 void lbpLoop(const uint8_t* s, int ss, uint8_t* d, int ds, int w, int h, bool wide) {
   static const int k3[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}};
   static const int k5[8][2] = {{-1, -1}, {0, -2}, {1, -1}, {2, 0}, {1, 1}, {0, 2}, {-1, 1}, {-2, 0}};
@@ -114,7 +119,7 @@ void lbpLoop(const uint8_t* s, int ss, uint8_t* d, int ds, int w, int h, bool wi
     unsigned code = 0;
     for (int i = 0; i < 8; ++i) {
       const int yy = std::clamp(y + k[i][1], 0, h - 1), xx = std::clamp(x + k[i][0], 0, w - 1);
-      code |= static_cast<unsigned>(s[yy * ss + xx] >= c) << i;
+      code |= static_cast<unsigned>(s[yy * ss + xx] >= c) << ((8 - i) & 7);
     }
     d[y * ds + x] = static_cast<uint8_t>(code);
   };
@@ -129,7 +134,7 @@ void lbpLoop(const uint8_t* s, int ss, uint8_t* d, int ds, int w, int h, bool wi
       for (int x = r; x < w - r; ++x) {
         const uint8_t c = row[x];
         unsigned code = 0;
-        for (int i = 0; i < 8; ++i) code |= static_cast<unsigned>(row[x + off[i]] >= c) << i;
+        for (int i = 0; i < 8; ++i) code |= static_cast<unsigned>(row[x + off[i]] >= c) << ((8 - i) & 7);
         d[y * ds + x] = static_cast<uint8_t>(code);
       }
     } else {
@@ -143,7 +148,7 @@ void lbp(bool wide) {
   const char* wyqName = wide ? "wyqiLBPImageMode5x5_8u_C1R" : "wyqiLBPImageMode3x3_8u_C1R";
   const auto f = wyqFunction<decltype(&wyqiLBPImageMode3x3_8u_C1R)>(wyqName);
   if (!f) return;
-  pair(std::string(wyqName + 4), "loop",
+  registerPair(std::string(wyqName + 4), "loop",
        [=](size_t bytes) {
          const ImageShape s = shapeOf(bytes, 1);
          return [=] { f(src(), s.step(1), dst(), s.step(1), {s.width, s.height}, 0, BorderRepl); };
@@ -152,11 +157,14 @@ void lbp(bool wide) {
          const ImageShape s = shapeOf(bytes, 1);
          return [=] { lbpLoop(src(), s.step(1), dst(), s.step(1), s.width, s.height, wide); };
        },
-       imageSizes(1));
+       exactOn<Wyq8u>(), imageSizes(1));
 }
 
 // Plain horizontal correlation of binary patterns: the bit count of a XOR b shifted by `shift` columns
 // (the column clamped to the image), then its 5 x 5 sum with edges replicated. p is the caller's w x h plane.
+// The two leftmost and rightmost columns differ from wyq's by definition: this replicates the plane of bit
+// counts, wyq clamps the columns of each source on its own (at column -1 it pairs a(0) with b(2), this loop
+// with b(3)), so the check compares the columns between (interiorColumns).
 void horizCorrLoop(const uint8_t* a, int as, const uint8_t* b, int bs, uint8_t* d, int ds, int w, int h, int shift,
                    uint8_t* p) {
   for (int y = 0; y < h; ++y)
@@ -183,11 +191,23 @@ void horizCorrLoop(const uint8_t* a, int as, const uint8_t* b, int bs, uint8_t* 
   }
 }
 
+// The bytes' differences with the check image's two leftmost and rightmost columns left out (the rival's
+// values there taken as wyq's); everything else, the rest of the destinations included, is compared.
+Apart interiorColumns(const uint8_t* wyq, const uint8_t* rival, size_t bytes) {
+  std::vector<uint8_t> r(rival, rival + bytes);
+  const int w = kCheck.width;
+  for (int y = 0; y < kCheck.height; ++y)
+    for (int x : {0, 1, w - 2, w - 1}) r[static_cast<size_t>(y * w + x)] = wyq[y * w + x];
+  return maxDifference<uint8_t>(wyq, r.data(), bytes);
+}
+
 void horizCorr() {
   const auto f = wyqFunction<decltype(&wyqiLBPImageHorizCorr_8u_C1R)>("wyqiLBPImageHorizCorr_8u_C1R");
   if (!f) return;
   constexpr int kShift = 3;
-  pair("LBPImageHorizCorr_8u_C1R_shift3", "loop",
+  Verify interior = exactOn<Wyq8u>();
+  interior.diff = &interiorColumns;  // tolerance 0: the columns compared agree to the bit
+  registerPair("LBPImageHorizCorr_8u_C1R_shift3", "loop",
        [=](size_t bytes) {
          const ImageShape s = shapeOf(bytes, 1);
          return [=] {
@@ -202,10 +222,30 @@ void horizCorr() {
                          plane->data());
          };
        },
-       imageSizes(1));
+       interior, imageSizes(1));
 }
 
 #ifdef WYQ_HAVE_OPENCV4
+// OpenCV's gradient outputs in wyq's conventions, for the start-up check: gx is right minus left there and
+// left minus right here, so it changes sign; the angle of (-gx, gy) over [0, 2 pi) is pi minus the angle of
+// (gx, gy) over (-pi, pi], and a zero vector's angle is 0 on both sides.
+void toWyqConventions(cv::Mat& gx, const cv::Mat& gy, cv::Mat& t, bool f32, bool angle) {
+  constexpr float kPi = 3.14159265358979f;
+  for (int y = 0; y < gx.rows; ++y)
+    for (int x = 0; x < gx.cols; ++x) {
+      if (!f32) {
+        gx.at<int16_t>(y, x) = static_cast<int16_t>(-gx.at<int16_t>(y, x));
+        continue;
+      }
+      float& g = gx.at<float>(y, x);
+      if (angle) {
+        float& a = t.at<float>(y, x);
+        a = g == 0 && gy.at<float>(y, x) == 0 ? 0.0f : kPi - a;
+      }
+      g = 0.0f - g;  // +0 stays +0, as wyq's difference of equal sums is
+    }
+}
+
 // Sobel 3x3 gradient vectors: 32f (gx, gy, L2 magnitude, with or without the angle) or 8u to 16s (gx, gy,
 // L1 magnitude).
 void gradientVectors(bool f32, bool angle) {
@@ -236,6 +276,10 @@ void gradientVectors(bool f32, bool angle) {
     const int ot = f32 ? CV_32F : CV_16S;
     cv::Mat a = mat(s, f32 ? CV_32F : CV_8U, sp, src()), gx = mat(s, ot, op, dst(0)), gy = mat(s, ot, op, dst(1)),
             mag = mat(s, ot, op, dst(2)), t = mat(s, f32 ? CV_32F : CV_16S, f32 ? 4 : op, dst(3));
+    // The check (its shape only) turns OpenCV's outputs into wyq's conventions after the same calls, and
+    // keeps the 8u16s case's scratch plane (|gy|) out of the destinations it compares.
+    const bool check = s.width == kCheck.width && s.height == kCheck.height;
+    if (check && !f32) t = cv::Mat(s.height, s.width, CV_16S);
     return [=]() mutable {
       cv::Sobel(a, gx, ot, 1, 0, 3, 1, 0, cv::BORDER_REPLICATE);
       cv::Sobel(a, gy, ot, 0, 1, 3, 1, 0, cv::BORDER_REPLICATE);
@@ -247,9 +291,13 @@ void gradientVectors(bool f32, bool angle) {
         cv::absdiff(gy, cv::Scalar::all(0), t);
         cv::add(mag, t, mag);
       }
+      if (check) toWyqConventions(gx, gy, t, f32, angle);
     };
   };
-  vsOpenCv(std::string(wyqName + 4) + (!f32 ? "_3x3_L1" : angle ? "_3x3_L2_angle" : "_3x3_L2"), wyqName, sp, wyq, cv);
+  // gx, gy and the magnitudes agree to the bit on pixels 0 ... 255 (integer sums, the same rounded root); the
+  // 32f angle within the 0.3 degrees OpenCV gives its angles (wyq's are within 2^-21 radians).
+  const Verify v = f32 ? pixelsApart<Wyq32f>(angle ? 0.3 * 3.14159265358979 / 180 : 0) : exactOn<Wyq8u>();
+  vsOpenCv(std::string(wyqName + 4) + (!f32 ? "_3x3_L1" : angle ? "_3x3_L2_angle" : "_3x3_L2"), wyqName, sp, wyq, cv, v);
 }
 #endif
 
