@@ -133,6 +133,9 @@ void fftCases() {
     const auto init = wyqFunction<decltype(&wyqiDeconvFFTInit_32f_C1R)>(initName.c_str());
     if (!f || !init) continue;
     const int px = 4 * nc;
+    // Not compared: the plain rival extends the image by replication where wyq extends it by the kernel's
+    // weights, and dividing by the kernel's spectrum spreads that difference over the whole output (the
+    // circular transform joins every pixel to the border), so no part of the outputs is defined alike.
     pair(
         fn.substr(4), "fftw_plain",
         [=](size_t bytes) {
@@ -222,6 +225,9 @@ void lrCases() {
         est(cv::Rect(o, o, s.width, s.height)).copyTo(out);
       };
     };
+    // Not compared: the rival extends the image by replication where wyq extends it by the kernel's
+    // weights, and each of the 10 iterations carries that difference a kernel's reach further in (70 pixels
+    // at 15 x 15, 20 at 5 x 5): at the shapes the check could use no pixel is defined alike on both sides.
     vsOpenCv(fn.substr(4), fn.c_str(), px, wyq, cv);
   }
 }

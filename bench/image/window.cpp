@@ -2,15 +2,18 @@
 // the same weights: the elliptical rival evaluates the cone or raised cosine of the inscribed ellipse at
 // every pixel (cosf for the cosine), the separable rival forms the row and column windows per call and
 // multiplies, (pixel colWin[y]) rowWin[x]. Integer pixels are rounded by the rounding instruction and
-// saturated. No check runs: the weights of the two sides differ in their last bits.
+// saturated. The weights of the two sides differ in their last bits, and the elliptical loop places its
+// right and lower halves otherwise: the check allows the weights' difference (windowCheck).
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "bench_support.h"
+#include "checked_image.h"
 #include "image/image_bench.h"
 #include "wyq/wyqimage.h"
 
@@ -70,6 +73,38 @@ template <class T>
   }
 }
 
+// The check. Each side's weights lie within 2^-21 of the exact window (the loops' rounded slopes and
+// arguments, the cosines' last bits), so within 2^-20 of each other; a pixel meets two weights (one
+// elliptical) and its product is rounded twice: 32f pixels 0 ... 255 lie within 255 x 2^-19 + 2^-15, and
+// integer pixels, even of 65535, within one step (a product near a half goes either way).
+template <class T>
+constexpr double kWindowApart = std::is_floating_point_v<T> ? 255 * 0x1p-19 + 0x1p-15 : 1;
+
+// The elliptical loop weighs every pixel by its own distance from the centre, while wyq weighs the four
+// mirrored pixels of a quadrant alike by the upper left one's distance (the right and lower pixels one column
+// or row nearer the centre than the loop takes them) and the centre cross of odd sides by the
+// one-dimensional windows: only the upper left quadrant is defined alike, and the check compares it (the
+// rival's other pixels taken as wyq's; the rest of the destinations compared as they are).
+template <class T>
+Apart upperLeftQuadrant(const uint8_t* wyq, const uint8_t* rival, size_t bytes) {
+  std::vector<uint8_t> r(rival, rival + bytes);
+  const int w = kCheckShape.width, h = kCheckShape.height;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (y >= h / 2 || x >= w / 2)
+        std::memcpy(&r[static_cast<size_t>(y * w + x) * sizeof(T)], wyq + static_cast<size_t>(y * w + x) * sizeof(T),
+                    sizeof(T));
+  return maxDifference<T>(wyq, r.data(), bytes);
+}
+
+template <class T>
+Verify windowCheck(bool separable) {
+  Verify v = std::is_floating_point_v<T> ? pixelsApart<T>(kWindowApart<T>) : differentOn<T>(kWindowApart<T>);
+  if (separable) return onEachRow(v, imageSpanOf(sizeof(T)));
+  v.diff = &upperLeftQuadrant<T>;
+  return v;
+}
+
 template <class T>
 using WinFn = StatusCode (*)(const T*, int32_t, T*, int32_t, Size2D, Wyq8u*);
 using QueryFn = StatusCode (*)(ElemType, Size2D, int32_t*);
@@ -81,10 +116,9 @@ void windowCase(const std::string& family, bool hamming, bool separable, const c
   const auto query = wyqFunction<QueryFn>(("wyqi" + family + "GetBufferSize").c_str());
   if (!fn || !query) return;
   constexpr int px = sizeof(T);
-  pair(
-      family + "_" + sfx + "_C1R", "loop",
-      [=](size_t bytes) {
-        const ImageShape s = shapeOf(bytes, px);
+  checkedPair(
+      family + "_" + sfx + "_C1R", "loop", px,
+      [=](const ImageShape& s) {
         int32_t n = 0;
         query(type, {s.width, s.height}, &n);
         auto buf = std::make_shared<std::vector<Wyq8u>>(static_cast<size_t>(n));
@@ -92,8 +126,7 @@ void windowCase(const std::string& family, bool hamming, bool separable, const c
         T* o = reinterpret_cast<T*>(dst());
         return [=] { fn(a, s.step(px), o, s.step(px), {s.width, s.height}, buf->data()); };
       },
-      [=](size_t bytes) {
-        const ImageShape s = shapeOf(bytes, px);
+      [=](const ImageShape& s) {
         auto win = std::make_shared<std::vector<float>>(static_cast<size_t>(s.width + s.height));
         const T* a = reinterpret_cast<const T*>(src(0));
         T* o = reinterpret_cast<T*>(dst());
@@ -104,7 +137,7 @@ void windowCase(const std::string& family, bool hamming, bool separable, const c
             plainElliptical(hamming, a, s.step(px), o, s.step(px), s.width, s.height);
         };
       },
-      imageSizes(px));
+      windowCheck<T>(separable));
 }
 
 template <class T>
