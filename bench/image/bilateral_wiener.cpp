@@ -188,7 +188,8 @@ void borderCase(const char* fnName) {
   for (int r : {1, 2, 3, 4}) {
     const std::string name = std::string(fnName + 4) + "/r" + std::to_string(r);
     const auto wyq = bilateralSide<T, C>(fn, size, init, r, r, kL1);
-    registerPair(name, "loop", wyq, plainBilateral<T, C, true>(r), loopCheck<T, e>(bilateralApart<T>(r)), threeSizes(e));
+    registerPair(name, "loop", wyq, plainBilateral<T, C, true>(r), loopCheck<T, e>(bilateralApart<T>(r)),
+                 threeSizes(e));
 #ifdef WYQ_HAVE_OPENCV4
     // cv::bilateralFilter with d = 2r + 1 weighs the same disc by the same Gaussians of the squared
     // distance and (8u) of the L1 colour distance from tables; its float weights and rounding put some
@@ -231,7 +232,8 @@ void squareCase(const char* fnName) {
     const int r = k / 2;
     const std::string name = std::string(fnName + 4) + (L2 ? "/L2" : "") + "/k" + std::to_string(k);
     const auto wyq = bilateralSide<T, C>(fn, size, init, r, k, method);
-    registerPair(name, "loop", wyq, plainBilateral<T, C, false, L2>(r), loopCheck<T, e>(bilateralApart<T>(r)), imageSizes(e));
+    registerPair(name, "loop", wyq, plainBilateral<T, C, false, L2>(r), loopCheck<T, e>(bilateralApart<T>(r)),
+                 imageSizes(e));
 #ifdef WYQ_HAVE_OPENCV4
     // cv::bilateralFilter on the same region (its border copy reads the image around it) with d = k,
     // σ of colour and space the roots of σv² and σs²: it weighs by the same Gaussians of the L1 colour

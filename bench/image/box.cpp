@@ -91,8 +91,8 @@ void bordered(const std::string& name, const std::string& wyqName, const char* q
 // apart: wyq rounds float(S) x (1 / area) + 0.5 in single precision, OpenCV the double product, and at the
 // sums of a 15 x 15 mask (up to 225 x 65535) the single-precision product can fall on the other side of a
 // half. 32f on pixels 0 ... 255, whose window sums are exact on both sides: wyq rounds the reciprocal and the
-// product in single precision, OpenCV the double product once, so the means lie within 3 x 2^-24 of a mean
-// below 256.
+// product in single precision, OpenCV the double product once, so the means lie within 3 x 2^-24 times a
+// mean below 256.
 template <class T>
 Verify boxCheck(int ch) {
   const int px = ch * int(sizeof(T));

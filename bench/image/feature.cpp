@@ -297,7 +297,8 @@ void gradientVectors(bool f32, bool angle) {
   // gx, gy and the magnitudes agree to the bit on pixels 0 ... 255 (integer sums, the same rounded root); the
   // 32f angle within the 0.3 degrees OpenCV gives its angles (wyq's are within 2^-21 radians).
   const Verify v = f32 ? pixelsApart<Wyq32f>(angle ? 0.3 * 3.14159265358979 / 180 : 0) : exactOn<Wyq8u>();
-  vsOpenCv(std::string(wyqName + 4) + (!f32 ? "_3x3_L1" : angle ? "_3x3_L2_angle" : "_3x3_L2"), wyqName, sp, wyq, cv, v);
+  vsOpenCv(std::string(wyqName + 4) + (!f32 ? "_3x3_L1" : angle ? "_3x3_L2_angle" : "_3x3_L2"), wyqName, sp, wyq, cv,
+           v);
 }
 #endif
 
