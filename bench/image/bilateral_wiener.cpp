@@ -1,6 +1,5 @@
-// The bilateral filters and the adaptive Wiener filter, one thread, at the 64 x 64 region and the whole
-// 1920 x 1080 image, the bilateral filter with border also at 640 x 480 (a case's size is the bytes of the
-// source image; the whole-image region is narrowed by the window's reach so that every neighbourhood lies
+// The bilateral filters and the adaptive Wiener filter, one thread, at the 64 x 64 region, 640 x 480 and
+// the whole 1920 x 1080 image (a case's size is the bytes of the source image; the whole-image region is narrowed by the window's reach so that every neighbourhood lies
 // in memory, border bits 0xF0 for the bilateral forms).
 // The Wiener filter has no counterpart in OpenCV, so every rival is a plain loop of the definition compiled
 // with the build's flags (the bilateral forms also meet cv::bilateralFilter, see borderCase and squareCase):
@@ -51,17 +50,6 @@ struct Region {
   size_t offset;  // bytes from the buffer start to the region's first pixel
   int32_t step;
 };
-// The bilateral filter with border also runs at 640 x 480 (packed rows), between the two common shapes.
-constexpr ImageShape kVga{640, 480};
-Sizes threeSizes(int pixelBytes) {
-  Sizes s = imageSizes(pixelBytes);
-  s.insert(s.begin() + 1, static_cast<size_t>(kVga.width) * kVga.height * pixelBytes);
-  return s;
-}
-ImageShape shapeOf3(size_t bytes, int pixelBytes) {
-  return bytes == static_cast<size_t>(kVga.width) * kVga.height * pixelBytes ? kVga : shapeOf(bytes, pixelBytes);
-}
-
 Region regionOf(const ImageShape& s, int pixelBytes, int r) {
   const int32_t step = s.step(pixelBytes);
   const Size2D roi = s.width == 64 ? Size2D{64, 64} : Size2D{s.width - 2 * r, s.height - 2 * r};
@@ -76,7 +64,7 @@ auto plainBilateral(int r) {
   return [=](size_t bytes) {
     using A = std::conditional_t<sizeof(T) == 8, double, float>;
     constexpr int e = (Planar ? 1 : C) * static_cast<int>(sizeof(T));  // bytes from pixel to pixel
-    const Region g = regionOf(shapeOf3(bytes, e), e, r);
+    const Region g = regionOf(shapeOf(bytes, e), e, r);
     const A cv = A(-1) / (A(2) * kValSq<T>), cs = A(-1) / (A(2) * kPosSq);
     auto taps = std::make_shared<std::vector<int>>();  // byte offsets of the window's pixels
     auto spatial = std::make_shared<std::vector<A>>();
@@ -165,7 +153,7 @@ template <class T, int C, class Size, class Init>
 auto bilateralSide(BorderFn<T> fn, Size size, Init init, int r, int32_t reach, int32_t method) {
   constexpr int e = C * static_cast<int>(sizeof(T));
   return [=](size_t bytes) {
-    const Region g = regionOf(shapeOf3(bytes, e), e, r);
+    const Region g = regionOf(shapeOf(bytes, e), e, r);
     int32_t specBytes = 0, bufBytes = 0;
     size(kGauss, g.roi, reach, elemOf(sizeof(T)), C, method, &specBytes, &bufBytes);
     auto spec = std::make_shared<std::vector<Wyq8u>>(static_cast<size_t>(specBytes) + 64);
@@ -189,7 +177,7 @@ void borderCase(const char* fnName) {
     const std::string name = std::string(fnName + 4) + "/r" + std::to_string(r);
     const auto wyq = bilateralSide<T, C>(fn, size, init, r, r, kL1);
     registerPair(name, "loop", wyq, plainBilateral<T, C, true>(r), loopCheck<T, e>(bilateralApart<T>(r)),
-                 threeSizes(e));
+                 imageSizes(e));
 #ifdef WYQ_HAVE_OPENCV4
     // cv::bilateralFilter with d = 2r + 1 weighs the same disc by the same Gaussians of the squared
     // distance and (8u) of the L1 colour distance from tables; its float weights and rounding put some
@@ -200,7 +188,7 @@ void borderCase(const char* fnName) {
         registerPair(
             name, "opencv", wyq,
             [=](size_t bytes) {
-              const Region g = regionOf(shapeOf3(bytes, e), e, r);
+              const Region g = regionOf(shapeOf(bytes, e), e, r);
               // The region and its reach, as wyq reads them (the 64 x 64 region sits in a wider buffer).
               cv::Mat around(g.roi.height + 2 * r, g.roi.width + 2 * r, CV_MAKETYPE(CV_8U, C), src(),
                              static_cast<size_t>(g.step));
@@ -210,7 +198,7 @@ void borderCase(const char* fnName) {
                 cv::bilateralFilter(a, o, 2 * r + 1, std::sqrt(kValSq<T>), std::sqrt(kPosSq), cv::BORDER_REPLICATE);
               };
             },
-            differentOn<Wyq8u>(1), threeSizes(e));
+            differentOn<Wyq8u>(1), imageSizes(e));
       }
     }
 #endif
