@@ -3,9 +3,11 @@
 // place, against FFTW plans made with FFTW_MEASURE on one thread in the same precision, and for
 // information against cv::dft (sequential: cv::setNumThreads(0)). Both sides transform unscaled; a case's
 // size is the bytes of its signal (the input, or the real inverse's output). The out-of-place real inverse
-// plan preserves its input, as wyq's does. Results differ in their last bits, so there is no start-up
-// check (the tests hold wyq to its reference). The rival plans are made on arrays of their own (planning
-// overwrites them) and run on the shared buffers through FFTW's new-array execution.
+// plan preserves its input, as wyq's does. The rival plans are made on arrays of their own (planning
+// overwrites them) and run on the shared buffers through FFTW's new-array execution. Results differ in
+// their last bits: the check compares both sides on data in [-1, 1) at the row's length or, where that
+// would not fit a check slot, at the largest power of two that does, within the bound of two transforms'
+// rounding (transform_checks.h); each row says how far apart the sides are on its own data and length.
 #include <cstring>
 #include <memory>
 #include <string>
@@ -14,6 +16,7 @@
 
 #include "bench_support.h"
 #include "fftw_peer.h"
+#include "transform_checks.h"
 #include "wyq/wyqsignal.h"
 
 #if defined(WYQ_HAVE_FFTW3) || defined(WYQ_HAVE_FFTW3F)
@@ -80,6 +83,29 @@ WYQ_FFT_BENCH_ENTRIES(Wyq64f, 64f)
 WYQ_FFT_BENCH_ENTRIES(Wyq32f, 32f)
 #undef WYQ_FFT_BENCH_ENTRIES
 
+#ifdef WYQ_HAVE_OPENCV4
+// cv::dft's packed real spectrum R0 R1 I1 .. R(N/2) (N values) against wyq's CCS R0 0 R1 I1 .. R(N/2) 0
+// (N + 2) over `bytes` of the CCS spectrum: element 0 with 0 and CCS element i + 1 with packed element i
+// (i < N), the zero imaginary parts of k = 0 and N/2 left out. The check compares whole check slots: there
+// the first slot (both outputs, zeros past them) is paired so and the other slots element by element.
+template <class T>
+Apart packedApart(const uint8_t* wyq, const uint8_t* cv, size_t bytes) {
+  const size_t span = bytes == 4 * kTransformCheckSlot ? kTransformCheckSlot : bytes, count = span / sizeof(T);
+  Apart d = maxDifference<T>(wyq, cv, sizeof(T));
+  if (count > 3) {
+    const Apart rest = maxDifference<T>(wyq + 2 * sizeof(T), cv + sizeof(T), (count - 3) * sizeof(T));
+    d.abs = std::max(d.abs, rest.abs), d.scale = std::max(d.scale, rest.scale), d.rel = std::max(d.rel, rest.rel);
+    d.count += rest.count;
+  }
+  if (span < bytes) {
+    const Apart rest = maxDifference<T>(wyq + span, cv + span, bytes - span);
+    d.abs = std::max(d.abs, rest.abs), d.scale = std::max(d.scale, rest.scale), d.rel = std::max(d.rel, rest.rel);
+    d.count += rest.count;
+  }
+  return d;
+}
+#endif
+
 template <class T>
 void fftCases() {
   using E = Entries<T>;
@@ -93,6 +119,13 @@ void fftCases() {
     const int n = 1 << order;
     const std::string o = std::to_string(order);
     const Sizes cBytes{n * sizeof(C)}, rBytes{n * sizeof(T)};
+    // The check's transform length: the row's, or the longest whose output (in place, the real forward
+    // spectrum's N + 2 values) fits a check slot.
+    const auto lengthC = [=](size_t bytes) { return checkedPowerOfTwo(bytes, n, sizeof(C)); };
+    const auto lengthR = [=](size_t bytes) { return checkedPowerOfTwo(bytes, n, sizeof(T), 2 * sizeof(T)); };
+    // The check data's bound for the check's length (the rows' lengths need no tolerance: they only say).
+    const double tolC = transformApart<T>(lengthC(detail::kCheckBytes), unscaledNorm(lengthC(detail::kCheckBytes)));
+    const double tolR = transformApart<T>(lengthR(detail::kCheckBytes), unscaledNorm(lengthR(detail::kCheckBytes)));
     for (int inPlace = 0; inPlace < 2; ++inPlace) {
       const std::string where = inPlace ? "_I" : "";
       const std::string cName = std::string("FFTFwd_CToC_") + E::kT + "c" + where + "/order" + o;
@@ -105,16 +138,27 @@ void fftCases() {
         skip(cName, "the build does not serve this order");
         continue;
       }
-      // A wyq side: the out-of-place or the in-place entry on a spec of element type X.
+      // A wyq side: the out-of-place or the in-place entry on a spec of element type X (a spec of the
+      // check's length made for the check).
       auto wyqSide = [=](auto x, const std::shared_ptr<Prepared>& p, auto out, auto in) {
         using X = decltype(x);
-        using Spec = std::conditional_t<std::is_same_v<X, C>, typename E::SpecC, typename E::SpecR>;
-        return [=](size_t) {
+        constexpr bool kC = std::is_same_v<X, C>;
+        using Spec = std::conditional_t<kC, typename E::SpecC, typename E::SpecR>;
+        return [=](size_t bytes) {
+          const int m = kC ? lengthC(bytes) : lengthR(bytes);
+          int mOrder = 0;
+          while ((1 << mOrder) < m) ++mOrder;
+          std::shared_ptr<Prepared> q = p;
+          if (m != n) {
+            if constexpr (kC) q = prepare<Spec>(sizeC, initC, mOrder);
+            else q = prepare<Spec>(sizeR, initR, mOrder);
+          }
           const auto* s = reinterpret_cast<const X*>(buffer(0));
           auto* d = reinterpret_cast<X*>(buffer(kFirstDestination));
-          const auto* spec = static_cast<const Spec*>(p->p);
-          Wyq8u* w = p->work.data();
+          const auto* spec = static_cast<const Spec*>(q->p);
+          Wyq8u* w = q->work.data();
           return [=] {
+            (void)q;  // holds the check's spec
             if (inPlace) in(d, spec, w);
             else out(s, d, spec, w);
           };
@@ -122,22 +166,30 @@ void fftCases() {
       };
       const auto wyqComplex = wyqSide(C{}, pc, fwdC, fwdCI), wyqInverse = wyqSide(C{}, pc, invC, invCI);
       const auto wyqReal = wyqSide(T{}, pr, fwdR, fwdRI), wyqRealInv = wyqSide(T{}, pr, invR, invRI);
+      // Complex outputs span the case's bytes; the real forward one the N/2 + 1 values of its CCS spectrum.
+      const Verify apartC = transformVerify<T>(tolC, inPlace), apartR = transformVerify<T>(tolR, inPlace, &ccsBytes<T>);
+      const Verify apartRInv = transformVerify<T>(tolR, inPlace);
       if constexpr (FftwPlans<T>::kHave) {
-        // An FFTW side: its plan made once per run, executed on the shared buffers.
-        auto fftwSide = [=](auto plan, auto run) {
-          return [=](size_t) {
-            auto p = plan();
+        // An FFTW side: its plan made once per run (for the check's length in the check), executed on the
+        // shared buffers.
+        auto fftwSide = [=](auto length, auto plan, auto run) {
+          return [=](size_t bytes) {
+            auto p = plan(length(bytes));
             uint8_t *s = buffer(0), *d = buffer(kFirstDestination);
             return [=] { run(p, inPlace ? d : s, d); };
           };
         };
         using F = FftwPlans<T>;
-        registerPair(cName, "fftw", wyqComplex, fftwSide([=] { return F::complex(n, inPlace); }, F::runComplex),
+        registerPair(cName, "fftw", wyqComplex,
+                     fftwSide(lengthC, [=](int m) { return F::complex(m, inPlace); }, F::runComplex), apartC,
                      cBytes);
         registerPair(iName, "fftw", wyqInverse,
-                     fftwSide([=] { return F::complex(n, inPlace, true); }, F::runComplex), cBytes);
-        registerPair(rName, "fftw", wyqReal, fftwSide([=] { return F::real(n, inPlace); }, F::runReal), rBytes);
-        registerPair(irName, "fftw", wyqRealInv, fftwSide([=] { return F::realInv(n, inPlace); }, F::runRealInv),
+                     fftwSide(lengthC, [=](int m) { return F::complex(m, inPlace, true); }, F::runComplex),
+                     apartC, cBytes);
+        registerPair(rName, "fftw", wyqReal, fftwSide(lengthR, [=](int m) { return F::real(m, inPlace); }, F::runReal),
+                     apartR, rBytes);
+        registerPair(irName, "fftw", wyqRealInv,
+                     fftwSide(lengthR, [=](int m) { return F::realInv(m, inPlace); }, F::runRealInv), apartRInv,
                      rBytes);
       } else {
         skip(cName, std::string("FFTW (") + (sizeof(T) == 8 ? "fftw3" : "fftw3f") + ") not installed");
@@ -147,23 +199,31 @@ void fftCases() {
         cv::setNumThreads(0);
         const int cvC = sizeof(T) == 8 ? CV_64FC2 : CV_32FC2, cvR = sizeof(T) == 8 ? CV_64F : CV_32F;
         registerPair(cName, "opencv", wyqComplex,
-                     [=](size_t) {
-                       cv::Mat s(1, n, cvC, buffer(0)), d(1, n, cvC, buffer(kFirstDestination));
+                     [=](size_t bytes) {
+                       const int m = lengthC(bytes);
+                       cv::Mat s(1, m, cvC, buffer(0)), d(1, m, cvC, buffer(kFirstDestination));
                        return [=]() mutable { cv::dft(s, d); };
                      },
-                     cBytes);
+                     apartC, cBytes);
         registerPair(iName, "opencv", wyqInverse,
-                     [=](size_t) {
-                       cv::Mat s(1, n, cvC, buffer(0)), d(1, n, cvC, buffer(kFirstDestination));
+                     [=](size_t bytes) {
+                       const int m = lengthC(bytes);
+                       cv::Mat s(1, m, cvC, buffer(0)), d(1, m, cvC, buffer(kFirstDestination));
                        return [=]() mutable { cv::dft(s, d, cv::DFT_INVERSE); };
                      },
-                     cBytes);
+                     apartC, cBytes);
+        // cv::dft packs the real spectrum into N values: compared element for element with wyq's CCS (the
+        // destination cleared before each side, so that the check slot past both outputs holds zeros).
+        Verify packed = apartR;
+        packed.diff = &packedApart<T>;
+        packed.destination = [](uint8_t* p, size_t bytes, int, bool) { std::memset(p, 0, bytes); };
         registerPair(rName, "opencv", wyqReal,
-                     [=](size_t) {
-                       cv::Mat s(1, n, cvR, buffer(0)), d(1, n, cvR, buffer(kFirstDestination));
+                     [=](size_t bytes) {
+                       const int m = lengthR(bytes);
+                       cv::Mat s(1, m, cvR, buffer(0)), d(1, m, cvR, buffer(kFirstDestination));
                        return [=]() mutable { cv::dft(s, d); };
                      },
-                     rBytes);
+                     packed, rBytes);
       }
 #endif
     }
