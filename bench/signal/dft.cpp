@@ -3,16 +3,20 @@
 // even lengths and real inverse ones of even lengths against FFTW plans made with FFTW_MEASURE on one
 // thread in the same precision, out of place; and Goertzel against a plain
 // second-order recurrence compiled here. Both sides transform unscaled; a case's size is the bytes of its
-// signal. Results differ in their last bits, so there is no start-up check (the tests hold wyq to its
-// reference).
+// signal. Transform results differ in their last bits: the check compares both sides on data in [-1, 1)
+// within the rounding bound of two transforms (transform_checks.h), at the row's length or, where its
+// output would not fit a check slot, at a shorter one of the same plan; each row says how far apart the
+// sides are on its own data and length.
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "bench_support.h"
 #include "fftw_peer.h"
+#include "transform_checks.h"
 #include "wyq/wyqsignal.h"
 
 #if defined(WYQ_HAVE_FFTW3) || defined(WYQ_HAVE_FFTW3F)
@@ -37,6 +41,21 @@ std::shared_ptr<Prepared> prepare(Size size, Init init, int n) {
   return r;
 }
 
+
+// The check's length of a row of n points whose output takes `outBytes(n)` bytes: n where that fits a check
+// slot, else a shorter length of the same plan (the same factors, fewer twos or fives; a prime on the
+// chirp-z path for a prime).
+int checkedDftLength(size_t bytes, int n, size_t (*outBytes)(int)) {
+  if (!forCheck(bytes) || outBytes(n) <= kTransformCheckSlot) return n;
+  struct Shorter {
+    int n, check;
+  };
+  for (const Shorter s : {Shorter{3 * 4096, 3 * 1024}, Shorter{7 * 1024, 7 * 256}, Shorter{100000, 2500},
+                          Shorter{2 * 3 * 5 * 7 * 11 * 13, 3 * 7 * 11 * 13}, Shorter{4099, 4093}, Shorter{65537, 4093}})
+    if (s.n == n) return s.check;
+  // A new length needs its own entry: run as it is, its check would read and write past the slots.
+  throw std::length_error("no check length for the DFT of " + std::to_string(n) + " points");
+}
 
 template <class T>
 struct Entries;
@@ -81,25 +100,37 @@ void dftCases() {
       skip(name, "the build does not serve this length");
       continue;
     }
-    const auto wyqSide = [=](size_t) {
+    // The output: n complex values, or the n/2 + 1 of the CCS spectrum.
+    const auto outBytes = [](int m) { return Real ? ccsBytes<T>(m * sizeof(T)) : m * sizeof(V); };
+    const auto length = [=](size_t bytes) { return checkedDftLength(bytes, n, outBytes); };
+    const auto wyqSide = [=](size_t bytes) {
+      const int m = length(bytes);
+      const auto q = m == n ? p : prepare(size, init, m);  // a spec of the check's length for the check
       const auto* s = reinterpret_cast<const V*>(buffer(0));
       auto* d = reinterpret_cast<V*>(buffer(kFirstDestination));
-      const auto* spec = reinterpret_cast<const Spec*>(p->spec.data());
-      Wyq8u* w = p->work.data() + 1;
-      return [=] { fwd(s, d, spec, w); };
+      const auto* spec = reinterpret_cast<const Spec*>(q->spec.data());
+      Wyq8u* w = q->work.data() + 1;
+      return [=] {
+        (void)q;  // holds the check's spec
+        fwd(s, d, spec, w);
+      };
     };
+    const int c = length(detail::kCheckBytes);
+    const Verify apart =
+        transformVerify<T>(transformApart<T>(c, unscaledNorm(c)), false, Real ? &ccsBytes<T> : nullptr);
     if constexpr (FftwPlans<T>::kHave) {
       using F = FftwPlans<T>;
       registerPair(name, "fftw", wyqSide,
-                   [=](size_t) {
-                     auto plan = Real ? F::real(n, false) : F::complex(n, false);
+                   [=](size_t bytes) {
+                     const int m = length(bytes);
+                     auto plan = Real ? F::real(m, false) : F::complex(m, false);
                      uint8_t *s = buffer(0), *d = buffer(kFirstDestination);
                      return [=] {
                        if constexpr (Real) F::runReal(plan, s, d);
                        else F::runComplex(plan, s, d);
                      };
                    },
-                   Sizes{n * sizeof(V)});
+                   apart, Sizes{n * sizeof(V)});
     } else {
       skip(name, "FFTW not installed");
     }
@@ -123,20 +154,30 @@ void dftInvCases() {
     }
     if constexpr (FftwPlans<T>::kHave) {
       using F = FftwPlans<T>;
+      // The input is the CCS spectrum, n/2 + 1 complex values.
+      const auto length = [=](size_t bytes) {
+        return checkedDftLength(bytes, n, [](int m) { return ccsBytes<T>(m * sizeof(T)); });
+      };
+      const int c = length(detail::kCheckBytes);
       registerPair(name, "fftw",
-                   [=](size_t) {
+                   [=](size_t bytes) {
+                     const int m = length(bytes);
+                     const auto q = m == n ? p : prepare(size, init, m);  // the check's spec for the check
                      const auto* s = reinterpret_cast<const T*>(buffer(0));
                      auto* d = reinterpret_cast<T*>(buffer(kFirstDestination));
-                     const auto* spec = reinterpret_cast<const typename E::RSpec*>(p->spec.data());
-                     Wyq8u* w = p->work.data() + 1;
-                     return [=] { inv(s, d, spec, w); };
+                     const auto* spec = reinterpret_cast<const typename E::RSpec*>(q->spec.data());
+                     Wyq8u* w = q->work.data() + 1;
+                     return [=] {
+                       (void)q;  // holds the check's spec
+                       inv(s, d, spec, w);
+                     };
                    },
-                   [=](size_t) {
-                     auto plan = F::realInv(n, false);
+                   [=](size_t bytes) {
+                     auto plan = F::realInv(length(bytes), false);
                      uint8_t *s = buffer(0), *d = buffer(kFirstDestination);
                      return [=] { F::runRealInv(plan, s, d); };
                    },
-                   Sizes{n * sizeof(T)});
+                   transformVerify<T>(transformApart<T>(c, unscaledNorm(c)), false), Sizes{n * sizeof(T)});
     } else {
       skip(name, "FFTW not installed");
     }

@@ -4,6 +4,7 @@
 #ifndef WYQ_BENCH_SIGNAL_TRANSFORM_CHECKS_H
 #define WYQ_BENCH_SIGNAL_TRANSFORM_CHECKS_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -43,12 +44,13 @@ void fillUnit(uint8_t* p, size_t bytes, int slot, bool) {
 // with c = 4 sqrt(2) + 1, for the butterflies and the twiddles' own error; m is the power of two at least
 // 4n, which covers the chirp-z path's inner length and the mixed-radix stages). The exact result's 2-norm
 // is below `norm` (sqrt(n) times the input's, at most n sqrt(2) for an unscaled complex transform of
-// parts in [-1, 1)). The largest element's difference is below the sum of both sides' 2-norms.
+// parts in [-1, 1)). A short length's direct sum has the bound (n + 2) u of a sum of n products instead,
+// where that is larger. The largest element's difference is below the sum of both sides' 2-norms.
 template <class P>
 double transformApart(int64_t n, double norm, int passes = 1) {
   const double u = std::numeric_limits<P>::epsilon() / 2;
   const double log2m = std::ceil(std::log2(4.0 * static_cast<double>(n)));
-  return 2 * passes * 8 * log2m * u * norm;
+  return 2 * passes * std::max(8 * log2m, static_cast<double>(n) + 2) * u * norm;
 }
 
 // The 2-norm bound of an unscaled complex (or real, or CCS-to-real) transform of n points on fillUnit data.
