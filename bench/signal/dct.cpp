@@ -5,14 +5,17 @@
 // and 1/sqrt(2N), the inverse plan's input scaled the same way into the destination and transformed there
 // in place (its source stays intact, as wyq's does). For information against cv::dct (sequential:
 // cv::setNumThreads(0); even N only), which scales orthonormally itself. A case's size is the bytes of its
-// signal. Results differ in their last bits, so there is no start-up check (the tests hold wyq to a
-// long-double reference and to FFTW).
+// signal. Results differ in their last bits: the check compares both sides on data in [-1, 1) within the
+// rounding bound of two transforms (transform_checks.h), at the row's length or, where that would not fit
+// a check slot, at the largest power of two that does; each row says how far apart the sides are on its
+// own data and length (the tests hold wyq to a long-double reference and to FFTW).
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench_support.h"
+#include "transform_checks.h"
 #include "wyq/wyqsignal.h"
 
 #if defined(WYQ_HAVE_FFTW3) || defined(WYQ_HAVE_FFTW3F)
@@ -102,39 +105,51 @@ void dctCases() {
   for (int n : lengths) {
     for (int inverse = 0; inverse < 2; ++inverse) {
       const std::string name = std::string(inverse ? "DCTInv_" : "DCTFwd_") + E::kT + "/" + std::to_string(n);
-      auto p = std::make_shared<Prepared>();
-      int32_t s = 0, i = 0, w = 0;
-      bool ok = size && fwdInit && invInit && fwd && inv && size(n, HintNone, &s, &i, &w) == StatusOk;
-      if (ok) {
-        p->spec.resize(s), p->init.resize(i + 1), p->work.resize(w + 1);
-        if (inverse) {
-          typename E::Inv* q = nullptr;
-          ok = invInit(&q, n, HintNone, p->spec.data(), p->init.data()) == StatusOk;
-          p->p = q;
-        } else {
-          typename E::Fwd* q = nullptr;
-          ok = fwdInit(&q, n, HintNone, p->spec.data(), p->init.data()) == StatusOk;
-          p->p = q;
+      // A spec of m points in the case's direction, or null.
+      const auto prepare = [=](int m) {
+        auto p = std::make_shared<Prepared>();
+        int32_t s = 0, i = 0, w = 0;
+        bool ok = size && fwdInit && invInit && fwd && inv && size(m, HintNone, &s, &i, &w) == StatusOk;
+        if (ok) {
+          p->spec.resize(s), p->init.resize(i + 1), p->work.resize(w + 1);
+          if (inverse) {
+            typename E::Inv* q = nullptr;
+            ok = invInit(&q, m, HintNone, p->spec.data(), p->init.data()) == StatusOk;
+            p->p = q;
+          } else {
+            typename E::Fwd* q = nullptr;
+            ok = fwdInit(&q, m, HintNone, p->spec.data(), p->init.data()) == StatusOk;
+            p->p = q;
+          }
         }
-      }
-      if (!ok) {
+        return ok ? p : nullptr;
+      };
+      const auto p = prepare(n);
+      if (!p) {
         skip(name, "the build does not serve this length");
         continue;
       }
-      const auto wyqSide = [=](size_t) {
+      const auto length = [=](size_t bytes) { return checkedPowerOfTwo(bytes, n, sizeof(T)); };
+      const auto wyqSide = [=](size_t bytes) {
+        const int m = length(bytes);
+        const auto q = m == n ? p : prepare(m);  // a spec of the check's length for the check
         const T* x = reinterpret_cast<const T*>(buffer(0));
         T* y = reinterpret_cast<T*>(buffer(kFirstDestination));
-        Wyq8u* work = p->work.data();
+        Wyq8u* work = q->work.data();
         return [=] {
-          if (inverse) inv(x, y, static_cast<const typename E::Inv*>(p->p), work);
-          else fwd(x, y, static_cast<const typename E::Fwd*>(p->p), work);
+          if (inverse) inv(x, y, static_cast<const typename E::Inv*>(q->p), work);
+          else fwd(x, y, static_cast<const typename E::Fwd*>(q->p), work);
         };
       };
+      // The orthonormal transform keeps the 2-norm: at most sqrt(N) on data in [-1, 1).
+      const int c = length(detail::kCheckBytes);
+      const Verify apart = transformVerify<T>(transformApart<T>(c, std::sqrt(static_cast<double>(c))), false);
       const Sizes bytes{n * sizeof(T)};
       if constexpr (Fftw<T>::kHave) {
         using F = Fftw<T>;
         registerPair(name, "fftw", wyqSide,
-                     [=](size_t) {
+                     [=](size_t sz) {
+                       const int n = length(sz);
                        auto plan = F::plan(n, inverse);
                        T* x = reinterpret_cast<T*>(buffer(0));
                        T* y = reinterpret_cast<T*>(buffer(kFirstDestination));
@@ -150,7 +165,7 @@ void dctCases() {
                          }
                        };
                      },
-                     bytes);
+                     apart, bytes);
       } else {
         skip(name, std::string("FFTW (") + (sizeof(T) == 8 ? "fftw3" : "fftw3f") + ") not installed");
       }
@@ -159,11 +174,12 @@ void dctCases() {
         cv::setNumThreads(0);
         const int type = sizeof(T) == 8 ? CV_64F : CV_32F;
         registerPair(name, "opencv", wyqSide,
-                     [=](size_t) {
-                       cv::Mat x(1, n, type, buffer(0)), y(1, n, type, buffer(kFirstDestination));
+                     [=](size_t sz) {
+                       const int m = length(sz);
+                       cv::Mat x(1, m, type, buffer(0)), y(1, m, type, buffer(kFirstDestination));
                        return [=]() mutable { cv::dct(x, y, inverse ? cv::DCT_INVERSE : 0); };
                      },
-                     bytes);
+                     apart, bytes);
       }
 #endif
     }
