@@ -3,12 +3,17 @@
 // plan into the destination, the one-sided weighting (1 at k = 0 and, for even N, k = N/2; 2 between;
 // 0 above) with the 1/N of the inverse folded in, and an in-place complex inverse plan, both made with
 // FFTW_MEASURE on one thread in single precision. A case's size is the bytes of its complex output.
-// Results differ in their last bits, so there is no start-up check (the tests hold wyq to the definition).
+// Results differ in their last bits: the check compares both sides on data in [-1, 1) within the rounding
+// bound of two chains of two transforms (transform_checks.h), at the row's length or, where its output
+// would not fit a check slot, at the largest power of two that does; each row says how far apart the
+// sides are on its own data and length (the tests hold wyq to the definition).
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench_support.h"
+#include "transform_checks.h"
 #include "wyq/wyqsignal.h"
 
 #ifdef WYQ_HAVE_FFTW3F
@@ -44,28 +49,42 @@ void registerHilbertCases() {
   for (int n : {100, 1000, 4095}) lengths.push_back(n);
   for (int n : lengths) {
     const std::string name = "Hilbert_32f32fc/" + std::to_string(n);
-    auto p = std::make_shared<Prepared>();
-    int32_t s = 0, b = 0;
-    bool ok = size && init && run && size(n, HintNone, &s, &b) == StatusOk;
-    if (ok) {
-      p->spec.resize(s + 1), p->buf.resize(b + 1);
-      ok = init(n, HintNone, reinterpret_cast<HilbertSpec*>(p->spec.data()), p->buf.data()) == StatusOk;
-    }
-    if (!ok) {
+    // A spec of m points, or null.
+    const auto prepare = [=](int m) {
+      auto p = std::make_shared<Prepared>();
+      int32_t s = 0, b = 0;
+      bool ok = size && init && run && size(m, HintNone, &s, &b) == StatusOk;
+      if (ok) {
+        p->spec.resize(s + 1), p->buf.resize(b + 1);
+        ok = init(m, HintNone, reinterpret_cast<HilbertSpec*>(p->spec.data()), p->buf.data()) == StatusOk;
+      }
+      return ok ? p : nullptr;
+    };
+    const auto p = prepare(n);
+    if (!p) {
       skip(name, "the build does not serve this length");
       continue;
     }
 #ifdef WYQ_HAVE_FFTW3F
+    const auto length = [=](size_t bytes) { return checkedPowerOfTwo(bytes, n, sizeof(Wyq32fc)); };
+    // The analytic signal's 2-norm is at most sqrt(2) times the signal's, sqrt(2N) on data in [-1, 1).
+    const int c = length(detail::kCheckBytes);
     registerPair(
         name, "fftw",
-        [=](size_t) {
+        [=](size_t bytes) {
+          const int m = length(bytes);
+          const auto q = m == n ? p : prepare(m);  // a spec of the check's length for the check
           const Wyq32f* x = reinterpret_cast<const Wyq32f*>(buffer(0));
           Wyq32fc* y = reinterpret_cast<Wyq32fc*>(buffer(kFirstDestination));
-          const HilbertSpec* spec = reinterpret_cast<const HilbertSpec*>(p->spec.data());
-          Wyq8u* work = p->buf.data();
-          return [=] { run(x, y, spec, work); };
+          const HilbertSpec* spec = reinterpret_cast<const HilbertSpec*>(q->spec.data());
+          Wyq8u* work = q->buf.data();
+          return [=] {
+            (void)q;  // holds the check's spec
+            run(x, y, spec, work);
+          };
         },
-        [=](size_t) {
+        [=](size_t bytes) {
+          const int n = length(bytes);
           float* x = reinterpret_cast<float*>(buffer(0));
           fftwf_complex* y = reinterpret_cast<fftwf_complex*>(buffer(kFirstDestination));
           // Planned on scratch arrays: FFTW_MEASURE overwrites what it plans on.
@@ -81,7 +100,7 @@ void registerHilbertCases() {
             fftwf_execute_dft(inv, y, y);
           };
         },
-        Sizes{n * sizeof(Wyq32fc)});
+        transformVerify<float>(transformApart<float>(c, std::sqrt(2.0 * c), 2), false), Sizes{n * sizeof(Wyq32fc)});
 #else
     skip(name, "FFTW (fftw3f) not installed");
 #endif
