@@ -6,8 +6,12 @@
 // output of that tap's phase, accumulated in float; the samples before the block are those preceding it
 // in the buffer (the rival keeps no delay line, which only favours it). wyq runs one state per size, its
 // delay lines carried from call to call. A case's size is the bytes of its source (forward) or of its
-// destination (inverse). Filter-bank results differ in their last bits (wyq sums in double), so only the
-// Haar cases have a start-up check.
+// destination (inverse). The filter-bank sides differ in the rounding of their sums (wyq's in double, the
+// rival's in float): each wyq state starts with the delay line the rival reads (its lead samples before
+// the block, set outside the timing), so that both compute the same outputs, and the check compares them
+// within the float sums' rounding on data of a bounded range, each row again on its own data. The Haar
+// cases are checked to the bit.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -16,6 +20,7 @@
 #include <type_traits>
 
 #include "bench_support.h"
+#include "transform_checks.h"
 #include "wyq/wyqsignal.h"
 
 namespace wyq::bench {
@@ -101,6 +106,12 @@ struct Kind;
     static auto fwd() { return wyqFunction<decltype(&wyqsWTFwd_##f)>("wyqsWTFwd_" #f); }                   \
     static auto invInit() { return wyqFunction<decltype(&wyqsWTInvInit_##i)>("wyqsWTInvInit_" #i); }       \
     static auto inv() { return wyqFunction<decltype(&wyqsWTInv_##i)>("wyqsWTInv_" #i); }                   \
+    static auto fwdSet() {                                                                                 \
+      return wyqFunction<decltype(&wyqsWTFwdSetDlyLine_##f)>("wyqsWTFwdSetDlyLine_" #f);                   \
+    }                                                                                                      \
+    static auto invSet() {                                                                                 \
+      return wyqFunction<decltype(&wyqsWTInvSetDlyLine_##i)>("wyqsWTInvSetDlyLine_" #i);                   \
+    }                                                                                                      \
   };
 WYQ_WT_KIND(Wyq32f, 32f, 32f, Elem32f)
 WYQ_WT_KIND(Wyq8u, 8u32f, 32f8u, Elem8u)
@@ -123,6 +134,42 @@ struct Scratch {
   }
 };
 
+// The value the rival's scratch gives its lead sample x[-q] (q > 0): odd q from the odd phase d[-(q + 1)/2],
+// even q from the even phase e[-q/2], both of the scratch fill at index kLead - (q + 1)/2.
+float leadSample(int q) { return 1.0f + 0.001f * static_cast<float>((kLead - (q + 1) / 2) % 97); }
+
+// The largest magnitude of the check data of a wavelet side of type T: an integer type's range, reals in
+// [-1, 1) (the forward rival's lead samples up to 1.1).
+template <class T>
+double checkMagnitude() {
+  if constexpr (std::is_same_v<T, float>) return 1.1;
+  else return std::max(-static_cast<double>(std::numeric_limits<T>::min()), double{std::numeric_limits<T>::max()});
+}
+
+// Band check data for the inverse into T: uniform over T's magnitude, so that the outputs span its range.
+template <class T>
+void fillBand(uint8_t* p, size_t bytes, int slot, bool) {
+  fillXorshift<float>(p, bytes, slot, [](uint64_t x) {
+    return static_cast<float>((static_cast<double>(x >> 11) / 4503599627370496.0 - 1) * checkMagnitude<T>());
+  });
+}
+
+// How far the sides' float outputs may lie apart: every output is a sum of at most lenLow + lenHigh
+// products of taps and samples, which the rival rounds once each and adds in float (at most 2 (lenLow +
+// lenHigh) roundings of u = 2^-24 relative to the sum of the terms' magnitudes) and wyq rounds once (u).
+double bankApart(const Bank& b, double magnitude) {
+  double taps = 0;
+  for (int m = 0; m < b.lenLow; ++m) taps += std::fabs(b.low[m]);
+  for (int m = 0; m < b.lenHigh; ++m) taps += std::fabs(b.high[m]);
+  return (2.0 * (b.lenLow + b.lenHigh) + 1) * std::ldexp(1.0, -24) * taps * magnitude;
+}
+
+// The forward case's span of each row's comparison: the low band's n float outputs of a 2n-sample source.
+template <class T>
+size_t lowBandBytes(size_t bytes) {
+  return bytes / sizeof(T) / 2 * sizeof(Wyq32f);
+}
+
 template <class T>
 void bankCases() {
   using K = Kind<T>;
@@ -131,8 +178,17 @@ void bankCases() {
   const auto fwdInit = K::fwdInit(), invInit = K::invInit();
   const auto fwd = K::fwd();
   const auto inv = K::inv();
-  if (!fwdSize || !invSize || !fwdInit || !invInit || !fwd || !inv) return;
+  const auto fwdSet = K::fwdSet(), invSet = K::invSet();
+  if (!fwdSize || !invSize || !fwdInit || !invInit || !fwd || !inv || !fwdSet || !invSet) return;
   for (const Bank& bank : kBanks) {
+    // The forward check: sources over T's values (reals in [-1, 1)), both bands compared as float; each row
+    // compares its low band.
+    Verify fwdApart = onEachRow(differentOn<Wyq32f, T>(bankApart(bank, checkMagnitude<T>())), &lowBandBytes<T>);
+    if constexpr (std::is_same_v<T, float>) fwdApart = withFill(fwdApart, &fillUnit<float>);
+    // The inverse: float bands over T's magnitude; an integer output rounded from a sum that lies within
+    // the rounding above (below 0.5 on this data) of the other side's lies at most 1 from it.
+    const Verify invApart = withFill(
+        differentOnEachRow<T>(std::is_same_v<T, float> ? bankApart(bank, checkMagnitude<T>()) : 1), &fillBand<T>);
     // Forward: 2n source samples, n outputs per channel.
     registerPair(
         std::string("WTFwd_") + K::kFwd + "/" + bank.name, "loop",
@@ -142,6 +198,12 @@ void bankCases() {
           fwdSize(K::kElem, bank.lenLow, bank.offLow, bank.lenHigh, bank.offHigh, &sz);
           auto st = stateBlock(sz);
           fwdInit(reinterpret_cast<WTFwdState*>(st.get()), bank.low, bank.lenLow, bank.offLow, bank.high, bank.lenHigh, bank.offHigh);
+          // The delay lines hold the rival's lead samples x[-(len + O - 1)] ... x[-1], oldest first.
+          float dlyLow[16], dlyHigh[16];
+          const int dLow = bank.lenLow + bank.offLow - 1, dHigh = bank.lenHigh + bank.offHigh - 1;
+          for (int i = 0; i < dLow; ++i) dlyLow[i] = leadSample(dLow - i);
+          for (int i = 0; i < dHigh; ++i) dlyHigh[i] = leadSample(dHigh - i);
+          fwdSet(reinterpret_cast<WTFwdState*>(st.get()), dlyLow, dlyHigh);
           const T* x = reinterpret_cast<const T*>(buffer(0));
           Wyq32f* lo = reinterpret_cast<Wyq32f*>(buffer(kFirstDestination));
           Wyq32f* hi = reinterpret_cast<Wyq32f*>(buffer(kFirstDestination + 1));
@@ -161,7 +223,7 @@ void bankCases() {
             polyphaseDown(e, d, bank.high, bank.lenHigh, bank.offHigh, hi, n);
           };
         },
-        Sizes{4096, size_t{16} << 20});
+        fwdApart, Sizes{4096, size_t{16} << 20});
     // Inverse: n samples per band, 2n outputs.
     registerPair(
         std::string("WTInv_") + K::kInv + "/" + bank.name, "loop",
@@ -173,6 +235,10 @@ void bankCases() {
           invInit(reinterpret_cast<WTInvState*>(st.get()), bank.low, bank.lenLow, bank.offLow, bank.high, bank.lenHigh, bank.offHigh);
           const Wyq32f* lo = reinterpret_cast<const Wyq32f*>(buffer(0)) + kLead;
           const Wyq32f* hi = reinterpret_cast<const Wyq32f*>(buffer(1)) + kLead;
+          // The delay lines hold the band samples the rival reads before the block, oldest first.
+          const int dLow = (bank.lenLow + (bank.offLow & 1) - 1) / 2 + bank.offLow / 2;
+          const int dHigh = (bank.lenHigh + (bank.offHigh & 1) - 1) / 2 + bank.offHigh / 2;
+          invSet(reinterpret_cast<WTInvState*>(st.get()), lo - dLow, hi - dHigh);
           T* x = reinterpret_cast<T*>(buffer(kFirstDestination));
           return [=] { inv(lo, hi, n, x, reinterpret_cast<WTInvState*>(st.get())); };
         },
@@ -191,7 +257,7 @@ void bankCases() {
             merge(ye, yo, x, n);
           };
         },
-        Sizes{4096, size_t{16} << 20});
+        invApart, Sizes{4096, size_t{16} << 20});
   }
 }
 
