@@ -123,9 +123,11 @@ void fftCases() {
     // spectrum's N + 2 values) fits a check slot.
     const auto lengthC = [=](size_t bytes) { return checkedPowerOfTwo(bytes, n, sizeof(C)); };
     const auto lengthR = [=](size_t bytes) { return checkedPowerOfTwo(bytes, n, sizeof(T), 2 * sizeof(T)); };
-    // The check data's bound for the check's length (the rows' lengths need no tolerance: they only say).
-    const double tolC = transformApart<T>(lengthC(detail::kCheckBytes), unscaledNorm(lengthC(detail::kCheckBytes)));
-    const double tolR = transformApart<T>(lengthR(detail::kCheckBytes), unscaledNorm(lengthR(detail::kCheckBytes)));
+    // The check data's bound for the check's length, one power-of-two transform a side (the rows' lengths
+    // need no tolerance: they only say).
+    const int checkC = lengthC(detail::kCheckBytes), checkR = lengthR(detail::kCheckBytes);
+    const double tolC = transformApart<T>(checkC, unscaledNorm(checkC), 1, 1);
+    const double tolR = transformApart<T>(checkR, unscaledNorm(checkR), 1, 1);
     for (int inPlace = 0; inPlace < 2; ++inPlace) {
       const std::string where = inPlace ? "_I" : "";
       const std::string cName = std::string("FFTFwd_CToC_") + E::kT + "c" + where + "/order" + o;

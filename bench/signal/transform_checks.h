@@ -42,17 +42,17 @@ void fillUnit(uint8_t* p, size_t bytes, int slot, bool) {
 // a 2-norm below c log2(m) u times that of the exact result (u the unit roundoff of P; c = 4 sqrt(2) + 1 for
 // a radix-2 FFT's butterflies with accurate twiddles, here 8; m the power of two at least 4n, which covers
 // the mixed-radix stages and the chirp-z path's inner length), and below (n + 2) u times it for a short
-// length's direct sum of n products, where that is larger. A transform takes at most three such steps (the
-// chirp-z path: the chirped signal's, the product's inverse and the filter's; a DCT's pre- and
-// post-processing adds rounding of a few u), a chain of `passes` transforms (the analytic signal's forward
-// and inverse) as many times that. The exact result's 2-norm is below `norm` (sqrt(n) times the input's; at
-// most n sqrt(2) for an unscaled complex transform of parts in [-1, 1)). The largest element's difference is
-// below the sum of both sides' bounds.
+// length's direct sum of n products, where that is larger. A transform takes at most `steps` such steps
+// (three on the chirp-z path: the chirped signal's, the product's inverse and the filter's; one for a
+// power-of-two FFT; a DCT's pre- and post-processing adds rounding of a few u), a chain of `passes`
+// transforms (the analytic signal's forward and inverse) as many times that. The exact result's 2-norm is
+// below `norm` (sqrt(n) times the input's; at most n sqrt(2) for an unscaled complex transform of parts in
+// [-1, 1)). The largest element's difference is below the sum of both sides' bounds.
 template <class P>
-double transformApart(int64_t n, double norm, int passes = 1) {
+double transformApart(int64_t n, double norm, int passes = 1, int steps = 3) {
   const double u = std::numeric_limits<P>::epsilon() / 2;
   const double log2m = std::ceil(std::log2(4.0 * static_cast<double>(n)));
-  return 2 * passes * 3 * std::max(8 * log2m, static_cast<double>(n) + 2) * u * norm;
+  return 2 * passes * steps * std::max(8 * log2m, static_cast<double>(n) + 2) * u * norm;
 }
 
 // The 2-norm bound of an unscaled complex (or real, or CCS-to-real) transform of n points on fillUnit data.
