@@ -7,7 +7,10 @@
 // within the rounding bound of two transforms (transform_checks.h), at the row's length or, where its
 // output would not fit a check slot, at a shorter one of the same plan; each row says how far apart the
 // sides are on its own data and length.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -204,37 +207,91 @@ __attribute__((noinline)) void plainGoertzelF(const float* x, int n, float c, fl
   out[0] = c * s1 - s2, out[1] = s * s1;
 }
 
+// The Goertzel check: at most kGoertzCheck samples in [-1, 1) (the recurrence's bound grows with the
+// square of the length, and longer rows only say how far apart the sides are), at f = kGoertzFreq.
+constexpr int kGoertzCheck = 1024;
+constexpr double kGoertzFreq = 0.1234;
+
+// How far the float sides' Goertzel values of n samples in [-1, 1) may lie apart (u of P): the rounding
+// of each step of a second-order recurrence s_k = x_k + 2 cos(theta) s_(k-1) - s_(k-2), and of its
+// coefficient, reaches the end through |U_m(cos theta)| <= 1 / |sin theta|, on states below n / |sin theta|:
+// at most 3 n^2 u / sin^2 theta a side (wyq's float lanes, which advance by a rounded e^(-4 i theta), stay
+// within the same), and the float rows' rival runs at the double frequency, wyq at the float one, whose
+// phases drift apart by up to n^2 / 2 times their difference.
+template <class P>
+double goertzApart(int n) {
+  const double u = std::numeric_limits<P>::epsilon() / 2, sin = std::sin(6.283185307179586 * kGoertzFreq);
+  const double drift = 6.283185307179586 * std::fabs(static_cast<double>(static_cast<P>(kGoertzFreq)) - kGoertzFreq);
+  return 2 * 3 * double(n) * n * u / (sin * sin) + double(n) * n / 2 * drift;
+}
+
+// The float rival's value is e^(i theta n) times wyq's sum x_k e^(-i theta k): compared after turning it back
+// (in long double), element 0 of the first destination; the rest of the bytes (the check's slots) element
+// by element. The check runs n = min(N, kGoertzCheck), a row N (the row compares the value's 8 bytes).
+template <int N>
+Apart goertzTurned(const uint8_t* wyq, const uint8_t* rival, size_t bytes) {
+  const int n = bytes == 4 * kTransformCheckSlot ? std::min(N, kGoertzCheck) : N;
+  float w[2], r[2];
+  std::memcpy(w, wyq, sizeof w);
+  std::memcpy(r, rival, sizeof r);
+  const long double t = -static_cast<long double>(6.283185307179586 * kGoertzFreq) * n;
+  const long double c = std::cos(t), s = std::sin(t);
+  const double turned[2] = {static_cast<double>(r[0] * c - r[1] * s), static_cast<double>(r[0] * s + r[1] * c)};
+  Apart d;
+  for (int k = 0; k < 2; ++k) {
+    const double diff = std::fabs(w[k] - turned[k]);
+    d.abs = std::max(d.abs, diff);
+    d.scale = std::max(d.scale, std::fabs(static_cast<double>(w[k])));
+    d.rel = std::max(d.rel, diff > 0 ? diff / std::max(std::fabs(static_cast<double>(w[k])), std::fabs(turned[k])) : 0);
+  }
+  d.count = std::memcmp(w, r, sizeof w) != 0;
+  return bytes > sizeof w ? mergeApart(d, maxDifference<float>(wyq + sizeof w, rival + sizeof w, bytes - sizeof w))
+                          : d;
+}
+
 void goertzCases() {
   const auto g64 = wyqFunction<decltype(&wyqsGoertz_64f)>("wyqsGoertz_64f");
   const auto g32 = wyqFunction<decltype(&wyqsGoertz_32f)>("wyqsGoertz_32f");
-  for (int n : {64, 1024, 65536}) {
-    const double f = 0.1234;
-    registerPair("Goertz_64f/" + std::to_string(n), "-O3 loop",
-                 [=](size_t) {
+  const int check = kGoertzCheck;
+  for (int row : {64, 1024, 65536}) {
+    const double f = kGoertzFreq;
+    const auto length = [=](size_t bytes) { return forCheck(bytes) ? std::min(row, check) : row; };
+    // The double form runs the rival's recurrence on the same coefficients: the same bits. The float rows
+    // compare the one complex value.
+    const Verify exact64 = withFill(exactOn<double>(), &fillUnit<double>);
+    Verify apart32 = transformVerify<float>(goertzApart<float>(std::min(row, check)), false,
+                                            [](size_t) { return sizeof(Wyq32fc); });
+    apart32.diff = row == 64 ? &goertzTurned<64> : row == 1024 ? &goertzTurned<1024> : &goertzTurned<65536>;
+    registerPair("Goertz_64f/" + std::to_string(row), "-O3 loop",
+                 [=](size_t bytes) {
+                   const int n = length(bytes);
                    const auto* x = reinterpret_cast<const double*>(buffer(0));
                    auto* d = reinterpret_cast<Wyq64fc*>(buffer(kFirstDestination));
                    return [=] { g64(x, n, d, f); };
                  },
-                 [=](size_t) {
+                 [=](size_t bytes) {
+                   const int n = length(bytes);
                    const auto* x = reinterpret_cast<const double*>(buffer(0));
                    auto* d = reinterpret_cast<double*>(buffer(kFirstDestination));
                    return [=] { plainGoertzel(x, n, std::cos(6.283185307179586 * f), std::sin(6.283185307179586 * f), d); };
                  },
-                 Sizes{n * sizeof(double)});
-    registerPair("Goertz_32f/" + std::to_string(n), "-O3 loop",
-                 [=](size_t) {
+                 exact64, Sizes{row * sizeof(double)});
+    registerPair("Goertz_32f/" + std::to_string(row), "-O3 loop",
+                 [=](size_t bytes) {
+                   const int n = length(bytes);
                    const auto* x = reinterpret_cast<const float*>(buffer(0));
                    auto* d = reinterpret_cast<Wyq32fc*>(buffer(kFirstDestination));
                    return [=] { g32(x, n, d, float(f)); };
                  },
-                 [=](size_t) {
+                 [=](size_t bytes) {
+                   const int n = length(bytes);
                    const auto* x = reinterpret_cast<const float*>(buffer(0));
                    auto* d = reinterpret_cast<float*>(buffer(kFirstDestination));
                    return [=] {
                      plainGoertzelF(x, n, float(std::cos(6.283185307179586 * f)), float(std::sin(6.283185307179586 * f)), d);
                    };
                  },
-                 Sizes{n * sizeof(float)});
+                 apart32, Sizes{row * sizeof(float)});
   }
 }
 

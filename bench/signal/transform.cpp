@@ -92,16 +92,8 @@ template <class T>
 Apart packedApart(const uint8_t* wyq, const uint8_t* cv, size_t bytes) {
   const size_t span = bytes == 4 * kTransformCheckSlot ? kTransformCheckSlot : bytes, count = span / sizeof(T);
   Apart d = maxDifference<T>(wyq, cv, sizeof(T));
-  if (count > 3) {
-    const Apart rest = maxDifference<T>(wyq + 2 * sizeof(T), cv + sizeof(T), (count - 3) * sizeof(T));
-    d.abs = std::max(d.abs, rest.abs), d.scale = std::max(d.scale, rest.scale), d.rel = std::max(d.rel, rest.rel);
-    d.count += rest.count;
-  }
-  if (span < bytes) {
-    const Apart rest = maxDifference<T>(wyq + span, cv + span, bytes - span);
-    d.abs = std::max(d.abs, rest.abs), d.scale = std::max(d.scale, rest.scale), d.rel = std::max(d.rel, rest.rel);
-    d.count += rest.count;
-  }
+  if (count > 3) d = mergeApart(d, maxDifference<T>(wyq + 2 * sizeof(T), cv + sizeof(T), (count - 3) * sizeof(T)));
+  if (span < bytes) d = mergeApart(d, maxDifference<T>(wyq + span, cv + span, bytes - span));
   return d;
 }
 #endif

@@ -68,6 +68,13 @@ Verify transformVerify(double tolerance, bool inPlace, size_t (*span)(size_t) = 
   return onEachRow(v, span);
 }
 
+// Both measures of two parts of one comparison.
+inline Apart mergeApart(Apart a, const Apart& b) {
+  a.abs = std::max(a.abs, b.abs), a.scale = std::max(a.scale, b.scale), a.rel = std::max(a.rel, b.rel);
+  a.count += b.count;
+  return a;
+}
+
 // The bytes of the CCS spectrum (n/2 + 1 complex values) of a real signal of `bytes` bytes of P.
 template <class P>
 size_t ccsBytes(size_t bytes) {
