@@ -50,28 +50,35 @@ void transpose(const std::string& t, const std::string& l, int ch) {
         cv::Mat a = mat(s, type, px, src());
         cv::Mat d(s.width, s.height, type, dst(), static_cast<size_t>(dstStep(s)));
         return [=]() mutable { cv::transpose(a, d); };
-      });
+      },
+      exactOn<T>());
 }
 
-// In place on a square of 1024 pixels a side (packed rows).
+// In place on a square of 1024 pixels a side (packed rows); the start-up check on a square of 37 (the check
+// slots hold 64 KiB; an odd side leaves a tail at every vector width) of check data in the destination.
 template <class T>
 void transposeInPlace(const std::string& t, int ch) {
-  const int px = ch * static_cast<int>(sizeof(T)), type = CV_MAKETYPE(cvDepth<T>(), ch), n = 1024;
+  const int px = ch * static_cast<int>(sizeof(T)), type = CV_MAKETYPE(cvDepth<T>(), ch);
+  auto side = [](size_t bytes) { return bytes == detail::kCheckBytes ? 37 : 1024; };
+  Verify v = exactOn<T>();
+  v.destination = &fillCheck<T>;
   const std::string name = "wyqiTranspose_" + t + "_C" + std::to_string(ch) + "IR";
   const auto fn = wyqFunction<TransposeIR<T>>(name.c_str());
   if (!fn) return;
   cv::setNumThreads(1);
-  pair(
+  registerPair(
       "Transpose_" + t + "_C" + std::to_string(ch) + "IR", "opencv",
-      [=](size_t) {
+      [=](size_t bytes) {
+        const int n = side(bytes);
         T* d = reinterpret_cast<T*>(dst());
         return [=] { fn(d, n * px, {n, n}); };
       },
-      [=](size_t) {
+      [=](size_t bytes) {
+        const int n = side(bytes);
         cv::Mat d(n, n, type, dst(), static_cast<size_t>(n) * px);
         return [=]() mutable { cv::transpose(d, d); };
       },
-      {static_cast<size_t>(n) * n * px});
+      v, {size_t{1024} * 1024 * px});
 }
 
 // Code 0 about the horizontal axis, 1 the vertical one, 2 both (OpenCV's 0, 1 and -1).
@@ -93,7 +100,8 @@ void mirror(const std::string& t, int ch) {
         [=](const ImageShape& s) {
           cv::Mat a = mat(s, type, px, src()), d = mat(s, type, px, dst());
           return [=]() mutable { cv::flip(a, d, cvCode); };
-        });
+        },
+        exactOn<T>());
   }
 }
 
@@ -120,7 +128,8 @@ void border(const std::string& family, int cvBorder, const std::string& t, int c
           cv::Mat a = mat(s, type, px, src());
           cv::Mat d(s.height + 2 * b, s.width + 2 * b, type, dst(), static_cast<size_t>(dstStep(s)));
           return [=]() mutable { cv::copyMakeBorder(a, d, b, b, b, b, cvBorder); };
-        });
+        },
+        exactOn<T>());
   }
 }
 
@@ -143,12 +152,12 @@ void swaps(const std::string& t) {
       cv::Mat a = mat(s, type, px, src()), d = mat(s, type, px, dst());
       const int pairs[] = {0, 2, 1, 1, 2, 0, 3, 3};
       return [=]() mutable { cv::mixChannels(&a, 1, &d, 1, pairs, ch); };
-    });
+    }, exactOn<T>());
     if (sizeof(T) == 1 && ch == 3)
       vsOpenCv("SwapCvt_" + t + lay, name.c_str(), px, wyq, [=](const ImageShape& s) {
         cv::Mat a = mat(s, type, px, src()), d = mat(s, type, px, dst());
         return [=]() mutable { cv::cvtColor(a, d, cv::COLOR_BGR2RGB); };
-      });
+      }, exactOn<T>());
   }
   if constexpr (sizeof(T) == 1) {
     const auto fn = wyqFunction<SwapC3C4>("wyqiSwapChannels_8u_C3C4R");
@@ -162,7 +171,8 @@ void swaps(const std::string& t) {
         [=](const ImageShape& s) {
           cv::Mat a = mat(s, CV_8UC3, 3, src()), d = mat(s, CV_8UC4, 4, dst());
           return [=]() mutable { cv::cvtColor(a, d, cv::COLOR_BGR2BGRA); };
-        });
+        },
+        exactOn<Wyq8u>());
   }
 }
 
