@@ -29,8 +29,18 @@ constexpr Vol kSmall{64, 64, 16}, kLarge{256, 256, 64};
 inline Sizes volumeSizes(int e) {
   return {static_cast<size_t>(kSmall.w) * kSmall.h * kSmall.d * e, static_cast<size_t>(kLarge.w) * kLarge.h * kLarge.d * e};
 }
+// The start-up check's volume: odd sides (a tail at every vector width), rows wide enough for the 16-bit
+// convolution's fast path (16 and more), inside the 64 KiB check slots with its borders at every element size.
+constexpr Vol kCheckVol{37, 9, 5};
 inline Vol volOf(size_t bytes, int e) {
+  if (bytes == detail::kCheckBytes) return kCheckVol;
   return bytes == static_cast<size_t>(kSmall.w) * kSmall.h * kSmall.d * e ? kSmall : kLarge;
+}
+// The work buffer of a wyq side: the second destination slot for the timed sizes; for the start-up check,
+// which compares every destination slot, one of the check's own of `bytes` bytes (what the function's size
+// query gives for the check's volume).
+inline std::shared_ptr<std::vector<Wyq8u>> checkWork(size_t caseBytes, int32_t bytes) {
+  return caseBytes == detail::kCheckBytes ? std::make_shared<std::vector<Wyq8u>>(std::max(bytes, 1)) : nullptr;
 }
 constexpr int kB = 2;  // border elements on every side
 
@@ -51,7 +61,7 @@ void copyCases(const char* t, int cvType, bool replicate) {
   const std::string name = std::string(replicate ? "CopyReplicateBorder_" : "CopyConstBorder_") + t + "_C1V";
 #ifdef WYQ_HAVE_OPENCV4
   cv::setNumThreads(1);
-  pair(
+  registerPair(
       name, "opencv",
       [=](size_t bytes) {
         const Vol v = volOf(bytes, e);
@@ -94,7 +104,7 @@ void copyCases(const char* t, int cvType, bool replicate) {
           }
         };
       },
-      volumeSizes(e));
+      exactOn<T>(), volumeSizes(e));
 #else
   (void)cvType;
   skip(name, "OpenCV (pkg-config opencv4) was not found at configure time");
@@ -128,14 +138,20 @@ void filterCase(const char* t, int k) {
   }
   const std::string name = std::string("FilterBorder_") + t + "_C1V " + std::to_string(k) + "x" + std::to_string(k) +
                            "x" + std::to_string(k);
-  pair(
+  const auto getSize = wyqFunction<decltype(&wyqrFilterBorderGetSize)>("wyqrFilterBorderGetSize");
+  if (!getSize) return;
+  registerPair(
       name, "loop",
       [=](size_t bytes) {
         const Vol v = volOf(bytes, e);
         const T* s = reinterpret_cast<const T*>(src());
         T* d = reinterpret_cast<T*>(dst());
-        Wyq8u* work = dst(1);
+        int32_t specBytes = 0, workBytes = 0;
+        getSize({k, k, k}, {v.w, v.h, v.d}, data, intTaps ? Elem16s : Elem32f, 1, &specBytes, &workBytes);
+        const auto own = checkWork(bytes, workBytes);
+        Wyq8u* work = own ? own->data() : dst(1);
         return [=] {
+          (void)own;
           fn(s, v.w * v.h * e, v.w * e, d, v.w * v.h * e, v.w * e, {v.w, v.h, v.d}, BorderRepl, nullptr,
              reinterpret_cast<const VolumeFilterSpec*>(spec->data()), work);
         };
@@ -165,7 +181,7 @@ void filterCase(const char* t, int k) {
               }
         };
       },
-      volumeSizes(e));
+      exactOn<T>(), volumeSizes(e));
 }
 
 // ---- 16-bit convolution -------------------------------------------------------------------------------
@@ -183,7 +199,9 @@ void filter16Case(int k) {
     sw = v.w + k - 1;
     sh = v.h + k - 1;
   };
-  pair(
+  const auto bufSize = wyqFunction<decltype(&wyqrFilterGetBufSize)>("wyqrFilterGetBufSize");
+  if (!bufSize) return;
+  registerPair(
       name, "loop",
       [=](size_t bytes) {
         const Vol v = volOf(bytes, 2);
@@ -191,8 +209,12 @@ void filter16Case(int k) {
         geometry(v, sw, sh);
         const int16_t* s = reinterpret_cast<const int16_t*>(src()) + (size_t(k - 1) * sh + (k - 1)) * sw + (k - 1);
         int16_t* d = reinterpret_cast<int16_t*>(dst());
-        Wyq8u* work = dst(1);
+        int32_t workBytes = 0;
+        bufSize({v.w, v.h, v.d}, {k, k, k}, 1, &workBytes);
+        const auto own = checkWork(bytes, workBytes);
+        Wyq8u* work = own ? own->data() : dst(1);
         return [=] {
+          (void)own;
           fn(s, sw * 2, sw * sh * 2, d, v.w * 2, v.w * v.h * 2, {v.w, v.h, v.d}, taps->data(), {k, k, k},
              {k - 1, k - 1, k - 1}, divisor, work);
         };
@@ -201,7 +223,9 @@ void filter16Case(int k) {
         const Vol v = volOf(bytes, 2);
         int sw, sh;
         geometry(v, sw, sh);
-        const int16_t* s = reinterpret_cast<const int16_t*>(src());
+        // The window wyq's side reads: its source pointer k - 1 elements in on each axis, the anchor k - 1
+        // (D(x) sums K[i] S(x + k - 1 - i)).
+        const int16_t* s = reinterpret_cast<const int16_t*>(src()) + (size_t(k - 1) * sh + (k - 1)) * sw + (k - 1);
         int16_t* d = reinterpret_cast<int16_t*>(dst());
         const int32_t* tp = taps->data();
         return [=] {
@@ -215,12 +239,13 @@ void filter16Case(int k) {
                     const int32_t* t = tp + ((k - 1 - l) * k + (k - 1 - j)) * k + (k - 1);
                     for (int i = 0; i < k; ++i) sum += int64_t(t[-i]) * row[i];
                   }
-                int64_t q = (2 * sum + divisor) / (2 * divisor);
+                // Nearest, the halves away from zero (an odd divisor leaves no tie to break otherwise).
+                int64_t q = (2 * sum + (sum < 0 ? -divisor : divisor)) / (2 * divisor);
                 d[(size_t(z) * v.h + y) * v.w + x] = int16_t(q > 32767 ? 32767 : q < -32768 ? -32768 : q);
               }
         };
       },
-      volumeSizes(2));
+      exactOn<int16_t>(), volumeSizes(2));
 }
 
 // ---- median -------------------------------------------------------------------------------------------
@@ -235,15 +260,21 @@ void medianCase(const char* t, ElemType type) {
   if (!fn || !init) return;
   auto spec = std::make_shared<std::vector<uint8_t>>(64);
   init({3, 3, 3}, type, 1, reinterpret_cast<VolumeMedianSpec*>(spec->data()));
+  const auto getSize = wyqFunction<decltype(&wyqrFilterMedianGetSize)>("wyqrFilterMedianGetSize");
+  if (!getSize) return;
   const int e = sizeof(T);
-  pair(
+  registerPair(
       std::string("FilterMedian_") + t + "_C1V 3x3x3", "nth_element",
       [=](size_t bytes) {
         const Vol v = volOf(bytes, e);
         const T* s = reinterpret_cast<const T*>(src());
         T* d = reinterpret_cast<T*>(dst());
-        Wyq8u* work = dst(1);
+        int32_t specBytes = 0, workBytes = 0;
+        getSize({3, 3, 3}, {v.w, v.h, v.d}, type, 1, &specBytes, &workBytes);
+        const auto own = checkWork(bytes, workBytes);
+        Wyq8u* work = own ? own->data() : dst(1);
         return [=] {
+          (void)own;
           fn(s, v.w * v.h * e, v.w * e, d, v.w * v.h * e, v.w * e, {v.w, v.h, v.d}, BorderRepl, nullptr,
              reinterpret_cast<const VolumeMedianSpec*>(spec->data()), work);
         };
@@ -268,7 +299,7 @@ void medianCase(const char* t, ElemType type) {
               }
         };
       },
-      volumeSizes(e));
+      exactOn<T>(), volumeSizes(e));
 }
 
 void registerVolumeCases() {
