@@ -9,6 +9,7 @@
 // constant border), so the ratio column reads as the warp's time over the initialisation's. A case's size
 // is the destination's pixels.
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,28 @@ const double kQuadrangle[4][2] = {{10, 20}, {600, 80}, {640, 560}, {30, 430}};
 
 #ifdef WYQ_HAVE_OPENCV4
 
+// The start-up check of a query: both sides' coefficients in the first destination slot (the timed runs keep
+// wyq's in a buffer of the case's and the rival's in its own matrix, as a caller would).
+double* checkResults(size_t bytes) {
+  return bytes == detail::kCheckBytes ? reinterpret_cast<double*>(dst()) : nullptr;
+}
+double* resultsAt(size_t bytes, double* timed) {
+  double* o = checkResults(bytes);
+  return o ? o : timed;
+}
+// Both sides compute the same real coefficients by other sequences of double roundings (OpenCV's by an LU
+// solve of the corners' system, wyq's in closed form): allowed 16 units in the last place of the largest
+// coefficient, which is below 2^9 for the rotation (its shifts, one unit 2^-44) and below 2^5 for the others
+// (one unit 2^-48; the perspective map's over its last coefficient).
+Verify queryCheck(double largest) { return differentOn<double>(16 * largest * 0x1p-53); }
+// A perspective transform is defined up to a factor: wyq's composes the rectangle's unit square with the
+// square-onto-quadrangle map and leaves the last coefficient where that puts it, OpenCV's sets it to 1. The
+// check compares the maps, each side's nine coefficients over its own last one.
+void toUnitScale(double* c) {
+  const double s = c[8];
+  for (int i = 0; i < 9; ++i) c[i] /= s;
+}
+
 void queryCases() {
   const auto rotT = wyqFunction<decltype(&wyqiGetRotateTransform)>("wyqiGetRotateTransform");
   const auto rotS = wyqFunction<decltype(&wyqiGetRotateShift)>("wyqiGetRotateShift");
@@ -40,22 +63,25 @@ void queryCases() {
   const auto persp = wyqFunction<decltype(&wyqiGetPerspectiveTransform)>("wyqiGetPerspectiveTransform");
   auto out = std::make_shared<std::vector<double>>(16);
   if (rotT && rotS)
-    pair(
+    registerPair(
         "GetRotateTransform_Shift", "opencv",
-        [=](size_t) {
+        [=](size_t bytes) {
+          double* o = resultsAt(bytes, out->data());
           return [=] {
             double xs, ys;
             rotS(959.5, 539.5, 30.0, &xs, &ys);
-            rotT(30.0, xs, ys, reinterpret_cast<double(*)[3]>(out->data()));
+            rotT(30.0, xs, ys, reinterpret_cast<double(*)[3]>(o));
           };
         },
-        [=](size_t) {
+        [=](size_t bytes) {
+          double* o = checkResults(bytes);
           return [=] {
             const cv::Matx23d m = cv::getRotationMatrix2D_(cv::Point2f(959.5f, 539.5f), 30.0, 1.0);
             benchmark::DoNotOptimize(m);
+            if (o) std::memcpy(o, m.val, sizeof m.val);
           };
         },
-        Sizes{48});
+        queryCheck(0x1p9), Sizes{48});
   // OpenCV's points are the corners (x0, y0), (x1, y0), (x1, y1) (and (x0, y1)) of the rectangle.
   auto corners = [](cv::Point2f* s, cv::Point2f* d, const double q[4][2]) {
     const float x0 = kRect.x, y0 = kRect.y, x1 = kRect.x + kRect.width - 1, y1 = kRect.y + kRect.height - 1;
@@ -63,31 +89,45 @@ void queryCases() {
     for (int i = 0; i < 4; ++i) d[i] = {static_cast<float>(q[i][0]), static_cast<float>(q[i][1])};
   };
   if (affine)
-    pair(
+    registerPair(
         "GetAffineTransform", "opencv",
-        [=](size_t) { return [=] { affine(kRect, kParallelogram, reinterpret_cast<double(*)[3]>(out->data())); }; },
-        [=](size_t) {
+        [=](size_t bytes) {
+          double* o = resultsAt(bytes, out->data());
+          return [=] { affine(kRect, kParallelogram, reinterpret_cast<double(*)[3]>(o)); };
+        },
+        [=](size_t bytes) {
           auto pts = std::make_shared<std::vector<cv::Point2f>>(8);
           corners(pts->data(), pts->data() + 4, kParallelogram);
+          double* o = checkResults(bytes);
           return [=] {
             cv::Mat m = cv::getAffineTransform(pts->data(), pts->data() + 4);
             benchmark::DoNotOptimize(m.data);
+            if (o) std::memcpy(o, m.data, 6 * sizeof(double));
           };
         },
-        Sizes{48});
+        queryCheck(0x1p5), Sizes{48});
   if (persp)
-    pair(
+    registerPair(
         "GetPerspectiveTransform", "opencv",
-        [=](size_t) { return [=] { persp(kRect, kQuadrangle, reinterpret_cast<double(*)[3]>(out->data())); }; },
-        [=](size_t) {
+        [=](size_t bytes) {
+          double* o = resultsAt(bytes, out->data());
+          const bool checked = checkResults(bytes);
+          return [=] {
+            persp(kRect, kQuadrangle, reinterpret_cast<double(*)[3]>(o));
+            if (checked) toUnitScale(o);
+          };
+        },
+        [=](size_t bytes) {
           auto pts = std::make_shared<std::vector<cv::Point2f>>(8);
           corners(pts->data(), pts->data() + 4, kQuadrangle);
+          double* o = checkResults(bytes);
           return [=] {
             cv::Mat m = cv::getPerspectiveTransform(pts->data(), pts->data() + 4);
             benchmark::DoNotOptimize(m.data);
+            if (o) std::memcpy(o, m.data, 9 * sizeof(double)), toUnitScale(o);
           };
         },
-        Sizes{72});
+        queryCheck(0x1p5), Sizes{72});
 }
 
 #else
@@ -150,6 +190,8 @@ void initCases() {
                         {"WarpAffineLinearInit_32f", WarpLinear, Elem32f, false},
                         {"WarpAffineCubicInit_32f", WarpCubic, Elem32f, false},
                         {"WarpQuadLinearInit_8u", WarpLinear, Elem8u, true}};
+  // Unchecked: the other side is a warp, a different function timed as the initialisation's yardstick; the
+  // spec one writes and the image the other writes have nothing to compare.
   for (const Init& in : inits) {
     pair(
         in.name, "warp_linear_8u",
