@@ -26,6 +26,7 @@
 
 #include "bench_support.h"
 #include "image/image_bench.h"
+#include "image/warp_checks.h"
 #include "wyq/wyqimage.h"
 
 #ifdef WYQ_HAVE_OPENCV4
@@ -174,6 +175,16 @@ struct PlainCubic {
   }
 };
 
+// The rotation with scale as the check's pixel map (bothWritten).
+struct RotScaleMap {
+  static bool point(int w, int h, int x, int y, double& X, double& Y) {
+    double c[2][3];
+    rotScaleCoeffs(w, h, c);
+    X = c[0][0] * x + c[0][1] * y + c[0][2], Y = c[1][0] * x + c[1][1] * y + c[1][2];
+    return true;
+  }
+};
+
 struct CubicSpec {
   std::vector<uint8_t> spec, buf, init;
 };
@@ -260,7 +271,7 @@ void plainCubicCases(const std::string& t) {
       T* o = reinterpret_cast<T*>(dst());
       return [=] { fn(a, s.width * px, o, s.width * px, {0, 0}, s, reinterpret_cast<const WarpSpec*>(p->spec.data()), p->buf.data()); };
     };
-    pair(
+    registerPair(
         name, "plain loop", wyqSide,
         [=](size_t bytes) {
           double c[2][3];
@@ -270,7 +281,7 @@ void plainCubicCases(const std::string& t) {
           T* o = reinterpret_cast<T*>(dst());
           return [=] { loop->run(a, s.width * C, o, s.width * C, s.width, s.height); };
         },
-        imageSizes(px));
+        exactOn<T>(), imageSizes(px));
 #ifdef WYQ_HAVE_OPENCV4
     cv::setNumThreads(1);
     const int cvBorder = word == BorderConst ? cv::BORDER_CONSTANT : word == BorderRepl ? cv::BORDER_REPLICATE
@@ -288,9 +299,11 @@ void plainCubicCases(const std::string& t) {
             cv::warpAffine(a, o, M, o.size(), cv::INTER_CUBIC | cv::WARP_INVERSE_MAP, cvBorder, cv::Scalar(1, 2, 3, 4));
           };
         },
-        // Transparent: each side leaves its own edge pixels unwritten, which keep the destination's
-        // pattern, so no difference of the two says anything.
-        word == BorderTransp ? Verify{} : pixelsApartEachRow<T>(8, 0), imageSizes(px));
+        // Transparent: each side leaves its own edge pixels unwritten (OpenCV every point with a tap
+        // outside), so the check compares the pixels both write, within the same 8.
+        word == BorderTransp ? bothWritten<T, C, kCheck.width, kCheck.height, RotScaleMap, 3>(pixelsApart<T>(8))
+                             : pixelsApartEachRow<T>(8, 0),
+        imageSizes(px));
 #endif
   }
 }
@@ -340,6 +353,31 @@ void coeffsOf(int kind, int w, int h, double c[2][3]) {
 struct Prepared {
   std::vector<uint8_t> spec, buf, init;
 };
+
+// A map of coeffsOf as the check's pixel map (bothWritten).
+template <int Kind>
+struct AffineMap {
+  static bool point(int w, int h, int x, int y, double& X, double& Y) {
+    double c[2][3];
+    coeffsOf(Kind, w, h, c);
+    X = c[0][0] * x + c[0][1] * y + c[0][2], Y = c[1][0] * x + c[1][1] * y + c[1][2];
+    return true;
+  }
+};
+
+// The transparent rows' check: the constant rows' tolerance over the pixels both sides write (nearest and
+// linear points within 2 source pixels of the edges left out).
+template <class T, int C>
+Verify transparentOf(int kind, const Verify& v) {
+  constexpr int w = kCheck.width, h = kCheck.height;
+  return kind == 0   ? bothWritten<T, C, w, h, AffineMap<0>, 2>(v)
+         : kind == 1 ? bothWritten<T, C, w, h, AffineMap<1>, 2>(v)
+                     : bothWritten<T, C, w, h, AffineMap<2>, 2>(v);
+}
+template <class T>
+Verify transparentOf(int ch, int kind, const Verify& v) {
+  return ch == 1 ? transparentOf<T, 1>(kind, v) : ch == 3 ? transparentOf<T, 3>(kind, v) : transparentOf<T, 4>(kind, v);
+}
 
 // The nearest and linear warps as a user would write them from the rules, compiled for the build: per row
 // the point from the row terms (c1 y + c2, c4 y + c5) and then one addition per pixel, the nearest pixel
@@ -472,6 +510,8 @@ void warpCases(const std::string& interp, const std::string& t, int ch, const Ve
         const ImageShape s = shapeOf(bytes, px);
         return Size2D{s.width, s.height};
       };
+      // Transparent: the two sides leave different edge pixels unwritten; the check compares the rest.
+      const Verify checked = verify.diff ? verify : differentOn<T>(cvTolerance<T>(interp));
       const std::string row = "WarpAffine" + interp + "_" + t + "_C" + std::to_string(ch) + "R_" + m.name + "_" + b.name;
       auto wyqSide = [=](size_t bytes) {
             const Size2D s = shape(bytes);
@@ -510,8 +550,8 @@ void warpCases(const std::string& interp, const std::string& t, int ch, const Ve
             const int border = b.cv;
             return [=]() mutable { cv::warpAffine(a, o, M, o.size(), flags, border, value); };
           },
-          // Transparent: unchecked, the two sides leave different edge pixels unwritten.
-          b.word == BorderTransp ? Verify{} : verify.diff ? verify : differentOn<T>(cvTolerance<T>(interp)),
+          b.word == BorderTransp ? transparentOf<T>(ch, m.kind, checked)
+                                 : checked,
           imageSizes(px));
       if (!cubic && b.word != BorderTransp && (m.kind == 0 || m.kind == 1) && !std::is_same_v<T, Wyq16s> &&
           sizeof(T) != 8)
