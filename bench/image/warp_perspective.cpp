@@ -21,6 +21,7 @@
 
 #include "bench_support.h"
 #include "image/image_bench.h"
+#include "image/warp_checks.h"
 #include "wyq/wyqimage.h"
 
 #ifdef WYQ_HAVE_OPENCV4
@@ -71,6 +72,17 @@ void tiltOf(int w, int h, double c[3][3]) {
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) c[i][j] /= n;
 }
+
+// The tilt as the check's pixel map (bothWritten).
+struct TiltMap {
+  static bool point(int w, int h, int x, int y, double& X, double& Y) {
+    double c[3][3];
+    tiltOf(w, h, c);
+    const double d = c[2][0] * x + c[2][1] * y + c[2][2];
+    X = (c[0][0] * x + c[0][1] * y + c[0][2]) / d, Y = (c[1][0] * x + c[1][1] * y + c[1][2]) / d;
+    return true;
+  }
+};
 
 Size2D sizeOf(size_t bytes, int px) {
   const ImageShape s = shapeOf(bytes, px);
@@ -248,15 +260,20 @@ void warpCases(const std::string& t) {
     // OpenCV takes the points to 1/32 pixel and blends by fixed-point or table weights: the largest
     // differences the check finds (values over each type's range, 32f up to 2^24), rounded up, are 8u 4
     // (linear) and 6 (cubic), 16u and 16s about 1,020 and 1,320, 32f 5.7e5 and 7.3e5; nearest picks the same
-    // pixels. With the transparent border each side leaves other edge pixels untouched, which keep
-    // arbitrary values: those rows are not checked.
+    // pixels. With the transparent border each side leaves other edge pixels untouched (OpenCV every point
+    // with a tap outside), which keep the destination's pattern: those rows compare the pixels both write
+    // (points within 2 source pixels of the edges left out, 3 for cubic) with the same tolerance.
     const double tolerance = in.word == WarpNearest ? 0
                              : sizeof(T) == 1       ? (in.word == WarpLinear ? 4 : 8)
                              : sizeof(T) == 2       ? (in.word == WarpLinear ? 1100 : 1400)
                                                     : (in.word == WarpLinear ? 6e5 : 8e5);
     for (const Border& b : kBorders) {
       const int border = b.cv;
-      const Verify check = b.word == BorderTransp ? Verify{} : in.word == WarpNearest ? exactOn<T>() : differentOn<T>(tolerance);
+      const Verify base = in.word == WarpNearest ? exactOn<T>() : differentOn<T>(tolerance);
+      constexpr int w = kCheck.width, h = kCheck.height;
+      const Verify check = b.word != BorderTransp    ? base
+                           : in.word == WarpCubic ? bothWritten<T, C, w, h, TiltMap, 3>(differentOn<T>(tolerance))
+                                                  : bothWritten<T, C, w, h, TiltMap, 2>(differentOn<T>(tolerance));
       registerPair(
           "WarpPerspective" + suffix + "_tilt30_" + b.name, "opencv", wyqCase<T>(in, C, b.word, fnName),
           [=](size_t bytes) {
