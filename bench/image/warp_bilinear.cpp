@@ -16,6 +16,7 @@
 
 #include "bench_support.h"
 #include "image/image_bench.h"
+#include "image/warp_checks.h"
 #include "wyq/wyqimage.h"
 
 #ifdef WYQ_HAVE_OPENCV4
@@ -252,6 +253,34 @@ auto wyqSide(void* fn) {
   };
 }
 
+// The map of kind K as the check's pixel map (bothWritten): no point where the loop leaves the pixel.
+template <int K>
+struct KindMap {
+  static bool point(int w, int h, int x, int y, double& X, double& Y) {
+    return sourceOf<K>(prepared(K, w, h), x, y, X, Y);
+  }
+};
+
+// The remap rows' check, over the pixels both sides write (the transparent border; points within 2 source pixels of the
+// edges left out, 3 for cubic). OpenCV rounds the float maps to 1/32 pixel and blends by fixed-point or table weights;
+// a point 1/64 off per axis moves a linear result by 1/64 of a neighbour difference each: 8u within 2 * 255 / 64 + 1
+// (rounding) = 9, 16u 2 * 65535 / 64 + 1 = 2049, 32f (the check's values of either sign up to 2^24) 2 * 2^25 / 64 =
+// 2^20. Nearest: OpenCV rounds ties to even, the library and the loop half up, so a pick at an exact half may be the
+// other neighbour, any value apart (on the check one pixel of the backward map, none of the others). Cubic: OpenCV's
+// kernel is Keys' a = -0.75, not Lagrange or Catmull-Rom; on pixels 0 ... 255 their 16 weights differ by at most 0.33
+// in sum (the largest over the fractions), 84, and the 1/64-pixel points add at most 2 * 3 * 1.375 * 255 / 64 = 33 (the
+// weights' slopes sum to 3, the other axis's weights to 1.375): 118 with the rounding.
+template <int K, int I, class T, int C>
+Verify remapCheck() {
+  constexpr int w = kCheck.width, h = kCheck.height, margin = I == 1 || I == 2 ? 2 : 3;
+  constexpr bool real = std::is_floating_point_v<T>;
+  constexpr double range = double(std::numeric_limits<T>::max()) - double(std::numeric_limits<T>::lowest());
+  if constexpr (I == 1) return bothWritten<T, C, w, h, KindMap<K>, margin>(differentOn<T>(real ? 0x1p25 : range));
+  if constexpr (I == 2)
+    return bothWritten<T, C, w, h, KindMap<K>, margin>(differentOn<T>(real ? 0x1p20 : 2 * range / 64 + 1));
+  return bothWritten<T, C, w, h, KindMap<K>, margin>(pixelsApart<T>(118));
+}
+
 template <int K, int I, class T, int C>
 void kindCases(const char* stem, const Verify& verify) {
   constexpr int px = C * int(sizeof(T));
@@ -274,7 +303,7 @@ void kindCases(const char* stem, const Verify& verify) {
       verify, sizes);
 #ifdef WYQ_HAVE_OPENCV4
   cv::setNumThreads(1);
-  pair(
+  registerPair(
       label + "_remap", "opencv", wyqSide<K, I, T, C>(fn),
       [=](size_t bytes) {
         const Size2D s = shapeFor(bytes, px);
@@ -299,7 +328,7 @@ void kindCases(const char* stem, const Verify& verify) {
           (void)maps;
         };
       },
-      sizes);
+      remapCheck<K, I, T, C>(), sizes);
 #else
   skip(label + "_remap", "OpenCV");
 #endif
@@ -322,8 +351,7 @@ void typeCases() {
   kindCases<kQuad, 2, T, C>("WarpBilinearQuad", linear);
   // The cubic kinds against the plain loop, checked at start-up: the loop's double-precision weights and
   // sums move integer results by a unit at most and 32f ones by up to 70 on the check's values (up to 2^24;
-  // the library's single-precision weights). OpenCV's remap rows stay unchecked (transparent border: each
-  // side leaves its own edge pixels, which hold the check's destination pattern).
+  // the library's single-precision weights). OpenCV's remap rows: remapCheck.
   const Verify cubic = differentOn<T>(std::is_floating_point_v<T> ? 128 : 1);
   kindCases<kQuad, 4, T, C>("WarpBilinearQuad", cubic);
   kindCases<kAffine, 6, T, C>("WarpBilinear", cubic);
