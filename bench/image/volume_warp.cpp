@@ -29,7 +29,34 @@ struct Vol3 {
 };
 constexpr Vol3 kSmallVol{64, 64, 16}, kLargeVol{256, 256, 64};
 Sizes volSizes(int e) { return {kSmallVol.count() * e, kLargeVol.count() * e}; }
-Vol3 volFor(size_t bytes, int e) { return bytes == kSmallVol.count() * e ? kSmallVol : kLargeVol; }
+// The start-up check's volume: rows of 38 (a tail at every vector width), even sides so that the resize
+// by 2 of the front half-box fills the destination as it does at the timed sizes, and inside the 64 KiB
+// check slots at every element size.
+constexpr Vol3 kCheckVol{38, 10, 6};
+Vol3 volFor(size_t bytes, int e) {
+  if (bytes == detail::kCheckBytes) return kCheckVol;
+  return bytes == kSmallVol.count() * e ? kSmallVol : kLargeVol;
+}
+
+// The start-up check of a loop against the library (check data: integers over their range, 32f of either sign
+// up to 2^24). Nearest picks the same voxel (halves to even in the remap and warp, a centre on a face the
+// lower voxel in the resize): to the bit. The rest computes the same definitions at other precisions, the
+// loops in double: integers a unit apart at most where the real results differ by under one; trilinear and
+// the resize's cubic in single precision, 32f results within three passes of four units in the last place
+// of 2^25 times the weights' absolute sum (at most 1.25): 64. The remap's and warp's cubic weights come from
+// tables at distances of 1/100 interpolated linearly: over any fraction their 4 weights lie within 5.0e-5
+// (Lagrange) and 1.5e-4 (Catmull-Rom) in sum of the formulas', the 64 products' within 3 * 1.25^2 times that
+// (2.3e-4, 7.0e-4), on 16u values 15.2 and 45.6 (17 and 48 with the rounding and single-precision sums), on
+// 32f values 3,903 and 11,679 (4,100 and 12,000); on 8u values under 1.
+template <class T, int Interp, bool Tables>
+Verify volumeCheck() {
+  constexpr bool real = std::is_floating_point_v<T>;
+  if constexpr (Interp == 1) return exactOn<T>();
+  else if constexpr (!real && (sizeof(T) == 1 || Interp == 2 || !Tables)) return differentOn<T>(1);
+  else if constexpr (!real) return differentOn<T>(Interp == 4 ? 17 : 48);
+  else if constexpr (Interp == 2 || !Tables) return differentOn<T>(64);
+  else return differentOn<T>(Interp == 4 ? 4100 : 12000);
+}
 
 template <class T>
 constexpr const char* typeName() {
@@ -200,7 +227,7 @@ void remapCases(int kind) {
   if (!fn) return;
   const std::string label = std::string("VolumeRemap_") + typeName<T>() + "_C1V_" + kMapNames[kind] +
                             interpName(Interp);
-  pair(
+  registerPair(
       label, "loop",
       [=](size_t bytes) {
         const Vol3 v = volFor(bytes, e);
@@ -220,7 +247,7 @@ void remapCases(int kind) {
         T* o = reinterpret_cast<T*>(dst());
         return [=] { plainRemap<T, Interp>(a, v, *m, o); };
       },
-      volSizes(e));
+      volumeCheck<T, Interp, true>(), volSizes(e));
 }
 
 template <class T, int Interp>
@@ -233,7 +260,7 @@ void affineCases() {
   if (!fn) return;
   const std::string label =
       std::string("VolumeWarpAffine_") + typeName<T>() + "_C1V_rot" + interpName(Interp);
-  pair(
+  registerPair(
       label, "loop",
       [=](size_t bytes) {
         const Vol3 v = volFor(bytes, e);
@@ -253,7 +280,7 @@ void affineCases() {
         T* o = reinterpret_cast<T*>(dst());
         return [=] { plainAffine<T, Interp>(a, v, *t, o); };
       },
-      volSizes(e));
+      volumeCheck<T, Interp, true>(), volSizes(e));
 }
 
 
@@ -274,7 +301,8 @@ AxisPlan axisPlan(int interp, int n, int srcN, double f) {
     int* ix = &p.idx[size_t(i) * p.taps];
     double* w = &p.w[size_t(i) * p.taps];
     if (interp == 1) {
-      ix[0] = clampIndex(int((i + 0.5) / f), srcN), w[0] = 1;
+      // A centre on a voxel face takes the lower voxel, as the library defines it.
+      ix[0] = clampIndex(int((i + 0.5) / f - 1e-10), srcN), w[0] = 1;
       continue;
     }
     const double pos = (i + 0.5) / f - 0.5, fl = std::floor(pos), t = pos - fl;
@@ -339,7 +367,7 @@ void resizeCases(int kind) {
   };
   const std::string label = std::string("VolumeResize_") + typeName<T>() + "_C1V_" + kMapNames[kind] +
                             interpName(Interp);
-  pair(
+  registerPair(
       label, "loop",
       [=](size_t bytes) {
         const Vol3 v = volFor(bytes, e), d = dstOf(v);
@@ -362,7 +390,7 @@ void resizeCases(int kind) {
         T* o = reinterpret_cast<T*>(dst());
         return [=] { plainResize<T>(a, v, *p, o); };
       },
-      volSizes(e));
+      volumeCheck<T, Interp, false>(), volSizes(e));
 }
 
 template <class T>
