@@ -124,6 +124,25 @@ Shape shapeOf(size_t bytes, int px, Size2D small, Size2D large) {
   return {s, Size2D{s.width * k, s.height * k}};
 }
 
+// The enlargements' output: 4 times the source's bytes from the small source (64 x 64, at most 16 KiB), 9
+// times from the large one.
+size_t upOutput(size_t bytes) { return bytes * (bytes <= size_t{64} * 64 * 4 ? 4 : 9); }
+
+// The enlargements' check on pixels 0 ... 255 (the check enlarges by 2: fractions 1/4 and 3/4), each row
+// also saying how far apart the sides are on its own data. Linear: the same triangle filter, OpenCV's 8u
+// weights in 11-bit fixed point (exact at quarters), so integers a rounding apart (1) and 32f sums of
+// exact products in other orders (16 units in the last place of 255, 2^-12). Cubic: OpenCV's kernel is
+// Keys' a = -0.75, the spec's Catmull-Rom a = -0.5: over any fractions their 16 weights differ by at most
+// 0.33 in sum, 84 on these values, + 1 rounding + 2 for OpenCV's 11-bit weights: 87. Lanczos: OpenCV's has
+// 4 lobes (64 taps), the spec's 3: at most 0.56 in sum (fractions 1/2), 142, + 3 alike: 145.
+template <class T>
+Verify upCheck(int interp) {
+  const double tolerance = interp == ResizeLinear ? (std::is_floating_point_v<T> ? 0x1p-12 : 1)
+                           : interp == ResizeCubic ? 87
+                                                   : 145;
+  return onEachRow(pixelsApart<T>(tolerance), &upOutput);
+}
+
 template <class T>
 void againstOpenCv(const std::string& filter, int interp, int cvMode, const std::string& t, int ch, Size2D small,
                    Size2D large, const std::string& scale) {
@@ -132,10 +151,14 @@ void againstOpenCv(const std::string& filter, int interp, int cvMode, const std:
   const auto fn = wyqFunction<Fn<T>>(name.c_str());
   const int px = ch * static_cast<int>(sizeof(T)), type = CV_MAKETYPE(cvDepth<T>(), ch);
   cv::setNumThreads(1);
-  pair(
+  // The start-up check's shape: a 29 x 17 source to twice its size.
+  const auto loopShape = [=](size_t bytes) {
+    return bytes == detail::kCheckBytes ? Shape{{29, 17}, {58, 34}} : shapeOf(bytes, px, small, large);
+  };
+  registerPair(
       "ResizeAntialiasing" + filter + "_" + t + "_C" + std::to_string(ch) + "R_" + scale, "opencv",
       [=](size_t bytes) {
-        const Shape s = shapeOf(bytes, px, small, large);
+        const Shape s = loopShape(bytes);
         auto p = prepare(interp, s, ch);
         const T* a = reinterpret_cast<const T*>(src());
         T* o = reinterpret_cast<T*>(dst());
@@ -145,19 +168,17 @@ void againstOpenCv(const std::string& filter, int interp, int cvMode, const std:
         };
       },
       [=](size_t bytes) {
-        const Shape s = shapeOf(bytes, px, small, large);
+        const Shape s = loopShape(bytes);
         cv::Mat a(s.src.height, s.src.width, type, src(), static_cast<size_t>(s.src.width) * px);
         cv::Mat o(s.dst.height, s.dst.width, type, dst(), static_cast<size_t>(s.dst.width) * px);
         return [=]() mutable { cv::resize(a, o, o.size(), 0, 0, cvMode); };
       },
+      upCheck<T>(interp),
       {static_cast<size_t>(small.width) * small.height * px, static_cast<size_t>(large.width) * large.height * px});
   // The linear filter of bytes also against the plain loop of its arithmetic, checked to the bit on a
   // 29 x 17 source to twice its size.
   if constexpr (std::is_same_v<T, Wyq8u>) {
     if (interp != ResizeLinear) return;
-    const auto loopShape = [=](size_t bytes) {
-      return bytes == detail::kCheckBytes ? Shape{{29, 17}, {58, 34}} : shapeOf(bytes, px, small, large);
-    };
     registerPair(
         "ResizeAntialiasing" + filter + "_" + t + "_C" + std::to_string(ch) + "R_" + scale, "loop",
         [=](size_t bytes) {
@@ -203,7 +224,7 @@ void registerAntialiasingCases() {
       return Shape{s, Size2D{s.width / den, s.height / den}};
     };
     const Sizes sizes = r.den == 2 ? Sizes{size_t{64} * 64, size_t{1920} * 1080} : Sizes{size_t{1920} * 1080};
-    pair(
+    registerPair(
         std::string("ResizeAntialiasingLinear_8u_C1R_") + r.name, "plain loop",
         [=](size_t bytes) {
           const Shape s = shape(bytes);
@@ -218,7 +239,7 @@ void registerAntialiasingCases() {
           auto loop = std::make_shared<Plain<1>>(s);
           return [=] { loop->run(src(), s.src.width, s.src.height, dst(), s.dst.width, s.dst.height); };
         },
-        sizes);
+        exactOn<Wyq8u>(), sizes);
 #ifdef WYQ_HAVE_OPENCV4
     cv::setNumThreads(1);
     registerPair(
