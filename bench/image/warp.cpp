@@ -365,18 +365,21 @@ struct AffineMap {
   }
 };
 
-// The transparent rows' check: the constant rows' tolerance over the pixels both sides write (nearest and
-// linear points within 2 source pixels of the edges left out).
-template <class T, int C>
-Verify transparentOf(int kind, const Verify& v) {
+// A check over the map's pixels (bothWritten): with Margin 2 the transparent rows' (nearest and linear points
+// within 2 source pixels of the edges left out); with TieDen 256 the nearest rows' (points within 1/256 of a
+// half pixel counted apart).
+template <class T, int C, int Margin, int TieDen, bool TruncEdge = false>
+Verify affineCheck(int kind, const Verify& v) {
   constexpr int w = kCheck.width, h = kCheck.height;
-  return kind == 0   ? bothWritten<T, C, w, h, AffineMap<0>, 2>(v)
-         : kind == 1 ? bothWritten<T, C, w, h, AffineMap<1>, 2>(v)
-                     : bothWritten<T, C, w, h, AffineMap<2>, 2>(v);
+  return kind == 0   ? bothWritten<T, C, w, h, AffineMap<0>, Margin, TieDen, TruncEdge>(v)
+         : kind == 1 ? bothWritten<T, C, w, h, AffineMap<1>, Margin, TieDen, TruncEdge>(v)
+                     : bothWritten<T, C, w, h, AffineMap<2>, Margin, TieDen, TruncEdge>(v);
 }
-template <class T>
-Verify transparentOf(int ch, int kind, const Verify& v) {
-  return ch == 1 ? transparentOf<T, 1>(kind, v) : ch == 3 ? transparentOf<T, 3>(kind, v) : transparentOf<T, 4>(kind, v);
+template <class T, int Margin, int TieDen>
+Verify affineCheck(int ch, int kind, const Verify& v) {
+  return ch == 1   ? affineCheck<T, 1, Margin, TieDen>(kind, v)
+         : ch == 3 ? affineCheck<T, 3, Margin, TieDen>(kind, v)
+                   : affineCheck<T, 4, Margin, TieDen>(kind, v);
 }
 
 // The nearest and linear warps as a user would write them from the rules, compiled for the build: per row
@@ -442,24 +445,25 @@ struct PlainAffine {
 // How far OpenCV's results are on the check data (integers over their range, reals of either sign up to
 // 2^24): it takes the points to 1/32 pixel and blends with fixed-point or table weights; the largest
 // differences the check finds, rounded up, are linear 8u 6 (16-bit 1,240, 32f and 64f 6.6e5), cubic 8u 6
-// (16u 1,460, 32f and 64f 4.5e5). Nearest rounds the point at 1/1024 pixel: the rotation puts points
-// within rounding of a half pixel (the centre column, sin 30 degrees = 1/2), where either side may pick
-// the other neighbour, so any value may differ there.
+// (16u 1,460, 32f and 64f 4.5e5). Nearest rounds the point at 1/1024 pixel: points within that rounding of
+// a half pixel (the rotation's centre column, sin 30 degrees = 1/2) may pick the other neighbour, any value
+// apart; those are counted apart (affineCheck with TieDen 256) and every other pick is the same pixel.
 template <class T>
 double cvTolerance(const std::string& interp) {
-  const double range = double(std::numeric_limits<T>::max()) - double(std::numeric_limits<T>::lowest());
-  if (interp == "Nearest") return std::is_floating_point_v<T> ? std::numeric_limits<double>::infinity() : range;
+  if (interp == "Nearest") return 0;
   return std::is_floating_point_v<T> ? 1e6 : sizeof(T) == 1 ? 8 : 1600;
 }
 
 // The loop's agreement: linear integer results to the bit; 32f within 4 on values up to 2^24 (the library's
-// border kernels blend some edge points in other orders); nearest at the rotation's near-ties any value
-// (see cvTolerance: the library carries the point by sums from each row's first written column).
-template <class T>
-Verify plainVerify(bool linear) {
+// border kernels blend some edge points in other orders); nearest the same pixels but at near-ties, which
+// are counted apart (see cvTolerance: the library carries the point by sums from each row's first written
+// column). With the constant border the loop's pick, truncated toward zero, also reads the edge pixel for
+// points within -1.5 ... -0.5, where the library (and OpenCV) give the border value: a looser rule of the
+// loop's, those pixels counted apart as well.
+template <class T, int C, bool Repl>
+Verify plainVerify(bool linear, int kind) {
   if (linear) return std::is_floating_point_v<T> ? differentOn<T>(4) : exactOn<T>();
-  return differentOn<T>(std::is_floating_point_v<T> ? std::numeric_limits<double>::infinity()
-                                                    : double(std::numeric_limits<T>::max()) - double(std::numeric_limits<T>::lowest()));
+  return affineCheck<T, C, 0, 256, !Repl>(kind, differentOn<T>(0));
 }
 
 // The plain-loop row of a nearest or linear case (the rotation and the scale maps, constant and replicate
@@ -478,7 +482,7 @@ void plainAffineRow(const std::string& row, int kind, Side wyqSide) {
         T* o = reinterpret_cast<T*>(dst());
         return [=] { loop->run(a, is.width * C, o, is.width * C, is.width, is.height); };
       },
-      plainVerify<T>(Linear), imageSizes(px));
+      plainVerify<T, C, Repl>(Linear, kind), imageSizes(px));
 }
 template <class T, int C, class Side>
 void plainAffineRows(const std::string& row, bool nearest, bool repl, int kind, Side wyqSide) {
@@ -550,7 +554,9 @@ void warpCases(const std::string& interp, const std::string& t, int ch, const Ve
             const int border = b.cv;
             return [=]() mutable { cv::warpAffine(a, o, M, o.size(), flags, border, value); };
           },
-          b.word == BorderTransp ? transparentOf<T>(ch, m.kind, checked)
+          b.word == BorderTransp ? (nearest ? affineCheck<T, 2, 256>(ch, m.kind, checked)
+                                            : affineCheck<T, 2, 0>(ch, m.kind, checked))
+          : nearest              ? affineCheck<T, 0, 256>(ch, m.kind, checked)
                                  : checked,
           imageSizes(px));
       if (!cubic && b.word != BorderTransp && (m.kind == 0 || m.kind == 1) && !std::is_same_v<T, Wyq16s> &&

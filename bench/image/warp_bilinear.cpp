@@ -265,17 +265,18 @@ struct KindMap {
 // edges left out, 3 for cubic). OpenCV rounds the float maps to 1/32 pixel and blends by fixed-point or table weights;
 // a point 1/64 off per axis moves a linear result by 1/64 of a neighbour difference each: 8u within 2 * 255 / 64 + 1
 // (rounding) = 9, 16u 2 * 65535 / 64 + 1 = 2049, 32f (the check's values of either sign up to 2^24) 2 * 2^25 / 64 =
-// 2^20. Nearest: OpenCV rounds ties to even, the library and the loop half up, so a pick at an exact half may be the
-// other neighbour, any value apart (on the check one pixel of the backward map, none of the others). Cubic: OpenCV's
-// kernel is Keys' a = -0.75, not Lagrange or Catmull-Rom; on pixels 0 ... 255 their 16 weights differ by at most 0.33
-// in sum (the largest over the fractions), 84, and the 1/64-pixel points add at most 2 * 3 * 1.375 * 255 / 64 = 33 (the
-// weights' slopes sum to 3, the other axis's weights to 1.375): 118 with the rounding.
+// 2^20. Nearest: OpenCV rounds ties to even, the library and the loop half up, so a pick at a half may be the other
+// neighbour, any value apart: points within 1/256 of a half are counted apart (on the check one pixel of the backward
+// map, none of the others), every other pick is the same pixel. Cubic: OpenCV's kernel is Keys' a = -0.75, not Lagrange
+// or Catmull-Rom; on pixels 0 ... 255 their 16 weights differ by at most 0.33 in sum (the largest over the fractions),
+// 84, and the 1/64-pixel points add at most 2 * 3 * 1.375 * 255 / 64 = 33 (the weights' slopes sum to 3, the other
+// axis's weights to 1.375): 118 with the rounding.
 template <int K, int I, class T, int C>
 Verify remapCheck() {
   constexpr int w = kCheck.width, h = kCheck.height, margin = I == 1 || I == 2 ? 2 : 3;
   constexpr bool real = std::is_floating_point_v<T>;
   constexpr double range = double(std::numeric_limits<T>::max()) - double(std::numeric_limits<T>::lowest());
-  if constexpr (I == 1) return bothWritten<T, C, w, h, KindMap<K>, margin>(differentOn<T>(real ? 0x1p25 : range));
+  if constexpr (I == 1) return bothWritten<T, C, w, h, KindMap<K>, margin, 256>(differentOn<T>(0));
   if constexpr (I == 2)
     return bothWritten<T, C, w, h, KindMap<K>, margin>(differentOn<T>(real ? 0x1p20 : 2 * range / 64 + 1));
   return bothWritten<T, C, w, h, KindMap<K>, margin>(pixelsApart<T>(118));
@@ -338,10 +339,10 @@ template <class T, int C>
 void typeCases() {
   // Nearest and linear against the plain loop, checked at start-up. The forward and quadrangle nearest
   // kinds pick the same pixels; the backward one picks a neighbour at 4 of the check's pixels (a position
-  // within the rounding of a half, the loop's map in double), so its difference is any two of the check's
-  // values (the elements counted in its row are the measure). Linear results are a unit apart at most for
+  // within the rounding of a half, the loop's map in double): points within 1/256 of a half are counted
+  // apart, every other pick is the same pixel. Linear results are a unit apart at most for
   // integers and up to 42 for 32f on the check's values (up to 2^24): 128, as the cubic kinds.
-  const Verify nearestBack = differentOn<T>(std::is_floating_point_v<T> ? 0x1p25 : std::numeric_limits<T>::max());
+  const Verify nearestBack = bothWritten<T, C, kCheck.width, kCheck.height, KindMap<kBack>, 0, 256>(differentOn<T>(0));
   const Verify linear = differentOn<T>(std::is_floating_point_v<T> ? 128 : 1);
   kindCases<kBack, 1, T, C>("WarpBilinearBack", nearestBack);
   kindCases<kBack, 2, T, C>("WarpBilinearBack", linear);
