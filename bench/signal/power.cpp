@@ -1,9 +1,10 @@
 // Squares, roots, magnitudes, power spectra, phases and polar conversions: the 32f and 64f forms against
 // OpenCV's core functions (one thread), the other forms against plain loops of the same rule. Sizes are
-// 1 Ki and 1 Mi elements. Cases defined to the bit (squares, roots, power spectra, integer forms) are
-// checked against their rival at start-up; OpenCV's magnitudes may fuse the multiply-add, so those compare
-// speed only. OpenCV's phases use a cheaper arctangent and its polar-to-Cartesian conversion its own sine
-// table: those rows say how far apart the sides are, on check data and on the row's own data.
+// 1 Ki and 1 Mi elements. Cases defined to the bit (squares, real roots, power spectra, integer forms) are
+// checked against their rival at start-up. OpenCV's magnitudes may fuse the multiply-add, its phases use a
+// cheaper arctangent and its polar-to-Cartesian conversion its own sine table; the complex root and the
+// phase loops call libm's: those rows say how far apart the sides are, on check data and on the row's own
+// data.
 #include <cmath>
 #include <complex>
 #include <cstring>
@@ -23,6 +24,23 @@ template <class T>
 Sizes elementSizes() {
   return Sizes{size_t{1024} * sizeof(T), (size_t{1} << 20) * sizeof(T)};
 }
+
+// Cartesian check data for the conversion to polar form: both parts in [-4, 4), one element in eight a
+// zero part, so that the magnitudes compared with the phases stay small (OpenCV's may fuse the multiply-add:
+// an ulp of theirs is measured in the same absolute units as the angles).
+template <class T>
+void fillCart(uint8_t* p, size_t bytes, int slot, bool) {
+  fillXorshift<T>(p, bytes, slot, [](uint64_t x) {
+    const T unit = static_cast<T>(x >> 11) / static_cast<T>(uint64_t{1} << 53);  // [0, 1)
+    return (x & 7) == 0 ? T(0) : 8 * unit - 4;
+  });
+}
+
+// How far the loops' library functions may lie from wyq on the check data: wyq's complex root is the double
+// root rounded to float (within half an ulp of each part), libm's float root within about an ulp more, two
+// ulps of a part below 4 (the roots of parts in [-4, 4)); wyq's float phase is within 6e-7 of the angle and
+// atan2f within an ulp of it, 2^-22 below pi.
+constexpr double kComplexRootApart = 0x1p-21, kPhaseApart = 6e-7 + 0x1p-22;
 
 void againstLoops() {
   elementwiseVsLoop<Wyq32f, Wyq32f>(
@@ -65,11 +83,12 @@ void againstLoops() {
         const std::complex<float> r = std::sqrt(std::complex<float>(z.re, z.im));
         return Wyq32fc{r.real(), r.imag()};
       },
-      Verify{}, elementSizes<Wyq32fc>());
+      withFill(differentOnEachRow<Wyq32f>(kComplexRootApart), &fillCart<Wyq32f>), elementSizes<Wyq32fc>());
   elementwiseVsLoop<Wyq32f, Wyq32f, Wyq32f>(
       "Phase_32f_atan2f", "wyqsPhase_32f",
       [](decltype(&wyqsPhase_32f) f, const Wyq32f* a, const Wyq32f* b, Wyq32f* d, int32_t n) { f(a, b, d, n); },
-      [](Wyq32f re, Wyq32f im) { return std::atan2(im, re); }, Verify{}, elementSizes<Wyq32f>());
+      [](Wyq32f re, Wyq32f im) { return std::atan2(im, re); }, differentOnEachRow<Wyq32f>(kPhaseApart),
+      elementSizes<Wyq32f>());
 }
 
 #ifdef WYQ_HAVE_OPENCV4
@@ -111,16 +130,6 @@ void fillPolar(uint8_t* p, size_t bytes, int slot, bool) {
   });
 }
 
-// Cartesian check data for the conversion to polar form: both parts in [-4, 4), one element in eight a
-// zero part, so that the magnitudes compared with the phases stay small (OpenCV's may fuse the multiply-add:
-// an ulp of theirs is measured in the same absolute units as the angles).
-template <class T>
-void fillCart(uint8_t* p, size_t bytes, int slot, bool) {
-  fillXorshift<T>(p, bytes, slot, [](uint64_t x) {
-    const T unit = static_cast<T>(x >> 11) / static_cast<T>(uint64_t{1} << 53);  // [0, 1)
-    return (x & 7) == 0 ? T(0) : 8 * unit - 4;
-  });
-}
 
 // How far OpenCV's results may lie from wyq's on the check data: its arctangent is within about 1.7e-4 rad
 // of the angle (wyq's within 3e-7 in float, 5e-15 in double), its polar-to-Cartesian products within about
@@ -130,6 +139,13 @@ Verify phaseApart() {
   Verify v = differentOnEachRow<T>(2.5e-4);
   v.diff = &angleDifference<T>;
   return v;
+}
+// OpenCV's magnitude may fuse a product into the sum under the root: the sums differ by the rounding of one
+// square, the roots by at most an ulp beside the root's own rounding; two ulps of a magnitude below 8 (parts
+// in [-4, 4)) allowed.
+template <class T>
+Verify magnitudeApart() {
+  return withFill(differentOnEachRow<T>(8 * std::numeric_limits<T>::epsilon()), &fillCart<T>);
 }
 template <class T>
 Verify cartApart() {
@@ -177,11 +193,12 @@ void cvCases(const char* t) {
   if (auto f = wyqFunction<One>(("wyqsSqrt_" + s).c_str()))
     versusCv<T>(
         "Sqrt_" + s, [=](const T* a, const T*, T* d, T*, int32_t n) { f(a, d, n); },
-        [](cv::Mat& a, cv::Mat&, cv::Mat& d, cv::Mat&) { cv::sqrt(a, d); }, Verify{});
+        [](cv::Mat& a, cv::Mat&, cv::Mat& d, cv::Mat&) { cv::sqrt(a, d); }, exactOn<T>());
   if (auto f = wyqFunction<Two>(("wyqsMagnitude_" + s).c_str()))
     versusCv<T>(
         "Magnitude_" + s, [=](const T* a, const T* b, T* d, T*, int32_t n) { f(a, b, d, n); },
-        [](cv::Mat& a, cv::Mat& b, cv::Mat& d, cv::Mat&) { cv::magnitude(a, b, d); }, Verify{});
+        [](cv::Mat& a, cv::Mat& b, cv::Mat& d, cv::Mat&) { cv::magnitude(a, b, d); },
+        magnitudeApart<T>());
   if (auto f = wyqFunction<Two>(("wyqsPhase_" + s).c_str()))
     versusCv<T>(
         "Phase_" + s, [=](const T* a, const T* b, T* d, T*, int32_t n) { f(a, b, d, n); },
