@@ -5,7 +5,8 @@
 // made with FFTW_MEASURE on one thread in the same precision; the transform length the power of two
 // covering four times the taps, or the block and its history if shorter). Multi-rate 32f filters
 // (decimation by 2, interpolation by 2, 3/2) and the 32f LMS filter against plain loops of the same filter,
-// their dot products in eight partial sums so that the compiler vectorises them. Every side reads the
+// their dot products in eight partial sums so that the compiler vectorises them (their check data a signal
+// in [-1, 1)). Every side reads the
 // same history: the taps - 1 (multi-rate: ceil(taps / up)) samples before the block, wyq's through its
 // delay line (LMS: the taps samples before the block). A case's size is the bytes of its output. Sums
 // differ in their order: the rows say how far apart the sides are, on the check data and on the row's own
@@ -197,6 +198,14 @@ struct MrPlain {
   }
 }
 
+// The multi-rate and LMS check data: a signal (and a reference) in [-1, 1), on which the taps stay bounded as on real
+// data (the general check data's magnitudes to 2^24 drive both sides to overflow).
+void fillSignal(uint8_t* p, size_t bytes, int slot, bool) {
+  fillXorshift<float>(p, bytes, slot, [](uint64_t x) {
+    return static_cast<float>(static_cast<int64_t>(x >> 40) - (int64_t{1} << 23)) / 8388608.0f;
+  });
+}
+
 void firMrCases() {
   const auto size = wyqFunction<decltype(&wyqsFIRMRGetSize)>("wyqsFIRMRGetSize");
   const auto init = wyqFunction<decltype(&wyqsFIRMRInit_32f)>("wyqsFIRMRInit_32f");
@@ -206,6 +215,9 @@ void firMrCases() {
     int up, down, taps;
   };
   for (const Shape& s : {Shape{1, 2, 64}, Shape{2, 1, 64}, Shape{3, 2, 96}}) {
+    // Every output is a sum of at most `taps` products, on the check's signal in [-1, 1) and taps below 1
+    // in total, that wyq and the rival add in other orders: each within taps * 2^-24 of the exact sum.
+    const Verify mr = withFill(differentOnEachRow<Wyq32f>(2 * s.taps * 0x1p-24), &fillSignal);
     const std::string name = "FIRMR_32f/up" + std::to_string(s.up) + "down" + std::to_string(s.down) + "taps" +
                              std::to_string(s.taps);
     const std::vector<float> h = lowPass<float>(s.taps);
@@ -219,7 +231,9 @@ void firMrCases() {
                    init(h.data(), s.taps, s.up, 0, s.down, 0, spec->data());
                    const float* x = withHistory<float>(hist);
                    float* y = reinterpret_cast<float*>(buffer(kFirstDestination));
-                   float* dly = reinterpret_cast<float*>(buffer(kFirstDestination + 1));
+                   // The rival keeps no delay line: the check compares the outputs alone.
+                   float* dly =
+                       bytes == detail::kCheckBytes ? nullptr : reinterpret_cast<float*>(buffer(kFirstDestination + 1));
                    const int32_t iters = static_cast<int32_t>(bytes / sizeof(float) / s.up);
                    return [=] { run(x, y, iters, spec->data(), x - hist, dly, buf->data()); };
                  },
@@ -229,7 +243,7 @@ void firMrCases() {
                    const int outputs = static_cast<int>(bytes / sizeof(float) / s.up) * s.up;
                    return [=] { plainMr(*plain, x, y, outputs); };
                  },
-                 Sizes{size_t{12} << 10, size_t{12} << 20});
+                 mr, Sizes{size_t{12} << 10, size_t{12} << 20});
   }
 }
 
@@ -278,13 +292,6 @@ void firMrCases() {
   }
 }
 
-// The LMS check data: a signal and a reference in [-1, 1), on which the taps stay bounded as on real
-// data (the general check data's magnitudes to 2^24 drive both sides to overflow).
-void fillSignal(uint8_t* p, size_t bytes, int slot, bool) {
-  fillXorshift<float>(p, bytes, slot, [](uint64_t x) {
-    return static_cast<float>(static_cast<int64_t>(x >> 40) - (int64_t{1} << 23)) / 8388608.0f;
-  });
-}
 
 void firLmsCases() {
   const auto size = wyqFunction<decltype(&wyqsFIRLMSGetStateSize_32f)>("wyqsFIRLMSGetStateSize_32f");
