@@ -3,9 +3,14 @@
 // in double compiled here, sample after sample (converting 32f and 16s data on the way in and out). Both
 // sides run a stable filter with the same taps and carry their delay lines from one iteration to the
 // next; a case's size is the bytes of its signal, 1 Ki and 1 Mi samples. The two differ in the last bits
-// of their sums, so there is no start-up check (the tests hold wyq to a long-double reference). The
-// forward-backward filter of order 4 on 64f data is against two such passes over the signal, each
-// followed by a reversal (without the edge extension, which adds 2 x 12 samples).
+// of their sums: wyq runs a block longer than four times the order (sections) through feed-forward sums
+// over the block and the look-ahead rows of the recursion, four outputs at a time, another order of
+// additions than the loop's sample after sample. The check runs a signal in [-1, 1) (16s: the general
+// check data) and allows the filter's rounding bound in double (iir_checks.h); a 32f output then lies
+// within one float ulp of its largest value, a 16s output within 1 (the doubles may straddle a rounding
+// boundary); each row says how far apart the sides are. The forward-backward filter of order 4 on 64f
+// data is against two such passes over the signal, each followed by a reversal (without the edge
+// extension, which adds 2 x 12 samples).
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -14,6 +19,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "iir_checks.h"
 #include "wyq/wyqsignal.h"
 
 namespace wyq::bench {
@@ -139,6 +145,19 @@ struct Entries<Wyq16s> {
   }
 };
 
+// The check of a case of T samples: see the header.
+template <class T>
+Verify iirCheck(const std::vector<IirSection>& sections) {
+  if constexpr (std::is_same_v<T, Wyq16s>) {
+    return differentOnEachRow<Wyq16s>(1);
+  } else if constexpr (std::is_same_v<T, Wyq32f>) {
+    const double ulp = std::ldexp(1.0, std::ilogb(iirLargest(sections, 1)) - 23);
+    return withFill(differentOnEachRow<Wyq32f>(ulp + iirApart(sections, 1, 0x1p-53)), &fillUnitSignal<float>);
+  } else {
+    return withFill(differentOnEachRow<Wyq64f>(iirApart(sections, 1, 0x1p-53)), &fillUnitSignal<double>);
+  }
+}
+
 template <class T>
 void iirCases() {
   using E = Entries<T>;
@@ -180,7 +199,7 @@ void iirCases() {
             else plainOrder(x, y, n, p->b[0].data(), p->a[0].data(), p->d[0].data(), s.count);
           };
         },
-        Sizes{1024 * sizeof(T), (size_t{1} << 20) * sizeof(T)});
+        iirCheck<T>(iirSections(taps, s.count, s.bq)), Sizes{1024 * sizeof(T), (size_t{1} << 20) * sizeof(T)});
   }
 }
 
@@ -191,6 +210,9 @@ void forwardBackwardCase() {
   if (!size || !init || !run) return;
   const int N = 4;
   const std::vector<double> taps = arTaps(N);
+  // The rival stands in for the cost only: wyq extends the signal by odd reflection and starts both passes
+  // from the steady state, the rival from zero delay lines on the bare signal, so their outputs differ by
+  // the start-up transients near both ends and are not compared.
   registerPair(
       "IIRIIR_64f/order4", "-O3 loop",
       [=](size_t bytes) {

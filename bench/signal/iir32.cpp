@@ -3,6 +3,10 @@
 // transposed direct form II in single precision compiled here (for the forward-backward filter two such
 // passes over the signal with the reversals). Both sides run the same stable filter and carry their
 // delay lines from one iteration to the next; sizes are the bytes of the signal, 1 Ki and 64 Ki samples.
+// The loop of arbitrary order runs the library's recurrence in its order (y = b0 x + d0, then
+// d_k = (b_(k+1) x - a_(k+1) y) + d_(k+1)): the sides agree to the bit. The loop's sections add the delay
+// value last, (b1 u - a1 v) + e1, where the library adds it first, (b1 u + z1) - a1 y: on a signal in
+// [-1, 1) they lie within the filter's rounding bound (iir_checks.h), and each row says how far apart.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -10,6 +14,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "iir_checks.h"
 #include "wyq/wyqsignal.h"
 
 namespace wyq::bench {
@@ -118,11 +123,17 @@ void registerIir32Cases() {
             else plainOrder(x, y, n, taps.data(), taps.data() + N + 1, d->data(), N);
           };
         },
+        s.bq ? withFill(differentOnEachRow<float>(iirApart(iirSections(taps, s.count, true), 1, 0x1p-24)),
+                        &fillUnitSignal<float>)
+             : exactOn<float>(),
         sizes);
   }
 
   // Forward-backward, order 4: the rival runs the plain filter forward, reverses, runs it again and
-  // reverses (without the edge extension, which only adds 2 x 12 samples).
+  // reverses (without the edge extension, which only adds 2 x 12 samples). It stands in for the cost only:
+  // wyq extends the signal by odd reflection and starts both passes from the steady state, the rival from
+  // zero delay lines on the bare signal, so their outputs differ by the start-up transients near both ends
+  // and are not compared.
   auto fbSize = fn<decltype(&wyqsIIRIIRGetStateSize_32f)>("wyqsIIRIIRGetStateSize_32f");
   auto fbInit = fn<decltype(&wyqsIIRIIRInit_32f)>("wyqsIIRIIRInit_32f");
   auto fbRun = fn<decltype(&wyqsIIRIIR_32f)>("wyqsIIRIIR_32f");
