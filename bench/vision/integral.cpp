@@ -7,9 +7,12 @@
 // build's flags.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "bench_support.h"
+#include "checked_image.h"
 #include "image/image_bench.h"
 #include "wyq/wyqvision.h"
 
@@ -35,8 +38,8 @@ using Sqr8u32s64f = StatusCode (*)(const Wyq8u*, int32_t, Wyq32s*, int32_t, Wyq6
 using Sum32f = StatusCode (*)(const Wyq32f*, int32_t, Wyq32f*, int32_t, Size2D);
 
 // The tilted sums alone: the rival has them only beside the upright sums and squares, so it does more
-// work. The images are of other shapes ((W + 2) x (H + 2) here, (W + 1) x (H + 1) there), so no result is
-// compared.
+// work. The images are of other shapes ((W + 2) x (H + 2) here, (W + 1) x (H + 1) there) and rules (the
+// rival's element is not wyq's at any fixed offset), so no result is compared.
 template <class T>
 void tiltedCase(const char* name, const char* fn, int cvDepth) {
   auto f = wyqFunction<StatusCode (*)(const Wyq8u*, int32_t, T*, int32_t, Size2D, T)>(fn);
@@ -94,7 +97,10 @@ void registerIntegralCases() {
                return [=]() mutable { cv::integral(a, b, q, CV_32S, CV_64F); };
              }),
              exactOn<Wyq8u>());
-  // The rival computes the upright sums and squares together with the tilted sums.
+  // The rival computes the upright sums and squares together with the tilted sums. wyq's outputs are the
+  // tilted sums and tilted squares in (W + 2) x (H + 2) images, the rival's tilted sums (W + 1) x (H + 1)
+  // images of another corner rule beside its upright ones: no output of one is an output of the other, so
+  // none is compared.
   if (auto f = wyqFunction<Sqr8u32s64f>("wyqiTiltedSqrIntegral_8u32s64f_C1R"))
     vsOpenCv("TiltedSqrIntegral_8u32s64f_C1R", "wyqiTiltedSqrIntegral_8u32s64f_C1R", 1,
              [=](const ImageShape& s) {
@@ -185,44 +191,72 @@ using Dev32f = StatusCode (*)(const Wyq32f*, int32_t, const Wyq64f*, int32_t, Wy
 using Dev32s32f = StatusCode (*)(const Wyq32s*, int32_t, const Wyq64f*, int32_t, Wyq32f*, int32_t, Size2D, Rect2D);
 using Dev32s = StatusCode (*)(const Wyq32s*, int32_t, const Wyq32s*, int32_t, Wyq32s*, int32_t, Size2D, Rect2D, int32_t);
 
-template <class S, class Q, class D, class Call, class F>
-void devCase(const char* name, Call call, F f) {
-  pair(name, "loop",
-       [=](size_t bytes) {
-         const ImageShape s = shapeOf(bytes, 8);
-         return [=] {
-           call(reinterpret_cast<const S*>(src()), s.step(4), reinterpret_cast<const Q*>(src(1)), s.step(sizeof(Q)),
-                reinterpret_cast<D*>(dst()), s.step(4), devRoi(s));
-         };
-       },
-       [=](size_t bytes) {
-         const ImageShape s = shapeOf(bytes, 8);
-         return [=] {
-           stdDevLoop(reinterpret_cast<const S*>(src()), s.step(4), reinterpret_cast<const Q*>(src(1)), s.step(sizeof(Q)),
-                      reinterpret_cast<D*>(dst()), s.step(4), devRoi(s), f);
-         };
-       },
-       imageSizes(8));
+// The check's images: 45 x 37 integral images (sums in slot 0 as S, squares in slot 1 as Q, packed rows) of
+// one 44 x 36 image of pixels 0 ... 255, so that the results are deviations of real windows (21 x 13 of
+// them, a vector tail in every build).
+constexpr ImageShape kDevCheck{45, 37};
+template <class S, class Q>
+void fillIntegrals(uint8_t* p, size_t bytes, int slot, bool) {
+  std::memset(p, 0, bytes);
+  if (slot > 1) return;
+  const int w = kDevCheck.width, h = kDevCheck.height;
+  std::vector<uint8_t> px(static_cast<size_t>(w) * h);
+  fillXorshift<uint8_t>(px.data(), px.size(), 0, [](uint64_t x) { return static_cast<uint8_t>(x >> 56); });
+  std::vector<double> row(static_cast<size_t>(w), 0.0), acc(static_cast<size_t>(w), 0.0);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const double v = y && x ? px[static_cast<size_t>(y - 1) * w + (x - 1)] : 0.0;
+      acc[x] += slot ? v * v : v;  // column sums of the rows above
+      row[x] = (x ? row[x - 1] : 0.0) + acc[x];
+      if (slot == 0) reinterpret_cast<S*>(p)[static_cast<size_t>(y) * w + x] = static_cast<S>(row[x]);
+      else reinterpret_cast<Q*>(p)[static_cast<size_t>(y) * w + x] = static_cast<Q>(row[x]);
+    }
+  }
 }
+
+template <class S, class Q, class D, class Call, class F>
+void devCase(const char* name, Call call, F f, const Verify& verify) {
+  checkedPair(
+      name, "loop", 8,
+      [=](const ImageShape& s) {
+        return [=] {
+          call(reinterpret_cast<const S*>(src()), s.step(4), reinterpret_cast<const Q*>(src(1)), s.step(sizeof(Q)),
+               reinterpret_cast<D*>(dst()), s.step(4), devRoi(s));
+        };
+      },
+      [=](const ImageShape& s) {
+        return [=] {
+          stdDevLoop(reinterpret_cast<const S*>(src()), s.step(4), reinterpret_cast<const Q*>(src(1)), s.step(sizeof(Q)),
+                     reinterpret_cast<D*>(dst()), s.step(4), devRoi(s), f);
+        };
+      },
+      withFill(verify, &fillIntegrals<S, Q>), kDevCheck);
+}
+
+// The 32s32f form combines the square corners as ((QTL - QTR) - QBL) + QBR in groups of eight results from
+// the row start and as (QTL - QTR) + (QBR - QBL) in the rest of the row; the loop takes the first grouping
+// everywhere. On the check's corners (below 2^27 as floats, an ulp of 8 at most) the two groupings' three
+// roundings each leave them 24 apart at most, the variances 24 / 576, the roots sqrt(1 / 24) = 0.2.
+constexpr double kDev32s32fApart = 0.25;
 
 void registerDeviationCases() {
   if (auto f = wyqFunction<Dev32f>("wyqiRectStdDev_32f_C1R"))
     devCase<Wyq32f, Wyq64f, Wyq32f>(
         "RectStdDev_32f_C1R_24x24",
         [=](const Wyq32f* s, int ss, const Wyq64f* q, int qs, Wyq32f* d, int ds, Size2D r) { f(s, ss, q, qs, d, ds, r, kWindow); },
-        dev32f);
+        dev32f, exactOn<Wyq32f>());
   if (auto f = wyqFunction<Dev32s32f>("wyqiRectStdDev_32s32f_C1R"))
     devCase<Wyq32s, Wyq64f, Wyq32f>(
         "RectStdDev_32s32f_C1R_24x24",
         [=](const Wyq32s* s, int ss, const Wyq64f* q, int qs, Wyq32f* d, int ds, Size2D r) { f(s, ss, q, qs, d, ds, r, kWindow); },
-        dev32s32f);
+        dev32s32f, differentOn<Wyq32f>(kDev32s32fApart));
   if (auto f = wyqFunction<Dev32s>("wyqiRectStdDev_32s_C1RSfs"))
     devCase<Wyq32s, Wyq32s, Wyq32s>(
         "RectStdDev_32s_C1RSfs_24x24",
         [=](const Wyq32s* s, int ss, const Wyq32s* q, int qs, Wyq32s* d, int ds, Size2D r) {
           f(s, ss, q, qs, d, ds, r, kWindow, 2);
         },
-        dev32s);
+        dev32s, exactOn<Wyq32s>());
 }
 
 const CaseSource kDeviationCases(registerDeviationCases);
