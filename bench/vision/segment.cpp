@@ -1,7 +1,8 @@
 // Marker watersheds of 8u reliefs (8u and 16u labels, priority queue and level flooding) against
 // cv::watershed (CV_32S markers, the relief as a three-channel 8u image, one thread) and against the
-// priority-queue flood loop below. The lines and algorithms differ, so the results are not compared. The relief is a smooth pattern of basins with a seed
-// in each; the markers are restored from a copy inside the timing on both sides.
+// priority-queue flood loop below. The lines and algorithms differ, so the results are not compared (see
+// each case). The relief is a smooth pattern of basins with a seed in each; the markers are restored from a
+// copy inside the timing on both sides.
 // The 32f watershed, gradient segmentation and segment boundaries, which OpenCV lacks, race the plain
 // loops a user writes for them, compiled with the build's flags: a priority-queue flood of the float
 // relief, a 256-bucket region growing by the absolute difference, and a raster boundary scan.
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "checked_image.h"
 #include "image/image_bench.h"
 #include "wyq/wyqvision.h"
 
@@ -121,6 +123,8 @@ void watershedCase(const char* name, const char* fn, int flags, int norm) {
            // Unchecked: each side labels a marker image of its own (OpenCV's boundaries -1, in 32-bit
            // labels of another layout), not the destination the check compares.
            Verify{}, imageSizes(1));
+  // Not compared: wyq draws watershed lines (flags 0x40 / 0x80) and floods by its own order of equal levels,
+  // the loop draws none and takes the first queued neighbour's label; each labels a marker image of its own.
   pair(name, "loop", [=](size_t bytes) { return side(shapeOf(bytes, 1)); },
        [=](size_t bytes) {
          const ImageShape s = shapeOf(bytes, 1);
@@ -206,6 +210,8 @@ void registerLoopCases() {
       d->marker = d->seeds;
       return d;
     };
+    // Not compared, as the 8u watersheds against the loop: wyq's lines and level relaxation, the loop's
+    // plain flood, each in a marker image of its own.
     pair("SegmentWatershed_32f16u_level4", "loop",
          [=](size_t bytes) {
            const ImageShape s = shapeOf(bytes, 1);
@@ -240,6 +246,9 @@ void registerLoopCases() {
       d->marker = d->seeds;
       return d;
     };
+    // Not compared: wyq writes 255 on the outer rows and columns, which the loop leaves 0, and takes pixels of
+    // one difference in its own order where the loop's buckets take them first in, first out (another label
+    // where two regions reach a pixel at the same difference); each grows a marker image of its own.
     pair("SegmentGradient_8u_C1IR_L1", "loop",
          [=](size_t bytes) {
            const ImageShape s = shapeOf(bytes, 1);
@@ -270,24 +279,26 @@ void registerLoopCases() {
         for (int x = 0; x < s.width; ++x) (*v)[y * s.width + x] = static_cast<Wyq8u>(1 + (x / 32 + 7 * (y / 32)) % 200);
       return v;
     };
-    pair("BoundSegments_8u_C1IR_L1", "loop",
-         [=](size_t bytes) {
-           const ImageShape s = shapeOf(bytes, 1);
-           auto v = make(s);
-           return [=] {
-             std::memcpy(dst(), v->data(), v->size());
-             f(dst(), s.width, {s.width, s.height}, 255, NormIdxL1);
-           };
-         },
-         [=](size_t bytes) {
-           const ImageShape s = shapeOf(bytes, 1);
-           auto v = make(s);
-           return [=] {
-             std::memcpy(dst(), v->data(), v->size());
-             boundLoop(dst(), s.width, s.height, 255);
-           };
-         },
-         imageSizes(1));
+    // Both sides mark the boundaries in the first destination; on the cell pattern the loop's in-place scan
+    // (a neighbour it has marked reads as the line value) gives the definition's result from the original
+    // labels. The check's 67 x 37 image crosses two cell columns and one cell row.
+    checkedPair(
+        "BoundSegments_8u_C1IR_L1", "loop", 1,
+        [=](const ImageShape& s) {
+          auto v = make(s);
+          return [=] {
+            std::memcpy(dst(), v->data(), v->size());
+            f(dst(), s.width, {s.width, s.height}, 255, NormIdxL1);
+          };
+        },
+        [=](const ImageShape& s) {
+          auto v = make(s);
+          return [=] {
+            std::memcpy(dst(), v->data(), v->size());
+            boundLoop(dst(), s.width, s.height, 255);
+          };
+        },
+        exactOn<Wyq8u>(), ImageShape{67, 37});
   }
 }
 const CaseSource kSegmentLoopCases(registerLoopCases);
