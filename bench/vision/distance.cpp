@@ -3,7 +3,10 @@
 // 3x3 and 5x5 chamfer with OpenCV's L2 metrics to 32f (DIST_L2, masks 3 and 5), and the exact transform
 // (DIST_MASK_PRECISE). The timed source has a 0 pixel in about one of 97 (a sparse lattice), so distances
 // reach about ten; the start-up check runs on the random check image.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,7 +36,26 @@ using Chamfer32f = StatusCode (*)(const Wyq8u*, int32_t, Wyq32f*, int32_t, Size2
 
 // The 8u chamfer with integer metrics {1, 2} (DIST_L1) or {1, 1} (DIST_C), capped at 255. OpenCV's 8u
 // output serves DIST_L1 only (for DIST_C it stores float bytes in the 8u image), so against DIST_C it writes
-// 32f and no result is compared.
+// 32f, whole distances compared with wyq's bytes pixel by pixel on the check image (packed rows of both).
+Apart chessboardApart(const uint8_t* wyq, const uint8_t* cv, size_t) {
+  Apart worst;
+  for (int i = 0; i < kCheckShape.width * kCheckShape.height; ++i) {
+    float b;
+    std::memcpy(&b, cv + 4 * static_cast<size_t>(i), sizeof b);
+    const double a = wyq[i], d = std::fabs(a - std::min(static_cast<double>(b), 255.0));
+    worst.count += d != 0;
+    worst.scale = std::max(worst.scale, a);
+    worst.abs = std::max(worst.abs, d);
+    if (d != 0) worst.rel = std::max(worst.rel, d / std::max(a, std::fabs(static_cast<double>(b))));
+  }
+  return worst;
+}
+Verify chessboardCheck() {
+  Verify v = exactOn<Wyq8u>();
+  v.diff = &chessboardApart;
+  return v;
+}
+
 void chamfer8u(const char* metric, int diagonal, int cvDist) {
   auto f = wyqFunction<Chamfer8u>("wyqiDistanceTransform_3x3_8u_C1R");
   if (!f) return;
@@ -53,8 +75,8 @@ void chamfer8u(const char* metric, int diagonal, int cvDist) {
         cv::Mat b = l1 ? mat(s, CV_8UC1, 1, dst()) : mat(s, CV_32FC1, 4, dst());
         return [=]() mutable { cv::distanceTransform(a, b, cvDist, 3, l1 ? CV_8U : CV_32F); };
       }),
-      // DIST_C: OpenCV's output is 32f where wyq's is 8u, so there is no result to compare.
-      diagonal == 2 ? exactOn<Wyq8u>() : Verify{});
+      // DIST_C: OpenCV's output is 32f where wyq's is 8u; the same distances (tolerance 0).
+      diagonal == 2 ? exactOn<Wyq8u>() : chessboardCheck());
 }
 
 // OpenCV's L2 chamfers add 16.16 fixed-point costs (0.955 and 1.3693 for mask 3; 1, 1.4 and 2.1969 for
