@@ -1,13 +1,16 @@
 // One Haar classifier stage (20 features, ten of two and ten of three rectangles in a 24 x 24 window, first
 // weights -1) over every window position of the region or the whole image, every pixel a candidate,
 // against the plain loop a user writes for it (corner offsets taken once, the stage sum in single
-// precision), compiled with the build's flags. Both sides start from a fresh all-ones mask.
+// precision), compiled with the build's flags. Both sides start from a fresh all-ones mask. The loop
+// evaluates the library's stage in its order (each feature's rectangles from 0, the stage sum in feature
+// order), so the check compares the masks for the bit: the check's 45 x 37 image gives 21 x 13 windows.
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "bench_support.h"
+#include "checked_image.h"
 #include "image/image_bench.h"
 #include "wyq/wyqvision.h"
 
@@ -42,13 +45,15 @@ struct StageData {
 };
 
 // The 8u source's integral image (rows of 1921 elements, placed in a destination slot) and a constant
-// normalisation; results for the window positions of roi.
+// normalisation; results for the window positions of roi, in a mask of its own (the check's in the first
+// destination, where the check compares it).
 struct Scene {
   Size2D roi;
   int iStep, nStep, mStep;
   std::shared_ptr<std::vector<float>> integral, norm;
   std::shared_ptr<std::vector<uint8_t>> mask;
-  explicit Scene(const ImageShape& s) {
+  uint8_t* m;
+  explicit Scene(const ImageShape& s, bool check) {
     const int W = s.width == 64 ? 64 + kWin : s.width, H = s.width == 64 ? 64 + kWin : s.height;
     roi = {W - kWin, H - kWin};
     if (s.width == 64) roi = {64, 64};
@@ -57,6 +62,7 @@ struct Scene {
     wyqFunction<decltype(&wyqiIntegral_8u32f_C1R)>("wyqiIntegral_8u32f_C1R")(src(), W, integral->data(), iStep, {W, H}, 0);
     norm = std::make_shared<std::vector<float>>(static_cast<size_t>(roi.width) * roi.height, 30.0f);
     mask = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(roi.width) * roi.height);
+    m = check ? dst() : mask->data();
   }
 };
 
@@ -73,7 +79,7 @@ void haarLoop(const StageData& d, const Scene& sc, float stageThr, int32_t* posi
   int32_t count = 0;
   for (int i = 0; i < sc.roi.height; ++i)
     for (int j = 0; j < sc.roi.width; ++j) {
-      uint8_t& m = (*sc.mask)[i * sc.mStep + j];
+      uint8_t& m = sc.m[i * sc.mStep + j];
       if (!m) continue;
       const float* p = sc.integral->data() + static_cast<int64_t>(i) * e + j;
       const float n = (*sc.norm)[i * sc.roi.width + j];
@@ -91,6 +97,14 @@ void haarLoop(const StageData& d, const Scene& sc, float stageThr, int32_t* posi
   *positive = count;
 }
 
+// The check image: 255 at one pixel in 256, else 0, whose feature values fall on both sides of their
+// thresholds (times the normalisation 30) from window to window, so that the check's stages accept most
+// windows and reject some (on the general check data, as on the timed image, every window takes the same
+// branches and is accepted).
+void fillLowPixels(uint8_t* p, size_t bytes, int slot, bool) {
+  fillXorshift<uint8_t>(p, bytes, slot, [](uint64_t x) { return static_cast<uint8_t>(x >> 56 ? 0 : 255); });
+}
+
 void registerHaarCases() {
   auto size = wyqFunction<decltype(&wyqiHaarClassifierGetSize)>("wyqiHaarClassifierGetSize");
   auto init = wyqFunction<decltype(&wyqiHaarClassifierInit_32f)>("wyqiHaarClassifierInit_32f");
@@ -98,9 +112,12 @@ void registerHaarCases() {
   if (!size || !init || !apply || !wyqSymbol("wyqiIntegral_8u32f_C1R")) return;
   const auto data = std::make_shared<StageData>();
   const float stageThr = 0.0f;
-  pair("ApplyHaarClassifier_32f_C1R_20x24x24", "loop",
-       [=](size_t bytes) {
-         const Scene sc(shapeOf(bytes, 1));
+  constexpr ImageShape kCheck{45, 37};
+  auto scene = [=](const ImageShape& s) { return Scene(s, s.width == kCheck.width && s.height == kCheck.height); };
+  checkedPair(
+      "ApplyHaarClassifier_32f_C1R_20x24x24", "loop", 1,
+       [=](const ImageShape& s) {
+         const Scene sc = scene(s);
          int32_t n = 0;
          size(13, sc.roi, data->counts.data(), kFeatures, &n);
          auto mem = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(n) + 64);
@@ -108,22 +125,22 @@ void registerHaarCases() {
          init(block, data->rects.data(), data->weights.data(), data->thr.data(), data->lo.data(), data->hi.data(),
               data->counts.data(), kFeatures);
          return [=] {
-           std::memset(sc.mask->data(), 1, sc.mask->size());
+           std::memset(sc.m, 1, sc.mask->size());
            int32_t pos = sc.roi.width * sc.roi.height;
-           apply(sc.integral->data(), sc.iStep, sc.norm->data(), sc.nStep, sc.mask->data(), sc.mStep, sc.roi, &pos,
+           apply(sc.integral->data(), sc.iStep, sc.norm->data(), sc.nStep, sc.m, sc.mStep, sc.roi, &pos,
                  stageThr, block);
            (void)mem;
          };
        },
-       [=](size_t bytes) {
-         const Scene sc(shapeOf(bytes, 1));
+       [=](const ImageShape& s) {
+         const Scene sc = scene(s);
          return [=] {
-           std::memset(sc.mask->data(), 1, sc.mask->size());
+           std::memset(sc.m, 1, sc.mask->size());
            int32_t pos = 0;
            haarLoop(*data, sc, stageThr, &pos);
          };
        },
-       imageSizes(1));
+       withFill(exactOn<Wyq8u>(), &fillLowPixels), kCheck);
 }
 
 const CaseSource kHaarCases(registerHaarCases);
