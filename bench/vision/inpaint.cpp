@@ -1,6 +1,8 @@
 // Inpainting against cv::inpaint (INPAINT_TELEA, radius 3, one thread) with masks of about 1 % and 10 % of
 // the image in 5 x 5 blots. Our side times the initialisation and the application together; its distance
-// map (fast marching of the mask) is made once, outside the timing, while OpenCV computes its own.
+// map (fast marching of the mask) is made once, outside the timing, while OpenCV computes its own. Both
+// copy the source and fill the masked pixels.
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "checked_image.h"
 #include "image/image_bench.h"
 #include "wyq/wyqvision.h"
 
@@ -28,17 +31,30 @@ std::vector<Wyq8u> blots(const ImageShape& s, int percent) {
   return m;
 }
 
+// The timed rows' texture (wrapping from 255 to 0 along its lines), and for the check's image a smooth one,
+// 128 + 60 sin(0.2 x + 0.3 y + c), on which the inpainted values mean something.
 void texture(const ImageShape& s, int ch, uint8_t* p) {
+  const bool check = s.width == kCheckShape.width && s.height == kCheckShape.height;
   for (int y = 0; y < s.height; ++y) {
     uint8_t* r = p + static_cast<size_t>(y) * s.step(ch);
-    for (int i = 0; i < s.width * ch; ++i) r[i] = static_cast<uint8_t>((i * 7 + y * 3 + (i * y) % 13) & 255);
+    for (int i = 0; i < s.width * ch; ++i)
+      r[i] = check ? static_cast<uint8_t>(128 + 60 * std::sin(0.2 * (i / ch) + 0.3 * y + i % ch))
+                   : static_cast<uint8_t>((i * 7 + y * 3 + (i * y) % 13) & 255);
   }
 }
+
+// Both sides fill a masked pixel with Telea's weighted mean of the first-order estimates I(q) + grad I(q)
+// (p - q) from the known pixels q within the radius 3, but each marches in the order of its own distance
+// map, so the pixels known when p is filled differ. On the smooth check texture (second derivative below
+// 60 (0.2^2 + 0.3^2) = 7.8 per pixel^2) an estimate lies within 7.8 * 3^2 / 2 = 35 of the value: the sides
+// within 71 of each other with their roundings (first order; measured 14). On the rows' wrapping texture
+// an estimate across a wrap line can be off by the whole range; each row says by how much.
+constexpr double kInpaintApart = 71;
 
 template <int C>
 void inpaintCase(int percent) {
   const std::string name = std::string("wyqiInpaint_8u_C") + (C == 1 ? "1R" : "3R");
-  vsOpenCv(name.substr(4) + "/telea3/" + std::to_string(percent) + "%", name.c_str(), C,
+  checkedVsOpenCv(name.substr(4) + "/telea3/" + std::to_string(percent) + "%", name.c_str(), C,
            [=](const ImageShape& s) {
              texture(s, C, src());
              auto mask = std::make_shared<std::vector<Wyq8u>>(blots(s, percent));
@@ -72,7 +88,8 @@ void inpaintCase(int percent) {
                cv::Mat in = mat(s, CV_MAKETYPE(CV_8U, C), C, src()), out = mat(s, CV_MAKETYPE(CV_8U, C), C, dst());
                cv::inpaint(in, *mask, out, 3.0, cv::INPAINT_TELEA);
              };
-           }));
+           }),
+           pixelsApartEachRow<Wyq8u>(kInpaintApart, C));
 }
 
 void registerInpaintCases() {
