@@ -2,9 +2,10 @@
 // smooth texture and its copy moved by (1.5, -0.75), the same three-level pyramids (built once by
 // cv::buildOpticalFlowPyramid and described to wyq by Pyramid records over the same memory), 1,000 points
 // on a grid, windows 15 and 21, 20 iterations, epsilon 0.01. The wyq state's region covers the whole frame, so
-// every level takes whole-level derivatives as the rival does. Results are not the same bits; at start-up
-// the two sides' positions must lie within 0.05 pixel of each other, or the rival is not measured. The
-// size in a case's name is the frame's area in bytes.
+// every level takes whole-level derivatives as the rival does. Results are not the same bits: the check
+// (the whole case once, on the timed frames) holds the two sides' positions within 0.05 pixel of each other
+// and every point found by both, and the row says how far apart they are. The size in a case's name is the
+// frame's area in bytes.
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -99,37 +100,40 @@ void lk(int w, int h, int win) {
   auto runCv = [f, win, crit](std::vector<cv::Point2f>& next, std::vector<uint8_t>& status, std::vector<float>& err) {
     cv::calcOpticalFlowPyrLK(f->pyr1, f->pyr2, f->pts, next, status, err, cv::Size(win, win), kLevels, crit, 0);
   };
-  {
-    std::vector<Point2D32f> a;
-    std::vector<Wyq8s> sa(n);
-    std::vector<Wyq32f> ea(n);
-    std::vector<cv::Point2f> b;
-    std::vector<uint8_t> sb;
-    std::vector<float> eb;
-    runWyq(a, sa, ea);
-    runCv(b, sb, eb);
-    for (int i = 0; i < n; ++i)
-      if (sa[i] != 0 || !sb[i] || std::fabs(a[i].x - b[i].x) > 0.05f || std::fabs(a[i].y - b[i].y) > 0.05f) {
-        skip(name, "point " + std::to_string(i) + " differs: (" + std::to_string(a[i].x) + ", " + std::to_string(a[i].y) +
-                       ") against (" + std::to_string(b[i].x) + ", " + std::to_string(b[i].y) + ")");
-        return;
-      }
-  }
+  // The check's run (its size only) leaves each side's points in the first destination as x, y and the
+  // status (0 found, 1 lost) in floats. Both iterate until a step is below epsilon 0.01 pixel, on bilinear
+  // samples rounded otherwise (OpenCV's 14-bit fixed-point weights, wyq's in float): 0.05 pixel allowed,
+  // and a point lost by one side alone is 1 apart.
+  Verify v = exactOn<Wyq8u>();
+  v.diff = &maxDifference<float>;
+  v.tolerance = 0.05;
   registerPair(
       name, "opencv",
-      [=](size_t) {
+      [=](size_t bytes) {
         auto next = std::make_shared<std::vector<Point2D32f>>(n);
         auto status = std::make_shared<std::vector<Wyq8s>>(n);
         auto err = std::make_shared<std::vector<Wyq32f>>(n);
-        return [=] { runWyq(*next, *status, *err); };
+        float* out = bytes == detail::kCheckBytes ? reinterpret_cast<float*>(buffer(kFirstDestination)) : nullptr;
+        return [=] {
+          runWyq(*next, *status, *err);
+          if (out)
+            for (int i = 0; i < n; ++i)
+              out[3 * i] = (*next)[i].x, out[3 * i + 1] = (*next)[i].y, out[3 * i + 2] = (*status)[i] != 0;
+        };
       },
-      [=](size_t) {
+      [=](size_t bytes) {
         auto next = std::make_shared<std::vector<cv::Point2f>>();
         auto status = std::make_shared<std::vector<uint8_t>>();
         auto err = std::make_shared<std::vector<float>>();
-        return [=] { runCv(*next, *status, *err); };
+        float* out = bytes == detail::kCheckBytes ? reinterpret_cast<float*>(buffer(kFirstDestination)) : nullptr;
+        return [=] {
+          runCv(*next, *status, *err);
+          if (out)
+            for (int i = 0; i < n; ++i)
+              out[3 * i] = (*next)[i].x, out[3 * i + 1] = (*next)[i].y, out[3 * i + 2] = !(*status)[i];
+        };
       },
-      Sizes{static_cast<size_t>(w) * static_cast<size_t>(h)});
+      v, Sizes{static_cast<size_t>(w) * static_cast<size_t>(h)});
 }
 
 void registerMotionCases() {
