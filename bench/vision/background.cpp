@@ -68,6 +68,10 @@ FGMMModel model(bool shadows) {
 }
 
 void gmmCase(bool shadows) {
+  // Not compared: the models are of the same kind with other update rules (OpenCV's variance and weight
+  // updates, its shadow test and component ordering are its own), so their foreground masks need not agree
+  // at any pixel the models see differently; OpenCV's mask is a matrix of its own, wyq's the first
+  // destination.
   vsOpenCv(std::string("FGMMForeground_8u_C3R/5/") + (shadows ? "shadows" : "noshadows"), "wyqiFGMMForeground_8u_C3R", 3,
            [=](const ImageShape& s) {
              const Frames in = frames(s);
