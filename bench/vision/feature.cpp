@@ -3,11 +3,12 @@
 // probabilistic one against cv::HoughLinesP on an edge image of straight lines and on the Canny edges of a
 // natural-looking image; FAST corners (radius 3, arcs of 9 of 16,
 // threshold 20, with and without non-maximum suppression) against cv::FAST (TYPE_9_16) on an image of
-// squares; and the 3x3 peaks of a 32f image against the plain loop a user writes for them. Hough and FAST
-// results differ from OpenCV's in details (vote rounding, the order of lines, the corner score), so those
-// cases compare nothing.
+// squares; and the 3x3 peaks of a 32f image against the plain loop a user writes for them. Hough results
+// and the suppressed FAST corners differ from OpenCV's in details (vote rounding, the order of lines, the
+// corner score), so those cases compare nothing; the FAST corners without suppression compare as sets.
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -126,6 +127,22 @@ void houghCases(bool canny) {
              Verify{}, imageSizes(1));
 }
 
+// The corners without suppression: the same segment test on both sides (an unbroken arc of 9 of the 16
+// circle points brighter or darker by more than the threshold, none within 3 pixels of the border), so the
+// check compares the sets of corner pixels on the check's image of squares: wyq's corner bytes (64, 128)
+// against OpenCV's key points, which its side marks in a corner image of its own in the check only.
+Apart cornerSetApart(const uint8_t* wyq, const uint8_t* cv, size_t) {
+  Apart d;
+  for (int i = 0; i < kCheckShape.width * kCheckShape.height; ++i)
+    if ((wyq[i] != 0) != (cv[i] != 0)) ++d.count, d.abs = d.rel = 1;
+  return d;
+}
+Verify cornerSetCheck() {
+  Verify v = exactOn<Wyq8u>();
+  v.diff = &cornerSetApart;
+  return v;
+}
+
 void fastCases() {
   auto size = wyqFunction<decltype(&wyqiFastNGetSize)>("wyqiFastNGetSize");
   auto init = wyqFunction<decltype(&wyqiFastNInit)>("wyqiFastNInit");
@@ -133,7 +150,7 @@ void fastCases() {
   auto run = wyqFunction<decltype(&wyqiFastN_8u_C1R)>("wyqiFastN_8u_C1R");
   if (!size || !init || !bufSize || !run) return;
   for (bool nms : {false, true})
-    vsOpenCv(std::string("FastN_8u_C1R_9of16") + (nms ? "_nms" : ""), "wyqiFastN_8u_C1R", 1,
+    checkedVsOpenCv(std::string("FastN_8u_C1R_9of16") + (nms ? "_nms" : ""), "wyqiFastN_8u_C1R", 1,
              [=](const ImageShape& s) {
                const Wyq8u* a = pattern(s, true);
                const Size2D roi{s.width, s.height};
@@ -151,13 +168,20 @@ void fastCases() {
              },
              WYQ_CV([=](const ImageShape& s) {
                cv::Mat a = mat(s, CV_8UC1, 1, const_cast<Wyq8u*>(pattern(s, true)));
+               uint8_t* marks = s.width == kCheckShape.width && s.height == kCheckShape.height ? dst() : nullptr;
                return [=]() mutable {
                  std::vector<cv::KeyPoint> points;
                  cv::FAST(a, points, 20, nms, cv::FastFeatureDetector::TYPE_9_16);
+                 if (marks) {
+                   std::memset(marks, 0, static_cast<size_t>(s.width) * s.height);
+                   for (const cv::KeyPoint& k : points)
+                     marks[static_cast<int>(k.pt.y) * s.width + static_cast<int>(k.pt.x)] = 1;
+                 }
                };
              }),
-             // Unchecked: wyq marks a corner image where OpenCV lists key points (in an order of its own).
-             Verify{}, imageSizes(1));
+             // With suppression unchecked: wyq's score (the best arc's smallest difference) is not OpenCV's
+             // (the largest threshold the pixel passes), so each keeps other corners of a cluster.
+             nms ? Verify{} : cornerSetCheck());
 }
 
 // The 3x3 peaks of a 32f image: maxima above the threshold at least every neighbour of the square, minima
