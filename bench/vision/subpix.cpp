@@ -4,9 +4,11 @@
 // rival's window is centred on the same point). Lines run corner to corner, 64 and 1920 pixels long (a
 // case's size is the bytes of its samples). Radial undistortion against cv::undistort and the undistortion
 // maps against cv::initUndistortRectifyMap, for a barrel camera of the shape.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,9 +117,46 @@ void texture(const ImageShape& s, int ch) {
 }
 
 // Radial undistortion against cv::undistort with k1 and k2 only (8UC1, 8UC3, 16UC1, 32FC1; with the column
-// cache and, for 8u, without it). OpenCV writes every pixel (0 where the source position is outside) and
-// blends 8u and 16u with 5-bit weights; ours leaves those pixels unwritten and rounds toward zero, so no
-// result is compared: the time is for information.
+// cache and, for 8u, without it). OpenCV writes every pixel (0 where the source position is outside, a blend
+// with 0 where its square reaches outside) at positions in 1/32 pixel with fixed-point weights; wyq writes
+// only the pixels whose source position lies inside, with float weights rounded toward zero. The check
+// starts both from a zero destination and compares the pixels both write from the texture (never 0 there),
+// counting the rim one side alone writes among the elements that differ (none on the check's camera). A position within 1/64 pixel on
+// each axis moves a sample of the texture (gradient below 19 per pixel in 8u units) by 19 sqrt(2) / 64 =
+// 0.42; with the two roundings, 2 apart in 8u, 110 in 16u (256 times the units), 0.5 in 32f.
+template <class T>
+Apart insideApart(const uint8_t* wyq, const uint8_t* cv, size_t bytes) {
+  Apart d;
+  size_t alone = 0;
+  for (size_t i = 0; i + sizeof(T) <= bytes; i += sizeof(T)) {
+    T a, b;
+    std::memcpy(&a, wyq + i, sizeof a);
+    std::memcpy(&b, cv + i, sizeof b);
+    if (a == b) continue;
+    ++d.count;
+    if (a == T(0) || b == T(0)) {
+      ++alone;
+      continue;
+    }
+    const double x = static_cast<double>(a), y = static_cast<double>(b), e = std::fabs(x - y);
+    d.abs = std::max(d.abs, e);
+    d.rel = std::max(d.rel, e / std::max(std::fabs(x), std::fabs(y)));
+    d.scale = std::max(d.scale, std::fabs(x));
+  }
+  // More pixels written by one side alone than a rim of the check image (three channels) is a fault.
+  if (alone > static_cast<size_t>(6 * (kCheckShape.width + kCheckShape.height))) d.abs = d.rel = INFINITY;
+  return d;
+}
+void zeroFill(uint8_t* p, size_t bytes, int, bool) { std::memset(p, 0, bytes); }
+template <class T>
+Verify insideCheck() {
+  Verify v = exactOn<Wyq8u>();
+  v.diff = &insideApart<T>;
+  v.tolerance = sizeof(T) == 1 ? 2 : sizeof(T) == 2 ? 110 : 0.5;
+  v.destination = &zeroFill;
+  return v;
+}
+
 template <class T>
 void undistort(const char* fn, int ch, int cvType, bool cached) {
   auto f = wyqFunction<StatusCode (*)(const T*, int32_t, T*, int32_t, Size2D, Wyq32f, Wyq32f, Wyq32f, Wyq32f, Wyq32f,
@@ -126,7 +165,7 @@ void undistort(const char* fn, int ch, int cvType, bool cached) {
   if (!f || !q) return;
   (void)cvType;
   const int px = ch * static_cast<int>(sizeof(T));
-  vsOpenCv(std::string(fn).substr(4) + (cached ? "" : "/nobuffer"), fn, px,
+  checkedVsOpenCv(std::string(fn).substr(4) + (cached ? "" : "/nobuffer"), fn, px,
            [=](const ImageShape& s) {
              texture<T>(s, ch);
              int32_t n = 0;
@@ -145,8 +184,7 @@ void undistort(const char* fn, int ch, int cvType, bool cached) {
              const cv::Vec4d d(kK1, kK2, 0, 0);
              return [=]() mutable { cv::undistort(a, b, k, d); };
            }),
-           // Unchecked: the pixels wyq leaves unwritten hold the destination's pattern (see above).
-           Verify{}, imageSizes(px));
+           insideCheck<T>());
 }
 
 // The undistortion maps against cv::initUndistortRectifyMap (CV_32FC1 maps, the camera its own new
