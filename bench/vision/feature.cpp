@@ -3,12 +3,15 @@
 // probabilistic one against cv::HoughLinesP on an edge image of straight lines and on the Canny edges of a
 // natural-looking image; FAST corners (radius 3, arcs of 9 of 16,
 // threshold 20, with and without non-maximum suppression) against cv::FAST (TYPE_9_16) on an image of
-// squares; and the 3x3 peaks of a 32f image against the plain loop a user writes for them. Hough results
-// and the suppressed FAST corners differ from OpenCV's in details (vote rounding, the order of lines, the
-// corner score), so those cases compare nothing; the FAST corners without suppression compare as sets.
+// squares; and the 3x3 peaks of a 32f image against the plain loop a user writes for them. The standard
+// lines on Canny edges, the probabilistic segments and the suppressed FAST corners differ from OpenCV's in details
+// (vote rounding, the random order of the pixels, the corner score), so those cases compare nothing; the
+// standard lines of the line pattern and the FAST corners without suppression compare as sets.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +66,19 @@ const Wyq8u* cannyEdges(const ImageShape& s) {
 
 constexpr int kMaxLines = 4096;
 
+// The check of the standard transform: each side leaves, in the check only, its line count and its lines
+// (rho, theta) sorted, as floats in the first destination; the lists must hold the same lines.
+// The check's image: 199 x 149, where the line pattern holds lines of half its width in votes.
+constexpr ImageShape kHoughCheck{199, 149};
+bool isCheck(const ImageShape& s) { return s.width == kHoughCheck.width && s.height == kHoughCheck.height; }
+void keepLines(float* out, int n, const float* rhoTheta) {
+  std::vector<std::pair<float, float>> v;
+  for (int i = 0; i < n; ++i) v.emplace_back(rhoTheta[2 * i + 1], rhoTheta[2 * i]);
+  std::sort(v.begin(), v.end());
+  out[0] = static_cast<float>(n);
+  for (int i = 0; i < n; ++i) out[1 + 2 * i] = v[i].second, out[2 + 2 * i] = v[i].first;
+}
+
 // On the line pattern the standard transform keeps lines of half the width's votes; on Canny edges,
 // whose straight stretches are short, lines of 60 votes.
 void houghCases(bool canny) {
@@ -73,7 +89,7 @@ void houghCases(bool canny) {
   auto run = wyqFunction<decltype(&wyqiHoughLine_8u32f_C1R)>("wyqiHoughLine_8u32f_C1R");
   const PolarPoint delta{1.0f, 3.14159265f / 180};
   if (size && run)
-    vsOpenCv("HoughLine_8u32f_C1R" + suffix, "wyqiHoughLine_8u32f_C1R", 1,
+    checkedVsOpenCv("HoughLine_8u32f_C1R" + suffix, "wyqiHoughLine_8u32f_C1R", 1,
              [=](const ImageShape& s) {
                const Wyq8u* a = edges(s);
                int32_t n = 0;
@@ -81,21 +97,28 @@ void houghCases(bool canny) {
                auto buf = std::make_shared<std::vector<Wyq8u>>(n + 64);
                auto lines = std::make_shared<std::vector<PolarPoint>>(kMaxLines);
                const int threshold = lineVotes(s);
+               float* out = isCheck(s) ? reinterpret_cast<float*>(dst()) : nullptr;
                return [=] {
                  int32_t count = 0;
                  run(a, s.step(1), {s.width, s.height}, delta, threshold, lines->data(), kMaxLines, &count, buf->data());
+                 if (out) keepLines(out, count, &(*lines)[0].rho);
                };
              },
              WYQ_CV([=](const ImageShape& s) {
                cv::Mat a = mat(s, CV_8UC1, 1, const_cast<Wyq8u*>(edges(s)));
                const int threshold = lineVotes(s);
+               float* out = isCheck(s) ? reinterpret_cast<float*>(dst()) : nullptr;
                return [=]() mutable {
                  std::vector<cv::Vec2f> lines;
                  cv::HoughLines(a, lines, 1, CV_PI / 180, threshold);
+                 if (out) keepLines(out, static_cast<int>(lines.size()), lines.empty() ? nullptr : &lines[0][0]);
                };
              }),
-             // Unchecked: each side's lines go to a list of its own, in an order neither defines.
-             Verify{}, imageSizes(1));
+             // On the line pattern both find the same lines (13 on the check's image). On Canny edges many
+             // cells lie near the threshold and their neighbours' votes: OpenCV's votes round sums of its
+             // float cosine and sine tables, wyq's its own products, which moves some cells over or under a
+             // neighbour (on a 199 x 149 image at 25 votes, 720 lines against 708): not compared.
+             canny ? Verify{} : exactOn<Wyq8u>(), kHoughCheck);
   auto psize = wyqFunction<decltype(&wyqiHoughProbLineGetSize_8u_C1R)>("wyqiHoughProbLineGetSize_8u_C1R");
   auto pinit = wyqFunction<decltype(&wyqiHoughProbLineInit_8u32f_C1R)>("wyqiHoughProbLineInit_8u32f_C1R");
   auto prun = wyqFunction<decltype(&wyqiHoughProbLine_8u32f_C1R)>("wyqiHoughProbLine_8u32f_C1R");
@@ -123,7 +146,8 @@ void houghCases(bool canny) {
                  cv::HoughLinesP(a, lines, 1, CV_PI / 180, 30, 20, 3);
                };
              }),
-             // Unchecked: the segments go to each side's own list, in an order neither defines.
+             // Unchecked: the segments go to each side's own list, in an order neither defines; each side
+             // visits the edge pixels in a pseudo-random order of its own, which decides the segments found.
              Verify{}, imageSizes(1));
 }
 
