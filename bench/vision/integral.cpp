@@ -226,8 +226,8 @@ void devCase(const char* name, Call call, F f, const Verify& verify) {
       },
       [=](const ImageShape& s) {
         return [=] {
-          stdDevLoop(reinterpret_cast<const S*>(src()), s.step(4), reinterpret_cast<const Q*>(src(1)), s.step(sizeof(Q)),
-                     reinterpret_cast<D*>(dst()), s.step(4), devRoi(s), f);
+          stdDevLoop(reinterpret_cast<const S*>(src()), s.step(4), reinterpret_cast<const Q*>(src(1)),
+                     s.step(sizeof(Q)), reinterpret_cast<D*>(dst()), s.step(4), devRoi(s), f);
         };
       },
       withFill(verify, &fillIntegrals<S, Q>), kDevCheck);

@@ -121,9 +121,10 @@ void texture(const ImageShape& s, int ch) {
 // with 0 where its square reaches outside) at positions in 1/32 pixel with fixed-point weights; wyq writes
 // only the pixels whose source position lies inside, with float weights rounded toward zero. The check
 // starts both from a zero destination and compares the pixels both write from the texture (never 0 there),
-// counting the rim one side alone writes among the elements that differ (none on the check's camera). A position within 1/64 pixel on
-// each axis moves a sample of the texture (gradient below 19 per pixel in 8u units) by 19 sqrt(2) / 64 =
-// 0.42; with the two roundings, 2 apart in 8u, 110 in 16u (256 times the units), 0.5 in 32f.
+// counting the rim one side alone writes among the elements that differ (none on the check's camera). A
+// position within 1/64 pixel on each axis moves a sample of the texture (gradient below 19 per pixel in 8u
+// units) by 19 sqrt(2) / 64 = 0.42; with the two roundings, 2 apart in 8u, 110 in 16u (256 times the
+// units), 0.5 in 32f.
 template <class T>
 Apart insideApart(const uint8_t* wyq, const uint8_t* cv, size_t bytes) {
   Apart d;
