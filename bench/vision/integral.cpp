@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "bench_support.h"
@@ -191,9 +192,9 @@ using Dev32f = StatusCode (*)(const Wyq32f*, int32_t, const Wyq64f*, int32_t, Wy
 using Dev32s32f = StatusCode (*)(const Wyq32s*, int32_t, const Wyq64f*, int32_t, Wyq32f*, int32_t, Size2D, Rect2D);
 using Dev32s = StatusCode (*)(const Wyq32s*, int32_t, const Wyq32s*, int32_t, Wyq32s*, int32_t, Size2D, Rect2D, int32_t);
 
-// The check's images: 45 x 37 integral images (sums in slot 0 as S, squares in slot 1 as Q, packed rows) of
-// one 44 x 36 image of pixels 0 ... 255, so that the results are deviations of real windows (21 x 13 of
-// them, a vector tail in every build).
+// The check's shape: 45 x 37 corner images (packed rows), 21 x 13 results, a vector tail in every build.
+// The 32s32f form's check reads the integral images (sums in slot 0 as S, squares in slot 1 as Q) of one
+// 44 x 36 image of pixels 0 ... 255, so that its bound holds for deviations of real windows.
 constexpr ImageShape kDevCheck{45, 37};
 template <class S, class Q>
 void fillIntegrals(uint8_t* p, size_t bytes, int slot, bool) {
@@ -214,6 +215,22 @@ void fillIntegrals(uint8_t* p, size_t bytes, int slot, bool) {
   }
 }
 
+// The exact forms' check data: corners of no image, sums below 2^20 (floats in steps of 1/16) and squares
+// below 2^32 (2^31 for 32s), so that the mean's square and the mean square meet in the variance and the
+// roundings of the definition's order show in the results (real integral images are whole numbers, whose
+// sums are exact in any order).
+template <class S, class Q>
+void fillCorners(uint8_t* p, size_t bytes, int slot, bool) {
+  if (slot == 0)
+    fillXorshift<S>(p, bytes, slot, [](uint64_t x) {
+      return std::is_integral_v<S> ? static_cast<S>(x >> 44) : static_cast<S>(static_cast<double>(x >> 40) / 16);
+    });
+  else
+    fillXorshift<Q>(p, bytes, slot, [](uint64_t x) {
+      return std::is_integral_v<Q> ? static_cast<Q>(x >> 33) : static_cast<Q>(static_cast<double>(x >> 22) / 1024);
+    });
+}
+
 template <class S, class Q, class D, class Call, class F>
 void devCase(const char* name, Call call, F f, const Verify& verify) {
   checkedPair(
@@ -230,7 +247,7 @@ void devCase(const char* name, Call call, F f, const Verify& verify) {
                      s.step(sizeof(Q)), reinterpret_cast<D*>(dst()), s.step(4), devRoi(s), f);
         };
       },
-      withFill(verify, &fillIntegrals<S, Q>), kDevCheck);
+      verify, kDevCheck);
 }
 
 // The 32s32f form combines the square corners as ((QTL - QTR) - QBL) + QBR in groups of eight results from
@@ -244,19 +261,19 @@ void registerDeviationCases() {
     devCase<Wyq32f, Wyq64f, Wyq32f>(
         "RectStdDev_32f_C1R_24x24",
         [=](const Wyq32f* s, int ss, const Wyq64f* q, int qs, Wyq32f* d, int ds, Size2D r) { f(s, ss, q, qs, d, ds, r, kWindow); },
-        dev32f, exactOn<Wyq32f>());
+        dev32f, withFill(exactOn<Wyq32f>(), &fillCorners<Wyq32f, Wyq64f>));
   if (auto f = wyqFunction<Dev32s32f>("wyqiRectStdDev_32s32f_C1R"))
     devCase<Wyq32s, Wyq64f, Wyq32f>(
         "RectStdDev_32s32f_C1R_24x24",
         [=](const Wyq32s* s, int ss, const Wyq64f* q, int qs, Wyq32f* d, int ds, Size2D r) { f(s, ss, q, qs, d, ds, r, kWindow); },
-        dev32s32f, differentOn<Wyq32f>(kDev32s32fApart));
+        dev32s32f, withFill(differentOn<Wyq32f>(kDev32s32fApart), &fillIntegrals<Wyq32s, Wyq64f>));
   if (auto f = wyqFunction<Dev32s>("wyqiRectStdDev_32s_C1RSfs"))
     devCase<Wyq32s, Wyq32s, Wyq32s>(
         "RectStdDev_32s_C1RSfs_24x24",
         [=](const Wyq32s* s, int ss, const Wyq32s* q, int qs, Wyq32s* d, int ds, Size2D r) {
           f(s, ss, q, qs, d, ds, r, kWindow, 2);
         },
-        dev32s, exactOn<Wyq32s>());
+        dev32s, withFill(exactOn<Wyq32s>(), &fillCorners<Wyq32s, Wyq32s>));
 }
 
 const CaseSource kDeviationCases(registerDeviationCases);
