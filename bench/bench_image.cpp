@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench_support.h"
+#include "checked_image.h"
 #include "image/image_bench.h"
 #include "wyq/wyqimage.h"
 
@@ -52,19 +53,19 @@ void copies() {
     const int px = c.px;
     const int type = c.type;
     (void)type;
-    vsOpenCv(std::string(c.name + 4), c.name, px,
+    checkedVsOpenCv(std::string(c.name + 4), c.name, px,
              [=](const ImageShape& s) {
                return [=] { fn(src(), s.step(px), dst(), s.step(px), {s.width, s.height}); };
              },
              WYQ_CV([=](const ImageShape& s) {
                cv::Mat a = mat(s, type, px, src()), b = mat(s, type, px, dst());
                return [=]() mutable { a.copyTo(b); };
-             }));
+             }), exactOn<Wyq8u>());
   }
   for (const char* name : {"wyqiCopy_8u_C1MR", "wyqiCopy_8u_C3MR"}) {
     const auto fn = wyqFunction<CopyMask8u>(name);
-    const int px = name[11] == '1' ? 1 : 3;
-    vsOpenCv(std::string(name + 4), name, px,
+    const int px = name[13] == '1' ? 1 : 3;  // the channel count's digit
+    checkedVsOpenCv(std::string(name + 4), name, px,
              [=](const ImageShape& s) {
                const uint8_t* m = mask();
                return [=] { fn(src(), s.step(px), dst(), s.step(px), {s.width, s.height}, m, s.step(1)); };
@@ -73,20 +74,20 @@ void copies() {
                cv::Mat a = mat(s, px == 1 ? CV_8UC1 : CV_8UC3, px, src()), b = mat(s, px == 1 ? CV_8UC1 : CV_8UC3, px, dst()),
                        m = mat(s, CV_8UC1, 1, const_cast<uint8_t*>(mask()));
                return [=]() mutable { a.copyTo(b, m); };
-             }));
+             }), exactOn<Wyq8u>());
   }
 }
 
 void fills() {
   if (auto fn = wyqFunction<decltype(&wyqiSet_8u_C1R)>("wyqiSet_8u_C1R"))
-    vsOpenCv("Set_8u_C1R", "wyqiSet_8u_C1R", 1,
+    checkedVsOpenCv("Set_8u_C1R", "wyqiSet_8u_C1R", 1,
              [=](const ImageShape& s) { return [=] { fn(0x5A, dst(), s.step(1), {s.width, s.height}); }; },
              WYQ_CV([](const ImageShape& s) {
                cv::Mat b = mat(s, CV_8UC1, 1, dst());
                return [=]() mutable { b.setTo(cv::Scalar(0x5A)); };
-             }));
+             }), exactOn<Wyq8u>());
   if (auto fn = wyqFunction<decltype(&wyqiSet_8u_C3R)>("wyqiSet_8u_C3R"))
-    vsOpenCv("Set_8u_C3R", "wyqiSet_8u_C3R", 3,
+    checkedVsOpenCv("Set_8u_C3R", "wyqiSet_8u_C3R", 3,
              [=](const ImageShape& s) {
                return [=] {
                  const Wyq8u v[3] = {1, 2, 3};
@@ -96,9 +97,9 @@ void fills() {
              WYQ_CV([](const ImageShape& s) {
                cv::Mat b = mat(s, CV_8UC3, 3, dst());
                return [=]() mutable { b.setTo(cv::Scalar(1, 2, 3)); };
-             }));
+             }), exactOn<Wyq8u>());
   if (auto fn = wyqFunction<decltype(&wyqiSet_32f_C4R)>("wyqiSet_32f_C4R"))
-    vsOpenCv("Set_32f_C4R", "wyqiSet_32f_C4R", 16,
+    checkedVsOpenCv("Set_32f_C4R", "wyqiSet_32f_C4R", 16,
              [=](const ImageShape& s) {
                return [=] {
                  const Wyq32f v[4] = {1, 2, 3, 4};
@@ -108,9 +109,9 @@ void fills() {
              WYQ_CV([](const ImageShape& s) {
                cv::Mat b = mat(s, CV_32FC4, 16, dst());
                return [=]() mutable { b.setTo(cv::Scalar(1, 2, 3, 4)); };
-             }));
+             }), exactOn<Wyq8u>());
   if (auto fn = wyqFunction<decltype(&wyqiSet_8u_C1MR)>("wyqiSet_8u_C1MR"))
-    vsOpenCv("Set_8u_C1MR", "wyqiSet_8u_C1MR", 1,
+    checkedVsOpenCv("Set_8u_C1MR", "wyqiSet_8u_C1MR", 1,
              [=](const ImageShape& s) {
                const uint8_t* m = mask();
                return [=] { fn(0x5A, dst(), s.step(1), {s.width, s.height}, m, s.step(1)); };
@@ -118,9 +119,9 @@ void fills() {
              WYQ_CV([](const ImageShape& s) {
                cv::Mat b = mat(s, CV_8UC1, 1, dst()), m = mat(s, CV_8UC1, 1, const_cast<uint8_t*>(mask()));
                return [=]() mutable { b.setTo(cv::Scalar(0x5A), m); };
-             }));
+             }), exactOn<Wyq8u>());
   if (auto fn = wyqFunction<decltype(&wyqiSet_8u_C3MR)>("wyqiSet_8u_C3MR"))
-    vsOpenCv("Set_8u_C3MR", "wyqiSet_8u_C3MR", 3,
+    checkedVsOpenCv("Set_8u_C3MR", "wyqiSet_8u_C3MR", 3,
              [=](const ImageShape& s) {
                const uint8_t* m = mask();
                return [=] {
@@ -131,7 +132,7 @@ void fills() {
              WYQ_CV([](const ImageShape& s) {
                cv::Mat b = mat(s, CV_8UC3, 3, dst()), m = mat(s, CV_8UC1, 1, const_cast<uint8_t*>(mask()));
                return [=]() mutable { b.setTo(cv::Scalar(1, 2, 3), m); };
-             }));
+             }), exactOn<Wyq8u>());
 }
 
 // Plane copies, channel extraction and insertion, duplication: sizes count the interleaved image.
@@ -144,7 +145,7 @@ void planes(const char* t, int cvDepth) {
   const std::string split = std::string("wyqiCopy_") + t + "_C3P3R", join = std::string("wyqiCopy_") + t + "_P3C3R";
   // Planes in three destination (split) or source (join) slots, each with the plane's own step.
   if (auto fn = wyqFunction<Split>(split.c_str()))
-    vsOpenCv(split.substr(4), split.c_str(), px,
+    checkedVsOpenCv(split.substr(4), split.c_str(), px,
              [=](const ImageShape& s) {
                return [=] {
                  T* p[3] = {reinterpret_cast<T*>(dst(0)), reinterpret_cast<T*>(dst(1)), reinterpret_cast<T*>(dst(2))};
@@ -155,9 +156,9 @@ void planes(const char* t, int cvDepth) {
                cv::Mat a = mat(s, CV_MAKETYPE(cvDepth, 3), px, src());
                cv::Mat p[3] = {mat(s, cvDepth, e, dst(0)), mat(s, cvDepth, e, dst(1)), mat(s, cvDepth, e, dst(2))};
                return [=]() mutable { cv::split(a, p); };
-             }));
+             }), exactOn<Wyq8u>());
   if (auto fn = wyqFunction<Join>(join.c_str()))
-    vsOpenCv(join.substr(4), join.c_str(), px,
+    checkedVsOpenCv(join.substr(4), join.c_str(), px,
              [=](const ImageShape& s) {
                return [=] {
                  const T* p[3] = {reinterpret_cast<const T*>(src(0)), reinterpret_cast<const T*>(src(1)),
@@ -169,32 +170,32 @@ void planes(const char* t, int cvDepth) {
                cv::Mat p[3] = {mat(s, cvDepth, e, src(0)), mat(s, cvDepth, e, src(1)), mat(s, cvDepth, e, src(2))};
                cv::Mat b = mat(s, CV_MAKETYPE(cvDepth, 3), px, dst());
                return [=]() mutable { cv::merge(p, 3, b); };
-             }));
+             }), exactOn<Wyq8u>());
 }
 
 void channels() {
   if (auto fn = wyqFunction<Copy8u>("wyqiCopy_8u_C3C1R"))
-    vsOpenCv("Copy_8u_C3C1R", "wyqiCopy_8u_C3C1R", 3,
+    checkedVsOpenCv("Copy_8u_C3C1R", "wyqiCopy_8u_C3C1R", 3,
              [=](const ImageShape& s) { return [=] { fn(src() + 1, s.step(3), dst(), s.step(1), {s.width, s.height}); }; },
              WYQ_CV([](const ImageShape& s) {
                cv::Mat a = mat(s, CV_8UC3, 3, src()), b = mat(s, CV_8UC1, 1, dst());
                return [=]() mutable { cv::extractChannel(a, b, 1); };
-             }));
+             }), exactOn<Wyq8u>());
   if (auto fn = wyqFunction<Copy8u>("wyqiCopy_8u_C1C3R"))
-    vsOpenCv("Copy_8u_C1C3R", "wyqiCopy_8u_C1C3R", 3,
+    checkedVsOpenCv("Copy_8u_C1C3R", "wyqiCopy_8u_C1C3R", 3,
              [=](const ImageShape& s) { return [=] { fn(src(), s.step(1), dst() + 1, s.step(3), {s.width, s.height}); }; },
              WYQ_CV([](const ImageShape& s) {
                cv::Mat a = mat(s, CV_8UC1, 1, src()), b = mat(s, CV_8UC3, 3, dst());
                return [=]() mutable { cv::insertChannel(a, b, 1); };
-             }));
+             }), exactOn<Wyq8u>());
   if (auto fn = wyqFunction<Copy8u>("wyqiDup_8u_C1C3R"))
-    vsOpenCv("Dup_8u_C1C3R", "wyqiDup_8u_C1C3R", 3,
+    checkedVsOpenCv("Dup_8u_C1C3R", "wyqiDup_8u_C1C3R", 3,
              [=](const ImageShape& s) { return [=] { fn(src(), s.step(1), dst(), s.step(3), {s.width, s.height}); }; },
              WYQ_CV([](const ImageShape& s) {
                cv::Mat a = mat(s, CV_8UC1, 1, src()), b = mat(s, CV_8UC3, 3, dst());
                const cv::Mat p[3] = {a, a, a};
                return [=]() mutable { cv::merge(p, 3, b); };
-             }));
+             }), exactOn<Wyq8u>());
 }
 
 // Constant borders of 8 pixels on every side around the case's region.
@@ -202,7 +203,7 @@ void borders() {
   using Border1 = decltype(&wyqiCopyConstBorder_8u_C1R);
   using Border3 = decltype(&wyqiCopyConstBorder_8u_C3R);
   if (auto fn = wyqFunction<Border1>("wyqiCopyConstBorder_8u_C1R"))
-    vsOpenCv("CopyConstBorder_8u_C1R", "wyqiCopyConstBorder_8u_C1R", 1,
+    checkedVsOpenCv("CopyConstBorder_8u_C1R", "wyqiCopyConstBorder_8u_C1R", 1,
              [=](const ImageShape& s) {
                return [=] {
                  fn(src(), s.step(1), {s.width, s.height}, dst(), s.step(1) + 16, {s.width + 16, s.height + 16}, 8, 8, 7);
@@ -212,9 +213,9 @@ void borders() {
                cv::Mat a = mat(s, CV_8UC1, 1, src());
                cv::Mat b(s.height + 16, s.width + 16, CV_8UC1, dst(), static_cast<size_t>(s.step(1) + 16));
                return [=]() mutable { cv::copyMakeBorder(a, b, 8, 8, 8, 8, cv::BORDER_CONSTANT, cv::Scalar(7)); };
-             }));
+             }), exactOn<Wyq8u>());
   if (auto fn = wyqFunction<Border3>("wyqiCopyConstBorder_8u_C3R"))
-    vsOpenCv("CopyConstBorder_8u_C3R", "wyqiCopyConstBorder_8u_C3R", 3,
+    checkedVsOpenCv("CopyConstBorder_8u_C3R", "wyqiCopyConstBorder_8u_C3R", 3,
              [=](const ImageShape& s) {
                return [=] {
                  const Wyq8u v[3] = {1, 2, 3};
@@ -225,21 +226,24 @@ void borders() {
                cv::Mat a = mat(s, CV_8UC3, 3, src());
                cv::Mat b(s.height + 16, s.width + 16, CV_8UC3, dst(), static_cast<size_t>(s.step(3) + 48));
                return [=]() mutable { cv::copyMakeBorder(a, b, 8, 8, 8, 8, cv::BORDER_CONSTANT, cv::Scalar(1, 2, 3)); };
-             }));
+             }), exactOn<Wyq8u>());
 }
 
 // Contiguous copies and fills against the C library, at the default sizes.
 void contiguous() {
   if (auto fn = wyqFunction<Copy8u>("wyqiCopy_8u_C1R"))
-    pair(
+    // Whole rows of 4096 bytes on both sides (every timed size is a multiple; the check's is not).
+    registerPair(
         "Copy_8u_C1R_packed", "memcpy",
         [=](size_t n) { return [=] { fn(src(), 4096, dst(), 4096, {4096, static_cast<int>(n / 4096)}); }; },
-        [=](size_t n) { return [=] { std::memcpy(dst(), src(), n); }; }, defaultSizes());
+        [=](size_t n) { return [=, m = n / 4096 * 4096] { std::memcpy(dst(), src(), m); }; }, exactOn<Wyq8u>(),
+        defaultSizes());
   if (auto fn = wyqFunction<decltype(&wyqiSet_8u_C1R)>("wyqiSet_8u_C1R"))
-    pair(
+    registerPair(
         "Set_8u_C1R_packed", "memset",
         [=](size_t n) { return [=] { fn(0x5A, dst(), 4096, {4096, static_cast<int>(n / 4096)}); }; },
-        [=](size_t n) { return [=] { std::memset(dst(), 0x5A, n); }; }, defaultSizes());
+        [=](size_t n) { return [=, m = n / 4096 * 4096] { std::memset(dst(), 0x5A, m); }; }, exactOn<Wyq8u>(),
+        defaultSizes());
 }
 
 // Bit planes against plain loops compiled with this build's flags; sizes count the gray image.
@@ -248,7 +252,7 @@ void bitPlanes() {
   using ToBin = decltype(&wyqiGrayToBin_8u1u_C1R);
   auto sizes = imageSizes(1);
   if (auto fn = wyqFunction<ToGray>("wyqiBinToGray_1u8u_C1R"))
-    pair(
+    registerPair(
         "BinToGray_1u8u_C1R", "loop",
         [=](size_t n) {
           const ImageShape s = shapeOf(n, 1);
@@ -265,9 +269,9 @@ void bitPlanes() {
                 g[y * gs + x] = (b[y * bs + (3 + x) / 8] >> ((3 + x) % 8)) & 1 ? 200 : 10;
           };
         },
-        sizes);
+        exactOn<Wyq8u>(), sizes);
   if (auto fn = wyqFunction<ToBin>("wyqiGrayToBin_8u1u_C1R"))
-    pair(
+    registerPair(
         "GrayToBin_8u1u_C1R", "loop",
         [=](size_t n) {
           const ImageShape s = shapeOf(n, 1);
@@ -287,7 +291,7 @@ void bitPlanes() {
               }
           };
         },
-        sizes);
+        exactOn<Wyq8u>(), sizes);
 }
 
 
@@ -298,7 +302,7 @@ void convertVsOpenCv(const char* wyqName, int cvSrc, int cvDst, double alpha, Ca
   const int sb = sizeof(S), db = sizeof(D);
   auto fn = wyqFunction<StatusCode (*)(const S*, int32_t, D*, int32_t, Size2D)>(wyqName);
   (void)fn;
-  vsOpenCv(std::string(wyqName + 4), wyqName, sb,
+  checkedVsOpenCv(std::string(wyqName + 4), wyqName, sb,
            [=](const ImageShape& s) {
              return [=] {
                call(reinterpret_cast<const S*>(src()), s.step(sb), reinterpret_cast<D*>(dst()), s.step(db),
@@ -308,7 +312,7 @@ void convertVsOpenCv(const char* wyqName, int cvSrc, int cvDst, double alpha, Ca
            WYQ_CV([=](const ImageShape& s) {
              cv::Mat a = mat(s, cvSrc, sb, src()), b = mat(s, cvDst, db, dst());
              return [=]() mutable { a.convertTo(b, cvDst, alpha); };
-           }));
+           }), exactOn<S>());
   (void)cvSrc;
   (void)cvDst;
   (void)alpha;
@@ -327,14 +331,14 @@ void convertVsLoop(const std::string& name, const char* wyqName, Call call, Loop
       };
     };
   };
-  pair(name, "loop", run(call), run([=](const S* a, int as, D* b, int bs, Size2D r) {
+  registerPair(name, "loop", run(call), run([=](const S* a, int as, D* b, int bs, Size2D r) {
          for (int y = 0; y < r.height; ++y) {
            const S* sr = reinterpret_cast<const S*>(reinterpret_cast<const uint8_t*>(a) + static_cast<size_t>(y) * as);
            D* dr = reinterpret_cast<D*>(reinterpret_cast<uint8_t*>(b) + static_cast<size_t>(y) * bs);
            for (int x = 0; x < r.width; ++x) dr[x] = loop(sr[x]);
          }
        }),
-       imageSizes(sb));
+       exactOn<S>(), imageSizes(sb));
 }
 
 #define WYQ_CVT_FN(NAME) wyqFunction<decltype(&NAME)>(#NAME)
