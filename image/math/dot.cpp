@@ -2,7 +2,8 @@
 //
 // Image dot products: every element converted exactly to double (32u as unsigned), each product one double
 // multiplication, the additions in a fixed order that depends only on the region, never on addresses:
-//   multi-channel forms   one accumulator per channel, pixel after pixel, row after row;
+//   multi-channel forms   one accumulator per channel, pixel after pixel, row after row (for 32f, where NaNs
+//                         meet, the accumulator's survives, then the first source's);
 //   8u C1                 one accumulator, element after element;
 //   16u, 16s C1           a running total t; a row of 8 or more elements takes its blocks of 8 (from the
 //                         row start) into eight lanes, lane 0 starting at t, combined as
@@ -12,7 +13,8 @@
 //                         (l0 + l2) + (l1 + l3); the rest one by one;
 //   32f C1                two accumulators over the whole region: blocks of 4 add p0, p1, p2, p3 to
 //                         s0, s1, s0, s1; a rest of 2 or 3 adds the next two to s0 and s1, a last one to
-//                         s0; the result s0 + s1.
+//                         s0; the result s0 + s1. Where NaNs meet, the first operand's survives in each
+//                         sum s + a b and product a b (s, then a), and in s0 + s1.
 // The 8- and 16-bit products are integers below 2^33 and every sum of them is exact while the sum of
 // their magnitudes stays below 2^53; up to that point any order gives the same double, so those rows are
 // summed in 64-bit integers, and the defined double order takes over from the first row that could pass it.
@@ -24,6 +26,8 @@
 #include <string.h>
 
 #include "image/image.h"
+#include "simd/first_nan_add.h"
+#include "simd/double_lanes.h"
 #include "simd/simd.h"
 #include "wyq/wyqsignal.h"
 
@@ -80,6 +84,61 @@ template <int P, int N, class T>
 inline void pixelsRow(double* acc, const T* a, const T* b, size_t pixels) {
   for (size_t x = 0; x < pixels; ++x)
     for (int k = 0; k < N; ++k) acc[k] += prod(a[P * x + k], b[P * x + k]);
+}
+
+// The 32f form of pixelsRow over rows y0 .. h - 1, each sum and product keeping its first operand's NaN
+// (as in the C1 form). The channels are the lanes of registers kept over all the rows: all four in one of
+// 32 bytes, else 0, 1 in one and 2, 3 in another (channel 2 alone for three channels, so that no read
+// passes the pixel's channels). Each lane's product and sum is that channel's own.
+template <int P, int N>
+inline void pixelRows32f(double* acc, const Wyq32f* a, int32_t as, const Wyq32f* b, int32_t bs, int32_t y0, int32_t h,
+                         size_t pixels) {
+  using D = simd::Vec<double, 16>;
+  const auto add = [](auto x, auto y) { return simd::addKeepingFirstNaN(x, y); };
+  const auto mul = [](auto x, auto y) { return simd::mulKeepingFirstNaN(x, y); };
+  if constexpr (N == 4 && simd::kFloatBytes == 32) {
+    using D4 = simd::Vec<double, 32>;
+    D4 s = simd::load<D4>(acc);
+    for (int32_t y = y0; y < h; ++y) {
+      const Wyq32f* ra = rowAt(a, as, y);
+      const Wyq32f* rb = rowAt(b, bs, y);
+      for (size_t x = 0; x < pixels; ++x)
+        s = add(s, mul(simd::loadWidenFloat<D4>(ra + P * x), simd::loadWidenFloat<D4>(rb + P * x)));
+    }
+    const simd::Vec<double, 16> lo = simd::lowHalf(s), hi = simd::highHalf(s);
+    simd::store(acc, lo);
+    simd::store(acc + 2, hi);
+  } else if constexpr (N == 4) {
+    D lo = simd::load<D>(acc), hi = simd::load<D>(acc + 2);
+    for (int32_t y = y0; y < h; ++y) {
+      const Wyq32f* ra = rowAt(a, as, y);
+      const Wyq32f* rb = rowAt(b, bs, y);
+      for (size_t x = 0; x < pixels; ++x) {
+        D alo, ahi, blo, bhi;
+        simd::widen(simd::load<simd::Vec<float, 16>>(ra + P * x), alo, ahi);
+        simd::widen(simd::load<simd::Vec<float, 16>>(rb + P * x), blo, bhi);
+        lo = add(lo, mul(alo, blo));
+        hi = add(hi, mul(ahi, bhi));
+      }
+    }
+    simd::store(acc, lo);
+    simd::store(acc + 2, hi);
+  } else {
+    D lo = simd::load<D>(acc);
+    double c2 = acc[2];
+    for (int32_t y = y0; y < h; ++y) {
+      const Wyq32f* ra = rowAt(a, as, y);
+      const Wyq32f* rb = rowAt(b, bs, y);
+      for (size_t x = 0; x < pixels; ++x) {
+        const Wyq32f* pa = ra + P * x;
+        const Wyq32f* pb = rb + P * x;
+        lo = add(lo, mul(simd::loadWidenFloat<D>(pa), simd::loadWidenFloat<D>(pb)));
+        c2 = add(c2, mul(wide(pa[2]), wide(pb[2])));
+      }
+    }
+    simd::store(acc, lo);
+    acc[2] = c2;
+  }
 }
 
 // The exact integer sums of one row (N channels of P-element pixels) and the sum of the magnitudes.
@@ -304,27 +363,41 @@ StatusCode dotProd(const T* a, int32_t as, const T* b, int32_t bs, Size2D r, dou
     for (int k = 0; k < N; ++k) acc[k] = static_cast<double>(s[k]);
   }
   if constexpr (N == 1 && P == 1 && std::is_same_v<T, Wyq32f>) {
+    // Each sum s + a b with s, then a, as the first operand, so that where NaNs meet the one of the
+    // written order survives in every build (the compiler may swap the operands of a plain + or *). A
+    // block's four products come from widened registers (the conversion and product of each lane are
+    // those of one element).
+    using F = simd::Vec<float, 16>;
+    using D = simd::Vec<double, 16>;
+    const auto add = [](double x, double y) { return simd::addKeepingFirstNaN(x, y); };
+    const auto term = [](T x, T y) { return simd::mulKeepingFirstNaN(wide(x), wide(y)); };
     double s0 = 0, s1 = 0;
     for (; y < r.height; ++y) {
       const T* ra = rowAt(a, as, y);
       const T* rb = rowAt(b, bs, y);
       size_t j = 0;
       for (; j + 4 <= w; j += 4) {
-        s0 += prod(ra[j], rb[j]);
-        s1 += prod(ra[j + 1], rb[j + 1]);
-        s0 += prod(ra[j + 2], rb[j + 2]);
-        s1 += prod(ra[j + 3], rb[j + 3]);
+        D alo, ahi, blo, bhi;
+        simd::widen(simd::load<F>(ra + j), alo, ahi);
+        simd::widen(simd::load<F>(rb + j), blo, bhi);
+        const D p = simd::mulKeepingFirstNaN(alo, blo), q = simd::mulKeepingFirstNaN(ahi, bhi);
+        s0 = add(s0, p[0]);
+        s1 = add(s1, p[1]);
+        s0 = add(s0, q[0]);
+        s1 = add(s1, q[1]);
       }
       if (w - j >= 2) {
-        s0 += prod(ra[j], rb[j]);
-        s1 += prod(ra[j + 1], rb[j + 1]);
+        s0 = add(s0, term(ra[j], rb[j]));
+        s1 = add(s1, term(ra[j + 1], rb[j + 1]));
         j += 2;
       }
-      if (j < w) s0 += prod(ra[j], rb[j]);
+      if (j < w) s0 = add(s0, term(ra[j], rb[j]));
     }
-    acc[0] = s0 + s1;
+    acc[0] = add(s0, s1);
   } else if constexpr (N == 1 && P == 1) {
     for (; y < r.height; ++y) acc[0] = orderedRow(acc[0], rowAt(a, as, y), rowAt(b, bs, y), w);
+  } else if constexpr (std::is_same_v<T, Wyq32f>) {
+    pixelRows32f<P, N>(acc, a, as, b, bs, y, r.height, w);
   } else {
     for (; y < r.height; ++y) pixelsRow<P, N>(acc, rowAt(a, as, y), rowAt(b, bs, y), w);
   }

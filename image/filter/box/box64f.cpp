@@ -9,17 +9,50 @@
 // hs[x+2] = (hs[x] + (s[x+maskW] + s[x+maskW+1])) - (s[x] + s[x+1]). Columns: T_0 = hs_0 + ... + hs_{maskH-2},
 // output k = g x (T_k + hs_{k+maskH-1}), T_{k+1} = (T_k + hs_{k+maskH-1}) - hs_k. Where a non-finite value
 // leaves a running sum, that sum is formed afresh from its current members in first-sum order, so an
-// output is non-finite only where its window holds a non-finite value (or its sum overflows).
+// output is non-finite only where its window holds a non-finite value (or its sum overflows). Where NaNs
+// meet in a sum the first operand's survives, as written above (each running sum before the value it
+// takes in, a pair's left member before its right); a difference keeps its left operand's NaN anyway.
 #include <math.h>
 #include <string.h>
 
+#include <type_traits>
+
 #include "image/image.h"
+#include "simd/first_nan_add.h"
+#include "simd/simd.h"
 
 WYQ_NS_BEGIN
 namespace image {
 namespace filter {
 namespace box {
 namespace {
+
+// Sums through the first-NaN-keeping addition: the compiler may swap the operands of a plain +, which
+// changes which of two NaNs survives (and did, build by build). The product by g needs no pinning: g is
+// never a NaN.
+using VD = simd::VD;
+constexpr intptr_t kL = simd::Lanes<VD>::kN;
+template <class V>
+inline V add(V a, V b) {
+  return simd::addKeepingFirstNaN(a, b);
+}
+template <class V>
+inline V ld(const double* p) {
+  if constexpr (std::is_same_v<V, double>) return *p;
+  else return simd::load<V>(p);
+}
+template <class V>
+inline void st(double* p, V v) {
+  if constexpr (std::is_same_v<V, double>) *p = v;
+  else simd::store(p, v);
+}
+// f(V{}, i) for i = 0 .. n - 1: registers of kL lanes while they fit, then one element at a time.
+template <class F>
+inline void eachLane(intptr_t n, F&& f) {
+  intptr_t i = 0;
+  for (; i + kL <= n; i += kL) f(VD{}, i);
+  for (; i < n; ++i) f(0.0, i);
+}
 
 // The row sums of one row, a block of columns at a time: each block continues the running sums of the
 // block before it, so the values are those of one pass from x = 0 in column order.
@@ -37,16 +70,21 @@ class RowSums {
       if (x0 == 0) hs[i++] = S_ = direct(0);
       for (; i < n; ++i) {
         const intptr_t x = x0 + i - 1;  // the column leaving
-        S_ = isfinite(s[x]) ? (S_ - s[x]) + s[x + mw] : direct(x + 1);
+        S_ = isfinite(s[x]) ? add(S_ - s[x], s[x + mw]) : direct(x + 1);
         hs[i] = S_;
       }
     } else if (mw == 3) {
-      for (intptr_t i = 0; i < n; ++i) hs[i] = (s[x0 + i] + s[x0 + i + 1]) + s[x0 + i + 2];
-    } else if (mw == 5) {
-      for (intptr_t i = 0; i < n; ++i) {
+      eachLane(n, [&](auto v, intptr_t i) {
+        using V = decltype(v);
         const double* r = s + x0 + i;
-        hs[i] = ((r[0] + r[1]) + (r[2] + r[3])) + r[4];
-      }
+        st(hs + i, add(add(ld<V>(r), ld<V>(r + 1)), ld<V>(r + 2)));
+      });
+    } else if (mw == 5) {
+      eachLane(n, [&](auto v, intptr_t i) {
+        using V = decltype(v);
+        const double* r = s + x0 + i;
+        st(hs + i, add(add(add(ld<V>(r), ld<V>(r + 1)), add(ld<V>(r + 2), ld<V>(r + 3))), ld<V>(r + 4)));
+      });
     } else {
       // The two chains (even and odd x) as two named values, a pair of outputs a step: held in an array
       // indexed by x & 1 they went through memory, a store-to-load delay on each chain's every addition.
@@ -80,14 +118,14 @@ class RowSums {
 
  private:
   double direct(intptr_t x) const {
-    double v = mw_ == 1 ? 0.0 + s_[x] : s_[x];
-    for (intptr_t i = 1; i < mw_; ++i) v += s_[x + i];
+    double v = mw_ == 1 ? add(0.0, s_[x]) : s_[x];
+    for (intptr_t i = 1; i < mw_; ++i) v = add(v, s_[x + i]);
     return v;
   }
   // hs[x + 2] from hs[x].
   double next(double v, intptr_t x) const {
     const double* s = s_;
-    return isfinite(s[x]) && isfinite(s[x + 1]) ? (v + (s[x + mw_] + s[x + mw_ + 1])) - (s[x] + s[x + 1])
+    return isfinite(s[x]) && isfinite(s[x + 1]) ? add(v, add(s[x + mw_], s[x + mw_ + 1])) - add(s[x], s[x + 1])
                                                 : direct(x + 2);
   }
 
@@ -114,7 +152,9 @@ void boxFilter(const double* origin, intptr_t ss, double* dst, intptr_t ds, intp
   const double g = 1.0 / (static_cast<double>(mw) * static_cast<double>(mh));
   auto S = [&](intptr_t r) { return rowAt(origin, ss, r); };
   auto D = [&](intptr_t r) { return rowAt(dst, ds, r); };
-  double hs[B];
+  // On a 64-byte boundary: the copies of a block into the kept rows (string moves) took several times as
+  // long from some stack offsets of it.
+  alignas(64) double hs[B];
   // Every row's sums a block at a time, each block passed to f(x0, n, hs) in column order.
   auto eachBlock = [&](intptr_t r, bool single, auto&& f) {
     RowSums rs(S(r), w, mw, single);
@@ -144,7 +184,10 @@ void boxFilter(const double* origin, intptr_t ss, double* dst, intptr_t ds, intp
   for (intptr_t r = 1; r <= mh - 2; ++r) {
     double* keep = r <= h - 2 ? D(r) : nullptr;
     eachBlock(r, false, [&](intptr_t x0, intptr_t n) {
-      for (intptr_t i = 0; i < n; ++i) T[x0 + i] += hs[i];
+      eachLane(n, [&](auto v, intptr_t i) {
+        using V = decltype(v);
+        st(T + x0 + i, add(ld<V>(T + x0 + i), ld<V>(hs + i)));
+      });
       if (keep)
         for (intptr_t i = 0; i < n; ++i) keep[x0 + i] = hs[i];
     });
@@ -160,19 +203,23 @@ void boxFilter(const double* origin, intptr_t ss, double* dst, intptr_t ds, intp
         for (intptr_t i = 0; i < n; ++i) keep[x0 + i] = hs[i];
       if (k == h - 1) {
         // o is T itself here: each element read before it is written.
-        for (intptr_t i = 0; i < n; ++i) o[i] = g * (t[i] + hs[i]);
+        eachLane(n, [&](auto v, intptr_t i) {
+          using V = decltype(v);
+          st(o + i, g * add(ld<V>(t + i), ld<V>(hs + i)));
+        });
         return;
       }
       if (!anyNonFinite(o, n)) {
-        for (intptr_t i = 0; i < n; ++i) {
-          const double v = t[i] + hs[i];
-          t[i] = v - o[i];
-          o[i] = g * v;
-        }
+        eachLane(n, [&](auto z, intptr_t i) {
+          using V = decltype(z);
+          const V v = add(ld<V>(t + i), ld<V>(hs + i));
+          st(t + i, v - ld<V>(o + i));
+          st(o + i, g * v);
+        });
         return;
       }
       for (intptr_t i = 0; i < n; ++i) {
-        const double v = t[i] + hs[i];
+        const double v = add(t[i], hs[i]);
         const double leave = o[i];
         if (isfinite(leave)) {
           t[i] = v - leave;
@@ -182,7 +229,7 @@ void boxFilter(const double* origin, intptr_t ss, double* dst, intptr_t ds, intp
           double f = 0;
           for (intptr_t r = k + 1; r <= e; ++r) {
             const double m = r == e ? hs[i] : r <= h - 2 ? D(r)[x] : RowSums(S(r), w, mw, false).at(x);
-            f = r == k + 1 ? m : f + m;
+            f = r == k + 1 ? m : add(f, m);
           }
           t[i] = f;
         }

@@ -1,6 +1,7 @@
 // The double-precision box filter read in place against its recurrences modelled from the definition
-// (row sums by mask width, column totals walking down), bit for bit; non-finite values kept in their
-// windows; the checks.
+// (row sums by mask width, column totals walking down, a running sum formed afresh where a non-finite value
+// leaves it), bit for bit, NaN bits included (where NaNs meet in a sum the first operand's survives,
+// quieted, as with the instructions); non-finite values kept in their windows; the checks.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,29 +12,36 @@
 #include "support/buffers.h"
 #include "support/crossbuild.h"
 #include "support/random.h"
+#include "support/x86_nan.h"
 #include "wyq/wyqimage.h"
 
 using namespace wyq::test;
 
 namespace {
 
+using x86::add;
+using x86::sub;
+
 std::vector<double> rowSumsRef(const double* s, int w, int mw, bool single) {
   std::vector<double> hs(w);
   auto direct = [&](int x) {
-    double v = mw == 1 ? 0.0 + s[x] : s[x];
-    for (int i = 1; i < mw; ++i) v += s[x + i];
+    double v = mw == 1 ? add(0.0, s[x]) : s[x];
+    for (int i = 1; i < mw; ++i) v = add(v, s[x + i]);
     return v;
   };
   if (single || mw <= 2) {
     hs[0] = direct(0);
-    for (int x = 1; x < w; ++x) hs[x] = (hs[x - 1] - s[x - 1]) + s[x - 1 + mw];
+    for (int x = 1; x < w; ++x)
+      hs[x] = std::isfinite(s[x - 1]) ? add(sub(hs[x - 1], s[x - 1]), s[x - 1 + mw]) : direct(x);
   } else if (mw == 3) {
-    for (int x = 0; x < w; ++x) hs[x] = (s[x] + s[x + 1]) + s[x + 2];
+    for (int x = 0; x < w; ++x) hs[x] = add(add(s[x], s[x + 1]), s[x + 2]);
   } else if (mw == 5) {
-    for (int x = 0; x < w; ++x) hs[x] = ((s[x] + s[x + 1]) + (s[x + 2] + s[x + 3])) + s[x + 4];
+    for (int x = 0; x < w; ++x) hs[x] = add(add(add(s[x], s[x + 1]), add(s[x + 2], s[x + 3])), s[x + 4]);
   } else {
     for (int x = 0; x < w; ++x)
-      hs[x] = x < 2 ? direct(x) : (hs[x - 2] + (s[x - 2 + mw] + s[x - 1 + mw])) - (s[x - 2] + s[x - 1]);
+      hs[x] = x < 2 || !std::isfinite(s[x - 2]) || !std::isfinite(s[x - 1])
+                  ? direct(x)
+                  : sub(add(hs[x - 2], add(s[x - 2 + mw], s[x - 1 + mw])), add(s[x - 2], s[x - 1]));
   }
   return hs;
 }
@@ -50,11 +58,16 @@ std::vector<double> boxRef(const double* o, int stride, int w, int h, int mw, in
       continue;
     }
     double T = hs[0][x];
-    for (int r = 1; r <= mh - 2; ++r) T += hs[r][x];
+    for (int r = 1; r <= mh - 2; ++r) T = add(T, hs[r][x]);
     for (int k = 0; k < h; ++k) {
-      const double t = T + hs[k + mh - 1][x];
+      const double t = add(T, hs[k + mh - 1][x]);
       out[size_t(k) * w + x] = g * t;
-      T = t - hs[k][x];
+      if (std::isfinite(hs[k][x])) {
+        T = sub(t, hs[k][x]);
+      } else {
+        T = hs[k + 1][x];
+        for (int r = k + 2; r <= k + mh - 1; ++r) T = add(T, hs[r][x]);
+      }
     }
   }
   return out;
@@ -62,7 +75,23 @@ std::vector<double> boxRef(const double* o, int stride, int w, int h, int mw, in
 
 using Fn = decltype(&wyqiFilterBox_64f_C1R);
 
-void checkCase(int w, int h, int mw, int mh, int ax, int ay, uint64_t seed, int shift) {
+// A source value: one in `special` parts a NaN (either sign, quiet or signalling, any payload), an infinity
+// of either sign or -0.0, the rest moderate values of varied scale.
+double value(Rng& rng, uint64_t special) {
+  const uint64_t k = special ? rng.below(special) : 3;
+  if (k >= 3) return (rng.unit() - 0.5) * std::ldexp(1.0, int(rng.below(40)) - 20);
+  const uint64_t kind = rng.below(4), sign = rng.below(2) << 63;
+  if (kind == 2) return sign ? -INFINITY : INFINITY;
+  if (kind == 3) return -0.0;
+  // kind 0 signalling (quiet bit clear, payload nonzero), 1 quiet.
+  const uint64_t payload = rng.next() & (kind == 0 ? 0x7FFFFFFFFFFFFull : 0xFFFFFFFFFFFFFull);
+  const uint64_t bits = sign | 0x7FF0000000000000ull | payload | (kind == 0 ? 1 : 0x8000000000000ull);
+  double v;
+  std::memcpy(&v, &bits, 8);
+  return v;
+}
+
+void checkCase(int w, int h, int mw, int mh, int ax, int ay, uint64_t seed, int shift, uint64_t special = 0) {
   SCOPED_TRACE(testing::Message() << w << "x" << h << " mask " << mw << "x" << mh << " anchor " << ax << "," << ay
                                   << " shift " << shift);
   const int W = w + mw - 1, H = h + mh - 1;
@@ -70,7 +99,7 @@ void checkCase(int w, int h, int mw, int mh, int ax, int ay, uint64_t seed, int 
   GuardedImage<double> src(W + shift, H, (W + shift) * 8, Guard::After);
   Rng rng(seed);
   for (int y = 0; y < H; ++y)
-    for (int i = 0; i < W + shift; ++i) src.row(y)[i] = (rng.unit() - 0.5) * std::ldexp(1.0, int(rng.below(40)) - 20);
+    for (int i = 0; i < W + shift; ++i) src.row(y)[i] = value(rng, special);
   const double* origin = src.row(0) + shift;
   const auto want = boxRef(origin, W + shift, w, h, mw, mh);
   SentinelImage<double> dst(w, h, 8 * (seed % 3), 8 * (seed % 2));
@@ -86,26 +115,41 @@ void checkCase(int w, int h, int mw, int mh, int ax, int ay, uint64_t seed, int 
       }
 }
 
-TEST(FilterBox64f, AgainstRecurrences) {
+// Every kind of row sum and column walk over short rows and rows longer than the filter's column blocks
+// (256), where the running row sums continue across the seams; sources with one special value in
+// `special` (none for 0).
+void maskSweep(uint64_t special) {
   uint64_t seed = 1;
   const int masks[][2] = {{1, 1}, {2, 1}, {1, 3}, {2, 2}, {3, 3}, {4, 2}, {5, 5}, {6, 4}, {7, 3}, {11, 9}, {3, 12}};
   for (auto& m : masks)
     for (int w : {1, 2, 3, 5, 8, 13})
       for (int h : {1, 2, 5, 14}) {
-        checkCase(w, h, m[0], m[1], (m[0] - 1) / 2, (m[1] - 1) / 2, seed, int(seed % 2));
+        checkCase(w, h, m[0], m[1], (m[0] - 1) / 2, (m[1] - 1) / 2, seed, int(seed % 2), special);
         ++seed;
         if (testing::Test::HasFailure()) return;
       }
-  // Rows longer than the filter's column blocks (256): the running row sums continue across the seams.
   for (auto& m : masks)
     for (int w : {256, 257, 515}) {
-      checkCase(w, 3, m[0], m[1], (m[0] - 1) / 2, (m[1] - 1) / 2, seed, int(seed % 2));
+      checkCase(w, 3, m[0], m[1], (m[0] - 1) / 2, (m[1] - 1) / 2, seed, int(seed % 2), special);
       ++seed;
       if (testing::Test::HasFailure()) return;
     }
+}
+
+TEST(FilterBox64f, AgainstRecurrences) {
+  maskSweep(0);
   // Anchors anywhere, outside the mask included: they only move the window.
   checkCase(6, 5, 3, 4, 0, 3, 90, 1);
   checkCase(6, 5, 3, 4, -2, 5, 91, 0);
+}
+
+// NaNs, infinities and -0.0 among the values, one in 40 and one in 8: sums where several NaNs meet (or
+// inf - inf) keep the NaN of the written order, in every build.
+TEST(FilterBox64f, NaNsOfTheWrittenOrder) {
+  for (uint64_t special : {40, 8}) {
+    SCOPED_TRACE(special);
+    maskSweep(special);
+  }
 }
 
 TEST(FilterBox64f, WorkedValues) {

@@ -3,7 +3,8 @@
 // every type and layout over the region shapes (negative steps included, a zero step ErrSize), the
 // documented values, sums beyond 2^53 where the order shows, rows of the second source at every byte
 // offset giving one result, the column formulas with 1 … 9 taps at aligned and unaligned destinations,
-// the special taps, the check order and the agreement of builds.
+// the special taps, the check order and the agreement of builds. Where NaNs meet, the references keep the
+// first operand's (quieted), as the instructions do, so the 32f forms' NaN bits are checked too.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +19,7 @@
 #include "support/crossbuild.h"
 #include "support/image_sweep.h"
 #include "support/random.h"
+#include "support/x86_nan.h"
 #include "wyq/wyqimage.h"
 
 using namespace wyq::test;
@@ -32,39 +34,46 @@ T at(const uint8_t* row, size_t i) {
   return v;
 }
 
-// The defined order of the sums; rows[y] is logical row y.
+double mulX86(double p, double q) {
+  return std::isnan(p) ? x86::quiet(p) : std::isnan(q) ? x86::quiet(q) : p * q;
+}
+
+// The defined order of the sums; rows[y] is logical row y. Each sum s + a b (s first, then a).
 template <class T>
 void reference(const std::vector<const uint8_t*>& ra, const std::vector<const uint8_t*>& rb, int w, int ch,
                int nOut, double* out) {
-  auto p = [&](int y, size_t i) { return static_cast<double>(at<T>(ra[y], i)) * static_cast<double>(at<T>(rb[y], i)); };
+  auto p = [&](int y, size_t i) {
+    return mulX86(static_cast<double>(at<T>(ra[y], i)), static_cast<double>(at<T>(rb[y], i)));
+  };
   const int h = static_cast<int>(ra.size());
   if (ch > 1) {
     for (int k = 0; k < nOut; ++k) {
       double acc = 0;
       for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) acc += p(y, static_cast<size_t>(x) * ch + k);
+        for (int x = 0; x < w; ++x) acc = x86::add(acc, p(y, static_cast<size_t>(x) * ch + k));
       out[k] = acc;
     }
     return;
   }
   if constexpr (std::is_same_v<T, Wyq32f>) {
     double s0 = 0, s1 = 0;
+    auto addTo = [](double& s, double v) { s = x86::add(s, v); };
     for (int y = 0; y < h; ++y) {
       int j = 0;
       for (; j + 4 <= w; j += 4) {
-        s0 += p(y, j);
-        s1 += p(y, j + 1);
-        s0 += p(y, j + 2);
-        s1 += p(y, j + 3);
+        addTo(s0, p(y, j));
+        addTo(s1, p(y, j + 1));
+        addTo(s0, p(y, j + 2));
+        addTo(s1, p(y, j + 3));
       }
       if (w - j >= 2) {
-        s0 += p(y, j);
-        s1 += p(y, j + 1);
+        addTo(s0, p(y, j));
+        addTo(s1, p(y, j + 1));
         j += 2;
       }
-      if (j < w) s0 += p(y, j);
+      if (j < w) addTo(s0, p(y, j));
     }
-    out[0] = s0 + s1;
+    out[0] = x86::add(s0, s1);
   } else {
     double t = 0;
     for (int y = 0; y < h; ++y) {
@@ -144,19 +153,46 @@ const std::vector<Case>& cases() {
 
 bool sameBits(const double* a, const double* b, int n) { return std::memcmp(a, b, n * sizeof(double)) == 0; }
 
-TEST(ImageDotProd, EveryShapeInTheDefinedOrder) {
+// 32f values of which one in eight is a NaN (either sign, quiet or signalling, any payload), one in sixteen an
+// infinity and one in sixteen a zero of either sign: NaN sums meet NaN products, products of a NaN pair,
+// inf - inf and 0 inf, so that which NaN a sum keeps shows.
+void fillNaNs(uint8_t* p, size_t bytes, uint64_t seed) {
+  Rng r(seed * 7 + 1);
+  for (size_t i = 0; i + 4 <= bytes; i += 4) {
+    const uint64_t k = r.below(16);
+    float v = static_cast<float>(std::ldexp(r.unit() - 0.5, static_cast<int>(r.below(20)) - 10));
+    const uint32_t sign = static_cast<uint32_t>(r.below(2)) << 31;
+    if (k < 2) {
+      // k 0 signalling (quiet bit clear, payload nonzero), 1 quiet.
+      const uint32_t payload = static_cast<uint32_t>(r.next()) & (k == 0 ? 0x3FFFFFu : 0x7FFFFFu);
+      const uint32_t bits = sign | 0x7F800000u | payload | (k == 0 ? 1u : 0x400000u);
+      std::memcpy(&v, &bits, 4);
+    } else if (k == 2) {
+      v = sign ? -INFINITY : INFINITY;
+    } else if (k == 3) {
+      v = sign ? -0.0f : 0.0f;
+    }
+    std::memcpy(p + i, &v, 4);
+  }
+}
+
+// Each case over every region shape, its sources filled by `fill` (the case's own when null), against its
+// reference bit for bit.
+void everyShape(const std::function<bool(const Case&)>& which, void (*fill)(uint8_t*, size_t, uint64_t)) {
   const auto shapes = regionShapes();
   for (size_t ci = 0; ci < cases().size(); ++ci) {
     const Case& c = cases()[ci];
+    if (!which(c)) continue;
     SCOPED_TRACE(c.name);
+    const auto fillRow = fill ? std::function<void(uint8_t*, size_t, uint64_t)>(fill) : c.fill;
     for (size_t si = 0; si < shapes.size(); ++si) {
       const Shape& s = shapes[si];
       const size_t rowBytes = static_cast<size_t>(s.width) * c.ch * c.size;
       SourceImage a(rowBytes, s.height, s.src, s.srcPlace, 10 * si + ci);
       // The second source at the destination's offset and step kind.
       SourceImage b(rowBytes, s.height, s.dst, atOffset(s.dstOffset), 10 * si + ci + 5);
-      for (int y = 0; y < (s.src == Steps::Zero ? 1 : s.height); ++y) c.fill(a.row(y), rowBytes, si * 31 + y);
-      for (int y = 0; y < (s.dst == Steps::Zero ? 1 : s.height); ++y) c.fill(b.row(y), rowBytes, si * 37 + y + 1);
+      for (int y = 0; y < (s.src == Steps::Zero ? 1 : s.height); ++y) fillRow(a.row(y), rowBytes, si * 31 + y);
+      for (int y = 0; y < (s.dst == Steps::Zero ? 1 : s.height); ++y) fillRow(b.row(y), rowBytes, si * 37 + y + 1);
       double got[4] = {-1, -1, -1, -1}, want[4] = {-1, -1, -1, -1};
       const StatusCode st = c.call(a.origin(), a.step(), b.origin(), b.step(), {s.width, s.height}, got);
       if (s.src == Steps::Zero || s.dst == Steps::Zero) {
@@ -172,6 +208,15 @@ TEST(ImageDotProd, EveryShapeInTheDefinedOrder) {
                                           << want[0] << " " << want[1] << " " << want[2];
     }
   }
+}
+
+TEST(ImageDotProd, EveryShapeInTheDefinedOrder) {
+  everyShape([](const Case&) { return true; }, nullptr);
+}
+
+// The 32f forms where NaNs meet: the NaN of the written order's first operand, in every build.
+TEST(ImageDotProd, NaNsOfTheWrittenOrder) {
+  everyShape([](const Case& c) { return c.name.find("_32f") != std::string::npos; }, fillNaNs);
 }
 
 TEST(ImageDotProd, DocumentedValues) {
