@@ -364,36 +364,37 @@ StatusCode dotProd(const T* a, int32_t as, const T* b, int32_t bs, Size2D r, dou
   }
   if constexpr (N == 1 && P == 1 && std::is_same_v<T, Wyq32f>) {
     // Each sum s + a b with s, then a, as the first operand, so that where NaNs meet the one of the
-    // written order survives in every build (the compiler may swap the operands of a plain + or *). A
-    // block's four products come from widened registers (the conversion and product of each lane are
-    // those of one element).
-    using F = simd::Vec<float, 16>;
+    // written order survives in every build (the compiler may swap the operands of a plain + or *). s0
+    // and s1 are the two lanes of one register: a block of 4 is then two lane-wise additions, (p0, p1)
+    // and (p2, p3), each lane the scalar addition of the order. The products of the widened floats are
+    // exact, so the chain of additions (two per four products) is all the time a block takes; with
+    // 32-byte registers a block's four products are one product of them.
     using D = simd::Vec<double, 16>;
-    const auto add = [](double x, double y) { return simd::addKeepingFirstNaN(x, y); };
-    const auto term = [](T x, T y) { return simd::mulKeepingFirstNaN(wide(x), wide(y)); };
-    double s0 = 0, s1 = 0;
+    using D4 = simd::Vec<double, 32>;
+    const auto add = [](auto x, auto y) { return simd::addKeepingFirstNaN(x, y); };
+    const auto mul = [](auto x, auto y) { return simd::mulKeepingFirstNaN(x, y); };
+    D s{};
     for (; y < r.height; ++y) {
       const T* ra = rowAt(a, as, y);
       const T* rb = rowAt(b, bs, y);
       size_t j = 0;
       for (; j + 4 <= w; j += 4) {
-        D alo, ahi, blo, bhi;
-        simd::widen(simd::load<F>(ra + j), alo, ahi);
-        simd::widen(simd::load<F>(rb + j), blo, bhi);
-        const D p = simd::mulKeepingFirstNaN(alo, blo), q = simd::mulKeepingFirstNaN(ahi, bhi);
-        s0 = add(s0, p[0]);
-        s1 = add(s1, p[1]);
-        s0 = add(s0, q[0]);
-        s1 = add(s1, q[1]);
+        if constexpr (simd::kFloatBytes == 32) {
+          const D4 p = mul(simd::loadWidenFloat<D4>(ra + j), simd::loadWidenFloat<D4>(rb + j));
+          s = add(s, simd::lowHalf(p));
+          s = add(s, simd::highHalf(p));
+        } else {
+          s = add(s, mul(simd::loadWidenFloat<D>(ra + j), simd::loadWidenFloat<D>(rb + j)));
+          s = add(s, mul(simd::loadWidenFloat<D>(ra + j + 2), simd::loadWidenFloat<D>(rb + j + 2)));
+        }
       }
       if (w - j >= 2) {
-        s0 = add(s0, term(ra[j], rb[j]));
-        s1 = add(s1, term(ra[j + 1], rb[j + 1]));
+        s = add(s, mul(simd::loadWidenFloat<D>(ra + j), simd::loadWidenFloat<D>(rb + j)));
         j += 2;
       }
-      if (j < w) s0 = add(s0, term(ra[j], rb[j]));
+      if (j < w) s[0] = add(s[0], mul(wide(ra[j]), wide(rb[j])));
     }
-    acc[0] = add(s0, s1);
+    acc[0] = add(s[0], s[1]);
   } else if constexpr (N == 1 && P == 1) {
     for (; y < r.height; ++y) acc[0] = orderedRow(acc[0], rowAt(a, as, y), rowAt(b, bs, y), w);
   } else if constexpr (std::is_same_v<T, Wyq32f>) {

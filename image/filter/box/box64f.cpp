@@ -54,6 +54,17 @@ inline void eachLane(intptr_t n, F&& f) {
   for (; i < n; ++i) f(0.0, i);
 }
 
+// Whether any of v[0 .. n) is an infinity or NaN (exponent all ones), without a branch per element.
+inline bool anyNonFinite(const double* v, intptr_t n) {
+  uint64_t any = 0;
+  for (intptr_t i = 0; i < n; ++i) {
+    uint64_t u;
+    memcpy(&u, v + i, 8);
+    any |= static_cast<uint64_t>(((u >> 52) & 0x7FF) == 0x7FF);
+  }
+  return any != 0;
+}
+
 // The row sums of one row, a block of columns at a time: each block continues the running sums of the
 // block before it, so the values are those of one pass from x = 0 in column order.
 class RowSums {
@@ -92,6 +103,20 @@ class RowSums {
       if (x0 == 0) {
         hs[i++] = h0_ = direct(0);
         if (n > 1) hs[i++] = h1_ = direct(1);
+      }
+      // Where no column leaving in this block is non-finite (x0 + i - 2 ... x0 + n - 2, all read below as
+      // entering columns too), next() is its first form throughout: the two chains in registers, no test
+      // per column, so that the chains' additions alone set the time.
+      if (i + 1 < n && !anyNonFinite(s + x0 + i - 2, n - i + 1)) {
+        double a = h0_, b = h1_;
+        for (; i + 1 < n; i += 2) {
+          const double* r = s + x0 + i - 2;
+          a = add(a, add(r[mw], r[mw + 1])) - add(r[0], r[1]);
+          b = add(b, add(r[mw + 1], r[mw + 2])) - add(r[1], r[2]);
+          hs[i] = a;
+          hs[i + 1] = b;
+        }
+        h0_ = a, h1_ = b;
       }
       for (; i + 1 < n; i += 2) {
         const intptr_t x = x0 + i - 2;
@@ -134,17 +159,6 @@ class RowSums {
   bool single_;
   double S_ = 0, h0_ = 0, h1_ = 0;
 };
-
-// Whether any of v[0 .. n) is an infinity or NaN (exponent all ones), without a branch per element.
-inline bool anyNonFinite(const double* v, intptr_t n) {
-  uint64_t any = 0;
-  for (intptr_t i = 0; i < n; ++i) {
-    uint64_t u;
-    memcpy(&u, v + i, 8);
-    any |= static_cast<uint64_t>(((u >> 52) & 0x7FF) == 0x7FF);
-  }
-  return any != 0;
-}
 
 void boxFilter(const double* origin, intptr_t ss, double* dst, intptr_t ds, intptr_t w, intptr_t h, intptr_t mw,
                intptr_t mh) {
