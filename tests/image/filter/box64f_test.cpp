@@ -91,7 +91,9 @@ double value(Rng& rng, uint64_t special) {
   return v;
 }
 
-void checkCase(int w, int h, int mw, int mh, int ax, int ay, uint64_t seed, int shift, uint64_t special = 0) {
+// Special values (one in `special`) only from origin column `from` on.
+void checkCase(int w, int h, int mw, int mh, int ax, int ay, uint64_t seed, int shift, uint64_t special = 0,
+               int from = 0) {
   SCOPED_TRACE(testing::Message() << w << "x" << h << " mask " << mw << "x" << mh << " anchor " << ax << "," << ay
                                   << " shift " << shift);
   const int W = w + mw - 1, H = h + mh - 1;
@@ -99,7 +101,7 @@ void checkCase(int w, int h, int mw, int mh, int ax, int ay, uint64_t seed, int 
   GuardedImage<double> src(W + shift, H, (W + shift) * 8, Guard::After);
   Rng rng(seed);
   for (int y = 0; y < H; ++y)
-    for (int i = 0; i < W + shift; ++i) src.row(y)[i] = value(rng, special);
+    for (int i = 0; i < W + shift; ++i) src.row(y)[i] = value(rng, i - shift >= from ? special : 0);
   const double* origin = src.row(0) + shift;
   const auto want = boxRef(origin, W + shift, w, h, mw, mh);
   SentinelImage<double> dst(w, h, 8 * (seed % 3), 8 * (seed % 2));
@@ -150,6 +152,16 @@ TEST(FilterBox64f, NaNsOfTheWrittenOrder) {
     SCOPED_TRACE(special);
     maskSweep(special);
   }
+  // Special values only in the columns that enter a row sum and never leave it (origin columns w - 1 on):
+  // the blocks' leaving columns are all finite, and NaN pairs meet in the entering sums.
+  uint64_t seed = 500;
+  const int masks[][2] = {{2, 3}, {3, 2}, {4, 2}, {5, 2}, {6, 4}, {7, 3}, {11, 9}};
+  for (auto& m : masks)
+    for (int w : {5, 13, 256, 257}) {
+      checkCase(w, 4, m[0], m[1], 0, 0, seed, int(seed % 2), 2, w - 1);
+      ++seed;
+      if (testing::Test::HasFailure()) return;
+    }
 }
 
 TEST(FilterBox64f, WorkedValues) {

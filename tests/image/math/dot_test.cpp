@@ -217,6 +217,26 @@ TEST(ImageDotProd, EveryShapeInTheDefinedOrder) {
 // The 32f forms where NaNs meet: the NaN of the written order's first operand, in every build.
 TEST(ImageDotProd, NaNsOfTheWrittenOrder) {
   everyShape([](const Case& c) { return c.name.find("_32f") != std::string::npos; }, fillNaNs);
+  // One element a NaN in both sources (payloads and signs of their own), the others finite: the product's
+  // first operand's NaN, at every element of rows of 1 … 9 pixels.
+  for (const Case& c : cases()) {
+    if (c.name.find("_32f") == std::string::npos) continue;
+    SCOPED_TRACE(c.name);
+    for (int w = 1; w <= 9; ++w)
+      for (int j = 0; j < w * c.ch; ++j) {
+        const size_t bytes = static_cast<size_t>(w) * c.ch * 4;
+        std::vector<uint8_t> a(bytes), b(bytes);
+        c.fill(a.data(), bytes, 2 * j + 1);
+        c.fill(b.data(), bytes, 2 * j + 2);
+        const uint32_t na = 0x7FC12345u + 977u * static_cast<uint32_t>(j), nb = 0xFFA54321u;
+        std::memcpy(&a[4 * j], &na, 4);
+        std::memcpy(&b[4 * j], &nb, 4);
+        double got[4] = {-1, -1, -1, -1}, want[4] = {-1, -1, -1, -1};
+        ASSERT_EQ(c.call(a.data(), static_cast<int>(bytes), b.data(), static_cast<int>(bytes), {w, 1}, got), StatusOk);
+        c.ref({a.data()}, {b.data()}, w, want);
+        ASSERT_TRUE(sameBits(got, want, 4)) << w << " pixels, element " << j;
+      }
+  }
 }
 
 TEST(ImageDotProd, DocumentedValues) {
