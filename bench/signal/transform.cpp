@@ -151,6 +151,11 @@ void fftCases() {
           auto* d = reinterpret_cast<X*>(buffer(kFirstDestination));
           const auto* spec = static_cast<const Spec*>(q->p);
           Wyq8u* w = q->work.data();
+          // In place, a row starts from the source's data (outside the timing; the rival's side is made
+          // first), so that what the row says of the sides' difference is said of finite data: repeated
+          // unscaled transforms of the destination overflow within a few runs, whatever was there before.
+          // The check fills the destination itself.
+          if (inPlace && !forCheck(bytes)) std::memcpy(d, s, static_cast<size_t>(m) * sizeof(X));
           return [=] {
             (void)q;  // holds the check's spec
             if (inPlace) in(d, spec, w);
