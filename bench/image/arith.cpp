@@ -1,7 +1,8 @@
 // Image arithmetic against OpenCV (one thread): cv::add, cv::subtract and cv::multiply of two images and
 // of an image and a cv::Scalar, 8u, 16u, 16s and 32f, one, three and four channels, at scale factor 0 where both
-// compute the same values; cv::multiply with scale 2^-8 beside scale factor 8 for information (OpenCV
-// rounds the scaled product through floating point).
+// compute the same values; cv::multiply with scale 2^-8 beside scale factor 8 (OpenCV rounds the scaled
+// product through floating point, which at 2^-8 holds every 8u product exactly and rounds its halves to even,
+// as the scale factor does). Every row is checked to the bit first, but the 16u product (arithCheck).
 #include <string>
 
 #include "bench_support.h"
@@ -40,6 +41,15 @@ inline void cvConst(Kind k, const cv::Mat& a, const cv::Scalar& c, cv::Mat& d) {
   else cv::multiply(a, c, d);
 }
 
+// Both sides saturate the same exact sums, differences and products, but for the 16u product: OpenCV's
+// scalar tail forms it in a signed 32-bit int, which wraps above 2^31 (65535 * 65535 gives 1 there where the
+// saturated product is 65535), so those elements may lie anywhere in the type's range apart.
+template <class T>
+Verify arithCheck(Kind k) {
+  if (std::is_same_v<T, Wyq16u> && k == Kind::Mul) return differentOn<Wyq16u>(65535);
+  return exactOn<T>();
+}
+
 template <class T>
 void twoImages(Kind k, const std::string& name, int ch, int sf) {
   const int px = ch * static_cast<int>(sizeof(T)), type = CV_MAKETYPE(cvDepth<T>(), ch);
@@ -57,7 +67,7 @@ void twoImages(Kind k, const std::string& name, int ch, int sf) {
       const T* b = reinterpret_cast<const T*>(src(1));
       T* d = reinterpret_cast<T*>(dst());
       return [=] { fn(a, s.step(px), b, s.step(px), d, s.step(px), {s.width, s.height}); };
-    }, cv);
+    }, cv, arithCheck<T>(k));
   } else {
     const auto fn = wyqFunction<TwoScaled<T>>(wyqName.c_str());
     vsOpenCv(label, wyqName.c_str(), px, [=](const ImageShape& s) {
@@ -65,7 +75,7 @@ void twoImages(Kind k, const std::string& name, int ch, int sf) {
       const T* b = reinterpret_cast<const T*>(src(1));
       T* d = reinterpret_cast<T*>(dst());
       return [=] { fn(a, s.step(px), b, s.step(px), d, s.step(px), {s.width, s.height}, sf); };
-    }, cv);
+    }, cv, arithCheck<T>(k));
   }
 }
 
@@ -87,23 +97,23 @@ void constant(Kind k, const std::string& name, int ch) {
       const auto fn = wyqFunction<ConstC1<T>>(wyqName.c_str());
       vsOpenCv(name, wyqName.c_str(), px, [=](const ImageShape& s) {
         return region(s, [=](const T* a, T* d, int step, Size2D r) { return [=] { fn(a, step, values[0], d, step, r); }; });
-      }, cv);
+      }, cv, exactOn<T>());
     } else {
       const auto fn = wyqFunction<ConstC1Scaled<T>>(wyqName.c_str());
       vsOpenCv(name, wyqName.c_str(), px, [=](const ImageShape& s) {
         return region(s, [=](const T* a, T* d, int step, Size2D r) { return [=] { fn(a, step, values[0], d, step, r, 0); }; });
-      }, cv);
+      }, cv, exactOn<T>());
     }
   } else if constexpr (std::is_floating_point_v<T>) {
     const auto fn = wyqFunction<Const<T>>(wyqName.c_str());
     vsOpenCv(name, wyqName.c_str(), px, [=](const ImageShape& s) {
       return region(s, [=](const T* a, T* d, int step, Size2D r) { return [=] { fn(a, step, values, d, step, r); }; });
-    }, cv);
+    }, cv, exactOn<T>());
   } else {
     const auto fn = wyqFunction<ConstScaled<T>>(wyqName.c_str());
     vsOpenCv(name, wyqName.c_str(), px, [=](const ImageShape& s) {
       return region(s, [=](const T* a, T* d, int step, Size2D r) { return [=] { fn(a, step, values, d, step, r, 0); }; });
-    }, cv);
+    }, cv, exactOn<T>());
   }
 }
 
