@@ -2,7 +2,8 @@
 // two images and of an image and a cv::Scalar, cv::bitwise_not, on 8u images of one, three and four
 // channels and on 16u and 32s images seen as bytes. Shifts and scaled products against a plain loop over
 // the rows, compiled with the build's flags; cv::multiply with scale 1/255 beside MulScale for information
-// (it rounds to nearest where MulScale truncates).
+// (it rounds to nearest where MulScale truncates, so the row says how far apart). Every other row is checked
+// to the bit before timing.
 #include <string>
 
 #include "bench_support.h"
@@ -37,7 +38,7 @@ template <class T, class Wyq, class Op>
 void vsLoop(const std::string& name, const char* wyqName, int ch, bool twoSources, Wyq wyq, Op op) {
   if (!wyqSymbol(wyqName)) return;
   const int px = ch * static_cast<int>(sizeof(T));
-  pair(
+  registerPair(
       name, "loop", [=](size_t bytes) { return wyq(shapeOf(bytes, px)); },
       [=](size_t bytes) {
         const ImageShape s = shapeOf(bytes, px);
@@ -52,7 +53,7 @@ void vsLoop(const std::string& name, const char* wyqName, int ch, bool twoSource
           }
         };
       },
-      imageSizes(px));
+      exactOn<T>(), imageSizes(px));
 }
 
 #ifdef WYQ_HAVE_OPENCV4
@@ -79,7 +80,7 @@ void logicCases(Kind k, const char* op, const char* t, int ch) {
   }, [=](const ImageShape& s) {
     cv::Mat a = mat(s, type, px, src(0)), b = mat(s, type, px, src(1)), d = mat(s, type, px, dst());
     return [=]() mutable { cvTwo(k, a, b, d); };
-  });
+  }, exactOn<T>());
   const T values[4] = {T(0x3C), T(0x5A), T(0x0F), T(0x71)};
   const cv::Scalar scalar(0x3C, 0x5A, 0x0F, 0x71);
   auto cvScalar = [=](const ImageShape& s) {
@@ -94,12 +95,12 @@ void logicCases(Kind k, const char* op, const char* t, int ch) {
     const auto fc = wyqFunction<ConstC1<T>>(cstName.c_str());
     vsOpenCv(cst, cstName.c_str(), px, [=](const ImageShape& s) {
       return onShape<T>(s, px, [=](const T* a, const T*, T* d, int step, Size2D r) { return [=] { fc(a, step, values[0], d, step, r); }; });
-    }, cvScalar);
+    }, cvScalar, exactOn<T>());
   } else {
     const auto fc = wyqFunction<Const<T>>(cstName.c_str());
     vsOpenCv(cst, cstName.c_str(), px, [=](const ImageShape& s) {
       return onShape<T>(s, px, [=](const T* a, const T*, T* d, int step, Size2D r) { return [=] { fc(a, step, values, d, step, r); }; });
-    }, cvScalar);
+    }, cvScalar, exactOn<T>());
   }
 }
 
@@ -111,7 +112,7 @@ void notCase(int ch) {
   }, [=](const ImageShape& s) {
     cv::Mat a = mat(s, CV_MAKETYPE(CV_8U, ch), ch, src(0)), d = mat(s, CV_MAKETYPE(CV_8U, ch), ch, dst());
     return [=]() mutable { cv::bitwise_not(a, d); };
-  });
+  }, exactOn<Wyq8u>());
 }
 
 void mulScaleVsOpenCv(int ch) {
@@ -123,7 +124,7 @@ void mulScaleVsOpenCv(int ch) {
     cv::Mat a = mat(s, CV_MAKETYPE(CV_8U, ch), ch, src(0)), b = mat(s, CV_MAKETYPE(CV_8U, ch), ch, src(1)),
             d = mat(s, CV_MAKETYPE(CV_8U, ch), ch, dst());
     return [=]() mutable { cv::multiply(a, b, d, 1.0 / 255); };
-  });
+  }, differentOn<Wyq8u>(1));  // the same quotient a b / 255, rounded to nearest against truncated: at most 1
 }
 
 #endif
