@@ -4,8 +4,11 @@
 // THRESH_TOZERO_INV (Threshold_GTVal with value 0) and THRESH_TOZERO (Threshold_LTVal with value 0, which
 // keeps a value equal to the threshold where OpenCV zeroes it), all one-channel. The three-channel forms
 // against a plain loop over the rows, compiled with the build's flags.
+#include <cmath>
+#include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "bench_support.h"
 #include "image/image_bench.h"
@@ -66,7 +69,7 @@ void compareCases(const char* t) {
     }, [=](const ImageShape& s) {
       cv::Mat a = mat(s, type, px, src(0)), b = mat(s, type, px, src(1)), d = mat(s, CV_8U, 1, dst());
       return [=]() mutable { cv::compare(a, b, d, cvOp); };
-    });
+    }, exactOn<T>());
     const T v = level<T>();
     vsOpenCv(cst + "_" + o.name, cstName.c_str(), px, [=](const ImageShape& s) {
       const T* a = reinterpret_cast<const T*>(src(0));
@@ -75,7 +78,7 @@ void compareCases(const char* t) {
       cv::Mat a = mat(s, type, px, src(0)), d = mat(s, CV_8U, 1, dst());
       const cv::Scalar sc(static_cast<double>(v));
       return [=]() mutable { cv::compare(a, sc, d, cvOp); };
-    });
+    }, exactOn<T>());
   }
 }
 
@@ -86,20 +89,27 @@ void countCase(const char* t) {
   const std::string name = std::string("CountInRange_") + t + "_C1R", wyqName = "wyqi" + name;
   const auto fn = wyqFunction<Count<T>>(wyqName.c_str());
   const T lo = std::is_floating_point_v<T> ? T(-0.5) : T(40), hi = std::is_floating_point_v<T> ? T(0.5) : T(200);
+  // Both sides' counts in the first destination, so that the check compares them; the rival's mask in a
+  // buffer of its own (in a destination it would be compared with bytes wyq does not write).
+  auto count = [] { return reinterpret_cast<int32_t*>(dst()); };
   vsOpenCv(name, wyqName.c_str(), px, [=](const ImageShape& s) {
     const T* a = reinterpret_cast<const T*>(src(0));
+    int32_t* out = count();
     return [=] {
       int32_t c = 0;
       fn(a, s.step(px), {s.width, s.height}, &c, lo, hi);
-      benchmark::DoNotOptimize(c);
+      *out = c;
     };
   }, [=](const ImageShape& s) {
-    cv::Mat a = mat(s, type, px, src(0)), m = mat(s, CV_8U, 1, dst());
+    auto mask = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(s.width) * static_cast<size_t>(s.height));
+    cv::Mat a = mat(s, type, px, src(0)), m(s.height, s.width, CV_8U, mask->data());
+    int32_t* out = count();
     return [=]() mutable {
       cv::inRange(a, cv::Scalar(static_cast<double>(lo)), cv::Scalar(static_cast<double>(hi)), m);
-      benchmark::DoNotOptimize(cv::countNonZero(m));
+      *out = cv::countNonZero(m);
+      (void)mask;
     };
-  });
+  }, exactOn<T>());
 }
 
 template <class T>
@@ -116,7 +126,9 @@ void thresholdCases(const char* t) {
   }, [=](const ImageShape& s) {
     cv::Mat a = mat(s, type, px, src(0)), d = mat(s, type, px, dst());
     return [=]() mutable { cv::threshold(a, d, static_cast<double>(th), 0, cv::THRESH_TRUNC); };
-  });
+  }, exactOn<T>());
+  // THRESH_TOZERO zeroes a value equal to the threshold, which Threshold_LTVal keeps: such elements lie the
+  // threshold's magnitude apart, every other one agrees.
   for (bool above : {true, false}) {
     const std::string name = std::string(above ? "Threshold_GTVal_" : "Threshold_LTVal_") + t + "_C1R";
     const auto fn = wyqFunction<ClampVal<T>>(("wyqi" + name).c_str());
@@ -128,7 +140,7 @@ void thresholdCases(const char* t) {
     }, [=](const ImageShape& s) {
       cv::Mat a = mat(s, type, px, src(0)), d = mat(s, type, px, dst());
       return [=]() mutable { cv::threshold(a, d, static_cast<double>(th), 0, kind); };
-    });
+    }, above ? exactOn<T>() : differentOn<T>(std::fabs(static_cast<double>(th))));
   }
 }
 
@@ -141,7 +153,7 @@ void loopCases() {
     const auto fn = wyqFunction<CmpC3<Wyq8u>>(wyqName);
     if (fn) {
       const Wyq8u v[3] = {40, 128, 200};
-      pair("CompareC_8u_C3R_LT", "loop", [=](size_t bytes) {
+      registerPair("CompareC_8u_C3R_LT", "loop", [=](size_t bytes) {
         const ImageShape s = shapeOf(bytes, 3);
         return [=] { fn(src(0), s.step(3), v, dst(), s.step(1), {s.width, s.height}, CmpLT); };
       }, [=](size_t bytes) {
@@ -154,7 +166,7 @@ void loopCases() {
               d[x] = a[3 * x] < v[0] && a[3 * x + 1] < v[1] && a[3 * x + 2] < v[2] ? 255 : 0;
           }
         };
-      }, imageSizes(3));
+      }, exactOn<Wyq8u>(), imageSizes(3));
     }
   }
   {
@@ -162,7 +174,7 @@ void loopCases() {
     const auto fn = wyqFunction<ValC3<Wyq32f>>(wyqName);
     if (fn) {
       const Wyq32f t[3] = {0.25f, 0.5f, -0.5f}, v[3] = {1.0f, 2.0f, 3.0f};
-      pair("Threshold_GTVal_32f_C3R", "loop", [=](size_t bytes) {
+      registerPair("Threshold_GTVal_32f_C3R", "loop", [=](size_t bytes) {
         const ImageShape s = shapeOf(bytes, 12);
         return [=] {
           fn(reinterpret_cast<const Wyq32f*>(src(0)), s.step(12), reinterpret_cast<Wyq32f*>(dst()), s.step(12),
@@ -177,7 +189,7 @@ void loopCases() {
             for (int x = 0; x < 3 * s.width; ++x) d[x] = t[x % 3] < a[x] ? v[x % 3] : a[x];
           }
         };
-      }, imageSizes(12));
+      }, exactOn<Wyq32f>(), imageSizes(12));
     }
   }
 }
