@@ -1,8 +1,8 @@
 // Image division against OpenCV (one thread): cv::divide of two images and of an image by a cv::Scalar, 8u,
-// 16u, 16s and 32f, one and three channels, scale factor 0 (OpenCV rounds its quotients to nearest and
-// stores 0 for a zero divisor, so the values differ there); the 16u addition, subtraction and
-// multiplication are in arith.cpp. Division with a rounding mode against a plain loop compiled for the
-// build (single-precision quotient truncated, zero divisors saturating).
+// 16u, 16s and 32f, one and three channels, scale factor 0 (OpenCV rounds its quotients to nearest, ties to
+// even, as wyq does, but stores 0 for a zero divisor: the check's divisors are never zero); the 16u addition,
+// subtraction and multiplication are in arith.cpp. Division with a rounding mode against a plain loop
+// compiled for the build (single-precision quotient truncated, zero divisors saturating, as wyq's).
 #include <string>
 #include <type_traits>
 
@@ -42,10 +42,20 @@ void images(const std::string& t, int ch) {
       [=](const ImageShape& s) {
         cv::Mat a = mat(s, type, px, src(0)), b = mat(s, type, px, src(1)), d = mat(s, type, px, dst());
         return [=]() mutable { cv::divide(b, a, d); };
-      });
+      },
+      exactOn<T>(0));
 }
 
 // wyqiDivC_<t>_C<ch>R[Sfs] against cv::divide(image, scalar).
+// The 32f forms multiply by the correctly rounded reciprocal of the constant where OpenCV rounds the quotient
+// itself: one unit in the last place apart at most, which for the check data's |x| < 2^25 over 3 or more
+// (quotients below 2^24) is at most 1.
+template <class T>
+Verify constantCheck() {
+  if constexpr (std::is_floating_point_v<T>) return differentOn<T>(1);
+  else return exactOn<T>();
+}
+
 template <class T>
 void constants(const std::string& t, int ch) {
   constexpr bool kFloat = std::is_floating_point_v<T>;
@@ -75,11 +85,11 @@ void constants(const std::string& t, int ch) {
     const Fn fn = wyqFunction<Fn>(wyqName.c_str());
     vsOpenCv(name, wyqName.c_str(), px, wyqCase([fn](const T* a, int as, const T* v, T* d, int ds, Size2D r, auto... sf) {
       return fn(a, as, v[0], d, ds, r, sf...);
-    }), cvCase);
+    }), cvCase, constantCheck<T>());
   } else {
     using Fn = std::conditional_t<kFloat, StatusCode (*)(const T*, int32_t, const T*, T*, int32_t, Size2D),
                                   StatusCode (*)(const T*, int32_t, const T*, T*, int32_t, Size2D, int32_t)>;
-    vsOpenCv(name, wyqName.c_str(), px, wyqCase(wyqFunction<Fn>(wyqName.c_str())), cvCase);
+    vsOpenCv(name, wyqName.c_str(), px, wyqCase(wyqFunction<Fn>(wyqName.c_str())), cvCase, constantCheck<T>());
   }
 }
 
@@ -94,7 +104,7 @@ void roundVsLoop(const std::string& t) {
   const Fn fn = wyqFunction<Fn>(wyqName.c_str());
   if (!fn) return;
   constexpr int px = sizeof(T);
-  pair(
+  registerPair(
       name, "loop",
       [=](size_t n) {
         const ImageShape s = shapeOf(n, px);
@@ -118,7 +128,7 @@ void roundVsLoop(const std::string& t) {
           }
         };
       },
-      imageSizes(px));
+      exactOn<T>(), imageSizes(px));
 }
 
 void registerDivCases() {
