@@ -57,30 +57,33 @@ void blockCase(const char* t) {
   if (!fn) return;
   const int px = sizeof(T);
   constexpr size_t kMapStep = 128 * sizeof(T);
-  pair(
+  // Both maps and both globals (in the third destination) compared.
+  registerPair(
       name, "loop",
       [=](size_t bytes) {
         const ImageShape s = shapeOf(bytes, px);
         return [=] {
-          T gl, gh;
+          T* g = reinterpret_cast<T*>(dst(2));
           fn(reinterpret_cast<const T*>(src(0)), s.step(px), {s.width, s.height}, reinterpret_cast<T*>(dst(0)),
-             kMapStep, reinterpret_cast<T*>(dst(1)), kMapStep, {16, 16}, &gl, &gh);
-          benchmark::DoNotOptimize(gl);
+             kMapStep, reinterpret_cast<T*>(dst(1)), kMapStep, {16, 16}, g, g + 1);
         };
       },
       [=](size_t bytes) {
         const ImageShape s = shapeOf(bytes, px);
         return [=] {
-          T gl, gh;
+          T* g = reinterpret_cast<T*>(dst(2));
           blockLoop(reinterpret_cast<const T*>(src(0)), s.step(px), s.width, s.height, reinterpret_cast<T*>(dst(0)),
-                    reinterpret_cast<T*>(dst(1)), kMapStep, gl, gh);
-          benchmark::DoNotOptimize(gl);
+                    reinterpret_cast<T*>(dst(1)), kMapStep, g[0], g[1]);
         };
       },
-      imageSizes(px));
+      exactOn<T>(), imageSizes(px));
 }
 
 #ifdef WYQ_HAVE_OPENCV4
+
+// Where both sides put the extrema and their locations, as doubles (OpenCV's type for them), so that the
+// start-up check compares them: the values, then the first minimum's and the first maximum's x and y.
+double* out() { return reinterpret_cast<double*>(dst()); }
 
 template <class T>
 void minMaxCases(const char* t) {
@@ -91,16 +94,12 @@ void minMaxCases(const char* t) {
     return [=] {
       T lo, hi;
       fn(reinterpret_cast<const T*>(src(0)), s.step(px), {s.width, s.height}, &lo, &hi);
-      benchmark::DoNotOptimize(lo);
+      out()[0] = lo, out()[1] = hi;
     };
   }, [=](const ImageShape& s) {
     const cv::Mat a = mat(s, type, px, src(0));
-    return [=] {
-      double lo, hi;
-      cv::minMaxLoc(a, &lo, &hi);
-      benchmark::DoNotOptimize(lo);
-    };
-  });
+    return [=] { cv::minMaxLoc(a, out(), out() + 1); };
+  }, exactOn<T>());
   const std::string mi = std::string("wyqiMinIndx_") + t + "_C1R", ma = std::string("wyqiMaxIndx_") + t + "_C1R";
   const auto fmin = wyqFunction<IndxFn<T>>(mi.c_str());
   const auto fmax = wyqFunction<IndxFn<T>>(ma.c_str());
@@ -110,22 +109,26 @@ void minMaxCases(const char* t) {
       int32_t x[2], y[2];
       fmin(reinterpret_cast<const T*>(src(0)), s.step(px), {s.width, s.height}, &lo, x, y);
       fmax(reinterpret_cast<const T*>(src(0)), s.step(px), {s.width, s.height}, &hi, x + 1, y + 1);
-      benchmark::DoNotOptimize(x[1]);
+      double* r = out();
+      r[0] = lo, r[1] = hi, r[2] = x[0], r[3] = y[0], r[4] = x[1], r[5] = y[1];
     };
   }, [=](const ImageShape& s) {
     const cv::Mat a = mat(s, type, px, src(0));
     return [=] {
-      double lo, hi;
       cv::Point pl, ph;
-      cv::minMaxLoc(a, &lo, &hi, &pl, &ph);
-      benchmark::DoNotOptimize(ph);
+      double* r = out();
+      cv::minMaxLoc(a, r, r + 1, &pl, &ph);
+      r[2] = pl.x, r[3] = pl.y, r[4] = ph.x, r[5] = ph.y;
     };
-  });
+  }, exactOn<T>());
 }
 
 template <class T>
 void everyCases(const char* t) {
   const int px = sizeof(T), type = cvDepth<T>();
+  // In place: the destination starts from check data of its own on both sides.
+  Verify everyCheck = exactOn<T>();
+  everyCheck.destination = &fillCheck<T>;
   for (int max = 0; max < 2; ++max) {
     const std::string name = std::string(max ? "MaxEvery_" : "MinEvery_") + t + "_C1IR";
     const std::string wyqName = "wyqi" + name;
@@ -140,7 +143,7 @@ void everyCases(const char* t) {
         if (max) cv::max(a, d, d);
         else cv::min(a, d, d);
       };
-    });
+    }, everyCheck);
   }
 }
 
@@ -150,6 +153,8 @@ void momentCase(const char* t) {
   const std::string wyqName = std::string("wyqiMoments64f_") + t + "_C1R";
   const auto fn = wyqFunction<MomentsFn<T>>(wyqName.c_str());
   const auto init = wyqFunction<decltype(&wyqiMomentInit_64f)>("wyqiMomentInit_64f");
+  // Not compared: wyq's moments stay in its own state, read through accessors, and OpenCV's in a cv::Moments;
+  // neither is written where the other side's could be compared without adding the reads to the timed call.
   vsOpenCv(std::string("Moments64f_") + t + "_C1R", wyqName.c_str(), px, [=](const ImageShape& s) {
     MomentState* st = reinterpret_cast<MomentState*>(dst(3));
     init(st, 0);
