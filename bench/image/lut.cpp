@@ -1,6 +1,7 @@
 // Lookup tables, histograms, the Otsu level and the adaptive thresholds against OpenCV (one thread):
-// cv::LUT (8u C1 and C3), cv::calcHist (8u with 256 bins, 32f with uniform ranges), cv::threshold with
-// THRESH_OTSU (which also applies the level it finds), cv::adaptiveThreshold (mean and Gaussian, blocks 3,
+// cv::LUT (8u C1 and C3, a table of wyq's line), cv::calcHist (8u with 256 bins, 32f with uniform ranges),
+// cv::threshold with THRESH_OTSU (which also applies the level it finds), all checked to the bit first (the
+// counts and the level through result_checks.h), cv::adaptiveThreshold (mean and Gaussian, blocks 3,
 // 5 and 11, replicated borders; OpenCV compares with its rounded local mean, so pixels near the level may
 // fall the other way: each row says how many). The 16u, 16s and 32f lookups (linear) and the palettes
 // against plain loops compiled for the build (a lookup in a full map built outside the timing by the spec's
@@ -16,6 +17,7 @@
 
 #include "bench_support.h"
 #include "image/image_bench.h"
+#include "image/result_checks.h"
 #include "wyq/wyqimage.h"
 
 #ifdef WYQ_HAVE_OPENCV4
@@ -43,7 +45,8 @@ std::shared_ptr<std::vector<uint8_t>> linearLut(GetSize getSize, Init init, Elem
 
 #ifdef WYQ_HAVE_OPENCV4
 
-// A linear falling map of every channel.
+// A linear falling map of every channel: the line through (0, 255) and (256, 0), rounded half up. OpenCV's
+// table holds the same values, so that both sides compute the same map.
 void lut8u(int ch) {
   const std::string name = "LUT_8u_C" + std::to_string(ch) + "R";
   using Fn = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u*, int32_t, Size2D, const LutSpec*);
@@ -65,10 +68,10 @@ void lut8u(int ch) {
   auto cv = [=](const ImageShape& s) {
     cv::Mat a = mat(s, CV_MAKETYPE(CV_8U, ch), ch, src(0)), o = mat(s, CV_MAKETYPE(CV_8U, ch), ch, dst());
     cv::Mat table(1, 256, CV_8U);
-    for (int i = 0; i < 256; ++i) table.at<uint8_t>(i) = static_cast<uint8_t>(255 - i);
+    for (int i = 0; i < 256; ++i) table.at<uint8_t>(i) = static_cast<uint8_t>(std::floor(255.5 - i * (255.0 / 256.0)));
     return [=]() mutable { cv::LUT(a, table, o); };
   };
-  vsOpenCv(name, ("wyqi" + name).c_str(), ch, wyq, cv);
+  vsOpenCv(name, ("wyqi" + name).c_str(), ch, wyq, cv, exactOn<Wyq8u>());
 }
 
 // 8u with 256 bins of one value each; 32f with 256 uniform bins over [0, 1).
@@ -93,13 +96,16 @@ void histogram() {
     Wyq32s* bins = reinterpret_cast<Wyq32s*>(mem->data() + ((specSize + bufSize + 63) & ~63));
     init(kFloat ? Elem32f : Elem8u, &lo, &hi, &n, 1, spec);
     const T* a = reinterpret_cast<const T*>(src(0));
+    const bool check = forCheck(s);
     return [=] {
       (void)mem;
       fn(a, s.step(px), {s.width, s.height}, bins, spec, buf);
+      if (check) std::memcpy(dst(), bins, 256 * sizeof(Wyq32s));
     };
   };
   auto cv = [=](const ImageShape& s) {
     cv::Mat a = mat(s, kFloat ? CV_32F : CV_8U, px, src(0));
+    const bool check = forCheck(s);
     return [=]() mutable {
       cv::Mat hist;
       const int size = 256;
@@ -107,9 +113,12 @@ void histogram() {
       const float* ranges[1] = {range};
       const int channel = 0;
       cv::calcHist(&a, 1, &channel, cv::Mat(), hist, 1, &size, ranges, true, false);
+      if (check)
+        for (int i = 0; i < size; ++i) reinterpret_cast<Wyq32s*>(dst())[i] = static_cast<Wyq32s>(hist.at<float>(i));
     };
   };
-  vsOpenCv(name, ("wyqi" + name).c_str(), px, wyq, cv);
+  // The counts compared at the check's image (forCheck), OpenCV's as integers.
+  vsOpenCv(name, ("wyqi" + name).c_str(), px, wyq, cv, exactOn<T>());
 }
 
 void otsu() {
@@ -120,11 +129,19 @@ void otsu() {
     Wyq8u* t = dst();
     return [=] { fn(a, s.step(1), {s.width, s.height}, t); };
   };
+  // At the check's image (forCheck) OpenCV's thresholded image goes to a buffer of its own and the level it
+  // returns (its largest > test is wyq's <= split) to the first destination byte, where wyq writes its level.
   auto cv = [=](const ImageShape& s) {
-    cv::Mat a = mat(s, CV_8U, 1, src(0)), o = mat(s, CV_8U, 1, dst());
-    return [=]() mutable { cv::threshold(a, o, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU); };
+    const bool check = forCheck(s);
+    auto image = std::make_shared<std::vector<uint8_t>>(check ? bytesOf(s, 1) : 0);
+    cv::Mat a = mat(s, CV_8U, 1, src(0)), o = check ? mat(s, CV_8U, 1, image->data()) : mat(s, CV_8U, 1, dst());
+    return [=]() mutable {
+      const double level = cv::threshold(a, o, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
+      (void)image;
+      if (check) *dst() = static_cast<uint8_t>(level);
+    };
   };
-  vsOpenCv("ComputeThreshold_Otsu_8u_C1R", "wyqiComputeThreshold_Otsu_8u_C1R", 1, wyq, cv);
+  vsOpenCv("ComputeThreshold_Otsu_8u_C1R", "wyqiComputeThreshold_Otsu_8u_C1R", 1, wyq, cv, exactOn<Wyq8u>());
 }
 
 void adaptive(bool gauss, int m) {
