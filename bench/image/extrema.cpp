@@ -2,10 +2,15 @@
 // images without locations (wyqiMinMax) and with them (wyqiMinIndx and wyqiMaxIndx), cv::max and cv::min
 // in place (the every-element forms), cv::moments of 8u and 32f images; block extrema against a plain loop
 // over the blocks compiled with the build's flags.
+#include <cstring>
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "bench_support.h"
 #include "image/image_bench.h"
+#include "image/result_checks.h"
 #include "wyq/wyqimage.h"
 
 #ifdef WYQ_HAVE_OPENCV4
@@ -147,25 +152,50 @@ void everyCases(const char* t) {
   }
 }
 
+// The spatial moments of orders up to 3 and the central ones of orders 2 and 3, in cv::Moments' order.
+constexpr int kMoments = 17;
+constexpr int kOrders[kMoments][2] = {{0, 0}, {1, 0}, {0, 1}, {2, 0}, {1, 1}, {0, 2}, {3, 0}, {2, 1}, {1, 2},
+                                      {0, 3}, {2, 0}, {1, 1}, {0, 2}, {3, 0}, {2, 1}, {1, 2}, {0, 3}};
+
+// At the check's image (forCheck) wyq's state lies in memory of its own and both sides put their moments in
+// the first destination, cv::Moments' order; the rows time the scans alone. Pixels 0 ... 255 (as floats for
+// 32f): the spatial sums are exact integers below 2^31 (m30 of 37 x 19 pixels), the central ones the same
+// combinations of them with cancellation, rounded in each side's own order: 8 units in the last place of
+// 2^31 (2^-18) are allowed.
 template <class T>
 void momentCase(const char* t) {
   const int px = sizeof(T), type = cvDepth<T>();
   const std::string wyqName = std::string("wyqiMoments64f_") + t + "_C1R";
   const auto fn = wyqFunction<MomentsFn<T>>(wyqName.c_str());
   const auto init = wyqFunction<decltype(&wyqiMomentInit_64f)>("wyqiMomentInit_64f");
-  // Not compared: wyq's moments stay in its own state, read through accessors, and OpenCV's in a cv::Moments;
-  // neither is written where the other side's could be compared without adding the reads to the timed call.
+  const auto spatial = wyqFunction<decltype(&wyqiGetSpatialMoment_64f)>("wyqiGetSpatialMoment_64f");
+  const auto central = wyqFunction<decltype(&wyqiGetCentralMoment_64f)>("wyqiGetCentralMoment_64f");
+  if (!init || !spatial || !central) return;
+  const Verify verify = pixelsApart<double, T>(0x1p-18);
   vsOpenCv(std::string("Moments64f_") + t + "_C1R", wyqName.c_str(), px, [=](const ImageShape& s) {
-    MomentState* st = reinterpret_cast<MomentState*>(dst(3));
+    const bool check = forCheck(s);
+    auto own = std::make_shared<std::vector<uint8_t>>(check ? 400 : 0);
+    MomentState* st = reinterpret_cast<MomentState*>(check ? own->data() : dst(3));
     init(st, 0);
-    return [=] { fn(reinterpret_cast<const T*>(src(0)), s.step(px), {s.width, s.height}, st); };
+    return [=] {
+      fn(reinterpret_cast<const T*>(src(0)), s.step(px), {s.width, s.height}, st);
+      (void)own;
+      if (check)
+        for (int i = 0; i < kMoments; ++i) {
+          double* m = reinterpret_cast<double*>(dst()) + i;
+          if (i < 10) spatial(st, kOrders[i][0], kOrders[i][1], 0, {0, 0}, m);
+          else central(st, kOrders[i][0], kOrders[i][1], 0, m);
+        }
+    };
   }, [=](const ImageShape& s) {
     const cv::Mat a = mat(s, type, px, src(0));
+    const bool check = forCheck(s);
     return [=] {
       cv::Moments m = cv::moments(a, false);
       benchmark::DoNotOptimize(m);
+      if (check) std::memcpy(dst(), &m.m00, kMoments * sizeof(double));
     };
-  });
+  }, verify);
 }
 
 void registerExtremaCases() {
