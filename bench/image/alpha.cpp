@@ -1,7 +1,7 @@
 // Alpha compositing and premultiplication against plain loops with the same formulas, compiled with the
 // build's flags (no peer library has these rules): alpha-only Over of 8u and 16u, constant-alpha Over of
 // 8u and 16u, the constant premultiplication of 8u; cv::multiply with scale 1/255 beside the 8u
-// premultiplication for information.
+// premultiplication (the same rounded quotient). Every row is checked to the bit before timing.
 #include <string>
 
 #include "bench_support.h"
@@ -24,7 +24,7 @@ template <class T, class Wyq, class Op>
 void vsLoop(const std::string& name, const char* wyqName, int ch, bool twoSources, Wyq wyq, Op op) {
   if (!wyqSymbol(wyqName)) return;
   const int px = ch * static_cast<int>(sizeof(T));
-  pair(
+  registerPair(
       name, "loop", [=](size_t bytes) { return wyq(shapeOf(bytes, px)); },
       [=](size_t bytes) {
         const ImageShape s = shapeOf(bytes, px);
@@ -39,7 +39,7 @@ void vsLoop(const std::string& name, const char* wyqName, int ch, bool twoSource
           }
         };
       },
-      imageSizes(px));
+      exactOn<T>(), imageSizes(px));
 }
 
 template <class T>
@@ -103,7 +103,7 @@ void premulCases() {
   vsOpenCv("AlphaPremulC_8u_C1R", "wyqiAlphaPremulC_8u_C1R", 1, wyq, WYQ_CV([=](const ImageShape& s) {
     cv::Mat a = mat(s, kCv8u, 1, src(0)), d = mat(s, kCv8u, 1, dst());
     return [=]() mutable { cv::multiply(a, cv::Scalar(k), d, 1.0 / 255); };
-  }));
+  }), exactOn<Wyq8u>());
 }
 
 void registerAlphaCases() {
