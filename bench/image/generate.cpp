@@ -1,6 +1,7 @@
 // Test images and noise against the plain loops a user would write for the same work, compiled with the
 // build's flags: a ramp along y and one along x * y, the Jaehne image with the C library's sinf at every
-// pixel, uniform noise from the same stream, Gaussian noise with the C library's logarithm and root.
+// pixel, uniform noise from the same stream, Gaussian noise with the C library's logarithm and root. All
+// checked to the bit before timing (the noise added to the same check data), but the Jaehne image.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -32,11 +33,26 @@ struct Stream {
 
 // loop(shape, true) runs wyq's function, loop(shape, false) the plain loop.
 template <class Loop>
-void vsLoop(const std::string& name, int pixelBytes, Loop loop) {
-  pair(
+void vsLoop(const std::string& name, int pixelBytes, const Verify& verify, Loop loop) {
+  registerPair(
       name, "loop", [=](size_t bytes) { return [=] { loop(shapeOf(bytes, pixelBytes), true); }; },
-      [=](size_t bytes) { return [=] { loop(shapeOf(bytes, pixelBytes), false); }; }, imageSizes(pixelBytes));
+      [=](size_t bytes) { return [=] { loop(shapeOf(bytes, pixelBytes), false); }; }, verify,
+      imageSizes(pixelBytes));
 }
+
+// The noise rows add to the destination in place: both sides start from the same check data there.
+template <class T>
+Verify inPlace(Verify v) {
+  v.destination = &fillCheck<T>;
+  return v;
+}
+
+// Both sides form the phase in single precision, each rounding its own way (the loop its constant pi / 2H and
+// the product, wyq its reciprocal step and quotient). On the check's image the phase stays below 34, where a
+// float's last place is 2^-18: within two such units, 2^-17, which the sine's half amplitude carries as
+// 2^-18; wyq's 21-bit sine adds up to 2^-22. The rows' larger images reach larger phases, so each row says
+// how far apart the sides are on its own image.
+Verify jaehneApart() { return onEachRow(differentOn<Wyq32f>(0x1p-18 + 0x1p-22), &outputSpan<4>); }
 
 void registerGenerateCases() {
   using Ramp8 = decltype(&wyqiImageRamp_8u_C1R);
@@ -45,7 +61,7 @@ void registerGenerateCases() {
   using Uniform = decltype(&wyqiAddRandUniform_8u_C1IR);
   using Gauss = decltype(&wyqiAddRandGauss_32f_C1IR);
   if (const auto fn = wyqFunction<Ramp8>("wyqiImageRamp_8u_C1R")) {
-    vsLoop("ImageRamp_8u_C1R_Y", 1, [fn](const ImageShape& s, bool wyq) {
+    vsLoop("ImageRamp_8u_C1R_Y", 1, exactOn<Wyq8u>(), [fn](const ImageShape& s, bool wyq) {
       uint8_t* d = dst();
       const int step = s.step(1);
       if (wyq) {
@@ -60,7 +76,7 @@ void registerGenerateCases() {
     });
   }
   if (const auto fn = wyqFunction<Ramp32>("wyqiImageRamp_32f_C1R")) {
-    vsLoop("ImageRamp_32f_C1R_XY", 4, [fn](const ImageShape& s, bool wyq) {
+    vsLoop("ImageRamp_32f_C1R_XY", 4, exactOn<Wyq32f>(), [fn](const ImageShape& s, bool wyq) {
       float* d = reinterpret_cast<float*>(dst());
       const int step = s.step(4);
       if (wyq) {
@@ -74,7 +90,7 @@ void registerGenerateCases() {
     });
   }
   if (const auto fn = wyqFunction<Jaehne>("wyqiImageJaehne_32f_C1R")) {
-    vsLoop("ImageJaehne_32f_C1R", 4, [fn](const ImageShape& s, bool wyq) {
+    vsLoop("ImageJaehne_32f_C1R", 4, jaehneApart(), [fn](const ImageShape& s, bool wyq) {
       float* d = reinterpret_cast<float*>(dst());
       const int step = s.step(4);
       if (wyq) {
@@ -93,7 +109,7 @@ void registerGenerateCases() {
     });
   }
   if (const auto fn = wyqFunction<Uniform>("wyqiAddRandUniform_8u_C1IR")) {
-    vsLoop("AddRandUniform_8u_C1IR", 1, [fn](const ImageShape& s, bool wyq) {
+    vsLoop("AddRandUniform_8u_C1IR", 1, inPlace<Wyq8u>(exactOn<Wyq8u>()), [fn](const ImageShape& s, bool wyq) {
       uint8_t* d = dst();
       const int step = s.step(1);
       uint32_t seed = 1;
@@ -113,7 +129,7 @@ void registerGenerateCases() {
     });
   }
   if (const auto fn = wyqFunction<Gauss>("wyqiAddRandGauss_32f_C1IR")) {
-    vsLoop("AddRandGauss_32f_C1IR", 4, [fn](const ImageShape& s, bool wyq) {
+    vsLoop("AddRandGauss_32f_C1IR", 4, inPlace<Wyq32f>(exactOn<Wyq32f>()), [fn](const ImageShape& s, bool wyq) {
       float* d = reinterpret_cast<float*>(dst());
       const int step = s.step(4);
       uint32_t seed = 1;
