@@ -3,7 +3,10 @@
 // double factor into the same type (multiplication by a double constant, rounding to nearest). Column dot
 // products against the plain loop of their formula (three and four rows). The factor's rows are compared on
 // pixels 0 ... 255 and say how far apart the sides are: OpenCV scales in single precision, where wyq's
-// product is the double one (at 0.7, 3 of the 256 bytes differ by 1).
+// product is the double one (at 0.7, 3 of the 256 bytes differ by 1). Absolute value, square, root and the
+// integer dot products agree to the bit; the 32f dot product on pixels, where both sides' sums are exact
+// (each row says how far apart its own data's sums are); exponent and logarithm within their accuracies.
+#include <cmath>
 #include <string>
 #include <type_traits>
 
@@ -24,7 +27,7 @@ using UnaryScaled = StatusCode (*)(const T*, int32_t, T*, int32_t, Size2D, int32
 
 // One C1 elementwise case: fn over the region against cvOp(a, d).
 template <class T, class CvOp>
-void unary(const std::string& name, CvOp cvOp) {
+void unary(const std::string& name, CvOp cvOp, const Verify& verify) {
   constexpr int px = sizeof(T);
   const std::string wyqName = "wyqi" + name;
   const int type = CV_MAKETYPE(cvDepth<T>(), 1);
@@ -38,19 +41,19 @@ void unary(const std::string& name, CvOp cvOp) {
       const T* a = reinterpret_cast<const T*>(src(0));
       T* d = reinterpret_cast<T*>(dst());
       return [=] { fn(a, s.step(px), d, s.step(px), {s.width, s.height}); };
-    }, cv);
+    }, cv, verify);
   } else {
     const auto fn = wyqFunction<UnaryScaled<T>>(wyqName.c_str());
     vsOpenCv(name, wyqName.c_str(), px, [=](const ImageShape& s) {
       const T* a = reinterpret_cast<const T*>(src(0));
       T* d = reinterpret_cast<T*>(dst());
       return [=] { fn(a, s.step(px), d, s.step(px), {s.width, s.height}, 0); };
-    }, cv);
+    }, cv, verify);
   }
 }
 
 template <class T>
-void dot(const std::string& name) {
+void dot(const std::string& name, const Verify& verify) {
   constexpr int px = sizeof(T);
   const std::string wyqName = "wyqi" + name;
   using Fn = StatusCode (*)(const T*, int32_t, const T*, int32_t, Size2D, Wyq64f*);
@@ -59,15 +62,13 @@ void dot(const std::string& name) {
   vsOpenCv(name, wyqName.c_str(), px, [=](const ImageShape& s) {
     const T* a = reinterpret_cast<const T*>(src(0));
     const T* b = reinterpret_cast<const T*>(src(1));
-    return [=] {
-      Wyq64f r;
-      fn(a, s.step(px), b, s.step(px), {s.width, s.height}, &r);
-      benchmark::DoNotOptimize(r);
-    };
+    Wyq64f* r = reinterpret_cast<Wyq64f*>(dst());
+    return [=] { fn(a, s.step(px), b, s.step(px), {s.width, s.height}, r); };
   }, [=](const ImageShape& s) {
     cv::Mat a = mat(s, type, px, src(0)), b = mat(s, type, px, src(1));
-    return [=] { benchmark::DoNotOptimize(a.dot(b)); };
-  });
+    double* r = reinterpret_cast<double*>(dst());
+    return [=] { *r = a.dot(b); };
+  }, verify);
 }
 
 template <class T>
@@ -88,26 +89,58 @@ void mulC64f(const std::string& name) {
   }, pixelsApart<T>(1));
 }
 
+// The 32f exponent and logarithm are wyq's 21-bit vector functions (within 2^-21 of the result) against
+// OpenCV's, which against double e^x and ln x on this data are within 16 units in the last place (exponent)
+// and 2e-6 (logarithm). Exponent check data uniform over [-16, 16]: results normal, below 2^24, where
+// 2^-21 + 16 units in the last place make 20. Logarithm check data positive, 2^-24 to 2^24: |ln x| < 16.7,
+// 2^-21 of it 8e-6, with OpenCV's 2e-6 1e-5.
+void fillExponents(uint8_t* p, size_t bytes, int slot, bool) {
+  fillXorshift<Wyq32f>(p, bytes, slot,
+                       [](uint64_t x) { return static_cast<Wyq32f>(static_cast<double>(x >> 40) * 0x1p-19 - 16); });
+}
+void fillPositive(uint8_t* p, size_t bytes, int slot, bool) {
+  fillXorshift<Wyq32f>(p, bytes, slot, [](uint64_t x) {
+    return std::ldexp(1 + static_cast<Wyq32f>(x >> 41) * 0x1p-23f, static_cast<int>((x >> 8) % 49) - 24);
+  });
+}
+
 void registerMathCases() {
   const cv::Scalar zero(0);
-  unary<Wyq16s>("Abs_16s_C1R", [zero](const cv::Mat& a, cv::Mat& d) { cv::absdiff(a, zero, d); });
-  unary<Wyq32f>("Abs_32f_C1R", [zero](const cv::Mat& a, cv::Mat& d) { cv::absdiff(a, zero, d); });
-  unary<Wyq8u>("Sqr_8u_C1RSfs", [](const cv::Mat& a, cv::Mat& d) { cv::multiply(a, a, d); });
-  unary<Wyq16s>("Sqr_16s_C1RSfs", [](const cv::Mat& a, cv::Mat& d) { cv::multiply(a, a, d); });
-  unary<Wyq32f>("Sqr_32f_C1R", [](const cv::Mat& a, cv::Mat& d) { cv::multiply(a, a, d); });
-  unary<Wyq32f>("Sqrt_32f_C1R", [](const cv::Mat& a, cv::Mat& d) { cv::sqrt(a, d); });
-  unary<Wyq32f>("Exp_32f_C1R", [](const cv::Mat& a, cv::Mat& d) { cv::exp(a, d); });
-  unary<Wyq32f>("Ln_32f_C1R", [](const cv::Mat& a, cv::Mat& d) { cv::log(a, d); });
-  dot<Wyq8u>("DotProd_8u64f_C1R");
-  dot<Wyq16u>("DotProd_16u64f_C1R");
-  dot<Wyq16s>("DotProd_16s64f_C1R");
-  dot<Wyq32f>("DotProd_32f64f_C1R");
+  unary<Wyq16s>("Abs_16s_C1R", [zero](const cv::Mat& a, cv::Mat& d) { cv::absdiff(a, zero, d); }, exactOn<Wyq16s>());
+  unary<Wyq32f>("Abs_32f_C1R", [zero](const cv::Mat& a, cv::Mat& d) { cv::absdiff(a, zero, d); }, exactOn<Wyq32f>());
+  unary<Wyq8u>("Sqr_8u_C1RSfs", [](const cv::Mat& a, cv::Mat& d) { cv::multiply(a, a, d); }, exactOn<Wyq8u>());
+  unary<Wyq16s>("Sqr_16s_C1RSfs", [](const cv::Mat& a, cv::Mat& d) { cv::multiply(a, a, d); }, exactOn<Wyq16s>());
+  unary<Wyq32f>("Sqr_32f_C1R", [](const cv::Mat& a, cv::Mat& d) { cv::multiply(a, a, d); }, exactOn<Wyq32f>());
+  unary<Wyq32f>("Sqrt_32f_C1R", [](const cv::Mat& a, cv::Mat& d) { cv::sqrt(a, d); }, exactOn<Wyq32f>());
+  unary<Wyq32f>("Exp_32f_C1R", [](const cv::Mat& a, cv::Mat& d) { cv::exp(a, d); },
+                withFill(differentOn<Wyq32f>(20), &fillExponents));
+  unary<Wyq32f>("Ln_32f_C1R", [](const cv::Mat& a, cv::Mat& d) { cv::log(a, d); },
+                withFill(differentOn<Wyq32f>(1e-5), &fillPositive));
+  dot<Wyq8u>("DotProd_8u64f_C1R", exactOn<Wyq8u>());
+  dot<Wyq16u>("DotProd_16u64f_C1R", exactOn<Wyq16u>());
+  dot<Wyq16s>("DotProd_16s64f_C1R", exactOn<Wyq16s>());
+  dot<Wyq32f>("DotProd_32f64f_C1R", onEachRow(pixelsApart<double, Wyq32f>(0), &resultsBytes<1>));
   mulC64f<Wyq8u>("MulC64f_8u_C1R");
   mulC64f<Wyq16s>("MulC64f_16s_C1R");
   mulC64f<Wyq32f>("MulC64f_32f_C1R");
 }
 
 #else
+
+// The 32f exponent and logarithm are wyq's 21-bit vector functions (within 2^-21 of the result) against
+// OpenCV's, which against double e^x and ln x on this data are within 16 units in the last place (exponent)
+// and 2e-6 (logarithm). Exponent check data uniform over [-16, 16]: results normal, below 2^24, where
+// 2^-21 + 16 units in the last place make 20. Logarithm check data positive, 2^-24 to 2^24: |ln x| < 16.7,
+// 2^-21 of it 8e-6, with OpenCV's 2e-6 1e-5.
+void fillExponents(uint8_t* p, size_t bytes, int slot, bool) {
+  fillXorshift<Wyq32f>(p, bytes, slot,
+                       [](uint64_t x) { return static_cast<Wyq32f>(static_cast<double>(x >> 40) * 0x1p-19 - 16); });
+}
+void fillPositive(uint8_t* p, size_t bytes, int slot, bool) {
+  fillXorshift<Wyq32f>(p, bytes, slot, [](uint64_t x) {
+    return std::ldexp(1 + static_cast<Wyq32f>(x >> 41) * 0x1p-23f, static_cast<int>((x >> 8) % 49) - 24);
+  });
+}
 
 void registerMathCases() { skip("image math", "OpenCV (pkg-config opencv4) was not found at configure time"); }
 
