@@ -14,6 +14,7 @@
 
 #include "bench_support.h"
 #include "image/image_bench.h"
+#include "image/result_checks.h"
 #include "wyq/wyqimage.h"
 #include "wyq/wyqsignal.h"
 
@@ -167,7 +168,29 @@ using MulFn = decltype(&wyqiMulPack_32f_C1R);
 using MagFn = decltype(&wyqiMagnitude_32fc32f_C1R);
 using PolarFn = decltype(&wyqiPolarToCart_32fc_C1R);
 
+// Angles for the polar form: uniform over [-pi, pi).
+void fillAngles(uint8_t* p, size_t bytes, int slot, bool) {
+  fillXorshift<float>(p, bytes, slot, [](uint64_t x) {
+    return static_cast<float>(static_cast<double>(x >> 11) * 0x1p-53 * 6.283185307179586 - 3.141592653589793);
+  });
+}
+
 void spectra() {
+  // The packed products on pixels 0 ... 255, where every product and sum is an integer below 2^24, exact in
+  // single precision: the same packed layout to the bit (OpenCV sums in double elsewhere).
+  const Verify mulCheck = withFill(exactOn<Wyq32f>(), &fillPixels<Wyq32f>);
+  // The sides round the sum of squares each their own way before the root: one unit in the last place of the
+  // largest magnitude, below 2^26 on the check data (4).
+  const Verify magnitudeCheck = differentOn<Wyq32f>(4);
+  // OpenCV's phase lies in [0, 2 pi), wyq's in [-pi, pi] (compared on the circle), OpenCV's within 1.7e-4 of
+  // the angle (measured against double atan2 over 2^20 points), wyq's within 6e-7: 1.8e-4.
+  Verify phaseCheck = differentOn<Wyq32f>(1.8e-4);
+  phaseCheck.diff = &anglesApart;
+  // Magnitudes 0 ... 255 and angles in [-pi, pi): against double m cos and m sin (2^20 points) OpenCV's lie
+  // within 6.4e-5, wyq's within 3.9e-5: 1.1e-4.
+  Verify polarCheck = differentOn<Wyq32f>(1.1e-4);
+  polarCheck.fill[0] = &fillPixels<Wyq32f>;
+  polarCheck.fill[1] = &fillAngles;
   for (bool conj : {false, true}) {
     const char* fn = conj ? "wyqiMulPackConj_32f_C1R" : "wyqiMulPack_32f_C1R";
     const MulFn f = wyqFunction<MulFn>(fn);
@@ -182,7 +205,8 @@ void spectra() {
              WYQ_CV([=](const ImageShape& s) {
                cv::Mat a = mat(s, CV_32F, 4, src(0)), b = mat(s, CV_32F, 4, src(1)), d = mat(s, CV_32F, 4, dst());
                return [=]() mutable { cv::mulSpectrums(a, b, d, 0, conj); };
-             }));
+             }),
+             mulCheck);
   }
   struct Cplx {
     const char* fn;
@@ -208,7 +232,8 @@ void spectra() {
                  else
                    cv::phase(parts[0], parts[1], d);
                };
-             }));
+             }),
+             op == 0 ? magnitudeCheck : phaseCheck);
   }
   if (const PolarFn f = wyqFunction<PolarFn>("wyqiPolarToCart_32fc_C1R")) {
     vsOpenCv("PolarToCart_32fc_C1R", "wyqiPolarToCart_32fc_C1R", 8,
@@ -225,7 +250,8 @@ void spectra() {
                  cv::polarToCart(m, p, parts[0], parts[1]);
                  cv::merge(parts, 2, d);
                };
-             }));
+             }),
+             polarCheck);
   }
 }
 
