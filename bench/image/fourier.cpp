@@ -300,7 +300,9 @@ void packedLoops() {
   using UnpackFn = decltype(&wyqiPackToCplxExtend_32f32fc_C1R);
   if (const PackFn f = wyqFunction<PackFn>("wyqiMagnitudePack_32f_C1R")) {
     auto buf = std::make_shared<std::vector<Wyq8u>>(8 * 2048 + 64);
-    pair(
+    // Both the root of the single-precision sum of squares (and the copies of the unpacking): to the bit, at
+    // the check's 64 x 64 (sideOf).
+    registerPair(
         "MagnitudePack_32f_C1R", "loop",
         [=](size_t bytes) {
           const Side s = sideOf(bytes, 1);
@@ -314,10 +316,10 @@ void packedLoops() {
           float* d = reinterpret_cast<float*>(dst());
           return [=] { magnitudeLoop(a, s.W, s.H, s.W, d); };
         },
-        sizesOf(kPackedSides, 1));
+        exactOn<Wyq32f>(), sizesOf(kPackedSides, 1));
   }
   if (const UnpackFn f = wyqFunction<UnpackFn>("wyqiPackToCplxExtend_32f32fc_C1R")) {
-    pair(
+    registerPair(
         "PackToCplxExtend_32f32fc_C1R", "loop",
         [=](size_t bytes) {
           const Side s = sideOf(bytes, 1);
@@ -331,7 +333,7 @@ void packedLoops() {
           Wyq32fc* d = reinterpret_cast<Wyq32fc*>(dst());
           return [=] { unpackLoop(a, s.W, s.H, s.W, d); };
         },
-        sizesOf(kPackedSides, 1));
+        exactOn<Wyq32f>(), sizesOf(kPackedSides, 1));
   }
 }
 
