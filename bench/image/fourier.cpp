@@ -6,7 +6,8 @@
 // phase and polar form against cv::magnitude, cv::phase and cv::polarToCart with the split and merge
 // interleaved data needs, one thread; the packed magnitude and the unpacking against plain loops compiled
 // for the build, at 64 x 64 and 2048 x 1024. A case's size is the bytes of its real image (complex cases:
-// of the complex image).
+// of the complex image). Every row is checked before timing: the transforms at 64 x 64 on pixels, FFTW's
+// half spectra turned into the packed layout and back for the real ones.
 #include <cstring>
 #include <memory>
 #include <string>
@@ -73,6 +74,60 @@ std::shared_ptr<Spec> makeSpec(bool real, Side s) {
   return p;
 }
 
+#ifdef WYQ_HAVE_FFTW3F
+// FFTW's half spectrum F(v, u), H rows of W / 2 + 1 with K channels interleaved, in the packed layout of the
+// real transforms (written here from its definition: the column pairs (2k - 1, 2k) Re and Im of F(v, k),
+// columns 0 and W - 1 the one-dimensional Pack of F(., 0) and F(., W / 2) down the column), and back (those
+// two columns Hermitian down the column: F(H - v, u) = conj F(v, u)).
+template <class F>
+F& cellOf(F* p, int W, int K, int c, int y, int x) {
+  return p[(static_cast<size_t>(y) * W + x) * K + c];
+}
+const fftwf_complex& binOf(const fftwf_complex* h, int W, int K, int c, int v, int u) {
+  return h[(static_cast<size_t>(v) * (W / 2 + 1) + u) * K + c];
+}
+void halfToPack(const fftwf_complex* h, int W, int H, int K, float* p) {
+  for (int c = 0; c < K; ++c)
+    for (int v = 0; v < H; ++v) {
+      for (int k = 1; k < W / 2; ++k) {
+        cellOf(p, W, K, c, v, 2 * k - 1) = binOf(h, W, K, c, v, k)[0];
+        cellOf(p, W, K, c, v, 2 * k) = binOf(h, W, K, c, v, k)[1];
+      }
+      for (int x : {0, W - 1}) {
+        const int u = x == 0 ? 0 : W / 2;
+        if (v == 0) cellOf(p, W, K, c, 0, x) = binOf(h, W, K, c, 0, u)[0];
+        else if (v == H - 1) cellOf(p, W, K, c, H - 1, x) = binOf(h, W, K, c, H / 2, u)[0];
+        else cellOf(p, W, K, c, v, x) = binOf(h, W, K, c, (v + 1) / 2, u)[v % 2 == 1 ? 0 : 1];
+      }
+    }
+}
+void packToHalf(const float* p, int W, int H, int K, fftwf_complex* h) {
+  auto bin = [&](int c, int v, int u) -> fftwf_complex& {
+    return h[(static_cast<size_t>(v) * (W / 2 + 1) + u) * K + c];
+  };
+  for (int c = 0; c < K; ++c)
+    for (int v = 0; v < H; ++v) {
+      for (int k = 1; k < W / 2; ++k) {
+        bin(c, v, k)[0] = cellOf(p, W, K, c, v, 2 * k - 1);
+        bin(c, v, k)[1] = cellOf(p, W, K, c, v, 2 * k);
+      }
+      for (int x : {0, W - 1}) {
+        const int u = x == 0 ? 0 : W / 2, j = v <= H / 2 ? v : H - v;
+        const float re = j == 0 ? cellOf(p, W, K, c, 0, x) : 2 * j == H ? cellOf(p, W, K, c, H - 1, x)
+                                                                      : cellOf(p, W, K, c, 2 * j - 1, x);
+        const float im = j == 0 || 2 * j == H ? 0.0f : cellOf(p, W, K, c, 2 * j, x);
+        bin(c, v, u)[0] = re;
+        bin(c, v, u)[1] = v <= H / 2 ? im : -im;
+      }
+    }
+}
+
+// The transforms' check: pixels 0 ... 255 in, and 64 x 64 (sideOf the check's size). Each side's float FFT
+// rounds once per butterfly stage, log2(W H) = 12 of them, within a unit in the last place of the largest
+// output, whose magnitude stays below 2^21 (W H 255 sqrt 2): apart by at most 2 x 12 x 2^-2 = 6.
+Verify transformCheck() { return pixelsApart<Wyq32f>(6); }
+#endif
+
 using RealFn = decltype(&wyqiFFTFwd_RToPack_32f_C1R);
 using CplxFn = decltype(&wyqiFFTFwd_CToC_32fc_C1R);
 using CplxIFn = decltype(&wyqiFFTFwd_CToC_32fc_C1IR);
@@ -88,7 +143,7 @@ void transforms() {
       const RealFn f = wyqFunction<RealFn>(fn.c_str());
       if (!f) continue;
       const std::string name = fn.substr(4);
-      pair(
+      registerPair(
           name, fwd ? "fftw_r2c" : "fftw_c2r",
           [=](size_t bytes) {
             const Side s = sideOf(bytes, K);
@@ -109,18 +164,29 @@ void transforms() {
             fftwf_free(r);
             fftwf_free(c);
             float* real = reinterpret_cast<float*>(fwd ? src(0) : dst(0));
-            fftwf_complex* half = reinterpret_cast<fftwf_complex*>(fwd ? dst(0) : dst(1));
-            if (!fwd) std::memcpy(half, src(0), cplx * sizeof(fftwf_complex));
+            // The check's sides keep FFTW's half spectrum to themselves and write or read wyq's packed one.
+            const bool check = bytes == detail::kCheckBytes;
+            auto own = std::make_shared<std::vector<fftwf_complex>>(check ? cplx : 0);
+            fftwf_complex* half = check ? own->data() : reinterpret_cast<fftwf_complex*>(fwd ? dst(0) : dst(1));
+            if (!fwd) {
+              if (check) packToHalf(reinterpret_cast<const float*>(src(0)), s.W, s.H, K, half);
+              else std::memcpy(half, src(0), cplx * sizeof(fftwf_complex));
+            }
             return [=] {
               if (fwd)
                 fftwf_execute_dft_r2c(p, real, half);
               else
                 fftwf_execute_dft_c2r(p, half, real);  // c2r overwrites its input: the same work each time
+              if (check && fwd) halfToPack(half, s.W, s.H, K, reinterpret_cast<float*>(dst(0)));
+              (void)own;
             };
           },
-          sizesOf(kFftSides, K));
+          transformCheck(), sizesOf(kFftSides, K));
     }
-  // Complex forward and inverse, out of place and in place.
+  // Complex forward and inverse, out of place and in place; in place, the check's size copies less than the
+  // whole image, so the destination starts from check data of its own on both sides.
+  Verify complexCheck = transformCheck();
+  complexCheck.destination = &fillPixels<Wyq32f>;
   for (bool fwd : {true, false})
     for (bool inPlace : {false, true}) {
       const std::string fn =
@@ -128,7 +194,7 @@ void transforms() {
       const CplxFn f = inPlace ? nullptr : wyqFunction<CplxFn>(fn.c_str());
       const CplxIFn fi = inPlace ? wyqFunction<CplxIFn>(fn.c_str()) : nullptr;
       if (!f && !fi) continue;
-      pair(
+      registerPair(
           fn.substr(4), "fftw_dft",
           [=](size_t bytes) {
             const Side s = sideOf(bytes, 2);
@@ -157,7 +223,7 @@ void transforms() {
             if (inPlace) std::memcpy(d, src(0), bytes);
             return [=] { fftwf_execute_dft(p, a, d); };
           },
-          sizesOf(kFftSides, 2));
+          complexCheck, sizesOf(kFftSides, 2));
     }
 #else
   skip("FFTFwd_RToPack_32f_C1R", "FFTW (pkg-config fftw3f) was not found at configure time");
