@@ -2,7 +2,7 @@
 // complex forward) against FFTW's measured single-precision r2c and complex plans (one thread) at 64 x 64,
 // 60 x 60, 1920 x 1080 and 1021 x 1031 (prime sides); the DCT forward and inverse against FFTW's
 // two-dimensional REDFT10 and REDFT01 plans followed (or preceded) by the orthonormal scaling, at 64 x 64,
-// 256 x 256 and 1920 x 1080; both against cv::dct and cv::dft (one thread), checked at start-up;
+// 256 x 256 and 1920 x 1080; both against cv::dct and cv::dft (one thread); all checked at start-up;
 // the wavelet analysis against a plain polyphase loop (columns filtered into two rows, then both rows
 // filtered along x with every second output kept) compiled for the build, with the two-tap Haar pair and
 // the 9/7 biorthogonal pair, on 64 x 64 and 1920 x 1080 sources, and the synthesis of the same sizes
@@ -19,6 +19,7 @@
 
 #include "bench_support.h"
 #include "image/image_bench.h"
+#include "image/spectrum_checks.h"
 #include "wyq/wyqimage.h"
 #include "wyq/wyqsignal.h"
 
@@ -157,11 +158,14 @@ void cvTransformCases() {
 
 #ifdef WYQ_HAVE_FFTW3F
 
+// Checked at 64 x 64 on pixels, the real DFT's half spectrum in the packed layout (spectrum_checks.h).
 void dftCases() {
   fftwf_set_timelimit(5.0);
   constexpr int n = int(sizeof kDftSides / sizeof kDftSides[0]);
   if (const auto side = dftSide(true); side.first) {
-    pair(
+    // The check's side (64 x 64, spectrum_checks.h) keeps FFTW's half spectrum to itself and writes it in
+    // the packed layout where wyq writes its own.
+    registerPair(
         "DFTFwd_RToPack_32f_C1R", "fftw_r2c", side.second,
         [=](size_t bytes) {
           const Side s = sideFor(kDftSides, n, bytes, 4);
@@ -169,14 +173,20 @@ void dftCases() {
           fftwf_complex* c = fftwf_alloc_complex(size_t(s.W / 2 + 1) * s.H);
           fftwf_plan p = fftwf_plan_dft_r2c_2d(s.H, s.W, r, c, FFTW_MEASURE);
           fftwf_free(r), fftwf_free(c);
+          const bool check = bytes == detail::kCheckBytes;
+          auto own = std::make_shared<std::vector<fftwf_complex>>(check ? size_t(s.W / 2 + 1) * s.H : 0);
           float* a = reinterpret_cast<float*>(src(0));
-          fftwf_complex* d = reinterpret_cast<fftwf_complex*>(dst(0));
-          return [=] { fftwf_execute_dft_r2c(p, a, d); };
+          fftwf_complex* d = check ? own->data() : reinterpret_cast<fftwf_complex*>(dst(0));
+          return [=] {
+            fftwf_execute_dft_r2c(p, a, d);
+            if (check) halfToPack(d, s.W, s.H, 1, reinterpret_cast<float*>(dst(0)));
+            (void)own;
+          };
         },
-        sidesBytes(kDftSides, n, 4));
+        transformCheck(), sidesBytes(kDftSides, n, 4));
   }
   if (const auto side = dftSide(false); side.first) {
-    pair(
+    registerPair(
         "DFTFwd_CToC_32fc_C1R", "fftw_dft", side.second,
         [=](size_t bytes) {
           const Side s = sideFor(kDftSides, n, bytes, 8);
@@ -188,7 +198,7 @@ void dftCases() {
           fftwf_complex* d = reinterpret_cast<fftwf_complex*>(dst(0));
           return [=] { fftwf_execute_dft(p, a, d); };
         },
-        sidesBytes(kDftSides, n, 8));
+        transformCheck(), sidesBytes(kDftSides, n, 8));
   }
 }
 
@@ -203,11 +213,14 @@ std::vector<float> dctScale(int n, bool inverse) {
   return v;
 }
 
+// Checked at 64 x 64 on pixels: each side rounds in 2 log2(64) = 12 stages and its two scalings, within a
+// unit in the last place of the largest output each, below 2^14 forward (the DC term, 4096 255 / 64) and
+// below 2^15 inverse (255 (1/8 + 63 sqrt 2 / 8)^2): 2 x 14 units of 2^-10 and 2^-8 apart at most.
 void dctCases() {
   for (bool fwd : {true, false}) {
     const auto side = dctSide(fwd);
     if (!side.first) continue;
-    pair(
+    registerPair(
         fwd ? "DCTFwd_32f_C1R" : "DCTInv_32f_C1R", fwd ? "fftw_redft10" : "fftw_redft01", side.second,
         [=](size_t bytes) {
           const Side s = sideFor(kDctSides, kDctCount, bytes, 4);
@@ -219,7 +232,10 @@ void dctCases() {
           auto sx = std::make_shared<std::vector<float>>(dctScale(s.W, !fwd));
           auto sy = std::make_shared<std::vector<float>>(dctScale(s.H, !fwd));
           const float* a = reinterpret_cast<const float*>(src(0));
-          float* t = reinterpret_cast<float*>(dst(1));
+          // The inverse's scaled copy: in a destination of the rows, in memory of its own at the check (where
+          // the destinations are compared with wyq's, which writes only the first).
+          auto own = std::make_shared<std::vector<float>>(bytes == detail::kCheckBytes ? size_t(s.W) * s.H : 0);
+          float* t = own->empty() ? reinterpret_cast<float*>(dst(1)) : own->data();
           float* d = reinterpret_cast<float*>(dst(0));
           const size_t W = size_t(s.W);
           return [=] {
@@ -234,9 +250,10 @@ void dctCases() {
             if (fwd)
               for (int r = 0; r < s.H; ++r)
                 for (size_t c = 0; c < W; ++c) d[r * W + c] *= (*sy)[size_t(r)] * (*sx)[c];
+            (void)own;
           };
         },
-        sidesBytes(kDctSides, kDctCount, 4));
+        pixelsApart<float>(fwd ? 28 * 0x1p-10 : 28 * 0x1p-8), sidesBytes(kDctSides, kDctCount, 4));
   }
 }
 
@@ -305,6 +322,9 @@ std::shared_ptr<WtSpec> wtSpec(GetSize getSize, Init init, const Pair& pr) {
   return p;
 }
 
+// The Haar pair's sums agree with the loop's to the bit. The 9/7 pair's run in another order, so they are
+// checked on pixels: outputs below 2^11 (255 times the square of the high filter's 2.6 absolute sum), each
+// side rounding a product and a sum per tap of 9 + 9, within half a unit of 2^-12 each: 2 x 36 x 2^-13.
 void waveletCases() {
   using GetSize = decltype(&wyqiWTFwdGetSize_32f);
   using Init = decltype(&wyqiWTFwdInit_32f_C1R);
@@ -320,7 +340,7 @@ void waveletCases() {
       *s = sideFor(kWtSources, 2, bytes, 4);
       *step = size_t(s->W) + 2 * kMargin;
     };
-    pair(
+    registerPair(
         std::string("WTFwd_32f_C1R_") + pr.name, "loop",
         [=](size_t bytes) {
           Side s;
@@ -359,7 +379,7 @@ void waveletCases() {
             }
           };
         },
-        sidesBytes(kWtSources, 2, 4));
+        pr.low.h.size() == 2 ? exactOn<float>() : pixelsApart<float>(72 * 0x1p-13), sidesBytes(kWtSources, 2, 4));
   }
 }
 
