@@ -1,9 +1,9 @@
-// The fixed 8 x 8 DCT in single precision against cv::dct on 8 x 8 matrices (one thread); the 16-bit forward
-// and inverse transforms and the zigzag gather against plain loops of the same integer steps (the same
-// weight tables and rounders, saturating 16-bit column steps, wrapping 32-bit row sums), as are the reduced
-// inverses to 4 x 4 and 2 x 2 cell means, all checked at start-up. The operand is a
-// run of contiguous 64-element blocks, as many as the region (64 x 64) or the whole image (1920 x 1080)
-// holds, each transformed on its own into the destination.
+// The fixed 8 x 8 DCT in single precision against cv::dct on 8 x 8 matrices (one thread), checked within
+// both sides' rounding; the 16-bit forward and inverse transforms and the zigzag gather against plain loops
+// of the same integer steps (the same weight tables and rounders, saturating 16-bit column steps, wrapping
+// 32-bit row sums), as are the reduced inverses to 4 x 4 and 2 x 2 cell means, all checked at start-up. The
+// operand is a run of contiguous 64-element blocks, as many as the region (64 x 64) or the whole image
+// (1920 x 1080) holds, each transformed on its own into the destination.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -280,7 +280,12 @@ void dct8x8(bool fwd) {
       }
     };
   };
-  vsOpenCv(fwd ? "DCT8x8Fwd_32f_C1" : "DCT8x8Inv_32f_C1", wyqName, px, wyq, cv);
+  // Both the orthonormal transform, summed in other orders: checked on pixels (the blocks the check's image
+  // holds), each side rounding in 2 log2(8) = 6 stages and a scaling, within a unit in the last place of the
+  // largest output each: below 2^11 forward (the DC term, 64 255 / 8), below 2^12 inverse (255 (1/sqrt 8 +
+  // 7/2)^2): 2 x 8 units of 2^-13 and 2^-12 apart at most.
+  vsOpenCv(fwd ? "DCT8x8Fwd_32f_C1" : "DCT8x8Inv_32f_C1", wyqName, px, wyq, cv,
+           pixelsApart<Wyq32f>(fwd ? 16 * 0x1p-13 : 16 * 0x1p-12));
 }
 
 void registerDct8x8Cases() {
