@@ -11,6 +11,7 @@
 
 #include "bench_support.h"
 #include "image/image_bench.h"
+#include "image/result_checks.h"
 #include "wyq/wyqimage.h"
 
 namespace wyq::bench {
@@ -25,8 +26,9 @@ double* out() { return reinterpret_cast<double*>(dst()); }
 
 // OpenCV's norm of a C3 image is one over all its channels, wyq's one per channel: the wyq side's three
 // become one the same way (the largest, the sum, the root of the sum of squares). A relative norm's ratio
-// of the channels' totals is not made of the channels' ratios, so the C3 relative norms are timed
-// unchecked.
+// of the channels' totals is not made of the channels' ratios, so for the C3 relative norms the check's
+// sides (forCheck) put the channels' own ratios in out(), OpenCV's from each channel on its own, with the
+// tolerance of the C1 case; their rows time OpenCV's ratio of the totals beside wyq's three.
 double combined(int cvNorm, const Wyq64f* r) {
   return cvNorm == cv::NORM_INF ? std::max({r[0], r[1], r[2]})
          : cvNorm == cv::NORM_L1 ? r[0] + r[1] + r[2]
@@ -44,39 +46,57 @@ void norms(const std::string& t, const std::string& n, int cvNorm, const std::ma
     const std::string kind = form == 0 ? "Norm" : form == 1 ? "NormDiff" : "NormRel";
     const std::string name = kind + "_" + n + "_" + t + "_" + L;
     const std::string wyqName = "wyqi" + name;
-    const Verify verify = Ch == 3 && form == 2 ? Verify{} : resultCheck<T, 3>(different, name);
+    const bool perChannel = Ch == 3 && form == 2;
+    const std::string c1 = kind + "_" + n + "_" + t + "_C1R";
+    const Verify verify = resultCheck<T, 3>(different, perChannel && !different.count(name) ? c1 : name);
     auto cv = [=](const ImageShape& s) {
       cv::Mat a = mat(s, type, px, src(0)), b = mat(s, type, px, src(1));
+      const bool check = perChannel && forCheck(s);
       return [=] {
+        if (check) {
+          for (int c = 0; c < 3; ++c) {
+            cv::Mat ac, bc;
+            cv::extractChannel(a, ac, c);
+            cv::extractChannel(b, bc, c);
+            out()[c] = cv::norm(ac, bc, cvNorm | cv::NORM_RELATIVE);
+          }
+          return;
+        }
         out()[0] = form == 0 ? cv::norm(a, cvNorm)
                    : form == 1 ? cv::norm(a, b, cvNorm)
                                : cv::norm(a, b, cvNorm | cv::NORM_RELATIVE);
       };
     };
-    // The wyq side's results, in out() (C1) or combined there (C3).
-    auto result = [=](auto call) {
+    // The wyq side's results, in out() (C1) or combined there (C3; the relative ones kept apart, but at the
+    // check).
+    auto result = [=](auto call, bool check) {
       if (Ch == 1) {
         call(out());
       } else {
         Wyq64f r[3];
         call(r);
-        if (form == 2) benchmark::DoNotOptimize(r);
-        else out()[0] = combined(cvNorm, r);
+        if (form != 2) out()[0] = combined(cvNorm, r);
+        else if (check) std::copy_n(r, 3, out());
+        else benchmark::DoNotOptimize(r);
       }
     };
     if (form == 0) {
       if (hinted) {
         const auto fn = wyqFunction<StatusCode (*)(const T*, int32_t, Size2D, Wyq64f*, AlgHint)>(wyqName.c_str());
         vsOpenCv(name, wyqName.c_str(), px, [=](const ImageShape& s) {
+          const bool check = forCheck(s);
           return [=] {
-            result([&](Wyq64f* r) { fn(reinterpret_cast<const T*>(src(0)), s.step(px), {s.width, s.height}, r, HintFast); });
+            result([&](Wyq64f* r) { fn(reinterpret_cast<const T*>(src(0)), s.step(px), {s.width, s.height}, r, HintFast); },
+                   check);
           };
         }, cv, verify, imageSizes(px));
       } else {
         const auto fn = wyqFunction<StatusCode (*)(const T*, int32_t, Size2D, Wyq64f*)>(wyqName.c_str());
         vsOpenCv(name, wyqName.c_str(), px, [=](const ImageShape& s) {
+          const bool check = forCheck(s);
           return [=] {
-            result([&](Wyq64f* r) { fn(reinterpret_cast<const T*>(src(0)), s.step(px), {s.width, s.height}, r); });
+            result([&](Wyq64f* r) { fn(reinterpret_cast<const T*>(src(0)), s.step(px), {s.width, s.height}, r); },
+                   check);
           };
         }, cv, verify, imageSizes(px));
       }
@@ -84,21 +104,23 @@ void norms(const std::string& t, const std::string& n, int cvNorm, const std::ma
       const auto fn =
           wyqFunction<StatusCode (*)(const T*, int32_t, const T*, int32_t, Size2D, Wyq64f*, AlgHint)>(wyqName.c_str());
       vsOpenCv(name, wyqName.c_str(), px, [=](const ImageShape& s) {
+        const bool check = forCheck(s);
         return [=] {
           result([&](Wyq64f* r) {
             fn(reinterpret_cast<const T*>(src(0)), s.step(px), reinterpret_cast<const T*>(src(1)), s.step(px),
                {s.width, s.height}, r, HintFast);
-          });
+          }, check);
         };
       }, cv, verify, imageSizes(px));
     } else {
       const auto fn = wyqFunction<StatusCode (*)(const T*, int32_t, const T*, int32_t, Size2D, Wyq64f*)>(wyqName.c_str());
       vsOpenCv(name, wyqName.c_str(), px, [=](const ImageShape& s) {
+        const bool check = forCheck(s);
         return [=] {
           result([&](Wyq64f* r) {
             fn(reinterpret_cast<const T*>(src(0)), s.step(px), reinterpret_cast<const T*>(src(1)), s.step(px),
                {s.width, s.height}, r);
-          });
+          }, check);
         };
       }, cv, verify, imageSizes(px));
     }
@@ -238,7 +260,12 @@ void registerStatsCases() {
                               {"Norm_L1_32f_C3R", 214}, {"NormDiff_L1_32f_C3R", 214}, {"Norm_L2_32f_C1R", 2.4},
                               {"NormDiff_L2_32f_C1R", 16}, {"NormRel_L2_32f_C1R", 4.6e-8}, {"Norm_L2_32f_C3R", 0.63},
                               {"NormDiff_L2_32f_C3R", 2.8}, {"Sum_32f_C1R", 7.2}, {"Mean_32f_C1R", 0.0103},
-                              {"Sum_32f_C3R", 12.6}, {"Mean_32f_C3R", 0.018}});
+                              {"Sum_32f_C3R", 12.6}, {"Mean_32f_C3R", 0.018},
+                              // The channels' own ratios, below 2, of sums of a channel's 703 values in single
+                              // precision (HintFast): each within 704 units of 2^-24 relative, the L2 norms'
+                              // roots half that, against OpenCV's double sums.
+                              {"NormRel_L1_32f_C3R", 2 * 2 * 704 * 0x1p-24},
+                              {"NormRel_L2_32f_C3R", 2 * 2 * 353 * 0x1p-24}});
 #else
   skip("image statistics", "OpenCV (pkg-config opencv4) was not found at configure time");
 #endif
