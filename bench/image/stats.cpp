@@ -86,8 +86,9 @@ void norms(const std::string& t, const std::string& n, int cvNorm, const std::ma
         vsOpenCv(name, wyqName.c_str(), px, [=](const ImageShape& s) {
           const bool check = forCheck(s);
           return [=] {
-            result([&](Wyq64f* r) { fn(reinterpret_cast<const T*>(src(0)), s.step(px), {s.width, s.height}, r, HintFast); },
-                   check);
+            result([&](Wyq64f* r) {
+              fn(reinterpret_cast<const T*>(src(0)), s.step(px), {s.width, s.height}, r, HintFast);
+            }, check);
           };
         }, cv, verify, imageSizes(px));
       } else {
