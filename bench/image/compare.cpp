@@ -12,6 +12,7 @@
 
 #include "bench_support.h"
 #include "image/image_bench.h"
+#include "image/result_checks.h"
 #include "wyq/wyqimage.h"
 
 #ifdef WYQ_HAVE_OPENCV4
@@ -89,24 +90,28 @@ void countCase(const char* t) {
   const std::string name = std::string("CountInRange_") + t + "_C1R", wyqName = "wyqi" + name;
   const auto fn = wyqFunction<Count<T>>(wyqName.c_str());
   const T lo = std::is_floating_point_v<T> ? T(-0.5) : T(40), hi = std::is_floating_point_v<T> ? T(0.5) : T(200);
-  // Both sides' counts in the first destination, so that the check compares them; the rival's mask in a
-  // buffer of its own (in a destination it would be compared with bytes wyq does not write).
+  // At the check's image (forCheck) both sides' counts go to the first destination, where the check compares
+  // them, and the rival's mask to a buffer of its own (in a destination it would be compared with bytes wyq
+  // does not write); the rows keep the mask in the destination and the counts to themselves.
   auto count = [] { return reinterpret_cast<int32_t*>(dst()); };
   vsOpenCv(name, wyqName.c_str(), px, [=](const ImageShape& s) {
     const T* a = reinterpret_cast<const T*>(src(0));
-    int32_t* out = count();
+    const bool check = forCheck(s);
     return [=] {
       int32_t c = 0;
       fn(a, s.step(px), {s.width, s.height}, &c, lo, hi);
-      *out = c;
+      benchmark::DoNotOptimize(c);
+      if (check) *count() = c;
     };
   }, [=](const ImageShape& s) {
-    auto mask = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(s.width) * static_cast<size_t>(s.height));
-    cv::Mat a = mat(s, type, px, src(0)), m(s.height, s.width, CV_8U, mask->data());
-    int32_t* out = count();
+    const bool check = forCheck(s);
+    auto mask = std::make_shared<std::vector<uint8_t>>(check ? bytesOf(s, 1) : 0);
+    cv::Mat a = mat(s, type, px, src(0)), m = mat(s, CV_8U, 1, check ? mask->data() : dst());
     return [=]() mutable {
       cv::inRange(a, cv::Scalar(static_cast<double>(lo)), cv::Scalar(static_cast<double>(hi)), m);
-      *out = cv::countNonZero(m);
+      const int n = cv::countNonZero(m);
+      benchmark::DoNotOptimize(n);
+      if (check) *count() = n;
       (void)mask;
     };
   }, exactOn<T>());
