@@ -62,23 +62,34 @@ void blockCase(const char* t) {
   if (!fn) return;
   const int px = sizeof(T);
   constexpr size_t kMapStep = 128 * sizeof(T);
-  // Both maps and both globals (in the third destination) compared.
+  // Both maps compared, and at the check's image (forCheck) both globals, which the rows keep to themselves,
+  // in the third destination.
+  const auto globals = [](T lo, T hi) {
+    T* g = reinterpret_cast<T*>(dst(2));
+    g[0] = lo, g[1] = hi;
+  };
   registerPair(
       name, "loop",
       [=](size_t bytes) {
         const ImageShape s = shapeOf(bytes, px);
+        const bool check = forCheck(s);
         return [=] {
-          T* g = reinterpret_cast<T*>(dst(2));
+          T gl, gh;
           fn(reinterpret_cast<const T*>(src(0)), s.step(px), {s.width, s.height}, reinterpret_cast<T*>(dst(0)),
-             kMapStep, reinterpret_cast<T*>(dst(1)), kMapStep, {16, 16}, g, g + 1);
+             kMapStep, reinterpret_cast<T*>(dst(1)), kMapStep, {16, 16}, &gl, &gh);
+          benchmark::DoNotOptimize(gl);
+          if (check) globals(gl, gh);
         };
       },
       [=](size_t bytes) {
         const ImageShape s = shapeOf(bytes, px);
+        const bool check = forCheck(s);
         return [=] {
-          T* g = reinterpret_cast<T*>(dst(2));
+          T gl, gh;
           blockLoop(reinterpret_cast<const T*>(src(0)), s.step(px), s.width, s.height, reinterpret_cast<T*>(dst(0)),
-                    reinterpret_cast<T*>(dst(1)), kMapStep, g[0], g[1]);
+                    reinterpret_cast<T*>(dst(1)), kMapStep, gl, gh);
+          benchmark::DoNotOptimize(gl);
+          if (check) globals(gl, gh);
         };
       },
       exactOn<T>(), imageSizes(px));
@@ -86,8 +97,9 @@ void blockCase(const char* t) {
 
 #ifdef WYQ_HAVE_OPENCV4
 
-// Where both sides put the extrema and their locations, as doubles (OpenCV's type for them), so that the
-// start-up check compares them: the values, then the first minimum's and the first maximum's x and y.
+// Where both sides put the extrema and their locations at the check's image (forCheck), as doubles (OpenCV's
+// type for them), so that the check compares them: the values, then the first minimum's and the first
+// maximum's x and y. The rows keep them to themselves.
 double* out() { return reinterpret_cast<double*>(dst()); }
 
 template <class T>
@@ -96,34 +108,51 @@ void minMaxCases(const char* t) {
   const std::string mm = std::string("wyqiMinMax_") + t + "_C1R";
   const auto fn = wyqFunction<MinMaxFn<T>>(mm.c_str());
   vsOpenCv(std::string("MinMax_") + t + "_C1R", mm.c_str(), px, [=](const ImageShape& s) {
+    const bool check = forCheck(s);
     return [=] {
       T lo, hi;
       fn(reinterpret_cast<const T*>(src(0)), s.step(px), {s.width, s.height}, &lo, &hi);
-      out()[0] = lo, out()[1] = hi;
+      benchmark::DoNotOptimize(lo);
+      if (check) out()[0] = lo, out()[1] = hi;
     };
   }, [=](const ImageShape& s) {
     const cv::Mat a = mat(s, type, px, src(0));
-    return [=] { cv::minMaxLoc(a, out(), out() + 1); };
+    const bool check = forCheck(s);
+    return [=] {
+      double lo, hi;
+      cv::minMaxLoc(a, &lo, &hi);
+      benchmark::DoNotOptimize(lo);
+      if (check) out()[0] = lo, out()[1] = hi;
+    };
   }, exactOn<T>());
   const std::string mi = std::string("wyqiMinIndx_") + t + "_C1R", ma = std::string("wyqiMaxIndx_") + t + "_C1R";
   const auto fmin = wyqFunction<IndxFn<T>>(mi.c_str());
   const auto fmax = wyqFunction<IndxFn<T>>(ma.c_str());
   vsOpenCv(std::string("MinIndx+MaxIndx_") + t + "_C1R", mi.c_str(), px, [=](const ImageShape& s) {
+    const bool check = forCheck(s);
     return [=] {
       T lo, hi;
       int32_t x[2], y[2];
       fmin(reinterpret_cast<const T*>(src(0)), s.step(px), {s.width, s.height}, &lo, x, y);
       fmax(reinterpret_cast<const T*>(src(0)), s.step(px), {s.width, s.height}, &hi, x + 1, y + 1);
-      double* r = out();
-      r[0] = lo, r[1] = hi, r[2] = x[0], r[3] = y[0], r[4] = x[1], r[5] = y[1];
+      benchmark::DoNotOptimize(x[1]);
+      if (check) {
+        double* r = out();
+        r[0] = lo, r[1] = hi, r[2] = x[0], r[3] = y[0], r[4] = x[1], r[5] = y[1];
+      }
     };
   }, [=](const ImageShape& s) {
     const cv::Mat a = mat(s, type, px, src(0));
+    const bool check = forCheck(s);
     return [=] {
+      double lo, hi;
       cv::Point pl, ph;
-      double* r = out();
-      cv::minMaxLoc(a, r, r + 1, &pl, &ph);
-      r[2] = pl.x, r[3] = pl.y, r[4] = ph.x, r[5] = ph.y;
+      cv::minMaxLoc(a, &lo, &hi, &pl, &ph);
+      benchmark::DoNotOptimize(ph);
+      if (check) {
+        double* r = out();
+        r[0] = lo, r[1] = hi, r[2] = pl.x, r[3] = pl.y, r[4] = ph.x, r[5] = ph.y;
+      }
     };
   }, exactOn<T>());
 }

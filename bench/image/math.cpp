@@ -62,6 +62,8 @@ void dot(const std::string& name, const Verify& verify) {
   vsOpenCv(name, wyqName.c_str(), px, [=](const ImageShape& s) {
     const T* a = reinterpret_cast<const T*>(src(0));
     const T* b = reinterpret_cast<const T*>(src(1));
+    // Both sides' products in the first destination (not a local), where the check and, for the 32f one,
+    // each row compare them.
     Wyq64f* r = reinterpret_cast<Wyq64f*>(dst());
     return [=] { fn(a, s.step(px), b, s.step(px), {s.width, s.height}, r); };
   }, [=](const ImageShape& s) {
