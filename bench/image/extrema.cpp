@@ -188,9 +188,9 @@ constexpr int kOrders[kMoments][2] = {{0, 0}, {1, 0}, {0, 1}, {2, 0}, {1, 1}, {0
 
 // At the check's image (forCheck) wyq's state lies in memory of its own and both sides put their moments in
 // the first destination, cv::Moments' order; the rows time the scans alone. Pixels 0 ... 255 (as floats for
-// 32f): the spatial sums are exact integers below 2^31 (m30 of 37 x 19 pixels), the central ones the same
+// 32f): the spatial sums are exact integers below 2^32 (m30 of 37 x 19 pixels), the central ones the same
 // combinations of them with cancellation, rounded in each side's own order: 8 units in the last place of
-// 2^31 (2^-18) are allowed.
+// 2^32 (2^-17) are allowed.
 template <class T>
 void momentCase(const char* t) {
   const int px = sizeof(T), type = cvDepth<T>();
@@ -200,7 +200,7 @@ void momentCase(const char* t) {
   const auto spatial = wyqFunction<decltype(&wyqiGetSpatialMoment_64f)>("wyqiGetSpatialMoment_64f");
   const auto central = wyqFunction<decltype(&wyqiGetCentralMoment_64f)>("wyqiGetCentralMoment_64f");
   if (!init || !spatial || !central) return;
-  const Verify verify = pixelsApart<double, T>(0x1p-18);
+  const Verify verify = pixelsApart<double, T>(0x1p-17);
   vsOpenCv(std::string("Moments64f_") + t + "_C1R", wyqName.c_str(), px, [=](const ImageShape& s) {
     const bool check = forCheck(s);
     auto own = std::make_shared<std::vector<uint8_t>>(check ? 400 : 0);

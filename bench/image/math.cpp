@@ -94,8 +94,8 @@ void mulC64f(const std::string& name) {
 // The 32f exponent and logarithm are wyq's 21-bit vector functions (within 2^-21 of the result) against
 // OpenCV's, which against double e^x and ln x on this data are within 16 units in the last place (exponent)
 // and 2e-6 (logarithm). Exponent check data uniform over [-16, 16]: results normal, below 2^24, where
-// 2^-21 + 16 units in the last place make 20. Logarithm check data positive, 2^-24 to 2^24: |ln x| < 16.7,
-// 2^-21 of it 8e-6, with OpenCV's 2e-6 1e-5.
+// 2^-21 of them (4.3) and 16 units in the last place make 21. Logarithm check data positive, 2^-24 to 2^24:
+// |ln x| < 16.7, 2^-21 of it 8e-6, with OpenCV's 2e-6 1e-5.
 void fillExponents(uint8_t* p, size_t bytes, int slot, bool) {
   fillXorshift<Wyq32f>(p, bytes, slot,
                        [](uint64_t x) { return static_cast<Wyq32f>(static_cast<double>(x >> 40) * 0x1p-19 - 16); });
@@ -115,7 +115,7 @@ void registerMathCases() {
   unary<Wyq32f>("Sqr_32f_C1R", [](const cv::Mat& a, cv::Mat& d) { cv::multiply(a, a, d); }, exactOn<Wyq32f>());
   unary<Wyq32f>("Sqrt_32f_C1R", [](const cv::Mat& a, cv::Mat& d) { cv::sqrt(a, d); }, exactOn<Wyq32f>());
   unary<Wyq32f>("Exp_32f_C1R", [](const cv::Mat& a, cv::Mat& d) { cv::exp(a, d); },
-                withFill(differentOn<Wyq32f>(20), &fillExponents));
+                withFill(differentOn<Wyq32f>(21), &fillExponents));
   unary<Wyq32f>("Ln_32f_C1R", [](const cv::Mat& a, cv::Mat& d) { cv::log(a, d); },
                 withFill(differentOn<Wyq32f>(1e-5), &fillPositive));
   dot<Wyq8u>("DotProd_8u64f_C1R", exactOn<Wyq8u>());
@@ -128,21 +128,6 @@ void registerMathCases() {
 }
 
 #else
-
-// The 32f exponent and logarithm are wyq's 21-bit vector functions (within 2^-21 of the result) against
-// OpenCV's, which against double e^x and ln x on this data are within 16 units in the last place (exponent)
-// and 2e-6 (logarithm). Exponent check data uniform over [-16, 16]: results normal, below 2^24, where
-// 2^-21 + 16 units in the last place make 20. Logarithm check data positive, 2^-24 to 2^24: |ln x| < 16.7,
-// 2^-21 of it 8e-6, with OpenCV's 2e-6 1e-5.
-void fillExponents(uint8_t* p, size_t bytes, int slot, bool) {
-  fillXorshift<Wyq32f>(p, bytes, slot,
-                       [](uint64_t x) { return static_cast<Wyq32f>(static_cast<double>(x >> 40) * 0x1p-19 - 16); });
-}
-void fillPositive(uint8_t* p, size_t bytes, int slot, bool) {
-  fillXorshift<Wyq32f>(p, bytes, slot, [](uint64_t x) {
-    return std::ldexp(1 + static_cast<Wyq32f>(x >> 41) * 0x1p-23f, static_cast<int>((x >> 8) % 49) - 24);
-  });
-}
 
 void registerMathCases() { skip("image math", "OpenCV (pkg-config opencv4) was not found at configure time"); }
 

@@ -62,8 +62,8 @@ inline void packToHalf(const float* p, int W, int H, int K, fftwf_complex* h) {
 
 // The check of a 64 x 64 float transform against FFTW's: pixels 0 ... 255 in. Each side rounds once per
 // butterfly stage, log2(W H) = 12 of them, within a unit in the last place of the largest output, whose
-// magnitude stays below 2^21 (W H 255 sqrt 2): apart by at most 2 x 12 x 2^-2 = 6.
-inline Verify transformCheck() { return pixelsApart<float>(6); }
+// magnitude stays below 2^21 (W H 255 sqrt 2), a unit there at most 2^-3: apart by at most 2 x 12 x 2^-3 = 3.
+inline Verify transformCheck() { return pixelsApart<float>(3); }
 
 }  // namespace wyq::bench
 

@@ -215,7 +215,7 @@ std::vector<float> dctScale(int n, bool inverse) {
 
 // Checked at 64 x 64 on pixels: each side rounds in 2 log2(64) = 12 stages and its two scalings, within a
 // unit in the last place of the largest output each, below 2^14 forward (the DC term, 4096 255 / 64) and
-// below 2^15 inverse (255 (1/8 + 63 sqrt 2 / 8)^2): 2 x 14 units of 2^-10 and 2^-8 apart at most.
+// below 2^15 inverse (255 (1/8 + 63 sqrt 2 / 8)^2): 2 x 14 units of 2^-10 and 2^-9 apart at most.
 void dctCases() {
   for (bool fwd : {true, false}) {
     const auto side = dctSide(fwd);
@@ -253,7 +253,7 @@ void dctCases() {
             (void)own;
           };
         },
-        pixelsApart<float>(fwd ? 28 * 0x1p-10 : 28 * 0x1p-8), sidesBytes(kDctSides, kDctCount, 4));
+        pixelsApart<float>(fwd ? 28 * 0x1p-10 : 28 * 0x1p-9), sidesBytes(kDctSides, kDctCount, 4));
   }
 }
 
@@ -324,7 +324,7 @@ std::shared_ptr<WtSpec> wtSpec(GetSize getSize, Init init, const Pair& pr) {
 
 // The Haar pair's sums agree with the loop's to the bit. The 9/7 pair's run in another order, so they are
 // checked on pixels: outputs below 2^11 (255 times the square of the high filter's 2.6 absolute sum), each
-// side rounding a product and a sum per tap of 9 + 9, within half a unit of 2^-12 each: 2 x 36 x 2^-13.
+// side rounding a product and a sum per tap of 9 + 9, within half a unit of 2^-13 each: 2 x 36 x 2^-14.
 void waveletCases() {
   using GetSize = decltype(&wyqiWTFwdGetSize_32f);
   using Init = decltype(&wyqiWTFwdInit_32f_C1R);
@@ -379,7 +379,7 @@ void waveletCases() {
             }
           };
         },
-        pr.low.h.size() == 2 ? exactOn<float>() : pixelsApart<float>(72 * 0x1p-13), sidesBytes(kWtSources, 2, 4));
+        pr.low.h.size() == 2 ? exactOn<float>() : pixelsApart<float>(72 * 0x1p-14), sidesBytes(kWtSources, 2, 4));
   }
 }
 
