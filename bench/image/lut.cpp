@@ -130,7 +130,8 @@ void otsu() {
     return [=] { fn(a, s.step(1), {s.width, s.height}, t); };
   };
   // At the check's image (forCheck) OpenCV's thresholded image goes to a buffer of its own and the level it
-  // returns (its largest > test is wyq's <= split) to the first destination byte, where wyq writes its level.
+  // returns (t splits the values into <= t and > t, as wyq's level does) to the first destination byte,
+  // where wyq writes its level.
   auto cv = [=](const ImageShape& s) {
     const bool check = forCheck(s);
     auto image = std::make_shared<std::vector<uint8_t>>(check ? bytesOf(s, 1) : 0);

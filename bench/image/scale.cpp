@@ -30,7 +30,7 @@ void fillScaled32f(uint8_t* p, size_t bytes, int slot, bool nonZero) {
 
 template <class S, class D>
 Verify scaleCheck(double tolerance) {
-  const Verify v = differentOn<D, S>(tolerance);
+  const Verify v = tolerance > 0 ? differentOn<D, S>(tolerance) : exactOn<S>();
   return std::is_same_v<S, Wyq32f> ? withFill(v, &fillScaled32f) : v;
 }
 
@@ -69,7 +69,7 @@ void scaleRange(const std::string& name, double alpha) {
       const S* p = reinterpret_cast<const S*>(src(0));
       D* d = reinterpret_cast<D*>(dst());
       return [=] { fn(p, s.step(sizeof(S)), d, s.step(sizeof(D)), {s.width, s.height}); };
-    }, cv, differentOn<D, S>(0));
+    }, cv, exactOn<S>());
   } else {
     using Fn = StatusCode (*)(const S*, int32_t, D*, int32_t, Size2D, AlgHint);
     const auto fn = wyqFunction<Fn>(wyqName.c_str());
@@ -77,7 +77,7 @@ void scaleRange(const std::string& name, double alpha) {
       const S* p = reinterpret_cast<const S*>(src(0));
       D* d = reinterpret_cast<D*>(dst());
       return [=] { fn(p, s.step(sizeof(S)), d, s.step(sizeof(D)), {s.width, s.height}, HintFast); };
-    }, cv, differentOn<D, S>(0));
+    }, cv, exactOn<S>());
   }
 }
 
