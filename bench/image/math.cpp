@@ -121,6 +121,10 @@ void registerMathCases() {
   dot<Wyq8u>("DotProd_8u64f_C1R", exactOn<Wyq8u>());
   dot<Wyq16u>("DotProd_16u64f_C1R", exactOn<Wyq16u>());
   dot<Wyq16s>("DotProd_16s64f_C1R", exactOn<Wyq16s>());
+  // On pixels the products are integers below 2^16 and the sum of the check's 703 below 2^26: exact in double
+  // and in single-precision partial sums of fewer than 256 products, and both sides agree to the bit there
+  // (no difference allowed). The rows' data make inexact sums, each side's in its own order: each row says
+  // how far apart.
   dot<Wyq32f>("DotProd_32f64f_C1R", onEachRow(pixelsApart<double, Wyq32f>(0), &resultsBytes<1>));
   mulC64f<Wyq8u>("MulC64f_8u_C1R");
   mulC64f<Wyq16s>("MulC64f_16s_C1R");
