@@ -119,7 +119,7 @@ inline cv::Mat mat(const ImageShape& s, int type, int pixelBytes, uint8_t* p) {
 }
 #endif
 
-// Every image case registers through here (no check run: the image tests compare with references).
+// A case whose rival's output cannot be compared with wyq's, registered without a check (the case says why).
 template <class Wyq, class Rival>
 inline void pair(const std::string& name, const std::string& rival, Wyq wyq, Rival r, Sizes sizes) {
   registerPair(name, rival, wyq, r, Verify{}, sizes);
