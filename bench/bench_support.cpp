@@ -72,9 +72,7 @@ void skip(const std::string& caseName, const std::string& why) {
 
 namespace {
 
-constexpr int kSlots = 8;
 // The check slots: the check's data and the moves' slack above it.
-constexpr size_t kCheckSlotBytes = size_t{64} << 10;
 uint8_t* checkSlots[kSlots] = {};
 bool checking = false;
 
@@ -215,7 +213,7 @@ Agreement agree(const Case& c) {
     for (auto& p : checkSlots) p = allocate(kCheckSlotBytes);
   const Verify& v = c.verify;
   for (int s = 0; s < kFirstDestination; ++s) v.fill[s](checkSlots[s], kCheckSlotBytes, s, s == v.nonZeroSlot);
-  constexpr size_t kBytes = (kSlots - kFirstDestination) * kCheckSlotBytes;
+  constexpr size_t kBytes = kCheckedBytes;
   std::vector<uint8_t> expected(kBytes), got(kBytes);
   auto runInto = [&v](const Side& side, uint8_t* to) {
     // The real buffers again however the side ends (a rival may throw).

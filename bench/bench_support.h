@@ -94,7 +94,11 @@ void skip(const std::string& caseName, const std::string& why);
 // (zeros, other types' bit patterns) becomes a later case's input. While a start-up check runs, buffer()
 // hands out the check's own slots instead.
 uint8_t* buffer(int slot);
-constexpr int kFirstDestination = 4;
+constexpr int kSlots = 8, kFirstDestination = 4;
+// The bytes of a check slot (a case's check data and its output each fit in one), and the bytes of all the
+// destination slots, which the check hands a Diff (the rows' own comparisons hand it their output's bytes).
+constexpr size_t kCheckSlotBytes = size_t{64} << 10;
+constexpr size_t kCheckedBytes = (kSlots - kFirstDestination) * kCheckSlotBytes;
 
 // The start-up check of a case defined to the bit: how each source slot is filled (the values of one
 // scalar type; a complex type is checked through its parts) and which slot, if any, holds a divisor and
@@ -262,8 +266,8 @@ inline void keepResult(uint8_t* d, const R& r) {
   std::memcpy(d, &r, sizeof r);
 }
 inline Verify keptResults() { return exactOn<uint8_t>(); }
-// The same for an output in a side's own buffer, kept only in the check's run (a factory made for
-// detail::kCheckBytes knows it is in the check): its first bytes, at most what a check slot holds.
+// The same for an output in a side's own buffer, kept only in the check's run (forCheck of the factory's
+// size, below): its first bytes, at most half a check slot.
 constexpr size_t kKeptBytes = size_t{32} << 10;
 inline void keepBytes(uint8_t* d, const void* p, size_t n) { std::memcpy(d, p, n < kKeptBytes ? n : kKeptBytes); }
 
@@ -318,6 +322,11 @@ struct FirstParam<R (C::*)(P, A...) const> {
 };
 
 }  // namespace detail
+
+// Whether a factory is made for the start-up check (of detail::kCheckBytes, on the check slots) rather than
+// for a row: a case whose sides map that size to a shape or length of their own, or keep their output only
+// in the check's run, asks this.
+inline bool forCheck(size_t bytes) { return bytes == detail::kCheckBytes; }
 
 // The sizes of a case in bytes: kSizes unless the case names its own (e.g. short vectors that measure the
 // per-call overhead).

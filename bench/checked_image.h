@@ -18,7 +18,7 @@ constexpr ImageShape kCheckShape{45, 23};
 // The shape a size stands for, the check's size included (`check`: kCheckShape unless a case needs sides of
 // some multiple).
 inline ImageShape checkedShapeOf(size_t bytes, int pixelBytes, ImageShape check = kCheckShape) {
-  return bytes == detail::kCheckBytes ? check : shapeOf(bytes, pixelBytes);
+  return forCheck(bytes) ? check : shapeOf(bytes, pixelBytes);
 }
 
 // A case of two sides over image shapes (factories of ImageShape) with the start-up check `verify`.

@@ -24,7 +24,7 @@ struct Frame {
 // width) inside the check slots.
 constexpr Frame kCheckFrame{46, 18};
 inline Frame frameOf(size_t bytes) {
-  if (bytes == detail::kCheckBytes) return kCheckFrame;
+  if (forCheck(bytes)) return kCheckFrame;
   return bytes == size_t(640) * 480 ? Frame{640, 480} : bytes == size_t(1920) * 1080 ? Frame{1920, 1080} : Frame{3840, 2160};
 }
 

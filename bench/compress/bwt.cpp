@@ -151,7 +151,7 @@ void cases(const test::Bz2Api& api) {
           auto data = std::make_shared<const std::vector<uint8_t>>(corpusOf(rep, n));
           test::Bz2Options o;
           o.blockBytes = 900000;
-          return [=, check = n == detail::kCheckBytes, k = buffer(kFirstDestination)] {
+          return [=, check = forCheck(n), k = buffer(kFirstDestination)] {
             const std::vector<uint8_t> z = test::bz2CompressStages(api, *data, o);
             if (z.empty()) std::abort();
             if (check) keepBz2Decoded(k, z, n);
@@ -159,7 +159,7 @@ void cases(const test::Bz2Api& api) {
         },
         [=](size_t n) {
           auto data = std::make_shared<const std::vector<uint8_t>>(corpusOf(rep, n));
-          return [=, check = n == detail::kCheckBytes, k = buffer(kFirstDestination)] {
+          return [=, check = forCheck(n), k = buffer(kFirstDestination)] {
             const std::vector<uint8_t> z = peerCompress(*data);
             benchmark::DoNotOptimize(z.data());
             if (check) keepBz2Decoded(k, z, n);
@@ -171,7 +171,7 @@ void cases(const test::Bz2Api& api) {
         [=](size_t n) {
           auto z = std::make_shared<const std::vector<uint8_t>>(peerCompress(corpusOf(rep, n)));
           auto out = std::make_shared<std::vector<uint8_t>>();
-          return [=, check = n == detail::kCheckBytes, k = buffer(kFirstDestination)] {
+          return [=, check = forCheck(n), k = buffer(kFirstDestination)] {
             if (!test::bz2DecompressStages(api, z->data(), z->size(), out.get()) || out->size() != n) std::abort();
             if (check) keepBytes(k, out->data(), n);
           };
@@ -179,7 +179,7 @@ void cases(const test::Bz2Api& api) {
         [=](size_t n) {
           auto z = std::make_shared<const std::vector<uint8_t>>(peerCompress(corpusOf(rep, n)));
           auto out = std::make_shared<std::vector<char>>(n);
-          return [=, check = n == detail::kCheckBytes, k = buffer(kFirstDestination)] {
+          return [=, check = forCheck(n), k = buffer(kFirstDestination)] {
             unsigned int len = static_cast<unsigned int>(n);
             if (BZ2_bzBuffToBuffDecompress(out->data(), &len, reinterpret_cast<char*>(const_cast<uint8_t*>(z->data())),
                                            static_cast<unsigned int>(z->size()), 0, 0) != BZ_OK || len != n)

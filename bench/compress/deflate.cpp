@@ -88,7 +88,7 @@ void against(const std::string& name, int level, Mine mine) {
   auto wyqSide = [=](size_t n) {
     auto d = corpus(n);
     auto storage = std::make_shared<test::StreamStorage>();
-    return [=, check = n == detail::kCheckBytes, k = buffer(kFirstDestination)] {
+    return [=, check = forCheck(n), k = buffer(kFirstDestination)] {
       mine(*d, storage.get());
       benchmark::DoNotOptimize(storage->length);
       if (check) keepInflated(k, storage->bytes.data(), storage->length, n);
@@ -97,7 +97,7 @@ void against(const std::string& name, int level, Mine mine) {
   registerPair(name, "zlib", wyqSide, [=](size_t n) {
     auto d = corpus(n);
     auto out = std::make_shared<std::vector<uint8_t>>();
-    return [=, check = n == detail::kCheckBytes, k = buffer(kFirstDestination)] {
+    return [=, check = forCheck(n), k = buffer(kFirstDestination)] {
       const size_t len = zlibDeflate(*d, level, *out);
       if (check) keepInflated(k, out->data(), len, n);
     };
@@ -106,7 +106,7 @@ void against(const std::string& name, int level, Mine mine) {
     auto d = corpus(n);
     auto c = std::make_shared<Libdeflate>(level);
     auto out = std::make_shared<std::vector<uint8_t>>();
-    return [=, check = n == detail::kCheckBytes, k = buffer(kFirstDestination)] {
+    return [=, check = forCheck(n), k = buffer(kFirstDestination)] {
       const size_t len = c->run(*d, *out);
       if (check) keepInflated(k, out->data(), len, n);
     };

@@ -104,14 +104,14 @@ void lz4Cases() {
     registerPair(hc ? "LZ4 HC 9 encode" : "LZ4 encode", "liblz4", [=](size_t n) {
       auto d = corpus(n);
       auto r = std::make_shared<Lz4Run>();
-      return [=, check = n == detail::kCheckBytes, k = buffer(kFirstDestination)] {
+      return [=, check = forCheck(n), k = buffer(kFirstDestination)] {
         const size_t len = hc ? r->encodeHc(*d) : r->encode(*d);
         if (check) keepLz4Decoded(k, r->out, len, n);
       };
     }, [=](size_t n) {
       auto d = corpus(n);
       auto out = std::make_shared<Bytes>();
-      return [=, check = n == detail::kCheckBytes, k = buffer(kFirstDestination)] {
+      return [=, check = forCheck(n), k = buffer(kFirstDestination)] {
         const size_t len = peerLz4(*d, *out, hc);
         if (check) keepLz4Decoded(k, *out, len, n);
       };
@@ -128,7 +128,7 @@ void lz4Cases() {
     auto [d, b] = block(n);
     auto out = std::make_shared<Bytes>(n);
     auto api2 = std::make_shared<Lz4Api>();
-    return [=, check = n == detail::kCheckBytes, k = buffer(kFirstDestination)] {
+    return [=, check = forCheck(n), k = buffer(kFirstDestination)] {
       int32_t room = static_cast<int32_t>(out->size());
       api2->decode(b->data(), static_cast<int32_t>(b->size()), out->data(), &room);
       if (room != static_cast<int32_t>(d->size())) std::abort();
@@ -137,7 +137,7 @@ void lz4Cases() {
   }, [=](size_t n) {
     auto [d, b] = block(n);
     auto out = std::make_shared<Bytes>(n);
-    return [=, check = n == detail::kCheckBytes, k = buffer(kFirstDestination)] {
+    return [=, check = forCheck(n), k = buffer(kFirstDestination)] {
       const int r = LZ4_decompress_safe(reinterpret_cast<const char*>(b->data()), reinterpret_cast<char*>(out->data()),
                                         static_cast<int>(b->size()), static_cast<int>(out->size()));
       if (r != static_cast<int>(d->size())) std::abort();
@@ -196,14 +196,14 @@ void lzoCases() {
   registerPair("LZO1X encode", "liblzo2", [](size_t n) {
     auto d = corpus(n);
     auto r = std::make_shared<LzoRun>();
-    return [=, check = n == detail::kCheckBytes, k = buffer(kFirstDestination)] {
+    return [=, check = forCheck(n), k = buffer(kFirstDestination)] {
       const size_t len = r->encode(*d);
       if (check) keepLzoDecoded(k, r->out, len, n);
     };
   }, [](size_t n) {
     auto d = corpus(n);
     auto out = std::make_shared<Bytes>();
-    return [=, check = n == detail::kCheckBytes, k = buffer(kFirstDestination)] {
+    return [=, check = forCheck(n), k = buffer(kFirstDestination)] {
       const size_t len = peerLzo(*d, *out);
       if (check) keepLzoDecoded(k, *out, len, n);
     };
@@ -219,7 +219,7 @@ void lzoCases() {
       auto [d, s] = stream(n);
       auto out = std::make_shared<Bytes>(n);
       auto a = std::make_shared<LzoApi>();
-      return [=, check = n == detail::kCheckBytes, k = buffer(kFirstDestination)] {
+      return [=, check = forCheck(n), k = buffer(kFirstDestination)] {
         int32_t cell = static_cast<int32_t>(out->size());
         (checked ? a->decodeSafe : a->decode)(s->data(), static_cast<int32_t>(s->size()), out->data(), &cell);
         if (cell != static_cast<int32_t>(d->size())) std::abort();
@@ -228,7 +228,7 @@ void lzoCases() {
     }, [=](size_t n) {
       auto [d, s] = stream(n);
       auto out = std::make_shared<Bytes>(n);
-      return [=, check = n == detail::kCheckBytes, k = buffer(kFirstDestination)] {
+      return [=, check = forCheck(n), k = buffer(kFirstDestination)] {
         lzo_uint len = out->size();
         if (checked)
           lzo1x_decompress_safe(s->data(), s->size(), out->data(), &len, nullptr);

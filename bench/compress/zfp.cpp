@@ -76,7 +76,7 @@ void cases(const Api& api) {
           auto data = field(n);
           auto ours = std::make_shared<Ours>(api, n + 4096, s);
           // The check compares the streams' first bytes: the same format at the same settings.
-          return [=, check = n == detail::kCheckBytes, k = buffer(kFirstDestination)] {
+          return [=, check = forCheck(n), k = buffer(kFirstDestination)] {
             ours->start();
             for (size_t b = 0; b < data->size(); b += 64)
               if (api.encode(data->data() + b, 16, 64, ours->state()) != StatusOk) std::abort();
@@ -87,7 +87,7 @@ void cases(const Api& api) {
         [=](size_t n) {
           auto data = field(n);
           auto peer = std::make_shared<Peer>(n + 4096, s);
-          return [=, check = n == detail::kCheckBytes, k = buffer(kFirstDestination)] {
+          return [=, check = forCheck(n), k = buffer(kFirstDestination)] {
             zfp_stream_rewind(peer->zs);
             for (size_t b = 0; b < data->size(); b += 64) zfp_encode_block_float_3(peer->zs, data->data() + b);
             zfp_stream_flush(peer->zs);
@@ -105,7 +105,7 @@ void cases(const Api& api) {
           for (size_t b = 0; b < data->size(); b += 64) api.encode(data->data() + b, 16, 64, ours->state());
           api.flush(ours->state());
           auto out = std::make_shared<std::vector<float>>(data->size());
-          return [=, check = n == detail::kCheckBytes, k = buffer(kFirstDestination)] {
+          return [=, check = forCheck(n), k = buffer(kFirstDestination)] {
             ours->start();
             for (size_t b = 0; b < out->size(); b += 64)
               if (api.decode(ours->state(), out->data() + b, 16, 64) != StatusOk) std::abort();
@@ -118,7 +118,7 @@ void cases(const Api& api) {
           for (size_t b = 0; b < data->size(); b += 64) zfp_encode_block_float_3(peer->zs, data->data() + b);
           zfp_stream_flush(peer->zs);
           auto out = std::make_shared<std::vector<float>>(data->size());
-          return [=, check = n == detail::kCheckBytes, k = buffer(kFirstDestination)] {
+          return [=, check = forCheck(n), k = buffer(kFirstDestination)] {
             zfp_stream_rewind(peer->zs);
             for (size_t b = 0; b < out->size(); b += 64) zfp_decode_block_float_3(peer->zs, out->data() + b);
             if (check) keepBytes(k, out->data(), out->size() * sizeof(float));

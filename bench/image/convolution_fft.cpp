@@ -111,7 +111,7 @@ void fftConv(int nc, bool valid) {
     int w, h, step, k;
   };
   auto geometry = [=](size_t bytes) {
-    if (bytes == detail::kCheckBytes) return Geometry{kChecked + 37, kChecked + 19, (kChecked + 37) * px, kChecked};
+    if (forCheck(bytes)) return Geometry{kChecked + 37, kChecked + 19, (kChecked + 37) * px, kChecked};
     const ImageShape s = shapeOf(bytes, px);
     return Geometry{s.width, s.height, s.step(px), kWhole};
   };

@@ -112,7 +112,7 @@ void transforms() {
             fftwf_free(c);
             float* real = reinterpret_cast<float*>(fwd ? src(0) : dst(0));
             // The check's sides keep FFTW's half spectrum to themselves and write or read wyq's packed one.
-            const bool check = bytes == detail::kCheckBytes;
+            const bool check = forCheck(bytes);
             auto own = std::make_shared<std::vector<fftwf_complex>>(check ? cplx : 0);
             fftwf_complex* half = check ? own->data() : reinterpret_cast<fftwf_complex*>(fwd ? dst(0) : dst(1));
             if (!fwd) {

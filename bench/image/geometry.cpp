@@ -59,7 +59,7 @@ void transpose(const std::string& t, const std::string& l, int ch) {
 template <class T>
 void transposeInPlace(const std::string& t, int ch) {
   const int px = ch * static_cast<int>(sizeof(T)), type = CV_MAKETYPE(cvDepth<T>(), ch);
-  auto side = [](size_t bytes) { return bytes == detail::kCheckBytes ? 37 : 1024; };
+  auto side = [](size_t bytes) { return forCheck(bytes) ? 37 : 1024; };
   Verify v = exactOn<T>();
   v.destination = &fillCheck<T>;
   const std::string name = "wyqiTranspose_" + t + "_C" + std::to_string(ch) + "IR";

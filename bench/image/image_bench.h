@@ -36,7 +36,7 @@ inline Sizes imageSizes(int pixelBytes) {
 // width) by 19, inside the check slots at every pixel size up to 32 bytes and enlargements up to 2x.
 constexpr ImageShape kCheck{37, 19};
 inline ImageShape shapeOf(size_t bytes, int pixelBytes) {
-  if (bytes == detail::kCheckBytes) return kCheck;
+  if (forCheck(bytes)) return kCheck;
   if (bytes == bytesOf(kRegion, pixelBytes)) return kRegion;
   return bytes == bytesOf(kVga, pixelBytes) ? kVga : kWhole;
 }

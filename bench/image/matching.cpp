@@ -48,7 +48,7 @@ void matchCase(const char* family, const char* norm, AlgType normWord, int cvMet
   cv::setNumThreads(1);
   const size_t bytes = static_cast<size_t>(whole.W) * whole.H * px;
   const Shape check{whole.t + 37, whole.t + 19, whole.t};
-  auto shapeFor = [=](size_t b) { return b == detail::kCheckBytes ? check : whole; };
+  auto shapeFor = [=](size_t b) { return forCheck(b) ? check : whole; };
   // The template: the source's top-left corner read as its own image.
   registerPair(
       name, "opencv",

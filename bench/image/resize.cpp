@@ -64,10 +64,10 @@ Sizes sourceBytes(int px, const Scale& sc) {
 // The start-up check runs on a 29 x 17 source (odd sides; twice it in 32-byte pixels fits a check slot).
 void shapesOf(size_t bytes, int px, const Scale& sc, Size2D& src, Size2D& dst) {
   const Size2D v = vgaSource(sc);
-  src = bytes == detail::kCheckBytes                    ? Size2D{29, 17}
-        : bytes == size_t{64} * 64 * px                  ? Size2D{64, 64}
+  src = forCheck(bytes)                            ? Size2D{29, 17}
+        : bytes == size_t{64} * 64 * px            ? Size2D{64, 64}
         : bytes == size_t(v.width) * v.height * px ? v
-                                                     : largeSource(sc);
+                                                   : largeSource(sc);
   dst = {src.width * sc.num / sc.den, src.height * sc.num / sc.den};
   if (size_t(dst.width) * dst.height * px > kBufferBytes) std::abort();
 }
@@ -393,7 +393,7 @@ void resizeCases(const std::string& interp, const std::string& t, int ch) {
       if constexpr (std::is_same_v<T, Wyq32f>) {
         if ((ch != 1 && ch != 4) || sc.num != 1 || sc.den != 2) continue;
         auto even = [=](size_t bytes, Size2D& s, Size2D& d) {
-          if (bytes == detail::kCheckBytes) s = {28, 16}, d = {14, 8};
+          if (forCheck(bytes)) s = {28, 16}, d = {14, 8};
           else shapes(bytes, s, d);
         };
         registerPair(

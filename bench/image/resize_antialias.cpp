@@ -153,7 +153,7 @@ void againstOpenCv(const std::string& filter, int interp, int cvMode, const std:
   cv::setNumThreads(1);
   // The start-up check's shape: a 29 x 17 source to twice its size.
   const auto loopShape = [=](size_t bytes) {
-    return bytes == detail::kCheckBytes ? Shape{{29, 17}, {58, 34}} : shapeOf(bytes, px, small, large);
+    return forCheck(bytes) ? Shape{{29, 17}, {58, 34}} : shapeOf(bytes, px, small, large);
   };
   registerPair(
       "ResizeAntialiasing" + filter + "_" + t + "_C" + std::to_string(ch) + "R_" + scale, "opencv",
@@ -219,7 +219,7 @@ void registerAntialiasingCases() {
     const Size2D large{1920, 1080}, small{64, 64};
     auto shape = [=](size_t bytes) {
       // The start-up check of the area row: 36 x 24, which every reduction divides.
-      const Size2D s = bytes == detail::kCheckBytes ? Size2D{36, 24} : bytes == size_t{64} * 64 ? small : large;
+      const Size2D s = forCheck(bytes) ? Size2D{36, 24} : bytes == size_t{64} * 64 ? small : large;
       const int den = s.width == 64 ? 2 : r.den;
       return Shape{s, Size2D{s.width / den, s.height / den}};
     };

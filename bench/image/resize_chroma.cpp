@@ -37,8 +37,8 @@ struct Shape {
   // same pixels, but at 2:1 the other pixel of each pair (any difference).
   double linear422, nearest422;
   // The source and destination a factory handed `bytes` makes.
-  Size2D srcAt(size_t bytes) const { return bytes == detail::kCheckBytes ? checkSrc : src; }
-  Size2D dstAt(size_t bytes) const { return bytes == detail::kCheckBytes ? checkDst : dst; }
+  Size2D srcAt(size_t bytes) const { return forCheck(bytes) ? checkSrc : src; }
+  Size2D dstAt(size_t bytes) const { return forCheck(bytes) ? checkDst : dst; }
 };
 constexpr Shape kEnlarge[] = {{"720to1080", {1280, 720}, {1920, 1080}, {64, 40}, {96, 60}, 118, 0},
                               {"64to128", {64, 64}, {128, 128}, {64, 64}, {128, 128}, 2, 0}};

@@ -53,7 +53,7 @@ struct Sized {
   Size2D s, d;
 };
 Sized sizesOf(const Shape& sh, size_t bytes) {
-  return bytes == detail::kCheckBytes ? Sized{sh.checkSrc, sh.checkDst} : Sized{sh.src, sh.dst};
+  return forCheck(bytes) ? Sized{sh.checkSrc, sh.checkDst} : Sized{sh.src, sh.dst};
 }
 
 // wyq's side: the spec built once for the case's sizes.

@@ -51,7 +51,7 @@ constexpr Scale kNv12Scales[] = {{"half", 1, 2, 1, 0}, {"twothirds", 2, 3, 40, 0
 // The source of a case of `bytes` (px bytes a pixel; 4:2:0: 3/2), and its destination at the scale.
 constexpr Size2D kCheckSource{48, 24};
 Size2D sourceOf(size_t bytes, size_t pixelBytesTimes2) {
-  if (bytes == detail::kCheckBytes) return kCheckSource;
+  if (forCheck(bytes)) return kCheckSource;
   if (bytes == size_t{64} * 64 * pixelBytesTimes2 / 2) return {64, 64};
   return bytes == size_t{640} * 480 * pixelBytesTimes2 / 2 ? Size2D{640, 480} : Size2D{1920, 1080};
 }

@@ -173,7 +173,7 @@ void dftCases() {
           fftwf_complex* c = fftwf_alloc_complex(size_t(s.W / 2 + 1) * s.H);
           fftwf_plan p = fftwf_plan_dft_r2c_2d(s.H, s.W, r, c, FFTW_MEASURE);
           fftwf_free(r), fftwf_free(c);
-          const bool check = bytes == detail::kCheckBytes;
+          const bool check = forCheck(bytes);
           auto own = std::make_shared<std::vector<fftwf_complex>>(check ? size_t(s.W / 2 + 1) * s.H : 0);
           float* a = reinterpret_cast<float*>(src(0));
           fftwf_complex* d = check ? own->data() : reinterpret_cast<fftwf_complex*>(dst(0));
@@ -234,7 +234,7 @@ void dctCases() {
           const float* a = reinterpret_cast<const float*>(src(0));
           // The inverse's scaled copy: in a destination of the rows, in memory of its own at the check (where
           // the destinations are compared with wyq's, which writes only the first).
-          auto own = std::make_shared<std::vector<float>>(bytes == detail::kCheckBytes ? size_t(s.W) * s.H : 0);
+          auto own = std::make_shared<std::vector<float>>(forCheck(bytes) ? size_t(s.W) * s.H : 0);
           float* t = own->empty() ? reinterpret_cast<float*>(dst(1)) : own->data();
           float* d = reinterpret_cast<float*>(dst(0));
           const size_t W = size_t(s.W);

@@ -33,14 +33,14 @@ inline Sizes volumeSizes(int e) {
 // convolution's fast path (16 and more), inside the 64 KiB check slots with its borders at every element size.
 constexpr Vol kCheckVol{37, 9, 5};
 inline Vol volOf(size_t bytes, int e) {
-  if (bytes == detail::kCheckBytes) return kCheckVol;
+  if (forCheck(bytes)) return kCheckVol;
   return bytes == static_cast<size_t>(kSmall.w) * kSmall.h * kSmall.d * e ? kSmall : kLarge;
 }
 // The work buffer of a wyq side: the second destination slot for the timed sizes; for the start-up check,
 // which compares every destination slot, one of the check's own of `bytes` bytes (what the function's size
 // query gives for the check's volume).
 inline std::shared_ptr<std::vector<Wyq8u>> checkWork(size_t caseBytes, int32_t bytes) {
-  return caseBytes == detail::kCheckBytes ? std::make_shared<std::vector<Wyq8u>>(std::max(bytes, 1)) : nullptr;
+  return forCheck(caseBytes) ? std::make_shared<std::vector<Wyq8u>>(std::max(bytes, 1)) : nullptr;
 }
 constexpr int kB = 2;  // border elements on every side
 

@@ -34,7 +34,7 @@ Sizes volSizes(int e) { return {kSmallVol.count() * e, kLargeVol.count() * e}; }
 // check slots at every element size.
 constexpr Vol3 kCheckVol{38, 10, 6};
 Vol3 volFor(size_t bytes, int e) {
-  if (bytes == detail::kCheckBytes) return kCheckVol;
+  if (forCheck(bytes)) return kCheckVol;
   return bytes == kSmallVol.count() * e ? kSmallVol : kLargeVol;
 }
 

@@ -37,7 +37,7 @@ const double kQuadrangle[4][2] = {{10, 20}, {600, 80}, {640, 560}, {30, 430}};
 // The start-up check of a query: both sides' coefficients in the first destination slot (the timed runs keep
 // wyq's in a buffer of the case's and the rival's in its own matrix, as a caller would).
 double* checkResults(size_t bytes) {
-  return bytes == detail::kCheckBytes ? reinterpret_cast<double*>(dst()) : nullptr;
+  return forCheck(bytes) ? reinterpret_cast<double*>(dst()) : nullptr;
 }
 double* resultsAt(size_t bytes, double* timed) {
   double* o = checkResults(bytes);

@@ -164,9 +164,9 @@ struct FftwConv {
 // two below them whose output (`outPer` elements per input element) fits a slot.
 template <class T>
 int checkedLength(size_t bytes, int n, int outPer) {
-  if (bytes != detail::kCheckBytes) return n;
+  if (!forCheck(bytes)) return n;
   int c = n;
-  while (static_cast<size_t>(outPer) * c * sizeof(T) > (size_t{64} << 10)) c /= 2;
+  while (static_cast<size_t>(outPer) * c * sizeof(T) > kCheckSlotBytes) c /= 2;
   return c;
 }
 

@@ -66,8 +66,8 @@ void crossCorrCases() {
     for (int lags : {64, 4096}) {
       // The check's lags are its output size; its products per lag are held within the check slots.
       auto shape = [=](size_t bytes) {
-        const int l = bytes == detail::kCheckBytes ? static_cast<int>(bytes / sizeof(T)) : lags;
-        return std::pair<int, int>{bytes == detail::kCheckBytes ? std::min(4096, (64 << 10) / static_cast<int>(sizeof(T)) - l) : n, l};
+        const int l = forCheck(bytes) ? static_cast<int>(bytes / sizeof(T)) : lags;
+        return std::pair<int, int>{forCheck(bytes) ? std::min(4096, (64 << 10) / static_cast<int>(sizeof(T)) - l) : n, l};
       };
       registerPair(
           std::string("CrossCorrNorm_") + E::kT + "/" + std::to_string(n) + "lags" + std::to_string(lags), "-O3 loop",

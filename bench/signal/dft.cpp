@@ -49,7 +49,7 @@ std::shared_ptr<Prepared> prepare(Size size, Init init, int n) {
 // slot, else a shorter length of the same plan (the same factors, fewer twos or fives; a prime on the
 // chirp-z path for a prime).
 int checkedDftLength(size_t bytes, int n, size_t (*outBytes)(int)) {
-  if (!forCheck(bytes) || outBytes(n) <= kTransformCheckSlot) return n;
+  if (!forCheck(bytes) || outBytes(n) <= kCheckSlotBytes) return n;
   struct Shorter {
     int n, check;
   };
@@ -230,7 +230,7 @@ double goertzApart(int n) {
 // by element. The check runs n = min(N, kGoertzCheck), a row N (the row compares the value's 8 bytes).
 template <int N>
 Apart goertzTurned(const uint8_t* wyq, const uint8_t* rival, size_t bytes) {
-  const int n = bytes == 4 * kTransformCheckSlot ? std::min(N, kGoertzCheck) : N;
+  const int n = bytes == kCheckedBytes ? std::min(N, kGoertzCheck) : N;
   float w[2], r[2];
   std::memcpy(w, wyq, sizeof w);
   std::memcpy(r, rival, sizeof r);

@@ -143,7 +143,7 @@ void firSrCases() {
       const T* x = withHistory<T>(taps - 1);
       T* y = reinterpret_cast<T*>(buffer(kFirstDestination));
       // The rivals keep no delay line: the check compares the outputs alone.
-      T* dly = bytes == detail::kCheckBytes ? nullptr : reinterpret_cast<T*>(buffer(kFirstDestination + 1));
+      T* dly = forCheck(bytes) ? nullptr : reinterpret_cast<T*>(buffer(kFirstDestination + 1));
       const int32_t n = static_cast<int32_t>(bytes / sizeof(T));
       return [=] { run(x, y, n, spec->data(), x - (taps - 1), dly, buf->data()); };
     };
@@ -233,7 +233,7 @@ void firMrCases() {
                    float* y = reinterpret_cast<float*>(buffer(kFirstDestination));
                    // The rival keeps no delay line: the check compares the outputs alone.
                    float* dly =
-                       bytes == detail::kCheckBytes ? nullptr : reinterpret_cast<float*>(buffer(kFirstDestination + 1));
+                       forCheck(bytes) ? nullptr : reinterpret_cast<float*>(buffer(kFirstDestination + 1));
                    const int32_t iters = static_cast<int32_t>(bytes / sizeof(float) / s.up);
                    return [=] { run(x, y, iters, spec->data(), x - hist, dly, buf->data()); };
                  },

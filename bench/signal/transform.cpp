@@ -90,7 +90,7 @@ WYQ_FFT_BENCH_ENTRIES(Wyq32f, 32f)
 // the first slot (both outputs, zeros past them) is paired so and the other slots element by element.
 template <class T>
 Apart packedApart(const uint8_t* wyq, const uint8_t* cv, size_t bytes) {
-  const size_t span = bytes == 4 * kTransformCheckSlot ? kTransformCheckSlot : bytes, count = span / sizeof(T);
+  const size_t span = bytes == kCheckedBytes ? kCheckSlotBytes : bytes, count = span / sizeof(T);
   Apart d = maxDifference<T>(wyq, cv, sizeof(T));
   if (count > 3) d = mergeApart(d, maxDifference<T>(wyq + 2 * sizeof(T), cv + sizeof(T), (count - 3) * sizeof(T)));
   if (span < bytes) d = mergeApart(d, maxDifference<T>(wyq + span, cv + span, bytes - span));

@@ -14,18 +14,11 @@
 
 namespace wyq::bench {
 
-// The bytes of one check slot: a case's check data and its output must fit in one.
-constexpr size_t kTransformCheckSlot = size_t{64} << 10;
-
-// Whether a factory is called for the agreement check (whose slots hold kTransformCheckSlot bytes) rather
-// than for a row.
-inline bool forCheck(size_t bytes) { return bytes == detail::kCheckBytes; }
-
 // The check's power-of-two length of a row of n points whose output takes `bytesPer` bytes a point and
 // `extra` bytes more: n itself, or the largest power of two below it whose output fits a check slot.
 inline int checkedPowerOfTwo(size_t bytes, int n, size_t bytesPer, size_t extra = 0) {
   if (!forCheck(bytes)) return n;
-  while (n > 1 && n * bytesPer + extra > kTransformCheckSlot) n /= 2;
+  while (n > 1 && n * bytesPer + extra > kCheckSlotBytes) n /= 2;
   return n;
 }
 

@@ -224,7 +224,7 @@ void registerSearchCases() {
   }
   // The check compares the output's length, the number of replacements (the search's records over the
   // records a match writes, the whole match and its two groups) and the output's first 32 KiB (kept only in
-  // the check's run: the check hands the factories detail::kCheckBytes).
+  // the check's run: forCheck).
   auto keepOutput = [](uint8_t* d, size_t bytes, int64_t replaced, const void* out, bool check) {
     keepResult(d, int64_t(bytes));
     keepResult(d + 8, replaced);
@@ -234,7 +234,7 @@ void registerSearchCases() {
     registerPair(
         "RegExpReplace_g", "pcre2_substitute",
         [=](size_t bytes) {
-          const bool check = bytes == detail::kCheckBytes;
+          const bool check = forCheck(bytes);
           auto block = compiled("(\\w+)@(\\w+)", "g");
           int32_t size = 0;
           rgs("$2 at $1", &size);
@@ -251,7 +251,7 @@ void registerSearchCases() {
           };
         },
         [=](size_t bytes) {
-          const bool check = bytes == detail::kCheckBytes;
+          const bool check = forCheck(bytes);
           auto p = std::make_shared<Pcre>(pcreCompile("(\\w+)@(\\w+)", "", false));
           auto out = std::make_shared<std::vector<PCRE2_UCHAR>>(size_t{3} << 20);
           return [=, d = buffer(kFirstDestination)] {

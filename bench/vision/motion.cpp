@@ -113,7 +113,7 @@ void lk(int w, int h, int win) {
         auto next = std::make_shared<std::vector<Point2D32f>>(n);
         auto status = std::make_shared<std::vector<Wyq8s>>(n);
         auto err = std::make_shared<std::vector<Wyq32f>>(n);
-        float* out = bytes == detail::kCheckBytes ? reinterpret_cast<float*>(buffer(kFirstDestination)) : nullptr;
+        float* out = forCheck(bytes) ? reinterpret_cast<float*>(buffer(kFirstDestination)) : nullptr;
         return [=] {
           runWyq(*next, *status, *err);
           if (out)
@@ -125,7 +125,7 @@ void lk(int w, int h, int win) {
         auto next = std::make_shared<std::vector<cv::Point2f>>();
         auto status = std::make_shared<std::vector<uint8_t>>();
         auto err = std::make_shared<std::vector<float>>();
-        float* out = bytes == detail::kCheckBytes ? reinterpret_cast<float*>(buffer(kFirstDestination)) : nullptr;
+        float* out = forCheck(bytes) ? reinterpret_cast<float*>(buffer(kFirstDestination)) : nullptr;
         return [=] {
           runCv(*next, *status, *err);
           if (out)

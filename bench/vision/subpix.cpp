@@ -69,11 +69,11 @@ void sampleLine() {
   if (!f) return;
   // Lines of 64 and 1920 samples over the whole image; the check's over the check image.
   auto end = [](size_t bytes) {
-    return bytes == detail::kCheckBytes ? Point2D{kCheckShape.width - 1, kCheckShape.height - 1}
+    return forCheck(bytes) ? Point2D{kCheckShape.width - 1, kCheckShape.height - 1}
            : bytes == 64              ? Point2D{63, 40}
                                       : Point2D{kWhole.width - 1, kWhole.height - 1};
   };
-  auto shape = [](size_t bytes) { return bytes == detail::kCheckBytes ? kCheckShape : kWhole; };
+  auto shape = [](size_t bytes) { return forCheck(bytes) ? kCheckShape : kWhole; };
   registerPair(
       "SampleLine_8u_C1R", "loop",
       [=](size_t bytes) {
