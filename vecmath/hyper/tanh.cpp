@@ -153,7 +153,10 @@ struct TanhSingle : RegsFormula<TanhSingle<Level>, float> {
   static constexpr bool kRegisterCopy = true;
   static constexpr int kBlock = 4;
   static constexpr bool kAlignedHead = false;
-  static constexpr float kFiller = 0.75f;
+  // The filler lanes of a partial block: 0 runs through row 0, whose c0 is 0, with every product one of
+  // zero, so it raises no flag and a short call raises only what its own elements raise, whatever the
+  // build's block width (the same holds for the double rows 0 below).
+  static constexpr float kFiller = 0.0f;
   static constexpr int kDegree = Level == 1 ? 6 : Level == 0 ? 3 : 1;
   template <class W>
   WYQ_SIMD_INLINE static void coefficients(const uint32_t* index, W (&c)[kPairRead<kDegree>]) {
@@ -209,7 +212,7 @@ struct TanhDoubleLA : RegsFormula<TanhDoubleLA, double> {
   static constexpr bool kRegisterCopy = true;
   static constexpr int kBlock = 4;
   static constexpr bool kAlignedHead = false;
-  static constexpr double kFiller = 0.75;
+  static constexpr double kFiller = 0.0;
   // R registers side by side. Each register's row is read a row block at a time, highest entries first, as
   // the polynomial comes to them, so the registers' coefficients need not all be live at once.
   template <int R, class V>
@@ -259,7 +262,7 @@ struct TanhDoubleHA : RegsFormula<TanhDoubleHA, double> {
   static constexpr bool kRegisterCopy = true;
   static constexpr int kBlock = 4;
   static constexpr bool kAlignedHead = false;
-  static constexpr double kFiller = 0.75;
+  static constexpr double kFiller = 0.0;
   // R registers side by side, each step on all of them.
   template <int R, class V>
   WYQ_SIMD_INLINE static void fastRegs(const V* x, V* y) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -120,6 +121,36 @@ TEST(VmTanhAtanh, TanhSpecialValues) {
                            StatusOk}});
   checkExactCases<double>({{wyqsTanh_64f_A53, "Tanh 64f HA", D::denorm_min(), D::denorm_min(), StatusOk},
                            {wyqsTanh_64f_A50, "Tanh 64f LA", -D::min(), -D::min(), StatusOk}});
+}
+
+// The precision flag is the one flag a call leaves as its elements raised it. Zeros, infinities, NaNs and
+// arguments beyond the saturation point have exact results (0, +-1, the NaN), so a call of them alone raises
+// nothing at any length, whatever lanes the build's block adds; one inexact result raises it.
+template <class T>
+void checkTanhPrecisionFlag(const Levels<T>& lv, const char* name, T saturated) {
+  using L = std::numeric_limits<T>;
+  struct Case {
+    T x;
+    bool inexact;
+  };
+  const Case cases[] = {{T(0), false},          {-T(0), false},          {L::infinity(), false},
+                        {-L::infinity(), false}, {L::quiet_NaN(), false}, {saturated, false},
+                        {-L::max(), false},      {T(0.5), true}};
+  std::vector<T> x(2 * 64 + 3 + 7), y(x.size());
+  for (Unary<T> f : {lv.la, lv.ha, lv.ep})
+    for (const Case& c : cases)
+      for (int off : {0, 1, 3})
+        for (int32_t n = 1; n <= 2 * 64 + 3; ++n) {
+          std::fill(x.begin(), x.end(), c.x);
+          std::feclearexcept(FE_ALL_EXCEPT);
+          ASSERT_EQ(f(x.data() + off, y.data() + off, n), StatusOk);
+          ASSERT_EQ(std::fetestexcept(FE_INEXACT) != 0, c.inexact) << name << " x " << c.x << " len " << n;
+        }
+}
+
+TEST(VmTanhAtanh, TanhPrecisionFlagAsTheElementsRaiseIt) {
+  checkTanhPrecisionFlag(kTanhL32, "Tanh 32f", 10.0f);
+  checkTanhPrecisionFlag(kTanhL64, "Tanh 64f", 20.0);
 }
 
 TEST(VmTanhAtanh, AtanhSpecialValues) {
