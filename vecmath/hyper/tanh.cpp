@@ -48,6 +48,43 @@ WYQ_SIMD_INLINE typename Lanes<V>::U rowOf(V a, const RowRule& r) {
   return (w - static_cast<uint64_t>(r.base)) >> r.shift;
 }
 
+// rowOf for one element from its pattern in memory, in general registers, which the formulas leave idle:
+// the mask and the clamp on the upper word order as rowOf's clamp on the value does (the bounds' lower
+// words are 0), so every element that is not a NaN finds rowOf's row; a NaN finds the last row (its
+// result is replaced anyway). Returns the row's first entry in doubles, Width a row, and ORs into
+// `special` a word whose bit 31 is set where |x| is infinite or NaN (upper word 0x7FF00000 or more).
+template <int Width>
+WYQ_SIMD_INLINE uintptr_t rowStartAt(const double* x, const RowRule& r, uint32_t& special) {
+  uint32_t hi;
+  __builtin_memcpy(&hi, reinterpret_cast<const char*>(x) + 4, sizeof hi);  // the upper word
+  uint32_t w = hi & r.mask;
+  special |= w + 0x00100000u;
+  w = w < r.base ? r.base : w;
+  w = w > r.top ? r.top : w;
+  return static_cast<uintptr_t>((w - r.base) >> r.shift) * Width;
+}
+
+// gatherRowBlock with the lanes' row starts (in doubles) in general registers: out[m] holds, in lane j,
+// entry m of the kN doubles at table + start[j].
+template <class W>
+WYQ_SIMD_INLINE void rowBlockAt(const double* table, const uintptr_t* start, W (&out)[Lanes<W>::kN]) {
+  if constexpr (Lanes<W>::kN == 4) {
+    const W r0 = load<W>(table + start[0]), r1 = load<W>(table + start[1]);
+    const W r2 = load<W>(table + start[2]), r3 = load<W>(table + start[3]);
+    const W t0 = __builtin_shufflevector(r0, r1, 0, 4, 2, 6), t1 = __builtin_shufflevector(r0, r1, 1, 5, 3, 7);
+    const W t2 = __builtin_shufflevector(r2, r3, 0, 4, 2, 6), t3 = __builtin_shufflevector(r2, r3, 1, 5, 3, 7);
+    out[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+    out[1] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+    out[2] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+    out[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+  } else {
+    static_assert(Lanes<W>::kN == 2, "2 or 4 double lanes");
+    const W r0 = load<W>(table + start[0]), r1 = load<W>(table + start[1]);
+    out[0] = __builtin_shufflevector(r0, r1, 0, 2);
+    out[1] = __builtin_shufflevector(r0, r1, 1, 3);
+  }
+}
+
 // Entries 0 .. N - 1 of each lane's row of a table with Width doubles per row (index in doubles): whole
 // row blocks transposed where N is a number of registers' lanes within the row (or two), else one gather
 // each.
@@ -247,6 +284,65 @@ struct TanhDoubleLA : RegsFormula<TanhDoubleLA, double> {
     }
     for (int r = 0; r < R; ++r) y[r] = finish(x[r], a[r], p[r]);
   }
+
+  // fastRegs on the R registers at src, stored to dst, for whole packs: the same operations, with the rows
+  // found in general registers from the patterns in memory (no lane moves from vector registers), the row
+  // blocks read only as the polynomial comes to them (the empty asm makes a block's row starts depend on
+  // the chain as it stands there, at no cost, so the compiler keeps the coefficients out of registers until
+  // then instead of spilling them), and the infinity and NaN selects of finish taken only for a pack that
+  // has such a lane (elsewhere they give orSign(y, x)).
+  template <int R, class V>
+  WYQ_SIMD_INLINE static void fastAt(const double* src, double* dst) {
+    constexpr int L = Lanes<V>::kN;
+    static_assert(16 % L == 0 && L >= 2, "whole row blocks");
+    V x[R], a[R], c[R][16], t[R], p[R];
+    uintptr_t row[R][L];
+    uint32_t special = 0;
+    auto block = [&](int r, int k) {
+      V b[L];
+      rowBlockAt(&kTanhLa64[0][k], row[r], b);
+      for (int m = 0; m < L; ++m) c[r][k + m] = b[m];
+    };
+    for (int r = 0; r < R; ++r) {
+      for (int j = 0; j < L; ++j) row[r][j] = rowStartAt<16>(src + r * L + j, kRowsLa64, special);
+      x[r] = load<V>(src + r * L);
+      a[r] = absBits(x[r]);
+      block(r, 16 - L);
+      if (L == 2) block(r, 12);
+    }
+    for (int r = 0; r < R; ++r) t[r] = a[r] * c[r][15] - c[r][14];
+    for (int r = 0; r < R; ++r) p[r] = c[r][13];
+#pragma GCC unroll 16
+    for (int k = 12; k >= 0; --k) {
+#pragma GCC unroll 8
+      for (int r = 0; r < R; ++r) {
+        if ((k + 1) % L == 0) {
+          for (int j = 0; j < L; ++j) __asm__("" : "+r"(row[r][j]) : "x"(p[r]));
+          block(r, k + 1 - L);
+        }
+        p[r] = p[r] * t[r] + c[r][k];
+      }
+    }
+    if (special & 0x80000000u) {
+      for (int r = 0; r < R; ++r) store(dst + r * L, finish(x[r], a[r], p[r]));
+    } else {
+      for (int r = 0; r < R; ++r) store(dst + r * L, orSign(p[r], x[r]));
+    }
+  }
+};
+
+// TanhDoubleLA's kernel: BlockPackKernel<TanhDoubleLA, Blocks> whose whole packs go through fastAt.
+template <int Blocks>
+struct TanhDoubleLAKernel : BlockPackKernel<TanhDoubleLA, Blocks> {
+  using Base = BlockPackKernel<TanhDoubleLA, Blocks>;
+  using V = typename Base::V;
+  static constexpr int kRegs = Blocks * Base::kGroupRegs;
+  WYQ_SIMD_INLINE static int64_t pipelinedRun(const double* a, double* d, int64_t i, int64_t len) {
+    for (; len - i >= Base::kPackLanes; i += Base::kPackLanes) TanhDoubleLA::fastAt<kRegs, V>(a + i, d + i);
+    while (len - i >= Base::kBlock && Base::computeDirect(a + i, static_cast<const double*>(nullptr), d + i))
+      i += Base::kBlock;
+    return i;
+  }
 };
 
 // The sum s + e = a + b exactly, for any order of magnitudes.
@@ -311,7 +407,7 @@ StatusCode own_wyqs_sTanh_R2EPnnn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32
   return vm::runMaskedUnary<vm::LaneKernel<vm::TanhSingle<2>>>(k, "Tanh 32f EP", s, d, n);
 }
 StatusCode own_wyqs_dTanh_R2LAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::runMaskedUnary<vm::BlockPackKernel<vm::TanhDoubleLA, 2>>(k, "Tanh 64f LA", s, d, n);
+  return vm::runMaskedUnary<vm::TanhDoubleLAKernel<2>>(k, "Tanh 64f LA", s, d, n);
 }
 StatusCode own_wyqs_dTanh_R3HAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
   return vm::runMaskedUnary<vm::BlockPackKernel<vm::TanhDoubleHA, 2>>(k, "Tanh 64f HA", s, d, n);
