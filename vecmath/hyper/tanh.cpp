@@ -331,19 +331,6 @@ struct TanhDoubleLA : RegsFormula<TanhDoubleLA, double> {
   }
 };
 
-// TanhDoubleLA's kernel: BlockPackKernel<TanhDoubleLA, Blocks> whose whole packs go through fastAt.
-template <int Blocks>
-struct TanhDoubleLAKernel : BlockPackKernel<TanhDoubleLA, Blocks> {
-  using Base = BlockPackKernel<TanhDoubleLA, Blocks>;
-  using V = typename Base::V;
-  static constexpr int kRegs = Blocks * Base::kGroupRegs;
-  WYQ_SIMD_INLINE static int64_t pipelinedRun(const double* a, double* d, int64_t i, int64_t len) {
-    for (; len - i >= Base::kPackLanes; i += Base::kPackLanes) TanhDoubleLA::fastAt<kRegs, V>(a + i, d + i);
-    while (len - i >= Base::kBlock && Base::computeDirect(a + i, static_cast<const double*>(nullptr), d + i))
-      i += Base::kBlock;
-    return i;
-  }
-};
 
 // The sum s + e = a + b exactly, for any order of magnitudes.
 template <class V>
@@ -359,15 +346,50 @@ struct TanhDoubleHA : RegsFormula<TanhDoubleHA, double> {
   static constexpr int kBlock = 4;
   static constexpr bool kAlignedHead = false;
   static constexpr double kFiller = 0.0;
+  template <class V>
+  static constexpr int kRead = kRowRead<13, 16, Lanes<V>::kN>;
   // R registers side by side, each step on all of them.
   template <int R, class V>
   WYQ_SIMD_INLINE static void fastRegs(const V* x, V* y) {
-    V a[R], t[R], H[R], c[R][kRowRead<13, 16, Lanes<V>::kN>];
+    V a[R], c[R][kRead<V>], p[R];
     for (int r = 0; r < R; ++r) {
       a[r] = absBits(x[r]);
       const auto row = rowOf(a[r], kRowsHa64) << 4;
       rowEntries(kTanhHa64, row, c[r]);
     }
+    fromRows<R>(a, c, p);
+    for (int r = 0; r < R; ++r) y[r] = finish(x[r], a[r], p[r]);
+  }
+  // fastRegs on the R registers at src, stored to dst, for whole packs: the same operations, with the rows
+  // found in general registers from the patterns in memory and the infinity and NaN selects of finish
+  // taken only for a pack that has such a lane (elsewhere they give orSign(y, x)).
+  template <int R, class V>
+  WYQ_SIMD_INLINE static void fastAt(const double* src, double* dst) {
+    constexpr int L = Lanes<V>::kN;
+    V x[R], a[R], c[R][kRead<V>], p[R];
+    uint32_t special = 0;
+    for (int r = 0; r < R; ++r) {
+      uintptr_t row[L];
+      for (int j = 0; j < L; ++j) row[j] = rowStartAt<16>(src + r * L + j, kRowsHa64, special);
+      x[r] = load<V>(src + r * L);
+      a[r] = absBits(x[r]);
+      for (int k = 0; k < kRead<V>; k += L) {
+        V b[L];
+        rowBlockAt(&kTanhHa64[0][k], row, b);
+        for (int m = 0; m < L && k + m < kRead<V>; ++m) c[r][k + m] = b[m];
+      }
+    }
+    fromRows<R>(a, c, p);
+    if (special & 0x80000000u) {
+      for (int r = 0; r < R; ++r) store(dst + r * L, finish(x[r], a[r], p[r]));
+    } else {
+      for (int r = 0; r < R; ++r) store(dst + r * L, orSign(p[r], x[r]));
+    }
+  }
+  // The polynomial of |x| = a on its rows c, before the sign and the special lanes.
+  template <int R, class V>
+  WYQ_SIMD_INLINE static void fromRows(const V* a, const V (*c)[kRead<V>], V* p) {
+    V t[R], H[R];
     for (int r = 0; r < R; ++r) t[r] = a[r] + c[r][12];
     // Entries: 0 lo and 1 hi of tanh(x_i), 2 to 11 the coefficients of t^1 to t^10.
     for (int r = 0; r < R; ++r) H[r] = c[r][11];
@@ -388,11 +410,28 @@ struct TanhDoubleHA : RegsFormula<TanhDoubleHA, double> {
       const V pLo = (ep * tl + tl * s1h) + th * ep;
       V s2, e2;
       twoSum(pHi, c[r][1], s2, e2);
-      const V p = s2 + ((e2 + pLo) + c[r][0]);
-      y[r] = finish(x[r], a[r], p);
+      p[r] = s2 + ((e2 + pLo) + c[r][0]);
     }
   }
 };
+
+// The whole packs of the double kernels through F::fastAt: BlockPackKernel<F, Blocks> otherwise.
+// (The high-accuracy rows take one block a pack in 16-byte builds: two, measured, spill their eight
+// registers' rows.)
+template <class F, int Blocks>
+struct RowsAtKernel : BlockPackKernel<F, Blocks> {
+  using Base = BlockPackKernel<F, Blocks>;
+  using V = typename Base::V;
+  static constexpr int kRegs = Blocks * Base::kGroupRegs;
+  WYQ_SIMD_INLINE static int64_t pipelinedRun(const double* a, double* d, int64_t i, int64_t len) {
+    for (; len - i >= Base::kPackLanes; i += Base::kPackLanes) F::template fastAt<kRegs, V>(a + i, d + i);
+    while (len - i >= Base::kBlock && Base::computeDirect(a + i, static_cast<const double*>(nullptr), d + i))
+      i += Base::kBlock;
+    return i;
+  }
+};
+
+constexpr int kHaBlocks = kFloatBytes == 32 ? 2 : 1;
 
 }  // namespace
 }  // namespace vm
@@ -407,10 +446,10 @@ StatusCode own_wyqs_sTanh_R2EPnnn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32
   return vm::runMaskedUnary<vm::LaneKernel<vm::TanhSingle<2>>>(k, "Tanh 32f EP", s, d, n);
 }
 StatusCode own_wyqs_dTanh_R2LAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::runMaskedUnary<vm::TanhDoubleLAKernel<2>>(k, "Tanh 64f LA", s, d, n);
+  return vm::runMaskedUnary<vm::RowsAtKernel<vm::TanhDoubleLA, 2>>(k, "Tanh 64f LA", s, d, n);
 }
 StatusCode own_wyqs_dTanh_R3HAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::runMaskedUnary<vm::BlockPackKernel<vm::TanhDoubleHA, 2>>(k, "Tanh 64f HA", s, d, n);
+  return vm::runMaskedUnary<vm::RowsAtKernel<vm::TanhDoubleHA, vm::kHaBlocks>>(k, "Tanh 64f HA", s, d, n);
 }
 
 WYQ_NS_END
