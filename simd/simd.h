@@ -1792,14 +1792,21 @@ WYQ_SIMD_INLINE V slideUpByte(V v, V prev) {
 // One load per lane and a transpose of the kN x kN block replace kN gathers, each of which is a load per
 // lane wherever the gather instruction is missing and slow as an instruction on some processors. Every
 // lane's kN doubles must be readable.
+template <class W, class S>
+WYQ_SIMD_INLINE void rowBlockAt(const double* table, const S& start, W (&out)[Lanes<W>::kN]);
 template <class I>
 WYQ_SIMD_INLINE void gatherRowBlock(const double* table, I index, Vec<double, sizeof(I)> (&out)[Lanes<I>::kN]) {
   using E = typename Lanes<I>::T;
   static_assert(sizeof(E) == 8 && std::is_integral_v<E>, "64-bit indices");
-  using W = Vec<double, sizeof(I)>;
-  if constexpr (sizeof(I) == 32) {
-    const W r0 = load<W>(table + index[0]), r1 = load<W>(table + index[1]);
-    const W r2 = load<W>(table + index[2]), r3 = load<W>(table + index[3]);
+  rowBlockAt(table, index, out);
+}
+// The same with the lanes' row starts (in doubles) anywhere a subscript reaches them: start[j] for lane j
+// (a register's lanes, or starts found in general registers, which saves moving them out of a register).
+template <class W, class S>
+WYQ_SIMD_INLINE void rowBlockAt(const double* table, const S& start, W (&out)[Lanes<W>::kN]) {
+  if constexpr (Lanes<W>::kN == 4) {
+    const W r0 = load<W>(table + start[0]), r1 = load<W>(table + start[1]);
+    const W r2 = load<W>(table + start[2]), r3 = load<W>(table + start[3]);
     const W t0 = __builtin_shufflevector(r0, r1, 0, 4, 2, 6), t1 = __builtin_shufflevector(r0, r1, 1, 5, 3, 7);
     const W t2 = __builtin_shufflevector(r2, r3, 0, 4, 2, 6), t3 = __builtin_shufflevector(r2, r3, 1, 5, 3, 7);
     out[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
@@ -1807,7 +1814,8 @@ WYQ_SIMD_INLINE void gatherRowBlock(const double* table, I index, Vec<double, si
     out[2] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
     out[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
   } else {
-    const W r0 = load<W>(table + index[0]), r1 = load<W>(table + index[1]);
+    static_assert(Lanes<W>::kN == 2, "2 or 4 double lanes");
+    const W r0 = load<W>(table + start[0]), r1 = load<W>(table + start[1]);
     out[0] = __builtin_shufflevector(r0, r1, 0, 2);
     out[1] = __builtin_shufflevector(r0, r1, 1, 3);
   }

@@ -64,27 +64,6 @@ WYQ_SIMD_INLINE uintptr_t rowStartAt(const double* x, const RowRule& r, uint32_t
   return static_cast<uintptr_t>((w - r.base) >> r.shift) * Width;
 }
 
-// gatherRowBlock with the lanes' row starts (in doubles) in general registers: out[m] holds, in lane j,
-// entry m of the kN doubles at table + start[j].
-template <class W>
-WYQ_SIMD_INLINE void rowBlockAt(const double* table, const uintptr_t* start, W (&out)[Lanes<W>::kN]) {
-  if constexpr (Lanes<W>::kN == 4) {
-    const W r0 = load<W>(table + start[0]), r1 = load<W>(table + start[1]);
-    const W r2 = load<W>(table + start[2]), r3 = load<W>(table + start[3]);
-    const W t0 = __builtin_shufflevector(r0, r1, 0, 4, 2, 6), t1 = __builtin_shufflevector(r0, r1, 1, 5, 3, 7);
-    const W t2 = __builtin_shufflevector(r2, r3, 0, 4, 2, 6), t3 = __builtin_shufflevector(r2, r3, 1, 5, 3, 7);
-    out[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
-    out[1] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
-    out[2] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
-    out[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
-  } else {
-    static_assert(Lanes<W>::kN == 2, "2 or 4 double lanes");
-    const W r0 = load<W>(table + start[0]), r1 = load<W>(table + start[1]);
-    out[0] = __builtin_shufflevector(r0, r1, 0, 2);
-    out[1] = __builtin_shufflevector(r0, r1, 1, 3);
-  }
-}
-
 // Entries 0 .. N - 1 of each lane's row of a table with Width doubles per row (index in doubles): whole
 // row blocks transposed where N is a number of registers' lanes within the row (or two), else one gather
 // each.
