@@ -17,6 +17,8 @@
 
 #include <stdint.h>
 
+#include <type_traits>
+
 #include "simd/simd.h"
 #include "vecmath/harness.h"
 #include "vecmath/trig/cores.h"
@@ -198,7 +200,20 @@ WYQ_SIMD_INLINE simd::Pack<V, K> sectorSinCosF(const simd::Pack<V, K>& x) {
 // A register of big lanes only computes large alone, one without any fast alone, a mixed one both (the
 // big lanes taking large): the same operations per register as one at a time, so the same bits and
 // flags. Direct runs test a group's inputs first; a group holding a special lane goes through the buffer.
-template <class F, int R = 2>
+// F::kHalves (optional): F also has start(x) and finish(state), finish(start(x)) being fast(x) on packs of R
+// registers; TwinLaneKernel<F, R, true> then runs groups without big lanes pipelined (pipelineGroups),
+// which reads a group before the one before it is stored: only for a destination that is the source or
+// apart from it.
+template <class F, class = void>
+struct HalvesOf {
+  static constexpr bool kOn = false;
+};
+template <class F>
+struct HalvesOf<F, std::void_t<decltype(F::kHalves)>> {
+  static constexpr bool kOn = F::kHalves;
+};
+
+template <class F, int R = 2, bool Piped = false>
 struct TwinLaneKernel {
   using T = float;
   using V = simd::VF;
@@ -253,6 +268,30 @@ struct TwinLaneKernel {
     simd::storePack(d, group(x, anyBig));
     return true;
   }
+  static constexpr bool kPipelined = Piped && HalvesOf<F>::kOn;
+  // Groups without big lanes pipelined, a group with any through computeDirect, until one holds a special
+  // lane (or fewer than a group are left).
+  WYQ_SIMD_INLINE static int64_t pipelinedRun(const float* a, float* d, int64_t i, int64_t len) {
+    for (;;) {
+      i = pipelineGroups<kBlock>(
+          i, len,
+          [a](int64_t at) __attribute__((always_inline)) {
+            PR x;
+            simd::loadPack(a + at, x);
+            uint32_t any = 0;
+            for (int r = 0; r < R; ++r) any |= bigOf(x.v[r]);
+            return any == 0;
+          },
+          [a](int64_t at) __attribute__((always_inline)) {
+            PR x;
+            simd::loadPack(a + at, x);
+            return F::start(x);
+          },
+          [d](const auto& s, int64_t at) __attribute__((always_inline)) { simd::storePack(d + at, F::finish(s)); });
+      if (len - i < kBlock || !computeDirect(a + i, nullptr, d + i)) return i;
+      i += kBlock;
+    }
+  }
 };
 
 // A whole one-source entry over TwinLaneKernel<F, R>. A destination that overlaps the source without
@@ -265,7 +304,7 @@ inline StatusCode runTwinUnary(const ErrorSink& sink, const char* name, const fl
   const uintptr_t bytes = len > 0 ? static_cast<uintptr_t>(len) * sizeof(float) : 0;
   if (db != sb && db < sb + bytes && sb < db + bytes)
     return runMaskedUnary<TwinLaneKernel<F, 8 < kN ? 1 : 8 / kN>, Env>(sink, name, s, d, len);
-  return runMaskedUnary<TwinLaneKernel<F, R>, Env>(sink, name, s, d, len);
+  return runMaskedUnary<TwinLaneKernel<F, R, true>, Env>(sink, name, s, d, len);
 }
 
 template <bool High, class V, int K>

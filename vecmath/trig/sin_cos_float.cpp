@@ -10,6 +10,8 @@
 // the same at every level. Infinities give the default NaN and WarnDomain, NaNs come out quiet.
 #include <stdint.h>
 
+#include <type_traits>
+
 #include "simd/simd.h"
 #include "vecmath/dispatch.h"
 #include "vecmath/harness.h"
@@ -28,33 +30,62 @@ enum class Acc { LA, HA, EP };
 constexpr float kOneOverPiF = 0x1.45f306p-2f, kShift23 = 0x1.8p23f, kHalfPiF = 0x1.921fb6p+0f;
 
 
-// The fast value of the sine (Cos false) or cosine, register by register on a pack.
+// The fast value of the sine (Cos false) or cosine, register by register on a pack, in two halves: the
+// reduction (start) and the polynomial (finish), so that a run can overlap one group's polynomial with the
+// next group's reduction. finish(start(x)) is the one formula.
+template <class V, int K>
+struct FastHalf {
+  Pack<V, K> rho;   // the remainder with the sign flip of odd n
+  Pack<V, K> keep;  // the sine: x (its sign); the cosine: |x|
+};
+template <class V, int K>
+struct FastHalfHA {
+  Pack<Vec<double, sizeof(V)>, 2 * K> r;  // the remainder
+  Pack<UOf<V>, K> q;                      // the sign flip of odd n
+  Pack<V, K> keep;                        // the sine: x (its sign)
+};
+template <Acc A, class V, int K>
+using HalfOf = std::conditional_t<A == Acc::HA, FastHalfHA<V, K>, FastHalf<V, K>>;
 template <bool Cos, Acc A, class V, int K>
-WYQ_SIMD_INLINE Pack<V, K> fastSinCos(const Pack<V, K>& x) {
+WYQ_SIMD_INLINE HalfOf<A, V, K> startSinCos(const Pack<V, K>& x) {
   using U = UOf<V>;
   using P = Pack<V, K>;
-  using PU = Pack<U, K>;
+  HalfOf<A, V, K> h;
   const P a = absBits(x);
   const P a2 = a + kHalfPiF;  // the cosine's phase shift, used only to choose n
   const P t = (Cos ? a2 : a) * kOneOverPiF + kShift23;
-  const PU q = as<U>(t) << 31;
+  const Pack<U, K> q = as<U>(t) << 31;
   const P n = Cos ? (t - kShift23) - 0.5f : t - kShift23;
-  P y;
-  if (A == Acc::HA) {
+  h.keep = x;
+  if constexpr (A == Acc::HA) {
     using W = Pack<Vec<double, sizeof(V)>, 2 * K>;
     const W an = widen(a), nn = widen(n);
     W r = an - nn * 0x1.921fb5444p+1;
-    r = r - nn * 0x1.68c234c4c6629p-38;
-    const W z = r * r;
-    const W Q = ((0x1.5dbdf0e4c7deep-19 * z + -0x1.9f6ffeea73463p-13) * z + 0x1.110ed3804ca96p-7) * z +
-                -0x1.55554bc836587p-3;
-    y = xorU(narrow(r + (z * Q) * r), q);
+    h.r = r - nn * 0x1.68c234c4c6629p-38;
+    h.q = q;
   } else {
     P r = (a - n * 3.140625f) - n * 0x1.fb4p-11f;
     if (A == Acc::LA) r = (r - n * 0x1.444p-23f) - n * 0x1.68c234p-38f;
     else r = r - n * 0x1.4442d2p-23f;
-    const P rho = xorU(r, q);
-    const P z = r * r;
+    h.rho = xorU(r, q);
+  }
+  return h;
+}
+template <bool Cos, Acc A, class H>
+WYQ_SIMD_INLINE auto finishSinCos(const H& h) {
+  using P = decltype(h.keep);
+  using V = Reg<P>;
+  using U = UOf<V>;
+  P y;
+  if constexpr (A == Acc::HA) {
+    const auto r = h.r;
+    const auto z = r * r;
+    const auto Q = ((0x1.5dbdf0e4c7deep-19 * z + -0x1.9f6ffeea73463p-13) * z + 0x1.110ed3804ca96p-7) * z +
+                -0x1.55554bc836587p-3;
+    y = xorU(narrow(r + (z * Q) * r), h.q);
+  } else {
+    const P rho = h.rho;
+    const P z = rho * rho;  // r r: the flipped sign squares away
     if (A == Acc::LA) {
       const P Q = ((0x1.5dbdf0p-19f * z + -0x1.9f6ffep-13f) * z + 0x1.110eccp-7f) * z + -0x1.55554cp-3f;
       y = Cos ? rho + Q * (z * rho) : rho + (z * Q) * rho;
@@ -64,9 +95,14 @@ WYQ_SIMD_INLINE Pack<V, K> fastSinCos(const Pack<V, K>& x) {
               : 0x1.fff0f8p-1f * rho + rho * (z * (0x1.f08a48p-8f * z + e1));
     }
   }
-  if (!Cos) return xorU(y, as<U>(x) & 0x80000000u);
+  if (!Cos) return xorU(y, as<U>(h.keep) & 0x80000000u);
   if (A == Acc::HA) return y;
-  return select(a2 == kHalfPiF, splatPack<P>(1.0f), y);
+  // |x| + pi/2 rounds to pi/2 exactly below 2^-24 (the cosine 1.0).
+  return select(absBits(h.keep) < 0x1p-24f, splatPack<P>(1.0f), y);
+}
+template <bool Cos, Acc A, class V, int K>
+WYQ_SIMD_INLINE Pack<V, K> fastSinCos(const Pack<V, K>& x) {
+  return finishSinCos<Cos, A>(startSinCos<Cos, A>(x));
 }
 
 template <bool Cos, Acc A>
@@ -75,6 +111,15 @@ struct SinOrCosFloat {
   template <class P>
   WYQ_SIMD_INLINE static P fast(const P& x) {
     return fastSinCos<Cos, A>(x);
+  }
+  static constexpr bool kHalves = A != Acc::HA;  // HA's double halves would not stay in registers
+  template <class P>
+  WYQ_SIMD_INLINE static auto start(const P& x) {
+    return startSinCos<Cos, A>(x);
+  }
+  template <class S>
+  WYQ_SIMD_INLINE static auto finish(const S& h) {
+    return finishSinCos<Cos, A>(h);
   }
   template <class P>
   WYQ_SIMD_INLINE static P large(const P& x) {
