@@ -31,16 +31,21 @@ using namespace simd;
 
 
 // The LA (EP false) and EP fast pair of every lane, register by register on a pack; lanes beyond 10000
-// carry garbage.
+// carry garbage. In two halves, the two remainders (start) and the polynomials (finish, which takes x
+// again), so that a run can overlap one group's polynomials with the next group's remainders;
+// finish(start(x), x) is the one formula.
+template <class V, int K>
+struct CisHalf {
+  Pack<V, K> rs, rc;  // the sine's and the cosine's remainders, signed
+};
 template <bool EP, class V, int K>
-WYQ_SIMD_INLINE void cisFastF(const Pack<V, K>& x, Pack<V, K>& re, Pack<V, K>& im) {
+WYQ_SIMD_INLINE CisHalf<V, K> cisStartF(const Pack<V, K>& x) {
   using U = UOf<V>;
   using P = Pack<V, K>;
   using PU = Pack<U, K>;
   constexpr float P1 = 0x1.92p+1f, P2 = 0x1.fb4p-11f, P3LA = 0x1.444p-23f, P4LA = 0x1.68c234p-38f,
                   P3EP = 0x1.4442d2p-23f;
   const P a = absBits(x);
-  const PU s = as<U>(x) & 0x80000000u;
   const P t = a * 0x1.45f306p-2f + 0x1.8p23f;  // 1/pi
   const P k = t - 0x1.8p23f;
   const PU p = as<U>(t) << 31;
@@ -51,15 +56,26 @@ WYQ_SIMD_INLINE void cisFastF(const Pack<V, K>& x, Pack<V, K>& re, Pack<V, K>& i
   P rc = ((a - kc * P1) - kc * P2) - kc * (EP ? P3EP : P3LA);
   if (!EP) rs = rs - k * P4LA, rc = rc - kc * P4LA;
   // cos(k pi + v) = (-1)^k sin(pi/2 - v) for v >= 0 and (-1)^k sin(pi/2 + v) for v < 0.
-  rs = xorU(rs, p);
-  rc = xorU(rc, p ^ su ^ 0x80000000u);
+  CisHalf<V, K> h;
+  h.rs = xorU(rs, p);
+  h.rc = xorU(rc, p ^ su ^ 0x80000000u);
+  return h;
+}
+template <bool EP, class V, int K>
+WYQ_SIMD_INLINE void cisFinishF(const CisHalf<V, K>& h, const Pack<V, K>& x, Pack<V, K>& re, Pack<V, K>& im) {
+  using U = UOf<V>;
+  using P = Pack<V, K>;
   auto S = [](const P& r) {
     const P z = r * r;
     if (EP) return 0x1.fff0f8p-1f * r + r * (z * (0x1.f08a48p-8f * z + -0x1.53ce5ep-3f));
     return r + r * (z * (((0x1.5dbdf0p-19f * z + -0x1.9f6ffep-13f) * z + 0x1.110ed4p-7f) * z + -0x1.55554ep-3f));
   };
-  re = select(a == 0.0f, splatPack<P>(1.0f), S(rc));
-  im = xorU(S(rs), s);
+  re = select(absBits(x) == 0.0f, splatPack<P>(1.0f), S(h.rc));
+  im = xorU(S(h.rs), as<U>(x) & 0x80000000u);
+}
+template <bool EP, class V, int K>
+WYQ_SIMD_INLINE void cisFastF(const Pack<V, K>& x, Pack<V, K>& re, Pack<V, K>& im) {
+  cisFinishF<EP>(cisStartF<EP>(x), x, re, im);
 }
 
 // The large lanes' pair: the float sine and cosine kernels' sector values of |x|, the sine signed by x.
@@ -75,7 +91,7 @@ WYQ_SIMD_INLINE void cisLargeF(const Pack<V, K>& x, Pack<V, K>& re, Pack<V, K>& 
 // fast pair, one of large lanes only the sector pair, any other register by register as one alone: a
 // register of large lanes only computes no fast pair, one without any no sector pair. Direct runs store a
 // group straight when no lane is infinite or NaN (those are large).
-template <bool EP, int R>
+template <bool EP, int R, bool Piped = false>
 struct CisFloat {
   using In = float;
   using Out = Wyq32fc;
@@ -142,6 +158,37 @@ struct CisFloat {
     put(d, re, im);
     return true;
   }
+  // Piped (a destination that is the source or apart from it: each group is read before the one before it
+  // is stored): groups without large lanes pipelined, the others one at a time, until one holds a
+  // non-finite lane (or fewer than a group are left).
+  static constexpr bool kPipelined = Piped;
+  WYQ_SIMD_INLINE static int64_t pipelinedRun(const float* a, Wyq32fc* d, int64_t i, int64_t len) {
+    for (;;) {
+      i = pipelineGroups<kBlock>(
+          i, len,
+          [a](int64_t at) __attribute__((always_inline)) {
+            PR x;
+            loadPack(a + at, x);
+            uint32_t any = 0;
+            for (int r = 0; r < R; ++r) any |= bigOf(x.v[r]);
+            return any == 0;
+          },
+          [a](int64_t at) __attribute__((always_inline)) {
+            PR x;
+            loadPack(a + at, x);
+            return cisStartF<EP>(x);
+          },
+          [a, d](const CisHalf<V, R>& s, int64_t at) __attribute__((always_inline)) {
+            // x read again (its group is not yet stored) rather than held beside the remainders.
+            PR x, re, im;
+            loadPack(a + at, x);
+            cisFinishF<EP>(s, x, re, im);
+            put(d + at, re, im);
+          });
+      if (len - i < kBlock || !computeDirect(a + i, nullptr, d + i)) return i;
+      i += kBlock;
+    }
+  }
   // Infinities: x 0, the default NaN; NaNs: x x, quiet. In both parts, without a code.
   static int32_t rare(const float* p, const float*, Wyq32fc* slot) {
     const float x = ld<float>(p);
@@ -160,7 +207,7 @@ StatusCode cisLow(const ErrorSink& k, const char* name, const float* s, Wyq32fc*
     constexpr int kN = Lanes<VF>::kN;
     return runMaskedUnary<CisFloat<EP, 8 < kN ? 1 : 8 / kN>>(k, name, s, d, n);
   }
-  return runMaskedUnary<CisFloat<EP, 4>>(k, name, s, d, n);
+  return runMaskedUnary<CisFloat<EP, 4, true>>(k, name, s, d, n);
 }
 
 // HA: blocks of 8 on the vector pair, or all 8 through the fallback's pair (on vectors while every element
