@@ -200,10 +200,10 @@ WYQ_SIMD_INLINE simd::Pack<V, K> sectorSinCosF(const simd::Pack<V, K>& x) {
 // A register of big lanes only computes large alone, one without any fast alone, a mixed one both (the
 // big lanes taking large): the same operations per register as one at a time, so the same bits and
 // flags. Direct runs test a group's inputs first; a group holding a special lane goes through the buffer.
-// F::kHalves (optional): F also has start(x) and finish(state), finish(start(x)) being fast(x) on packs of R
-// registers; TwinLaneKernel<F, R, true> then runs groups without big lanes pipelined (pipelineGroups),
-// which reads a group before the one before it is stored: only for a destination that is the source or
-// apart from it.
+// F::kHalves (optional): F also has start(x) and finish(state, x), finish(start(x), x) being fast(x) on packs
+// of R registers; TwinLaneKernel<F, R, true> then runs groups without big lanes pipelined (pipelineGroups;
+// finish reads x again rather than holding it), which reads a group before the one before it is stored:
+// only for a destination that is the source or apart from it.
 template <class F, class = void>
 struct HalvesOf {
   static constexpr bool kOn = false;
@@ -287,7 +287,11 @@ struct TwinLaneKernel {
             simd::loadPack(a + at, x);
             return F::start(x);
           },
-          [d](const auto& s, int64_t at) __attribute__((always_inline)) { simd::storePack(d + at, F::finish(s)); });
+          [a, d](const auto& s, int64_t at) __attribute__((always_inline)) {
+            PR x;
+            simd::loadPack(a + at, x);
+            simd::storePack(d + at, F::finish(s, x));
+          });
       if (len - i < kBlock || !computeDirect(a + i, nullptr, d + i)) return i;
       i += kBlock;
     }

@@ -32,17 +32,15 @@ constexpr float kOneOverPiF = 0x1.45f306p-2f, kShift23 = 0x1.8p23f, kHalfPiF = 0
 
 // The fast value of the sine (Cos false) or cosine, register by register on a pack, in two halves: the
 // reduction (start) and the polynomial (finish), so that a run can overlap one group's polynomial with the
-// next group's reduction. finish(start(x)) is the one formula.
+// next group's reduction. finish(start(x), x) is the one formula.
 template <class V, int K>
 struct FastHalf {
-  Pack<V, K> rho;   // the remainder with the sign flip of odd n
-  Pack<V, K> keep;  // the sine: x (its sign); the cosine: |x|
+  Pack<V, K> rho;  // the remainder with the sign flip of odd n
 };
 template <class V, int K>
 struct FastHalfHA {
   Pack<Vec<double, sizeof(V)>, 2 * K> r;  // the remainder
   Pack<UOf<V>, K> q;                      // the sign flip of odd n
-  Pack<V, K> keep;                        // the sine: x (its sign)
 };
 template <Acc A, class V, int K>
 using HalfOf = std::conditional_t<A == Acc::HA, FastHalfHA<V, K>, FastHalf<V, K>>;
@@ -56,7 +54,6 @@ WYQ_SIMD_INLINE HalfOf<A, V, K> startSinCos(const Pack<V, K>& x) {
   const P t = (Cos ? a2 : a) * kOneOverPiF + kShift23;
   const Pack<U, K> q = as<U>(t) << 31;
   const P n = Cos ? (t - kShift23) - 0.5f : t - kShift23;
-  h.keep = x;
   if constexpr (A == Acc::HA) {
     using W = Pack<Vec<double, sizeof(V)>, 2 * K>;
     const W an = widen(a), nn = widen(n);
@@ -71,10 +68,9 @@ WYQ_SIMD_INLINE HalfOf<A, V, K> startSinCos(const Pack<V, K>& x) {
   }
   return h;
 }
-template <bool Cos, Acc A, class H>
-WYQ_SIMD_INLINE auto finishSinCos(const H& h) {
-  using P = decltype(h.keep);
-  using V = Reg<P>;
+template <bool Cos, Acc A, class V, int K>
+WYQ_SIMD_INLINE Pack<V, K> finishSinCos(const HalfOf<A, V, K>& h, const Pack<V, K>& x) {
+  using P = Pack<V, K>;
   using U = UOf<V>;
   P y;
   if constexpr (A == Acc::HA) {
@@ -95,14 +91,14 @@ WYQ_SIMD_INLINE auto finishSinCos(const H& h) {
               : 0x1.fff0f8p-1f * rho + rho * (z * (0x1.f08a48p-8f * z + e1));
     }
   }
-  if (!Cos) return xorU(y, as<U>(h.keep) & 0x80000000u);
+  if (!Cos) return xorU(y, as<U>(x) & 0x80000000u);
   if (A == Acc::HA) return y;
   // |x| + pi/2 rounds to pi/2 exactly below 2^-24 (the cosine 1.0).
-  return select(absBits(h.keep) < 0x1p-24f, splatPack<P>(1.0f), y);
+  return select(absBits(x) < 0x1p-24f, splatPack<P>(1.0f), y);
 }
 template <bool Cos, Acc A, class V, int K>
 WYQ_SIMD_INLINE Pack<V, K> fastSinCos(const Pack<V, K>& x) {
-  return finishSinCos<Cos, A>(startSinCos<Cos, A>(x));
+  return finishSinCos<Cos, A, V, K>(startSinCos<Cos, A>(x), x);
 }
 
 template <bool Cos, Acc A>
@@ -117,9 +113,9 @@ struct SinOrCosFloat {
   WYQ_SIMD_INLINE static auto start(const P& x) {
     return startSinCos<Cos, A>(x);
   }
-  template <class S>
-  WYQ_SIMD_INLINE static auto finish(const S& h) {
-    return finishSinCos<Cos, A>(h);
+  template <class S, class V, int K>
+  WYQ_SIMD_INLINE static Pack<V, K> finish(const S& h, const Pack<V, K>& x) {
+    return finishSinCos<Cos, A, V, K>(h, x);
   }
   template <class P>
   WYQ_SIMD_INLINE static P large(const P& x) {
