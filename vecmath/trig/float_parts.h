@@ -319,9 +319,10 @@ WYQ_SIMD_INLINE void sinCosFloatFast(const simd::Pack<V, K>& x, simd::Pack<V, K>
   using PU = Pack<U, K>;
   const P t = x * 0x1.45f306p-1f + 0x1.8p23f;
   const P k = t - 0x1.8p23f;
-  const PU q = as<U>(t) & 0x007FFFFFu;
-  const PU odd = q & 1u;
-  const PU sinSign = ((q - odd) & 2u) << 30, cosSign = ((q + odd) & 2u) << 30;
+  // The quadrant q = t's low bits: bit 1 (of q less its bit 0) gives the sine's sign, bit 1 of q + bit 0
+  // the cosine's, which is the sine's flipped for odd q.
+  const PU odd = as<U>(t) << 31;
+  const PU sinSign = (as<U>(t) << 30) & 0x80000000u, cosSign = sinSign ^ odd;
   P s, c;
   if (High) {
     using W = Pack<Vec<double, sizeof(V)>, 2 * K>;
@@ -337,7 +338,7 @@ WYQ_SIMD_INLINE void sinCosFloatFast(const simd::Pack<V, K>& x, simd::Pack<V, K>
     s = r * (((-0x1.9943e0p-13f * r2 + 0x1.11073ap-7f) * r2 + -0x1.555546p-3f) * r2 + 1.0f);
     c = (((0x1.99eb9cp-16f * r2 + -0x1.6c0c34p-10f) * r2 + 0x1.55554ap-5f) * r2 - 0.5f) * r2 + 1.0f;
   }
-  const auto swap = as<typename Lanes<V>::Mask>(odd) != 0;
+  const auto swap = as<typename Lanes<V>::Mask>(odd == 0x80000000u);
   sine = as<V>(as<U>(select(swap, c, s)) ^ sinSign);
   cosine = as<V>(as<U>(select(swap, s, c)) ^ cosSign);
 }
