@@ -47,6 +47,17 @@ struct Halfway {
 // Every operation is per lane, so a lane's result does not depend on the grouping. Regs: two registers,
 // four for the short double EP chain; with more, the halfway state of two groups no longer fits the
 // sixteen registers and the loop runs several times slower.
+// F::kRefetch (optional, default false): F::finish(state, x) takes x again (the pipelined runs read it
+// again from the group, not yet stored, rather than holding it through the next group's first half).
+template <class F, class = void>
+struct RefetchOf {
+  static constexpr bool kOn = false;
+};
+template <class F>
+struct RefetchOf<F, std::void_t<decltype(F::kRefetch)>> {
+  static constexpr bool kOn = F::kRefetch;
+};
+
 template <class F, int Regs>
 struct PackedLanes {
   using T = typename F::T;
@@ -86,6 +97,16 @@ struct PackedLanes {
       return signBits(F::special(x, x)) == 0;
     }
   }
+  template <class S>
+  WYQ_SIMD_INLINE static P finishAt(const S& s, const T* a) {
+    if constexpr (RefetchOf<F>::kOn) {
+      P x;
+      loadPack(a, x);
+      return F::finish(s, x);
+    } else {
+      return F::finish(s);
+    }
+  }
   WYQ_SIMD_INLINE static int64_t pipelinedRun(const T* a, T* d, int64_t i, int64_t len) {
     if (len - i < kBlock || !passes(a + i)) return i;
     P x;
@@ -94,12 +115,12 @@ struct PackedLanes {
     for (;;) {
       const int64_t next = i + kBlock;
       if (len - next < kBlock || !passes(a + next)) {
-        storePack(d + i, F::finish(s));
+        storePack(d + i, finishAt(s, a + i));
         return next;
       }
       loadPack(a + next, x);
       const auto n = F::start(x);
-      storePack(d + i, F::finish(s));
+      storePack(d + i, finishAt(s, a + i));
       s = n;
       i = next;
     }
@@ -117,34 +138,40 @@ WYQ_SIMD_INLINE void reciprocalReduction(V a, V q, V& t, V& base) {
   base = select(big, constant<V>(kHalfPiF), zero<V>());
 }
 
+// The state LA hands from its first half to its second (which takes x again): t and the base.
+template <class V>
+struct HalfwayLA {
+  V t, u;
+};
+
 struct AtanSingleLA : NoSpecialLanes<float> {
   using T = float;
   static constexpr int kBlock = 8;
   static constexpr bool kAlignedHead = false;
   static constexpr float kFiller = 0.75f;
+  static constexpr bool kRefetch = true;
   template <class V>
-  WYQ_SIMD_INLINE static Halfway<V> start(V x) {
-    Halfway<V> h{};
-    h.x = x;
-    h.a = absBits(x);
-    const V r0 = rcpEstimate(h.a);
-    const V q = r0 * (r0 * h.a - 2.0f);  // -1/a after one Newton step
-    reciprocalReduction(h.a, q, h.t, h.u);
+  WYQ_SIMD_INLINE static HalfwayLA<V> start(V x) {
+    HalfwayLA<V> h{};
+    const V a = absBits(x);
+    const V r0 = rcpEstimate(a);
+    const V q = r0 * (r0 * a - 2.0f);  // -1/a after one Newton step
+    reciprocalReduction(a, q, h.t, h.u);
     return h;
   }
   template <class V>
-  WYQ_SIMD_INLINE static V finish(const Halfway<V>& h) {
+  WYQ_SIMD_INLINE static V finish(const HalfwayLA<V>& h, V x) {
     const V t = h.t, t2 = t * t, t4 = t2 * t2;
     const V P1 = (((0.00284988969f * t4 + 0.0426915213f) * t4 + 0.106409341f) * t4 + 0.199926198f) * t4 + 1.0f;
     const V P2 = (((-0.0160686299f * t4 - 0.0750429481f) * t4 - 0.142036438f) * t4 - 0.333330721f) * t2;
     const V P = P1 + P2;
     // Infinite lanes: the Newton step made NaN of them; their result is pi/2 (in line, no report).
-    const auto inf = bitsOfLanes(h.a) == 0x7F800000u;
-    return orSign(select(inf, constant<V>(kHalfPiF), P * t + h.u), h.x);
+    const auto inf = bitsOfLanes(absBits(x)) == 0x7F800000u;
+    return orSign(select(inf, constant<V>(kHalfPiF), P * t + h.u), x);
   }
   template <class V>
   WYQ_SIMD_INLINE static V fast(V x) {
-    return finish(start(x));
+    return finish(start(x), x);
   }
 };
 
