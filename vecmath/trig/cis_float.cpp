@@ -49,11 +49,14 @@ WYQ_SIMD_INLINE CisHalf<V, K> cisStartF(const Pack<V, K>& x) {
   const P t = a * 0x1.45f306p-2f + 0x1.8p23f;  // 1/pi
   const P k = t - 0x1.8p23f;
   const PU p = as<U>(t) << 31;
-  const P u = (a - k * P1) - k * P2;
+  const P d1 = a - k * P1;  // exact: a is within a factor 2 of k P1, or k is 0
+  const P u = d1 - k * P2;
   const PU su = as<U>(u) & 0x80000000u;
   const P kc = k + as<V>(su ^ 0x3F000000u);  // k +- 0.5 on the side of u
   P rs = u - k * (EP ? P3EP : P3LA);
-  P rc = ((a - kc * P1) - kc * P2) - kc * (EP ? P3EP : P3LA);
+  // a - kc P1 as d1 - (kc - k) P1 (P1/2 = 0x1.92p+0 with the sign of u): kc P1 and P1/2 are exact and d1
+  // is, so both round the same value.
+  P rc = ((d1 - as<V>(su ^ 0x3FC90000u)) - kc * P2) - kc * (EP ? P3EP : P3LA);
   if (!EP) rs = rs - k * P4LA, rc = rc - kc * P4LA;
   // cos(k pi + v) = (-1)^k sin(pi/2 - v) for v >= 0 and (-1)^k sin(pi/2 + v) for v < 0.
   CisHalf<V, K> h;
