@@ -31,13 +31,21 @@ using namespace simd;
 
 
 // The LA (EP false) and EP fast pair of every lane, register by register on a pack; lanes beyond 10000
-// carry garbage. In two halves, the two remainders (start) and the polynomials (finish, which takes x
-// again), so that a run can overlap one group's polynomials with the next group's remainders;
-// finish(start(x), x) is the one formula.
+// carry garbage. In two halves, the two remainders and the sine's polynomial (start), and the cosine's
+// polynomial and the signs (finish, which takes x again), so that a run can overlap one group's finish
+// with the next group's start; finish(start(x), x) is the one formula.
 template <class V, int K>
 struct CisHalf {
-  Pack<V, K> rs, rc;  // the sine's and the cosine's remainders, signed
+  Pack<V, K> sn;  // the sine of |x|
+  Pack<V, K> rc;  // the cosine's remainder, signed
 };
+// The odd polynomial of both remainders.
+template <bool EP, class P>
+WYQ_SIMD_INLINE P cisPolyF(const P& r) {
+  const P z = r * r;
+  if (EP) return 0x1.fff0f8p-1f * r + r * (z * (0x1.f08a48p-8f * z + -0x1.53ce5ep-3f));
+  return r + r * (z * (((0x1.5dbdf0p-19f * z + -0x1.9f6ffep-13f) * z + 0x1.110ed4p-7f) * z + -0x1.55554ep-3f));
+}
 template <bool EP, class V, int K>
 WYQ_SIMD_INLINE CisHalf<V, K> cisStartF(const Pack<V, K>& x) {
   using U = UOf<V>;
@@ -60,7 +68,7 @@ WYQ_SIMD_INLINE CisHalf<V, K> cisStartF(const Pack<V, K>& x) {
   if (!EP) rs = rs - k * P4LA, rc = rc - kc * P4LA;
   // cos(k pi + v) = (-1)^k sin(pi/2 - v) for v >= 0 and (-1)^k sin(pi/2 + v) for v < 0.
   CisHalf<V, K> h;
-  h.rs = xorU(rs, p);
+  h.sn = cisPolyF<EP>(xorU(rs, p));
   h.rc = xorU(rc, p ^ su ^ 0x80000000u);
   return h;
 }
@@ -68,13 +76,8 @@ template <bool EP, class V, int K>
 WYQ_SIMD_INLINE void cisFinishF(const CisHalf<V, K>& h, const Pack<V, K>& x, Pack<V, K>& re, Pack<V, K>& im) {
   using U = UOf<V>;
   using P = Pack<V, K>;
-  auto S = [](const P& r) {
-    const P z = r * r;
-    if (EP) return 0x1.fff0f8p-1f * r + r * (z * (0x1.f08a48p-8f * z + -0x1.53ce5ep-3f));
-    return r + r * (z * (((0x1.5dbdf0p-19f * z + -0x1.9f6ffep-13f) * z + 0x1.110ed4p-7f) * z + -0x1.55554ep-3f));
-  };
-  re = select(absBits(x) == 0.0f, splatPack<P>(1.0f), S(h.rc));
-  im = xorU(S(h.rs), as<U>(x) & 0x80000000u);
+  re = select(absBits(x) == 0.0f, splatPack<P>(1.0f), cisPolyF<EP>(h.rc));
+  im = xorU(h.sn, as<U>(x) & 0x80000000u);
 }
 template <bool EP, class V, int K>
 WYQ_SIMD_INLINE void cisFastF(const Pack<V, K>& x, Pack<V, K>& re, Pack<V, K>& im) {
