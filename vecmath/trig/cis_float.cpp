@@ -131,11 +131,24 @@ struct CisFloat {
   }
   // The group's pair and its big lanes' masks, any and all of them.
   WYQ_SIMD_INLINE static void group(const PR& x, PR& re, PR& im, uint32_t& any) {
-    uint32_t all = allLanes(kN), b[R];
+    uint32_t all = allLanes(kN), each = 1, b[R];
     any = 0;
-    for (int r = 0; r < R; ++r) b[r] = bigOf(x.v[r]), any |= b[r], all &= b[r];
+    for (int r = 0; r < R; ++r) b[r] = bigOf(x.v[r]), any |= b[r], all &= b[r], each &= b[r] != 0;
     if (any == 0) return cisFastF<EP>(x, re, im);
     if (all == allLanes(kN)) return cisLargeF(x, re, im);
+    if (each) {
+      // Every register holding a large lane: both pairs on the whole pack (side by side, as a pack runs
+      // them), each lane taking its own.
+      PR lr, li;
+      cisFastF<EP>(x, re, im);
+      cisLargeF(x, lr, li);
+      for (int r = 0; r < R; ++r) {
+        const auto small = absBits(x.v[r]) <= splat<V>(10000.0f);  // NaNs fail
+        re.v[r] = select(small, re.v[r], lr.v[r]);
+        im.v[r] = select(small, im.v[r], li.v[r]);
+      }
+      return;
+    }
     for (int r = 0; r < R; ++r) one(x.v[r], b[r], re.v[r], im.v[r]);
   }
   WYQ_SIMD_INLINE static uint32_t nonFinite(const PR& x) {

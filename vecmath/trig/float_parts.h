@@ -236,12 +236,19 @@ struct TwinLaneKernel {
   }
   // The group's values and whether any lane is big (without big lanes no lane is special).
   WYQ_SIMD_INLINE static PR group(const PR& x, bool& anyBig) {
-    uint32_t any = 0, all = simd::allLanes(kN), b[R];
-    for (int r = 0; r < R; ++r) b[r] = bigOf(x.v[r]), any |= b[r], all &= b[r];
+    uint32_t any = 0, all = simd::allLanes(kN), each = 1, b[R];
+    for (int r = 0; r < R; ++r) b[r] = bigOf(x.v[r]), any |= b[r], all &= b[r], each &= b[r] != 0;
     anyBig = any != 0;
     if (any == 0) return F::fast(x);
     if (all == simd::allLanes(kN)) return F::large(x);
+    // Every register holding a big lane: both formulas on the whole pack (side by side, as a pack runs
+    // them), each lane taking its own.
     PR y;
+    if (each) {
+      const PR f = F::fast(x), l = F::large(x);
+      for (int r = 0; r < R; ++r) y.v[r] = simd::select(F::small(x.v[r]), f.v[r], l.v[r]);
+      return y;
+    }
     for (int r = 0; r < R; ++r) y.v[r] = one(x.v[r], b[r]);
     return y;
   }
