@@ -48,6 +48,53 @@ inline W tanHaDouble(W a, W k, W odd) {
   return select(swap, Q, P) / select(swap, P, Q);
 }
 
+// LA and EP in two halves: the reduction (start) and the rational (finish, which takes x again), for runs
+// that overlap one group's rational with the next group's reduction.
+template <class V, int K>
+struct TanHalf {
+  Pack<V, K> r;         // the remainder
+  Pack<UOf<V>, K> t;    // the shifter's bits (k's parity)
+};
+template <Acc A, class V, int K>
+WYQ_SIMD_INLINE TanHalf<V, K> fastTanStart(const Pack<V, K>& x) {
+  using U = UOf<V>;
+  using P = Pack<V, K>;
+  const P a = absBits(x);
+  const P t = a * kTwoOverPiF + kShift23;
+  const P k = t - kShift23;
+  TanHalf<V, K> h;
+  h.t = as<U>(t);
+  P r = (a - k * 0x1.92p+0f) - k * 0x1.fb4p-12f;
+  h.r = A == Acc::LA ? (r - k * 0x1.444p-24f) - k * 0x1.68c234p-39f : r - k * 0x1.4442d2p-24f;
+  return h;
+}
+template <Acc A, class V, int K>
+WYQ_SIMD_INLINE Pack<V, K> fastTanFinish(const TanHalf<V, K>& h, const Pack<V, K>& x) {
+  using U = UOf<V>;
+  using P = Pack<V, K>;
+  using PU = Pack<U, K>;
+  const PU s = as<U>(x) & 0x80000000u;
+  const PU oddSign = h.t << 31;
+  P y;
+  {
+    const P r = h.r;
+    const P r2 = r * r;
+    const P Pn = r * (-0x1.886768p-4f * r2 + 0x1.fffff8p-1f);
+    const P Q = (0x1.3e66d6p-7f * r2 + -0x1.b76f56p-2f) * r2 + 0x1.fffff8p-1f;
+    // t << 30 as a float is nonzero exactly when k is odd (bit 1 lands on the sign, which -0 ignores).
+    const auto swap = as<V>(h.t << 30) != 0.0f;
+    const P num = select(swap, Q, Pn), den = select(swap, Pn, Q);
+    if (A == Acc::LA) {
+      y = num / den;
+    } else {
+      P e = rcpEstimate(den);
+      e = e * (2.0f - den * e);
+      y = num * e;
+    }
+  }
+  return xorU(y, oddSign ^ s);
+}
+
 // The fast value of every lane, register by register on a pack; lanes beyond the level's bound carry
 // garbage.
 template <Acc A, class V, int K>
@@ -61,7 +108,7 @@ WYQ_SIMD_INLINE Pack<V, K> fastTan(const Pack<V, K>& x) {
   const P k = t - kShift23;
   const PU oddSign = as<U>(t) << 31;
   P y;
-  if (A == Acc::HA) {
+  if constexpr (A == Acc::HA) {
     using W = Vec<double, sizeof(V)>;
     const P oddF = select(oddSign != 0u, splatPack<P>(1.0f), P{});
     for (int j = 0; j < K; ++j) {
@@ -72,21 +119,7 @@ WYQ_SIMD_INLINE Pack<V, K> fastTan(const Pack<V, K>& x) {
       y.v[j] = narrow(tanHaDouble(alo, klo, olo), tanHaDouble(ahi, khi, ohi));
     }
   } else {
-    P r = (a - k * 0x1.92p+0f) - k * 0x1.fb4p-12f;
-    r = A == Acc::LA ? (r - k * 0x1.444p-24f) - k * 0x1.68c234p-39f : r - k * 0x1.4442d2p-24f;
-    const P r2 = r * r;
-    const P Pn = r * (-0x1.886768p-4f * r2 + 0x1.fffff8p-1f);
-    const P Q = (0x1.3e66d6p-7f * r2 + -0x1.b76f56p-2f) * r2 + 0x1.fffff8p-1f;
-    // t << 30 as a float is nonzero exactly when k is odd (bit 1 lands on the sign, which -0 ignores).
-    const auto swap = as<V>(as<U>(t) << 30) != 0.0f;
-    const P num = select(swap, Q, Pn), den = select(swap, Pn, Q);
-    if (A == Acc::LA) {
-      y = num / den;
-    } else {
-      P e = rcpEstimate(den);
-      e = e * (2.0f - den * e);
-      y = num * e;
-    }
+    return fastTanFinish<A>(fastTanStart<A>(x), x);
   }
   return xorU(y, oddSign ^ s);
 }
@@ -153,6 +186,15 @@ struct TanFloat {
   template <class P>
   WYQ_SIMD_INLINE static P large(const P& x) {
     return recordTan<A>(x);
+  }
+  static constexpr bool kHalves = true;
+  template <class P>
+  WYQ_SIMD_INLINE static auto start(const P& x) {
+    return fastTanStart<A>(x);
+  }
+  template <class S, class V, int K>
+  WYQ_SIMD_INLINE static Pack<V, K> finish(const S& h, const Pack<V, K>& x) {
+    return fastTanFinish<A>(h, x);
   }
   template <class V>
   static auto small(V x) {
