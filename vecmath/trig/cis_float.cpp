@@ -94,8 +94,10 @@ WYQ_SIMD_INLINE void cisLargeF(const Pack<V, K>& x, Pack<V, K>& re, Pack<V, K>& 
 }
 
 // Groups of R registers side by side (their long chains overlap): a group without large lanes takes the
-// fast pair, one of large lanes only the sector pair, any other register by register as one alone: a
-// register of large lanes only computes no fast pair, one without any no sector pair. Direct runs store a
+// fast pair, one of large lanes only the sector pair, one whose every register holds a large lane both
+// pairs on the whole pack, any other register by register as one alone (a register of large lanes only
+// computes no fast pair, one without any no sector pair); each lane takes its own pair (the extra lanes'
+// flags are cleared by the frame, but for precision, which large lanes raise anyway). Direct runs store a
 // group straight when no lane is infinite or NaN (those are large).
 template <bool EP, int R, bool Piped = false>
 struct CisFloat {

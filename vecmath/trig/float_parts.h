@@ -197,9 +197,12 @@ WYQ_SIMD_INLINE simd::Pack<V, K> sectorSinCosF(const simd::Pack<V, K>& x) {
 //   template <class V> static Mask special(V x);   lanes for the rare-lane routine, from the input alone,
 //                                                  all of them big lanes
 //   static int32_t rare(const float* x, float* slot);
-// A register of big lanes only computes large alone, one without any fast alone, a mixed one both (the
-// big lanes taking large): the same operations per register as one at a time, so the same bits and
-// flags. Direct runs test a group's inputs first; a group holding a special lane goes through the buffer.
+// A group without big lanes computes fast alone, one of big lanes only large alone, one whose every
+// register holds a big lane both on the whole pack, any other register by register (a register of big
+// lanes only computing large alone, one without any fast alone, a mixed one both); each lane takes its
+// own formula's value, so the bits do not depend on the grouping. Extra lanes of a formula raise flags
+// the frame clears on exit (all but precision, which the large lanes raise anyway). Direct runs test a
+// group's inputs first; a group holding a special lane goes through the buffer.
 // F::kHalves (optional): F also has start(x) and finish(state, x), finish(start(x), x) being fast(x) on packs
 // of R registers; TwinLaneKernel<F, R, true> then runs groups without big lanes pipelined (pipelineGroups;
 // finish reads x again rather than holding it), which reads a group before the one before it is stored:
