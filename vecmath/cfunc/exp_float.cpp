@@ -71,18 +71,27 @@ inline VD sinPoly(VD u) {
                     -0x1.55554bc836587p-3)) * u;
 }
 
-// sin and cos of the widened y lanes yd, with wd the widened shifted sum 1.5 2^23 + N of the nearest
-// multiple N of pi to |y| (0 <= N < 2^22 wherever the lane is kept: |y| <= 10000). Both widenings are exact,
-// so n = wd - 1.5 2^23 is N itself, and the parity of N is bit 29 of the pattern of wd (its ulp is 2^-29).
-inline void sinCosHalf(VD yd, VD wd, VD& s, VD& c) {
+// The reduction of sin and cos of the widened y lanes yd, with wd the widened shifted sum 1.5 2^23 + N of the
+// nearest multiple N of pi to |y| (0 <= N < 2^22 wherever the lane is kept: |y| <= 10000). Both widenings are
+// exact, so n = wd - 1.5 2^23 is N itself. r and t are the polynomials' arguments.
+struct SinCosArgs {
+  VD r, t;
+};
+WYQ_SIMD_INLINE SinCosArgs sinCosArgs(VD yd, VD wd) {
   const VD v = absBits(yd);
   const VD n = wd - 0x1.8p23;
-  const VD r = (v - n * 0x1.921fb54440000p+1) - n * 0x1.68c234c4c6629p-38;
-  const VD t = r - xorBits(splat<VD>(0x1.921fb54442d18p+0), signOf(r));
-  const Q sg = (as<Q>(wd) << 34) & 0x8000000000000000u;
-  s = xorBits(sinPoly(r), sg ^ signOf(yd));
-  // cos v = (-1)^n sin(pi/2 - r) = -sign(r) (-1)^n P(r - copysign(pi/2, r)); r = +0 gives 1.
-  c = xorBits(sinPoly(t), sg ^ signOf(r) ^ 0x8000000000000000u);
+  SinCosArgs h;
+  h.r = (v - n * 0x1.921fb54440000p+1) - n * 0x1.68c234c4c6629p-38;
+  h.t = h.r - xorBits(splat<VD>(0x1.921fb54442d18p+0), signOf(h.r));
+  return h;
+}
+// sin v and cos v up to the sign (-1)^n, which the caller puts on the single results (rounding to nearest
+// and the products by e^x are symmetric in the sign, so a sign flipped before or after them is the same
+// bits; no NaN reaches here). cos v = (-1)^n sin(pi/2 - r) = -sign(r) (-1)^n P(r - copysign(pi/2, r));
+// r = +0 gives 1.
+WYQ_SIMD_INLINE void sinCosHalf(const SinCosArgs& h, VD& s, VD& c) {
+  s = sinPoly(h.r);
+  c = xorBits(sinPoly(h.t), signOf(h.r) ^ 0x8000000000000000u);
 }
 
 template <bool High>
@@ -95,16 +104,29 @@ struct CExp {
   static constexpr bool kAlignedHead = false;
   static constexpr T kFiller = {0.5f, 0.5f};
 
-  static void lanes(V x, V y, V& re, V& im) {
+  // A group's formula in two halves: begin takes the reductions and e^x, end the sine polynomials and the
+  // products. The pipelined runs put the next group's begin before this one's end; the operations and their
+  // order within each lane are the same either way.
+  struct Begun {
+    SinCosArgs lo, hi;
+    // The sign bits of the single sine and cosine: (-1)^n, the parity of N being the last significand bit of
+    // w, and the sine's the sign of y besides.
+    U sinSign, cosSign;
+    VD El, Eh;  // HA: e^x of the low and the high lanes
+    V E;        // LA: e^x
+  };
+  WYQ_SIMD_INLINE static Begun begin(V x, V y) {
+    Begun b;
     // The multiple of pi in single precision (the nearest integer to |y|/pi in the low bits of w); the rest
     // in double from y and w widened.
     const V w = absBits(y) * 0x1.45f306p-2f + 0x1.8p23f;
     VD wl, wh, yl, yh;
     widen(w, wl, wh);
     widen(y, yl, yh);
-    VD sinL, cosL, sinH, cosH;
-    sinCosHalf(yl, wl, sinL, cosL);
-    sinCosHalf(yh, wh, sinH, cosH);
+    b.lo = sinCosArgs(yl, wl);
+    b.hi = sinCosArgs(yh, wh);
+    b.cosSign = as<U>(w) << 31;
+    b.sinSign = b.cosSign ^ (as<U>(y) & 0x80000000u);
     if (High) {
       VD xl, xh;
       widen(x, xl, xh);
@@ -119,9 +141,8 @@ struct CExp {
         const VD E = Tj * (((r + 0x1.8000002503ecdp+1) * r + 0x1.7fffffe3ca7b0p+2) * r + 0x1.7fffffe3ca7afp+2);
         return as<VD>(as<Q>(E) + ((Nq - j) << 42));  // + M 2^52, N = 1024 M + j
       };
-      const VD El = e(xl), Eh = e(xh);
-      re = narrow(El * cosL, Eh * cosH);
-      im = narrow(El * sinL, Eh * sinH);
+      b.El = e(xl);
+      b.Eh = e(xh);
     } else {
       const V wx = (x * 0x1.715476p+7f) + 0x1.8p23f;  // 128/ln 2
       const U bits = as<U>(wx);
@@ -133,11 +154,25 @@ struct CExp {
       pairRows(kCexpHL128, j, H, Lo);
       const V E1 = H + (Lo + H * p);
       const V scale = as<V>(((bits + 0x3F80u) << 16) & 0x7F800000u);  // 2^M, M = floor(N/128)
-      const V E = E1 * scale;
-      re = E * narrow(cosL, cosH);
-      im = E * narrow(sinL, sinH);
+      b.E = E1 * scale;
     }
+    return b;
   }
+  WYQ_SIMD_INLINE static void end(const Begun& b, V& re, V& im) {
+    VD sinL, cosL, sinH, cosH;
+    sinCosHalf(b.lo, sinL, cosL);
+    sinCosHalf(b.hi, sinH, cosH);
+    if (High) {
+      re = narrow(b.El * cosL, b.Eh * cosH);
+      im = narrow(b.El * sinL, b.Eh * sinH);
+    } else {
+      re = b.E * narrow(cosL, cosH);
+      im = b.E * narrow(sinL, sinH);
+    }
+    re = as<V>(as<U>(re) ^ b.cosSign);
+    im = as<V>(as<U>(im) ^ b.sinSign);
+  }
+  WYQ_SIMD_INLINE static void lanes(V x, V y, V& re, V& im) { end(begin(x, y), re, im); }
 
   // The exceptional lanes, from the inputs alone.
   static uint32_t rareBits(V x, V y) {
@@ -173,6 +208,43 @@ struct CExp {
     for (int g = 0; g < kBlock / kN; ++g) lanes(x[g], y[g], re[g], im[g]);
     for (int g = 0; g < kBlock / kN; ++g) interleaveStore(&d[g * kN].re, re[g], im[g]);
     return true;
+  }
+
+  // Runs of groups with no exceptional lane overlap consecutive groups: the reductions of one group (its
+  // inputs tested first) go before the polynomials of the group before it, so that the two long chains
+  // run side by side instead of one filling the scheduler with operations waiting on its own results.
+  static constexpr bool kPipelined = kDirect;
+  struct Started {
+    Begun b[kBlock / kN];
+  };
+  WYQ_SIMD_INLINE static bool passes(const T* a) {
+    uint32_t m = 0;
+    for (int g = 0; g < kBlock / kN; ++g) {
+      V x, y;
+      deinterleave(&a[g * kN].re, x, y);
+      m |= rareBits(x, y);
+    }
+    return m == 0;
+  }
+  WYQ_SIMD_INLINE static int64_t pipelinedRun(const T* a, T* d, int64_t i, int64_t len) {
+    return pipelineGroups<kBlock>(
+        i, len, [a](int64_t at) __attribute__((always_inline)) { return passes(a + at); },
+        [a](int64_t at) __attribute__((always_inline)) {
+          Started s;
+          for (int g = 0; g < kBlock / kN; ++g) {
+            V x, y;
+            deinterleave(&a[at + g * kN].re, x, y);
+            s.b[g] = begin(x, y);
+          }
+          return s;
+        },
+        [d](const Started& s, int64_t at) __attribute__((always_inline)) {
+          for (int g = 0; g < kBlock / kN; ++g) {
+            V re, im;
+            end(s.b[g], re, im);
+            interleaveStore(&d[at + g * kN].re, re, im);
+          }
+        });
   }
 
   static int32_t rare(const T* a, const T*, T* slot) {

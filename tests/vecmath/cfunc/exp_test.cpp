@@ -197,6 +197,42 @@ TEST(VmComplexExp, WorkedValuesAndStatuses) {
   }
 }
 
+// The sign of each part against the reference's in every quadrant of y, and e^x +-0 i for y = +-0, through
+// rows long enough for the runs of whole groups (each case at every position of a group, as the cases
+// cycle through a row whose length is prime to the case count).
+TEST(VmComplexExp, SignsOfEachQuadrantAndOfZeroImaginaryParts) {
+  const double pi = 3.14159265358979323846;
+  std::vector<double> ys = {0.0, -0.0, 1e-30, -1e-30, 3.0, -3.0, 100.0, -100.0, 9999.5, -9999.5};
+  for (int k = 1; k <= 7; ++k)
+    for (double d : {-1e-3, 1e-3}) ys.push_back(k * pi / 2 + d), ys.push_back(-(k * pi / 2 + d));
+  const double xs[] = {-3.0, 0.0, 2.5};
+  auto check = [&](auto fn, auto tag, const char* what) {
+    using C = decltype(tag);
+    using R = decltype(C{}.re);
+    std::vector<C> in;
+    for (int i = 0; i < 6 * 64 + 7; ++i) {
+      const size_t c = static_cast<size_t>(i) % (ys.size() * 3);
+      in.push_back(C{static_cast<R>(xs[c / ys.size()]), static_cast<R>(ys[c % ys.size()])});
+    }
+    std::vector<C> out(in.size());
+    ASSERT_EQ(fn(in.data(), out.data(), static_cast<int32_t>(in.size())), 0) << what;
+    int bad = 0;
+    for (size_t i = 0; i < in.size(); ++i) {
+      const __complex128 e = cexpq(cq(in[i].re, in[i].im));
+      const bool ok = std::signbit(out[i].re) == (signbitq(crealq(e)) != 0) &&
+                      std::signbit(out[i].im) == (signbitq(cimagq(e)) != 0);
+      if (!ok && ++bad <= 5)
+        ADD_FAILURE() << what << " at " << i << ": (" << in[i].re << ", " << in[i].im << ") gave (" << out[i].re
+                      << ", " << out[i].im << ")";
+    }
+  };
+  check(wyqsExp_32fc_A21, Wyq32fc{}, "A21");
+  check(wyqsExp_32fc_A24, Wyq32fc{}, "A24");
+  check(wyqsExp_32fc_A11, Wyq32fc{}, "A11");
+  check(wyqsExp_64fc_A50, Wyq64fc{}, "A50");
+  check(wyqsExp_64fc_A53, Wyq64fc{}, "A53");
+}
+
 // ---- frame --------------------------------------------------------------------------------------------------
 
 TEST(VmComplexExp, ArgumentChecksInOrder) {
