@@ -194,12 +194,22 @@ inline T reflect(T v, T x, T y) {
   return doubleOf((bitsOf(v) & 0x7FFFFFFFFFFFFFFFull) | (bitsOf(y) & 0x8000000000000000ull));
 }
 
+// argLA in two halves (argLA(x, y) is argLAFinish(argLAStart(x, y))): the quotient, then the polynomial
+// and the reflection.
 template <class T>
-inline T argLA(T x, T y) {
+struct ArgLAState {
+  T q, base, x, y;
+};
+template <class T>
+inline ArgLAState<T> argLAStart(T x, T y) {
   const T ax = absOf(x), ay = absOf(y);
   const auto below = ay < ax;
   const T N = sel(below, ay, -ax), D = sel(below, ax, ay), base = sel(below, cst<T>(0.0), cst<T>(doubleOf(kPi2Hi)));
-  const T q = N / D;
+  return {N / D, base, x, y};
+}
+template <class T>
+inline T argLAFinish(const ArgLAState<T>& st) {
+  const T q = st.q, base = st.base, x = st.x, y = st.y;
   const T q2 = q * q, q4 = q2 * q2, q8 = q4 * q4;
   const auto H = [](int i) { return doubleOf(kLaH[i]); };
   const T U3 = (((H(19) * q8 + H(15)) * q8 + H(11)) * q8 + H(7)) * q8 + H(3);
@@ -208,6 +218,10 @@ inline T argLA(T x, T y) {
   const T U4 = (((H(16) * q8 + H(12)) * q8 + H(8)) * q8 + H(4)) * q8;
   const T Tq = (U3 * q2 + U2) * q4 + (U1 * q2 + U4);
   return reflect((Tq * q + q) + base, x, y);
+}
+template <class T>
+inline T argLA(T x, T y) {
+  return argLAFinish(argLAStart(x, y));
 }
 
 // ---- EP ----------------------------------------------------------------------------------------------------
@@ -304,22 +318,29 @@ struct Zln {
   }
   // HA in two halves for the pipelined block loop: the argument's quotient (the longest chain), then the
   // real part and the argument's polynomial. fast(x, y) computes the same operations.
+  // LA the same way: the quotient, then the real part and the polynomial.
   template <class T>
   struct State {
     T a, b;
-    ArgHAState<T> arg;
+    std::conditional_t<L == Level::HA, ArgHAState<T>, ArgLAState<T>> arg;
   };
-  template <class T, Level M = L, std::enable_if_t<M == Level::HA, int> = 0>
+  template <class T, Level M = L, std::enable_if_t<M != Level::EP, int> = 0>
   static State<T> start(T x, T y) {
     State<T> st;
     maxMin(x, y, st.a, st.b);
-    st.arg = argHAStart(x, y);
+    if constexpr (L == Level::HA) st.arg = argHAStart(x, y);
+    else st.arg = argLAStart(x, y);
     return st;
   }
   template <class T>
   static void finish(const State<T>& st, T& re, T& im) {
-    re = realPart(st.a, st.b, kHaC, kHaD);
-    im = argHAFinish(st.arg);
+    if constexpr (L == Level::HA) {
+      re = realPart(st.a, st.b, kHaC, kHaD);
+      im = argHAFinish(st.arg);
+    } else {
+      re = realPart(st.a, st.b, kLaC, kLaD);
+      im = argLAFinish(st.arg);
+    }
   }
   static void fallback(uint32_t mask, int count, const Wyq64fc* in, Wyq64fc* out) {
     if (L == Level::LA) rareLanes(mask, count, in, out);
