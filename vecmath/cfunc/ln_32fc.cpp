@@ -294,15 +294,25 @@ WYQ_SIMD_INLINE F argHA(F x, F y) {
   return orSignOf(v, y);
 }
 
-// LA and EP: q = N/D with |q| <= 1 (N = |y|, D = |x| when |y| <= |x|, else N = -|x|, D = |y|).
+// LA's quotient, the first half of its argument (the block loop's pipelined runs take it a block ahead).
+template <class F>
+WYQ_SIMD_INLINE F quotientLA(F x, F y) {
+  const F ax = absOf(x), ay = absOf(y);
+  const auto low = ay <= ax;
+  const F N = sel(low, ay, -ax), D = sel(low, ax, ay);
+  return N / D;
+}
+
+// LA and EP: q = N/D with |q| <= 1 (N = |y|, D = |x| when |y| <= |x|, else N = -|x|, D = |y|); qLA is LA's
+// quotient where the caller has it.
 template <Level L, class F>
-WYQ_SIMD_INLINE F argLow(F x, F y) {
+WYQ_SIMD_INLINE F argLow(F x, F y, const F* qLA = nullptr) {
   const F ax = absOf(x), ay = absOf(y);
   const auto low = ay <= ax;
   const F N = sel(low, ay, -ax), D = sel(low, ax, ay);
   F At;
   if constexpr (L == Level::LA) {
-    const F q = N / D, q2 = q * q, q4 = q2 * q2;
+    const F q = qLA ? *qLA : N / D, q2 = q * q, q4 = q2 * q2;
     const uint32_t ev[] = {0x3F800000u, 0x3E4CB79Fu, 0x3DD96474u, 0x3D2BC384u, 0x3B322CC0u};
     const uint32_t od[] = {0xBEAAAA49u, 0xBE1161F8u, 0xBD987629u, 0xBC7F2631u};
     At = (hornerBits(od, q4) * q2 + hornerBits(ev, q4)) * q;
@@ -329,6 +339,21 @@ struct ClnKernel {
     if constexpr (L == Level::HA) im = argHA(x, y);
     else im = argLow<L>(x, y);
     re = realPart<L>(x, y);
+  }
+  // LA in two halves for the pipelined block loop: the argument's quotient, then the real part and the
+  // argument's polynomial; fast(x, y) computes the same operations.
+  template <class F>
+  struct State {
+    F x, y, q;
+  };
+  template <class F, Level M = L, std::enable_if_t<M == Level::LA, int> = 0>
+  WYQ_SIMD_INLINE static State<F> start(F x, F y) {
+    return {x, y, quotientLA(x, y)};
+  }
+  template <class F>
+  WYQ_SIMD_INLINE static void finish(const State<F>& st, F& re, F& im) {
+    im = argLow<L>(st.x, st.y, &st.q);
+    re = realPart<L>(st.x, st.y);
   }
   static void fallback(uint32_t mask, int count, const Wyq32fc* in, Wyq32fc* out) {
     clnScalar(mask, count, in, out);
