@@ -192,28 +192,13 @@ struct CExp {
   }
 
   // Whole groups with no exceptional lane (tested from the inputs first) are computed in registers and
-  // stored straight to the destination, the lanes as computeMasked computes them; the buffered path's
-  // 64-byte block copy reads back in 16-byte pieces what was just stored in 32, which cannot be forwarded.
-  // (16-byte builds store and copy in the same pieces, and their buffered path is the faster there.)
-  static constexpr bool kDirect = kFloatBytes == 32;
-  WYQ_SIMD_INLINE static bool computeDirect(const T* a, const T*, T* d) {
-    V x[kBlock / kN], y[kBlock / kN];
-    uint32_t m = 0;
-    for (int g = 0; g < kBlock / kN; ++g) {
-      deinterleave(&a[g * kN].re, x[g], y[g]);
-      m |= rareBits(x[g], y[g]);
-    }
-    if (m) return false;
-    V re[kBlock / kN], im[kBlock / kN];
-    for (int g = 0; g < kBlock / kN; ++g) lanes(x[g], y[g], re[g], im[g]);
-    for (int g = 0; g < kBlock / kN; ++g) interleaveStore(&d[g * kN].re, re[g], im[g]);
-    return true;
-  }
-
-  // Runs of groups with no exceptional lane overlap consecutive groups: the reductions of one group (its
-  // inputs tested first) go before the polynomials of the group before it, so that the two long chains
-  // run side by side instead of one filling the scheduler with operations waiting on its own results.
-  static constexpr bool kPipelined = kDirect;
+  // stored straight to the destination, the lanes as computeMasked computes them, in runs that overlap
+  // consecutive groups: the reductions and e^x of one group go before the polynomials of the group before
+  // it, so that the two long chains run side by side instead of one filling the scheduler with operations
+  // waiting on its own results. (In 32-byte builds the buffered path's 64-byte block copy also reads back
+  // in 16-byte pieces what was just stored in 32, which cannot be forwarded.)
+  static constexpr bool kDirect = true;
+  static constexpr bool kPipelined = true;
   struct Started {
     Begun b[kBlock / kN];
   };
