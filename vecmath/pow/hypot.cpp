@@ -138,20 +138,30 @@ WYQ_SIMD_INLINE void sumOfSquares(V x, V y, V& H, V& L) {
 
 // The refined root of S = H + L from the estimate: one coupled step, then the correction by the residual
 // of the 13-bit head of y. LA and HA differ in the order of a few operations.
+// In two halves (rootOfSum is the second of the first): the refined pair y, h, then the correction.
 template <bool La, class V>
-WYQ_SIMD_INLINE V rootOfSum(V H, V L) {
-  using R = Reg<V>;
-  using U = typename Lanes<R>::U;
+WYQ_SIMD_INLINE void refinedPair(V H, V L, V& y, V& h) {
   const V S = H + L;
   V r = rsqrtEstimate(S);
   if (La) r = select(S == V{}, V{}, r);
-  V y = S * r, h = 0.5f * r;
+  y = S * r, h = 0.5f * r;
   const V e = La ? 0.5f - h * y : 0.5f - y * h;
   y = y + y * e;
   h = h + h * e;
+}
+template <bool La, class V>
+WYQ_SIMD_INLINE V corrected(V H, V L, V y, V h) {
+  using R = Reg<V>;
+  using U = typename Lanes<R>::U;
   const V yh = as<R>(as<U>(y) & 0xFFFFE000u), yl = y - yh;
   if (La) return y - ((((yh * yh - H) + yh * yl) - L) + yl * y) * h;
   return y - h * ((((yh * yh - H) + yh * yl) + yl * y) - L);
+}
+template <bool La, class V>
+WYQ_SIMD_INLINE V rootOfSum(V H, V L) {
+  V y, h;
+  refinedPair<La>(H, L, y, h);
+  return corrected<La>(H, L, y, h);
 }
 
 struct HypotSingleHA {
@@ -253,6 +263,51 @@ struct HypotSingleLA {
   }
 };
 
+// Whole packs of kLaPackRegs registers from element i (a multiple of 8) while no block of 8 of theirs has
+// a special lane, stored straight from registers, each pack's first half (loads, sum of squares, range
+// test and the refined pair) computed before the second half (the correction) of the pack before it: the
+// formula is one long chain of dependent operations per register, and in this order the second half's
+// operations find their inputs ready beside the next pack's first half instead of waiting behind it.
+// Returns the first pack not stored (one with a special lane, or the first start with fewer than a pack
+// left). Every pack is read before anything after it is stored and a pack is stored whole or not at
+// all, so d may be a source.
+constexpr int kLaPackRegs = 2;
+__attribute__((noinline)) int64_t hypotSingleLAPipelined(const float* a, const float* b, float* d, int64_t i,
+                                                         int64_t len) {
+  using P = Pack<VF, kLaPackRegs>;
+  constexpr int W = PackTraits<P>::kLanes;
+  static_assert(W % 8 == 0, "whole blocks of 8");
+  struct Started {
+    P H, L, y, h;
+    uint32_t bad;
+  };
+  auto start = [&](int64_t at) __attribute__((always_inline)) {
+    P x, y;
+    loadPack(a + at, x);
+    loadPack(b + at, y);
+    Started t;
+    sumOfSquares<true>(x, y, t.H, t.L);
+    const auto e = as<VU>(t.H + t.L) & 0x7F800000u;
+    t.bad = signBits((e == 0u) | (e == 0x7F800000u));
+    refinedPair<true>(t.H, t.L, t.y, t.h);
+    return t;
+  };
+  if (len - i < W) return i;
+  Started s = start(i);
+  for (;;) {
+    if (s.bad) return i;
+    const int64_t next = i + W;
+    if (len - next < W) {
+      storePack(d + i, corrected<true>(s.H, s.L, s.y, s.h));
+      return next;
+    }
+    const Started n = start(next);
+    storePack(d + i, corrected<true>(s.H, s.L, s.y, s.h));
+    s = n;
+    i = next;
+  }
+}
+
 // The blocks of 8 from element 0, four at a time first: a pack of 32 lanes, whose registers' long
 // chains overlap (one register a step keeps the scheduler full of operations waiting on their inputs),
 // each block of 8 then stored or sent element by element on its own lanes, as alone. A function of its
@@ -262,6 +317,10 @@ __attribute__((noinline)) int64_t hypotSingleLABlocks(const float* a, const floa
   constexpr int kN = Lanes<VF>::kN, kPer = 8 / kN;  // registers a block of 8
   int64_t i = 0;
   for (; len - i >= 32; i += 32) {
+    // Pipelined runs first; a pack they leave is the one with a special block, which goes through the
+    // loop's pack of 32 (from its start, a multiple of 8) and then the runs again.
+    i = hypotSingleLAPipelined(a, b, d, i, len);
+    if (len - i < 32) break;
     P x, y, H, L;
     loadPack(a + i, x);
     loadPack(b + i, y);
