@@ -10,6 +10,9 @@
 //                                                     is not zero the sources were copied to keep before
 //                                                     the first store (partsBlock)
 //   static T rare(const T& z)                         the value of one exceptional element
+// and optionally (K::kPipelined) static int64_t pipelinedRun(const T* src, T* dst, int64_t i, int64_t len),
+// which stores whole groups from i with the blocks' values and returns where it stopped, before each long
+// block (the blocks it leaves and the short ones are the loop's, so the results are those without it).
 // The result of an element does not depend on its block, so the block width is a matter of speed: wide
 // blocks let the registers' long dependent chains overlap, short ones keep short calls short. The rare
 // elements' sources come from the copy, so the destination may be the source. After the long blocks, short
@@ -40,7 +43,13 @@ inline void sqrtBlocks(const typename K::T* src, typename K::T* dst, int64_t len
     }
   };
   int64_t i = 0;
-  for (; len - i >= W; i += W) fix(K::template block<W>(src + i, dst + i, keep), dst + i);
+  for (; len - i >= W; i += W) {
+    if constexpr (PipelinedOf<K>::kOn) {
+      i = K::pipelinedRun(src, dst, i, len);
+      if (len - i < W) break;
+    }
+    fix(K::template block<W>(src + i, dst + i, keep), dst + i);
+  }
   for (; len - i >= S; i += S) fix(K::template block<S>(src + i, dst + i, keep), dst + i);
   if (i < len) {
     const int n = static_cast<int>(len - i);

@@ -70,8 +70,14 @@ WYQ_SIMD_INLINE auto plainLA(P fx, P fy) {
 // offset: sigma = 2^-2k scales c into [1, 4); the part more than 30 binades below is left out of |z|.
 // ROOT1 is (u f) 2^2k with f = 2^-k / (sqrt(2) sqrt(u)), the power of two applied last so that every
 // intermediate stays finite up to parts near 2^127; ROOT2 = |y| f with the unscaled |y|.
+// In two halves (fastLA is the second of the first): through u = xs + |z| sigma, then the rest.
+template <int K>
+struct StartedLA {
+  Pack<F, K> x, y, u;
+  Pack<I, K> S;
+};
 template <bool Plain, int K>
-WYQ_SIMD_INLINE void fastLA(Pack<F, K> x, Pack<F, K> y, Pack<F, K>& re, Pack<F, K>& im) {
+WYQ_SIMD_INLINE StartedLA<K> startLA(Pack<F, K> x, Pack<F, K> y) {
   using PF = Pack<F, K>;
   using PI = Pack<I, K>;
   const PF fx = absBits(x), fy = absBits(y);
@@ -89,13 +95,25 @@ WYQ_SIMD_INLINE void fastLA(Pack<F, K> x, Pack<F, K> y, Pack<F, K>& re, Pack<F, 
   const PF t = 1.0f - (r * r) * q;
   const PF p = (t * 0.3125f + 0.375f) * t + 0.5f;
   const PF m = ((t * p) * r) * q + r * q;  // |z| sigma
-  const PF u = xs + m;
+  return {x, y, xs + m, S};
+}
+template <bool Plain, int K>
+WYQ_SIMD_INLINE void finishLA(const StartedLA<K>& t, Pack<F, K>& re, Pack<F, K>& im) {
+  using PF = Pack<F, K>;
+  using PI = Pack<I, K>;
+  const PF x = t.x, y = t.y, u = t.u, fy = absBits(y);
+  const PI S = t.S;
+  const PI bothZero = (as<I>(absBits(x)) | as<I>(fy)) == 0;
   const PF s = zeroWhere<Plain>(bothZero, rsqrtEstimate(u));
   const PF t2 = 1.0f - (s * s) * u;
   const PF p2 = (t2 * 0.3125f + 0.375f) * t2 + 0.5f;
   const PF w = s + (t2 * p2) * s;                      // 1/sqrt(u)
   const PF f = w * as<F>(0x3F3504F3 - (S >> 1));      // 2^-k / sqrt(2), 1/sqrt(2) rounded to single
   place(x, y, (u * f) * as<F>(0x3F800000 + S), fy * f, re, im);
+}
+template <bool Plain, int K>
+WYQ_SIMD_INLINE void fastLA(Pack<F, K> x, Pack<F, K> y, Pack<F, K>& re, Pack<F, K>& im) {
+  finishLA<Plain>(startLA<Plain>(x, y), re, im);
 }
 
 // ---- HA -----------------------------------------------------------------------------------------------
@@ -167,11 +185,42 @@ struct SqrtC {
   static T rare(const T& z) { return sqrtLane(z); }
 };
 
+// LA: whole plain groups of kPipeRegs registers from element i stored straight, each group's first half
+// before the second half of the group before it (the formula is one long chain of dependent operations
+// per register; in this order the second half's operations find their inputs ready beside the next
+// group's first half). A plain lane's value is the block's whatever its group (the plain form gives
+// what the general one does), so the results are the blocks'. Returns the first group not stored.
+struct SqrtCLA : SqrtC<false> {
+  static constexpr int kPipeRegs = kFloatBytes == 32 ? 2 : 4;
+  using P = Pack<F, kPipeRegs>;
+  static constexpr int kPipe = kPipeRegs * kN;
+  static constexpr bool kPipelined = true;
+  __attribute__((noinline)) static int64_t pipelinedRun(const T* src, T* dst, int64_t i, int64_t len) {
+    return pipelineGroups<kPipe>(
+        i, len,
+        [&](int64_t at) __attribute__((always_inline)) {
+          P x, y;
+          deinterleave(&src[at].re, x, y);
+          return signBits(plainLA(absBits(x), absBits(y))) == allLanes(kPipe);
+        },
+        [&](int64_t at) __attribute__((always_inline)) {
+          P x, y;
+          deinterleave(&src[at].re, x, y);
+          return startLA<true>(x, y);
+        },
+        [&](const StartedLA<kPipeRegs>& t, int64_t at) __attribute__((always_inline)) {
+          P re, im;
+          finishLA<true>(t, re, im);
+          for (int k = 0; k < kPipeRegs; ++k) interleaveStore(&dst[at + k * kN].re, re.v[k], im.v[k]);
+        });
+  }
+};
+
 }  // namespace
 }  // namespace vm
 
 StatusCode own_wyqs_cSqrt_R2LAynn(const vm::ErrorSink& k, const Wyq32fc* s, Wyq32fc* d, int32_t n) {
-  return vm::runSqrtKernel<vm::SqrtC<false>, vm::EnvX87ExtendedMasksOnly>(k, "Sqrt 32fc LA", s, d, n);
+  return vm::runSqrtKernel<vm::SqrtCLA, vm::EnvX87ExtendedMasksOnly>(k, "Sqrt 32fc LA", s, d, n);
 }
 StatusCode own_wyqs_cSqrt_R2HAynn(const vm::ErrorSink& k, const Wyq32fc* s, Wyq32fc* d, int32_t n) {
   return vm::runSqrtKernel<vm::SqrtC<true>, vm::EnvX87ExtendedMasksOnly>(k, "Sqrt 32fc HA", s, d, n);
