@@ -129,9 +129,16 @@ WYQ_SIMD_INLINE void rootOf(Pack<V, K> vh, Pack<V, K> vl, Pack<L, K> zero, Pack<
   fastTwoSum(v31 * y0, y0 * vr + (vh + vl) * (y0 * p), h, l);
 }
 
-// The results of a pack of elements with finite parts (other lanes give values nobody uses).
+// The results of a pack of elements with finite parts (other lanes give values nobody uses), in two
+// halves (fastPath is the second of the first): through |x| + |z| at the larger part's exponent, then
+// the rest.
+template <int K>
+struct StartedZ {
+  Pack<V, K> x, y, my, ah, al;
+  Pack<L, K> eL, ey;
+};
 template <bool Plain, int K>
-WYQ_SIMD_INLINE void fastPath(Pack<V, K> x, Pack<V, K> y, Pack<V, K>& re, Pack<V, K>& im) {
+WYQ_SIMD_INLINE StartedZ<K> startZ(Pack<V, K> x, Pack<V, K> y) {
   using PV = Pack<V, K>;
   using PL = Pack<L, K>;
   PV mx, my;
@@ -162,6 +169,14 @@ WYQ_SIMD_INLINE void fastPath(Pack<V, K> x, Pack<V, K> y, Pack<V, K>& re, Pack<V
   PV ah, ae;
   twoSum(bh, th, ah, ae);
   const PV al = ae + (bl + tl);
+  return {x, y, my, ah, al, eL, ey};
+}
+template <bool Plain, int K>
+WYQ_SIMD_INLINE void finishZ(const StartedZ<K>& t, Pack<V, K>& re, Pack<V, K>& im) {
+  using PV = Pack<V, K>;
+  using PL = Pack<L, K>;
+  const PV x = t.x, y = t.y, my = t.my, ah = t.ah, al = t.al;
+  const PL eL = t.eL, ey = t.ey;
   // y = 1/sqrt(W), W = 2 (|x| + |z|) 2^-eL; rho1 = (|x| + |z|) 2^-eL y, rho2 = m_y y.
   const PV wh = ah * 2.0, wl = al * 2.0;
   PV y0, p, w31, wr;
@@ -186,6 +201,10 @@ WYQ_SIMD_INLINE void fastPath(Pack<V, K> x, Pack<V, K> y, Pack<V, K>& re, Pack<V
   }
   re = selectBySign(x, root2, root1);
   im = orSign(selectBySign(x, root1, root2), y);
+}
+template <bool Plain, int K>
+WYQ_SIMD_INLINE void fastPath(Pack<V, K> x, Pack<V, K> y, Pack<V, K>& re, Pack<V, K>& im) {
+  finishZ<Plain>(startZ<Plain>(x, y), re, im);
 }
 
 // The special values of an element with an infinite or NaN part, on the words (no flag is raised).
@@ -237,6 +256,34 @@ struct SqrtZ {
     });
   }
   static T rare(const T& z) { return csqrtSpecial(z.re, z.im); }
+  // Whole plain groups of kPipeRegs registers from element i stored straight, each group's first half
+  // before the second half of the group before it (the formula is one long chain of dependent operations
+  // per register; in this order the second half's operations find their inputs ready beside the next
+  // group's first half). A plain lane's value is the block's whatever its group (the plain form gives
+  // what the general one does), so the results are the blocks'. Returns the first group not stored.
+  static constexpr int kPipeRegs = 4;
+  static constexpr int kPipe = kPipeRegs * kN;
+  static constexpr bool kPipelined = true;
+  __attribute__((noinline)) static int64_t pipelinedRun(const T* src, T* dst, int64_t i, int64_t len) {
+    using P = Pack<V, kPipeRegs>;
+    return pipelineGroups<kPipe>(
+        i, len,
+        [&](int64_t at) __attribute__((always_inline)) {
+          P x, y;
+          deinterleave(&src[at].re, x, y);
+          return signBits(plainLanes(absBits(x), absBits(y))) == allLanes(kPipe);
+        },
+        [&](int64_t at) __attribute__((always_inline)) {
+          P x, y;
+          deinterleave(&src[at].re, x, y);
+          return startZ<true>(x, y);
+        },
+        [&](const StartedZ<kPipeRegs>& t, int64_t at) __attribute__((always_inline)) {
+          P re, im;
+          finishZ<true>(t, re, im);
+          for (int k = 0; k < kPipeRegs; ++k) interleaveStore(&dst[at + k * kN].re, re.v[k], im.v[k]);
+        });
+  }
 };
 
 }  // namespace
