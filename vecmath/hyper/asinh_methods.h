@@ -170,8 +170,8 @@ inline void extendedLogOf2(const int (&e)[2], const unsigned (&j)[2], const long
 }
 
 // extendedLog of y0 and y1 side by side into o: the parts of both found as extendedLog finds them (r is
-// formed on both before either is tested; where the rounded value cannot give the parts, its r is unused),
-// then the two logarithms together, or each alone where one of them takes its slow() form.
+// formed on both before either is tested), then the two logarithms together, and slow() in place of the
+// result of a lane whose rounded value cannot give the parts.
 template <class Slow0, class Slow1>
 inline void extendedLog2(long double y0, long double y1, Slow0 slow0, Slow1 slow1, double (&o)[2]) {
   const uint64_t b[2] = {bitsOf(static_cast<double>(y0)), bitsOf(static_cast<double>(y1))};
@@ -183,9 +183,13 @@ inline void extendedLog2(long double y0, long double y1, Slow0 slow0, Slow1 slow
   const unsigned j[2] = {static_cast<unsigned>(b[0] >> 44) & 255u, static_cast<unsigned>(b[1] >> 44) & 255u};
   const bool fast0 = (b[0] & 0x00000FFFFFFFFFFFu) != 0 && eb[0] < 0x3FF + 1022;
   const bool fast1 = (b[1] & 0x00000FFFFFFFFFFFu) != 0 && eb[1] < 0x3FF + 1022;
-  if (fast0 && fast1) return extendedLogOf2(e, j, r, o);
-  o[0] = fast0 ? extendedLogOf(e[0], j[0], r[0]) : slow0();
-  o[1] = fast1 ? extendedLogOf(e[1], j[1], r[1]) : slow1();
+  // Both logarithms from the parts first, slow() after in place of a lane's: the common case is one path
+  // rather than the pair path beside two single-lane ones (a few per cent faster), each lane's operations
+  // the same. A lane whose parts come from slow() drops its logarithm from these (its row index is in the
+  // table whatever its bits; the x87 flags its r may raise are cleared on the kernel's exit).
+  extendedLogOf2(e, j, r, o);
+  if (!fast0) o[0] = slow0();
+  if (!fast1) o[1] = slow1();
 }
 
 // A masked-loop kernel (runMasked) whose lanes F computes in extended precision, two at a time
