@@ -215,7 +215,7 @@ struct AcoshDoubleHA {
   // series sqrt(2t) (1 + t (q1 + t (q2 + t q3))), t = x - 1; other lanes are special. x is read where it
   // stands, so that it goes to the x87 unit by a load of its own.
   static double element(const double* px) {
-    const long double X = *px;
+    const long double X = extendedOf(px);
     if (*px >= 1.00048828125) return extendedLog(sqrtOf(X * X - 1.0L) + X, [px] { return logByParts(px); });
     const long double t = X - 1.0L;
     long double p = D64(0xBF76D772CCA47234);
@@ -227,7 +227,7 @@ struct AcoshDoubleHA {
   // Two lanes; both at 1 + 2^-11 or above side by side.
   static void element2(const double* px, double* out) {
     if (px[0] >= 1.00048828125 && px[1] >= 1.00048828125) {
-      const long double X0 = px[0], X1 = px[1];
+      const long double X0 = extendedOf(px), X1 = extendedOf(px + 1);
       const long double y0 = sqrtOf(X0 * X0 - 1.0L) + X0, y1 = sqrtOf(X1 * X1 - 1.0L) + X1;
       double o[2];
       extendedLog2(y0, y1, [px] { return logByParts(px); }, [px] { return logByParts(px + 1); }, o);

@@ -265,7 +265,7 @@ struct AsinhDoubleHA : NoSpecialLanes<double> {
     const uint64_t b0 = bitsOf(x0) & 0x7FFFFFFFFFFFFFFFu, b1 = bitsOf(x1) & 0x7FFFFFFFFFFFFFFFu;
     if (b0 - 0x3F60000000000000u < 0x7FF0000000000000u - 0x3F60000000000000u &&
         b1 - 0x3F60000000000000u < 0x7FF0000000000000u - 0x3F60000000000000u) {
-      const long double a0 = doubleOf(b0), a1 = doubleOf(b1);
+      const long double a0 = __builtin_fabsl(extendedOf(px)), a1 = __builtin_fabsl(extendedOf(px + 1));
       const long double y0 = sqrtOf(a0 * a0 + 1.0L) + a0, y1 = sqrtOf(a1 * a1 + 1.0L) + a1;
       double o[2];
       extendedLog2(y0, y1, [b0] { return logByParts(b0); }, [b1] { return logByParts(b1); }, o);

@@ -107,6 +107,15 @@ inline Extended partsOf(long double v) {
   return p;
 }
 
+// *p onto the x87 stack by a load of the caller's element itself. Read as a plain conversion, the element
+// the lane's tests have already read into a vector register goes from there to a stack slot and is loaded
+// back, a store-to-load forwarding at the head of every lane's long chain. The same value either way.
+inline long double extendedOf(const double* p) {
+  long double x;
+  __asm__("fldl %1" : "=t"(x) : "m"(*p));
+  return x;
+}
+
 // ln y for a finite y >= 1 in extended precision, rounded once to double: e and the row j from the top
 // eight fraction bits, r = m' - 1 exact on [0, 2^-8), u = r / (1 + j/256), ln = (e ln 2 + Hi) + Lo + u Q(u).
 inline double extendedLogOf(int e, unsigned j, long double r) {
