@@ -36,27 +36,34 @@ using U = Vec<uint32_t, sizeof(VF)>;
 using I = Vec<int32_t, sizeof(VF)>;
 using Q = QOf<VD>;
 
-// Both floats of the {H, L} rows at the row indices j (one 8-byte load per lane and a transpose, in
+// Both floats of the {H, L} rows at the row indices bits & 127 (one 8-byte load per lane and a transpose, in
 // place of a gather per field; the gather instruction is slow on some processors and missing below AVX2).
+// The lanes pass through memory to scalar loads, the mask taken there: one store and a load per lane in place
+// of the vector mask and an extraction per lane, whose transfers out of the vector unit compete with the
+// formula's own operations (the barrier keeps the compiler from turning the reloads back into extractions).
 // In 32-byte registers the rows of lanes 0, 1, 4, 5 go to a and those of 2, 3, 6, 7 to b, so that each
 // field is one shuffle within the 16-byte halves.
 template <class V>
-inline void pairRows(const uint32_t (*table)[2], Vec<uint32_t, sizeof(V)> j, V& H, V& Lo) {
+inline void pairRows(const uint32_t (*table)[2], Vec<uint32_t, sizeof(V)> bits, V& H, V& Lo) {
   using P = Vec<double, sizeof(V)>;  // rows of two floats
+  constexpr int kN = Lanes<V>::kN;
+  alignas(32) uint32_t j[kN];
+  store(j, bits);
+  memoryBarrier();
   P a, b;
-  if constexpr (Lanes<V>::kN == 8) {
+  if constexpr (kN == 8) {
     constexpr int kA[4] = {0, 1, 4, 5}, kB[4] = {2, 3, 6, 7};
     for (int i = 0; i < 4; ++i) {
-      __builtin_memcpy(&a[i], table[j[kA[i]]], 8);
-      __builtin_memcpy(&b[i], table[j[kB[i]]], 8);
+      __builtin_memcpy(&a[i], table[j[kA[i]] & 127u], 8);
+      __builtin_memcpy(&b[i], table[j[kB[i]] & 127u], 8);
     }
     const V af = as<V>(a), bf = as<V>(b);
     H = __builtin_shufflevector(af, bf, 0, 2, 8, 10, 4, 6, 12, 14);
     Lo = __builtin_shufflevector(af, bf, 1, 3, 9, 11, 5, 7, 13, 15);
   } else {
     for (int i = 0; i < 2; ++i) {
-      __builtin_memcpy(&a[i], table[j[i]], 8);
-      __builtin_memcpy(&b[i], table[j[i + 2]], 8);
+      __builtin_memcpy(&a[i], table[j[i] & 127u], 8);
+      __builtin_memcpy(&b[i], table[j[i + 2] & 127u], 8);
     }
     const V af = as<V>(a), bf = as<V>(b);
     H = __builtin_shufflevector(af, bf, 0, 2, 4, 6);
@@ -146,12 +153,13 @@ struct CExp {
     } else {
       const V wx = (x * 0x1.715476p+7f) + 0x1.8p23f;  // 128/ln 2
       const U bits = as<U>(wx);
-      const U j = (bits - 0x4B400000u) & 127u;
+      // The row j = (bits - 0x4B400000) & 127 = bits & 127 (the constant's low seven bits are zero), taken in
+      // pairRows.
       const V nx = wx - 0x1.8p23f;
       const V r = (x - nx * 0x1.63p-8f) - nx * -0x1.bd0106p-20f;
       const V p = r + (r * r) * 0.5f;
       V H, Lo;
-      pairRows(kCexpHL128, j, H, Lo);
+      pairRows(kCexpHL128, bits, H, Lo);
       const V E1 = H + (Lo + H * p);
       const V scale = as<V>(((bits + 0x3F80u) << 16) & 0x7F800000u);  // 2^M, M = floor(N/128)
       b.E = E1 * scale;
