@@ -19,6 +19,7 @@
 // exception masked, rounding to nearest, no FZ or DAZ, its flags cleared on return.
 #include <stdint.h>
 
+#include "simd/index_lanes.h"
 #include "simd/simd.h"
 #include "vecmath/cfunc/exp_rare.h"
 #include "vecmath/cfunc/exp_tables.h"
@@ -210,11 +211,27 @@ struct CExp {
   struct Started {
     Begun b[kBlock / kN];
   };
+  //
+  // These runs take a register's parts in the order evenOddInHalves leaves them (in 32-byte registers
+  // elements 0 1 4 5 2 3 6 7) and store them back through its inverse: the formula is lane by lane, so the
+  // order is free, and two whole loads and two in-lane shuffles replace the half loads and inserts of
+  // deinterleave (and the stores' lane-crossing moves), on the vector unit that bounds the loop.
+  WYQ_SIMD_INLINE static void loadParts(const T* a, V& x, V& y) {
+    const float* p = &a->re;
+    evenOddInHalves(load<V>(p), load<V>(p + kN), x, y);
+  }
+  WYQ_SIMD_INLINE static void storeParts(T* d, V re, V im) {
+    float* p = &d->re;
+    V lo, hi;
+    mergeEvenOddInHalves(re, im, lo, hi);
+    store(p, lo);
+    store(p + kN, hi);
+  }
   WYQ_SIMD_INLINE static bool passes(const T* a) {
     uint32_t m = 0;
     for (int g = 0; g < kBlock / kN; ++g) {
       V x, y;
-      deinterleave(&a[g * kN].re, x, y);
+      loadParts(a + g * kN, x, y);
       m |= rareBits(x, y);
     }
     return m == 0;
@@ -226,7 +243,7 @@ struct CExp {
           Started s;
           for (int g = 0; g < kBlock / kN; ++g) {
             V x, y;
-            deinterleave(&a[at + g * kN].re, x, y);
+            loadParts(a + at + g * kN, x, y);
             s.b[g] = begin(x, y);
           }
           return s;
@@ -235,7 +252,7 @@ struct CExp {
           for (int g = 0; g < kBlock / kN; ++g) {
             V re, im;
             end(s.b[g], re, im);
-            interleaveStore(&d[at + g * kN].re, re, im);
+            storeParts(d + at + g * kN, re, im);
           }
         });
   }
