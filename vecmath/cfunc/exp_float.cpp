@@ -79,14 +79,13 @@ inline VD sinPoly(VD u) {
                     -0x1.55554bc836587p-3)) * u;
 }
 
-// The reduction of sin and cos of the widened y lanes yd, with wd the widened shifted sum 1.5 2^23 + N of the
+// The reduction of sin and cos of the widened |y| lanes v, with wd the widened shifted sum 1.5 2^23 + N of the
 // nearest multiple N of pi to |y| (0 <= N < 2^22 wherever the lane is kept: |y| <= 10000). Both widenings are
 // exact, so n = wd - 1.5 2^23 is N itself. r and t are the polynomials' arguments.
 struct SinCosArgs {
   VD r, t;
 };
-WYQ_SIMD_INLINE SinCosArgs sinCosArgs(VD yd, VD wd) {
-  const VD v = absBits(yd);
+WYQ_SIMD_INLINE SinCosArgs sinCosArgs(VD v, VD wd) {
   const VD n = wd - 0x1.8p23;
   SinCosArgs h;
   h.r = (v - n * 0x1.921fb54440000p+1) - n * 0x1.68c234c4c6629p-38;
@@ -127,14 +126,17 @@ struct CExp {
     Begun b;
     // The multiple of pi in single precision (the nearest integer to |y|/pi in the low bits of w); the rest
     // in double from y and w widened.
-    const V w = absBits(y) * 0x1.45f306p-2f + 0x1.8p23f;
-    VD wl, wh, yl, yh;
+    // |y| is widened once rather than y widened and each half's sign cleared (the widening is exact), and
+    // the sign of y is y ^ |y|.
+    const V ay = absBits(y);
+    const V w = ay * 0x1.45f306p-2f + 0x1.8p23f;
+    VD wl, wh, vl, vh;
     widen(w, wl, wh);
-    widen(y, yl, yh);
-    b.lo = sinCosArgs(yl, wl);
-    b.hi = sinCosArgs(yh, wh);
+    widen(ay, vl, vh);
+    b.lo = sinCosArgs(vl, wl);
+    b.hi = sinCosArgs(vh, wh);
     b.cosSign = as<U>(w) << 31;
-    b.sinSign = b.cosSign ^ (as<U>(y) & 0x80000000u);
+    b.sinSign = b.cosSign ^ (as<U>(y) ^ as<U>(ay));
     if (High) {
       VD xl, xh;
       widen(x, xl, xh);
