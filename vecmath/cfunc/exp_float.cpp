@@ -126,17 +126,25 @@ struct CExp {
     Begun b;
     // The multiple of pi in single precision (the nearest integer to |y|/pi in the low bits of w); the rest
     // in double from y and w widened.
-    // |y| is widened once rather than y widened and each half's sign cleared (the widening is exact), and
-    // the sign of y is y ^ |y|.
+    // In 32-byte registers |y| is widened once rather than y widened and each half's sign cleared, and the
+    // sign of y is y ^ |y| (the widening is exact, so the bits are the same); in 16-byte ones that order
+    // measured slower and the halves' signs are cleared.
     const V ay = absBits(y);
     const V w = ay * 0x1.45f306p-2f + 0x1.8p23f;
     VD wl, wh, vl, vh;
     widen(w, wl, wh);
-    widen(ay, vl, vh);
+    constexpr bool kWide = sizeof(V) == 32;
+    if constexpr (kWide) {
+      widen(ay, vl, vh);
+    } else {
+      widen(y, vl, vh);
+      vl = absBits(vl);
+      vh = absBits(vh);
+    }
     b.lo = sinCosArgs(vl, wl);
     b.hi = sinCosArgs(vh, wh);
     b.cosSign = as<U>(w) << 31;
-    b.sinSign = b.cosSign ^ (as<U>(y) ^ as<U>(ay));
+    b.sinSign = b.cosSign ^ (kWide ? as<U>(y) ^ as<U>(ay) : as<U>(y) & 0x80000000u);
     if (High) {
       VD xl, xh;
       widen(x, xl, xh);
