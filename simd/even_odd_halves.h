@@ -1,5 +1,5 @@
 // The even and the odd lanes of two registers of 4-byte lanes, taken within each 128-bit half (one
-// in-lane shuffle a part, no lane-crossing move). Beside the layer's header, so that a change to it
+// in-lane shuffle a part, no lane-crossing move), and back. Beside the layer's header, so that a change to it
 // recompiles only the sources that use it.
 #ifndef WYQ_SIMD_EVEN_ODD_HALVES_H
 #define WYQ_SIMD_EVEN_ODD_HALVES_H
@@ -21,6 +21,21 @@ WYQ_SIMD_INLINE void evenOddInHalves(V x, V y, V& e, V& o) {
   } else {
     e = __builtin_shufflevector(x, y, 0, 2, 4, 6);
     o = __builtin_shufflevector(x, y, 1, 3, 5, 7);
+  }
+}
+
+// The inverse: x and y from e and o as evenOddInHalves(x, y, e, o) gave them, e's and o's lanes
+// alternating within each 128-bit half (one in-lane unpack a register). For a lane-wise kernel that may
+// leave its lanes so permuted between its loads and its stores. Moves bits only.
+template <class V>
+WYQ_SIMD_INLINE void mergeEvenOddInHalves(V e, V o, V& x, V& y) {
+  static_assert(sizeof(e[0]) == 4, "4-byte lanes");
+  if constexpr (sizeof(V) == 32) {
+    x = __builtin_shufflevector(e, o, 0, 8, 1, 9, 4, 12, 5, 13);
+    y = __builtin_shufflevector(e, o, 2, 10, 3, 11, 6, 14, 7, 15);
+  } else {
+    x = __builtin_shufflevector(e, o, 0, 4, 1, 5);
+    y = __builtin_shufflevector(e, o, 2, 6, 3, 7);
   }
 }
 

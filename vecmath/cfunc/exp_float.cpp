@@ -19,7 +19,7 @@
 // exception masked, rounding to nearest, no FZ or DAZ, its flags cleared on return.
 #include <stdint.h>
 
-#include "simd/index_lanes.h"
+#include "simd/even_odd_halves.h"
 #include "simd/simd.h"
 #include "vecmath/cfunc/exp_rare.h"
 #include "vecmath/cfunc/exp_tables.h"
