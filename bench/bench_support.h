@@ -103,8 +103,8 @@ constexpr size_t kCheckedBytes = (kSlots - kFirstDestination) * kCheckSlotBytes;
 // The start-up check of a case defined to the bit: how each source slot is filled (the values of one
 // scalar type; a complex type is checked through its parts) and which slot, if any, holds a divisor and
 // so never a zero (where the zero-divisor answer is the function's own convention rather than what the
-// rival computes). A Verify without fills means the case is not checked (results that may differ in
-// their last bits).
+// rival computes). A Verify without fills means the case is not checked: only for a rival whose output
+// cannot be compared with wyq's (another format, a stand-in), which the case says at its registration.
 using Fill = void (*)(uint8_t* p, size_t bytes, int slot, bool nonZero);
 // How far apart wyq's and the rival's destination bytes lie, read as elements of one type: the largest
 // absolute difference (|a - b| for reals, NaNs equal only to NaNs; the integer distance for integers), the
