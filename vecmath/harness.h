@@ -398,6 +398,29 @@ WYQ_SIMD_INLINE int64_t pipelineGroups(int64_t i, int64_t len, Passes passes, St
   }
 }
 
+// pipelineGroups for a kernel K whose halves take the group's arrays: K::passes(a + at), K::start(a + at)
+// and K::finish(state, d + at).
+template <class K, int W, class T, class U>
+WYQ_SIMD_INLINE int64_t pipelineHalves(const T* a, U* d, int64_t i, int64_t len) {
+  return pipelineGroups<W>(
+      i, len, [a](int64_t at) __attribute__((always_inline)) { return K::passes(a + at); },
+      [a](int64_t at) __attribute__((always_inline)) { return K::start(a + at); },
+      [d](const auto& s, int64_t at) __attribute__((always_inline)) { K::finish(s, d + at); });
+}
+
+// Pipelined runs with a slow form between them: runs of groups that pass pipelined (pipelineGroups), each
+// group that stops a run computed alone by direct(at), until direct refuses one (false) or fewer than W
+// elements are left. Returns the first group not stored.
+template <int W, class Passes, class Start, class Finish, class Direct>
+WYQ_SIMD_INLINE int64_t pipelineRunsBetween(int64_t i, int64_t len, Passes passes, Start start, Finish finish,
+                                            Direct direct) {
+  for (;;) {
+    i = pipelineGroups<W>(i, len, passes, start, finish);
+    if (len - i < W || !direct(i)) return i;
+    i += W;
+  }
+}
+
 // The first whole group at or after i that K::computeDirect does not store (or the first start with fewer
 // than W elements left). With one input, b is handed on unchanged.
 template <class K, int Inputs, class In, class Out>

@@ -184,31 +184,21 @@ struct CisFloat {
   // non-finite lane (or fewer than a group are left).
   static constexpr bool kPipelined = Piped;
   WYQ_SIMD_INLINE static int64_t pipelinedRun(const float* a, Wyq32fc* d, int64_t i, int64_t len) {
-    for (;;) {
-      i = pipelineGroups<kBlock>(
-          i, len,
-          [a](int64_t at) __attribute__((always_inline)) {
-            PR x;
-            loadPack(a + at, x);
-            uint32_t any = 0;
-            for (int r = 0; r < R; ++r) any |= bigOf(x.v[r]);
-            return any == 0;
-          },
-          [a](int64_t at) __attribute__((always_inline)) {
-            PR x;
-            loadPack(a + at, x);
-            return cisStartF<EP>(x);
-          },
-          [a, d](const CisHalf<V, R>& s, int64_t at) __attribute__((always_inline)) {
-            // x read again (its group is not yet stored) rather than held beside the remainders.
-            PR x, re, im;
-            loadPack(a + at, x);
-            cisFinishF<EP>(s, x, re, im);
-            put(d + at, re, im);
-          });
-      if (len - i < kBlock || !computeDirect(a + i, nullptr, d + i)) return i;
-      i += kBlock;
-    }
+    return pipelineRunsBetween<kBlock>(
+        i, len, [a](int64_t at) __attribute__((always_inline)) { return noBigLane<CisFloat, R>(a + at); },
+        [a](int64_t at) __attribute__((always_inline)) {
+          PR x;
+          loadPack(a + at, x);
+          return cisStartF<EP>(x);
+        },
+        [a, d](const CisHalf<V, R>& s, int64_t at) __attribute__((always_inline)) {
+          // x read again (its group is not yet stored) rather than held beside the remainders.
+          PR x, re, im;
+          loadPack(a + at, x);
+          cisFinishF<EP>(s, x, re, im);
+          put(d + at, re, im);
+        },
+        [a, d](int64_t at) __attribute__((always_inline)) { return computeDirect(a + at, nullptr, d + at); });
   }
   // Infinities: x 0, the default NaN; NaNs: x x, quiet. In both parts, without a code.
   static int32_t rare(const float* p, const float*, Wyq32fc* slot) {

@@ -216,6 +216,17 @@ struct HalvesOf<F, std::void_t<decltype(F::kHalves)>> {
   static constexpr bool kOn = F::kHalves;
 };
 
+// Whether no lane of kernel K's group of R registers at a takes the large path (K::bigOf of each
+// register): the test of K's pipelined runs, made on the inputs before the group is computed.
+template <class K, int R>
+WYQ_SIMD_INLINE bool noBigLane(const float* a) {
+  typename K::PR x;
+  simd::loadPack(a, x);
+  uint32_t any = 0;
+  for (int r = 0; r < R; ++r) any |= K::bigOf(x.v[r]);
+  return any == 0;
+}
+
 template <class F, int R = 2, bool Piped = false>
 struct TwinLaneKernel {
   using T = float;
@@ -282,29 +293,19 @@ struct TwinLaneKernel {
   // Groups without big lanes pipelined, a group with any through computeDirect, until one holds a special
   // lane (or fewer than a group are left).
   WYQ_SIMD_INLINE static int64_t pipelinedRun(const float* a, float* d, int64_t i, int64_t len) {
-    for (;;) {
-      i = pipelineGroups<kBlock>(
-          i, len,
-          [a](int64_t at) __attribute__((always_inline)) {
-            PR x;
-            simd::loadPack(a + at, x);
-            uint32_t any = 0;
-            for (int r = 0; r < R; ++r) any |= bigOf(x.v[r]);
-            return any == 0;
-          },
-          [a](int64_t at) __attribute__((always_inline)) {
-            PR x;
-            simd::loadPack(a + at, x);
-            return F::start(x);
-          },
-          [a, d](const auto& s, int64_t at) __attribute__((always_inline)) {
-            PR x;
-            simd::loadPack(a + at, x);
-            simd::storePack(d + at, F::finish(s, x));
-          });
-      if (len - i < kBlock || !computeDirect(a + i, nullptr, d + i)) return i;
-      i += kBlock;
-    }
+    return pipelineRunsBetween<kBlock>(
+        i, len, [a](int64_t at) __attribute__((always_inline)) { return noBigLane<TwinLaneKernel, R>(a + at); },
+        [a](int64_t at) __attribute__((always_inline)) {
+          PR x;
+          simd::loadPack(a + at, x);
+          return F::start(x);
+        },
+        [a, d](const auto& s, int64_t at) __attribute__((always_inline)) {
+          PR x;
+          simd::loadPack(a + at, x);
+          simd::storePack(d + at, F::finish(s, x));
+        },
+        [a, d](int64_t at) __attribute__((always_inline)) { return computeDirect(a + at, nullptr, d + at); });
   }
 };
 

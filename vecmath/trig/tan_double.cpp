@@ -244,10 +244,7 @@ struct TanPiped : LaneKernel<TanDouble<A>> {
     }
   }
   WYQ_SIMD_INLINE static int64_t pipelinedRun(const double* a, double* d, int64_t i, int64_t len) {
-    constexpr int W = Base::kBlock;
-    return pipelineGroups<W>(
-        i, len, [a](int64_t at) __attribute__((always_inline)) { return passes(a + at); }, [a](int64_t at) __attribute__((always_inline)) { return start(a + at); },
-        [d](const Started& s, int64_t at) __attribute__((always_inline)) { finish(s, d + at); });
+    return pipelineHalves<TanPiped, Base::kBlock>(a, d, i, len);
   }
 };
 
