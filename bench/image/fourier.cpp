@@ -198,7 +198,7 @@ void spectra() {
   // OpenCV's phase lies in [0, 2 pi), wyq's in [-pi, pi] (compared on the circle), OpenCV's within 1.7e-4 of
   // the angle (measured against double atan2 over 2^20 points), wyq's within 6e-7: 1.8e-4.
   Verify phaseCheck = differentOn<Wyq32f>(1.8e-4);
-  phaseCheck.diff = &anglesApart;
+  phaseCheck.diff = &angleDifference<float>;
   // Magnitudes 0 ... 255 and angles in [-pi, pi): against double m cos and m sin (2^20 points) OpenCV's lie
   // within 6.4e-5, wyq's within 3.9e-5: 1.1e-4.
   Verify polarCheck = differentOn<Wyq32f>(1.1e-4);

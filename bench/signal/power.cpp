@@ -92,34 +92,6 @@ void againstLoops() {
 }
 
 #ifdef WYQ_HAVE_OPENCV4
-// Angles compared modulo 2 pi: OpenCV's lie in [0, 2 pi), wyq's in [-pi, pi] (and -pi where OpenCV gives pi
-// for a negative zero imaginary part). Otherwise as maxDifference; a magnitude compared this way (the
-// Cartesian-to-polar check holds both outputs) differs by far less than pi and is measured unchanged.
-template <class S>
-Apart angleDifference(const uint8_t* a, const uint8_t* b, size_t bytes) {
-  constexpr double kInf = std::numeric_limits<double>::infinity(), kTwoPi = 6.283185307179586;
-  Apart worst;
-  for (size_t i = 0; i + sizeof(S) <= bytes; i += sizeof(S)) {
-    S x, y;
-    std::memcpy(&x, a + i, sizeof(S));
-    std::memcpy(&y, b + i, sizeof(S));
-    double d = 0, r = 0;
-    if (std::isnan(x) || std::isnan(y)) {
-      d = r = std::isnan(x) && std::isnan(y) ? 0 : kInf;
-    } else if (x != y) {
-      const double u = x, v = y;
-      d = std::fmod(std::fabs(u - v), kTwoPi);
-      d = std::min(d, kTwoPi - d);
-      r = std::isinf(d) ? kInf : d / std::max(std::fabs(u), std::fabs(v));
-    }
-    if (std::memcmp(a + i, b + i, sizeof(S)) != 0) ++worst.count;
-    if (!std::isnan(x)) worst.scale = std::max(worst.scale, std::fabs(static_cast<double>(x)));
-    worst.abs = std::max(worst.abs, d);
-    worst.rel = std::max(worst.rel, r);
-  }
-  return worst;
-}
-
 // Polar check data: magnitudes (slot 0) in [0, 4), phases (slot 1) in [-8, 8): the angles a user converts,
 // where OpenCV's table reduction holds (its float reduction of large angles loses their fraction).
 template <class T>
